@@ -1,0 +1,35 @@
+# quorvane_library(name DIR <dir> LIBS <libs...>)
+# A library made of <dir>/src/*.cpp with its public headers in <dir>/include.
+function(quorvane_library name)
+  cmake_parse_arguments(Q "" "DIR" "LIBS;PRIVATE_LIBS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${Q_DIR}/src/*.cpp)
+  file(GLOB_RECURSE _hdr CONFIGURE_DEPENDS ${Q_DIR}/src/*.h ${Q_DIR}/include/*.h)
+  if(NOT _src)
+    # Nothing written yet: an empty library that still carries its headers and links.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${Q_DIR}/include)
+    target_link_libraries(${name} INTERFACE ${Q_LIBS})
+    return()
+  endif()
+  add_library(${name} STATIC ${_src} ${_hdr})
+  target_include_directories(${name} PUBLIC ${Q_DIR}/include PRIVATE ${Q_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${Q_LIBS} PRIVATE ${Q_PRIVATE_LIBS})
+endfunction()
+
+# quorvane_test(name DIR <dir> LIBS <libs...>)
+# One GoogleTest executable from every .cpp of <dir>; run offscreen, in a temporary home.
+function(quorvane_test name)
+  cmake_parse_arguments(Q "" "DIR" "LIBS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${Q_DIR}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE ${Q_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE QUORVANE_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    QUORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()

@@ -1,0 +1,44 @@
+#pragma once
+// One text codec for every reader and writer: MacRoman, Windows Latin 1, UTF-8, UTF-16 LE/BE.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace plateforme {
+
+enum class encodage { macroman, windows_latin1, utf8, utf16le, utf16be };
+
+// An encoding and whether a byte-order mark goes with it ("U8B", "U16B", "U61B").
+struct codage_texte {
+    encodage enc = encodage::utf8;
+    bool bom = false;
+    bool operator==(const codage_texte&) const = default;
+};
+
+// "MR", "WL1", "U8", "U8B", "U16", "U16B", "U61", "U61B" (exact, case-sensitive).
+std::optional<codage_texte> codage_depuis_code(QStringView code);
+QString code_du_codage(codage_texte c);
+
+// The byte-order mark of an encoding (empty for MacRoman and Windows Latin 1).
+QByteArray marque_ordre(encodage e);
+
+// Encodes without a byte-order mark. Characters the encoding cannot hold become '?'.
+QByteArray encode(QStringView texte, encodage e);
+// Encodes with the byte-order mark when c.bom is set.
+QByteArray encode(QStringView texte, codage_texte c);
+// Whether every character of texte exists in the encoding.
+bool encodable(QStringView texte, encodage e);
+
+// Decodes bytes; a leading U+FEFF is kept (callers strip a mark they expect).
+// Invalid UTF-8 and lone UTF-16 surrogates become U+FFFD; an odd UTF-16 tail byte is dropped.
+QString decode(QByteArrayView octets, encodage e);
+
+// Single-byte tables: the Unicode character of a byte, and the byte of a character.
+char32_t macroman_vers_unicode(unsigned char octet);
+std::optional<unsigned char> unicode_vers_macroman(char32_t c);
+char32_t latin1_windows_vers_unicode(unsigned char octet);
+std::optional<unsigned char> unicode_vers_latin1_windows(char32_t c);
+
+} // namespace plateforme

@@ -1,0 +1,26 @@
+#pragma once
+// A datum: text that remembers whether it came from MacRoman text, since the encoders
+// compare MacRoman codes in MacRoman data and Unicode code points otherwise.
+#include <QString>
+#include <string>
+
+namespace plateforme {
+
+struct texte_donnee {
+    QString texte;
+    bool macroman = false;
+
+    texte_donnee() = default;
+    texte_donnee(QString t, bool mr = false) : texte(std::move(t)), macroman(mr) {}
+    texte_donnee(const char* t, bool mr = false) : texte(QString::fromUtf8(t)), macroman(mr) {}
+};
+
+// The characters of a datum as the codes the encoders compare: the MacRoman byte of each
+// character of MacRoman data (U+FFFD for one MacRoman lacks), the Unicode code point otherwise.
+// Surrogate pairs count as one character.
+std::u32string codes_comparaison(const texte_donnee& d);
+
+// Unicode code points of a text, surrogate pairs joined.
+std::u32string points_de_code(const QString& t);
+
+} // namespace plateforme

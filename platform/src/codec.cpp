@@ -1,0 +1,241 @@
+#include "quorvane/platform/codec.h"
+#include "quorvane/platform/texte.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <array>
+
+namespace plateforme {
+namespace {
+
+// Upper halves of the two single-byte encodings (bytes 0x80..0xFF).
+constexpr std::array<char16_t, 128> table_macroman = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,
+    0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,
+    0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
+    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,
+    0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF,
+    0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,
+    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211,
+    0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8,
+    0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,
+    0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153,
+    0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA,
+    0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,
+    0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
+    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,
+    0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
+    0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7
+};
+constexpr std::array<char16_t, 128> table_latin1_windows = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
+    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,
+    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
+    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
+    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF,
+    0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
+    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
+    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
+    0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF
+};
+
+std::optional<unsigned char> inverse(const std::array<char16_t, 128>& table, char32_t c)
+{
+    if (c < 0x80)
+        return static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i] == c)
+            return static_cast<unsigned char>(0x80 + i);
+    return std::nullopt;
+}
+
+QString decode_un_octet(QByteArrayView octets, const std::array<char16_t, 128>& table)
+{
+    QString s;
+    s.resize(octets.size());
+    QChar* out = s.data();
+    for (qsizetype i = 0; i < octets.size(); ++i) {
+        const auto b = static_cast<unsigned char>(octets[i]);
+        out[i] = QChar(b < 0x80 ? char16_t(b) : table[b - 0x80]);
+    }
+    return s;
+}
+
+QByteArray encode_un_octet(QStringView texte, const std::array<char16_t, 128>& table)
+{
+    QByteArray r;
+    r.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        char32_t c = texte[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < texte.size() && texte[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(texte[i], texte[i + 1]);
+            ++i;
+        }
+        const auto b = inverse(table, c);
+        r.append(b ? static_cast<char>(*b) : '?');
+    }
+    return r;
+}
+
+} // namespace
+
+char32_t macroman_vers_unicode(unsigned char octet)
+{
+    return octet < 0x80 ? octet : table_macroman[octet - 0x80];
+}
+std::optional<unsigned char> unicode_vers_macroman(char32_t c) { return inverse(table_macroman, c); }
+char32_t latin1_windows_vers_unicode(unsigned char octet)
+{
+    return octet < 0x80 ? octet : table_latin1_windows[octet - 0x80];
+}
+std::optional<unsigned char> unicode_vers_latin1_windows(char32_t c)
+{
+    return inverse(table_latin1_windows, c);
+}
+
+std::optional<codage_texte> codage_depuis_code(QStringView code)
+{
+    if (code == u"MR") return codage_texte{encodage::macroman, false};
+    if (code == u"WL1") return codage_texte{encodage::windows_latin1, false};
+    if (code == u"U8") return codage_texte{encodage::utf8, false};
+    if (code == u"U8B") return codage_texte{encodage::utf8, true};
+    if (code == u"U16") return codage_texte{encodage::utf16le, false};
+    if (code == u"U16B") return codage_texte{encodage::utf16le, true};
+    if (code == u"U61") return codage_texte{encodage::utf16be, false};
+    if (code == u"U61B") return codage_texte{encodage::utf16be, true};
+    return std::nullopt;
+}
+
+QString code_du_codage(codage_texte c)
+{
+    switch (c.enc) {
+    case encodage::macroman: return QStringLiteral("MR");
+    case encodage::windows_latin1: return QStringLiteral("WL1");
+    case encodage::utf8: return c.bom ? QStringLiteral("U8B") : QStringLiteral("U8");
+    case encodage::utf16le: return c.bom ? QStringLiteral("U16B") : QStringLiteral("U16");
+    case encodage::utf16be: return c.bom ? QStringLiteral("U61B") : QStringLiteral("U61");
+    }
+    return {};
+}
+
+QByteArray marque_ordre(encodage e)
+{
+    switch (e) {
+    case encodage::utf8: return QByteArray("\xEF\xBB\xBF", 3);
+    case encodage::utf16le: return QByteArray("\xFF\xFE", 2);
+    case encodage::utf16be: return QByteArray("\xFE\xFF", 2);
+    default: return {};
+    }
+}
+
+QByteArray encode(QStringView texte, encodage e)
+{
+    switch (e) {
+    case encodage::macroman: return encode_un_octet(texte, table_macroman);
+    case encodage::windows_latin1: return encode_un_octet(texte, table_latin1_windows);
+    case encodage::utf8: return texte.toUtf8();
+    case encodage::utf16le:
+    case encodage::utf16be: {
+        QByteArray r;
+        r.resize(texte.size() * 2);
+        char* p = r.data();
+        const bool le = e == encodage::utf16le;
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            const char16_t u = texte[i].unicode();
+            p[2 * i + (le ? 0 : 1)] = static_cast<char>(u & 0xFF);
+            p[2 * i + (le ? 1 : 0)] = static_cast<char>(u >> 8);
+        }
+        return r;
+    }
+    }
+    return {};
+}
+
+QByteArray encode(QStringView texte, codage_texte c)
+{
+    QByteArray r = c.bom ? marque_ordre(c.enc) : QByteArray();
+    r += encode(texte, c.enc);
+    return r;
+}
+
+bool encodable(QStringView texte, encodage e)
+{
+    if (e != encodage::macroman && e != encodage::windows_latin1)
+        return true;
+    const auto& table = e == encodage::macroman ? table_macroman : table_latin1_windows;
+    for (char32_t c : points_de_code(texte.toString()))
+        if (!inverse(table, c))
+            return false;
+    return true;
+}
+
+QString decode(QByteArrayView octets, encodage e)
+{
+    switch (e) {
+    case encodage::macroman: return decode_un_octet(octets, table_macroman);
+    case encodage::windows_latin1: return decode_un_octet(octets, table_latin1_windows);
+    case encodage::utf8: {
+        QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        return d.decode(octets);
+    }
+    case encodage::utf16le:
+    case encodage::utf16be: {
+        const bool le = e == encodage::utf16le;
+        const qsizetype n = octets.size() / 2;
+        QString s;
+        s.resize(n);
+        QChar* out = s.data();
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto a = static_cast<unsigned char>(octets[2 * i]);
+            const auto b = static_cast<unsigned char>(octets[2 * i + 1]);
+            out[i] = QChar(le ? char16_t(a | (b << 8)) : char16_t((a << 8) | b));
+        }
+        // Lone surrogates become U+FFFD; pairs stay whole.
+        for (qsizetype i = 0; i < n; ++i) {
+            if (out[i].isHighSurrogate() && i + 1 < n && out[i + 1].isLowSurrogate()) {
+                ++i;
+            } else if (out[i].isSurrogate()) {
+                out[i] = QChar(QChar::ReplacementCharacter);
+            }
+        }
+        return s;
+    }
+    }
+    return {};
+}
+
+std::u32string points_de_code(const QString& t)
+{
+    std::u32string r;
+    r.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate()) {
+            r.push_back(QChar::surrogateToUcs4(c, t[i + 1]));
+            ++i;
+        } else {
+            r.push_back(c.unicode());
+        }
+    }
+    return r;
+}
+
+std::u32string codes_comparaison(const texte_donnee& d)
+{
+    std::u32string r = points_de_code(d.texte);
+    if (d.macroman)
+        for (char32_t& c : r) {
+            const auto b = unicode_vers_macroman(c);
+            c = b ? char32_t(*b) : char32_t(0xFFFD);
+        }
+    return r;
+}
+
+} // namespace plateforme

@@ -1,0 +1,67 @@
+#include "quorvane/platform/codec.h"
+#include "quorvane/platform/texte.h"
+
+#include <gtest/gtest.h>
+
+using namespace plateforme;
+
+TEST(Codec, CodesNameEncodingsAndMarks)
+{
+    struct Cas { const char16_t* code; encodage e; bool bom; };
+    const Cas cas[] = {{u"MR", encodage::macroman, false},  {u"WL1", encodage::windows_latin1, false},
+                       {u"U8", encodage::utf8, false},      {u"U8B", encodage::utf8, true},
+                       {u"U16", encodage::utf16le, false},  {u"U16B", encodage::utf16le, true},
+                       {u"U61", encodage::utf16be, false},  {u"U61B", encodage::utf16be, true}};
+    for (const auto& c : cas) {
+        const auto r = codage_depuis_code(QStringView(c.code));
+        ASSERT_TRUE(r) << QString::fromUtf16(c.code).toStdString();
+        EXPECT_EQ(r->enc, c.e);
+        EXPECT_EQ(r->bom, c.bom);
+        EXPECT_EQ(code_du_codage(*r), QString::fromUtf16(c.code));
+    }
+    EXPECT_FALSE(codage_depuis_code(u"u8"));
+    EXPECT_FALSE(codage_depuis_code(u""));
+    EXPECT_EQ(encode(u"A", codage_texte{encodage::utf16be, true}), QByteArray("\xFE\xFF\x00\x41", 4));
+    EXPECT_EQ(encode(u"A", codage_texte{encodage::utf16le, true}), QByteArray("\xFF\xFE\x41\x00", 4));
+}
+
+TEST(Codec, SingleByteTablesRoundTripEveryByte)
+{
+    for (encodage e : {encodage::macroman, encodage::windows_latin1}) {
+        QByteArray tous;
+        for (int b = 0; b < 256; ++b)
+            tous.append(static_cast<char>(b));
+        const QString t = decode(tous, e);
+        ASSERT_EQ(t.size(), 256);
+        EXPECT_EQ(encode(t, e), tous);
+    }
+    // Known points: MacRoman 0xA4 is the section sign, 0xD0 the en dash, 0xCA no-break space.
+    EXPECT_EQ(macroman_vers_unicode(0xA4), U'\u00A7');
+    EXPECT_EQ(macroman_vers_unicode(0xD0), U'\u2013');
+    EXPECT_EQ(macroman_vers_unicode(0xCA), U'\u00A0');
+    EXPECT_EQ(latin1_windows_vers_unicode(0x96), U'\u2013');
+    EXPECT_EQ(latin1_windows_vers_unicode(0x80), U'\u20AC');
+}
+
+TEST(Codec, UnmappableAndBrokenInputNeverCrash)
+{
+    EXPECT_EQ(encode(u"a\u4E2Db", encodage::macroman), QByteArray("a?b"));
+    EXPECT_FALSE(encodable(u"\u4E2D", encodage::windows_latin1));
+    EXPECT_TRUE(encodable(u"\u20AC", encodage::windows_latin1));
+    // Odd UTF-16 tail byte dropped, lone surrogate replaced, pairs kept whole.
+    EXPECT_EQ(decode(QByteArray("\x41\x00\x42", 3), encodage::utf16le), QString("A"));
+    EXPECT_EQ(decode(QByteArray("\x00\xD8\x41\x00", 4), encodage::utf16le), QString::fromUtf16(u"\uFFFDA"));
+    const QString paire = QString::fromUcs4(U"\U0001F600");
+    EXPECT_EQ(decode(encode(paire, encodage::utf16be), encodage::utf16be), paire);
+    EXPECT_EQ(decode(QByteArray("\xC3", 1), encodage::utf8), QString::fromUtf16(u"\uFFFD"));
+    // A leading mark is kept for the caller to judge.
+    EXPECT_EQ(decode(QByteArray("\xEF\xBB\xBF" "A"), encodage::utf8), QString::fromUtf16(u"\uFEFFA"));
+}
+
+TEST(Texte, ComparisonCodesFollowTheDatumEncoding)
+{
+    const QString s = QString::fromUtf16(u"\u00A7\u00A0\u2013");
+    EXPECT_EQ(codes_comparaison(texte_donnee(s, true)), std::u32string({0xA4, 0xCA, 0xD0}));
+    EXPECT_EQ(codes_comparaison(texte_donnee(s, false)), std::u32string({0xA7, 0xA0, 0x2013}));
+    EXPECT_EQ(points_de_code(QString::fromUcs4(U"a\U0001F600")).size(), 2u);
+}

@@ -1,0 +1,35 @@
+#include "encodeurs.h"
+
+namespace transcription_bibliotheque {
+
+int64_t ean_upc_calcule_verifie_checksum(std::span<const char32_t> caracteres, QString& check,
+                                         int64_t& position_erreur, int64_t count)
+{
+    if (count < 0 || static_cast<std::size_t>(count) > caracteres.size()) {
+        position_erreur = 0;
+        return nombre_caracteres;
+    }
+    int64_t somme = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        const char32_t c = caracteres[static_cast<std::size_t>(i)];
+        if (c < U'0' || c > U'9') {
+            position_erreur = i + 1;
+            return caractere_invalide;
+        }
+        // Item 0 weighs 1 for a count of 12, 3 otherwise; then alternately.
+        const bool poids_un = (count == 12) == (i % 2 == 0);
+        somme += (c - U'0') * (poids_un ? 1 : 3);
+    }
+    const char32_t calcule = U'0' + static_cast<char32_t>((10 - somme % 10) % 10);
+    const auto n = static_cast<int64_t>(caracteres.size());
+    if (n == count + 1 || n == count + 3 || n == count + 6) {
+        if (caracteres[static_cast<std::size_t>(count)] != calcule) {
+            position_erreur = count + 1;
+            return controle_faux;
+        }
+    }
+    check = QString(QChar(calcule));
+    return succes;
+}
+
+} // namespace transcription_bibliotheque
