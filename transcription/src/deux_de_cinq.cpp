@@ -1,5 +1,6 @@
 #include "deux_de_cinq.h"
 
+#include "cip_pzn.h"
 #include "encodeurs.h"
 
 #include <array>
@@ -300,6 +301,26 @@ int64_t c25e_itf_code(const plateforme::texte_donnee& data, QString& imprimer, Q
     return succes;
 }
 
+int64_t c25_ciphr_code(const plateforme::texte_donnee& data, bool reserves, QString& imprimer,
+                       QString& reelle, QString& legende, QString& checksum, int64_t& position)
+{
+    std::u32string chiffres = plateforme::codes_comparaison(data);
+    if (chiffres.size() != 6 && chiffres.size() != 7)
+        return echec(nombre_caracteres, 0, imprimer, reelle, legende, checksum, position);
+    QString controle;
+    int64_t pos = 0;
+    // Six digits: the check digit is appended; seven: the seventh is verified.
+    if (const int64_t code = cip7_pzn_calcule_verifie_checksum(chiffres, controle, pos, 0, 7))
+        return echec(code, pos, imprimer, reelle, legende, checksum, position);
+    legende = texte_de(chiffres);
+    reelle = legende;
+    chiffres.pop_back();
+    imprimer = encadre(c25_entrelace(chiffres) + c25_caractereS(controle), reserves);
+    checksum = controle;
+    position = 0;
+    return succes;
+}
+
 namespace interne {
 
 int64_t encode_25_standard(const entree_encodeur& e, sortie_encodeur& s)
@@ -325,10 +346,10 @@ int64_t encode_itf14(const entree_encodeur& e, sortie_encodeur& s)
     return c25e_itf_code(e.donnees, s.imprimer, s.reelle, s.legende, s.checksum, s.position);
 }
 
-int64_t encode_cip_hr(const entree_encodeur&, sortie_encodeur& s)
+int64_t encode_cip_hr(const entree_encodeur& e, sortie_encodeur& s)
 {
-    s.position = 1;
-    return parametre_invalide;
+    return c25_ciphr_code(e.donnees, e.reserves, s.imprimer, s.reelle, s.legende, s.checksum,
+                          s.position);
 }
 
 // Interleaved fonts for 2 of 5, S code and CIP HR: pairs, lone digits and the frame.
