@@ -5,14 +5,18 @@
 
 #include <QList>
 #include <QString>
+#include <ostream>
 #include <string>
 #include <zint.h>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace aide_barres {
 
 using transcription_bibliotheque::famille_police;
 
-// libzint's single row as '1' bar / '0' space modules; `texte` receives its human-readable text.
+// libzint's single row as '1' bar / '0' space modules, ending with a bar; `texte` receives its human-readable text.
 // Returns an empty row when libzint refuses the data.
 inline std::string rangee_zint(int symbologie, const std::string& donnees, int option_2 = 0,
                                std::string* texte = nullptr)
@@ -26,6 +30,8 @@ inline std::string rangee_zint(int symbologie, const std::string& donnees, int o
     if (r < ZINT_ERROR) {
         for (int i = 0; i < s->width; ++i)
             rangee += ((s->encoded_data[0][i / 8] >> (i % 8)) & 1) ? '1' : '0';
+        // Without spaces after the last bar (libzint ends some symbols with a gap).
+        rangee.erase(rangee.find_last_of('1') + 1);
         if (texte)
             *texte = reinterpret_cast<const char*>(s->text);
     }

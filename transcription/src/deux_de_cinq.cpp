@@ -3,6 +3,7 @@
 #include "cip_pzn.h"
 #include "encodeurs.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -189,14 +190,14 @@ QString ajoute_controle(std::u32string& chiffres, int64_t controle)
 
 int64_t c25_checksum(std::span<const char32_t> chars, int64_t first, int64_t last)
 {
+    // Only indices inside the sequence are read; the weight follows the distance from `last`.
+    const int64_t debut = std::max<int64_t>(first, 0);
+    const int64_t fin = std::min<int64_t>(last, static_cast<int64_t>(chars.size()) - 1);
     int64_t somme = 0;
-    int64_t poids = 3;
-    for (int64_t i = last; i >= first; --i, poids = 4 - poids) {
-        if (i < 0 || static_cast<std::size_t>(i) >= chars.size())
-            continue;
+    for (int64_t i = debut; i <= fin; ++i) {
         const char32_t c = chars[static_cast<std::size_t>(i)];
         if (est_chiffre(c))
-            somme += poids * static_cast<int64_t>(c - U'0');
+            somme += ((last - i) % 2 == 0 ? 3 : 1) * static_cast<int64_t>(c - U'0');
     }
     return (10 - somme % 10) % 10;
 }
