@@ -203,3 +203,66 @@ TEST(Code39, Aiguillage)
 }
 
 } // namespace
+
+namespace {
+
+// Over many generated data: texts are empty exactly on an error, and every data to print is
+// drawn only with glyphs of its font's table.
+TEST(Code39, SortiesDansLaPolice)
+{
+    struct reglage {
+        int64_t codage;
+        famille_police police;
+        const char* speciale;
+        const char32_t* alphabet;
+    };
+    constexpr const char32_t* melange = U"0123456789000000ABCDPZNXZ -.$/+%:a*#_\u00a0\u2013\u00ad\u00e9";
+    constexpr const char32_t* chiffres = U"01234567890123456789-P";
+    constexpr reglage reglages[] = {
+        {3, famille_police::C39Q, "*", melange},   {3, famille_police::C39Q, "#", melange},
+        {17, famille_police::C39Q, "", chiffres},  {19, famille_police::C39Q, "7", chiffres},
+        {19, famille_police::C39Q, "8", chiffres}, {21, famille_police::C39Q, "", melange},
+        {21, famille_police::C39Q, "", chiffres},  {14, famille_police::CodQ, "AB", melange},
+        {14, famille_police::CodQ, "dc", melange},
+    };
+    uint32_t graine = 12345;
+    auto hasard = [&graine](uint32_t n) {
+        graine = graine * 1103515245u + 12345u;
+        return (graine >> 16) % n;
+    };
+    for (const auto& r : reglages) {
+        const std::u32string alphabet = r.alphabet;
+        std::set<char32_t> glyphes;
+        for (const auto& g : transcription_bibliotheque::table_glyphes(r.police))
+            glyphes.insert(g.caractere);
+        int succes = 0;
+        for (int essai = 0; essai < 3000; ++essai) {
+            std::u32string d;
+            const uint32_t longueur = hasard(15);
+            for (uint32_t i = 0; i < longueur; ++i)
+                d += alphabet[hasard(static_cast<uint32_t>(alphabet.size()))];
+            const bool macroman = hasard(2) == 1;
+            SCOPED_TRACE(std::to_string(r.codage) + " " + QString::fromStdU32String(d).toStdString());
+            QString speciale = r.speciale;
+            QString imprimer, reelle, legende, checksum;
+            int64_t position = 0;
+            const int64_t code = transcription_bibliotheque::QuorvaneBasic(
+                r.codage, plateforme::texte_donnee(QString::fromStdU32String(d), macroman),
+                hasard(2) == 1, hasard(3), speciale, imprimer, reelle, legende, checksum,
+                position);
+            if (code != 0) {
+                EXPECT_TRUE(imprimer.isEmpty() && reelle.isEmpty() && legende.isEmpty()
+                            && checksum.isEmpty());
+                continue;
+            }
+            ++succes;
+            EXPECT_EQ(position, 0);
+            EXPECT_FALSE(imprimer.isEmpty());
+            for (const char32_t c : imprimer.toStdU32String())
+                EXPECT_TRUE(glyphes.count(c)) << "glyph U+" << std::hex << uint32_t(c);
+        }
+        EXPECT_GT(succes, 0) << r.codage;
+    }
+}
+
+} // namespace
