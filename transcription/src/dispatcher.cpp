@@ -25,9 +25,10 @@ int64_t QuorvaneBasic(int64_t numero_codage, const plateforme::texte_donnee& don
     const interne::entree_encodeur entree{donnees, codes, reserves, controle, speciale};
     interne::sortie_encodeur sortie;
     const int64_t code = encodeur(entree, sortie);
-    position_erreur = sortie.position;
-    if (code != succes)
+    if (code != succes) {
+        position_erreur = sortie.position;
         return code;
+    }
 
     donnees_a_imprimer = std::move(sortie.imprimer);
     donnees_reelles = std::move(sortie.reelle);

@@ -1,8 +1,7 @@
 #include "encodeurs.h"
 
+#include <QStringList>
 #include <mutex>
-
-// The complete and one-line error texts are refined with the EAN/UPC encoders.
 
 std::atomic<int64_t> transcription_partage::numero_codage_appli{1};
 
@@ -83,18 +82,90 @@ bool classe_objet_transcripteur::transcrit(const plateforme::texte_donnee& donne
     return false;
 }
 
-QString classe_objet_transcripteur::message_erreur_simple(int64_t code)
+namespace {
+
+// The wording of each error code: its one-line form and the first sentence of its complete form.
+struct texte_erreur {
+    int64_t code;
+    const char* simple;
+    const char* complet;
+};
+
+constexpr texte_erreur textes_erreurs[] = {
+    {1, "Error: invalid number of chars",
+     "The number of chars of the data to code isn't allowed by the setted coding!"},
+    {2, "Error: invalid char", "A char of the data to code isn't allowed by the setted coding!"},
+    {3, "Error: invalid parameter", "A parameter of the transcription isn't valid!"},
+    {4, "Error: invalid check char",
+     "The check char of the data to code doesn't match the computed one!"},
+    {5, "Error: invalid data",
+     "The data to code isn't a valid CIP, PZN, ISBN header or Italian Pharmacode!"},
+    {6, "Error: erroneous, unknown or non-numerical identifier",
+     "An identifier of the data to code is erroneous, unknown or non-numerical!"},
+    {7, "Error: incomplete or unknown identifier",
+     "An identifier of the data to code is incomplete or unknown!"},
+    {8, "Error: erroneous identifier or non-numerical data",
+     "An identifier of the data to code is erroneous or its data isn't numerical!"},
+    {9, "Error: data out of the date format YYMM",
+     "A data of the data to code is out of the date format YYMM!"},
+    {10, "Error: data out of the date format YYMMDD",
+     "A data of the data to code is out of the date format YYMMDD!"},
+    {11, "Error: data of incorrect length", "A data of the data to code has an incorrect length!"},
+    {12, "Error: invalid data", "A data of the data to code isn't valid!"},
+    {13, "Error: out-of-format data", "A data of the data to code is out of its format!"},
+};
+constexpr texte_erreur texte_inconnu = {0, "Error: unknown error",
+                                        "An unknown error occurred during the transcription!"};
+
+// Code 3 names what is wrong by its position.
+constexpr const char* parametre_codage = "The setted coding isn't valid!";
+constexpr const char* parametre_special = "The special option isn't valid for the setted coding!";
+
+const texte_erreur& texte_du_code(int64_t code)
 {
-    switch (code) {
-    case 1: return QStringLiteral("Error: invalid number of chars");
-    case 2: return QStringLiteral("Error: invalid char");
-    case 3: return QStringLiteral("Error: invalid parameter");
-    case 4: return QStringLiteral("Error: invalid check char");
-    default: return QStringLiteral("Error: invalid data");
-    }
+    for (const auto& t : textes_erreurs)
+        if (t.code == code)
+            return t;
+    return texte_inconnu;
 }
 
-QString classe_objet_transcripteur::message_erreur_complet(int64_t code, int64_t, QString&) const
+// Two ends of line, as messages put between paragraphs.
+const QString deux_fins_ligne = QStringLiteral("\n\n");
+
+} // namespace
+
+QString classe_objet_transcripteur::message_erreur_simple(int64_t code)
 {
-    return message_erreur_simple(code);
+    return QString::fromUtf8(texte_du_code(code).simple);
+}
+
+QString classe_objet_transcripteur::message_erreur_complet(int64_t code, int64_t position,
+                                                           QString& speciale) const
+{
+    if (code == transcription_bibliotheque::parametre_invalide) {
+        if (position == 1)
+            return QString::fromUtf8(parametre_codage);
+        if (position == 5)
+            return QString::fromUtf8(parametre_special);
+        return QString::fromUtf8(texte_du_code(code).complet);
+    }
+    QString texte = QString::fromUtf8(texte_du_code(code).complet);
+    if (position > 0) {
+        texte += deux_fins_ligne;
+        texte += code >= 6 && code <= 13 ? QStringLiteral("Inspect from the ")
+                                         : QStringLiteral("Inspect the ");
+        texte += QString::number(position);
+        texte += position == 1 ? QStringLiteral(" st char !") : QStringLiteral("th char !");
+    }
+    // GS1-128 gives the identifier, a tab, and the data at fault followed by a tab.
+    if (init_numero_codage == 12 && !speciale.isEmpty()) {
+        const QStringList parties = speciale.split(QChar(u'\t'));
+        texte += deux_fins_ligne;
+        texte += QStringLiteral("Identifier: ") + parties.value(0);
+        if (!parties.value(1).isEmpty()) {
+            texte += QChar(u'\n');
+            texte += QStringLiteral("Data: ") + parties.value(1) + parties.value(2);
+        }
+    }
+    return texte;
 }

@@ -28,6 +28,9 @@ struct glyphe {
     char32_t caractere;
     std::string elements;
     QString legende;
+    // A margin that only carries its caption: drawn with no modules in the fonts without
+    // caption (letter "N").
+    bool vide_sans_legende = false;
 };
 // The glyph table of a family, built from the encoders' own constant tables.
 std::vector<glyphe> table_glyphes(famille_police f);

@@ -1,0 +1,135 @@
+#include "interne.h"
+#include "quorvane/fonts/polices.h"
+#include "quorvane/fonts/registre.h"
+#include "quorvane/platform/chemins.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <chrono>
+
+namespace polices_fonctions {
+namespace {
+
+QString microsecondes()
+{
+    using namespace std::chrono;
+    return QString::number(
+        duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+struct en_jeu {
+    QString nom;
+    QString fichier;
+};
+
+constexpr int nb_essais = 200;
+
+} // namespace
+
+void desinstalle_polices_selon_tableaux(QStringList& noms,
+                                        const QList<enum_polices_statut>& /*statuts*/,
+                                        int64_t /*nb_ordi*/, int64_t /*nb_util*/,
+                                        enum_polices_depuis depuis)
+{
+    bool ok = false;
+    const QList<QPair<QString, QString>> faces = registre::familles_et_fichiers(&ok);
+    if (!ok) {
+        if (depuis == depuis_page_manuelle && services().message)
+            services().message(QStringLiteral("An error seems to have occurred while uninstalling a "
+                                              "font while uninstalling one or more fonts!")
+                                   + QStringLiteral("\n\nThe operation is canceled!"),
+                               QString(), 0);
+        return;
+    }
+    const int64_t demandees = noms.size();
+    int64_t succes = 0;
+    QList<en_jeu> jeu;
+    for (const QString& nom : std::as_const(noms)) {
+        if (depuis == depuis_page_manuelle || depuis == depuis_fenetre_auto) {
+            auto& barre = depuis == depuis_page_manuelle ? services().avance_barre_manu
+                                                         : services().avance_barre_auto;
+            if (barre)
+                barre(1);
+            if (services().pompe_evenements)
+                services().pompe_evenements();
+        }
+        if (!est_nom_catalogue(nom))
+            continue;
+        QString fichier;
+        for (const auto& [famille, f] : faces)
+            if (famille == nom) {
+                fichier = f;
+                break;
+            }
+        // Only files of the four places we own are ever moved.
+        const int64_t lieu = interne::lieu_du_fichier(fichier);
+        if (fichier.isEmpty() || lieu < statut_ordinateur || lieu > statut_utilisateur_quorvane)
+            continue;
+        registre::desenregistre(fichier);
+        jeu.append({nom, fichier});
+    }
+
+    const QString temporaire = plateforme::chemins::dossier_temporaire();
+    QStringList deplacees;
+    for (const en_jeu& p : std::as_const(jeu)) {
+        for (int essai = 0; essai < nb_essais; ++essai) {
+            // One move straight to its new name: copied when the temporary folder lies on
+            // another file system, and never left half-way inside the font folder.
+            const QString cible = QDir(temporaire).filePath(p.nom + QLatin1Char('_') + microsecondes()
+                                                           + QStringLiteral(".ttf"));
+            if (QFile::rename(p.fichier, cible)) {
+                ++succes;
+                deplacees.append(p.nom);
+                registre::rafraichit_dossier(QFileInfo(p.fichier).absolutePath());
+                break;
+            }
+            if (!QFileInfo::exists(p.fichier))
+                break;
+        }
+    }
+    noms = deplacees;
+    if (depuis == depuis_remplacement)
+        return;
+
+    QStringList& actives = module().t_noms_polices_actives;
+    for (const QString& nom : std::as_const(deplacees))
+        for (qsizetype i = 0; i < actives.size(); ++i)
+            if (actives[i].compare(nom, Qt::CaseInsensitive) == 0) {
+                actives.removeAt(i);
+                break;
+            }
+    if (services().maj_depuis)
+        services().maj_depuis(QStringLiteral("police"));
+    if (depuis != depuis_page_manuelle)
+        return;
+    const int64_t echecs = demandees - succes;
+    QString rapport;
+    if (succes == 0)
+        rapport = demandees == 1
+            ? QStringLiteral("An error seems to have occurred while uninstalling a font!")
+            : QStringLiteral("An error seems to have occurred while uninstalling some fonts!");
+    else if (echecs != 0)
+        rapport = QStringLiteral("An error seems to have occurred while uninstalling some fonts!")
+            + QStringLiteral("\n\nFor the ") + QString::number(demandees)
+            + QStringLiteral(" fonts to uninstall, ")
+            + (succes == 1 ? QStringLiteral("only one file could be uninstalled")
+                           : QStringLiteral("only ") + QString::number(succes)
+                                 + QStringLiteral(" files could be uninstalled"))
+            + QStringLiteral(".");
+    if (rapport.isEmpty())
+        return;
+    if (services().message)
+        services().message(rapport, QString(), 0);
+    maj_t_polices_actives();
+    if (services().maj_depuis)
+        services().maj_depuis(QStringLiteral("police"));
+}
+
+void desinstalle_police(const QString& nom, enum_polices_depuis depuis)
+{
+    QStringList noms{nom};
+    desinstalle_polices_selon_tableaux(noms, {retourne_statut_police(nom)}, 0, 0, depuis);
+}
+
+} // namespace polices_fonctions

@@ -1,0 +1,209 @@
+#include "quorvane/fonts/bibliotheque.h"
+#include "quorvane/fonts/polices.h"
+#include "quorvane/fonts/registre.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace polices_fonctions {
+namespace {
+
+QString eol() { return QStringLiteral("\n"); }
+
+QString dossier_du_lieu(enum_polices_statut statut)
+{
+    switch (statut) {
+    case statut_ordinateur: return fi_dossier_polices_ordinateur();
+    case statut_utilisateur: return fi_dossier_polices_utilisateur();
+    case statut_ordinateur_quorvane: return fi_dossier_polices_ordinateur_Quorvane();
+    case statut_utilisateur_quorvane: return fi_dossier_polices_utilisateur_Quorvane();
+    default: return {};
+    }
+}
+
+void avance_barre_manu(double pas)
+{
+    if (services().avance_barre_manu)
+        services().avance_barre_manu(pas);
+    if (services().pompe_evenements)
+        services().pompe_evenements();
+}
+
+void diffuse_police()
+{
+    if (services().maj_depuis)
+        services().maj_depuis(QStringLiteral("police"));
+}
+
+void libere_timer()
+{
+    etat_module& m = module();
+    if (m.timer_polices_mac) {
+        m.timer_polices_mac->stop();
+        m.timer_polices_mac->deleteLater();
+        m.timer_polices_mac = nullptr;
+    }
+}
+
+} // namespace
+
+void installe_police(const QString& nom, enum_polices_statut statut, enum_polices_depuis depuis)
+{
+    installe_polices(QStringList{nom}, statut, depuis);
+}
+
+void installe_polices(const QStringList& noms, enum_polices_statut statut,
+                      enum_polices_depuis depuis)
+{
+    const int64_t n = noms.size();
+    QList<enum_polices_statut> statuts(noms.size(), statut);
+    installe_polices_selon_tableaux(noms, statuts, statut == statut_ordinateur ? n : 0,
+                                    statut == statut_utilisateur ? n : 0,
+                                    statut == statut_ordinateur_quorvane ? n : 0,
+                                    statut == statut_utilisateur_quorvane ? n : 0, depuis);
+}
+
+void installe_polices_selon_tableaux(const QStringList& noms,
+                                     const QList<enum_polices_statut>& statuts, int64_t nb3,
+                                     int64_t nb4, int64_t nb5, int64_t nb6,
+                                     enum_polices_depuis depuis)
+{
+    etat_module& m = module();
+    const bool manu = depuis == depuis_page_manuelle;
+    // An installation that stops early still tells the pages other than the manual one, which
+    // re-enables itself: otherwise the create-one page and the output window stay locked.
+    auto arret = [&] {
+        if (!manu)
+            diffuse_police();
+    };
+    const std::array<std::pair<enum_polices_statut, int64_t>, 4> lieux = {
+        {{statut_ordinateur, nb3}, {statut_utilisateur, nb4}, {statut_ordinateur_quorvane, nb5},
+         {statut_utilisateur_quorvane, nb6}}};
+    for (const auto& [lieu, nb] : lieux)
+        if (nb >= 1 && fi_dossier_polices_installation(lieu, true, manu).isEmpty())
+            return arret();
+    auto base = database_polices_ouvrir(false, manu);
+    if (!base)
+        return arret();
+
+    // A re-check still pending belongs to an earlier requester: it ends now, with its own
+    // end notice, rather than leaving that requester waiting for ever.
+    if (m.timer_polices_mac)
+        installe_polices_selon_tableaux_timer_mac(nullptr);
+
+    for (qsizetype i = 0; i < noms.size(); ++i) {
+        const QString& nom = noms[i];
+        if (!est_nom_catalogue(nom))
+            continue;   // only catalogue names ever become file names
+        const QString dossier = dossier_du_lieu(i < statuts.size() ? statuts[i] : 0);
+        if (dossier.isEmpty())
+            continue;
+        const QString fichier = QDir(dossier).filePath(nom + QStringLiteral(".ttf"));
+        if (!QFileInfo::exists(fichier) && !database_polices_extraire(nom, *base, fichier))
+            continue;
+        if (registre::enregistre(fichier) && manu)
+            avance_barre_manu(1);
+    }
+    base.reset();
+    maj_t_polices_actives();
+
+    m.ipst_t_noms_a_verifier.clear();
+    if (manu)
+        m.ipst_nom_police = noms.value(0);
+    m.ipst_nb_erreurs = 0;
+    for (const QString& nom : noms)
+        if (!m.t_noms_polices_actives.contains(nom)) {
+            ++m.ipst_nb_erreurs;
+            m.ipst_t_noms_a_verifier.append(nom);
+        }
+    m.ipst_nb_succes = noms.size() - m.ipst_nb_erreurs;
+    if (m.ipst_nb_erreurs == 0)
+        return installe_polices_selon_tableaux_termine(depuis);
+
+    libere_timer();
+    m.timer_polices_mac = new QTimer;
+    m.timer_polices_mac->setSingleShot(true);
+    m.timer_polices_mac->setInterval(m.periode_reverification_ms);
+    QTimer* t = m.timer_polices_mac;
+    QObject::connect(t, &QTimer::timeout, t, [t] { installe_polices_selon_tableaux_timer_mac(t); });
+    m.timer_polices_mac_nb_declenchements = 0;
+    m.timer_polices_mac_depuis = depuis;
+    t->start();
+}
+
+void installe_polices_selon_tableaux_timer_mac(QTimer* timer)
+{
+    etat_module& m = module();
+    // A firing of a timer that has since been replaced does nothing.
+    if (timer && timer != m.timer_polices_mac)
+        return;
+    maj_t_polices_actives();
+    int64_t trouves = 0;
+    for (qsizetype i = m.ipst_t_noms_a_verifier.size() - 1; i >= 0; --i)
+        if (m.t_noms_polices_actives.contains(m.ipst_t_noms_a_verifier[i])) {
+            m.ipst_t_noms_a_verifier.removeAt(i);
+            ++m.ipst_nb_succes;
+            --m.ipst_nb_erreurs;
+            ++trouves;
+        }
+    // Without a timer (an installation taking over) this is the last firing.
+    if (!timer || m.ipst_nb_erreurs == 0
+        || m.timer_polices_mac_nb_declenchements >= m.nb_rearmements_max) {
+        const enum_polices_depuis depuis = m.timer_polices_mac_depuis;
+        libere_timer();
+        installe_polices_selon_tableaux_termine(depuis);
+        return;
+    }
+    if (m.timer_polices_mac_depuis == depuis_page_manuelle)
+        avance_barre_manu(static_cast<double>(trouves));
+    ++m.timer_polices_mac_nb_declenchements;
+    m.timer_polices_mac->start();
+}
+
+void installe_polices_selon_tableaux_termine(enum_polices_depuis depuis)
+{
+    diffuse_police();
+    if (depuis == depuis_page_manuelle) {
+        if (services().activer_interface_manu)
+            services().activer_interface_manu(0);
+        installe_polices_selon_tableaux_message();
+    }
+}
+
+QString texte_message_installation(int64_t s, int64_t e, const QString& nom)
+{
+    const QString t = QString::number(s + e);
+    const QString erreur_plusieurs =
+        QStringLiteral("An error seems to have occurred while installing some fonts!");
+    if (s == 0)
+        return e == 1 ? QStringLiteral("An error seems to have occurred while installing a font!")
+                      : erreur_plusieurs;
+    if (e >= 1) {
+        if (s == 1)
+            return erreur_plusieurs + QStringLiteral("\n\nOnly 1 font out of ") + t
+                + QStringLiteral(" seems to have been installed!");
+        return erreur_plusieurs + QStringLiteral("\n\nOnly ") + QString::number(s)
+            + QStringLiteral(" fonts out of ") + t + QStringLiteral(" seem to have been installed!");
+    }
+    if (s == 1)
+        return QStringLiteral("Installation done!") + eol() + eol()
+            + QStringLiteral("If you do not see the font ") + eol() + eol() + QStringLiteral("    ")
+            + nom + eol() + eol()
+            + QStringLiteral("in the software where you want to view it, quit this software (not "
+                             "Quorvane!) then restart it.");
+    return QStringLiteral("Installation done!") + eol() + eol()
+        + QStringLiteral("If you do not see the newly installed fonts in the software where you "
+                         "want to view them, quit this software (not Quorvane!) then restart it.");
+}
+
+void installe_polices_selon_tableaux_message()
+{
+    const etat_module& m = module();
+    if (services().message)
+        services().message(texte_message_installation(m.ipst_nb_succes, m.ipst_nb_erreurs,
+                                                      m.ipst_nom_police),
+                           QStringLiteral("install_font"), 0);
+}
+
+} // namespace polices_fonctions

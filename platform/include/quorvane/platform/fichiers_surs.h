@@ -1,0 +1,51 @@
+#pragma once
+// File operations that are safe in a folder other accounts may write: links are never followed,
+// special files are never opened blocking, and written files appear only complete.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+#include <sys/types.h>
+
+namespace plateforme::fichiers {
+
+// What a path names, by lstat (a symbolic link is a link, whatever it points to).
+enum class genre { absent, fichier, dossier, lien, special, inaccessible };
+genre genre_entree(const QString& chemin);
+
+// The immutable or append-only inode flag (a "locked" item); false where unsupported.
+bool verrouille(const QString& chemin);
+
+// Reads a whole regular file without following a link and without blocking on a special file.
+struct lecture {
+    int erreur = 0;          // 0, an errno value, EFBIG when over taille_max, EINVAL when not regular
+    QByteArray octets;
+    bool change = false;     // the length differed after reading (the file changed meanwhile)
+    uid_t proprietaire = 0;
+    int64_t taille = 0;      // length found before reading
+};
+lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max);
+
+// Writes octets under a fresh hidden name in the folder of chemin (O_CREAT|O_EXCL|O_NOFOLLOW,
+// given mode less the umask), then renames it over chemin (a link at chemin is replaced, not
+// followed). With synchronise the data reach the disk before the rename. Returns 0 or errno.
+int ecrit_atomique(const QString& chemin, QByteArrayView octets, mode_t mode, bool synchronise = false);
+
+// Creates and writes a fresh file under a unique name built from prefixe and suffixe in dossier;
+// gives its path. Returns 0 or errno.
+int cree_fichier_unique(const QString& dossier, const QString& prefixe, const QString& suffixe,
+                        QByteArrayView octets, mode_t mode, QString& chemin_cree);
+
+// rename(2); with sans_remplacer an existing target makes it fail with EEXIST. Returns 0 or errno.
+int renomme(const QString& de, const QString& vers, bool sans_remplacer = false);
+
+// Removes a file, link or special file (never a folder's content). Returns 0 or errno.
+int supprime(const QString& chemin);
+
+// Creates one folder (not its parents) with mode less the umask. Returns 0 or errno.
+int cree_dossier(const QString& chemin, mode_t mode);
+
+// Marker in the names of the temporary files of ecrit_atomique.
+inline constexpr const char* marque_temporaire = ".qvtmp-";
+
+} // namespace plateforme::fichiers

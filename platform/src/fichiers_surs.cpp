@@ -1,0 +1,218 @@
+#include "quorvane/platform/fichiers_surs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plateforme::fichiers {
+namespace {
+
+QByteArray nom_natif(const QString& c) { return QFile::encodeName(c); }
+
+int ouvre(const QByteArray& c, int drapeaux, mode_t mode = 0)
+{
+    int fd;
+    do
+        fd = ::open(c.constData(), drapeaux | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int ecrit_tout(int fd, QByteArrayView octets)
+{
+    const char* p = octets.data();
+    qsizetype reste = octets.size();
+    while (reste > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(reste));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        p += n;
+        reste -= n;
+    }
+    return 0;
+}
+
+QString suffixe_aleatoire()
+{
+    return QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// Creates a new file with O_EXCL under dossier/prefixe<random>suffixe and writes octets.
+int cree_et_ecrit(const QString& dossier, const QString& prefixe, const QString& suffixe,
+                  QByteArrayView octets, mode_t mode, bool synchronise, QString& chemin)
+{
+    for (int essai = 0; essai < 16; ++essai) {
+        chemin = dossier + u'/' + prefixe + suffixe_aleatoire() + suffixe;
+        const QByteArray c = nom_natif(chemin);
+        const int fd = ouvre(c, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        int e = ecrit_tout(fd, octets);
+        if (!e && synchronise && ::fsync(fd) < 0)
+            e = errno;
+        if (::close(fd) < 0 && !e && errno != EINTR)
+            e = errno;
+        if (e) {
+            ::unlink(c.constData());
+            return e;
+        }
+        return 0;
+    }
+    return EEXIST;
+}
+
+} // namespace
+
+genre genre_entree(const QString& chemin)
+{
+    struct stat st;
+    if (::lstat(nom_natif(chemin).constData(), &st) < 0)
+        return errno == ENOENT || errno == ENOTDIR ? genre::absent : genre::inaccessible;
+    if (S_ISLNK(st.st_mode))
+        return genre::lien;
+    if (S_ISDIR(st.st_mode))
+        return genre::dossier;
+    if (S_ISREG(st.st_mode))
+        return genre::fichier;
+    return genre::special;
+}
+
+bool verrouille(const QString& chemin)
+{
+    const QByteArray c = nom_natif(chemin);
+    struct stat st;
+    if (::lstat(c.constData(), &st) < 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+        return false;
+    const int fd = ouvre(c, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int attributs = 0;
+    const bool lu = ::ioctl(fd, FS_IOC_GETFLAGS, &attributs) == 0;
+    ::close(fd);
+    return lu && (attributs & (FS_IMMUTABLE_FL | FS_APPEND_FL));
+}
+
+lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max)
+{
+    lecture r;
+    const int fd = ouvre(nom_natif(chemin), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        r.erreur = errno == ELOOP ? EINVAL : errno;
+        return r;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) < 0) {
+        r.erreur = errno;
+        ::close(fd);
+        return r;
+    }
+    r.proprietaire = st.st_uid;
+    r.taille = st.st_size;
+    if (!S_ISREG(st.st_mode)) {
+        r.erreur = EINVAL;
+    } else if (st.st_size > taille_max) {
+        r.erreur = EFBIG;
+    } else {
+        r.octets.resize(static_cast<qsizetype>(st.st_size));
+        qsizetype lu = 0;
+        while (lu < r.octets.size()) {
+            const ssize_t n = ::read(fd, r.octets.data() + lu, static_cast<size_t>(r.octets.size() - lu));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                r.erreur = errno;
+                break;
+            }
+            if (n == 0)
+                break;
+            lu += n;
+        }
+        if (!r.erreur) {
+            // Anything past the length first seen, or a shorter file, means it changed meanwhile.
+            char sonde;
+            ssize_t encore;
+            do
+                encore = ::read(fd, &sonde, 1);
+            while (encore < 0 && errno == EINTR);
+            struct stat apres;
+            r.change = lu != r.octets.size() || encore > 0
+                || (::fstat(fd, &apres) == 0 && apres.st_size != st.st_size);
+            r.octets.truncate(lu);
+        }
+    }
+    ::close(fd);
+    if (r.erreur)
+        r.octets.clear();
+    return r;
+}
+
+int ecrit_atomique(const QString& chemin, QByteArrayView octets, mode_t mode, bool synchronise)
+{
+    const QFileInfo fi(chemin);
+    const QString dossier = fi.path();
+    QString temporaire;
+    const int e = cree_et_ecrit(dossier, u'.' + fi.fileName() + QLatin1String(marque_temporaire),
+                                QString(), octets, mode, synchronise, temporaire);
+    if (e)
+        return e;
+    if (::rename(nom_natif(temporaire).constData(), nom_natif(chemin).constData()) < 0) {
+        const int r = errno;
+        ::unlink(nom_natif(temporaire).constData());
+        return r;
+    }
+    if (synchronise) {
+        const int fd = ouvre(nom_natif(dossier), O_RDONLY | O_DIRECTORY);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    return 0;
+}
+
+int cree_fichier_unique(const QString& dossier, const QString& prefixe, const QString& suffixe,
+                        QByteArrayView octets, mode_t mode, QString& chemin_cree)
+{
+    return cree_et_ecrit(dossier, prefixe, suffixe, octets, mode, false, chemin_cree);
+}
+
+int renomme(const QString& de, const QString& vers, bool sans_remplacer)
+{
+    const QByteArray a = nom_natif(de), b = nom_natif(vers);
+    if (!sans_remplacer)
+        return ::rename(a.constData(), b.constData()) < 0 ? errno : 0;
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // File systems without RENAME_NOREPLACE: link then unlink, which also refuses a target.
+    if (::link(a.constData(), b.constData()) < 0)
+        return errno;
+    ::unlink(a.constData());
+    return 0;
+}
+
+int supprime(const QString& chemin)
+{
+    return ::unlink(nom_natif(chemin).constData()) < 0 ? errno : 0;
+}
+
+int cree_dossier(const QString& chemin, mode_t mode)
+{
+    return ::mkdir(nom_natif(chemin).constData(), mode) < 0 ? errno : 0;
+}
+
+} // namespace plateforme::fichiers

@@ -1,0 +1,75 @@
+#pragma once
+// What the server engine needs of the application object, the windows and the dialogs. The
+// application installs its implementation at start; the default one keeps the launch values,
+// shows nothing and answers "Cancel". Every window call comes on the main thread.
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+
+namespace serveur {
+
+class hote {
+public:
+    virtual ~hote() = default;
+
+    // Application object: launch mode in force (1 command line, 2 server only, 5 all functions,
+    // 7 a file given alone, 8 relaunched with a report...), start-up stage (4 interface ready,
+    // 6 server-only window up) and the launch mode of a plain launch (settings file).
+    virtual int64_t lancement_reel() const { return lancement_reel_; }
+    virtual void definit_lancement_reel(int64_t v) { lancement_reel_ = v; }
+    virtual int64_t stade_lancement() const { return stade_lancement_; }
+    virtual void definit_stade_lancement(int64_t v) { stade_lancement_ = v; }
+    virtual int64_t lancement_selon_preferences_operateur() const { return lancement_operateur_; }
+    virtual void definit_lancement_selon_preferences_operateur(int64_t v) { lancement_operateur_ = v; }
+    // A state file kept until the operator interface is up.
+    virtual void definit_fi_lecture_lancement(const QString& chemin) { (void)chemin; }
+    // Quits the application from the main thread's event loop.
+    virtual void quitter_par_timer() {}
+    virtual void lancer_interface_operateur() {}
+    virtual void reactive_toutes_fenetres() {}
+    // Whether a window is on display (the main window or the server-only window).
+    virtual bool fenetre_affichee() const { return false; }
+
+    // Windows, main thread only.
+    // Brings the main window forward (shows it, clears its minimised flag, restores the
+    // secondary windows, or only activates the application when it is visible).
+    virtual void montre_w_main() {}
+    // The same for the server-only window.
+    virtual void montre_w_serveur_seul() {}
+    // The error-list window in a display mode (the report type, or 1 when asked by the operator).
+    virtual void montre_erreurs_liste(int64_t comment_montrer) { (void)comment_montrer; }
+    // The simple error window: a kind letter ("D", "L", any other) followed by the message.
+    virtual void montre_erreur_simple(const QString& message) { (void)message; }
+
+    // Dialogs, main thread only.
+    virtual void message(const QString& texte) { (void)texte; }
+    virtual bool proposition_ok_annuler(const QString& question) { (void)question; return false; }
+    // Returns the caption of the button pressed, "" when dismissed.
+    virtual QString proposition_multi_boutons_long(const QString& message, const QString& b1,
+                                                   const QString& b2)
+    { (void)message; (void)b1; (void)b2; return {}; }
+    virtual QString proposition_multi_boutons_titre(const QString& titre, const QString& message,
+                                                    const QString& b1, const QString& cle)
+    { (void)titre; (void)message; (void)b1; (void)cle; return {}; }
+    virtual void copie_presse_papiers(const QString& texte) { (void)texte; }
+    virtual void ouvre_dossier(const QString& chemin) { (void)chemin; }
+    // Opens a page of the maker's web site ("utiliser/serveur.html#usage").
+    virtual void ouvre_page_site(const QString& page) { (void)page; }
+    // Restores a state file (checks it, applies it and reports the outcome itself).
+    virtual void importe_fichier_etat(const QString& chemin) { (void)chemin; }
+    // A developer message.
+    virtual void msgdebug(const QString& texte) { (void)texte; }
+
+private:
+    std::atomic<int64_t> lancement_reel_{5};
+    std::atomic<int64_t> stade_lancement_{0};
+    std::atomic<int64_t> lancement_operateur_{0};
+};
+
+// The host in use: the installed one, else a default one. Install before the scan starts;
+// the object must outlive every server call.
+hote& hote_courant();
+void installe_hote(hote* h);
+
+} // namespace serveur

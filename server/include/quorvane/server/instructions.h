@@ -1,0 +1,57 @@
+#pragma once
+// Reading an instructions file and composing its result file, without touching any folder.
+#include "quorvane/platform/codec.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace serveur {
+
+enum class genre_fichier { instructions, interne, etat, zeros, non_reconnu };
+enum class issue_lecture { lu, pas_de_fin_de_ligne, numero_incorrect, tronque };
+
+struct analyse_instructions {
+    genre_fichier genre = genre_fichier::non_reconnu;
+    // Instructions file.
+    plateforme::encodage encodage = plateforme::encodage::utf8;
+    int code_bom = 0;          // 3 UTF-8 mark, 2 UTF-16 LE mark, -2 UTF-16 BE mark, 0 none
+    int longueur_entete = 0;
+    QString separateur;        // "\n", "\r", "\r\n", U+2028 or U+2029
+    issue_lecture issue = issue_lecture::lu;
+    int64_t numero = 0;        // client-process number
+    QString parametre;         // line 1
+    QStringList donnees;       // lines 2 and on
+    // Internal instruction file.
+    uint32_t commande = 0;     // four letters read big-endian
+    QString argument;          // UTF-8 text from offset 12
+};
+
+// The eight-byte header values, in the order they are tried.
+uint64_t entete_attendue(int rang); // rang 1..9
+
+// Recognises the file and, for an instructions file, reads its lines.
+analyse_instructions analyse_fichier_instructions(QByteArrayView octets);
+
+// The client-process number at the start of a line: leading digits (after blanks and a sign),
+// 0 when the line begins with no number or the number is negative, -1 when it overflows.
+int64_t lit_numero_processus(QStringView ligne);
+
+// One result line per datum: "" for an empty datum, the parameter error when the parameter is
+// invalid, else the transcription (or its one-line error).
+QStringList transcrit_donnees(const QString& parametre, const QStringList& donnees, bool macroman);
+
+// The result file's bytes: the mark of code_bom, then the lines joined by the separator.
+QByteArray compose_resultat(const QStringList& lignes, const QString& separateur,
+                            plateforme::encodage e, int code_bom);
+QByteArray marque_de_code(int code_bom);
+
+// Commands of internal instruction files.
+inline constexpr uint32_t commande_mont = 0x4D6F6E74; // "Mont"
+inline constexpr uint32_t commande_erre = 0x45727265; // "Erre"
+inline constexpr uint32_t commande_etat = 0x45746174; // "Etat"
+inline constexpr uint32_t commande_quit = 0x51756974; // "Quit"
+
+} // namespace serveur

@@ -1,0 +1,51 @@
+#pragma once
+// The transcription parameter: "P", the coding as two digits "01".."23", "1"/"0" for quiet
+// zones, one check-character digit, then the coding's special option. The same text travels in
+// instructions files, on the command line and on the client-programming page.
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class classe_objet_transcripteur;
+
+namespace serveur {
+
+// The line given for every non-empty datum when the parameter breaks the rules.
+inline constexpr const char* texte_parametre_invalide = "Error: invalid transcription parameter";
+
+struct parametre_transcription {
+    int64_t numero_codage = 1;   // 1..23
+    bool reserves = false;       // quiet zones
+    int64_t nb_car_controle = 0; // 0..9, any value but 0 asks for one check character
+    QString chaine_speciale;     // from the sixth character on, possibly empty
+    bool operator==(const parametre_transcription&) const = default;
+};
+
+// Reads a parameter; nothing when it breaks a rule (fewer than five characters, first not "P",
+// coding not two digits 01..23, fourth not "0"/"1", fifth not a digit).
+std::optional<parametre_transcription> lit_parametre_transcription(QStringView texte);
+
+// Sets a transcriber for server use: the parameter's values, empty data allowed, one-line errors.
+void prepare_transcripteur(const parametre_transcription& p, classe_objet_transcripteur& t);
+
+// The options page's controls that the builder reads.
+struct options_transcription {
+    bool cb_reserves = true;              // "Add quiet zones"
+    bool cb_controle = false;             // "Add check char"
+    int popup_start_stop = 0;             // 0 "with caption", 1 "without caption"
+    QString popup_start_stop_codabar = QStringLiteral("AA"); // text of the selected pair
+    QString popup_pzn = QStringLiteral("7");                 // tag of the selected row
+    QString popup_isbn = QStringLiteral("978");              // tag of the selected row
+};
+
+// Builds the parameter of a coding with these options.
+QString serveur_parametre_transcription(int64_t numero_codage, const options_transcription& o);
+
+// Builds the parameter of the current coding (transcription_partage::numero_codage_appli) with
+// the options that the installed source gives (main thread; the options page installs it).
+QString serveur_parametre_transcription();
+void definit_source_options(std::function<options_transcription()> source);
+
+} // namespace serveur

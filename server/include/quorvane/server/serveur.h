@@ -1,0 +1,187 @@
+#pragma once
+// The server engine: the watched folder tree, instructions files, internal instructions, the scan
+// thread, the retrying file operations, the server settings file, error records and display, and
+// the permanent-session mutex. Paths are absolute native paths ("" stands for no item).
+#include "quorvane/server/hote.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+
+namespace serveur {
+
+// ---- Shared state -------------------------------------------------------------------------
+
+// A text shared by the scan thread and the main thread.
+class texte_partage {
+public:
+    QString valeur() const { QMutexLocker l(&m_); return t_; }
+    void definit(const QString& t) { QMutexLocker l(&m_); t_ = t; }
+    void vide() { definit({}); }
+    bool vierge() const { QMutexLocker l(&m_); return t_.isEmpty(); }
+private:
+    mutable QMutex m_;
+    QString t_;
+};
+
+extern std::atomic<bool> serveur_arret_scan_demande;  // stop request for the scan thread
+extern std::atomic<bool> serveur_scan_en_cours;       // the scan loop runs
+extern std::atomic<bool> serveur_en_erreur_bloquante; // a blocking error stands: no scan pass
+extern texte_partage serveur_erreur_dossier;          // why the main folder is unusable
+extern texte_partage serveur_erreur_sous_dossier;     // why the subfolder asked for is unusable
+
+// Server settings (settings file).
+extern std::atomic<int64_t> serveur_rapport_type;           // 0..3
+extern std::atomic<int64_t> serveur_nb_erreurs_gardees;     // 0..99, 5 by default
+extern std::atomic<int64_t> serveur_afficher_ligne_commande; // 0 or 1
+
+// The words of the command line, as the start-up filled them (shown by the echo window).
+QStringList serveur_t_parametres_lc();
+void definit_serveur_t_parametres_lc(const QStringList& mots);
+
+// ---- Watched folder tree -------------------------------------------------------------------
+
+// Modes: "scan", "traite", "operateur", "open".
+QString serveur_fi_dossier(const QString& mode);
+QString serveur_fi_dossier_instructions(const QString& mode);
+QString serveur_fi_dossier_resultats(const QString& mode);
+QString serveur_fi_dossier_erreurs(const QString& mode);
+// "Result_<numero>.txt" of the Results folder (mode "operateur"), existing or not.
+QString serveur_fi_fichier_resultat(int64_t numero);
+// Checks and creates the tree; the problems found, "" when none.
+QString serveur_verifie_cree_dossiers();
+// Checks the tree, opens the folders for the operator and warns about the problems.
+void serveur_ouvre_dossiers();
+// "init": path files into the existing main folder; "cree": into dossier; "transmet": shows
+// their paths and offers to copy them.
+void serveur_fi_paths(const QString& mode, const QString& dossier);
+// One path file: contenu, or the executable's path when empty, in the encoding code
+// ("UTF-8", "MacRoman", "UTF-16").
+void serveur_fi_path_create(const QString& dossier, const QString& nom, const QString& contenu,
+                            const QString& encodage);
+void serveur_lance_doc_html(const QString& ancre);
+
+// ---- Retrying file operations --------------------------------------------------------------
+
+// Time-outs in milliseconds. True when done (or, for delete and move, the item was gone).
+bool serveur_multi_delete(const QString& fi, int64_t delai);
+bool serveur_multi_rename(const QString& fi, const QString& nom, int64_t delai);
+// dossier: a folder, or serveur_corbeille() for the Trash.
+bool serveur_multi_moveFileTo(const QString& fi, const QString& dossier, int64_t delai);
+// bom: 3 EF BB BF, 2 FF FE, -2 FE FF, other none; encodage: a code of plateforme::codage_depuis_code
+// without mark ("MR", "WL1", "U8", "U16", "U61"). The file appears only complete.
+bool serveur_multi_write(const QString& fi, int bom, const QString& texte, const QString& encodage,
+                         int64_t delai);
+// The same with bytes already encoded.
+bool serveur_multi_write_octets(const QString& fi, const QByteArray& octets, int64_t delai);
+// The name that stands for the Trash in serveur_multi_moveFileTo.
+QString serveur_corbeille();
+// Moves a bad file of the Instructions folder into the Errors folder; the message to report.
+QString serveur_transfere_fi_en_erreurs(const QString& fichier, const QString& raison);
+
+// ---- Instructions files ----------------------------------------------------------------------
+
+// Where a file comes from: 0 after -p, 1 alone on the command line, 2 the folder scan,
+// 3 designated by the operator, 4 the test run of the client-programming page.
+enum origine_fichier : int64_t { origine_p = 0, origine_ligne = 1, origine_scan = 2,
+                                 origine_operateur = 3, origine_test = 4 };
+
+// Processes one file; "" on success (origin 4: the process number, "0" for an internal
+// instruction or a state file), otherwise the failure text.
+QString serveur_traite_fi_tous(const QString& f, int64_t origine);
+// Operator path: a failure is shown in the simple error window, kind "D".
+void serveur_traite_fi_operateur(const QString& f, int64_t origine);
+
+// Largest instructions file read (bigger ones are refused with a reason).
+inline constexpr int64_t taille_max_instructions = 64LL * 1024 * 1024;
+
+// ---- Internal instructions -------------------------------------------------------------------
+
+// Writes an internal instruction file into the Instructions folder: contenu is "Quorvane" + the
+// command ("Mont", "Erre", "Etat", "Quit") + its argument. Each call writes under its own unique
+// name. True when the file was handed over (the Part's callers may ignore it).
+bool serveur_fi_instruction_interne_cree(const QString& contenu, const QString& contexte);
+// Asks the operator, then restores the state file.
+void serveur_execute_fi_etat_avec_confirmation(const QString& f);
+// Restores the state file received with "Etat" on the main thread.
+void ft_scrut_execute_fichier_etat();
+QString vt_scrut_fichier_etat_chemin();
+
+// ---- Scan thread -----------------------------------------------------------------------------
+
+// Starts the scan thread once per run.
+void serveur_run_en_thread();
+// One pass over the Instructions folder.
+void serveur_scan_mono_dossier_instructions();
+// Asks the scan thread to stop and waits for it at most delai_ms; true when it has stopped (or
+// never ran).
+bool serveur_arrete_scan(int64_t delai_ms);
+// Sets the stop request and wakes the scan thread, without waiting.
+void serveur_demande_arret_scan();
+// Clears the blocking error (the unlock button) and wakes the scan thread.
+void serveur_debloque();
+// Wakes the scan thread for a pass now (for example after the operator changed the folders).
+void serveur_reveille_scan();
+
+// ---- Server settings file --------------------------------------------------------------------
+
+inline constexpr int taille_preferences_serveur = 288;
+// "import" or "export".
+bool serveur_import_export_preferences_serveur(const QString& sens);
+bool serveur_import_preferences_origine();
+// The 288 bytes of the current settings, and their reading (false: invalid, values untouched).
+QByteArray serveur_preferences_octets();
+
+// ---- Error records -----------------------------------------------------------------------------
+
+extern const QString serveur_nom_mutex_depot_erreur; // "Mutex_serveur_depot_erreur"
+
+// A named mutex taken with retries; one object per use.
+class mutex_multi_try {
+public:
+    explicit mutex_multi_try(const QString& nom);
+    ~mutex_multi_try();
+    // Up to n tries, pausing 1, 2, 3... ms between them.
+    bool TryEnterProgressif(int64_t n);
+    bool TryEnterConstant(int64_t n, int64_t pause_ms);
+    void Leave();
+private:
+    struct impl;
+    QString nom_interne;
+    impl* mutex_interne = nullptr;
+};
+
+// The lock file behind a named mutex of the settings folder.
+QString chemin_mutex_reglages(const QString& nom);
+
+// Records a failure as the report type asks; the text to show ("" for nothing).
+QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& message);
+QString serveur_fi_fichier_erreurs_depot(const QString& sens);
+QString serveur_fi_fichier_erreurs_memo(const QString& sens);
+
+// ---- Error display -----------------------------------------------------------------------------
+
+void serveur_erreur_affiche_si_non_vierge(const QString& texte);
+void ft_serv_erreur_affiche_w_erreurs_liste();
+void ft_serv_erreur_affiche_w_erreur_simple();
+QString vt_serv_erreur_simple_message();
+void definit_vt_serv_erreur_simple_message(const QString& t);
+int64_t vt_serv_erreurs_liste_comment_montrer();
+void definit_vt_serv_erreurs_liste_comment_montrer(int64_t v);
+// "The file "<name>", <how it came>, " (names with control characters are made harmless).
+QString serveur_message_un_fi_erreur(const QString& f, int64_t origine);
+// The four items of the error windows' show menu, and the action of a chosen item.
+QStringList serveur_items_bt_afficher();
+void ft_serv_erreur_affiche_bt_afficher(const QString& choix);
+// Brings the main window or the server-only window forward, on the main thread.
+void ft_w_principale_montrer();
+
+// ---- Permanent-session mutex -------------------------------------------------------------------
+
+// 0 acquire, 1 test (true when another instance holds it), 2 release; other numbers false.
+bool serveur_mutex_session_permanente(int64_t operation);
+QString serveur_nom_mutex_session();
+
+} // namespace serveur

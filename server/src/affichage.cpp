@@ -1,0 +1,108 @@
+// Showing server failures and bringing windows forward, always on the main thread.
+#include "interne.h"
+#include "noyau.h"
+#include "quorvane/server/serveur.h"
+
+namespace serveur {
+namespace {
+
+texte_partage message_simple;
+std::atomic<int64_t> comment_montrer{0};
+interne::porte_principale porte_liste, porte_simple, porte_principale;
+
+const char* const items_menu[] = {"Open the instructions files folder", "Open the results files folder",
+                                  "Open the wrong instructions files folder", "Show the Quorvane main window"};
+
+} // namespace
+
+QString vt_serv_erreur_simple_message() { return message_simple.valeur(); }
+void definit_vt_serv_erreur_simple_message(const QString& t) { message_simple.definit(t); }
+int64_t vt_serv_erreurs_liste_comment_montrer() { return comment_montrer; }
+void definit_vt_serv_erreurs_liste_comment_montrer(int64_t v) { comment_montrer = v; }
+
+void serveur_erreur_affiche_si_non_vierge(const QString& texte)
+{
+    if (texte.isEmpty())
+        return;
+    if (texte.startsWith(u'@')) {
+        comment_montrer = serveur_rapport_type.load();
+        ft_serv_erreur_affiche_w_erreurs_liste();
+    } else {
+        message_simple.definit(texte);
+        ft_serv_erreur_affiche_w_erreur_simple();
+    }
+}
+
+void ft_serv_erreur_affiche_w_erreurs_liste()
+{
+    porte_liste.demande([] { hote_courant().montre_erreurs_liste(comment_montrer.load()); });
+}
+
+void ft_serv_erreur_affiche_w_erreur_simple()
+{
+    porte_simple.demande([] { hote_courant().montre_erreur_simple(message_simple.valeur()); });
+}
+
+QString serveur_message_un_fi_erreur(const QString& f, int64_t origine)
+{
+    QString suite;
+    switch (origine) {
+    case origine_p: suite = QStringLiteral(", transmitted by command line, "); break;
+    case origine_scan: suite = QStringLiteral(", found in the instructions folder, "); break;
+    case origine_test: suite = QStringLiteral(", tested from the client programming page, "); break;
+    default: suite = QStringLiteral(", designated by operator, "); break;
+    }
+    return QStringLiteral("The file \"") + interne::nom_affichable(f) + u'"' + suite;
+}
+
+QStringList serveur_items_bt_afficher()
+{
+    QStringList l;
+    for (const char* i : items_menu)
+        l << QLatin1String(i);
+    return l;
+}
+
+void ft_serv_erreur_affiche_bt_afficher(const QString& choix)
+{
+    hote& h = hote_courant();
+    const int n = int(serveur_items_bt_afficher().indexOf(choix));
+    if (n < 0)
+        return;
+    if (n == 3) {
+        if (h.lancement_reel() == 8) {
+            h.definit_lancement_reel(5);
+            h.lancer_interface_operateur();
+        } else {
+            ft_w_principale_montrer();
+        }
+        return;
+    }
+    const QString problemes = serveur_verifie_cree_dossiers();
+    const QString mode = QStringLiteral("operateur");
+    const QString d = n == 0 ? serveur_fi_dossier_instructions(mode)
+                    : n == 1 ? serveur_fi_dossier_resultats(mode)
+                             : serveur_fi_dossier_erreurs(mode);
+    if (!d.isEmpty())
+        h.ouvre_dossier(d);
+    if (!problemes.isEmpty())
+        h.message(QStringLiteral("Carefull!\n\nOne or more errors or potential problems were detected while "
+                                 "creating or checking folders of the scan server:")
+                  + noyau::eol(1) + problemes);
+}
+
+void ft_w_principale_montrer()
+{
+    porte_principale.demande([] {
+        hote& h = hote_courant();
+        const int64_t mode = h.lancement_reel();
+        if (mode == 5) {
+            if (h.stade_lancement() == 4)
+                h.montre_w_main();
+        } else if (mode == 2) {
+            h.montre_w_serveur_seul();
+        }
+    });
+}
+
+} // namespace serveur

@@ -1,0 +1,254 @@
+// The watched folder tree "Quorvane_Server" with its Instructions, Results and Errors folders,
+// the path files for client programs and the online documentation.
+#include "noyau.h"
+#include "quorvane/platform/chemins.h"
+#include "quorvane/platform/codec.h"
+#include "quorvane/platform/fichiers_surs.h"
+#include "quorvane/server/serveur.h"
+
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace serveur {
+namespace {
+
+namespace fs = plateforme::fichiers;
+
+const QLatin1String mode_scan("scan"), mode_traite("traite"), mode_operateur("operateur"),
+    mode_open("open");
+
+bool accessible(const QString& chemin, int droits)
+{
+    return ::access(chemin.toLocal8Bit().constData(), droits) == 0;
+}
+
+bool inscriptible(const QString& chemin)
+{
+    return accessible(chemin, W_OK | X_OK) && !fs::verrouille(chemin);
+}
+
+QString entre_guillemets(const QString& t) { return u'"' + t + u'"'; }
+
+struct textes_sous_dossier {
+    const char* nom;
+    const char* creation;
+    const char* pas_un_dossier;
+    const char* interdit;
+};
+
+const textes_sous_dossier resultats{"Results", "The results folder could not be created under the path:",
+                                    "The results folder is is actually a file, not a directory!",
+                                    "The results folder is prohibited in writing!"};
+const textes_sous_dossier erreurs{"Errors", "The errors folder could not be created under the path:",
+                                  "The errors folder is is actually a file, not a directory!",
+                                  "The errors folder is prohibited in writing!"};
+
+// Results and Errors behave alike in every mode.
+QString sous_dossier_ecriture(const QString& mode, const textes_sous_dossier& t)
+{
+    serveur_erreur_sous_dossier.vide();
+    const QString principal = serveur_fi_dossier(mode);
+    if (principal.isEmpty())
+        return {};
+    const QString d = principal + u'/' + QLatin1String(t.nom);
+    QFileInfo fi(d);
+    if (!fi.exists() && fs::genre_entree(d) != fs::genre::lien) {
+        if (fs::cree_dossier(d, 0777) != 0) {
+            serveur_erreur_sous_dossier.definit(QLatin1String(t.creation) + u'\n' + entre_guillemets(d));
+            return {};
+        }
+        fi.refresh();
+    }
+    if (!fi.isDir()) {
+        serveur_erreur_sous_dossier.definit(QLatin1String(t.pas_un_dossier));
+        return {};
+    }
+    if (!inscriptible(d))
+        serveur_erreur_sous_dossier.definit(QLatin1String(t.interdit));
+    return d;
+}
+
+QString chemin_principal()
+{
+    const QString partage = plateforme::chemins::dossier_partage();
+    return partage.isEmpty() ? QString() : partage + QStringLiteral("/Quorvane_Server");
+}
+
+} // namespace
+
+QString serveur_fi_dossier(const QString& mode)
+{
+    serveur_erreur_dossier.vide();
+    const QString d = chemin_principal();
+    if (d.isEmpty())
+        return {};
+    QFileInfo fi(d);
+    if (!fi.exists() && fs::genre_entree(d) != fs::genre::lien) {
+        if (mode == mode_scan)
+            return {};
+        // The shared folder itself is left as it is: it is not ours to change.
+        if (fs::cree_dossier(d, 0777) != 0) {
+            // Worded in "operateur" too, so that the check of the tree never passes on a missing
+            // main folder.
+            if (mode == mode_traite || mode == mode_operateur)
+                serveur_erreur_dossier.definit(
+                    QStringLiteral("The server main folder could not be created under the path:") + u'\n'
+                    + entre_guillemets(plateforme::chemins::dossier_partage()));
+            return {};
+        }
+        serveur_fi_paths(QStringLiteral("cree"), d);
+        fi.refresh();
+    }
+    if (!fi.isDir()) {
+        if (mode != mode_scan && mode != mode_open)
+            serveur_erreur_dossier.definit(
+                QStringLiteral("The server main folder is is actually a file, not a directory!"));
+        return {};
+    }
+    if (!inscriptible(d)) {
+        if (mode == mode_operateur) {
+            serveur_erreur_dossier.definit(QStringLiteral("The server main folder is prohibited in writing!"));
+            return {};
+        }
+        if (mode == mode_open)
+            return {};
+    }
+    return d;
+}
+
+QString serveur_fi_dossier_instructions(const QString& mode)
+{
+    serveur_erreur_sous_dossier.vide();
+    const QString principal = serveur_fi_dossier(mode);
+    if (principal.isEmpty())
+        return {};
+    const QString d = principal + QStringLiteral("/Instructions");
+    const bool parle = mode != mode_scan && mode != mode_open;
+    QFileInfo fi(d);
+    if (!fi.exists() && fs::genre_entree(d) != fs::genre::lien) {
+        if (mode == mode_scan)
+            return {};
+        if (fs::cree_dossier(d, 0777) != 0) {
+            if (mode != mode_open)
+                serveur_erreur_sous_dossier.definit(
+                    QStringLiteral("The instructions folder could not be created under the path:") + u'\n'
+                    + entre_guillemets(d));
+            return {};
+        }
+        fi.refresh();
+    }
+    if (!fi.isDir()) {
+        if (parle)
+            serveur_erreur_sous_dossier.definit(
+                QStringLiteral("The instructions folder is is actually a file, not a directory!"));
+        return {};
+    }
+    if (!accessible(d, R_OK | X_OK)) {
+        if (parle)
+            serveur_erreur_sous_dossier.definit(QStringLiteral("The instructions folder is prohibited in reading!"));
+        return {};
+    }
+    if (mode == mode_open)
+        return d;
+    return inscriptible(d) ? d : QString();
+}
+
+QString serveur_fi_dossier_resultats(const QString& mode) { return sous_dossier_ecriture(mode, resultats); }
+
+QString serveur_fi_dossier_erreurs(const QString& mode) { return sous_dossier_ecriture(mode, erreurs); }
+
+QString serveur_fi_fichier_resultat(int64_t numero)
+{
+    const QString d = serveur_fi_dossier_resultats(mode_operateur);
+    return d.isEmpty() ? QString() : d + QStringLiteral("/Result_") + QString::number(numero) + QStringLiteral(".txt");
+}
+
+QString serveur_verifie_cree_dossiers()
+{
+    if (serveur_fi_dossier(mode_operateur).isEmpty())
+        return serveur_erreur_dossier.valeur();
+    serveur_fi_dossier_instructions(mode_operateur);
+    QString r = serveur_erreur_sous_dossier.valeur();
+    for (auto f : {serveur_fi_dossier_resultats, serveur_fi_dossier_erreurs}) {
+        f(mode_operateur);
+        const QString t = serveur_erreur_sous_dossier.valeur();
+        if (!t.isEmpty())
+            r += (r.isEmpty() ? QString() : noyau::eol(1)) + t;
+    }
+    const QString principal = serveur_erreur_dossier.valeur();
+    if (!r.isEmpty() && !principal.isEmpty())
+        r = principal + noyau::eol(1) + r;
+    return r;
+}
+
+void serveur_ouvre_dossiers()
+{
+    const QString problemes = serveur_verifie_cree_dossiers();
+    const QString principal = serveur_fi_dossier(mode_operateur);
+    if (!principal.isEmpty())
+        hote_courant().ouvre_dossier(principal);
+    serveur_fi_dossier_resultats(mode_operateur);
+    serveur_fi_dossier_instructions(mode_operateur);
+    if (!problemes.isEmpty())
+        hote_courant().message(
+            QStringLiteral("Carefull!\n\nOne or more errors or potential problems were detected while "
+                           "creating or checking folders of the scan server:")
+            + noyau::eol(1) + problemes);
+}
+
+void serveur_fi_path_create(const QString& dossier, const QString& nom, const QString& contenu,
+                            const QString& encodage)
+{
+    if (dossier.isEmpty() || nom.isEmpty())
+        return;
+    const QString texte = contenu.isEmpty() ? plateforme::chemins::chemin_executable() : contenu;
+    plateforme::encodage e = plateforme::encodage::utf8;
+    if (encodage == QLatin1String("MacRoman"))
+        e = plateforme::encodage::macroman;
+    else if (encodage == QLatin1String("UTF-16"))
+        e = plateforme::encodage::utf16le;
+    fs::ecrit_atomique(dossier + u'/' + nom, plateforme::encode(texte, e), 0666);
+}
+
+void serveur_fi_paths(const QString& mode, const QString& dossier)
+{
+    QString cible;
+    if (mode == QLatin1String("init")) {
+        cible = serveur_fi_dossier(mode_scan);
+        if (cible.isEmpty())
+            return;
+    } else if (mode == QLatin1String("cree")) {
+        cible = dossier;
+    } else if (mode == QLatin1String("transmet")) {
+        const QString e = noyau::eol(1);
+        const QString texte = QStringLiteral("Paths of the \"Quorvane.path_...\" files, according to the "
+                                             "internal coding of each of these files:")
+            + e + e + QStringLiteral("- MacRoman coding:") + e + dossier + QStringLiteral("/Quorvane.path_mac")
+            + e + e + QStringLiteral("- UTF-8 coding:") + e + dossier + QStringLiteral("/Quorvane.path_u8")
+            + e + e + QStringLiteral("- UTF-16 coding:") + e + dossier + QStringLiteral("/Quorvane.path_u16");
+        const QString r = hote_courant().proposition_multi_boutons_long(
+            texte, QStringLiteral("OK"), QStringLiteral("Transfer to the clipboard"));
+        if (r != QLatin1String("OK")) {
+            hote_courant().copie_presse_papiers(texte);
+            hote_courant().message(QStringLiteral("The information has been transferred to the clipboard!"));
+        }
+        return;
+    } else {
+        noyau::msgdebug(QStringLiteral("Erreur en serveur_fi_paths"));
+        return;
+    }
+    serveur_fi_path_create(cible, QStringLiteral("Quorvane.version"), QStringLiteral("6.0"), QStringLiteral("UTF-8"));
+    serveur_fi_path_create(cible, QStringLiteral("Quorvane.path_mac"), {}, QStringLiteral("MacRoman"));
+    serveur_fi_path_create(cible, QStringLiteral("Quorvane.path_u8"), {}, QStringLiteral("UTF-8"));
+    serveur_fi_path_create(cible, QStringLiteral("Quorvane.path_u16"), {}, QStringLiteral("UTF-16"));
+}
+
+void serveur_lance_doc_html(const QString& ancre)
+{
+    QString page = QStringLiteral("utiliser/serveur.html");
+    if (!ancre.isEmpty())
+        page += u'#' + ancre;
+    hote_courant().ouvre_page_site(page);
+}
+
+} // namespace serveur

@@ -1,0 +1,149 @@
+// Error records in the deposit file shared by the instances of the account, under a named mutex.
+#include "interne.h"
+#include "noyau.h"
+#include "quorvane/platform/chemins.h"
+#include "quorvane/platform/verrou_nomme.h"
+#include "quorvane/server/serveur.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+namespace serveur {
+
+const QString serveur_nom_mutex_depot_erreur = QStringLiteral("Mutex_serveur_depot_erreur");
+
+struct mutex_multi_try::impl {
+    explicit impl(const QString& chemin) : verrou(chemin) {}
+    plateforme::verrou_nomme verrou;
+};
+
+QString chemin_mutex_reglages(const QString& nom)
+{
+    const QString d = plateforme::chemins::dossier_reglages();
+    if (QFileInfo(d).isDir())
+        return d + QStringLiteral("/.") + nom + QStringLiteral(".lock");
+    return plateforme::chemins::dossier_temporaire() + QStringLiteral("/.quorvane-")
+        + QString::number(::geteuid()) + u'-' + nom + QStringLiteral(".lock");
+}
+
+mutex_multi_try::mutex_multi_try(const QString& nom) : nom_interne(nom) {}
+
+mutex_multi_try::~mutex_multi_try() { delete mutex_interne; }
+
+bool mutex_multi_try::TryEnterConstant(int64_t n, int64_t pause_ms)
+{
+    for (int64_t i = 1; i <= n; ++i) {
+        delete mutex_interne;
+        mutex_interne = new impl(chemin_mutex_reglages(nom_interne));
+        if (mutex_interne->verrou.essaie())
+            return true;
+        interne::pause_ms(pause_ms);
+    }
+    return false;
+}
+
+bool mutex_multi_try::TryEnterProgressif(int64_t n)
+{
+    int64_t pause = 1;
+    for (int64_t i = 1; i <= n; ++i) {
+        delete mutex_interne;
+        mutex_interne = new impl(chemin_mutex_reglages(nom_interne));
+        if (mutex_interne->verrou.essaie())
+            return true;
+        interne::pause_ms(pause);
+        ++pause;
+    }
+    return false;
+}
+
+void mutex_multi_try::Leave()
+{
+    if (mutex_interne)
+        mutex_interne->verrou.libere();
+}
+
+QString serveur_fi_fichier_erreurs_depot(const QString& sens)
+{
+    const QString d = noyau::dossier_preferences(sens);
+    return d.isEmpty() ? QString() : d + QStringLiteral("/Quorvane_Server_New_Errors.txt");
+}
+
+QString serveur_fi_fichier_erreurs_memo(const QString& sens)
+{
+    const QString d = noyau::dossier_preferences(sens);
+    return d.isEmpty() ? QString() : d + QStringLiteral("/Quorvane_Server_Errors.txt");
+}
+
+QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& message)
+{
+    const hote& h = hote_courant();
+    const int64_t lancement = h.lancement_reel();
+    const bool bloquant = serveur_en_erreur_bloquante;
+    const int64_t rapport = serveur_rapport_type;
+    if (!bloquant && (rapport == 3 || lancement == 7)) {
+        const QChar genre = lancement == 1 ? u'L' : lancement == 7 ? u'D' : u'S';
+        return genre + message;
+    }
+
+    const QString e = noyau::eol(1);
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    const QTime t = maintenant.time();
+    // A message line beginning with "@" would read as a record header: it gets a leading blank.
+    static const QRegularExpression debut_arobase(QStringLiteral("(^|[\\r\\n\\x{2028}\\x{2029}])@"));
+    QString corps = message;
+    corps.replace(debut_arobase, QStringLiteral("\\1 @"));
+    QString r = u'@' + noyau::middle_date(maintenant) + QStringLiteral(" - ") + QString::number(t.hour())
+        + QStringLiteral("h ") + QString::number(t.minute()) + QStringLiteral("mn ")
+        + QString::number(t.second()) + QStringLiteral("s - ")
+        + (lancement == 1 ? QStringLiteral("Command line 6.0 server") : QStringLiteral("Folder scan 6.0 server"))
+        + e + corps;
+
+    const QString principal = serveur_erreur_dossier.valeur();
+    const QString sous = serveur_erreur_sous_dossier.valeur();
+    if (bloquant && (!principal.isEmpty() || !sous.isEmpty())) {
+        r += e + QStringLiteral("Potential reasons:") + e;
+        if (!principal.isEmpty()) {
+            r += principal;
+            serveur_erreur_dossier.vide();
+            if (!sous.isEmpty())
+                r += e + sous;
+        } else {
+            r += sous;
+        }
+        serveur_erreur_sous_dossier.vide();
+    }
+
+    const QString depot = serveur_fi_fichier_erreurs_depot(QStringLiteral("export"));
+    if (!depot.isEmpty()) {
+        mutex_multi_try m(serveur_nom_mutex_depot_erreur);
+        if (m.TryEnterProgressif(200)) {
+            const QByteArray octets = (r + e).toUtf8();
+            const int fd = ::open(QFile::encodeName(depot).constData(),
+                                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+            if (fd >= 0) {
+                qsizetype fait = 0;
+                while (fait < octets.size()) {
+                    const ssize_t n = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
+                    if (n < 0 && errno == EINTR)
+                        continue;
+                    if (n <= 0)
+                        break;
+                    fait += n;
+                }
+                ::close(fd);
+            }
+            m.Leave();
+        }
+    }
+    if (rapport == 2 && !bloquant)
+        return {};
+    return r;
+}
+
+} // namespace serveur

@@ -1,0 +1,215 @@
+// Recognising an instructions file, reading its lines and composing its result file.
+#include "quorvane/server/instructions.h"
+
+#include "quorvane/platform/texte.h"
+#include "quorvane/server/parametre.h"
+#include "quorvane/transcription/transcription.h"
+
+#include <QtEndian>
+
+namespace serveur {
+namespace {
+
+using plateforme::encodage;
+
+struct rangee {
+    uint64_t entete;
+    encodage enc;
+    int longueur;
+    int code_bom;
+};
+
+constexpr uint64_t octets(uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint8_t e, uint8_t f, uint8_t g,
+                          uint8_t h)
+{
+    return (uint64_t(a) << 56) | (uint64_t(b) << 48) | (uint64_t(c) << 40) | (uint64_t(d) << 32)
+        | (uint64_t(e) << 24) | (uint64_t(f) << 16) | (uint64_t(g) << 8) | uint64_t(h);
+}
+
+// "Quorvane" = 51 75 6F 72 76 61 6E 65.
+constexpr rangee rangees[] = {
+    {octets(0xA7, 'Q', 'u', 'o', 'r', 'v', 'a', 'n'), encodage::windows_latin1, 9, 0},
+    {octets(0xC2, 0xA7, 'Q', 'u', 'o', 'r', 'v', 'a'), encodage::utf8, 10, 0},
+    {octets(0xEF, 0xBB, 0xBF, 0xC2, 0xA7, 'Q', 'u', 'o'), encodage::utf8, 13, 3},
+    {octets(0xFF, 0xFE, 0xA7, 0, 'Q', 0, 'u', 0), encodage::utf16le, 20, 2},
+    {octets(0xA7, 0, 'Q', 0, 'u', 0, 'o', 0), encodage::utf16le, 18, 0},
+    {octets(0xFE, 0xFF, 0, 0xA7, 0, 'Q', 0, 'u'), encodage::utf16be, 20, -2},
+    {octets(0, 0xA7, 0, 'Q', 0, 'u', 0, 'o'), encodage::utf16be, 18, 0},
+    {octets(0xA4, 'Q', 'u', 'o', 'r', 'v', 'a', 'n'), encodage::macroman, 9, 0},
+};
+constexpr uint64_t entete_interne = octets('Q', 'u', 'o', 'r', 'v', 'a', 'n', 'e');
+constexpr uint64_t entete_xml = octets(0x3C, 0x3F, 0x78, 0x6D, 0x6C, 0x20, 0x76, 0x65);
+
+bool est_utf16(encodage e) { return e == encodage::utf16le || e == encodage::utf16be; }
+
+// One unit at pos in the file's read unit; -1 past the end.
+int32_t unite(QByteArrayView o, qsizetype pos, encodage e)
+{
+    if (est_utf16(e)) {
+        if (pos + 2 > o.size())
+            return -1;
+        const auto a = uint8_t(o[pos]), b = uint8_t(o[pos + 1]);
+        return e == encodage::utf16le ? (b << 8 | a) : (a << 8 | b);
+    }
+    return pos < o.size() ? uint8_t(o[pos]) : -1;
+}
+
+} // namespace
+
+uint64_t entete_attendue(int rang)
+{
+    if (rang >= 1 && rang <= 8)
+        return rangees[rang - 1].entete;
+    return rang == 9 ? entete_interne : 0;
+}
+
+int64_t lit_numero_processus(QStringView ligne)
+{
+    qsizetype i = 0;
+    while (i < ligne.size() && (ligne[i] == u' ' || ligne[i] == u'\t'))
+        ++i;
+    bool negatif = false;
+    if (i < ligne.size() && (ligne[i] == u'+' || ligne[i] == u'-'))
+        negatif = ligne[i++] == u'-';
+    int64_t n = 0;
+    bool chiffres = false;
+    for (; i < ligne.size() && ligne[i] >= u'0' && ligne[i] <= u'9'; ++i) {
+        chiffres = true;
+        const int d = ligne[i].unicode() - u'0';
+        if (n > (INT64_MAX - d) / 10)
+            return negatif ? 0 : -1;
+        n = n * 10 + d;
+    }
+    if (!chiffres || negatif)
+        return 0;
+    return n;
+}
+
+analyse_instructions analyse_fichier_instructions(QByteArrayView o)
+{
+    analyse_instructions a;
+    // The first eight bytes as one big-endian integer; a shorter file reads as zeros past its end.
+    uint8_t tete[8] = {};
+    for (qsizetype i = 0; i < 8 && i < o.size(); ++i)
+        tete[i] = uint8_t(o[i]);
+    const uint64_t entete = qFromBigEndian<uint64_t>(tete);
+
+    const rangee* r = nullptr;
+    for (const auto& x : rangees)
+        if (x.entete == entete) {
+            r = &x;
+            break;
+        }
+    if (!r) {
+        if (entete == entete_interne) {
+            a.genre = genre_fichier::interne;
+            uint8_t c[4] = {};
+            for (qsizetype i = 0; i < 4 && 8 + i < o.size(); ++i)
+                c[i] = uint8_t(o[8 + i]);
+            a.commande = qFromBigEndian<uint32_t>(c);
+            if (o.size() > 12)
+                a.argument = plateforme::decode(o.sliced(12), encodage::utf8);
+        } else if (entete == entete_xml) {
+            const QString mot = o.size() >= 47 ? QString::fromLatin1(o.sliced(39, 8)) : QString();
+            a.genre = mot.compare(QLatin1String("quorvane"), Qt::CaseInsensitive) == 0
+                ? genre_fichier::etat : genre_fichier::non_reconnu;
+        } else {
+            a.genre = entete == 0 ? genre_fichier::zeros : genre_fichier::non_reconnu;
+        }
+        return a;
+    }
+
+    a.genre = genre_fichier::instructions;
+    a.encodage = r->enc;
+    a.code_bom = r->code_bom;
+    a.longueur_entete = r->longueur;
+    qsizetype pos = r->longueur;
+    const qsizetype pas = est_utf16(r->enc) ? 2 : 1;
+
+    // The first end of line fixes the separator.
+    int32_t c = unite(o, pos, r->enc);
+    if (r->enc == encodage::utf8 && c == 0xE2 && pos + 3 <= o.size() && uint8_t(o[pos + 1]) == 0x80
+        && (uint8_t(o[pos + 2]) == 0xA8 || uint8_t(o[pos + 2]) == 0xA9)) {
+        c = uint8_t(o[pos + 2]) == 0xA8 ? 0x2028 : 0x2029;
+        pos += 3;
+    } else {
+        pos += pas;
+    }
+    if (c == '\n' || (c == 0x2028 || c == 0x2029)) {
+        if ((c == 0x2028 || c == 0x2029) && (r->enc == encodage::windows_latin1 || r->enc == encodage::macroman)) {
+            a.issue = issue_lecture::pas_de_fin_de_ligne;
+            return a;
+        }
+        a.separateur = QChar(char16_t(c));
+    } else if (c == '\r') {
+        if (unite(o, pos, r->enc) == '\n') {
+            a.separateur = QStringLiteral("\r\n");
+            pos += pas;
+        } else {
+            a.separateur = QStringLiteral("\r");
+        }
+    } else {
+        a.issue = issue_lecture::pas_de_fin_de_ligne;
+        return a;
+    }
+
+    QString texte = plateforme::decode(o.sliced(qMin(pos, o.size())), r->enc);
+    QStringList lignes;
+    if (a.separateur == QLatin1String("\r\n")) {
+        texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        texte.replace(u'\r', u'\n');
+        lignes = texte.split(u'\n');
+    } else {
+        lignes = texte.split(a.separateur);
+    }
+    a.numero = lit_numero_processus(lignes.value(0));
+    if (a.numero < 1) {
+        a.issue = issue_lecture::numero_incorrect;
+        return a;
+    }
+    if (lignes.size() < 3) {
+        a.issue = issue_lecture::tronque;
+        return a;
+    }
+    a.parametre = lignes[1];
+    a.donnees = lignes.mid(2);
+    return a;
+}
+
+QStringList transcrit_donnees(const QString& parametre, const QStringList& donnees, bool macroman)
+{
+    QStringList r;
+    r.reserve(donnees.size());
+    const auto p = lit_parametre_transcription(parametre);
+    classe_objet_transcripteur t;
+    if (p)
+        prepare_transcripteur(*p, t);
+    for (const QString& d : donnees) {
+        if (d.isEmpty())
+            r.append(QString());
+        else if (!p)
+            r.append(QLatin1String(texte_parametre_invalide));
+        else {
+            t.transcrit(plateforme::texte_donnee(d, macroman));
+            r.append(t.retour_chaine_resultat);
+        }
+    }
+    return r;
+}
+
+QByteArray marque_de_code(int code_bom)
+{
+    switch (code_bom) {
+    case 3: return QByteArray("\xEF\xBB\xBF", 3);
+    case 2: return QByteArray("\xFF\xFE", 2);
+    case -2: return QByteArray("\xFE\xFF", 2);
+    default: return {};
+    }
+}
+
+QByteArray compose_resultat(const QStringList& lignes, const QString& separateur, encodage e, int code_bom)
+{
+    return marque_de_code(code_bom) + plateforme::encode(lignes.join(separateur), e);
+}
+
+} // namespace serveur

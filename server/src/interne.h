@@ -1,0 +1,44 @@
+#pragma once
+// Helpers shared by the server's source files.
+#include "quorvane/platform/fil_principal.h"
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+
+namespace serveur::interne {
+
+// The file name of a path with control characters made visible, so that a name holding a line
+// end cannot forge a line of an error record.
+QString nom_affichable(const QString& chemin);
+
+// Sleeps the calling thread.
+void pause_ms(int64_t ms);
+
+// The path received with "Etat".
+void definit_chemin_etat(const QString& chemin);
+
+// Hands one kind of work to the main thread: on the main thread it runs at once; from another
+// thread it is queued once, and requests made before it runs are served by that one run, which
+// reads the latest handed-over values.
+class porte_principale {
+public:
+    template <class F>
+    void demande(F travail)
+    {
+        if (plateforme::fil_principal::est_principal()) {
+            travail();
+            return;
+        }
+        if (!en_attente_.exchange(true))
+            plateforme::fil_principal::poste([this, travail] {
+                en_attente_ = false;
+                travail();
+            });
+    }
+
+private:
+    std::atomic<bool> en_attente_{false};
+};
+
+} // namespace serveur::interne

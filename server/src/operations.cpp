@@ -1,0 +1,168 @@
+// File operations retried until a time-out, and the transfer of bad files to the Errors folder.
+#include "interne.h"
+#include "noyau.h"
+#include "quorvane/platform/codec.h"
+#include "quorvane/platform/fichiers_surs.h"
+#include "quorvane/server/instructions.h"
+#include "quorvane/server/serveur.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <thread>
+
+namespace serveur {
+namespace fs = plateforme::fichiers;
+
+namespace interne {
+
+QString nom_affichable(const QString& chemin)
+{
+    QString n = QFileInfo(chemin).fileName();
+    for (QChar& c : n)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar(0x2028) || c == QChar(0x2029))
+            c = QChar(0xFFFD);
+    return n;
+}
+
+void pause_ms(int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+} // namespace interne
+
+namespace {
+
+const QLatin1String corbeille("\x01trash");
+
+// Microseconds of a monotonic clock, for the unique temporary names of the Trash.
+QString horloge_microsecondes()
+{
+    static QElapsedTimer depart = [] { QElapsedTimer t; t.start(); return t; }();
+    return QString::number(depart.nsecsElapsed() / 1000);
+}
+
+QString dans_le_dossier_de(const QString& fi, const QString& nom)
+{
+    return QFileInfo(fi).path() + u'/' + nom;
+}
+
+} // namespace
+
+QString serveur_corbeille() { return corbeille; }
+
+bool serveur_multi_delete(const QString& fi, int64_t delai)
+{
+    if (fi.isEmpty())
+        return false;
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        const int e = fs::supprime(fi);
+        if (e == 0 || e == ENOENT)
+            return true;
+        if (t.elapsed() > delai)
+            return false;
+        interne::pause_ms(1);
+    }
+}
+
+bool serveur_multi_rename(const QString& fi, const QString& nom, int64_t delai)
+{
+    if (fi.isEmpty() || nom.isEmpty() || nom.contains(u'/'))
+        return false;
+    const QString cible = dans_le_dossier_de(fi, nom);
+    if (fs::renomme(fi, cible) == 0)
+        return true;
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        interne::pause_ms(10);
+        if (fs::renomme(fi, cible) == 0)
+            return true;
+        if (t.elapsed() > delai)
+            return false;
+    }
+}
+
+bool serveur_multi_moveFileTo(const QString& fi, const QString& dossier, int64_t delai)
+{
+    if (fi.isEmpty() || dossier.isEmpty())
+        return false;
+    QString source = fi;
+    const bool vers_corbeille = dossier == corbeille;
+    if (vers_corbeille) {
+        const QString temporaire = dans_le_dossier_de(
+            fi, QStringLiteral(".Quorvane_") + horloge_microsecondes() + QStringLiteral(".temporary"));
+        const int e = fs::renomme(fi, temporaire, true);
+        if (e == ENOENT)
+            return true;
+        if (e == 0)
+            source = temporaire;
+    }
+    const QString cible = dossier + u'/' + QFileInfo(fi).fileName();
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        int e;
+        if (vers_corbeille)
+            e = QFile::moveToTrash(source) ? 0 : (QFileInfo::exists(source) || fs::genre_entree(source) != fs::genre::absent ? EIO : ENOENT);
+        else
+            e = fs::renomme(source, cible);
+        if (e == 0 || e == ENOENT)
+            return true;
+        if (t.elapsed() > delai) {
+            // Not moved: the file keeps the name its sender gave it.
+            if (source != fi)
+                fs::renomme(source, fi, true);
+            return false;
+        }
+        interne::pause_ms(10);
+    }
+}
+
+bool serveur_multi_write_octets(const QString& fi, const QByteArray& octets, int64_t delai)
+{
+    if (fi.isEmpty())
+        return false;
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        if (fs::ecrit_atomique(fi, octets, 0666) == 0)
+            return true;
+        if (t.elapsed() > delai)
+            return false;
+        interne::pause_ms(10);
+    }
+}
+
+bool serveur_multi_write(const QString& fi, int bom, const QString& texte, const QString& encodage,
+                         int64_t delai)
+{
+    const auto c = plateforme::codage_depuis_code(encodage);
+    const plateforme::encodage e = c ? c->enc : plateforme::encodage::utf8;
+    return serveur_multi_write_octets(fi, marque_de_code(bom) + plateforme::encode(texte, e), delai);
+}
+
+QString serveur_transfere_fi_en_erreurs(const QString& fichier, const QString& raison)
+{
+    const QString erreurs = serveur_fi_dossier_erreurs(QStringLiteral("traite"));
+    if (erreurs.isEmpty()) {
+        serveur_en_erreur_bloquante = true;
+    } else {
+        const QString homonyme = erreurs + u'/' + QFileInfo(fichier).fileName();
+        if (fs::genre_entree(homonyme) != fs::genre::absent)
+            serveur_multi_delete(homonyme, 250);
+        if (!serveur_multi_moveFileTo(fichier, erreurs, 250))
+            serveur_en_erreur_bloquante = true;
+    }
+    const QString debut = QStringLiteral("The file \"") + interne::nom_affichable(fichier)
+        + QStringLiteral("\", found in the instructions folder, ") + raison + noyau::eol(1);
+    if (serveur_en_erreur_bloquante)
+        return debut + QStringLiteral("It could not be transferred to the errors folder!") + noyau::eol(1)
+            + QStringLiteral("This error causes the server to stop its scanning!");
+    serveur_erreur_dossier.vide();
+    serveur_erreur_sous_dossier.vide();
+    return debut + QStringLiteral("It was transferred to the wrong instructions files folder.");
+}
+
+} // namespace serveur

@@ -1,0 +1,91 @@
+#include "quorvane/server/parametre.h"
+
+#include "quorvane/transcription/transcription.h"
+
+#include <mutex>
+
+namespace serveur {
+namespace {
+
+int chiffre(QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1; }
+
+std::mutex verrou_source;
+std::function<options_transcription()> source_options;
+
+} // namespace
+
+std::optional<parametre_transcription> lit_parametre_transcription(QStringView texte)
+{
+    if (texte.size() < 5 || texte[0] != u'P')
+        return std::nullopt;
+    const int dizaines = chiffre(texte[1]), unites = chiffre(texte[2]);
+    if (dizaines < 0 || unites < 0)
+        return std::nullopt;
+    const int codage = dizaines * 10 + unites;
+    if (codage < 1 || codage > 23)
+        return std::nullopt;
+    if (texte[3] != u'0' && texte[3] != u'1')
+        return std::nullopt;
+    const int controle = chiffre(texte[4]);
+    if (controle < 0)
+        return std::nullopt;
+    parametre_transcription p;
+    p.numero_codage = codage;
+    p.reserves = texte[3] == u'1';
+    p.nb_car_controle = controle;
+    p.chaine_speciale = texte.mid(5).toString();
+    return p;
+}
+
+void prepare_transcripteur(const parametre_transcription& p, classe_objet_transcripteur& t)
+{
+    t.init_numero_codage = p.numero_codage;
+    t.init_demande_reserves = p.reserves;
+    t.init_nb_car_controle = p.nb_car_controle;
+    t.chaine_speciale = p.chaine_speciale;
+    t.init_erreur_si_vierge = false;
+    t.init_erreurs_simplifiees = true;
+}
+
+QString serveur_parametre_transcription(int64_t numero_codage, const options_transcription& o)
+{
+    QString p = QStringLiteral("P") + QStringLiteral("%1").arg(numero_codage, 2, 10, QChar(u'0'));
+    p += o.cb_reserves ? u'1' : u'0';
+    p += o.cb_controle ? u'1' : u'0';
+    switch (numero_codage) {
+    case 20:
+        p += o.popup_isbn;
+        break;
+    case 14:
+        p += o.popup_start_stop == 1 ? o.popup_start_stop_codabar.toLower() : o.popup_start_stop_codabar;
+        break;
+    case 3:
+        p += o.popup_start_stop == 1 ? u'#' : u'*';
+        break;
+    case 19:
+        p += o.popup_pzn;
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+void definit_source_options(std::function<options_transcription()> source)
+{
+    std::lock_guard l(verrou_source);
+    source_options = std::move(source);
+}
+
+QString serveur_parametre_transcription()
+{
+    options_transcription o;
+    {
+        std::lock_guard l(verrou_source);
+        if (source_options)
+            o = source_options();
+    }
+    return serveur_parametre_transcription(transcription_partage::numero_codage_appli.load(), o);
+}
+
+} // namespace serveur

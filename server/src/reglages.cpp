@@ -1,0 +1,134 @@
+// The server settings file: 288 bytes of big-endian 64-bit integers in the settings folder.
+#include "noyau.h"
+#include "quorvane/platform/chemins.h"
+#include "quorvane/platform/fichiers_surs.h"
+#include "quorvane/server/serveur.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace serveur {
+namespace {
+
+const QLatin1String nom_courant("Quorvane_6_0_server.prefs");
+
+int64_t entier(const QByteArray& o, int position)
+{
+    return qFromBigEndian<qint64>(o.constData() + position);
+}
+
+void remet_par_defaut()
+{
+    hote_courant().definit_lancement_selon_preferences_operateur(0);
+    serveur_rapport_type = 0;
+    serveur_nb_erreurs_gardees = 5;
+    serveur_afficher_ligne_commande = 0;
+}
+
+bool mode_valide(int64_t m) { return m == 5 || m == 2 || m == 3; }
+
+// Reads a regular file of at most taille_max bytes (links followed: the folder is private).
+bool lit(const QString& chemin, qint64 taille_max, QByteArray& o)
+{
+    const QFileInfo fi(chemin);
+    if (!fi.isFile() || fi.size() > taille_max)
+        return false;
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    o = f.read(taille_max + 1);
+    return f.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+QByteArray serveur_preferences_octets()
+{
+    QByteArray o(taille_preferences_serveur, '\0');
+    const int64_t valeurs[] = {hote_courant().lancement_selon_preferences_operateur(), serveur_rapport_type,
+                               serveur_nb_erreurs_gardees, 0, serveur_afficher_ligne_commande};
+    for (int i = 0; i < 5; ++i)
+        qToBigEndian<qint64>(valeurs[i], o.data() + 8 * i);
+    return o;
+}
+
+bool serveur_import_export_preferences_serveur(const QString& sens)
+{
+    if (sens == QLatin1String("import")) {
+        const QString d = noyau::dossier_preferences(QStringLiteral("import"));
+        if (d.isEmpty())
+            return false;
+        QString chemin = d + u'/' + nom_courant;
+        if (!QFileInfo::exists(chemin)) {
+            chemin.clear();
+            for (const char* v : {"5_11", "5_1"}) {
+                const QString c = d + QStringLiteral("/Quorvane_") + QLatin1String(v) + QStringLiteral("_server.prefs");
+                if (QFileInfo::exists(c) && !QFileInfo(c).isDir()) {
+                    chemin = c;
+                    break;
+                }
+            }
+            if (chemin.isEmpty())
+                return false;
+        }
+        QByteArray o;
+        if (!lit(chemin, taille_preferences_serveur, o) || o.size() != taille_preferences_serveur) {
+            remet_par_defaut();
+            return false;
+        }
+        const int64_t mode = entier(o, 0), rapport = entier(o, 8), gardees = entier(o, 16), echo = entier(o, 32);
+        if (!mode_valide(mode) || rapport < 0 || rapport > 3) {
+            remet_par_defaut();
+            return false;
+        }
+        hote_courant().definit_lancement_selon_preferences_operateur(mode);
+        serveur_rapport_type = rapport;
+        serveur_nb_erreurs_gardees = gardees < 0 || gardees > 99 ? 5 : gardees;
+        serveur_afficher_ligne_commande = echo < 0 || echo > 1 ? 0 : echo;
+        return true;
+    }
+    if (sens == QLatin1String("export")) {
+        const QString d = noyau::dossier_preferences(QStringLiteral("export"));
+        if (d.isEmpty())
+            return false;
+        // Written whole under a fresh name and renamed: a crash or a concurrent instance never
+        // leaves a short file.
+        if (plateforme::fichiers::ecrit_atomique(d + u'/' + nom_courant, serveur_preferences_octets(), 0600, true) == 0)
+            return true;
+        hote& h = hote_courant();
+        if (h.stade_lancement() == 4)
+            h.proposition_multi_boutons_titre(
+                QStringLiteral("Quorvane Server"),
+                QStringLiteral("Quorvane could not save the changes of settings of its server function!") + noyau::eol(2)
+                    + QStringLiteral("To overcome this defect at best, close the instances of Quorvane that are "
+                                     "open on the computer, restart the computer then restart Quorvane."),
+                QStringLiteral("OK"), QStringLiteral("prefs_serveur"));
+        return false;
+    }
+    return false;
+}
+
+bool serveur_import_preferences_origine()
+{
+    const QString chemin = plateforme::chemins::dossier_partage() + QStringLiteral("/.Quorvane_6_server.bin");
+    if (!QFileInfo::exists(chemin))
+        return false;
+    QByteArray o;
+    if (!lit(chemin, 1 << 20, o) || o.size() % 8 != 0 || o.size() < taille_preferences_serveur)
+        return false;
+    const int64_t code = entier(o, 0), rapport = entier(o, 8), gardees = entier(o, 16), echo = entier(o, 32);
+    const int64_t mode = code == 1 ? 5 : code == 2 ? 2 : code == 3 ? 3 : 0;
+    serveur_nb_erreurs_gardees = gardees < 0 || gardees > 99 ? 5 : gardees;
+    serveur_afficher_ligne_commande = echo;
+    if (!mode_valide(mode) || rapport < 0 || rapport > 3) {
+        hote_courant().definit_lancement_selon_preferences_operateur(0);
+        serveur_rapport_type = 0;
+        return false;
+    }
+    hote_courant().definit_lancement_selon_preferences_operateur(mode);
+    serveur_rapport_type = rapport;
+    return true;
+}
+
+} // namespace serveur

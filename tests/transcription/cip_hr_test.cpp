@@ -1,0 +1,61 @@
+// CIP HR: six digits get their CIP 7 check digit, seven have it verified; three pair glyphs
+// and the lone-digit glyph of the check digit.
+#include "quorvane/transcription/transcription.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct cas_cip_hr {
+    const char* donnees;
+    int64_t code;
+    int64_t position;
+    const char* imprimer;   // without quiet zones
+    const char* reelle;     // also the caption
+    const char* checksum;
+};
+
+TEST(CipHr, Transcriptions)
+{
+    constexpr cas_cip_hr cas[] = {
+        {"123456", 0, 0, "<-E[ê>", "1234562", "2"},
+        {"1234562", 0, 0, "<-E[ê>", "1234562", "2"},
+        {"100012", 0, 0, "<+!-é>", "1000120", "0"},
+        {"999999", 0, 0, "<áááè>", "9999991", "1"},
+        {"1234563", 4, 7, "", "", ""},
+        {"123456X", 4, 7, "", "", ""},   // only the first six are tested as digits
+        {"500000", 5, 0, "", "", ""},
+        {"5000001", 5, 0, "", "", ""},
+        {"500000X", 5, 0, "", "", ""},
+        {"12a456", 2, 3, "", "", ""},
+        {"12a4567", 2, 3, "", "", ""},
+        {"12345", 1, 0, "", "", ""},
+        {"12345678", 1, 0, "", "", ""},
+        {"", 1, 0, "", "", ""},
+        {"1234 56", 2, 5, "", "", ""},
+    };
+    for (const auto& c : cas) {
+        for (const bool reserves : {false, true}) {
+            for (const bool macroman : {false, true}) {
+                SCOPED_TRACE(std::string("«") + c.donnees + "» reserves " + std::to_string(reserves)
+                             + (macroman ? " MacRoman" : ""));
+                QString speciale, imprimer, reelle, legende, checksum;
+                int64_t position = -1;
+                const int64_t code = transcription_bibliotheque::QuorvaneBasic(
+                    18, plateforme::texte_donnee(c.donnees, macroman), reserves, 0, speciale,
+                    imprimer, reelle, legende, checksum, position);
+                EXPECT_EQ(code, c.code);
+                EXPECT_EQ(position, c.position);
+                const QString attendu = QString::fromUtf8(c.imprimer);
+                EXPECT_EQ(imprimer, reserves && !attendu.isEmpty() ? u'ç' + attendu + u'ç' : attendu);
+                EXPECT_EQ(reelle, QString::fromUtf8(c.reelle));
+                EXPECT_EQ(legende, QString::fromUtf8(c.reelle));
+                EXPECT_EQ(checksum, QString::fromUtf8(c.checksum));
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+// Code 39 encoder, its glyphs and its modulo 43 check character.
+#include "../../transcription/src/code39.h"
+#include "code39_zint_aide.h"
+
+#include "quorvane/transcription/transcription.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+using transcription_bibliotheque::c39_code;
+using transcription_bibliotheque::famille_police;
+
+namespace {
+
+struct cas_c39 {
+    const char32_t* donnees;
+    bool macroman;
+    bool reserves;
+    int64_t controle;
+    const char* speciale;
+    int64_t code;
+    int64_t position;
+    const char32_t* imprimer;
+    const char32_t* legende;
+    const char32_t* reelle;
+    const char32_t* checksum;
+};
+
+QString q(const char32_t* s) { return QString::fromUcs4(s); }
+
+constexpr cas_c39 cas[] = {
+    // The worked example, with and without quiet zones, caption or check character.
+    {U"CODE 39", false, false, 1, "*", 0, 0, U"*CODE_39R*", U"*CODE 39R*", U"CODE 39R", U"R"},
+    {U"CODE 39", false, true, 1, "*", 0, 0, U"<*CODE_39R*>", U"*CODE 39R*", U"CODE 39R", U"R"},
+    {U"CODE 39", false, false, 1, "#", 0, 0, U"#CODE_39R#", U"CODE 39R", U"CODE 39R", U"R"},
+    {U"CODE 39", false, false, 0, "*", 0, 0, U"*CODE_39*", U"*CODE 39*", U"CODE 39", U""},
+    // Any non-zero check option asks for the check character.
+    {U"CODE 39", false, false, -1, "*", 0, 0, U"*CODE_39R*", U"*CODE 39R*", U"CODE 39R", U"R"},
+    {U"CODE 39", false, false, 9, "#", 0, 0, U"#CODE_39R#", U"CODE 39R", U"CODE 39R", U"R"},
+    // Empty data.
+    {U"", false, false, 1, "*", 0, 0, U"*0*", U"*0*", U"0", U"0"},
+    {U"", false, false, 0, "*", 0, 0, U"**", U"**", U"", U""},
+    {U"", false, true, 0, "*", 0, 0, U"<**>", U"**", U"", U""},
+    // A check sum leaving 38 gives a space check character, glyph "_".
+    {U"Z3", false, false, 1, "*", 0, 0, U"*Z3_*", U"*Z3 *", U"Z3 ", U" "},
+    {U"$12.50", false, false, 1, "*", 0, 0, U"*$12.50+*", U"*$12.50+*", U"$12.50+", U"+"},
+    // Dash forms become "-" in the bars; caption and data really coded keep them.
+    {U"A\u2013B", false, false, 1, "*", 0, 0, U"*A-BE*", U"*A\u2013BE*", U"A\u2013BE", U"E"},
+    {U"A\u2013B", true, false, 1, "*", 0, 0, U"*A-BE*", U"*A\u2013BE*", U"A\u2013BE", U"E"},
+    {U"A\u00adB", false, false, 1, "*", 0, 0, U"*A-BE*", U"*A\u00adBE*", U"A\u00adBE", U"E"},
+    {U"A\u2212B\u2012C\u2014D\u1680", false, false, 0, "#", 0, 0, U"#A-B-C-D-#",
+     U"A\u2212B\u2012C\u2014D\u1680", U"A\u2212B\u2012C\u2014D\u1680", U""},
+    // A no-break space stands for a space.
+    {U"A\u00a0B", false, false, 0, "*", 0, 0, U"*A_B*", U"*A\u00a0B*", U"A\u00a0B", U""},
+    {U"A\u00a0B", false, false, 1, "*", 0, 0, U"*A_BG*", U"*A\u00a0BG*", U"A\u00a0BG", U"G"},
+    {U"A\u00a0B", true, false, 1, "*", 0, 0, U"*A_BG*", U"*A\u00a0BG*", U"A\u00a0BG", U"G"},
+    {U"-.$/+%", false, false, 0, "*", 0, 0, U"*-.$/+%*", U"*-.$/+%*", U"-.$/+%", U""},
+
+    // Special option faults come first, whatever the data.
+    {U"ABC", false, false, 0, "", 3, 5, U"", U"", U"", U""},
+    {U"ABC", false, false, 0, "**", 3, 5, U"", U"", U"", U""},
+    {U"ABC", false, false, 0, "+", 3, 5, U"", U"", U"", U""},
+    {U"ABC", false, false, 1, "A", 3, 5, U"", U"", U"", U""},
+    {U"a", false, false, 0, "X", 3, 5, U"", U"", U"", U""},
+    // Invalid characters: the first from the left.
+    {U"Code", false, false, 1, "*", 2, 2, U"", U"", U"", U""},
+    {U"AB*C", false, false, 0, "*", 2, 3, U"", U"", U"", U""},
+    {U"#1", false, false, 0, "#", 2, 1, U"", U"", U"", U""},
+    {U"AB_C", false, false, 0, "*", 2, 3, U"", U"", U"", U""},
+    {U"AB\tC", false, false, 0, "*", 2, 3, U"", U"", U"", U""},
+    {U"A\u00e9b", false, false, 0, "*", 2, 2, U"", U"", U"", U""},
+    {U"12\U0001F600", false, false, 0, "*", 2, 3, U"", U"", U"", U""},
+    // The soft hyphen is not a dash in MacRoman data; the Windows en dash code only outside it.
+    {U"A\u00adB", true, false, 0, "*", 2, 2, U"", U"", U"", U""},
+    {U"A\u0096B", false, false, 0, "*", 0, 0, U"*A-B*", U"*A\u0096B*", U"A\u0096B", U""},
+    // In MacRoman data U+00A0 is the MacRoman code 202, a no-break space too.
+    {U"A\u00a0B", true, false, 0, "*", 0, 0, U"*A_B*", U"*A\u00a0B*", U"A\u00a0B", U""},
+};
+
+TEST(Code39, TableDesCas)
+{
+    for (const auto& c : cas) {
+        SCOPED_TRACE(q(c.donnees).toStdString() + " " + c.speciale + " controle "
+                     + std::to_string(c.controle) + (c.macroman ? " MacRoman" : ""));
+        QString imprimer = "x", reelle = "x", legende = "x", checksum = "x";
+        int64_t position = -1;
+        const int64_t code = c39_code(plateforme::texte_donnee(q(c.donnees), c.macroman),
+                                      c.reserves, c.controle, QString(c.speciale), imprimer,
+                                      reelle, legende, checksum, position);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(position, c.position);
+        EXPECT_EQ(imprimer, q(c.imprimer));
+        EXPECT_EQ(legende, q(c.legende));
+        EXPECT_EQ(reelle, q(c.reelle));
+        EXPECT_EQ(checksum, q(c.checksum));
+    }
+}
+
+// The bars our glyphs draw, check character included, against libzint's Code 39 with check.
+TEST(Code39, BarresEtControleCommeZint)
+{
+    const char* donnees[] = {
+        "CODE 39", "Z3", "$12.50", "0", "HELLO WORLD", "A-B", "%+/$. -",
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%", "9", "PZN", "QUORVANE 2026",
+        "  ", "W", "ZZZZZZZZZZ", "1A2B3C4D5E", "A.B/C+D%E$F",
+    };
+    for (const char* d : donnees) {
+        SCOPED_TRACE(d);
+        QString imprimer, reelle, legende, checksum;
+        int64_t position = 0;
+        ASSERT_EQ(c39_code(plateforme::texte_donnee(d), true, 1, "*", imprimer, reelle, legende,
+                           checksum, position),
+                  0);
+        const std::string zint = aide_barres::rangee_zint(BARCODE_CODE39, d, 1);
+        ASSERT_FALSE(zint.empty());
+        // The check character libzint drew, read back from its bars.
+        const QString lu = aide_barres::glyphes_de_rangee(famille_police::C39Q, zint);
+        ASSERT_GE(lu.size(), 3);
+        const QChar glyphe_controle = lu.at(lu.size() - 2);
+        EXPECT_EQ(glyphe_controle == '_' ? QString(" ") : QString(glyphe_controle), checksum);
+        EXPECT_EQ(aide_barres::rendu(famille_police::C39Q, imprimer), zint);
+    }
+}
+
+TEST(Code39, TableDesGlyphes)
+{
+    const auto table = transcription_bibliotheque::table_glyphes(famille_police::C39Q);
+    std::set<char32_t> caracteres;
+    std::set<std::string> barres;
+    for (const auto& g : table) {
+        SCOPED_TRACE(QString::fromUcs4(&g.caractere, 1).toStdString());
+        EXPECT_TRUE(caracteres.insert(g.caractere).second);
+        EXPECT_GE(g.caractere, U'\x21');
+        EXPECT_LE(g.caractere, U'\xfb');
+        if (g.caractere == U'<' || g.caractere == U'>') {
+            EXPECT_EQ(g.elements.find_first_of("Bb"), std::string::npos);
+            EXPECT_TRUE(g.legende.isEmpty());
+            continue;
+        }
+        // Five bars and four spaces, three of them wide, then the narrow gap.
+        ASSERT_EQ(g.elements.size(), 10u);
+        int larges = 0;
+        for (std::size_t i = 0; i < 9; ++i) {
+            const char e = g.elements[i];
+            EXPECT_EQ(i % 2 == 0, e == 'B' || e == 'b');
+            larges += e == 'B' || e == 'S';
+        }
+        EXPECT_EQ(larges, 3);
+        EXPECT_EQ(g.elements[9], 's');
+        if (g.caractere != U'#') {
+            EXPECT_TRUE(barres.insert(g.elements).second) << "same bars as another glyph";
+        }
+    }
+    EXPECT_EQ(table.size(), 47u);
+    // The caption shows the character coded: a space for "_", nothing for "#".
+    for (const auto& g : table) {
+        if (g.caractere == U'_') {
+            EXPECT_EQ(g.legende, " ");
+        } else if (g.caractere == U'#' || g.caractere == U'<' || g.caractere == U'>') {
+            EXPECT_TRUE(g.legende.isEmpty());
+        } else {
+            EXPECT_EQ(g.legende, QString::fromUcs4(&g.caractere, 1));
+        }
+    }
+}
+
+// The dispatcher reaches each encoder of the family with its options.
+TEST(Code39, Aiguillage)
+{
+    struct ligne {
+        int64_t codage;
+        const char* donnees;
+        int64_t controle;
+        const char* speciale;
+        int64_t code;
+        const char* imprimer;
+        const char* checksum;
+    };
+    constexpr ligne lignes[] = {
+        {3, "CODE 39", 1, "*", 0, "<*CODE_39R*>", "R"},
+        {3, "CODE 39", 0, "#", 0, "<#CODE_39#>", ""},
+        {3, "code", 0, "*", 2, "", ""},
+        {17, "123456", 1, "", 0, "<*1234562*>", "2"},
+        {19, "1234567", 0, "8", 0, "<#-12345678#>", "8"},
+        {19, "1234567", 0, "", 3, "", ""},
+        {21, "012345676", 1, "", 0, "<*0CSSBD*>", ""},
+        {14, "123", 1, "AB", 0, "<A1239B>", "9"},
+        {14, "123", 1, "ab", 0, "<a1239b>", "9"},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(std::to_string(l.codage) + " " + l.donnees);
+        QString speciale = l.speciale;
+        QString imprimer, reelle, legende, checksum;
+        int64_t position = 0;
+        EXPECT_EQ(transcription_bibliotheque::QuorvaneBasic(
+                      l.codage, plateforme::texte_donnee(l.donnees), true, l.controle, speciale,
+                      imprimer, reelle, legende, checksum, position),
+                  l.code);
+        EXPECT_EQ(imprimer, QString(l.imprimer));
+        EXPECT_EQ(checksum, QString(l.checksum));
+        EXPECT_EQ(speciale, QString(l.speciale));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Over many generated data: texts are empty exactly on an error, and every data to print is
+// drawn only with glyphs of its font's table.
+TEST(Code39, SortiesDansLaPolice)
+{
+    struct reglage {
+        int64_t codage;
+        famille_police police;
+        const char* speciale;
+        const char32_t* alphabet;
+    };
+    constexpr const char32_t* melange = U"0123456789000000ABCDPZNXZ -.$/+%:a*#_\u00a0\u2013\u00ad\u00e9";
+    constexpr const char32_t* chiffres = U"01234567890123456789-P";
+    constexpr reglage reglages[] = {
+        {3, famille_police::C39Q, "*", melange},   {3, famille_police::C39Q, "#", melange},
+        {17, famille_police::C39Q, "", chiffres},  {19, famille_police::C39Q, "7", chiffres},
+        {19, famille_police::C39Q, "8", chiffres}, {21, famille_police::C39Q, "", melange},
+        {21, famille_police::C39Q, "", chiffres},  {14, famille_police::CodQ, "AB", melange},
+        {14, famille_police::CodQ, "dc", melange},
+    };
+    uint32_t graine = 12345;
+    auto hasard = [&graine](uint32_t n) {
+        graine = graine * 1103515245u + 12345u;
+        return (graine >> 16) % n;
+    };
+    for (const auto& r : reglages) {
+        const std::u32string alphabet = r.alphabet;
+        std::set<char32_t> glyphes;
+        for (const auto& g : transcription_bibliotheque::table_glyphes(r.police))
+            glyphes.insert(g.caractere);
+        int succes = 0;
+        for (int essai = 0; essai < 3000; ++essai) {
+            std::u32string d;
+            const uint32_t longueur = hasard(15);
+            for (uint32_t i = 0; i < longueur; ++i)
+                d += alphabet[hasard(static_cast<uint32_t>(alphabet.size()))];
+            const bool macroman = hasard(2) == 1;
+            SCOPED_TRACE(std::to_string(r.codage) + " " + QString::fromStdU32String(d).toStdString());
+            QString speciale = r.speciale;
+            QString imprimer, reelle, legende, checksum;
+            int64_t position = 0;
+            const int64_t code = transcription_bibliotheque::QuorvaneBasic(
+                r.codage, plateforme::texte_donnee(QString::fromStdU32String(d), macroman),
+                hasard(2) == 1, hasard(3), speciale, imprimer, reelle, legende, checksum,
+                position);
+            if (code != 0) {
+                EXPECT_TRUE(imprimer.isEmpty() && reelle.isEmpty() && legende.isEmpty()
+                            && checksum.isEmpty());
+                continue;
+            }
+            ++succes;
+            EXPECT_EQ(position, 0);
+            EXPECT_FALSE(imprimer.isEmpty());
+            for (const char32_t c : imprimer.toStdU32String())
+                EXPECT_TRUE(glyphes.count(c)) << "glyph U+" << std::hex << uint32_t(c);
+        }
+        EXPECT_GT(succes, 0) << r.codage;
+    }
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// ITF-14: 13 digits get their check digit, 14 have it verified; no options apply.
+#include "quorvane/transcription/transcription.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct cas_itf14 {
+    const char* donnees;
+    int64_t code;
+    int64_t position;
+    const char* imprimer;
+    const char* reelle;
+    const char* legende;
+    const char* checksum;
+};
+
+TEST(Itf14, Transcriptions)
+{
+    constexpr cas_itf14 cas[] = {
+        {"1234567890123", 0, 0, "<-E[q}-B>", "12345678901231", "1 234567 890123 1", "1"},
+        {"12345678901231", 0, 0, "<-E[q}-B>", "12345678901231", "1 234567 890123 1", "1"},
+        {"1234567890120", 0, 0, "<-E[q}-!>", "12345678901200", "1 234567 890120 0", "0"},
+        {"9999999999999", 0, 0, "<ááááááÖ>", "99999999999997", "9 999999 999999 7", "7"},
+        {"0000000000000", 0, 0, "<!!!!!!!>", "00000000000000", "0 000000 000000 0", "0"},
+        {"12345678901230", 4, 14, "", "", "", ""},
+        {"1234567890123X", 2, 14, "", "", "", ""},
+        {"1 234567890123", 2, 2, "", "", "", ""},
+        {"1 234567 890123 1", 1, 0, "", "", "", ""},
+        {"123456789012", 1, 0, "", "", "", ""},
+        {"123456789012345", 1, 0, "", "", "", ""},
+        {"12345678901X", 1, 0, "", "", "", ""},   // length comes before characters
+        {"", 1, 0, "", "", "", ""},
+        {"12345678901\uFF123", 2, 12, "", "", "", ""},
+        {"X234567890123", 2, 1, "", "", "", ""},
+    };
+    for (const auto& c : cas) {
+        for (const bool macroman : {false, true}) {
+            for (const bool reserves : {false, true}) {
+                for (const int64_t controle : {0, 1}) {
+                    SCOPED_TRACE(std::string("«") + c.donnees + "»" + (macroman ? " MacRoman" : "")
+                                 + " reserves " + std::to_string(reserves) + " controle "
+                                 + std::to_string(controle));
+                    QString speciale, imprimer, reelle, legende, checksum;
+                    int64_t position = -1;
+                    // Neither quiet zones nor the check option change anything.
+                    const int64_t code = transcription_bibliotheque::QuorvaneBasic(
+                        13, plateforme::texte_donnee(c.donnees, macroman), reserves, controle,
+                        speciale, imprimer, reelle, legende, checksum, position);
+                    EXPECT_EQ(code, c.code);
+                    EXPECT_EQ(position, c.position);
+                    EXPECT_EQ(imprimer, QString::fromUtf8(c.imprimer));
+                    EXPECT_EQ(reelle, QString::fromUtf8(c.reelle));
+                    EXPECT_EQ(legende, QString::fromUtf8(c.legende));
+                    EXPECT_EQ(checksum, QString::fromUtf8(c.checksum));
+                }
+            }
+        }
+    }
+}
+
+} // namespace

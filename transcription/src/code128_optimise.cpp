@@ -1,0 +1,151 @@
+#include "code128.h"
+
+// One left-to-right pass with fixed look-ahead rules; not a shortest-symbol search.
+namespace transcription_bibliotheque {
+namespace {
+
+enum class jeu { A, B, C, decale_a, decale_b };
+
+struct ecrivain {
+    QString glyphes;
+    int64_t somme = 0;
+    int64_t position = 1;
+    void ecrit(int64_t valeur)
+    {
+        glyphes += QChar(c128::glyphe_valeur(valeur));
+        somme += position * valeur;
+        ++position;
+    }
+};
+
+} // namespace
+
+QString c128_optimise(const std::vector<int64_t>& codes, const std::vector<bool>& seul_a,
+                      const std::vector<bool>& seul_b, const std::vector<bool>& chiffres,
+                      bool reserves)
+{
+    const std::size_t n = codes.size();
+    const auto est_chiffre = [&](std::size_t i) { return codes[i] >= '0' && codes[i] <= '9'; };
+    // First flagged character from `de` on: 'A', 'B' or 0 when none.
+    const auto premier_marque = [&](std::size_t de) -> char {
+        for (std::size_t i = de; i < n; ++i) {
+            if (seul_a[i])
+                return 'A';
+            if (seul_b[i])
+                return 'B';
+        }
+        return 0;
+    };
+
+    ecrivain e;
+    e.glyphes.reserve(static_cast<qsizetype>(n) + 8);
+    std::size_t k = 0;
+
+    // Leading FNC1, written before the start symbol is chosen.
+    while (k < n && codes[k] == c128::code_fnc1) {
+        e.ecrit(c128::fnc1);
+        ++k;
+    }
+
+    // Start C test over at most four counted characters.
+    int demi = 0, paires = 0, comptes = 0;
+    for (std::size_t j = k; j < n && comptes < 4; ++j) {
+        if (codes[j] == c128::code_fnc1 && demi == 0)
+            continue;
+        ++comptes;
+        if (chiffres[j] && ++demi == 2) {
+            ++paires;
+            demi = 0;
+        }
+    }
+    int64_t start;
+    jeu courant;
+    if (paires == 2 || (paires == 1 && comptes == 2)) {
+        start = c128::start_c;
+        courant = jeu::C;
+    } else if (premier_marque(k) == 'A') {
+        start = c128::start_a;
+        courant = jeu::A;
+    } else {
+        start = c128::start_b;
+        courant = jeu::B;
+    }
+
+    while (k < n) {
+        if (courant == jeu::C) {
+            if (codes[k] == c128::code_fnc1) {
+                e.ecrit(c128::fnc1);
+                ++k;
+            } else {
+                const int64_t second = k + 1 < n ? codes[k + 1] : '0';
+                e.ecrit(10 * (codes[k] - '0') + (second - '0'));
+                k += 2;
+            }
+        } else {
+            const bool en_a = courant == jeu::A || courant == jeu::decale_a;
+            const int64_t v = c128::valeur_ab(codes[k], en_a);
+            e.ecrit(v < 0 ? 0 : v);
+            ++k;
+        }
+        if (k >= n)
+            break;
+
+        // Decision for the next character x.
+        if (courant == jeu::decale_a)
+            courant = jeu::B;
+        else if (courant == jeu::decale_b)
+            courant = jeu::A;
+        const std::size_t x = k;
+        enum { reste, vers_a, vers_b, vers_c, decale } choix = reste;
+        const bool drapeau = seul_a[x] || seul_b[x];
+        if (courant == jeu::C) {
+            if (seul_a[x])
+                choix = vers_a;
+            else if (seul_b[x])
+                choix = vers_b;
+            else if (codes[x] == c128::code_fnc1)
+                choix = reste;
+            else if (x + 1 == n)
+                choix = vers_b;
+            else if (chiffres[x] && chiffres[x + 1])
+                choix = reste;
+            else
+                choix = premier_marque(x + 1) == 'A' ? vers_a : vers_b;
+        } else if (courant == jeu::B && seul_a[x]) {
+            choix = premier_marque(x + 1) == 'A' ? vers_a : decale;
+        } else if (courant == jeu::A && seul_b[x]) {
+            choix = premier_marque(x + 1) == 'A' ? decale : vers_b;
+        } else if (!drapeau && chiffres[x]) {
+            // Digit rule: P digits after x up to an FNC1, O digits after that FNC1.
+            int64_t p = 0, o = 0;
+            bool apres_fnc1 = false;
+            for (std::size_t i = x + 1; i < n; ++i) {
+                if (codes[i] == c128::code_fnc1) {
+                    if (apres_fnc1 && o > 0)
+                        break;
+                    apres_fnc1 = true;
+                } else if (est_chiffre(i)) {
+                    ++(apres_fnc1 ? o : p);
+                } else {
+                    break;
+                }
+            }
+            if ((p % 2 == 1 && p > 2) || (p == 1 && o > 1))
+                choix = vers_c;
+        }
+
+        switch (choix) {
+        case reste: break;
+        case vers_a: e.ecrit(c128::code_a); courant = jeu::A; break;
+        case vers_b: e.ecrit(c128::code_b); courant = jeu::B; break;
+        case vers_c: e.ecrit(c128::code_c); courant = jeu::C; break;
+        case decale:
+            e.ecrit(c128::shift);
+            courant = courant == jeu::B ? jeu::decale_a : jeu::decale_b;
+            break;
+        }
+    }
+    return c128::assemble(start, e.glyphes, e.somme, reserves);
+}
+
+} // namespace transcription_bibliotheque
