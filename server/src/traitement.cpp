@@ -167,6 +167,9 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
                     r = issue::corbeille;
             }
         } else {
+            // The folder texts explain the failure to the error record: keep them.
+            const QString raison_dossier = serveur_erreur_dossier.valeur();
+            const QString raison_sous_dossier = serveur_erreur_sous_dossier.valeur();
             const QString erreurs = serveur_fi_dossier_erreurs(QStringLiteral("traite"));
             if (!erreurs.isEmpty()) {
                 const QString homonyme = erreurs + u'/' + QFileInfo(f).fileName();
@@ -174,6 +177,8 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
                     serveur_multi_delete(homonyme, 250);
                 serveur_multi_moveFileTo(f, erreurs, 250);
             }
+            serveur_erreur_dossier.definit(raison_dossier);
+            serveur_erreur_sous_dossier.definit(raison_sous_dossier);
         }
     }
 

@@ -1,0 +1,287 @@
+// The scan thread: many clients at once, skipped names, aliases, internal instructions, stops.
+#include "support.h"
+
+#include "quorvane/server/instructions.h"
+#include "quorvane/server/parametre.h"
+#include "quorvane/transcription/transcription.h"
+
+#include <QRegularExpression>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+using namespace serveur;
+using test_serveur::fichier_utf8;
+using test_serveur::hote_espion;
+
+namespace {
+
+class Scan : public test_serveur::ServeurTest {
+protected:
+    void SetUp() override
+    {
+        ServeurTest::SetUp();
+        cree_arbre();
+    }
+    // A client's way: write under a name the scan skips, then rename into place.
+    void depose(const QString& nom, const QByteArray& octets)
+    {
+        const QString temporaire = instructions() + "/_" + nom;
+        ecrit(temporaire, octets);
+        ASSERT_EQ(::rename(QFile::encodeName(temporaire).constData(),
+                           QFile::encodeName(instructions() + u'/' + nom).constData()), 0);
+    }
+    QString resultat(int n) const { return resultats() + "/Result_" + QString::number(n) + ".txt"; }
+};
+
+// The expected result of one request whose data are "<n>" and "<n+1>" in coding 1 (EAN-13 takes
+// any digits, with errors for short data).
+QByteArray attendu(int n)
+{
+    classe_objet_transcripteur t;
+    prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
+    QStringList l;
+    for (int d : {n, n + 1}) {
+        t.transcrit(QString::number(d));
+        l << t.retour_chaine_resultat;
+    }
+    return l.join(u'\n').toUtf8();
+}
+
+QByteArray requete(int n)
+{
+    return fichier_utf8(QByteArray::number(n), "P0110", QByteArray::number(n) + '\n' + QByteArray::number(n + 1));
+}
+
+} // namespace
+
+TEST_F(Scan, ClientsConcurrentsTousServis)
+{
+    serveur_run_en_thread();
+    constexpr int clients = 6, par_client = 40;
+    std::vector<std::thread> fils;
+    for (int c = 0; c < clients; ++c)
+        fils.emplace_back([this, c] {
+            for (int i = 0; i < par_client; ++i) {
+                const int n = 1 + c * par_client + i;
+                const QString nom = QStringLiteral("c%1_%2.txt").arg(c).arg(i);
+                const QString temporaire = instructions() + "/_" + nom;
+                QFile f(temporaire);
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(requete(n));
+                f.close();
+                ::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(instructions() + u'/' + nom).constData());
+            }
+        });
+    for (auto& f : fils)
+        f.join();
+    const int total = clients * par_client;
+    ASSERT_TRUE(attend([&] { return contenu(resultats()).size() == total && contenu(instructions()).isEmpty(); }, 20000))
+        << contenu(resultats()).size() << " results, left: " << contenu(instructions()).join(' ').toStdString();
+    for (int n = 1; n <= total; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(lit(resultat(n)), attendu(n));
+    }
+    EXPECT_FALSE(serveur_en_erreur_bloquante);
+    EXPECT_EQ(contenu(erreurs()), QStringList());
+}
+
+TEST_F(Scan, ProcessusConcurrentsTousServis)
+{
+    serveur_run_en_thread();
+    constexpr int enfants = 4, par_enfant = 25;
+    std::vector<pid_t> pids;
+    for (int c = 0; c < enfants; ++c) {
+        // Each child only writes and renames files: plain system calls, then _exit.
+        std::vector<QByteArray> contenus, temporaires, finals;
+        for (int i = 0; i < par_enfant; ++i) {
+            const int n = 1000 + c * par_enfant + i;
+            contenus.push_back(requete(n));
+            temporaires.push_back(QFile::encodeName(instructions() + QStringLiteral("/_p%1_%2").arg(c).arg(i)));
+            finals.push_back(QFile::encodeName(instructions() + QStringLiteral("/p%1_%2").arg(c).arg(i)));
+        }
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int i = 0; i < par_enfant; ++i) {
+                const int fd = ::open(temporaires[size_t(i)].constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd < 0)
+                    ::_exit(1);
+                if (::write(fd, contenus[size_t(i)].constData(), size_t(contenus[size_t(i)].size())) < 0)
+                    ::_exit(1);
+                ::close(fd);
+                ::rename(temporaires[size_t(i)].constData(), finals[size_t(i)].constData());
+            }
+            ::_exit(0);
+        }
+        pids.push_back(pid);
+    }
+    for (pid_t p : pids) {
+        int statut = 0;
+        ::waitpid(p, &statut, 0);
+        EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+    }
+    const int total = enfants * par_enfant;
+    ASSERT_TRUE(attend([&] { return contenu(resultats()).size() == total && contenu(instructions()).isEmpty(); }, 20000));
+    for (int n = 1000; n < 1000 + total; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(lit(resultat(n)), attendu(n));
+    }
+}
+
+TEST_F(Scan, PasseIgnoreEtDeplaceSelonLesRegles)
+{
+    ecrit(instructions() + "/.cache", requete(1));
+    ecrit(instructions() + "/_en_cours", requete(2));
+    QDir().mkpath(instructions() + "/sous");
+    const QString cible = temp.filePath("ailleurs");
+    ecrit(cible, requete(3));
+    ASSERT_EQ(::symlink(QFile::encodeName(cible).constData(), QFile::encodeName(instructions() + "/alias").constData()), 0);
+    ASSERT_EQ(::symlink("/nowhere", QFile::encodeName(instructions() + "/casse").constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(instructions() + "/tube").constData(), 0600), 0);
+    ecrit(instructions() + "/bon", requete(4));
+
+    serveur_scan_mono_dossier_instructions();
+
+    EXPECT_EQ(contenu(instructions()), (QStringList{".cache", "_en_cours", "sous"}));
+    EXPECT_EQ(contenu(erreurs()), (QStringList{"alias", "casse", "tube"}));
+    EXPECT_TRUE(QFileInfo(erreurs() + "/alias").isSymLink());
+    EXPECT_EQ(lit(cible), requete(3));
+    EXPECT_EQ(lit(resultat(4)), attendu(4));
+    // Each move was recorded (report type 0) and, on the main thread, shown at once.
+    EXPECT_EQ(espion.lit(&hote_espion::listes), (QList<int64_t>{0, 0, 0}));
+    const QByteArray depot = lit(reglages() + "/Quorvane_Server_New_Errors.txt");
+    EXPECT_EQ(depot.count("is an alias.\nIt was transferred to the wrong instructions files folder.\n"), 2);
+    EXPECT_EQ(depot.count("is not a regular file.\nIt was transferred to the wrong instructions files folder.\n"), 1);
+}
+
+TEST_F(Scan, UnFichierDeposeEstServiSansAttendreLeSecours)
+{
+    serveur_run_en_thread();
+    // Let the thread reach its idle wait, then drop a file: the notification serves it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    depose("a", requete(7));
+    EXPECT_TRUE(attend([&] { return existe(resultat(7)); }, 900));
+}
+
+TEST_F(Scan, ErreurBloquanteArreteLeScanJusquauDeblocage)
+{
+    QDir().mkpath(resultat(8) + "/plein");
+    serveur_run_en_thread();
+    depose("a", requete(8));
+    ASSERT_TRUE(attend([] { return serveur_en_erreur_bloquante.load(); }));
+    depose("b", requete(9));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(existe(instructions() + "/b"));
+    EXPECT_FALSE(existe(resultat(9)));
+    // The blocking record was shown in the list window with the report type as mode.
+    EXPECT_TRUE(attend([&] { return !espion.lit(&hote_espion::listes).isEmpty(); }));
+    serveur_debloque();
+    EXPECT_TRUE(attend([&] { return existe(resultat(9)); }));
+    EXPECT_TRUE(existe(erreurs() + "/a"));
+}
+
+TEST_F(Scan, DossierDesInstructionsRetireEtRemis)
+{
+    espion.definit_lancement_reel(2);
+    serveur_run_en_thread();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(QDir(instructions()).removeRecursively());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(QDir().mkpath(instructions()));
+    depose("a", requete(11));
+    EXPECT_TRUE(attend([&] { return existe(resultat(11)); }));
+    EXPECT_TRUE(espion.lit(&hote_espion::listes).isEmpty());
+    EXPECT_TRUE(espion.lit(&hote_espion::simples).isEmpty());
+}
+
+TEST_F(Scan, ArretBorneEtRedemarrage)
+{
+    serveur_run_en_thread();
+    EXPECT_TRUE(serveur_scan_en_cours);
+    EXPECT_TRUE(serveur_arrete_scan(2000));
+    EXPECT_FALSE(serveur_scan_en_cours);
+    // Files dropped while stopped wait for the next start.
+    depose("a", requete(12));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(existe(instructions() + "/a"));
+    serveur_run_en_thread();
+    EXPECT_TRUE(attend([&] { return existe(resultat(12)); }));
+}
+
+TEST_F(Scan, InstructionsInternesSeulementDuScan)
+{
+    serveur_run_en_thread();
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), QStringLiteral("operateur")));
+    ASSERT_TRUE(attend([&] { return espion.lit(&hote_espion::quitter) == 1; }));
+    EXPECT_EQ(contenu(instructions()), QStringList());
+    // "Mont" in stage 4 brings the main window forward; "Erre" shows its report.
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), QStringLiteral("open")));
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::montre_main) == 1; }));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErreLun message"), QStringLiteral("open")));
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::simples) == QStringList{"Lun message"}; }));
+    // "Etat" asks for confirmation on the main thread, then restores.
+    const QString etat = temp.filePath("s.quorvane");
+    ecrit(etat, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane/>");
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etat, QStringLiteral("open")));
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::etats_importes) == QStringList{etat}; }));
+    EXPECT_EQ(vt_scrut_fichier_etat_chemin(), etat);
+    EXPECT_TRUE(attend([&] { return contenu(instructions()).isEmpty(); }));
+}
+
+TEST_F(Scan, InstructionInterneEcriteSousUnNomUnique)
+{
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), QStringLiteral("open")));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat/tmp/é.quorvane"), QStringLiteral("open")));
+    const QStringList l = contenu(instructions());
+    ASSERT_EQ(l.size(), 2);
+    QSet<QByteArray> octets;
+    for (const QString& n : l) {
+        EXPECT_TRUE(n.startsWith("Quorvane_instruction_interne_")) << n.toStdString();
+        octets.insert(lit(instructions() + u'/' + n));
+    }
+    EXPECT_EQ(octets, (QSet<QByteArray>{"QuorvaneMont", "QuorvaneEtat/tmp/\xC3\xA9.quorvane"}));
+}
+
+TEST_F(Scan, InstructionInterneEnDehorsDuScanNonReconnue)
+{
+    const QString f = instructions() + "/_q";
+    ecrit(f, "QuorvaneQuit");
+    for (int64_t o : {origine_p, origine_ligne, origine_operateur, origine_test})
+        EXPECT_FALSE(serveur_traite_fi_tous(f, o).isEmpty());
+    EXPECT_EQ(espion.lit(&hote_espion::quitter), 0);
+}
+
+TEST_F(Scan, MontSelonLeStade)
+{
+    espion.definit_stade_lancement(3);
+    ecrit(instructions() + "/m", "QuorvaneMont");
+    serveur_scan_mono_dossier_instructions();
+    attend([] { return false; }, 50);
+    EXPECT_EQ(espion.lit(&hote_espion::montre_main), 0);
+    EXPECT_FALSE(existe(instructions() + "/m"));
+    espion.definit_lancement_reel(2);
+    espion.definit_stade_lancement(6);
+    ecrit(instructions() + "/m", "QuorvaneMont");
+    serveur_scan_mono_dossier_instructions();
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::montre_seul) == 1; }));
+}
+
+TEST_F(Scan, ResultatCacheOrphelinPublieAuDemarrage)
+{
+    ecrit(resultats() + "/.Pre_31.txt", "fini");
+    ecrit(resultats() + "/Result_32.txt", "publie");
+    ecrit(resultats() + "/.Pre_32.txt", "ancien");
+    const QByteArray vieux = QFile::encodeName(resultats() + "/.Pre_31.txt");
+    const QByteArray vieux2 = QFile::encodeName(resultats() + "/.Pre_32.txt");
+    struct timespec t[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+    ::utimensat(AT_FDCWD, vieux.constData(), t, 0);
+    ::utimensat(AT_FDCWD, vieux2.constData(), t, 0);
+    serveur_run_en_thread();
+    EXPECT_TRUE(attend([&] { return existe(resultat(31)); }));
+    EXPECT_EQ(lit(resultat(31)), "fini");
+    EXPECT_EQ(lit(resultat(32)), "publie");
+}

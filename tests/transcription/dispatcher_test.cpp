@@ -1,0 +1,209 @@
+// The dispatcher contract: coding range, outputs emptied, position reset, argument subsets.
+#include "quorvane/transcription/codages.h"
+#include "quorvane/transcription/transcription.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace tb = transcription_bibliotheque;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Outputs start filled with junk, so the test sees what the dispatcher really writes.
+struct appel {
+    QString speciale;
+    QString imprimer = u("junk"), reelle = u("junk"), legende = u("junk"), checksum = u("junk");
+    int64_t position = 42;
+    int64_t code = -1;
+
+    appel(int64_t codage, const plateforme::texte_donnee& donnees, bool reserves, int64_t controle,
+          QString sp)
+        : speciale(std::move(sp))
+    {
+        code = tb::QuorvaneBasic(codage, donnees, reserves, controle, speciale, imprimer, reelle,
+                                 legende, checksum, position);
+    }
+    bool textes_vides() const
+    {
+        return imprimer.isEmpty() && reelle.isEmpty() && legende.isEmpty() && checksum.isEmpty();
+    }
+};
+
+// One datum per coding, taken from the worked examples of each coding.
+struct echantillon {
+    int64_t codage;
+    const char* donnees;
+    bool reserves;
+    int64_t controle;
+    const char* speciale;
+};
+constexpr echantillon echantillons[] = {
+    {1, "123456789012", false, 0, ""},
+    {2, "9638507", false, 0, ""},
+    {3, "CODE 39", false, 1, "*"},
+    {4, "12345678901", false, 0, ""},
+    {5, "123456", false, 0, ""},
+    {6, "1234567", false, 1, ""},
+    {7, "123456", false, 0, ""},
+    {8, "Code 128", false, 0, ""},
+    {9, "A\tB", false, 0, ""},
+    {10, "Code 128", false, 0, ""},
+    {11, "1234567890128", false, 0, ""},
+    {12, "(01)0950110153000(17)140704(10)AB-123", false, 0, ""},
+    {13, "1234567890123", false, 0, ""},
+    {14, "123", false, 1, "AB"},
+    {15, "1234567", false, 1, ""},
+    {16, "1234567", false, 0, ""},
+    {17, "123456", false, 0, ""},
+    {18, "123456", false, 0, ""},
+    {19, "123456", false, 0, "7"},
+    {20, "123456789X", false, 0, "978"},
+    {21, "012345676", false, 0, ""},
+    {22, "123456", false, 0, ""},
+    {23, "123456789012", false, 0, ""},
+};
+static_assert(std::size(echantillons) == tb::nombre_codages);
+
+} // namespace
+
+TEST(Dispatcher, CodingOutOfRange)
+{
+    for (int64_t codage : {int64_t{0}, int64_t{24}, int64_t{-1}, std::numeric_limits<int64_t>::max(),
+                           std::numeric_limits<int64_t>::min()}) {
+        SCOPED_TRACE(codage);
+        const appel a(codage, u("123456789012"), true, 1, u("978"));
+        EXPECT_EQ(a.code, tb::parametre_invalide);
+        EXPECT_EQ(a.position, 1);
+        EXPECT_TRUE(a.textes_vides());
+        EXPECT_EQ(a.speciale, u("978"));
+    }
+}
+
+TEST(Dispatcher, ErrorsEmptyTheOutputsAndKeepThePosition)
+{
+    const struct {
+        int64_t codage;
+        const char* donnees;
+        int64_t code, position;
+    } lignes[] = {
+        {1, "12345A789012", 2, 6}, {1, "1234567890127", 4, 13}, {2, "123", 1, 0}, {20, "", 1, 0},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.donnees);
+        const appel a(l.codage, u(l.donnees), false, 0, {});
+        EXPECT_EQ(a.code, l.code);
+        EXPECT_EQ(a.position, l.position);
+        EXPECT_TRUE(a.textes_vides());
+    }
+}
+
+TEST(Dispatcher, SuccessResetsAStalePosition)
+{
+    const appel a(1, u("123456789012"), false, 0, {});
+    ASSERT_EQ(a.code, 0);
+    EXPECT_EQ(a.position, 0);
+    EXPECT_FALSE(a.imprimer.isEmpty());
+}
+
+TEST(Dispatcher, EanUpcIgnoreCheckAndSpecialOptions)
+{
+    // The check digit is always computed or verified; the special option means nothing here.
+    const struct {
+        int64_t codage;
+        const char* donnees;
+    } lignes[] = {{1, "123456789012"}, {2, "96385074"}, {4, "1234567890112"}, {5, "12345612345"}};
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.codage);
+        const appel reference(l.codage, u(l.donnees), false, 0, {});
+        ASSERT_EQ(reference.code, 0);
+        for (int64_t controle : {int64_t{1}, int64_t{9}, int64_t{-1}}) {
+            for (const char* speciale : {"", "978", "*", "AB"}) {
+                const appel a(l.codage, u(l.donnees), false, controle, u(speciale));
+                EXPECT_EQ(a.code, 0);
+                EXPECT_EQ(a.imprimer, reference.imprimer);
+                EXPECT_EQ(a.reelle, reference.reelle);
+                EXPECT_EQ(a.legende, reference.legende);
+                EXPECT_EQ(a.checksum, reference.checksum);
+                EXPECT_EQ(a.speciale, u(speciale));   // read only
+            }
+        }
+        // Quiet zones do reach the encoder.
+        EXPECT_NE(appel(l.codage, u(l.donnees), true, 0, {}).imprimer, reference.imprimer);
+    }
+}
+
+TEST(Dispatcher, IsbnReadsTheSpecialOption)
+{
+    EXPECT_EQ(appel(20, u("123456789"), false, 0, u("978")).reelle, u("9781234567897"));
+    EXPECT_EQ(appel(20, u("123456789"), false, 0, u("979")).reelle, u("9791234567896"));
+    EXPECT_EQ(appel(20, u("123456789"), false, 0, u("")).code, tb::donnee_invalide);
+    const appel a(20, u("123456789"), false, 0, u("97"));
+    EXPECT_EQ(a.code, tb::parametre_invalide);
+    EXPECT_EQ(a.position, 5);
+}
+
+TEST(Dispatcher, MacRomanDataComparesMacRomanCodes)
+{
+    // The same text refused at the same place whatever its encoding; digits are digits in both.
+    for (bool macroman : {false, true}) {
+        SCOPED_TRACE(macroman);
+        EXPECT_EQ(appel(1, plateforme::texte_donnee(u("123456789012"), macroman), false, 0, {}).code, 0);
+        const appel a(1, plateforme::texte_donnee(u("1234567890ü2"), macroman), false, 0, {});
+        EXPECT_EQ(a.code, tb::caractere_invalide);
+        EXPECT_EQ(a.position, 11);
+    }
+}
+
+TEST(Dispatcher, Gs1SpecialOptionIsAnOutput)
+{
+    // Coding 12 empties the special option before its encoder runs; no other coding touches it.
+    const appel a(12, u("(10)ABé"), false, 0, u("left over"));
+    EXPECT_EQ(a.speciale, u(""));
+    EXPECT_NE(a.code, 0);
+    EXPECT_EQ(appel(1, u("x"), false, 0, u("left over")).speciale, u("left over"));
+}
+
+TEST(Dispatcher, EveryCodingKeepsTheContract)
+{
+    for (const auto& e : echantillons) {
+        SCOPED_TRACE(std::string(tb::codage(e.codage)->nom) + " «" + e.donnees + "»");
+        for (bool reserves : {false, true}) {
+            const appel a(e.codage, u(e.donnees), reserves, e.controle, u(e.speciale));
+            ASSERT_GE(a.code, 0);
+            ASSERT_LE(a.code, 13);
+            // Texts are empty exactly when the code is not 0.
+            if (a.code != 0) {
+                EXPECT_TRUE(a.textes_vides());
+                continue;
+            }
+            EXPECT_EQ(a.position, 0);
+            EXPECT_FALSE(a.imprimer.isEmpty());
+            EXPECT_FALSE(a.reelle.isEmpty());
+            EXPECT_FALSE(a.imprimer.contains(QChar(u' ')));
+            // Code 128 codings and the Italian Pharmacode give no check output.
+            const bool sans_controle = (e.codage >= 8 && e.codage <= 12) || e.codage == 21;
+            if (sans_controle) {
+                EXPECT_TRUE(a.checksum.isEmpty());
+            }
+            // Every glyph lies in U+0021..U+00FB.
+            for (QChar c : a.imprimer) {
+                EXPECT_GE(c.unicode(), 0x21);
+                EXPECT_LE(c.unicode(), 0xFB);
+            }
+        }
+    }
+}
+
+TEST(Dispatcher, EanFamilySamplesSucceed)
+{
+    for (const auto& e : echantillons) {
+        if (tb::codage(e.codage)->police != tb::famille_police::EanQ
+            && tb::codage(e.codage)->police != tb::famille_police::UpcQ)
+            continue;
+        SCOPED_TRACE(e.codage);
+        EXPECT_EQ(appel(e.codage, u(e.donnees), e.reserves, e.controle, u(e.speciale)).code, 0);
+    }
+}
