@@ -37,7 +37,7 @@ bool dans_dossier_scanne(FcConfig* config, const QString& fichier)
     const QString chemin = QFileInfo(fichier).canonicalFilePath();
     if (chemin.isEmpty())
         return false;
-    FcStrList* liste = FcConfigGetConfigDirs(config);
+    FcStrList* liste = FcConfigGetFontDirs(config);
     if (!liste)
         return false;
     bool trouve = false;

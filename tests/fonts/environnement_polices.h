@@ -78,6 +78,11 @@ public:
     }
     ~environnement()
     {
+        for (const auto& [nom, valeur] : anciennes)
+            if (valeur.isNull())
+                ::unsetenv(nom);
+            else
+                ::setenv(nom, valeur.constData(), 1);
         polices_fonctions::reinitialise_module();
         polices_fonctions::services_par_defaut();
         polices_fonctions::definir_cle_bibliotheque({});
@@ -110,8 +115,10 @@ public:
     QString racine, utilisateur, ressources, temporaire;
 
 private:
-    static void regle(const char* nom, const QString& valeur)
+    void regle(const char* nom, const QString& valeur)
     {
+        const char* v = std::getenv(nom);
+        anciennes.append({nom, v ? QByteArray(v) : QByteArray()});
         ::setenv(nom, QFile::encodeName(valeur).constData(), 1);
     }
 
@@ -139,6 +146,7 @@ private:
     }
 
     QString ordinateur_;
+    QList<QPair<const char*, QByteArray>> anciennes;
 };
 
 } // namespace essai_polices

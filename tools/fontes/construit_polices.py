@@ -9,7 +9,7 @@ magnifications of ITF-14 and GS1-128). The caption variants draw each glyph's ca
 its bars, with the outlines of a caption font given on the command line.
 
   construit_polices.py --glyphes glyphes.json --sortie DIR [--legende F] [--legende-gras F]
-                       [--legende-leger F] [--noms NAME ...] [--essai]
+                       [--legende-leger F] [--noms NAME ...] [--essai [--libres NAME ...]]
 
 A family whose table is empty yields no font. --essai builds, for the names given, small
 fonts with a fixed table (digits and capitals), for the tests of font installation.
@@ -191,6 +191,8 @@ def main():
     p.add_argument("--legende-leger")
     p.add_argument("--noms", nargs="*")
     p.add_argument("--essai", action="store_true")
+    p.add_argument("--libres", nargs="*", default=[],
+                   help="with --essai: further fonts whose family is any given text")
     a = p.parse_args()
 
     os.makedirs(a.sortie, exist_ok=True)
@@ -217,6 +219,9 @@ def main():
         if not glyphes:
             continue
         construit(nom, famille, taille, lettre, glyphes, legendes.get(lettre, normale), a.sortie)
+        faites += 1
+    for nom in a.libres if a.essai else []:
+        construit(nom, "C39Q", 36, "N", table_essai(), None, a.sortie)
         faites += 1
     print(f"{faites} fonts built into {a.sortie}")
     return 0

@@ -1,0 +1,172 @@
+#include "environnement_polices.h"
+
+#include <QFileInfo>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace polices_fonctions;
+using essai_polices::environnement;
+
+TEST(DossiersPolices, UserFolderIsMadeComputerFolderNeverIs)
+{
+    environnement e;
+    ASSERT_FALSE(QFileInfo::exists(e.utilisateur));
+    EXPECT_EQ(fi_dossier_polices_utilisateur(), e.utilisateur);
+    EXPECT_TRUE(QFileInfo(e.utilisateur).isDir());
+
+    ASSERT_TRUE(QDir(e.ordinateur()).removeRecursively());
+    EXPECT_TRUE(fi_dossier_polices_ordinateur().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(e.ordinateur()));
+    EXPECT_TRUE(fi_dossier_polices_ordinateur_Quorvane().isEmpty());
+    // Once back, the next call finds it again.
+    QDir().mkpath(e.ordinateur());
+    EXPECT_EQ(fi_dossier_polices_ordinateur(), e.ordinateur());
+}
+
+TEST(DossiersPolices, QuorvaneSubfoldersAreMadeWithoutWriteAccessForEveryone)
+{
+    environnement e;
+    ASSERT_EQ(::chmod(QFile::encodeName(e.ordinateur()).constData(), 02775), 0);
+    const QString sous_ordi = fi_dossier_polices_ordinateur_Quorvane();
+    ASSERT_EQ(sous_ordi, e.ordinateur() + QStringLiteral("/Quorvane"));
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(sous_ordi).constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & S_IWOTH, 0u);
+    EXPECT_NE(s.st_mode & S_IWGRP, 0u);   // shared through the folder's group, as its parent
+    EXPECT_EQ(fi_dossier_polices_utilisateur_Quorvane(), e.utilisateur + QStringLiteral("/Quorvane"));
+}
+
+TEST(DossiersPolices, TargetFolderOfEachPlace)
+{
+    environnement e;
+    struct cas {
+        enum_polices_statut statut;
+        QString attendu;
+    };
+    const QString q = QStringLiteral("/Quorvane");
+    for (const cas& c : {cas{3, e.ordinateur()}, cas{4, e.utilisateur}, cas{5, e.ordinateur() + q},
+                         cas{6, e.utilisateur + q}, cas{7, e.ordinateur()}, cas{0, e.ordinateur()}}) {
+        SCOPED_TRACE(c.statut);
+        EXPECT_EQ(fi_dossier_polices_installation(c.statut, true, true), c.attendu);
+    }
+    EXPECT_TRUE(e.j.messages.isEmpty());
+
+    ASSERT_TRUE(QDir(e.ordinateur()).removeRecursively());
+    EXPECT_TRUE(fi_dossier_polices_installation(3, true, false).isEmpty());
+    EXPECT_TRUE(e.j.messages.isEmpty());
+    EXPECT_TRUE(fi_dossier_polices_installation(3, true, true).isEmpty());
+    ASSERT_EQ(e.j.messages.size(), 1);
+    EXPECT_EQ(e.j.messages[0], QStringLiteral("For indeterminate reason, the computer's library font "
+                                              "folder is inaccessible.\n\nThe operation is canceled."));
+}
+
+TEST(DossiersPolices, RightsAreDecidedOnceAndAMissingComputerFolderLeavesTheUserPlaces)
+{
+    {
+        environnement e;
+        droits_version_polices_affecte();
+        EXPECT_EQ(module().droits_polices, ::getuid() == 0 || ::access(QFile::encodeName(e.ordinateur()).constData(), W_OK) == 0 ? 4 : 2);
+        module().droits_polices = 2;
+        droits_version_polices_affecte();
+        EXPECT_EQ(module().droits_polices, 2);
+    }
+    {
+        environnement e;
+        ASSERT_TRUE(QDir(e.ordinateur()).removeRecursively());
+        droits_version_polices_affecte();
+        EXPECT_EQ(module().droits_polices, droits_utilisateur);
+    }
+}
+
+namespace {
+
+// The checks of an account that may not write into the computer font folder. Returns an
+// empty text when all hold, else what failed.
+QString controles_sans_droits(const QString& ordinateur)
+{
+    environnement e(ordinateur);
+    if (!e.ecrit_bibliotheque({QStringLiteral("C39Q12N")}))
+        return QStringLiteral("library not written");
+    droits_version_polices_affecte();
+    if (module().droits_polices != droits_utilisateur)
+        return QStringLiteral("rights %1").arg(module().droits_polices);
+    if (!fi_dossier_polices_installation(3, true, false).isEmpty() || !e.j.messages.isEmpty())
+        return QStringLiteral("silent refusal");
+    if (!fi_dossier_polices_installation(3, true, true).isEmpty()
+        || e.j.messages.value(0)
+            != QStringLiteral("The currently running session does not have write rights to the "
+                              "installation folder of the font(s) to be processed. \n\nThis "
+                              "operation is cancelled!"))
+        return QStringLiteral("write refusal: ") + e.j.messages.value(0);
+    if (!fi_dossier_polices_installation(5, true, true).isEmpty()
+        || !e.j.messages.value(1).startsWith(QStringLiteral(
+            "This operation can not be performed by default of administration right.\n\n")))
+        return QStringLiteral("subfolder refusal: ") + e.j.messages.value(1);
+    if (!fi_dossier_polices_installation(5, false, true).isEmpty()
+        || !e.j.messages.value(2).startsWith(QStringLiteral(
+            "The Quorvane fonts subfolder can not be created by default administrative right.")))
+        return QStringLiteral("subfolder read refusal: ") + e.j.messages.value(2);
+    // A refused installation writes nothing, and the manual page re-enables itself.
+    e.j.messages.clear();
+    installe_police(QStringLiteral("C39Q12N"), statut_ordinateur, depuis_page_manuelle);
+    if (e.j.messages.size() != 1 || !e.j.diffusions.isEmpty() || !e.j.activations.isEmpty()
+        || QFileInfo::exists(ordinateur + QStringLiteral("/C39Q12N.ttf"))
+        || module().timer_polices_mac)
+        return QStringLiteral("installation not refused");
+    // The user places stay open.
+    if (fi_dossier_polices_installation(6, true, true).isEmpty())
+        return QStringLiteral("user place refused");
+    return {};
+}
+
+} // namespace
+
+// Run as an account without write access to the computer font folder. As root (CI), the
+// checks run in a child process that has given up root for 'nobody' over a folder that root
+// owns; otherwise the folder is made read-only for the running account.
+TEST(DossiersPolices, AccountWithoutComputerRightsIsRefusedWithTheMessages)
+{
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    const QString ordinateur = parent.path() + QStringLiteral("/ordinateur");
+    ASSERT_TRUE(QDir().mkpath(ordinateur));
+    if (::getuid() != 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(ordinateur).constData(), 0555), 0);
+        EXPECT_EQ(controles_sans_droits(ordinateur), QString());
+        ::chmod(QFile::encodeName(ordinateur).constData(), 0755);
+        return;
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(parent.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ordinateur).constData(), 0755), 0);
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        ::close(tube[0]);
+        QByteArray r;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0
+            || ::getuid() == 0)
+            r = "cannot become nobody";
+        else {
+            ::setenv("TMPDIR", "/tmp", 1);
+            r = controles_sans_droits(ordinateur).toUtf8();
+        }
+        if (::write(tube[1], r.constData(), static_cast<size_t>(r.size())) < 0)
+            ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(tube[1]);
+    QByteArray sortie;
+    char tampon[512];
+    for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;)
+        sortie.append(tampon, n);
+    ::close(tube[0]);
+    int etat = 0;
+    ASSERT_EQ(::waitpid(enfant, &etat, 0), enfant);
+    EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+    EXPECT_EQ(sortie.toStdString(), "");
+}

@@ -1,0 +1,320 @@
+#include "environnement_polices.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace polices_fonctions;
+using essai_polices::environnement;
+
+namespace {
+
+void application()
+{
+    static int argc = 1;
+    static char nom[] = "test_fonts";
+    static char* argv[] = {nom, nullptr};
+    static QGuiApplication* app = QCoreApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+// Lets the re-check timer run until it is over.
+bool attend_fin_reverification()
+{
+    QElapsedTimer t;
+    t.start();
+    while (module().timer_polices_mac && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return module().timer_polices_mac == nullptr;
+}
+
+QByteArray lit(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList fichiers(const QString& dossier)
+{
+    return QDir(dossier).entryList(QDir::Files, QDir::Name);
+}
+
+class Installation : public ::testing::Test {
+protected:
+    void SetUp() override { application(); }
+};
+
+} // namespace
+
+TEST_F(Installation, OneFontFromTheManualPageIsWrittenRegisteredAndReported)
+{
+    environnement e;
+    ASSERT_TRUE(e.ecrit_bibliotheque({QStringLiteral("C39Q24L"), QStringLiteral("C39Q12N")}));
+    installe_police(QStringLiteral("C39Q24L"), statut_utilisateur, depuis_page_manuelle);
+
+    EXPECT_EQ(module().timer_polices_mac, nullptr);   // listed at once: ended before returning
+    EXPECT_EQ(lit(e.utilisateur + QStringLiteral("/C39Q24L.ttf")),
+              essai_polices::octets_police_essai(QStringLiteral("C39Q24L")));
+    EXPECT_EQ(retourne_statut_police(QStringLiteral("C39Q24L")), statut_utilisateur);
+    EXPECT_EQ(e.j.diffusions, QStringList{QStringLiteral("police")});
+    EXPECT_EQ(e.j.activations, QList<int64_t>{0});
+    EXPECT_EQ(e.j.barre_manu, 1.0);
+    EXPECT_EQ(module().ipst_nb_succes, 1);
+    EXPECT_EQ(module().ipst_nb_erreurs, 0);
+    ASSERT_EQ(e.j.messages.size(), 1);
+    EXPECT_EQ(e.j.cles_messages[0], QStringLiteral("install_font"));
+    EXPECT_EQ(e.j.messages[0],
+              QStringLiteral("Installation done!\n\nIf you do not see the font \n\n    C39Q24L\n\n"
+                             "in the software where you want to view it, quit this software (not "
+                             "Quorvane!) then restart it."));
+    // Only the font asked for.
+    EXPECT_EQ(fichiers(e.utilisateur), QStringList{QStringLiteral("C39Q24L.ttf")});
+}
+
+TEST_F(Installation, EachPlaceGetsItsFileAndItsStatusWithoutDialogForTheOtherRequesters)
+{
+    struct cas {
+        enum_polices_statut lieu;
+        const char* sous_dossier;
+    };
+    for (const cas c : {cas{statut_ordinateur, ""}, cas{statut_utilisateur, ""},
+                        cas{statut_ordinateur_quorvane, "/Quorvane"},
+                        cas{statut_utilisateur_quorvane, "/Quorvane"}}) {
+        SCOPED_TRACE(c.lieu);
+        environnement e;
+        ASSERT_TRUE(e.ecrit_bibliotheque({QStringLiteral("EanQ36L"), QStringLiteral("UpcQ30L")}));
+        installe_polices({QStringLiteral("EanQ36L"), QStringLiteral("UpcQ30L")}, c.lieu, depuis_creer_un);
+        const QString racine = c.lieu == statut_ordinateur || c.lieu == statut_ordinateur_quorvane
+            ? e.ordinateur()
+            : e.utilisateur;
+        const QString dossier = racine + QString::fromLatin1(c.sous_dossier);
+        EXPECT_EQ(fichiers(dossier), (QStringList{QStringLiteral("EanQ36L.ttf"), QStringLiteral("UpcQ30L.ttf")}));
+        EXPECT_EQ(retourne_statut_police(QStringLiteral("EanQ36L")), c.lieu);
+        EXPECT_EQ(retourne_statut_police(QStringLiteral("UpcQ30L")), c.lieu);
+        EXPECT_EQ(e.j.diffusions, QStringList{QStringLiteral("police")});
+        EXPECT_TRUE(e.j.messages.isEmpty());
+        EXPECT_TRUE(e.j.activations.isEmpty());
+        EXPECT_EQ(e.j.barre_manu, 0.0);
+    }
+}
+
+TEST_F(Installation, FontsNeverListedAreAwaitedElevenTimesThenReported)
+{
+    environnement e;
+    QList<QPair<QString, QByteArray>> polices;
+    for (const char* n : {"C128Q24A", "C128Q24B"})
+        polices.append({QString::fromLatin1(n), essai_polices::octets_police_essai(QString::fromLatin1(n))});
+    polices.append({QStringLiteral("C128Q24C"), QByteArray("not a font at all")});
+    ASSERT_TRUE(ecrit_bibliotheque(e.bibliotheque(), essai_polices::cle_essai, polices, nullptr));
+
+    installe_polices({QStringLiteral("C128Q24A"), QStringLiteral("C128Q24B"), QStringLiteral("C128Q24C")},
+                     statut_utilisateur, depuis_page_manuelle);
+    ASSERT_NE(module().timer_polices_mac, nullptr);
+    EXPECT_TRUE(e.j.diffusions.isEmpty());
+    EXPECT_EQ(module().ipst_t_noms_a_verifier, QStringList{QStringLiteral("C128Q24C")});
+    ASSERT_TRUE(attend_fin_reverification());
+    EXPECT_EQ(module().timer_polices_mac_nb_declenchements, 10);
+    EXPECT_EQ(e.j.diffusions, QStringList{QStringLiteral("police")});
+    EXPECT_EQ(e.j.activations, QList<int64_t>{0});
+    EXPECT_EQ(module().ipst_nb_succes, 2);
+    EXPECT_EQ(module().ipst_nb_erreurs, 1);
+    ASSERT_EQ(e.j.messages.size(), 1);
+    EXPECT_EQ(e.j.messages[0],
+              QStringLiteral("An error seems to have occurred while installing some fonts!\n\n"
+                             "Only 2 fonts out of 3 seem to have been installed!"));
+    // The file already there is not rewritten on a second try.
+    const QString mauvais = e.utilisateur + QStringLiteral("/C128Q24C.ttf");
+    EXPECT_EQ(lit(mauvais), QByteArray("not a font at all"));
+    e.j.messages.clear();
+    installe_police(QStringLiteral("C128Q24C"), statut_utilisateur, depuis_page_manuelle);
+    ASSERT_TRUE(attend_fin_reverification());
+    EXPECT_EQ(e.j.messages,
+              QStringList{QStringLiteral("An error seems to have occurred while installing a font!")});
+}
+
+TEST_F(Installation, ResultMessages)
+{
+    struct cas {
+        int64_t s, e;
+        const char* texte;
+    };
+    for (const cas c : {
+             cas{0, 1, "An error seems to have occurred while installing a font!"},
+             cas{0, 2, "An error seems to have occurred while installing some fonts!"},
+             cas{0, 0, "An error seems to have occurred while installing some fonts!"},
+             cas{1, 2, "An error seems to have occurred while installing some fonts!\n\nOnly 1 font "
+                       "out of 3 seems to have been installed!"},
+             cas{4, 1, "An error seems to have occurred while installing some fonts!\n\nOnly 4 fonts "
+                       "out of 5 seem to have been installed!"},
+             cas{3, 0, "Installation done!\n\nIf you do not see the newly installed fonts in the "
+                       "software where you want to view them, quit this software (not Quorvane!) "
+                       "then restart it."},
+         }) {
+        SCOPED_TRACE(c.texte);
+        EXPECT_EQ(texte_message_installation(c.s, c.e, QStringLiteral("X")), QString::fromUtf8(c.texte));
+    }
+}
+
+TEST_F(Installation, EarlyStopWritesNothingAndStillFreesThePagesThatWait)
+{
+    {
+        environnement e;   // no library
+        e.j.reponse_proposition = QStringLiteral("Cancel");
+        installe_police(QStringLiteral("C39Q12N"), statut_utilisateur, depuis_page_manuelle);
+        EXPECT_EQ(e.j.propositions.size(), 1);
+        EXPECT_TRUE(e.j.diffusions.isEmpty());
+        EXPECT_TRUE(e.j.activations.isEmpty());   // the manual page re-enables itself
+        EXPECT_EQ(module().timer_polices_mac, nullptr);
+        EXPECT_TRUE(fichiers(e.utilisateur).isEmpty());
+    }
+    {
+        environnement e;
+        installe_police(QStringLiteral("C39Q12N"), statut_utilisateur, depuis_creer_un);
+        EXPECT_TRUE(e.j.propositions.isEmpty());
+        // The create-one page and the output window wait for "police" to come back.
+        EXPECT_EQ(e.j.diffusions, QStringList{QStringLiteral("police")});
+    }
+}
+
+TEST_F(Installation, OnlyCatalogueNamesBecomeFiles)
+{
+    environnement e;
+    ASSERT_TRUE(e.ecrit_bibliotheque({QStringLiteral("C39Q12N")}));
+    installe_polices({QStringLiteral("../../evil"), QStringLiteral("C39Q12N/../../x")}, statut_utilisateur,
+                     depuis_creer_un);
+    attend_fin_reverification();
+    EXPECT_TRUE(fichiers(e.utilisateur).isEmpty());
+    QDirIterator it(e.racine, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        EXPECT_FALSE(f.endsWith(QStringLiteral(".ttf")) && !f.contains(QStringLiteral("/cache/"))) << f.toStdString();
+    }
+}
+
+TEST_F(Installation, ASecondInstallationEndsThePendingRecheckOfTheFirst)
+{
+    environnement e;
+    QList<QPair<QString, QByteArray>> polices = {
+        {QStringLiteral("C39Q12N"), QByteArray("broken")},
+        {QStringLiteral("C39Q18N"), essai_polices::octets_police_essai(QStringLiteral("C39Q18N"))}};
+    ASSERT_TRUE(ecrit_bibliotheque(e.bibliotheque(), essai_polices::cle_essai, polices, nullptr));
+    installe_police(QStringLiteral("C39Q12N"), statut_utilisateur, depuis_page_manuelle);
+    ASSERT_NE(module().timer_polices_mac, nullptr);
+    installe_police(QStringLiteral("C39Q18N"), statut_utilisateur, depuis_creer_un);
+    // The manual page got its end notice and message; the second installation its broadcast.
+    EXPECT_EQ(e.j.activations, QList<int64_t>{0});
+    EXPECT_EQ(e.j.messages,
+              QStringList{QStringLiteral("An error seems to have occurred while installing a font!")});
+    EXPECT_EQ(e.j.diffusions, (QStringList{QStringLiteral("police"), QStringLiteral("police")}));
+    EXPECT_EQ(module().timer_polices_mac, nullptr);
+    EXPECT_EQ(module().ipst_nb_succes, 1);
+}
+
+// --- Uninstallation -------------------------------------------------------------------
+
+namespace {
+
+// Fonts installed into the user folder through the module.
+void installe(environnement& e, const QStringList& noms, enum_polices_statut lieu = statut_utilisateur)
+{
+    ASSERT_TRUE(e.ecrit_bibliotheque(noms));
+    installe_polices(noms, lieu, depuis_creer_un);
+    ASSERT_EQ(module().timer_polices_mac, nullptr);
+    e.j = {};
+}
+
+QStringList deplacees(const environnement& e)
+{
+    return QDir(e.temporaire).entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+TEST_F(Installation, UninstallMovesTheFilesToTheTemporaryFolderUnderUniqueNames)
+{
+    environnement e;
+    const QStringList noms = {QStringLiteral("S25Q24L"), QStringLiteral("S25Q30L"), QStringLiteral("S25Q36L")};
+    installe(e, noms);
+    QStringList a_retirer = noms;
+    desinstalle_polices_selon_tableaux(a_retirer, {4, 4, 4}, 0, 3, depuis_page_manuelle);
+    EXPECT_EQ(a_retirer, noms);
+    EXPECT_TRUE(fichiers(e.utilisateur).isEmpty());
+    const QStringList dehors = deplacees(e);
+    ASSERT_EQ(dehors.size(), 3);
+    for (const QString& n : noms) {
+        SCOPED_TRACE(n.toStdString());
+        EXPECT_FALSE(module().t_noms_polices_actives.contains(n));
+        const QStringList du_nom = dehors.filter(QRegularExpression(QStringLiteral("^") + n + QStringLiteral("_\\d+\\.ttf$")));
+        EXPECT_EQ(du_nom.size(), 1);
+    }
+    EXPECT_EQ(e.j.diffusions, QStringList{QStringLiteral("police")});
+    EXPECT_TRUE(e.j.messages.isEmpty());
+    EXPECT_EQ(e.j.barre_manu, 3.0);
+    maj_t_polices_actives();
+    for (const QString& n : noms)
+        EXPECT_EQ(retourne_statut_police(n), statut_non_installee);
+}
+
+TEST_F(Installation, UninstallGoesOnPastAFontTheSystemDoesNotKnow)
+{
+    environnement e;
+    installe(e, {QStringLiteral("CodQ24L"), QStringLiteral("CodQ30L")});
+    QStringList noms = {QStringLiteral("CodQ12N"), QStringLiteral("CodQ24L"), QStringLiteral("CodQ30L")};
+    desinstalle_polices_selon_tableaux(noms, {2, 4, 4}, 0, 2, depuis_page_manuelle);
+    EXPECT_EQ(noms, (QStringList{QStringLiteral("CodQ24L"), QStringLiteral("CodQ30L")}));
+    ASSERT_EQ(e.j.messages.size(), 1);
+    EXPECT_EQ(e.j.messages[0],
+              QStringLiteral("An error seems to have occurred while uninstalling some fonts!\n\nFor "
+                             "the 3 fonts to uninstall, only 2 files could be uninstalled."));
+    EXPECT_EQ(e.j.diffusions, (QStringList{QStringLiteral("police"), QStringLiteral("police")}));
+}
+
+TEST_F(Installation, UninstallNeverMovesAFileOutsideTheFourPlaces)
+{
+    environnement e;
+    ASSERT_TRUE(e.depose(QStringLiteral("MsiQ12N"), e.racine + QStringLiteral("/autre")));
+    maj_t_polices_actives();
+    ASSERT_EQ(retourne_statut_police(QStringLiteral("MsiQ12N")), statut_autre_lieu);
+    desinstalle_police(QStringLiteral("MsiQ12N"), depuis_page_manuelle);
+    EXPECT_TRUE(QFileInfo::exists(e.racine + QStringLiteral("/autre/MsiQ12N.ttf")));
+    EXPECT_TRUE(deplacees(e).isEmpty());
+    EXPECT_EQ(e.j.messages,
+              QStringList{QStringLiteral("An error seems to have occurred while uninstalling a font!")});
+}
+
+TEST_F(Installation, UninstallByRequester)
+{
+    struct cas {
+        enum_polices_depuis depuis;
+        bool diffusion;
+        bool liste_mise_a_jour;
+        double barre_auto;
+    };
+    for (const cas c : {cas{depuis_abandon, true, true, 0}, cas{depuis_remplacement, false, false, 0},
+                        cas{depuis_fenetre_auto, true, true, 2}}) {
+        SCOPED_TRACE(c.depuis);
+        environnement e;
+        installe(e, {QStringLiteral("E25Q12N"), QStringLiteral("E25Q18N")});
+        QStringList noms = {QStringLiteral("E25Q12N"), QStringLiteral("E25Q18N")};
+        desinstalle_polices_selon_tableaux(noms, {4, 4}, 0, 2, c.depuis);
+        EXPECT_EQ(noms.size(), 2);
+        EXPECT_TRUE(fichiers(e.utilisateur).isEmpty());
+        EXPECT_EQ(!e.j.diffusions.isEmpty(), c.diffusion);
+        EXPECT_EQ(!module().t_noms_polices_actives.contains(QStringLiteral("E25Q12N")), c.liste_mise_a_jour);
+        EXPECT_EQ(e.j.barre_auto, c.barre_auto);
+        EXPECT_TRUE(e.j.messages.isEmpty());
+    }
+}
+
+TEST_F(Installation, UninstallOfNothingStillBroadcastsAndReportsToTheManualPage)
+{
+    environnement e;
+    QStringList noms;
+    desinstalle_polices_selon_tableaux(noms, {}, 0, 0, depuis_page_manuelle);
+    EXPECT_FALSE(e.j.diffusions.isEmpty());
+    EXPECT_EQ(e.j.messages,
+              QStringList{QStringLiteral("An error seems to have occurred while uninstalling some fonts!")});
+}
