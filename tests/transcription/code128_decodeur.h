@@ -4,7 +4,6 @@
 #include "../../transcription/src/code128.h"
 
 #include <QString>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -133,6 +132,3 @@ inline lecture lis(const QString& imprimer)
 }
 
 } // namespace essai_c128
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

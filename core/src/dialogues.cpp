@@ -1,0 +1,226 @@
+#include "quorvane/core/dialogues.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/platform/chemins.h"
+
+#include <QFileInfo>
+#include <cstdio>
+#include <mutex>
+
+namespace bibliotheque {
+namespace {
+
+// Main thread only, like the dialogs; the lock only keeps a stray worker call defined.
+std::mutex verrou;
+dialogues_fichiers* dialogues = nullptr;
+std::function<void(const QString&)> alerte;
+QString courant, lecture, ecriture;
+
+const QString titre = QStringLiteral("Quorvane");
+
+QString dossier_de(const QString& fichier) { return QFileInfo(fichier).absolutePath(); }
+
+bool dossier_ecrivable(const QString& d)
+{
+    const QFileInfo fi(d);
+    return !d.isEmpty() && fi.isDir() && fi.isWritable();
+}
+
+bool dossier_lisible(const QString& d)
+{
+    const QFileInfo fi(d);
+    return !d.isEmpty() && fi.isDir() && fi.isReadable();
+}
+
+QString deux_lignes() { return QStringLiteral("\n\n"); }
+
+QString message_dossier_protege()
+{
+    return QStringLiteral("Error !") + deux_lignes()
+        + QStringLiteral("The chosen directory is write-protected, it will not be possible to save a file there!")
+        + deux_lignes() + QStringLiteral("The operation is cancelled!");
+}
+
+dialogues_fichiers* dialogues_installes()
+{
+    std::lock_guard l(verrou);
+    return dialogues;
+}
+
+void retient(QString& cible, const QString& d)
+{
+    std::lock_guard l(verrou);
+    cible = d;
+}
+
+} // namespace
+
+QStringList type_fichier::liste_extensions() const
+{
+    QStringList r;
+    for (const QString& e : extensions.split(QLatin1Char(';')))
+        if (!e.trimmed().isEmpty())
+            r << e.trimmed();
+    return r;
+}
+
+QString type_fichier::filtre() const
+{
+    QStringList motifs;
+    for (const QString& e : liste_extensions())
+        motifs << QLatin1Char('*') + (e.startsWith(QLatin1Char('.')) ? e : QLatin1Char('.') + e);
+    if (motifs.isEmpty())
+        motifs << QStringLiteral("*");
+    return nom + QStringLiteral(" (") + motifs.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+void installe_dialogues(dialogues_fichiers* d)
+{
+    std::lock_guard l(verrou);
+    dialogues = d;
+}
+
+void installe_alerte(std::function<void(const QString&)> f)
+{
+    std::lock_guard l(verrou);
+    alerte = std::move(f);
+}
+
+void alerte_message(const QString& message)
+{
+    std::function<void(const QString&)> f;
+    {
+        std::lock_guard l(verrou);
+        f = alerte;
+    }
+    if (f)
+        f(message);
+    else
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+}
+
+QString dossier_courant() { std::lock_guard l(verrou); return courant; }
+QString dossier_lecture() { std::lock_guard l(verrou); return lecture; }
+QString dossier_ecriture() { std::lock_guard l(verrou); return ecriture; }
+
+void oublie_dossiers()
+{
+    std::lock_guard l(verrou);
+    courant.clear();
+    lecture.clear();
+    ecriture.clear();
+}
+
+QString get_dossier(QStringView kind)
+{
+    QString d;
+    if (kind == u"lecture") {
+        d = dossier_lecture();
+        if (!dossier_lisible(d))
+            d.clear();
+    } else if (kind == u"ecriture" || kind == u"courant") {
+        d = kind == u"ecriture" ? dossier_ecriture() : dossier_courant();
+        if (!dossier_ecrivable(d))
+            d.clear();
+    }
+    if (d.isEmpty() && (kind == u"lecture" || kind == u"ecriture"))
+        d = get_dossier(u"courant");
+    if (d.isEmpty())
+        d = plateforme::chemins::dossier_documents();
+    return d;
+}
+
+std::optional<QString> get_read_fichier(QObject* fenetre, const std::optional<type_fichier>& type,
+                                        QStringView kind, const QString& prompt)
+{
+    dialogues_fichiers* dlg = dialogues_installes();
+    if (!dlg) {
+        debug_erreur_fichier(QStringLiteral("bibliotheque : get_read_fichier"));
+        return std::nullopt;
+    }
+    demande_dialogue d;
+    d.fenetre = fenetre;
+    d.dossier_depart = get_dossier(kind);
+    d.titre = titre;
+    d.invite = prompt.isEmpty() ? QStringLiteral("Select the file to open !") : prompt;
+    d.type = type;
+    const auto choix = dlg->ouvrir(d);
+    if (!choix || choix->isEmpty())
+        return std::nullopt;
+    const QString dossier = dossier_de(*choix);
+    retient(courant, dossier);
+    retient(lecture, dossier);
+    const QFileInfo fi(*choix);
+    if (fi.isFile() && fi.isReadable())
+        return fi.absoluteFilePath();
+    alerte_message(QStringLiteral("File not readable!") + deux_lignes() + QStringLiteral("Open cancelled !"));
+    return std::nullopt;
+}
+
+std::optional<QString> get_save_fichier(QObject* fenetre, const type_fichier& type, QStringView kind,
+                                        const QString& nom)
+{
+    dialogues_fichiers* dlg = dialogues_installes();
+    if (!dlg) {
+        debug_erreur_fichier(QStringLiteral("bibliotheque : get_save_fichier"));
+        return std::nullopt;
+    }
+    demande_dialogue d;
+    d.fenetre = fenetre;
+    d.dossier_depart = get_dossier(kind);
+    d.titre = titre;
+    d.invite = QStringLiteral("Choose a folder and a name for the file to save !");
+    d.nom_propose = nom.isEmpty() ? QStringLiteral("without name") : nom;
+    const QStringList extensions = type.liste_extensions();
+    if (!extensions.isEmpty())
+        d.nom_propose += extensions.first();
+    d.type = type;
+    const auto choix = dlg->enregistrer(d);
+    if (!choix || choix->isEmpty())
+        return std::nullopt;
+    const QFileInfo fi(*choix);
+    const QString dossier = dossier_de(*choix);
+    retient(courant, dossier);
+    if (!dossier_ecrivable(dossier)) {
+        alerte_message(message_dossier_protege());
+        return std::nullopt;
+    }
+    if (fi.exists() && (!fi.isFile() || !fi.isWritable())) {
+        alerte_message(QStringLiteral("Error !") + deux_lignes()
+                       + QStringLiteral("The pre-existing file is write-protected, it will not be possible to overwrite it!")
+                       + deux_lignes() + QStringLiteral("The operation is cancelled!"));
+        return std::nullopt;
+    }
+    retient(ecriture, dossier);
+    return fi.absoluteFilePath();
+}
+
+std::optional<QString> get_save_folder(QObject* fenetre, QStringView kind, const QString& bouton,
+                                       const QString& prompt, const QString& message)
+{
+    dialogues_fichiers* dlg = dialogues_installes();
+    if (!dlg) {
+        debug_erreur_fichier(QStringLiteral("bibliotheque : get_save_folder"));
+        return std::nullopt;
+    }
+    demande_dialogue d;
+    d.fenetre = fenetre;
+    d.dossier_depart = get_dossier(kind);
+    d.titre = titre;
+    d.invite = prompt.isEmpty() ? QStringLiteral("Choose a folder for the file or files to save !") : prompt;
+    d.bouton = bouton;
+    const auto choix = dlg->choisir_dossier(d);
+    if (!choix || choix->isEmpty())
+        return std::nullopt;
+    const QString dossier = QFileInfo(*choix).absoluteFilePath();
+    if (!dossier_ecrivable(dossier)) {
+        alerte_message(message.isEmpty() ? message_dossier_protege() : message);
+        return std::nullopt;
+    }
+    retient(courant, dossier);
+    retient(ecriture, dossier);
+    return dossier;
+}
+
+} // namespace bibliotheque

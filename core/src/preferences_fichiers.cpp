@@ -1,0 +1,480 @@
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/dialogues.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/core/preferences.h"
+#include "quorvane/platform/chemins.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace preferences {
+namespace {
+
+participants_reglages* participants = nullptr;
+std::atomic<int64_t> exportables{0};
+
+// XML 1.0 Char: #x9 | #xA | #xD | [#x20-#xD7FF] | [#xE000-#xFFFD] | [#x10000-#x10FFFF].
+bool unite_valide(char16_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
+}
+
+// Whether each UTF-16 unit of t can be written as XML 1.0 text (pairs count as valid).
+QList<bool> unites_valides(const QString& t)
+{
+    QList<bool> r(t.size(), false);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < t.size() && t[i + 1].isLowSurrogate()) {
+            r[i] = r[i + 1] = true;
+            ++i;
+        } else {
+            r[i] = unite_valide(c);
+        }
+    }
+    return r;
+}
+
+bool a_echapper(const QString& v)
+{
+    if (v == QStringLiteral("\x7F"))
+        return true;  // a lone DEL reads as empty unless escaped
+    for (bool b : unites_valides(v))
+        if (!b)
+            return true;
+    return false;
+}
+
+QString echappe_barre(const QString& v)
+{
+    const QList<bool> ok = unites_valides(v);
+    const bool del_seul = v == QStringLiteral("\x7F");
+    QString r;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const char16_t c = v[i].unicode();
+        if (c == u'\\')
+            r += QStringLiteral("\\\\");
+        else if (!ok[i] || del_seul)
+            r += QStringLiteral("\\u") + QString::number(c, 16).rightJustified(4, QLatin1Char('0')).toUpper();
+        else
+            r += v[i];
+    }
+    return r;
+}
+
+QString des_echappe_barre(const QString& v)
+{
+    QString r;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (v[i] == QLatin1Char('\\') && i + 1 < v.size()) {
+            if (v[i + 1] == QLatin1Char('\\')) {
+                r += QLatin1Char('\\');
+                ++i;
+                continue;
+            }
+            if (v[i + 1] == QLatin1Char('u') && i + 5 < v.size()) {
+                bool ok = false;
+                const uint code = v.mid(i + 2, 4).toUInt(&ok, 16);
+                if (ok) {
+                    r += QChar(static_cast<char16_t>(code));
+                    i += 5;
+                    continue;
+                }
+            }
+        }
+        r += v[i];
+    }
+    return r;
+}
+
+QByteArray texte_xml(const QString& v)
+{
+    QString r;
+    r.reserve(v.size());
+    for (QChar c : v) {
+        switch (c.unicode()) {
+        case u'&': r += QStringLiteral("&amp;"); break;
+        case u'<': r += QStringLiteral("&lt;"); break;
+        case u'>': r += QStringLiteral("&gt;"); break;
+        case u'\r': r += QStringLiteral("&#13;"); break;  // a raw CR would read back as LF
+        default: r += c;
+        }
+    }
+    return r.toUtf8();
+}
+
+bool nom_xml_valide(const QString& n)
+{
+    if (n.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < n.size(); ++i) {
+        const QChar c = n[i];
+        const bool lettre = c.isLetter() || c == QLatin1Char('_');
+        const bool suite = c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.');
+        if (c.isSurrogate() || !(lettre || (i > 0 && suite)))
+            return false;
+    }
+    return true;
+}
+
+template <class Entree>
+int64_t lit_xml(const Entree& entree)
+{
+    QXmlStreamReader r(entree);
+    r.setNamespaceProcessing(false);
+    QString racine;
+    QList<std::pair<QString, QString>> entrees;
+    int profondeur = 0;
+    while (!r.atEnd()) {
+        const auto jeton = r.readNext();
+        if (jeton == QXmlStreamReader::DTD || jeton == QXmlStreamReader::EntityReference)
+            return 0;  // no document type, no entity of its own: never expanded
+        if (jeton == QXmlStreamReader::StartElement) {
+            if (profondeur == 0) {
+                if (!racine.isEmpty())
+                    return 0;
+                racine = r.qualifiedName().toString();
+                profondeur = 1;
+                continue;
+            }
+            // A child of the root: its key, and the value of its first child node.
+            const QString cle = r.qualifiedName().toString();
+            const bool echappe = r.attributes().value(QStringLiteral("echappe")) == u"1";
+            QString valeur;
+            bool commence = false, premier_fini = false, cdata = false;
+            int niveau = 0;
+            while (!r.atEnd()) {
+                const auto t = r.readNext();
+                if (t == QXmlStreamReader::DTD || t == QXmlStreamReader::EntityReference)
+                    return 0;
+                if (t == QXmlStreamReader::EndElement) {
+                    if (niveau == 0)
+                        break;
+                    --niveau;
+                    continue;
+                }
+                if (niveau == 0) {
+                    if (t == QXmlStreamReader::Characters) {
+                        if (!commence) {
+                            commence = true;
+                            cdata = r.isCDATA();
+                            valeur = r.text().toString();
+                        } else if (!premier_fini && !cdata && !r.isCDATA()) {
+                            valeur += r.text();
+                        } else {
+                            premier_fini = true;
+                        }
+                    } else if (t == QXmlStreamReader::Comment || t == QXmlStreamReader::ProcessingInstruction
+                               || t == QXmlStreamReader::StartElement) {
+                        if (!commence) {
+                            commence = true;
+                            if (t == QXmlStreamReader::Comment)
+                                valeur = r.text().toString();
+                            else if (t == QXmlStreamReader::ProcessingInstruction)
+                                valeur = r.processingInstructionData().toString();
+                        }
+                        premier_fini = true;
+                    }
+                }
+                if (t == QXmlStreamReader::StartElement)
+                    ++niveau;
+            }
+            if (r.hasError())
+                return 0;
+            if (echappe)
+                valeur = des_echappe_barre(valeur);
+            else if (valeur == QStringLiteral("\x7F"))
+                valeur.clear();
+            entrees.append({cle, valeur});
+            if (entrees.size() > nb_max_cles)
+                return 0;
+            continue;
+        }
+        if (jeton == QXmlStreamReader::EndElement)
+            --profondeur;
+    }
+    if (r.hasError() || racine.isEmpty())
+        return 0;
+    if (racine.compare(bibliotheque::nom_basique_appli(), Qt::CaseInsensitive) != 0)
+        return -1;
+    if (entrees.isEmpty())
+        return 0;
+    auto& d = dictionnaire_parametres();
+    for (const auto& [k, v] : entrees)
+        d.insert(k, v);  // a later duplicate wins
+    return d.size();
+}
+
+// The whole file, when it is a regular file of a sane size; never blocks on a FIFO.
+std::optional<QByteArray> lit_fichier(const QString& fichier)
+{
+    const int fd = ::open(QFile::encodeName(fichier).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > taille_max_fichier) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray octets = f.read(taille_max_fichier + 1);
+    if (f.error() != QFileDevice::NoError || octets.size() > taille_max_fichier)
+        return std::nullopt;
+    return octets;
+}
+
+void message(const QString& m) { bibliotheque::alerte_message(m); }
+
+const bibliotheque::type_fichier type_natif{QStringLiteral("Quorvane"), QStringLiteral(".quorvane")};
+
+} // namespace
+
+QString nom_fichier_preferences() { return QStringLiteral("Quorvane_6_0.prefs"); }
+
+QStringList versions_anterieures()
+{
+    return QStringLiteral("5_11,5_1,5_02,5_01,5_0,4_52,4_51,4_5,4_41,4_4,4_31,4_3,4_21,4_2,4_1,4_04,4_03,4_02,4_01,4_0")
+        .split(QLatin1Char(','));
+}
+
+std::optional<QByteArray> cree_xml_depuis_dictionnaire_parametres()
+{
+    const QString racine = bibliotheque::nom_basique_appli();
+    QByteArray xml = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    xml += '<' + racine.toUtf8() + '>';
+    const auto& d = dictionnaire_parametres();
+    for (auto it = d.cbegin(); it != d.cend(); ++it) {
+        if (it.key().isEmpty())
+            continue;
+        if (!nom_xml_valide(it.key())) {
+            bibliotheque::msgdebug(QStringLiteral("Erreur en preferences.cree_xml_depuis_dictionnaire_parametres : ")
+                                   + it.key());
+            continue;
+        }
+        const QByteArray nom = it.key().toUtf8();
+        if (a_echapper(it.value()))
+            xml += '<' + nom + " echappe=\"1\">" + texte_xml(echappe_barre(it.value()));
+        else
+            xml += '<' + nom + '>' + texte_xml(it.value());
+        xml += "</" + nom + '>';
+    }
+    xml += "</" + racine.toUtf8() + '>';
+    return xml;
+}
+
+bool exporte_xml(const QString& fichier)
+{
+    const auto xml = cree_xml_depuis_dictionnaire_parametres();
+    if (!xml)
+        return false;
+    QSaveFile f(fichier);
+    if (!f.open(QIODevice::WriteOnly)) {
+        bibliotheque::msgdebug(QStringLiteral("Exception en preferences.exporte_xml : IOException"));
+        return false;
+    }
+    if (f.write(*xml) != xml->size() || !f.commit()) {
+        f.cancelWriting();
+        bibliotheque::msgdebug(QStringLiteral("Exception en preferences.exporte_xml : IOException"));
+        return false;
+    }
+    return true;
+}
+
+int64_t importe_xml_depuis_string(QByteArrayView xml)
+{
+    if (xml.size() > taille_max_fichier)
+        return 0;
+    return lit_xml(xml.toByteArray());
+}
+
+int64_t importe_xml_depuis_string(const QString& xml)
+{
+    if (xml.size() > taille_max_fichier)
+        return 0;
+    return lit_xml(xml);
+}
+
+int64_t importe_xml_depuis_fichier(const QString& fichier)
+{
+    const auto octets = lit_fichier(fichier);
+    return octets ? importe_xml_depuis_string(QByteArrayView(*octets)) : 0;
+}
+
+QString fi_preferences_version_anterieure()
+{
+    const QString d = plateforme::chemins::dossier_documents() + QStringLiteral("/.Quorvane");
+    return QFileInfo::exists(d) ? d : QString();
+}
+
+QString dossier_preferences(QStringView mode)
+{
+    const bool anterieur = mode == u"version_precedente";
+    const QString candidat = anterieur ? fi_preferences_version_anterieure() : plateforme::chemins::dossier_reglages();
+    if (candidat.isEmpty())
+        return {};
+    const QFileInfo fi(candidat);
+    if (mode == u"export") {
+        if (!fi.exists() && !QDir().mkpath(candidat))
+            return {};
+        const QFileInfo cree(candidat);
+        return cree.isDir() && cree.isWritable() ? candidat : QString();
+    }
+    if (mode == u"import" || anterieur)
+        return fi.isDir() && fi.isReadable() ? candidat : QString();
+    if (mode == u"detruit")
+        return fi.isDir() && fi.isWritable() ? candidat : QString();
+    return {};
+}
+
+QString fi_preferences(QStringView mode)
+{
+    const QString dossier = dossier_preferences(mode);
+    if (!dossier.isEmpty()) {
+        const QString fichier = dossier + QLatin1Char('/') + nom_fichier_preferences();
+        if (mode == u"export")
+            return fichier;
+        if (mode == u"detruit")
+            return QFileInfo::exists(fichier) ? fichier : QString();
+        if (mode == u"import") {
+            if (QFileInfo::exists(fichier))
+                return fichier;
+            QString majeure = QStringLiteral("6");
+            QString lieu = dossier;
+            for (const QString& version : versions_anterieures()) {
+                const QString m = version.section(QLatin1Char('_'), 0, 0);
+                if (m != majeure) {
+                    majeure = m;
+                    if (majeure == u"4")
+                        lieu = dossier_preferences(u"version_precedente");
+                    if (lieu.isEmpty())
+                        return {};
+                }
+                const QFileInfo candidat(lieu + QStringLiteral("/Quorvane_") + version + QStringLiteral(".prefs"));
+                if (!candidat.exists() || candidat.isDir())
+                    continue;
+                if (version.at(0) < QLatin1Char('6') && participants)
+                    participants->nouvelle_version();
+                return candidat.filePath();
+            }
+            return {};
+        }
+        return {};
+    }
+    if (mode == u"export")
+        message(QStringLiteral("An error was detected in the record of the state of the software! Error #1"));
+    else if (mode == u"detruit")
+        message(QStringLiteral("Error: the software was unable to delete its prefs file into the directory "
+                               "\"Application Data\" of the current user!"));
+    return {};
+}
+
+void installe_participants(participants_reglages* p) { participants = p; }
+
+void import_export_parametres(QStringView quoi, QStringView sens)
+{
+    if (sens == u"import")
+        nb_preferences_fi_etat_exportees = 0;
+    if (!participants)
+        return;
+    participants->import_export_specifiques(quoi, sens);
+    participants->import_export_parametres(quoi, sens);
+}
+
+bool importe_preferences()
+{
+    const QString fichier = fi_preferences(u"import");
+    if (fichier.isEmpty())
+        return false;
+    nouveau_dictionnaire();
+    if (importe_xml_depuis_fichier(fichier) <= 0)
+        return false;
+    import_export_parametres(u"init", u"import");
+    return true;
+}
+
+bool exporte_preferences()
+{
+    const QString fichier = fi_preferences(u"export");
+    if (fichier.isEmpty())
+        return false;
+    nouveau_dictionnaire();
+    import_export_parametres(u"init", u"export");
+    return exporte_xml(fichier);
+}
+
+void detruit_preferences()
+{
+    const QString fichier = fi_preferences(u"detruit");
+    if (fichier.isEmpty())
+        return;
+    QFile::remove(fichier);
+    if (QFileInfo::exists(fichier))
+        message(QStringLiteral("Error: the software was unable to delete its prefs file into the directory "
+                               "\"Application Data\" of the current user!"));
+}
+
+void exporte_fichier_etat()
+{
+    nouveau_dictionnaire();
+    import_export_parametres(u"etat", u"export");
+    QObject* fenetre = participants ? participants->fenetre_principale() : nullptr;
+    const auto fichier = bibliotheque::get_save_fichier(fenetre, type_natif, u"courant", QStringLiteral("etat"));
+    if (!fichier)
+        return;
+    if (exporte_xml(*fichier))
+        message(QStringLiteral("The state of the software has been registered!"));
+    else
+        message(QStringLiteral("An error occurred while writing the file!\n\nThis file may already be opened by "
+                               "another application?\n\nThe operation was aborted!"));
+}
+
+void choisit_importe_fichier_etat()
+{
+    QObject* fenetre = participants ? participants->fenetre_principale() : nullptr;
+    const auto fichier = bibliotheque::get_read_fichier(fenetre, std::nullopt, u"courant",
+                                                        QStringLiteral("Choose a software state log file!"));
+    if (fichier)
+        importe_fichier_etat(*fichier);
+}
+
+bool importe_fichier_etat(const QString& fichier)
+{
+    if (exportables == 0) {
+        nouveau_dictionnaire();
+        import_export_parametres(u"etat", u"export");
+        exportables = dictionnaire_parametres().size();
+    }
+    nouveau_dictionnaire();
+    const int64_t n = importe_xml_depuis_fichier(fichier);
+    if (n == -1) {
+        message(QStringLiteral("This file doesn't seem to be a registered state of Quorvane!"));
+        return false;
+    }
+    if (n < nb_min_cles_etat) {
+        message(QStringLiteral("This file doesn't seem to be a registered state of Quorvane, or it is damaged!"));
+        return false;
+    }
+    import_export_parametres(u"etat", u"import");
+    if (participants)
+        participants->maj_depuis(u"etat");
+    if (nb_preferences_fi_etat_exportees < exportables)
+        message(QStringLiteral("The set of Quorvane has been partially restored!"));
+    else
+        message(QStringLiteral("The set of Quorvane has been totaly restored!"));
+    return true;
+}
+
+int64_t nb_preferences_fi_etat_exportables() { return exportables; }
+void oublie_nb_preferences_fi_etat_exportables() { exportables = 0; }
+
+} // namespace preferences
