@@ -164,6 +164,13 @@ def construit(nom, famille, taille, lettre, glyphes, legende, sortie):
     fb.setupGlyphOrder(ordre)
     fb.setupCharacterMap(cmap)
     fb.setupGlyf(dessins)
+    # The left side bearing is the outline's left edge, as rasterisers expect.
+    glyf = fb.font["glyf"]
+    for n in ordre:
+        g = glyf[n]
+        if g.numberOfContours != 0:
+            g.recalcBounds(glyf)
+            avances[n] = (avances[n][0], g.xMin)
     fb.setupHorizontalMetrics(avances)
     fb.setupHorizontalHeader(ascent=haut, descent=-descente)
     fb.setupNameTable({"familyName": nom, "styleName": "Regular", "uniqueFontIdentifier": nom,
