@@ -1,0 +1,67 @@
+#pragma once
+// Writer of delimited text files, one record per call. The written form of every field is
+// decided from its kind and the quote protection asked for. The file is written under a
+// temporary name and appears under its own name, complete, when it is closed.
+#include "quorvane/files/partage.h"
+#include "quorvane/platform/codec.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+class QSaveFile;
+
+class ArrayOutputStream {
+public:
+    // `nom_encodage`: "Mac Roman", "Windows Latin 1", "Unicode UTF-8", "Unicode UTF-8 with
+    // BOM", "Unicode UTF-16" (little-endian after FF FE), "Unicode UTF-16 without BOM", and
+    // for big-endian files "Unicode UTF-16 swapped (Big Endian)" (after FE FF) and "Unicode
+    // UTF-16 swapped (Big Endian) without BOM"; any other name writes UTF-8 without a mark.
+    // `fin_ligne` goes between records (LF, CR, CR LF, U+2028 or U+2029). Never throws: every
+    // failure sets `erreur`.
+    ArrayOutputStream(const QString& fichier, const QString& nom_encodage,
+                      std::int64_t delimiteur, const QString& fin_ligne,
+                      ArrayPartageStream::protection_guillemets mode);
+    // Closes the file when Close was not called, so that what was written is kept.
+    ~ArrayOutputStream();
+    ArrayOutputStream(const ArrayOutputStream&) = delete;
+    ArrayOutputStream& operator=(const ArrayOutputStream&) = delete;
+
+    // Writes what is pending and puts the file in place under its name.
+    void Close();
+    // Writes one record; every field is replaced by its written form. Returns, in mode
+    // "never", the 1-based position of the first field replaced by the error text (0 when
+    // none was); 0 in the other modes. `types` holds the kind of each field.
+    std::int64_t WriteArray(QStringList& champs, const QList<ArrayPartageStream::type_mot>& types);
+    // Writes an empty record.
+    void WriteFinLigne();
+
+    bool quotes_necessaires(const QString& texte) const;
+    QString ajoute_quotes_si_necessaire(const QString& texte) const;
+    static QString ajoute_quotes_inconditionnellement(const QString& texte);
+    static QString ajoute_quotes_internes_si_necessaire(const QString& texte);
+
+    // The text that replaces a field needing quotes in mode "never".
+    static QString texte_erreur_guillemets();
+
+    bool erreur = false;   // some operation failed; never goes back to false
+
+private:
+    void separe();
+    void ecrit(const QString& texte);
+    bool vide_tampon();
+
+    std::unique_ptr<QSaveFile> tos;
+    QString delimiteur_chaine;
+    std::int64_t delimiteur_valeur = 0;
+    ArrayPartageStream::protection_guillemets demande_operateur_protection;
+    QString fin_ligne;
+    bool ecriture_commencee = false;
+    QString memo_fi;
+    plateforme::encodage codage = plateforme::encodage::utf8;
+    QByteArray tampon;
+    QString ligne;   // reused for every record
+};

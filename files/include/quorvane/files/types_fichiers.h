@@ -1,0 +1,50 @@
+#pragma once
+// The kinds of file the program opens, accepts by drag and drop and saves.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// A file-type descriptor.
+struct type_fichier {
+    QString nom;                 // "Quorvane", "Generic Text", ...
+    QStringList extensions;      // with their point: ".quorvane"
+    QString type_mac;            // four characters
+    QString createur_mac;        // four characters
+    QString type_mime;           // empty when the type has none of its own
+    QString identifiant;         // uniform type identifier
+    QStringList conforme_a;
+    bool exporte = false;        // declared by the program (true) or by the system
+
+    // The filter of a file dialog: "Quorvane (*.quorvane)", "Text (delimiter: comma) (*.csv *.txt)".
+    QString filtre_dialogue() const;
+    // Whether the name of `chemin` ends with one of the extensions (letter case ignored).
+    bool reconnait(const QString& chemin) const;
+};
+
+namespace ensemble_fichiers_drop {
+
+// Builds the three types; called once at start-up (later calls do nothing). The accessors
+// build them on first use too.
+void _Initialize();
+// The shared descriptors: the same object on every call.
+const type_fichier& type_natif();
+const type_fichier& type_texte();
+const type_fichier& type_csv();
+// The three types in the set's order: native, text, CSV.
+const QList<const type_fichier*>& pAllFileTypes();
+// "Quorvane;Generic Text;CSV Text".
+QString All();
+// The type name of a file, from its extension; "" when it is none of the three.
+QString nom_type(const QString& chemin);
+// MIME type under which the desktop registers the native type.
+QString type_mime_natif();
+
+} // namespace ensemble_fichiers_drop
+
+namespace file_table_type {
+
+// The type offered when saving a delimited file with that delimiter code (9, 44, 59, 124);
+// any other code gives "Text" with ".txt". A new descriptor on each call.
+type_fichier filetype_table(std::int64_t delimiteur);
+
+} // namespace file_table_type

@@ -1,0 +1,248 @@
+#include "quorvane/files/ecrivain.h"
+
+#include <QSaveFile>
+
+using ArrayPartageStream::protection_guillemets;
+using ArrayPartageStream::type_mot;
+
+namespace {
+
+constexpr qsizetype seuil_ecriture = 64 * 1024;
+
+struct nom_encodage {
+    const char16_t* nom;
+    plateforme::encodage enc;
+    bool marque;
+};
+constexpr nom_encodage noms_encodages[] = {
+    {u"Mac Roman", plateforme::encodage::macroman, false},
+    {u"Windows Latin 1", plateforme::encodage::windows_latin1, false},
+    {u"Unicode UTF-8", plateforme::encodage::utf8, false},
+    {u"Unicode UTF-8 with BOM", plateforme::encodage::utf8, true},
+    {u"Unicode UTF-16", plateforme::encodage::utf16le, true},
+    {u"Unicode UTF-16 without BOM", plateforme::encodage::utf16le, false},
+    {u"Unicode UTF-16 swapped (Big Endian)", plateforme::encodage::utf16be, true},
+    {u"Unicode UTF-16 swapped (Big Endian) without BOM", plateforme::encodage::utf16be, false},
+};
+
+bool saut_de_ligne(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 10 || u == 13 || u == 0x2028 || u == 0x2029;
+}
+
+} // namespace
+
+ArrayOutputStream::ArrayOutputStream(const QString& fichier, const QString& nom,
+                                     std::int64_t delimiteur, const QString& fin,
+                                     protection_guillemets mode)
+    : delimiteur_valeur(delimiteur)
+    , demande_operateur_protection(mode)
+    , fin_ligne(fin)
+    , memo_fi(fichier)
+{
+    const char32_t code = delimiteur >= 0 && delimiteur <= 0x10FFFF ? char32_t(delimiteur) : 0;
+    delimiteur_chaine = QString::fromUcs4(&code, 1);
+
+    bool marque = false;
+    for (const auto& ne : noms_encodages)
+        if (nom == QStringView(ne.nom)) {
+            codage = ne.enc;
+            marque = ne.marque;
+            break;
+        }
+
+    auto f = std::make_unique<QSaveFile>(fichier);
+    // A folder where no temporary file can be made still gets its file, written in place.
+    f->setDirectWriteFallback(true);
+    if (!f->open(QIODevice::WriteOnly)) {
+        erreur = true;
+        return;
+    }
+    if (marque)
+        tampon = plateforme::marque_ordre(codage);
+    tos = std::move(f);
+}
+
+ArrayOutputStream::~ArrayOutputStream()
+{
+    if (tos)
+        Close();
+}
+
+QString ArrayOutputStream::texte_erreur_guillemets()
+{
+    return QStringLiteral("Error: quotes needed");
+}
+
+bool ArrayOutputStream::vide_tampon()
+{
+    if (!tos) {
+        erreur = true;
+        return false;
+    }
+    if (tampon.isEmpty())
+        return true;
+    const qint64 ecrits = tos->write(tampon);
+    tampon.clear();
+    if (ecrits < 0) {
+        erreur = true;
+        return false;
+    }
+    return true;
+}
+
+void ArrayOutputStream::ecrit(const QString& texte)
+{
+    if (!tos) {
+        erreur = true;
+        return;
+    }
+    tampon += plateforme::encode(texte, codage);
+    if (tampon.size() >= seuil_ecriture)
+        vide_tampon();
+}
+
+void ArrayOutputStream::Close()
+{
+    if (!tos) {
+        erreur = true;
+        return;
+    }
+    vide_tampon();
+    if (!tos->commit())
+        erreur = true;
+    tos.reset();
+}
+
+void ArrayOutputStream::separe()
+{
+    if (ecriture_commencee)
+        ligne += fin_ligne;
+    else
+        ecriture_commencee = true;
+}
+
+void ArrayOutputStream::WriteFinLigne()
+{
+    if (!tos) {
+        erreur = true;
+        return;
+    }
+    ligne.clear();
+    separe();
+    if (!ligne.isEmpty())
+        ecrit(ligne);
+}
+
+std::int64_t ArrayOutputStream::WriteArray(QStringList& champs, const QList<type_mot>& types)
+{
+    // Checked before anything is written, so that a refused record leaves no stray line end.
+    if (!tos || types.size() < champs.size()) {
+        erreur = true;
+        return 0;
+    }
+    ligne.clear();
+    separe();
+
+    const auto mode = demande_operateur_protection;
+    std::int64_t premier_remplace = 0;
+    for (qsizetype i = 0; i < champs.size(); ++i) {
+        QString& champ = champs[i];
+        const type_mot t = types[i];
+        bool remplace = false;
+        switch (mode) {
+        case protection_guillemets::jamais:
+            if (t == type_mot::simple_avec_delimiteur || t == type_mot::guillemets_necessaires)
+                remplace = true;
+            else if (t != type_mot::vierge && t != type_mot::simple && t != type_mot::entre_guillemets)
+                remplace = quotes_necessaires(champ);
+            break;
+        case protection_guillemets::idem_origine:
+        case protection_guillemets::si_necessaire:
+            if (t == type_mot::vierge || t == type_mot::simple)
+                break;
+            if (t == type_mot::entre_guillemets) {
+                if (mode == protection_guillemets::idem_origine)
+                    champ = ajoute_quotes_inconditionnellement(champ);
+            } else if (t == type_mot::simple_avec_delimiteur || t == type_mot::guillemets_necessaires) {
+                champ = ajoute_quotes_inconditionnellement(champ);
+            } else {
+                champ = ajoute_quotes_si_necessaire(champ);
+            }
+            break;
+        default:
+            // "ever": every field is enclosed below, so its quotes are doubled here, whatever
+            // its kind (a plain field may hold a quote read as data).
+            champ = ajoute_quotes_internes_si_necessaire(champ);
+            break;
+        }
+        if (remplace) {
+            champ = texte_erreur_guillemets();
+            if (premier_remplace == 0)
+                premier_remplace = i + 1;
+        }
+    }
+
+    if (mode == protection_guillemets::jamais || mode == protection_guillemets::idem_origine
+        || mode == protection_guillemets::si_necessaire) {
+        for (qsizetype i = 0; i < champs.size(); ++i) {
+            if (i > 0)
+                ligne += delimiteur_chaine;
+            ligne += champs[i];
+        }
+    } else {
+        ligne += QLatin1Char('"');
+        for (qsizetype i = 0; i < champs.size(); ++i) {
+            if (i > 0) {
+                ligne += QLatin1Char('"');
+                ligne += delimiteur_chaine;
+                ligne += QLatin1Char('"');
+            }
+            ligne += champs[i];
+        }
+        ligne += QLatin1Char('"');
+    }
+    ecrit(ligne);
+    return mode == protection_guillemets::jamais ? premier_remplace : 0;
+}
+
+bool ArrayOutputStream::quotes_necessaires(const QString& texte) const
+{
+    if (texte.isEmpty())
+        return false;
+    if (texte.contains(delimiteur_chaine))
+        return true;
+    for (const QChar c : texte)
+        if (saut_de_ligne(c))
+            return true;
+    return false;
+}
+
+QString ArrayOutputStream::ajoute_quotes_si_necessaire(const QString& texte) const
+{
+    if (texte.isEmpty())
+        return texte;
+    if (!texte.contains(QLatin1Char('"')) && !quotes_necessaires(texte))
+        return texte;
+    return ajoute_quotes_inconditionnellement(texte);
+}
+
+QString ArrayOutputStream::ajoute_quotes_inconditionnellement(const QString& texte)
+{
+    QString r;
+    r.reserve(texte.size() + 2);
+    r += QLatin1Char('"');
+    r += ajoute_quotes_internes_si_necessaire(texte);
+    r += QLatin1Char('"');
+    return r;
+}
+
+QString ArrayOutputStream::ajoute_quotes_internes_si_necessaire(const QString& texte)
+{
+    if (!texte.contains(QLatin1Char('"')))
+        return texte;
+    QString r = texte;
+    r.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return r;
+}

@@ -1,0 +1,505 @@
+#include "quorvane/files/lecteur.h"
+#include "quorvane/files/questions.h"
+
+#include "liaison_core.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+using ArrayPartageStream::type_mot;
+
+namespace {
+
+constexpr qint64 taille_morceau = 64 * 1024;
+constexpr std::int64_t caracteres_par_question = 10000;
+constexpr char16_t guillemet = u'"';
+constexpr char16_t lf = 10;
+constexpr char16_t cr = 13;
+constexpr char16_t tab = 9;
+constexpr char16_t sep_ligne = 0x2028;
+constexpr char16_t sep_paragraphe = 0x2029;
+
+bool fin_de_ligne_cr(char16_t c) { return c == cr || c == sep_ligne || c == sep_paragraphe; }
+
+struct nom_et_codage {
+    const char16_t* nom;
+    plateforme::encodage enc;
+};
+// The names of the coding pop-up, in the order they are compared.
+constexpr nom_et_codage noms_codages[] = {
+    {u"Mac Roman", plateforme::encodage::macroman},
+    {u"Windows Latin 1", plateforme::encodage::windows_latin1},
+    {u"Unicode UTF-8", plateforme::encodage::utf8},
+    {u"Unicode UTF-16", plateforme::encodage::utf16le},
+    {u"Unicode UTF-16 swapped (Big Endian)", plateforme::encodage::utf16be},
+};
+
+// How many leading bytes of `octets` can be decoded now without cutting a character in two.
+qsizetype longueur_decodable(const QByteArray& octets, plateforme::encodage enc)
+{
+    const qsizetype n = octets.size();
+    switch (enc) {
+    case plateforme::encodage::utf8: {
+        // Walk back over at most three continuation bytes to the lead byte of the last sequence.
+        qsizetype i = n - 1;
+        while (i >= 0 && n - i < 4 && (static_cast<unsigned char>(octets[i]) & 0xC0) == 0x80)
+            --i;
+        if (i < 0)
+            return n;
+        const auto tete = static_cast<unsigned char>(octets[i]);
+        const qsizetype attendu = tete >= 0xF0 ? 4 : tete >= 0xE0 ? 3 : tete >= 0xC0 ? 2 : 1;
+        return n - i < attendu ? i : n;
+    }
+    case plateforme::encodage::utf16le:
+    case plateforme::encodage::utf16be: {
+        qsizetype m = n & ~qsizetype(1);
+        if (m >= 2) {
+            // Keep a high surrogate with the low one that follows it in the next chunk.
+            const auto a = static_cast<unsigned char>(octets[m - 2]);
+            const auto b = static_cast<unsigned char>(octets[m - 1]);
+            const char16_t u = enc == plateforme::encodage::utf16le ? char16_t(a | (b << 8))
+                                                                     : char16_t((a << 8) | b);
+            if (QChar::isHighSurrogate(u))
+                m -= 2;
+        }
+        return m;
+    }
+    default:
+        return n;
+    }
+}
+
+} // namespace
+
+ArrayInputStream::ArrayInputStream(const QString& fichier, const QString& nom_codage,
+                                   std::int64_t delimiteur_entree, std::int64_t delimiteur_sortie,
+                                   interlocuteur_annuler_poursuivre* jauge)
+    : delimiteur_entree_valeur(delimiteur_entree)
+    , delimiteur_sortie_valeur(delimiteur_sortie)
+    , jauge_thread_pointeur(jauge)
+{
+    auto f = std::make_unique<QFile>(fichier);
+    if (!f->open(QIODevice::ReadOnly)) {
+        erreur = true;
+        return;
+    }
+    const qint64 taille = f->size();
+    nb_octets_total = taille > 0 ? static_cast<std::uint64_t>(taille) : 0;
+
+    // A byte-order mark, looked for only in files longer than 2 bytes, wins over the name.
+    bool marque = false;
+    qint64 longueur_marque = 0;
+    if (taille > 2) {
+        const QByteArray debut = f->peek(3);
+        if (debut.startsWith("\xEF\xBB\xBF")) {
+            codage = plateforme::encodage::utf8;
+            longueur_marque = 3;
+            marque = true;
+        } else if (debut.startsWith("\xFE\xFF")) {
+            codage = plateforme::encodage::utf16be;
+            longueur_marque = 2;
+            marque = true;
+        } else if (debut.startsWith("\xFF\xFE")) {
+            codage = plateforme::encodage::utf16le;
+            longueur_marque = 2;
+            marque = true;
+        }
+    }
+    if (!marque) {
+        bool trouve = false;
+        for (const auto& nc : noms_codages)
+            if (nom_codage == QStringView(nc.nom)) {
+                codage = nc.enc;
+                trouve = true;
+                break;
+            }
+        if (!trouve)
+            erreur = true;   // the file stays open, as the caller does not read anyway
+    }
+    nb_octets_par_caractere = (codage == plateforme::encodage::utf16le
+                               || codage == plateforme::encodage::utf16be) ? 2 : 1;
+    sens_utf16_correct = codage != plateforme::encodage::utf16be;
+    if (longueur_marque > 0 && !f->seek(longueur_marque))
+        erreur = true;
+    debut_morceau = static_cast<std::uint64_t>(longueur_marque);
+    tis = std::move(f);
+}
+
+ArrayInputStream::~ArrayInputStream() = default;
+
+void ArrayInputStream::Close()
+{
+    if (!tis)
+        return;
+    tis->close();
+    if (tis->error() != QFileDevice::NoError)
+        erreur = true;
+    tis.reset();
+}
+
+QString ArrayInputStream::Encoding() const
+{
+    for (const auto& nc : noms_codages)
+        if (nc.enc == codage)
+            return QString::fromUtf16(nc.nom);
+    return {};
+}
+
+std::int64_t ArrayInputStream::Percent() const
+{
+    if (EOF_ || nb_octets_total == 0)
+        return 100;
+    std::uint64_t octets = debut_morceau;
+    if (!texte.isEmpty())
+        octets += octets_morceau * static_cast<std::uint64_t>(position)
+                  / static_cast<std::uint64_t>(texte.size());
+    else
+        octets += octets_morceau;
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(octets, nb_octets_total) * 100
+                                     / nb_octets_total);
+}
+
+bool ArrayInputStream::remplit()
+{
+    if (!tis || erreur)
+        return false;
+    debut_morceau += octets_morceau;
+    octets_morceau = 0;
+    texte.clear();
+    position = 0;
+    while (texte.isEmpty()) {
+        if (!fin_fichier) {
+            const qsizetype deja = brut.size();
+            brut.resize(deja + taille_morceau);
+            const qint64 lus = tis->read(brut.data() + deja, taille_morceau);
+            if (lus < 0) {
+                brut.resize(deja);
+                erreur = true;
+                return false;
+            }
+            brut.resize(deja + lus);
+            if (lus == 0)
+                fin_fichier = true;
+        }
+        if (brut.isEmpty())
+            return false;
+        const qsizetype n = fin_fichier ? brut.size() : longueur_decodable(brut, codage);
+        if (n == 0 && !fin_fichier)
+            continue;
+        texte = plateforme::decode(QByteArrayView(brut.constData(), n), codage);
+        // A lone last byte of a UTF-16 file is not silently dropped.
+        if (fin_fichier && nb_octets_par_caractere == 2 && (n & 1))
+            texte.append(QChar(QChar::ReplacementCharacter));
+        octets_morceau = static_cast<std::uint64_t>(n);
+        brut.remove(0, n);
+        if (texte.isEmpty()) {
+            debut_morceau += octets_morceau;
+            octets_morceau = 0;
+        }
+    }
+    return true;
+}
+
+inline bool ArrayInputStream::a_la_fin()
+{
+    return position >= texte.size() && !remplit();
+}
+
+QString ArrayInputStream::message_ligne_longue(std::int64_t k)
+{
+    return QString::number(k * caracteres_par_question)
+           + QStringLiteral(" characters have been read from the input data file without any end of "
+                            "line has been found!\n\nThe selected coding for this file does not "
+                            "appear correctly or this file does not appear to be structured!");
+}
+
+bool ArrayInputStream::demande_poursuivre(std::int64_t k)
+{
+    const QString message = message_ligne_longue(k);
+    const QString reponse = jauge_thread_pointeur
+        ? jauge_thread_pointeur->affiche_annuler_poursuivre(message)
+        : questions_operateur::proposition_multi_boutons(message, QStringLiteral("Cancel"),
+                                                         QStringLiteral("Go on"), QString(),
+                                                         QString());
+    return reponse == QLatin1String("Go on");
+}
+
+void ArrayInputStream::maj_Nb_colonnes_maxi(std::int64_t n)
+{
+    if (n > Nb_colonnes_maxi)
+        Nb_colonnes_maxi = n;
+}
+
+QStringList ArrayInputStream::ReadArray_ListBox()
+{
+    return lit_enregistrement(sorte_lecture::apercu);
+}
+
+QStringList ArrayInputStream::ReadArray_Transcription()
+{
+    return lit_enregistrement(sorte_lecture::transcription);
+}
+
+QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
+{
+    QStringList r;
+    if (!tis) {
+        erreur = true;
+        return r;
+    }
+    const bool transcription = sorte == sorte_lecture::transcription;
+    if (transcription)
+        Types_mots[0] = type_mot::vierge;
+    if (a_la_fin()) {
+        if (erreur)
+            return {};
+        EOF_ = true;
+        return r;
+    }
+
+    // Code units are compared with the delimiters; a code that no unit can have never matches.
+    const auto en_unite = [](std::int64_t v) -> int { return v >= 0 && v <= 0xFFFF ? int(v) : -1; };
+    const int din = en_unite(delimiteur_entree_valeur);
+    const int dout = en_unite(delimiteur_sortie_valeur);
+    const QString eol_apercu = liaison_core::eol();
+    const QString deux_espaces_insecables = QStringLiteral("\u00A0\u00A0");
+
+    QString champ;
+    type_mot etat = type_mot::vierge;   // transcription: the kind of the current field
+    enum class etat_apercu { debut, simple, guillemets } ea = etat_apercu::debut;
+    bool vide = false;                  // the result has become empty (an empty line)
+    bool fin_enregistrement = false;
+    std::int64_t compteur = 0;
+    std::int64_t questions = 0;
+
+    const auto nouveau_champ = [&] {
+        if (transcription) {
+            Types_mots[r.size()] = etat;
+            r.append(champ);
+            if (Types_mots.size() <= r.size())
+                Types_mots.append(type_mot::vierge);
+            else
+                Types_mots[r.size()] = type_mot::vierge;
+            etat = type_mot::vierge;
+        } else {
+            r.append(champ);
+        }
+        champ.clear();
+    };
+
+    while (!fin_enregistrement) {
+        if (a_la_fin())
+            break;
+        const char16_t c = texte.at(position++).unicode();
+        const int ci = c;
+
+        if (transcription) {
+            switch (etat) {
+            case type_mot::vierge:
+                if (c == guillemet) {
+                    etat = type_mot::entre_guillemets;
+                    valeur_precedente = 0;
+                } else if (ci == din) {
+                    etat = type_mot::simple;
+                    nouveau_champ();
+                    valeur_precedente = 0;
+                } else if (c == lf) {
+                    if (valeur_precedente == cr) {
+                        valeur_precedente = 0;
+                    } else {
+                        fin_enregistrement = true;
+                        vide = r.isEmpty();
+                        valeur_precedente = 0;
+                    }
+                } else if (fin_de_ligne_cr(c)) {
+                    fin_enregistrement = true;
+                    vide = r.isEmpty();
+                    valeur_precedente = cr;
+                } else {
+                    etat = type_mot::simple;
+                    champ.append(QChar(c));
+                    valeur_precedente = 0;
+                }
+                break;
+            case type_mot::simple:
+            case type_mot::simple_avec_delimiteur:
+                if (ci == din) {
+                    nouveau_champ();
+                    valeur_precedente = 0;
+                } else if (ci == dout) {
+                    champ.append(QChar(c));
+                    etat = type_mot::simple_avec_delimiteur;
+                    valeur_precedente = 0;
+                } else if (c == lf) {
+                    fin_enregistrement = true;
+                    valeur_precedente = 0;
+                } else if (fin_de_ligne_cr(c)) {
+                    fin_enregistrement = true;
+                    valeur_precedente = cr;
+                } else {
+                    champ.append(QChar(c));
+                    valeur_precedente = 0;
+                }
+                break;
+            default:   // entre_guillemets, guillemets_necessaires
+                if (c == guillemet) {
+                    if (valeur_precedente == guillemet) {
+                        champ.append(QChar(guillemet));
+                        etat = type_mot::guillemets_necessaires;
+                        valeur_precedente = 0;
+                    } else {
+                        valeur_precedente = guillemet;
+                    }
+                } else if (ci == din) {
+                    if (valeur_precedente == guillemet) {
+                        nouveau_champ();
+                    } else {
+                        champ.append(QChar(c));
+                        if (din == dout)
+                            etat = type_mot::guillemets_necessaires;
+                        valeur_precedente = 0;
+                    }
+                } else if (ci == dout) {
+                    champ.append(QChar(c));
+                    etat = type_mot::guillemets_necessaires;
+                    valeur_precedente = 0;
+                } else if (c == lf) {
+                    if (valeur_precedente == guillemet) {
+                        fin_enregistrement = true;
+                    } else {
+                        champ.append(QChar(c));
+                        etat = type_mot::guillemets_necessaires;
+                    }
+                    valeur_precedente = 0;
+                } else if (fin_de_ligne_cr(c)) {
+                    if (valeur_precedente == guillemet) {
+                        fin_enregistrement = true;
+                    } else {
+                        champ.append(QChar(c));
+                        etat = type_mot::guillemets_necessaires;
+                    }
+                    valeur_precedente = c;
+                } else {
+                    champ.append(QChar(c));
+                    valeur_precedente = 0;
+                }
+                break;
+            }
+        } else {
+            switch (ea) {
+            case etat_apercu::debut:
+                if (c == guillemet) {
+                    ea = etat_apercu::guillemets;
+                    valeur_precedente = 0;
+                } else if (ci == din) {
+                    nouveau_champ();
+                    valeur_precedente = 0;
+                } else if (c == tab) {
+                    champ = deux_espaces_insecables;
+                    ea = etat_apercu::simple;
+                    valeur_precedente = 0;
+                } else if (c == lf) {
+                    if (valeur_precedente == cr)
+                        valeur_precedente = 0;
+                    else {
+                        fin_enregistrement = true;
+                        valeur_precedente = 0;
+                    }
+                } else if (fin_de_ligne_cr(c)) {
+                    fin_enregistrement = true;
+                    valeur_precedente = cr;
+                } else {
+                    champ.append(QChar(c));
+                    ea = etat_apercu::simple;
+                    valeur_precedente = 0;
+                }
+                break;
+            case etat_apercu::simple:
+                if (ci == din) {
+                    nouveau_champ();
+                    ea = etat_apercu::debut;
+                } else if (c == tab) {
+                    champ.append(deux_espaces_insecables);
+                } else if (c == lf) {
+                    fin_enregistrement = true;
+                } else if (fin_de_ligne_cr(c)) {
+                    fin_enregistrement = true;
+                } else {
+                    champ.append(QChar(c));
+                }
+                valeur_precedente = fin_de_ligne_cr(c) ? cr : 0;
+                break;
+            case etat_apercu::guillemets:
+                if (c == guillemet) {
+                    if (valeur_precedente == guillemet) {
+                        champ.append(QChar(guillemet));
+                        valeur_precedente = 0;
+                    } else {
+                        valeur_precedente = guillemet;
+                    }
+                } else if (c == tab) {
+                    if (valeur_precedente == guillemet && din == tab) {
+                        nouveau_champ();
+                        ea = etat_apercu::debut;
+                    } else {
+                        champ.append(deux_espaces_insecables);
+                    }
+                    valeur_precedente = 0;
+                } else if (ci == din) {
+                    if (valeur_precedente == guillemet) {
+                        nouveau_champ();
+                        ea = etat_apercu::debut;
+                    } else {
+                        champ.append(QChar(c));
+                    }
+                    valeur_precedente = 0;
+                } else if (c == lf) {
+                    if (valeur_precedente == guillemet)
+                        fin_enregistrement = true;
+                    else if (valeur_precedente != cr)
+                        champ.append(eol_apercu);
+                    valeur_precedente = 0;
+                } else if (fin_de_ligne_cr(c)) {
+                    if (valeur_precedente == guillemet)
+                        fin_enregistrement = true;
+                    else
+                        champ.append(eol_apercu);
+                    valeur_precedente = c;
+                } else {
+                    champ.append(QChar(c));
+                    valeur_precedente = 0;
+                }
+                break;
+            }
+        }
+
+        // Long-record question: a wrong encoding or a file that is not delimited text would
+        // otherwise be read as one endless record.
+        if (!fin_enregistrement && !QChar::isLowSurrogate(c)
+            && ++compteur == caracteres_par_question) {
+            if (demande_poursuivre(++questions)) {
+                compteur = 0;
+            } else {
+                if (transcription)
+                    Types_mots[r.size()] = etat;
+                r.append(champ);
+                EOF_ = true;
+                return r;
+            }
+        }
+    }
+    if (erreur)
+        return {};
+
+    EOF_ = !fin_enregistrement;
+    if (vide) {
+        r.clear();
+    } else {
+        if (transcription)
+            Types_mots[r.size()] = etat;
+        r.append(champ);
+    }
+    if (!transcription)
+        maj_Nb_colonnes_maxi(r.size());
+    return r;
+}

@@ -1,0 +1,42 @@
+#include "quorvane/files/questions.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QMutex>
+#include <QThread>
+
+namespace questions_operateur {
+namespace {
+
+QMutex verrou;
+fonction_multi_boutons dialogue;
+
+} // namespace
+
+void installe_proposition_multi_boutons(fonction_multi_boutons f)
+{
+    const QMutexLocker l(&verrou);
+    dialogue = std::move(f);
+}
+
+QString proposition_multi_boutons(const QString& message, const QString& b1, const QString& b2,
+                                  const QString& b3, const QString& cle)
+{
+    fonction_multi_boutons f;
+    {
+        const QMutexLocker l(&verrou);
+        f = dialogue;
+    }
+    if (!f)
+        return {};
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return f(message, b1, b2, b3, cle);
+    // A worker: the dialog runs on the main thread while this thread waits for the answer.
+    QString reponse;
+    QMetaObject::invokeMethod(
+        app, [&] { reponse = f(message, b1, b2, b3, cle); }, Qt::BlockingQueuedConnection);
+    return reponse;
+}
+
+} // namespace questions_operateur

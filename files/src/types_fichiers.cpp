@@ -1,0 +1,123 @@
+#include "quorvane/files/types_fichiers.h"
+
+#include <QFileInfo>
+#include <mutex>
+
+QString type_fichier::filtre_dialogue() const
+{
+    QStringList motifs;
+    for (const QString& e : extensions)
+        motifs << QLatin1Char('*') + e;
+    return nom + QStringLiteral(" (") + motifs.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+bool type_fichier::reconnait(const QString& chemin) const
+{
+    const QString nom_fichier = QFileInfo(chemin).fileName();
+    for (const QString& e : extensions)
+        if (nom_fichier.size() > e.size() && nom_fichier.endsWith(e, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+namespace ensemble_fichiers_drop {
+namespace {
+
+// The maker's reverse-domain prefix of the native type's identifier.
+constexpr char prefixe_identifiant[] = "org.quorvane.";
+
+struct ensemble {
+    type_fichier natif;
+    type_fichier texte;
+    type_fichier csv;
+    QList<const type_fichier*> tous;
+};
+
+ensemble& le_jeu()
+{
+    static ensemble jeu;
+    return jeu;
+}
+
+std::once_flag construit;
+
+void construit_jeu()
+{
+    ensemble& j = le_jeu();
+    const QStringList conformite{QStringLiteral("public.data"), QStringLiteral("public.content")};
+    j.natif = {QStringLiteral("Quorvane"), {QStringLiteral(".quorvane")}, QStringLiteral("qvrn"),
+               QStringLiteral("qvrn"), QString(),
+               QLatin1String(prefixe_identifiant) + QStringLiteral("quorvane"), conformite, true};
+    j.texte = {QStringLiteral("Generic Text"), {QStringLiteral(".txt")}, QStringLiteral("TEXT"),
+               QStringLiteral("????"), QString(), QStringLiteral("public.text"), conformite, false};
+    j.csv = {QStringLiteral("CSV Text"), {QStringLiteral(".csv")}, QStringLiteral("TEXT"),
+             QStringLiteral("????"), QStringLiteral("text/csv"), QStringLiteral("public.text"),
+             conformite, false};
+    j.tous = {&j.natif, &j.texte, &j.csv};
+}
+
+const ensemble& jeu()
+{
+    std::call_once(construit, construit_jeu);
+    return le_jeu();
+}
+
+} // namespace
+
+void _Initialize() { jeu(); }
+const type_fichier& type_natif() { return jeu().natif; }
+const type_fichier& type_texte() { return jeu().texte; }
+const type_fichier& type_csv() { return jeu().csv; }
+const QList<const type_fichier*>& pAllFileTypes() { return jeu().tous; }
+
+QString All()
+{
+    QStringList noms;
+    for (const type_fichier* t : pAllFileTypes())
+        noms << t->nom;
+    return noms.join(QLatin1Char(';'));
+}
+
+QString nom_type(const QString& chemin)
+{
+    for (const type_fichier* t : pAllFileTypes())
+        if (t->reconnait(chemin))
+            return t->nom;
+    return {};
+}
+
+QString type_mime_natif() { return QStringLiteral("application/x-quorvane"); }
+
+} // namespace ensemble_fichiers_drop
+
+namespace file_table_type {
+
+type_fichier filetype_table(std::int64_t delimiteur)
+{
+    type_fichier t;
+    switch (delimiteur) {
+    case 9:
+        t.nom = QStringLiteral("Text (delimiter: tab)");
+        t.extensions = {QStringLiteral(".txt")};
+        break;
+    case 44:
+        t.nom = QStringLiteral("Text (delimiter: comma)");
+        t.extensions = {QStringLiteral(".csv"), QStringLiteral(".txt")};
+        break;
+    case 59:
+        t.nom = QStringLiteral("Text (delimiter: colon)");
+        t.extensions = {QStringLiteral(".csv"), QStringLiteral(".txt")};
+        break;
+    case 124:
+        t.nom = QStringLiteral("Text (delimiter: vertical bar)");
+        t.extensions = {QStringLiteral(".txt")};
+        break;
+    default:
+        t.nom = QStringLiteral("Text");
+        t.extensions = {QStringLiteral(".txt")};
+        break;
+    }
+    return t;
+}
+
+} // namespace file_table_type

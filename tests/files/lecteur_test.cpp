@@ -1,0 +1,395 @@
+// Delimited text reader: encodings and marks, the field kinds, the preview form, line ends,
+// the long-record question and progress.
+#include "outils.h"
+
+#include "quorvane/platform/codec.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+using ArrayPartageStream::type_mot;
+using essai::ecrit_fichier;
+
+namespace {
+
+constexpr type_mot T0 = type_mot::vierge;
+constexpr type_mot T1 = type_mot::simple;
+constexpr type_mot T2 = type_mot::entre_guillemets;
+constexpr type_mot T3 = type_mot::simple_avec_delimiteur;
+constexpr type_mot T4 = type_mot::guillemets_necessaires;
+
+const QString nbsp2 = QStringLiteral("\u00A0\u00A0");
+
+TEST(Lecteur, MarqueEtNomDuCodage)
+{
+    struct Cas {
+        const char* nom;
+        QByteArray octets;
+        const char* codage_demande;
+        bool erreur;
+        const char16_t* encodage;   // what Encoding() gives
+        const char16_t* champ;      // the first field read
+    };
+    const Cas cas[] = {
+        {"FF FE wins over Mac Roman", QByteArray("\xFF\xFE" "a\0b\0", 6), "Mac Roman", false,
+         u"Unicode UTF-16", u"ab"},
+        {"FE FF wins over Mac Roman", QByteArray("\xFE\xFF\0a\0b", 6), "Mac Roman", false,
+         u"Unicode UTF-16 swapped (Big Endian)", u"ab"},
+        {"EF BB BF wins over Windows Latin 1", QByteArray("\xEF\xBB\xBF\xC3\xA9", 5),
+         "Windows Latin 1", false, u"Unicode UTF-8", u"\u00E9"},
+        {"a mark makes an unknown name harmless", QByteArray("\xEF\xBB\xBFxy"), "Klingon", false,
+         u"Unicode UTF-8", u"xy"},
+        {"unknown name without a mark", QByteArray("xyz"), "Klingon", true, nullptr, nullptr},
+        {"2 bytes are never examined for a mark", QByteArray("\xFF\xFE"), "Mac Roman", false,
+         u"Mac Roman", u"\u02C7\u02DB"},
+        {"MacRoman bytes", QByteArray("\x8E\xDB"), "Mac Roman", false, u"Mac Roman",
+         u"\u00E9\u20AC"},
+        {"Windows Latin 1 bytes", QByteArray("\xE9\x80"), "Windows Latin 1", false,
+         u"Windows Latin 1", u"\u00E9\u20AC"},
+        {"UTF-8 without mark", QByteArray("\xE2\x82\xAC\xF0\x9F\x98\x80"), "Unicode UTF-8", false,
+         u"Unicode UTF-8", u"\u20AC\U0001F600"},
+        {"UTF-16 LE without mark", QByteArray("\xAC\x20\x3D\xD8\x00\xDE", 6), "Unicode UTF-16",
+         false, u"Unicode UTF-16", u"\u20AC\U0001F600"},
+        {"UTF-16 BE without mark", QByteArray("\x20\xAC\xD8\x3D\xDE\x00", 6),
+         "Unicode UTF-16 swapped (Big Endian)", false, u"Unicode UTF-16 swapped (Big Endian)",
+         u"\u20AC\U0001F600"},
+        {"a leading U+FEFF after the mark is data", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFz"),
+         "Unicode UTF-8", false, u"Unicode UTF-8", u"\uFEFFz"},
+    };
+    QTemporaryDir d;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString f = ecrit_fichier(d, QStringLiteral("m.txt"), c.octets);
+        ArrayInputStream l(f, QString::fromUtf8(c.codage_demande), 59, 59);
+        EXPECT_EQ(l.erreur, c.erreur);
+        if (c.erreur)
+            continue;
+        EXPECT_EQ(l.Encoding(), QString::fromUtf16(c.encodage));
+        EXPECT_EQ(l.ReadArray_Transcription(), QStringList{QString::fromUtf16(c.champ)});
+        EXPECT_TRUE(l.EOF_);
+        EXPECT_FALSE(l.erreur);
+    }
+}
+
+TEST(Lecteur, FichierAbsent)
+{
+    QTemporaryDir d;
+    ArrayInputStream l(d.filePath(QStringLiteral("absent.txt")), QStringLiteral("Unicode UTF-8"), 59, 59);
+    EXPECT_TRUE(l.erreur);
+    EXPECT_TRUE(l.ReadArray_Transcription().isEmpty());
+    l.Close();
+    EXPECT_TRUE(l.erreur);
+}
+
+// One call per expected record, in order, through the transcription reader.
+struct Appel {
+    QStringList champs;
+    QList<type_mot> types;
+    bool eof;
+};
+
+void verifie_transcription(const QByteArray& octets, std::int64_t din, std::int64_t dout,
+                           const QList<Appel>& attendus)
+{
+    QTemporaryDir d;
+    const QString f = ecrit_fichier(d, QStringLiteral("t.txt"), octets);
+    ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), din, dout);
+    ASSERT_FALSE(l.erreur);
+    for (int i = 0; i < attendus.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QStringList r = l.ReadArray_Transcription();
+        EXPECT_EQ(r, attendus[i].champs);
+        EXPECT_EQ(l.Types_mots.mid(0, r.size()), attendus[i].types);
+        EXPECT_EQ(l.EOF_, attendus[i].eof);
+    }
+    EXPECT_FALSE(l.erreur);
+}
+
+TEST(Lecteur, TranscriptionChampsEtTypes)
+{
+    struct Cas {
+        const char* nom;
+        QByteArray octets;
+        std::int64_t din, dout;
+        QList<Appel> appels;
+    };
+    const Cas cas[] = {
+        {"empty middle field is simple", "a;;b\n", 59, 59,
+         {{{"a", "", "b"}, {T1, T1, T1}, false}, {{}, {}, true}}},
+        {"empty last field stays blank", "a;\r", 59, 59,
+         {{{"a", ""}, {T1, T0}, false}, {{}, {}, true}}},
+        {"empty line gives no field", "x\n\ny", 59, 59,
+         {{{"x"}, {T1}, false}, {{}, {}, false}, {{"y"}, {T1}, true}}},
+        {"last line ended by CR", "x\r", 59, 59, {{{"x"}, {T1}, false}, {{}, {}, true}}},
+        {"last line ended by CR LF", "x\r\n", 59, 59,
+         {{{"x"}, {T1}, false}, {{""}, {T0}, true}}},
+        {"CR LF between records", "a\r\nb", 59, 59, {{{"a"}, {T1}, false}, {{"b"}, {T1}, true}}},
+        {"doubled quote", "\"a\"\"b\";c", 59, 59, {{{"a\"b", "c"}, {T4, T1}, true}}},
+        {"line end inside quotes", "\"a\nb\"\n", 59, 59, {{{"a\nb"}, {T4}, false}}},
+        {"CR LF inside quotes stays CR LF", "\"a\r\nb\"", 59, 59, {{{"a\r\nb"}, {T4}, true}}},
+        {"output delimiter inside quotes", "\"a,b\";c", 59, 44, {{{"a,b", "c"}, {T4, T1}, true}}},
+        {"input delimiter inside quotes, same output", "\"a;b\";c", 59, 59,
+         {{{"a;b", "c"}, {T4, T1}, true}}},
+        {"input delimiter inside quotes, other output", "\"a;b\";c", 59, 44,
+         {{{"a;b", "c"}, {T2, T1}, true}}},
+        {"plain quoted field", "\"abc\";d", 59, 59, {{{"abc", "d"}, {T2, T1}, true}}},
+        {"text after the closing quote joins the field", "\"ab\"c", 59, 59,
+         {{{"abc"}, {T2}, true}}},
+        {"after such text the field is still quoted", "\"ab\"c;d", 59, 59,
+         {{{"abc;d"}, {T4}, true}}},
+        {"quote inside a plain field is data", "ab\"c;d", 59, 59, {{{"ab\"c", "d"}, {T1, T1}, true}}},
+        {"output delimiter in a plain field", "a,b\tc", 9, 44, {{{"a,b", "c"}, {T3, T1}, true}}},
+        {"U+2028 ends the record like CR", "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", 59, 59,
+         {{{"a"}, {T1}, false}, {{"b"}, {T1}, false}, {{"c"}, {T1}, true}}},
+        {"TAB inside a field stays a TAB", "a\tb;c", 59, 59, {{{"a\tb", "c"}, {T1, T1}, true}}},
+        {"TAB delimiter inside quotes", "\"a\tb\"\tc", 9, 9, {{{"a\tb", "c"}, {T4, T1}, true}}},
+        {"no delimiter: one field", "a;b,c\tz\n", 0, 59, {{{"a;b,c\tz"}, {T3}, false}}},
+        {"unclosed quote keeps its kind", "\"ab", 59, 59, {{{"ab"}, {T2}, true}}},
+        {"empty quoted field", "\"\";x", 59, 59, {{{"", "x"}, {T2, T1}, true}}},
+        {"surrogate pair stays whole", "\xF0\x9F\x98\x80;\"\xF0\x9F\x98\x80\"", 59, 59,
+         {{{"\U0001F600", "\U0001F600"}, {T1, T2}, true}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        verifie_transcription(c.octets, c.din, c.dout, c.appels);
+    }
+}
+
+TEST(Lecteur, TypesMotsNeRaccourcitPas)
+{
+    QTemporaryDir d;
+    const QString f = ecrit_fichier(d, QStringLiteral("t.txt"), "\"a\";\"b\";\"c\"\nx\n");
+    ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), 59, 59);
+    EXPECT_EQ(l.ReadArray_Transcription().size(), 3);
+    EXPECT_EQ(l.ReadArray_Transcription(), QStringList{"x"});
+    // Elements past the record's last field are left from the earlier record.
+    EXPECT_EQ(l.Types_mots, (QList<type_mot>{T1, T2, T2}));
+}
+
+TEST(Lecteur, Apercu)
+{
+    struct Cas {
+        const char* nom;
+        QByteArray octets;
+        std::int64_t din;
+        QList<QStringList> enregistrements;   // up to the call that sets EOF
+    };
+    const QString eol = QStringLiteral("\n");
+    const Cas cas[] = {
+        {"empty line gives one empty field", "x\n\ny", 59, {{"x"}, {""}, {"y"}}},
+        {"TAB becomes two no-break spaces", "a\tb;\tc", 59, {{"a" + nbsp2 + "b", nbsp2 + "c"}}},
+        {"TAB delimiter inside quotes", "\"a\tb\"\tc", 9, {{"a" + nbsp2 + "b", "c"}}},
+        {"CR LF inside quotes is one end of line", "\"a\r\nb\";c", 59, {{"a" + eol + "b", "c"}}},
+        {"CR and U+2029 inside quotes", "\"a\rb\xE2\x80\xA9" "c\"", 59,
+         {{"a" + eol + "b" + eol + "c"}}},
+        {"doubled quote", "\"a\"\"b\"", 59, {{"a\"b"}}},
+        {"CR LF between records", "a;b\r\nc\r\n", 59, {{"a", "b"}, {"c"}, {""}}},
+    };
+    QTemporaryDir d;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString f = ecrit_fichier(d, QStringLiteral("a.txt"), c.octets);
+        ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), c.din, 0);
+        for (int i = 0; i < c.enregistrements.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(l.ReadArray_ListBox(), c.enregistrements[i]);
+            EXPECT_EQ(l.EOF_, i + 1 == c.enregistrements.size());
+        }
+    }
+}
+
+TEST(Lecteur, NombreDeColonnesMaxi)
+{
+    QTemporaryDir d;
+    QByteArray large;
+    for (int i = 0; i < 69; ++i)
+        large += "c;";
+    large += "c";
+    {
+        ArrayInputStream l(ecrit_fichier(d, "large.txt", "a;b\n" + large + "\nx;y;z\n"),
+                           QStringLiteral("Unicode UTF-8"), 59, 0);
+        while (!l.EOF_ && !l.erreur)
+            l.ReadArray_ListBox();
+        EXPECT_EQ(l.Nb_colonnes_maxi, 70);
+    }
+    {
+        ArrayInputStream l(ecrit_fichier(d, "une.txt", "a\nb\n"), QStringLiteral("Unicode UTF-8"), 59, 0);
+        while (!l.EOF_ && !l.erreur)
+            l.ReadArray_ListBox();
+        EXPECT_EQ(l.Nb_colonnes_maxi, 1);
+    }
+}
+
+TEST(Lecteur, QuestionDesLignesLongues)
+{
+    struct Cas {
+        const char* nom;
+        int longueur;              // characters before the line end
+        QStringList reponses;
+        int questions;
+        int champ;                 // length of the field returned
+        bool eof;
+    };
+    const Cas cas[] = {
+        {"line end as the 10,000th character", 9999, {}, 0, 9999, false},
+        {"cancel after 10,000", 25000, {"Cancel"}, 1, 10000, true},
+        {"closed from the keyboard", 25000, {""}, 1, 10000, true},
+        {"go on, then cancel", 25000, {"Go on", "Cancel"}, 2, 20000, true},
+        {"go on twice", 25000, {"Go on", "Go on"}, 2, 25000, false},
+    };
+    QTemporaryDir d;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString f = ecrit_fichier(d, "long.txt", QByteArray(c.longueur, 'x') + "\nfin");
+        for (bool apercu : {false, true}) {
+            SCOPED_TRACE(apercu ? "preview" : "transcription");
+            essai::jauge_scriptee jauge;
+            jauge.reponses = c.reponses;
+            ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), 59, 59, &jauge);
+            const QStringList r = apercu ? l.ReadArray_ListBox() : l.ReadArray_Transcription();
+            ASSERT_EQ(r.size(), 1);
+            EXPECT_EQ(r[0].size(), c.champ);
+            EXPECT_EQ(l.EOF_, c.eof);
+            ASSERT_EQ(jauge.questions.size(), c.questions);
+            if (c.questions >= 1) {
+                EXPECT_EQ(jauge.questions[0],
+                          "10000 characters have been read from the input data file without any "
+                          "end of line has been found!\n\nThe selected coding for this file does "
+                          "not appear correctly or this file does not appear to be structured!");
+            }
+            if (c.questions >= 2) {
+                EXPECT_TRUE(jauge.questions[1].startsWith("20000 characters have been read"));
+            }
+        }
+    }
+}
+
+TEST(Lecteur, QuestionSansJaugePosee)
+{
+    QTemporaryDir d;
+    const QString f = ecrit_fichier(d, "long.txt", QByteArray(10500, 'x'));
+    QStringList vus;
+    questions_operateur::installe_proposition_multi_boutons(
+        [&](const QString& m, const QString& b1, const QString& b2, const QString& b3, const QString& cle) {
+            vus << m.left(5) << b1 << b2 << b3 << cle;
+            return QStringLiteral("Go on");
+        });
+    ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), 59, 59);
+    EXPECT_EQ(l.ReadArray_Transcription()[0].size(), 10500);
+    questions_operateur::installe_proposition_multi_boutons({});
+    EXPECT_EQ(vus, (QStringList{"10000", "Cancel", "Go on", "", ""}));
+}
+
+// The question asked from a worker thread is shown on the main thread.
+TEST(Lecteur, QuestionDepuisUnTravailleurPasseParLeFilPrincipal)
+{
+    int argc = 1;
+    char nom[] = "test";
+    char* argv[] = {nom, nullptr};
+    QCoreApplication app(argc, argv);
+    QTemporaryDir d;
+    const QString f = ecrit_fichier(d, "long.txt", QByteArray(10500, 'x'));
+    std::atomic<bool> sur_le_fil_principal{false};
+    questions_operateur::installe_proposition_multi_boutons(
+        [&](const QString&, const QString&, const QString&, const QString&, const QString&) {
+            sur_le_fil_principal = QThread::currentThread() == app.thread();
+            return QStringLiteral("Cancel");
+        });
+    std::atomic<bool> fini{false};
+    QStringList r;
+    bool eof = false;
+    std::thread travailleur([&] {
+        ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), 59, 59);
+        r = l.ReadArray_Transcription();
+        eof = l.EOF_;
+        fini = true;
+    });
+    while (!fini)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    travailleur.join();
+    questions_operateur::installe_proposition_multi_boutons({});
+    EXPECT_TRUE(sur_le_fil_principal);
+    EXPECT_TRUE(eof);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].size(), 10000);
+}
+
+TEST(Lecteur, Pourcentage)
+{
+    QTemporaryDir d;
+    {
+        ArrayInputStream l(ecrit_fichier(d, "vide.txt", {}), QStringLiteral("Unicode UTF-8"), 59, 59);
+        EXPECT_EQ(l.Percent(), 100);
+        EXPECT_TRUE(l.ReadArray_Transcription().isEmpty());
+        EXPECT_TRUE(l.EOF_);
+        EXPECT_EQ(l.Percent(), 100);
+    }
+    {
+        // 1,999 bytes read of 2,000 give 99, truncated.
+        ArrayInputStream l(ecrit_fichier(d, "p.txt", QByteArray(1998, 'a') + "\nb"),
+                           QStringLiteral("Mac Roman"), 59, 59);
+        EXPECT_EQ(l.Percent(), 0);
+        l.ReadArray_Transcription();
+        EXPECT_EQ(l.Percent(), 99);
+        l.ReadArray_Transcription();
+        EXPECT_TRUE(l.EOF_);
+        EXPECT_EQ(l.Percent(), 100);
+    }
+    {
+        // The mark counts: after "FF FE" and one record of 4 bytes + LF, 8 bytes of 10.
+        ArrayInputStream l(ecrit_fichier(d, "u.txt", QByteArray("\xFF\xFE" "a\0b\0\n\0c\0", 10)),
+                           QStringLiteral("Mac Roman"), 59, 59);
+        l.ReadArray_Transcription();
+        EXPECT_EQ(l.Percent(), 80);
+    }
+}
+
+// Characters cut by the reader's chunks come out whole.
+TEST(Lecteur, CaracteresAChevalSurDeuxMorceaux)
+{
+    struct Cas {
+        const char* nom;
+        plateforme::encodage enc;
+        const char* codage;
+        int decalage;   // ASCII characters before the straddling one
+    };
+    const Cas cas[] = {
+        {"UTF-8, 4 bytes", plateforme::encodage::utf8, "Unicode UTF-8", 65535},
+        {"UTF-8, 3 bytes", plateforme::encodage::utf8, "Unicode UTF-8", 65534},
+        {"UTF-8, 2 bytes", plateforme::encodage::utf8, "Unicode UTF-8", 65535},
+        {"UTF-16 LE pair", plateforme::encodage::utf16le, "Unicode UTF-16", 32767},
+        {"UTF-16 BE pair", plateforme::encodage::utf16be, "Unicode UTF-16 swapped (Big Endian)", 32767},
+    };
+    QTemporaryDir d;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // Lines of 99 characters and LF, then the straddling character.
+        QString texte;
+        while (texte.size() + 100 <= c.decalage)
+            texte += QString(99, QLatin1Char('a')) + QLatin1Char('\n');
+        texte += QString(c.decalage - texte.size(), QLatin1Char('b'));
+        const QString special = std::string_view(c.nom).find("3 bytes") != std::string_view::npos
+            ? QStringLiteral("\u20AC") : std::string_view(c.nom).find("2 bytes") != std::string_view::npos
+            ? QStringLiteral("\u00E9") : QStringLiteral("\U0001F600");
+        texte += special + QStringLiteral("z\nfin");
+        const QString f = ecrit_fichier(d, "m.txt", plateforme::encode(texte, c.enc));
+        ArrayInputStream l(f, QString::fromUtf8(c.codage), 59, 59);
+        QStringList lignes;
+        for (const auto& e : essai::lit_tout(l))
+            lignes << e.champs.join(QLatin1Char(';'));
+        EXPECT_FALSE(l.erreur);
+        EXPECT_EQ(lignes.join(QLatin1Char('\n')), texte);
+    }
+}
+
+TEST(Lecteur, OctetIsoleEnFinDeFichierUtf16)
+{
+    QTemporaryDir d;
+    const QString f = ecrit_fichier(d, "impair.txt", QByteArray("a\0b\0c", 5));
+    ArrayInputStream l(f, QStringLiteral("Unicode UTF-16"), 59, 59);
+    EXPECT_EQ(l.ReadArray_Transcription(), QStringList{QStringLiteral("ab\uFFFD")});
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// The file types of the program and of delimited output files.
+#include "quorvane/files/types_fichiers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TypesFichiers, Ensemble)
+{
+    ensemble_fichiers_drop::_Initialize();
+    const type_fichier& natif = ensemble_fichiers_drop::type_natif();
+    EXPECT_EQ(&natif, &ensemble_fichiers_drop::type_natif());
+    EXPECT_EQ(&ensemble_fichiers_drop::type_texte(), &ensemble_fichiers_drop::type_texte());
+    EXPECT_EQ(ensemble_fichiers_drop::All(), "Quorvane;Generic Text;CSV Text");
+    ASSERT_EQ(ensemble_fichiers_drop::pAllFileTypes().size(), 3);
+    EXPECT_EQ(ensemble_fichiers_drop::pAllFileTypes()[0], &natif);
+
+    EXPECT_EQ(natif.extensions, QStringList{".quorvane"});
+    EXPECT_EQ(natif.type_mac, "qvrn");
+    EXPECT_TRUE(natif.identifiant.endsWith("quorvane"));
+    EXPECT_TRUE(natif.exporte);
+    EXPECT_EQ(natif.filtre_dialogue(), "Quorvane (*.quorvane)");
+    const type_fichier& csv = ensemble_fichiers_drop::type_csv();
+    EXPECT_EQ(csv.type_mime, "text/csv");
+    EXPECT_EQ(csv.identifiant, ensemble_fichiers_drop::type_texte().identifiant);
+    EXPECT_FALSE(csv.exporte);
+}
+
+TEST(TypesFichiers, NomDuTypeDUnFichier)
+{
+    struct Cas { const char* chemin; const char* nom; };
+    const Cas cas[] = {
+        {"/a/etat.quorvane", "Quorvane"},
+        {"/a/ETAT.QUORVANE", "Quorvane"},
+        {"/a/b.txt", "Generic Text"},
+        {"/a/b.csv", "CSV Text"},
+        {"/a/b.rtf", ""},
+        {"/a/.txt", ""},
+        {"/a.txt/b", ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.chemin);
+        EXPECT_EQ(ensemble_fichiers_drop::nom_type(QString::fromUtf8(c.chemin)), QString::fromUtf8(c.nom));
+    }
+}
+
+TEST(TypesFichiers, TypeSelonLeDelimiteur)
+{
+    struct Cas { std::int64_t code; const char* nom; QStringList extensions; const char* filtre; };
+    const Cas cas[] = {
+        {9, "Text (delimiter: tab)", {".txt"}, "Text (delimiter: tab) (*.txt)"},
+        {44, "Text (delimiter: comma)", {".csv", ".txt"}, "Text (delimiter: comma) (*.csv *.txt)"},
+        {59, "Text (delimiter: colon)", {".csv", ".txt"}, "Text (delimiter: colon) (*.csv *.txt)"},
+        {124, "Text (delimiter: vertical bar)", {".txt"}, "Text (delimiter: vertical bar) (*.txt)"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.code);
+        const type_fichier t = file_table_type::filetype_table(c.code);
+        EXPECT_EQ(t.nom, QString::fromUtf8(c.nom));
+        EXPECT_EQ(t.extensions, c.extensions);
+        EXPECT_EQ(t.filtre_dialogue(), QString::fromUtf8(c.filtre));
+    }
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The watched folder tree: what each mode creates, gives and words; the path files.
+#include "support.h"
+
+#include "quorvane/platform/chemins.h"
+#include "quorvane/platform/codec.h"
+
+#include <unistd.h>
+
+using namespace serveur;
+using test_serveur::hote_espion;
+
+namespace {
+class Dossiers : public test_serveur::ServeurTest {};
+bool root() { return ::geteuid() == 0; }
+} // namespace
+
+TEST_F(Dossiers, ScanNeCreeRien)
+{
+    EXPECT_EQ(serveur_fi_dossier_instructions("scan"), QString());
+    EXPECT_FALSE(existe(principal()));
+    EXPECT_EQ(serveur_erreur_dossier.valeur(), QString());
+    serveur_fi_paths("init", {});
+    EXPECT_FALSE(existe(principal()));
+}
+
+TEST_F(Dossiers, OperateurCreeLArbreEtLesFichiersDeChemins)
+{
+    EXPECT_EQ(serveur_verifie_cree_dossiers(), QString());
+    EXPECT_EQ(contenu(principal()), (QStringList{"Errors", "Instructions", "Quorvane.path_mac", "Quorvane.path_u16",
+                                                 "Quorvane.path_u8", "Quorvane.version", "Results"}));
+    const QString exe = plateforme::chemins::chemin_executable();
+    EXPECT_EQ(lit(principal() + "/Quorvane.version"), QByteArray("6.0"));
+    EXPECT_EQ(lit(principal() + "/Quorvane.path_u8"), exe.toUtf8());
+    EXPECT_EQ(lit(principal() + "/Quorvane.path_mac"), plateforme::encode(exe, plateforme::encodage::macroman));
+    EXPECT_EQ(lit(principal() + "/Quorvane.path_u16"), plateforme::encode(exe, plateforme::encodage::utf16le));
+    EXPECT_EQ(serveur_fi_dossier_instructions("scan"), instructions());
+    EXPECT_EQ(serveur_fi_fichier_resultat(12), resultats() + "/Result_12.txt");
+    // "init" rewrites them in an existing tree.
+    QFile::remove(principal() + "/Quorvane.version");
+    serveur_fi_paths("init", {});
+    EXPECT_EQ(lit(principal() + "/Quorvane.version"), QByteArray("6.0"));
+}
+
+TEST_F(Dossiers, TextesDesProblemes)
+{
+    // A file in place of the main folder.
+    ecrit(principal(), "x");
+    EXPECT_EQ(serveur_verifie_cree_dossiers(), "The server main folder is is actually a file, not a directory!");
+    EXPECT_EQ(serveur_fi_dossier("scan"), QString());
+    EXPECT_EQ(serveur_erreur_dossier.valeur(), QString());
+    EXPECT_EQ(serveur_fi_dossier("open"), QString());
+    EXPECT_EQ(serveur_erreur_dossier.valeur(), QString());
+    QFile::remove(principal());
+
+    // Results and Errors as files: two problems joined by one end of line, Results first.
+    QDir().mkpath(principal());
+    ecrit(resultats(), "x");
+    ecrit(erreurs(), "x");
+    ecrit(instructions(), "x");
+    EXPECT_EQ(serveur_verifie_cree_dossiers(),
+              "The instructions folder is is actually a file, not a directory!\n"
+              "The results folder is is actually a file, not a directory!\n"
+              "The errors folder is is actually a file, not a directory!");
+    EXPECT_EQ(serveur_fi_dossier_instructions("scan"), QString());
+    EXPECT_EQ(serveur_erreur_sous_dossier.valeur(), QString());
+}
+
+TEST_F(Dossiers, DossierPrincipalImpossibleACreerEstDit)
+{
+    qputenv("QUORVANE_SHARED_DIR", temp.filePath("manque/encore").toLocal8Bit());
+    const QString attendu = "The server main folder could not be created under the path:\n\""
+        + temp.filePath("manque/encore") + "\"";
+    EXPECT_EQ(serveur_verifie_cree_dossiers(), attendu);
+    EXPECT_EQ(serveur_fi_dossier("traite"), QString());
+    EXPECT_EQ(serveur_erreur_dossier.valeur(), attendu);
+    EXPECT_EQ(serveur_fi_dossier("open"), QString());
+    EXPECT_EQ(serveur_erreur_dossier.valeur(), QString());
+}
+
+TEST_F(Dossiers, ResultatsInterditsEnEcriture)
+{
+    if (root())
+        GTEST_SKIP() << "permissions do not bind root";
+    cree_arbre();
+    ASSERT_TRUE(QFile::setPermissions(resultats(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(serveur_verifie_cree_dossiers(), "The results folder is prohibited in writing!");
+    EXPECT_EQ(serveur_fi_dossier_resultats("traite"), resultats());
+    EXPECT_EQ(serveur_erreur_sous_dossier.valeur(), "The results folder is prohibited in writing!");
+    ASSERT_TRUE(QFile::setPermissions(instructions(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(serveur_fi_dossier_instructions("scan"), QString());
+    EXPECT_EQ(serveur_fi_dossier_instructions("operateur"), QString());
+    EXPECT_EQ(serveur_erreur_sous_dossier.valeur(), QString());
+    EXPECT_EQ(serveur_fi_dossier_instructions("open"), instructions());
+    QFile::setPermissions(resultats(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(instructions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(Dossiers, OuvertureEtDocumentation)
+{
+    serveur_ouvre_dossiers();
+    EXPECT_EQ(espion.lit(&hote_espion::dossiers_ouverts), QStringList{principal()});
+    EXPECT_TRUE(espion.lit(&hote_espion::messages).isEmpty());
+    ecrit(erreurs() + "_", "");
+    QDir(erreurs()).removeRecursively();
+    ecrit(erreurs(), "x");
+    serveur_ouvre_dossiers();
+    ASSERT_EQ(espion.lit(&hote_espion::messages).size(), 1);
+    EXPECT_EQ(espion.lit(&hote_espion::messages)[0],
+              "Carefull!\n\nOne or more errors or potential problems were detected while creating or checking "
+              "folders of the scan server:\nThe errors folder is is actually a file, not a directory!");
+    serveur_lance_doc_html({});
+    serveur_lance_doc_html("usage");
+    EXPECT_EQ(espion.lit(&hote_espion::pages), (QStringList{"utiliser/serveur.html", "utiliser/serveur.html#usage"}));
+}
+
+TEST_F(Dossiers, MessageDesChemins)
+{
+    struct h : test_serveur::hote_espion {
+        QString reponse;
+        QString copie;
+        QString proposition_multi_boutons_long(const QString&, const QString&, const QString&) override { return reponse; }
+        void copie_presse_papiers(const QString& t) override { copie = t; }
+    } e;
+    serveur::installe_hote(&e);
+    e.reponse = "OK";
+    serveur_fi_paths("transmet", "/D");
+    EXPECT_EQ(e.copie, QString());
+    e.reponse = "";
+    serveur_fi_paths("transmet", "/D");
+    EXPECT_EQ(e.copie, "Paths of the \"Quorvane.path_...\" files, according to the internal coding of each of these files:\n\n"
+                       "- MacRoman coding:\n/D/Quorvane.path_mac\n\n- UTF-8 coding:\n/D/Quorvane.path_u8\n\n"
+                       "- UTF-16 coding:\n/D/Quorvane.path_u16");
+    EXPECT_EQ(e.messages, QStringList{"The information has been transferred to the clipboard!"});
+    serveur::installe_hote(&espion);
+}

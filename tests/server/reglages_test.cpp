@@ -1,0 +1,166 @@
+// The 288-byte server settings file and the origin settings file.
+#include "support.h"
+
+#include <QtEndian>
+
+using namespace serveur;
+
+namespace {
+
+class Reglages : public test_serveur::ServeurTest {
+protected:
+    QString fichier() const { return reglages() + "/Quorvane_6_0_server.prefs"; }
+    void valeurs(int64_t mode, int64_t rapport, int64_t gardees, int64_t echo)
+    {
+        espion.definit_lancement_selon_preferences_operateur(mode);
+        serveur_rapport_type = rapport;
+        serveur_nb_erreurs_gardees = gardees;
+        serveur_afficher_ligne_commande = echo;
+    }
+    std::array<int64_t, 4> lues() const
+    {
+        return {espion.lancement_selon_preferences_operateur(), serveur_rapport_type.load(),
+                serveur_nb_erreurs_gardees.load(), serveur_afficher_ligne_commande.load()};
+    }
+};
+
+QByteArray octets(std::initializer_list<int64_t> v, int taille = 288)
+{
+    QByteArray o(taille, '\0');
+    int i = 0;
+    for (int64_t x : v) {
+        qToBigEndian<qint64>(x, o.data() + i);
+        i += 8;
+    }
+    return o;
+}
+
+} // namespace
+
+TEST_F(Reglages, ExportOctetPourOctet)
+{
+    valeurs(3, 1, 12, 1);
+    ASSERT_TRUE(serveur_import_export_preferences_serveur("export"));
+    const QByteArray o = lit(fichier());
+    EXPECT_EQ(o.toHex(), octets({3, 1, 12, 0, 1}).toHex());
+    valeurs(0, 0, 5, 0);
+    ASSERT_TRUE(serveur_import_export_preferences_serveur("import"));
+    EXPECT_EQ(lues(), (std::array<int64_t, 4>{3, 1, 12, 1}));
+    // Private folder, private file, nothing left beside it.
+    EXPECT_EQ(QFileInfo(fichier()).permissions() & (QFileDevice::WriteOther | QFileDevice::WriteGroup), 0);
+    EXPECT_EQ(contenu(reglages()), QStringList{"Quorvane_6_0_server.prefs"});
+}
+
+TEST_F(Reglages, AllerRetourDeToutesLesCombinaisons)
+{
+    for (int64_t mode : {5, 3, 2})
+        for (int64_t rapport = 0; rapport <= 3; ++rapport)
+            for (int64_t gardees : {0, 5, 99})
+                for (int64_t echo : {0, 1}) {
+                    valeurs(mode, rapport, gardees, echo);
+                    ASSERT_TRUE(serveur_import_export_preferences_serveur("export"));
+                    valeurs(0, 0, 5, 0);
+                    ASSERT_TRUE(serveur_import_export_preferences_serveur("import"));
+                    ASSERT_EQ(lues(), (std::array<int64_t, 4>{mode, rapport, gardees, echo}));
+                }
+}
+
+TEST_F(Reglages, LectureDeFichiersInvalides)
+{
+    QDir().mkpath(reglages());
+    struct cas { const char* nom; QByteArray o; bool ok; std::array<int64_t, 4> attendu; };
+    const cas table[] = {
+        {"150 gardees", octets({5, 0, 150, 0, 0}), true, {5, 0, 5, 0}},
+        {"echo 2", octets({2, 3, 7, 0, 2}), true, {2, 3, 7, 0}},
+        {"reserve ignore", octets({2, 1, 7, 99, 1}) , true, {2, 1, 7, 1}},
+        {"287", octets({3, 1, 12, 0, 1}, 287), false, {0, 0, 5, 0}},
+        {"289", octets({3, 1, 12, 0, 1}, 289), false, {0, 0, 5, 0}},
+        {"mode 4", octets({4, 1, 12, 0, 1}), false, {0, 0, 5, 0}},
+        {"mode 0", octets({0, 1, 12, 0, 1}), false, {0, 0, 5, 0}},
+        {"rapport 7", octets({5, 7, 12, 0, 1}), false, {0, 0, 5, 0}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        valeurs(3, 2, 9, 1);
+        ecrit(fichier(), c.o);
+        EXPECT_EQ(serveur_import_export_preferences_serveur("import"), c.ok);
+        EXPECT_EQ(lues(), c.attendu);
+    }
+}
+
+TEST_F(Reglages, VersionsPrecedentes)
+{
+    QDir().mkpath(reglages());
+    valeurs(3, 2, 9, 1);
+    EXPECT_FALSE(serveur_import_export_preferences_serveur("import"));
+    EXPECT_EQ(lues(), (std::array<int64_t, 4>{3, 2, 9, 1}));
+    ecrit(reglages() + "/Quorvane_5_02_server.prefs", octets({2, 1, 1, 0, 0}));
+    EXPECT_FALSE(serveur_import_export_preferences_serveur("import"));
+    ecrit(reglages() + "/Quorvane_5_1_server.prefs", octets({5, 0, 3, 0, 0}));
+    ecrit(reglages() + "/Quorvane_5_11_server.prefs", octets({2, 1, 4, 0, 1}));
+    EXPECT_TRUE(serveur_import_export_preferences_serveur("import"));
+    EXPECT_EQ(lues(), (std::array<int64_t, 4>{2, 1, 4, 1}));
+    EXPECT_FALSE(existe(fichier()));
+    QFile::remove(reglages() + "/Quorvane_5_11_server.prefs");
+    EXPECT_TRUE(serveur_import_export_preferences_serveur("import"));
+    EXPECT_EQ(lues(), (std::array<int64_t, 4>{5, 0, 3, 0}));
+}
+
+TEST_F(Reglages, PremierExportCreeLeDossier)
+{
+    EXPECT_FALSE(existe(reglages()));
+    valeurs(0, 0, 5, 0);
+    EXPECT_TRUE(serveur_import_export_preferences_serveur("export"));
+    EXPECT_EQ(lit(fichier()).left(8).toHex(), QByteArray(8, '\0').toHex());
+    EXPECT_FALSE(serveur_import_export_preferences_serveur("import"));
+    EXPECT_FALSE(serveur_import_export_preferences_serveur("autre"));
+}
+
+TEST_F(Reglages, FichierDOrigine)
+{
+    const QString origine = partage() + "/.Quorvane_6_server.bin";
+    struct cas { const char* nom; QByteArray o; bool ok; std::array<int64_t, 4> attendu; };
+    const cas table[] = {
+        {"code 1", octets({1, 2, 7, 0, 1}), true, {5, 2, 7, 1}},
+        {"code 2", octets({2, 0, 150, 0, 0}, 296), true, {2, 0, 5, 0}},
+        {"code 3", octets({3, 3, 0, 0, 0}), true, {3, 3, 0, 0}},
+        {"code 4", octets({4, 1, 7, 0, 1}), false, {0, 0, 7, 1}},
+        {"280", octets({1, 1, 7, 0, 1}, 280), false, {3, 2, 9, 1}},
+        {"290", octets({1, 1, 7, 0, 1}, 290), false, {3, 2, 9, 1}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        valeurs(3, 2, 9, 1);
+        ecrit(origine, c.o);
+        EXPECT_EQ(serveur_import_preferences_origine(), c.ok);
+        EXPECT_EQ(lues(), c.attendu);
+    }
+    QFile::remove(origine);
+    EXPECT_FALSE(serveur_import_preferences_origine());
+}
+
+TEST_F(Reglages, EchecDEcritureSignaleQuandLInterfaceEstPrete)
+{
+    struct h : test_serveur::hote_espion {
+        QStringList titres;
+        QString proposition_multi_boutons_titre(const QString& t, const QString& m, const QString&, const QString& cle) override
+        {
+            titres << t + "|" + m + "|" + cle;
+            return {};
+        }
+    } e;
+    e.definit_stade_lancement(4);
+    serveur::installe_hote(&e);
+    // No settings folder: false without a word.
+    ecrit(temp.filePath("appdata"), "un fichier a la place du dossier");
+    EXPECT_FALSE(serveur_import_export_preferences_serveur("export"));
+    EXPECT_TRUE(e.titres.isEmpty());
+    // A write that fails in the folder: false, and the operator is told.
+    QFile::remove(temp.filePath("appdata"));
+    QDir().mkpath(fichier() + "/occupe");
+    EXPECT_FALSE(serveur_import_export_preferences_serveur("export"));
+    EXPECT_EQ(e.titres, QStringList{"Quorvane Server|Quorvane could not save the changes of settings of its server "
+                                    "function!\n\nTo overcome this defect at best, close the instances of Quorvane "
+                                    "that are open on the computer, restart the computer then restart Quorvane.|prefs_serveur"});
+    serveur::installe_hote(&espion);
+}

@@ -1,0 +1,74 @@
+// The permanent-session mutex.
+#include "support.h"
+
+#include "quorvane/platform/verrou_nomme.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace serveur;
+
+namespace {
+class Session : public test_serveur::ServeurTest {
+protected:
+    QString verrou() const { return partage() + "/." + serveur_nom_mutex_session(); }
+};
+} // namespace
+
+TEST_F(Session, AcquerirTesterLiberer)
+{
+    EXPECT_EQ(serveur_nom_mutex_session(), "org.quorvane.quorvane_6_0.tmp");
+    EXPECT_FALSE(serveur_mutex_session_permanente(1));
+    EXPECT_TRUE(serveur_mutex_session_permanente(0));
+    EXPECT_TRUE(serveur_mutex_session_permanente(0));
+    EXPECT_FALSE(serveur_mutex_session_permanente(1));
+    // Another holder (another object on the same lock) is kept out.
+    plateforme::verrou_nomme autre(verrou());
+    EXPECT_FALSE(autre.essaie());
+    EXPECT_FALSE(serveur_mutex_session_permanente(3));
+    EXPECT_TRUE(serveur_mutex_session_permanente(2));
+    EXPECT_TRUE(serveur_mutex_session_permanente(2));
+    EXPECT_TRUE(autre.essaie());
+    EXPECT_TRUE(serveur_mutex_session_permanente(1));
+    EXPECT_FALSE(serveur_mutex_session_permanente(0));
+    autre.libere();
+    EXPECT_TRUE(serveur_mutex_session_permanente(0));
+}
+
+TEST_F(Session, UneAutreInstanceLeVoitEtLeNoyauLeRendALaMort)
+{
+    ASSERT_TRUE(serveur_mutex_session_permanente(0));
+    const QByteArray chemin = QFile::encodeName(verrou());
+    // A second process: the session is taken.
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        plateforme::verrou_nomme v(QFile::decodeName(chemin));
+        ::_exit(v.essaie() ? 1 : 0);
+    }
+    int statut = 0;
+    ::waitpid(pid, &statut, 0);
+    EXPECT_EQ(WEXITSTATUS(statut), 0);
+    serveur_mutex_session_permanente(2);
+    // A holder that dies without releasing frees the session.
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    pid = ::fork();
+    if (pid == 0) {
+        plateforme::verrou_nomme v(QFile::decodeName(chemin));
+        const char c = v.essaie() ? 'o' : 'n';
+        [[maybe_unused]] ssize_t n = ::write(tube[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(tube[0], &c, 1), 1);
+    EXPECT_EQ(c, 'o');
+    EXPECT_TRUE(serveur_mutex_session_permanente(1));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &statut, 0);
+    EXPECT_FALSE(serveur_mutex_session_permanente(1));
+    EXPECT_TRUE(serveur_mutex_session_permanente(0));
+    ::close(tube[0]);
+    ::close(tube[1]);
+}
