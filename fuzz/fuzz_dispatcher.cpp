@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString texte = QString::fromUtf8(p + n, static_cast<qsizetype>(reste - n));
 
     QString imprimer, reelle, legende, checksum;
-    int64_t position = 0;
+    int64_t position = 77;   // a stale value the dispatcher must not leave
     const int64_t code = transcription_bibliotheque::QuorvaneBasic(
         codage, plateforme::texte_donnee(texte, macroman), reserves, controle, speciale, imprimer,
         reelle, legende, checksum, position);
@@ -28,6 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (code != 0 && (!imprimer.isEmpty() || !reelle.isEmpty() || !legende.isEmpty() || !checksum.isEmpty()))
         __builtin_trap();
     if (code == 0 && imprimer.isEmpty() && !texte.isEmpty())
+        __builtin_trap();
+    // Known codes only; 0 on success; a coding out of range is error 3 at 1.
+    if (code < 0 || code > 13 || (code == 0 && position != 0) || position < 0)
+        __builtin_trap();
+    if ((codage < 1 || codage > 23) && (code != 3 || position != 1))
+        __builtin_trap();
+    // The data to print holds glyphs only: U+0021..U+00FB, never a space.
+    for (QChar c : imprimer)
+        if (c.unicode() < 0x21 || c.unicode() > 0xFB)
+            __builtin_trap();
+    // Codings 8 to 12 and 21 have no check output.
+    if (((codage >= 8 && codage <= 12) || codage == 21) && !checksum.isEmpty())
         __builtin_trap();
     return 0;
 }

@@ -164,6 +164,13 @@ def construit(nom, famille, taille, lettre, glyphes, legende, sortie):
     fb.setupGlyphOrder(ordre)
     fb.setupCharacterMap(cmap)
     fb.setupGlyf(dessins)
+    # The left side bearing is the outline's left edge, as rasterisers expect.
+    glyf = fb.font["glyf"]
+    for n in ordre:
+        g = glyf[n]
+        if g.numberOfContours != 0:
+            g.recalcBounds(glyf)
+            avances[n] = (avances[n][0], g.xMin)
     fb.setupHorizontalMetrics(avances)
     fb.setupHorizontalHeader(ascent=haut, descent=-descente)
     fb.setupNameTable({"familyName": nom, "styleName": "Regular", "uniqueFontIdentifier": nom,
@@ -218,6 +225,11 @@ def main():
         glyphes = table_essai() if a.essai else tables.get(famille, [])
         if not glyphes:
             continue
+        jeu = tables.get("legendes_" + famille, {}).get(lettre) if not a.essai else None
+        if jeu is not None:
+            # A Code 128 set font: each glyph shows its character in that set.
+            par_code = {int(c): l for c, l in jeu}
+            glyphes = [dict(g, l=par_code.get(int(g["c"]), "")) for g in glyphes]
         construit(nom, famille, taille, lettre, glyphes, legendes.get(lettre, normale), a.sortie)
         faites += 1
     for nom in a.libres if a.essai else []:
