@@ -1,10 +1,11 @@
 #include "quorvane/files/lecteur.h"
 #include "quorvane/files/questions.h"
 
-#include "liaison_core.h"
+#include "quorvane/core/bibliotheque.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 
 using ArrayPartageStream::type_mot;
 
@@ -261,7 +262,7 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
     const auto en_unite = [](std::int64_t v) -> int { return v >= 0 && v <= 0xFFFF ? int(v) : -1; };
     const int din = en_unite(delimiteur_entree_valeur);
     const int dout = en_unite(delimiteur_sortie_valeur);
-    const QString eol_apercu = liaison_core::eol();
+    const QString eol_apercu = bibliotheque::eol(1);
     const QString deux_espaces_insecables = QStringLiteral("\u00A0\u00A0");
 
     QString champ;
@@ -287,9 +288,76 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
         champ.clear();
     };
 
+    // Characters that a field being filled takes as they are, ASCII part: everything but
+    // the ones its state acts on.
+    std::array<bool, 128> ordinaire_simple{}, ordinaire_guillemets{};
+    ordinaire_simple.fill(true);
+    ordinaire_guillemets.fill(true);
+    for (auto* t : {&ordinaire_simple, &ordinaire_guillemets}) {
+        (*t)[lf] = (*t)[cr] = false;
+        if (din >= 0 && din < 128)
+            (*t)[din] = false;
+        if (transcription && dout >= 0 && dout < 128)
+            (*t)[dout] = false;
+        if (!transcription)
+            (*t)[tab] = false;
+    }
+    ordinaire_guillemets[guillemet] = false;
+    const auto ordinaire = [&](const std::array<bool, 128>& table, char16_t u) {
+        if (u < 128)
+            return table[u];
+        return u != sep_ligne && u != sep_paragraphe && int(u) != din && (!transcription || int(u) != dout);
+    };
+    // Long-record question: a wrong encoding or a file that is not delimited text would
+    // otherwise be read as one endless record. False when the operator stops the reading.
+    const auto poursuit = [&] {
+        if (demande_poursuivre(++questions)) {
+            compteur = 0;
+            return true;
+        }
+        return false;
+    };
+    const auto abandonne = [&] {
+        if (transcription)
+            Types_mots[r.size()] = etat;
+        r.append(champ);
+        EOF_ = true;
+        return r;
+    };
+
     while (!fin_enregistrement) {
         if (a_la_fin())
             break;
+
+        // A run of ordinary characters in a field being filled is taken at once.
+        const bool en_champ = transcription ? etat != type_mot::vierge : ea != etat_apercu::debut;
+        if (en_champ) {
+            const bool entre = transcription ? (etat == type_mot::entre_guillemets
+                                                || etat == type_mot::guillemets_necessaires)
+                                             : ea == etat_apercu::guillemets;
+            const auto& table = entre ? ordinaire_guillemets : ordinaire_simple;
+            const QChar* p = texte.constData();
+            const qsizetype n = texte.size();
+            qsizetype i = position;
+            bool question = false;
+            while (i < n && ordinaire(table, p[i].unicode())) {
+                if (!p[i].isLowSurrogate() && ++compteur == caracteres_par_question) {
+                    ++i;
+                    question = true;
+                    break;
+                }
+                ++i;
+            }
+            if (i > position) {
+                champ.append(p + position, i - position);
+                position = i;
+                valeur_precedente = 0;
+                if (question && !poursuit())
+                    return abandonne();
+                continue;
+            }
+        }
+
         const char16_t c = texte.at(position++).unicode();
         const int ci = c;
 
@@ -473,20 +541,9 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
             }
         }
 
-        // Long-record question: a wrong encoding or a file that is not delimited text would
-        // otherwise be read as one endless record.
         if (!fin_enregistrement && !QChar::isLowSurrogate(c)
-            && ++compteur == caracteres_par_question) {
-            if (demande_poursuivre(++questions)) {
-                compteur = 0;
-            } else {
-                if (transcription)
-                    Types_mots[r.size()] = etat;
-                r.append(champ);
-                EOF_ = true;
-                return r;
-            }
-        }
+            && ++compteur == caracteres_par_question && !poursuit())
+            return abandonne();
     }
     if (erreur)
         return {};

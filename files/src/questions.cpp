@@ -1,9 +1,9 @@
 #include "quorvane/files/questions.h"
+#include "quorvane/platform/fil_principal.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutex>
-#include <QThread>
 
 namespace questions_operateur {
 namespace {
@@ -29,13 +29,12 @@ QString proposition_multi_boutons(const QString& message, const QString& b1, con
     }
     if (!f)
         return {};
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread())
+    if (plateforme::fil_principal::est_principal())
         return f(message, b1, b2, b3, cle);
     // A worker: the dialog runs on the main thread while this thread waits for the answer.
     QString reponse;
     QMetaObject::invokeMethod(
-        app, [&] { reponse = f(message, b1, b2, b3, cle); }, Qt::BlockingQueuedConnection);
+        QCoreApplication::instance(), [&] { reponse = f(message, b1, b2, b3, cle); }, Qt::BlockingQueuedConnection);
     return reponse;
 }
 

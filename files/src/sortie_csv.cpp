@@ -1,6 +1,6 @@
 #include "quorvane/files/documents.h"
 
-#include "liaison_core.h"
+#include "quorvane/core/bibliotheque.h"
 
 QString sortie_csv::adapte_texte_csv(const QString& texte)
 {
@@ -14,11 +14,10 @@ QString sortie_csv::adapte_texte_csv(const QString& texte)
             break;
         }
     }
-    if (!a_proteger && !texte.contains(liaison_core::eol()))
+    if (!a_proteger && !texte.contains(bibliotheque::eol(1)))
         return texte;
-    QString r = texte;
-    r.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + r + QLatin1Char('"');
+    const QString guillemet = QStringLiteral("\"");
+    return guillemet + bibliotheque::ReplaceAll_OK(texte, guillemet, QStringLiteral("\"\"")) + guillemet;
 }
 
 QString sortie_csv::creer_un_tableur(const QString& donnees) const
@@ -33,5 +32,5 @@ void sortie_csv::ajoute_ligne_transcrire_colonne_texte(const QString& texte)
 
 QString sortie_csv::resultat_colonne() const
 {
-    return t_lignes.join(liaison_core::fin_ligne_OS());
+    return t_lignes.join(bibliotheque::fin_ligne_OS());
 }

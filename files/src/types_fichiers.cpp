@@ -3,15 +3,12 @@
 #include <QFileInfo>
 #include <mutex>
 
-QString type_fichier::filtre_dialogue() const
+bibliotheque::type_fichier descripteur_type_fichier::type_dialogue() const
 {
-    QStringList motifs;
-    for (const QString& e : extensions)
-        motifs << QLatin1Char('*') + e;
-    return nom + QStringLiteral(" (") + motifs.join(QLatin1Char(' ')) + QLatin1Char(')');
+    return {nom, extensions.join(QLatin1Char(';'))};
 }
 
-bool type_fichier::reconnait(const QString& chemin) const
+bool descripteur_type_fichier::reconnait(const QString& chemin) const
 {
     const QString nom_fichier = QFileInfo(chemin).fileName();
     for (const QString& e : extensions)
@@ -27,10 +24,10 @@ namespace {
 constexpr char prefixe_identifiant[] = "org.quorvane.";
 
 struct ensemble {
-    type_fichier natif;
-    type_fichier texte;
-    type_fichier csv;
-    QList<const type_fichier*> tous;
+    descripteur_type_fichier natif;
+    descripteur_type_fichier texte;
+    descripteur_type_fichier csv;
+    QList<const descripteur_type_fichier*> tous;
 };
 
 ensemble& le_jeu()
@@ -65,22 +62,22 @@ const ensemble& jeu()
 } // namespace
 
 void _Initialize() { jeu(); }
-const type_fichier& type_natif() { return jeu().natif; }
-const type_fichier& type_texte() { return jeu().texte; }
-const type_fichier& type_csv() { return jeu().csv; }
-const QList<const type_fichier*>& pAllFileTypes() { return jeu().tous; }
+const descripteur_type_fichier& type_natif() { return jeu().natif; }
+const descripteur_type_fichier& type_texte() { return jeu().texte; }
+const descripteur_type_fichier& type_csv() { return jeu().csv; }
+const QList<const descripteur_type_fichier*>& pAllFileTypes() { return jeu().tous; }
 
 QString All()
 {
     QStringList noms;
-    for (const type_fichier* t : pAllFileTypes())
+    for (const descripteur_type_fichier* t : pAllFileTypes())
         noms << t->nom;
     return noms.join(QLatin1Char(';'));
 }
 
 QString nom_type(const QString& chemin)
 {
-    for (const type_fichier* t : pAllFileTypes())
+    for (const descripteur_type_fichier* t : pAllFileTypes())
         if (t->reconnait(chemin))
             return t->nom;
     return {};
@@ -92,29 +89,29 @@ QString type_mime_natif() { return QStringLiteral("application/x-quorvane"); }
 
 namespace file_table_type {
 
-type_fichier filetype_table(std::int64_t delimiteur)
+bibliotheque::type_fichier filetype_table(std::int64_t delimiteur)
 {
-    type_fichier t;
+    bibliotheque::type_fichier t;
     switch (delimiteur) {
     case 9:
         t.nom = QStringLiteral("Text (delimiter: tab)");
-        t.extensions = {QStringLiteral(".txt")};
+        t.extensions = QStringLiteral(".txt");
         break;
     case 44:
         t.nom = QStringLiteral("Text (delimiter: comma)");
-        t.extensions = {QStringLiteral(".csv"), QStringLiteral(".txt")};
+        t.extensions = QStringLiteral(".csv;.txt");
         break;
     case 59:
         t.nom = QStringLiteral("Text (delimiter: colon)");
-        t.extensions = {QStringLiteral(".csv"), QStringLiteral(".txt")};
+        t.extensions = QStringLiteral(".csv;.txt");
         break;
     case 124:
         t.nom = QStringLiteral("Text (delimiter: vertical bar)");
-        t.extensions = {QStringLiteral(".txt")};
+        t.extensions = QStringLiteral(".txt");
         break;
     default:
         t.nom = QStringLiteral("Text");
-        t.extensions = {QStringLiteral(".txt")};
+        t.extensions = QStringLiteral(".txt");
         break;
     }
     return t;

@@ -97,3 +97,45 @@ TEST(SortieCsv, Colonne)
 }
 
 } // namespace
+
+namespace {
+
+const QString tete = "<!DOCTYPE html>\n<html>\n<head>\n<title>Quorvane barcode</title>\n";
+
+TEST(SortieHtml, DocumentsDUnCode)
+{
+    sortie_html h(QStringLiteral("C128Q24C"), 24);
+    EXPECT_EQ(h.creer_un_traitement_de_texte(QStringLiteral("A&B")),
+              tete + "</head>\n<body>\n<p style=\"font-family: C128Q24C; font-size: 24pt\">A&amp;B</p>\n</body>\n</html>");
+    EXPECT_EQ(h.creer_un_tableur(QStringLiteral("A&B")),
+              tete + "</head>\n<body>\n<table><tr><td style=\"font-family: C128Q24C; font-size: 24pt\">"
+                     "A&amp;B</td></tr></table>\n</body>\n</html>");
+    EXPECT_FALSE(h.creer_un_tableur(QStringLiteral("x")).contains("<style>"));
+}
+
+TEST(SortieHtml, Colonnes)
+{
+    const QString style_ok = "<style>\n.ok {font-family: C128Q24C; font-size: 24pt;}\n";
+    const QString style_er = ".er {font-family: Arial, sans-serif; font-size: 11pt;}\n";
+    sortie_html p(QStringLiteral("C128Q24C"), 24);
+    p.ajoute_ligne_transcrire_colonne_paragraphes(QStringLiteral("X"), false);
+    p.ajoute_ligne_transcrire_colonne_paragraphes(QStringLiteral("E<"), true);
+    EXPECT_EQ(p.resultat_colonne(), tete + style_ok + style_er + "</style>\n</head>\n<body>\n"
+                                    "<p class=\"ok\">X</p>\n<p class=\"er\">E&lt;</p>\n</body>\n</html>");
+
+    sortie_html t(QStringLiteral("C128Q24C"), 24);
+    t.ajoute_ligne_transcrire_colonne_tableau(QStringLiteral("X"), false);
+    t.ajoute_ligne_transcrire_colonne_tableau(QStringLiteral("E"), true);
+    EXPECT_EQ(t.resultat_colonne(), tete + style_ok + style_er + "</style>\n</head>\n<body>\n<table>\n"
+                                    "<tr><td class=\"ok\">X</td></tr>\n<tr><td class=\"er\">E</td></tr>\n"
+                                    "</table>\n</body>\n</html>");
+
+    sortie_html b(QStringLiteral("C128Q24C"), 24);
+    b.ajoute_ligne_transcrire_colonne_paragraphes(QStringLiteral("X"), false);
+    EXPECT_FALSE(b.resultat_colonne().contains(".er"));
+
+    sortie_html vide(QStringLiteral("C128Q24C"), 24);
+    EXPECT_EQ(vide.resultat_colonne(), tete + style_ok + "</style>\n</head>\n<body>\n\n</body>\n</html>");
+}
+
+} // namespace

@@ -8,7 +8,7 @@ namespace {
 TEST(TypesFichiers, Ensemble)
 {
     ensemble_fichiers_drop::_Initialize();
-    const type_fichier& natif = ensemble_fichiers_drop::type_natif();
+    const descripteur_type_fichier& natif = ensemble_fichiers_drop::type_natif();
     EXPECT_EQ(&natif, &ensemble_fichiers_drop::type_natif());
     EXPECT_EQ(&ensemble_fichiers_drop::type_texte(), &ensemble_fichiers_drop::type_texte());
     EXPECT_EQ(ensemble_fichiers_drop::All(), "Quorvane;Generic Text;CSV Text");
@@ -19,8 +19,8 @@ TEST(TypesFichiers, Ensemble)
     EXPECT_EQ(natif.type_mac, "qvrn");
     EXPECT_TRUE(natif.identifiant.endsWith("quorvane"));
     EXPECT_TRUE(natif.exporte);
-    EXPECT_EQ(natif.filtre_dialogue(), "Quorvane (*.quorvane)");
-    const type_fichier& csv = ensemble_fichiers_drop::type_csv();
+    EXPECT_EQ(natif.type_dialogue().filtre(), "Quorvane (*.quorvane)");
+    const descripteur_type_fichier& csv = ensemble_fichiers_drop::type_csv();
     EXPECT_EQ(csv.type_mime, "text/csv");
     EXPECT_EQ(csv.identifiant, ensemble_fichiers_drop::type_texte().identifiant);
     EXPECT_FALSE(csv.exporte);
@@ -46,19 +46,19 @@ TEST(TypesFichiers, NomDuTypeDUnFichier)
 
 TEST(TypesFichiers, TypeSelonLeDelimiteur)
 {
-    struct Cas { std::int64_t code; const char* nom; QStringList extensions; const char* filtre; };
+    struct Cas { std::int64_t code; const char* nom; const char* extensions; const char* filtre; };
     const Cas cas[] = {
-        {9, "Text (delimiter: tab)", {".txt"}, "Text (delimiter: tab) (*.txt)"},
-        {44, "Text (delimiter: comma)", {".csv", ".txt"}, "Text (delimiter: comma) (*.csv *.txt)"},
-        {59, "Text (delimiter: colon)", {".csv", ".txt"}, "Text (delimiter: colon) (*.csv *.txt)"},
-        {124, "Text (delimiter: vertical bar)", {".txt"}, "Text (delimiter: vertical bar) (*.txt)"},
+        {9, "Text (delimiter: tab)", ".txt", "Text (delimiter: tab) (*.txt)"},
+        {44, "Text (delimiter: comma)", ".csv;.txt", "Text (delimiter: comma) (*.csv *.txt)"},
+        {59, "Text (delimiter: colon)", ".csv;.txt", "Text (delimiter: colon) (*.csv *.txt)"},
+        {124, "Text (delimiter: vertical bar)", ".txt", "Text (delimiter: vertical bar) (*.txt)"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.code);
-        const type_fichier t = file_table_type::filetype_table(c.code);
+        const bibliotheque::type_fichier t = file_table_type::filetype_table(c.code);
         EXPECT_EQ(t.nom, QString::fromUtf8(c.nom));
-        EXPECT_EQ(t.extensions, c.extensions);
-        EXPECT_EQ(t.filtre_dialogue(), QString::fromUtf8(c.filtre));
+        EXPECT_EQ(t.extensions, QString::fromUtf8(c.extensions));
+        EXPECT_EQ(t.filtre(), QString::fromUtf8(c.filtre));
     }
 }
 

@@ -225,6 +225,11 @@ def main():
         glyphes = table_essai() if a.essai else tables.get(famille, [])
         if not glyphes:
             continue
+        jeu = tables.get("legendes_" + famille, {}).get(lettre) if not a.essai else None
+        if jeu is not None:
+            # A Code 128 set font: each glyph shows its character in that set.
+            par_code = {int(c): l for c, l in jeu}
+            glyphes = [dict(g, l=par_code.get(int(g["c"]), "")) for g in glyphes]
         construit(nom, famille, taille, lettre, glyphes, legendes.get(lettre, normale), a.sortie)
         faites += 1
     for nom in a.libres if a.essai else []:

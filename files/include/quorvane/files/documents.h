@@ -33,6 +33,29 @@ private:
     enum_police_en_cours police_en_cours = enum_police_en_cours::aucune;
 };
 
+class sortie_html {
+public:
+    sortie_html(const QString& police, std::int64_t corps);
+
+    // Whole pages holding one paragraph / a table of one cell.
+    QString creer_un_traitement_de_texte(const QString& donnees) const;
+    QString creer_un_tableur(const QString& donnees) const;
+    // Column lines: class "ok" for barcode lines, "er" for error lines.
+    void ajoute_ligne_transcrire_colonne_paragraphes(const QString& texte, bool erreur);
+    void ajoute_ligne_transcrire_colonne_tableau(const QString& texte, bool erreur);
+    // The whole page made of the lines added so far.
+    QString resultat_colonne() const;
+
+private:
+    QString page(const QString& element) const;
+
+    QStringList t_lignes;
+    bool presence_erreur = false;
+    QString police;
+    QString corps;
+    bool tableau = false;
+};
+
 class sortie_csv {
 public:
     // The data as one spreadsheet cell.

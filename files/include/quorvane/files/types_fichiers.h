@@ -1,11 +1,13 @@
 #pragma once
 // The kinds of file the program opens, accepts by drag and drop and saves.
+#include "quorvane/core/dialogues.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
-// A file-type descriptor.
-struct type_fichier {
+// A file-type descriptor of the set.
+struct descripteur_type_fichier {
     QString nom;                 // "Quorvane", "Generic Text", ...
     QStringList extensions;      // with their point: ".quorvane"
     QString type_mac;            // four characters
@@ -15,8 +17,8 @@ struct type_fichier {
     QStringList conforme_a;
     bool exporte = false;        // declared by the program (true) or by the system
 
-    // The filter of a file dialog: "Quorvane (*.quorvane)", "Text (delimiter: comma) (*.csv *.txt)".
-    QString filtre_dialogue() const;
+    // The name and extensions a file dialog filters with.
+    bibliotheque::type_fichier type_dialogue() const;
     // Whether the name of `chemin` ends with one of the extensions (letter case ignored).
     bool reconnait(const QString& chemin) const;
 };
@@ -27,11 +29,11 @@ namespace ensemble_fichiers_drop {
 // build them on first use too.
 void _Initialize();
 // The shared descriptors: the same object on every call.
-const type_fichier& type_natif();
-const type_fichier& type_texte();
-const type_fichier& type_csv();
+const descripteur_type_fichier& type_natif();
+const descripteur_type_fichier& type_texte();
+const descripteur_type_fichier& type_csv();
 // The three types in the set's order: native, text, CSV.
-const QList<const type_fichier*>& pAllFileTypes();
+const QList<const descripteur_type_fichier*>& pAllFileTypes();
 // "Quorvane;Generic Text;CSV Text".
 QString All();
 // The type name of a file, from its extension; "" when it is none of the three.
@@ -43,8 +45,8 @@ QString type_mime_natif();
 
 namespace file_table_type {
 
-// The type offered when saving a delimited file with that delimiter code (9, 44, 59, 124);
-// any other code gives "Text" with ".txt". A new descriptor on each call.
-type_fichier filetype_table(std::int64_t delimiteur);
+// The type offered when saving a delimited file with that delimiter code (9, 44, 59, 124):
+// a name and its extensions (".csv;.txt"); any other code gives "Text" with ".txt".
+bibliotheque::type_fichier filetype_table(std::int64_t delimiteur);
 
 } // namespace file_table_type
