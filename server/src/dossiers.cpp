@@ -1,6 +1,7 @@
 // The watched folder tree "Quorvane_Server" with its Instructions, Results and Errors folders,
 // the path files for client programs and the online documentation.
 #include "noyau.h"
+#include "quorvane/core/messages.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/platform/fichiers_surs.h"
@@ -248,7 +249,7 @@ void serveur_lance_doc_html(const QString& ancre)
     QString page = QStringLiteral("utiliser/serveur.html");
     if (!ancre.isEmpty())
         page += u'#' + ancre;
-    hote_courant().ouvre_page_site(page);
+    bibliotheque::lance_html_racine_site(page);
 }
 
 } // namespace serveur

@@ -1,5 +1,9 @@
 #include "quorvane/server/serveur.h"
 
+#include <QObject>
+
+#include "quorvane/core/preferences.h"
+
 namespace serveur {
 
 std::atomic<bool> serveur_arret_scan_demande{false};
@@ -11,6 +15,8 @@ texte_partage serveur_erreur_sous_dossier;
 std::atomic<int64_t> serveur_rapport_type{0};
 std::atomic<int64_t> serveur_nb_erreurs_gardees{5};
 std::atomic<int64_t> serveur_afficher_ligne_commande{0};
+
+void hote::importe_fichier_etat(const QString& chemin) { preferences::importe_fichier_etat(chemin); }
 
 namespace {
 hote hote_par_defaut;

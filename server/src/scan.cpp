@@ -23,7 +23,7 @@ namespace fs = plateforme::fichiers;
 
 // Longest sleep of an idle scan: a pass runs at least this often even when no notification
 // came (a file left for later, a file system that sends none).
-constexpr int pause_secours_ms = 1000;
+constexpr int pause_secours_ms = 5000;
 // Pause between passes when notifications cannot be had.
 constexpr int pause_sans_notification_ms = 10;
 
@@ -167,16 +167,8 @@ bool passe(QString& dossier)
         const QString chemin = dossier + u'/' + nom;
         try {
             signale(traite_entree(chemin));
-        } catch (const std::exception& e) {
-            // One file's failure is that file's: it leaves the folder with its reason.
-            noyau::msgdebug(QStringLiteral("Exception en serveur_scan_mono_dossier_instructions: ")
-                            + QString::fromLocal8Bit(e.what()));
-            try {
-                signale(serveur_transfere_fi_en_erreurs(chemin, QStringLiteral("could not be processed due to an error.")));
-            } catch (...) {
-                serveur_en_erreur_bloquante = true;
-            }
         } catch (...) {
+            // One file's failure is that file's: it leaves the folder with its reason.
             try {
                 signale(serveur_transfere_fi_en_erreurs(chemin, QStringLiteral("could not be processed due to an error.")));
             } catch (...) {

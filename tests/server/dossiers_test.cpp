@@ -1,6 +1,7 @@
 // The watched folder tree: what each mode creates, gives and words; the path files.
 #include "support.h"
 
+#include "quorvane/core/messages.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/codec.h"
 
@@ -108,9 +109,14 @@ TEST_F(Dossiers, OuvertureEtDocumentation)
     EXPECT_EQ(espion.lit(&hote_espion::messages)[0],
               "Carefull!\n\nOne or more errors or potential problems were detected while creating or checking "
               "folders of the scan server:\nThe errors folder is is actually a file, not a directory!");
+    QStringList urls;
+    bibliotheque::installe_ouvreur_url([&](const QUrl& u) { urls << u.toString(); return true; });
     serveur_lance_doc_html({});
     serveur_lance_doc_html("usage");
-    EXPECT_EQ(espion.lit(&hote_espion::pages), (QStringList{"utiliser/serveur.html", "utiliser/serveur.html#usage"}));
+    bibliotheque::installe_ouvreur_url({});
+    EXPECT_EQ(urls, (QStringList{bibliotheque::url_racine_site("utiliser/serveur.html"),
+                                 bibliotheque::url_racine_site("utiliser/serveur.html#usage")}));
+    EXPECT_TRUE(urls.value(1).endsWith("utiliser/serveur.html?lg=en#usage"));
 }
 
 TEST_F(Dossiers, MessageDesChemins)

@@ -27,7 +27,6 @@ struct hote_espion : serveur::hote {
     QStringList etats_importes;
     QStringList messages;
     QStringList dossiers_ouverts;
-    QStringList pages;
     int quitter = 0, montre_main = 0, montre_seul = 0, interface = 0;
     bool reponse_ok = true;
     bool affichee = true;
@@ -43,7 +42,6 @@ struct hote_espion : serveur::hote {
     void message(const QString& t) override { QMutexLocker l(&m); messages << t; }
     bool proposition_ok_annuler(const QString& q) override { QMutexLocker l(&m); questions << q; return reponse_ok; }
     void ouvre_dossier(const QString& c) override { QMutexLocker l(&m); dossiers_ouverts << c; }
-    void ouvre_page_site(const QString& p) override { QMutexLocker l(&m); pages << p; }
     void importe_fichier_etat(const QString& c) override { QMutexLocker l(&m); etats_importes << c; }
 
     template <class T> T lit(T hote_espion::*champ) const { QMutexLocker l(&m); return this->*champ; }

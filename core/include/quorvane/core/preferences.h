@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QStringView>

@@ -54,12 +54,9 @@ public:
     { (void)titre; (void)message; (void)b1; (void)cle; return {}; }
     virtual void copie_presse_papiers(const QString& texte) { (void)texte; }
     virtual void ouvre_dossier(const QString& chemin) { (void)chemin; }
-    // Opens a page of the maker's web site ("utiliser/serveur.html#usage").
-    virtual void ouvre_page_site(const QString& page) { (void)page; }
-    // Restores a state file (checks it, applies it and reports the outcome itself).
-    virtual void importe_fichier_etat(const QString& chemin) { (void)chemin; }
-    // A developer message.
-    virtual void msgdebug(const QString& texte) { (void)texte; }
+    // Restores a state file (checks it, applies it and reports the outcome itself); by default
+    // preferences::importe_fichier_etat.
+    virtual void importe_fichier_etat(const QString& chemin);
 
 private:
     std::atomic<int64_t> lancement_reel_{5};

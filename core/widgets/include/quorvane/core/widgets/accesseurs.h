@@ -1,0 +1,44 @@
+#pragma once
+// The settings accessors over controls. Each control is saved under section + "_" + its
+// objectName(); a missing control or one without a name throws preferences::objet_absent.
+#include "quorvane/core/preferences.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <functional>
+
+namespace preferences {
+
+void parametre_checkbox(QAbstractButton* cb, QStringView sens, const QString& section);
+void parametre_popup(QComboBox* popup, QStringView sens, const QString& section);
+void parametre_textfield(QLineEdit* champ, QStringView sens, const QString& section, QStringView filtre);
+void parametre_textarea(QPlainTextEdit* zone, QStringView sens, const QString& section, QStringView filtre);
+void parametre_textarea(QTextEdit* zone, QStringView sens, const QString& section, QStringView filtre);
+
+// The printer-resolution pop-up as a combo box. ajoute_item_autre appends the last row
+// ("Other..." when none is given); a resolution pop-up class passes its own.
+class liste_resolution_combo : public liste_resolution {
+public:
+    explicit liste_resolution_combo(QComboBox* popup, std::function<void(QComboBox*)> ajoute_item_autre = {});
+    QString nom() const override;
+    int nombre_lignes() const override;
+    QString texte_ligne(int i) const override;
+    int ligne_choisie() const override;
+    void choisit(int i) override;
+    void vide() override;
+    void ajoute(const QStringList& lignes) override;
+    void insere(int position, const QString& ligne) override;
+    void ajoute_item_autre() override;
+
+private:
+    QComboBox* popup_;
+    std::function<void(QComboBox*)> autre_;
+};
+
+void parametre_popup_resolution(QComboBox* popup, QStringView sens, const QString& section, QStringView quoi,
+                                std::function<void(QComboBox*)> ajoute_item_autre = {});
+
+} // namespace preferences

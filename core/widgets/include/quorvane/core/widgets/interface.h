@@ -1,0 +1,51 @@
+#pragma once
+// Helpers that touch windows, screens and drawing, and the installation of the interface's
+// hooks into the core (developer messages, operator messages, dialogs, browser, beeps).
+#include "quorvane/core/dialogues.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QPainter>
+#include <QRect>
+#include <QWidget>
+
+namespace bibliotheque {
+
+// Installs Qt's dialogs, a message box for developer and operator messages (until the
+// program's own alert dialog installs itself), the desktop browser and the system beep.
+// Call once on the main thread after the QApplication exists.
+void installe_interface_qt();
+
+// The file dialogs of Qt, window-modal over the given window.
+class dialogues_qt : public dialogues_fichiers {
+public:
+    std::optional<QString> ouvrir(const demande_dialogue& d) override;
+    std::optional<QString> enregistrer(const demande_dialogue& d) override;
+    std::optional<QString> choisir_dossier(const demande_dialogue& d) override;
+
+    enum class genre { ouvrir, enregistrer, dossier };
+    // Sets up a dialog for a request (separate so that it can be checked without showing it).
+    static void prepare(QFileDialog& dlg, const demande_dialogue& d, genre g);
+};
+
+// Width in pixels of the text in the font, truncated; 0 for "".
+int string_width(const QString& texte, const QString& police, int taille, bool gras, bool italique);
+
+// The self-learning frame round a control: its rectangle and corner diameter (0: square).
+struct forme_encadre {
+    QRect rect;
+    int diametre_coins = 0;
+};
+forme_encadre forme_encadre_controle(const QWidget* c, int decalage);
+// Draws it with a pen of 4 pixels in the emphasis red 0x8C0736.
+void encadre_controle(QPainter& g, const QWidget* c, int decalage);
+
+// Selects the first row whose text equals texte; no match leaves the selection.
+void selectionne_item(QComboBox* popup, const QString& texte);
+// Screen position of a control's left and top edges.
+int left_absolu(const QWidget* c);
+int top_absolu(const QWidget* c);
+// Top of the main screen's available area + 32 (b) or + 10.
+int top_w(bool b);
+
+} // namespace bibliotheque

@@ -1,0 +1,80 @@
+#include "quorvane/core/widgets/accesseurs.h"
+
+namespace preferences {
+namespace {
+
+template <class T>
+T* exige(T* controle)
+{
+    if (!controle)
+        throw objet_absent("missing control");
+    return controle;
+}
+
+} // namespace
+
+void parametre_checkbox(QAbstractButton* cb, QStringView sens, const QString& section)
+{
+    bool cochee = exige(cb)->isChecked();
+    if (parametre_case(cb->objectName(), cochee, sens, section))
+        cb->setChecked(cochee);
+}
+
+void parametre_popup(QComboBox* popup, QStringView sens, const QString& section)
+{
+    int64_t index = exige(popup)->currentIndex();
+    if (parametre_index_popup(popup->objectName(), popup->count(), index, sens, section))
+        popup->setCurrentIndex(static_cast<int>(index));
+}
+
+void parametre_textfield(QLineEdit* champ, QStringView sens, const QString& section, QStringView filtre)
+{
+    QString t = exige(champ)->text();
+    if (parametre_texte(champ->objectName(), t, sens, section, filtre, false))
+        champ->setText(t);
+}
+
+void parametre_textarea(QPlainTextEdit* zone, QStringView sens, const QString& section, QStringView filtre)
+{
+    QString t = exige(zone)->toPlainText();
+    if (parametre_texte(zone->objectName(), t, sens, section, filtre, true))
+        zone->setPlainText(t);
+}
+
+void parametre_textarea(QTextEdit* zone, QStringView sens, const QString& section, QStringView filtre)
+{
+    QString t = exige(zone)->toPlainText();
+    if (parametre_texte(zone->objectName(), t, sens, section, filtre, true))
+        zone->setPlainText(t);
+}
+
+liste_resolution_combo::liste_resolution_combo(QComboBox* popup, std::function<void(QComboBox*)> ajoute_item_autre)
+    : popup_(exige(popup)), autre_(std::move(ajoute_item_autre))
+{
+}
+
+QString liste_resolution_combo::nom() const { return popup_->objectName(); }
+int liste_resolution_combo::nombre_lignes() const { return popup_->count(); }
+QString liste_resolution_combo::texte_ligne(int i) const { return popup_->itemText(i); }
+int liste_resolution_combo::ligne_choisie() const { return popup_->currentIndex(); }
+void liste_resolution_combo::choisit(int i) { popup_->setCurrentIndex(i); }
+void liste_resolution_combo::vide() { popup_->clear(); }
+void liste_resolution_combo::ajoute(const QStringList& lignes) { popup_->addItems(lignes); }
+void liste_resolution_combo::insere(int position, const QString& ligne) { popup_->insertItem(position, ligne); }
+
+void liste_resolution_combo::ajoute_item_autre()
+{
+    if (autre_)
+        autre_(popup_);
+    else
+        popup_->addItem(QStringLiteral("Other..."));
+}
+
+void parametre_popup_resolution(QComboBox* popup, QStringView sens, const QString& section, QStringView quoi,
+                                std::function<void(QComboBox*)> ajoute_item_autre)
+{
+    liste_resolution_combo l(popup, std::move(ajoute_item_autre));
+    parametre_popup_resolution(l, sens, section, quoi);
+}
+
+} // namespace preferences

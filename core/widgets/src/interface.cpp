@@ -1,0 +1,158 @@
+#include "quorvane/core/widgets/interface.h"
+
+#include "quorvane/core/messages.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QToolButton>
+#include <cmath>
+
+namespace bibliotheque {
+namespace {
+
+QWidget* parent_de(const demande_dialogue& d) { return qobject_cast<QWidget*>(d.fenetre); }
+
+std::optional<QString> montre(const demande_dialogue& d, dialogues_qt::genre g)
+{
+    QFileDialog dlg(parent_de(d));
+    dialogues_qt::prepare(dlg, d, g);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().constFirst();
+}
+
+} // namespace
+
+void dialogues_qt::prepare(QFileDialog& dlg, const demande_dialogue& d, genre g)
+{
+    dlg.setWindowTitle(d.invite.isEmpty() ? d.titre : d.titre + QStringLiteral(" - ") + d.invite);
+    dlg.setDirectory(d.dossier_depart);
+    if (d.fenetre)
+        dlg.setWindowModality(Qt::WindowModal);
+    switch (g) {
+    case genre::ouvrir:
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case genre::enregistrer:
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, false);  // asks before replacing
+        if (!d.nom_propose.isEmpty())
+            dlg.selectFile(d.nom_propose);
+        break;
+    case genre::dossier:
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    }
+    if (d.type)
+        dlg.setNameFilter(d.type->filtre());
+    if (!d.bouton.isEmpty())
+        dlg.setLabelText(QFileDialog::Accept, d.bouton);
+}
+
+std::optional<QString> dialogues_qt::ouvrir(const demande_dialogue& d) { return montre(d, genre::ouvrir); }
+std::optional<QString> dialogues_qt::enregistrer(const demande_dialogue& d) { return montre(d, genre::enregistrer); }
+std::optional<QString> dialogues_qt::choisir_dossier(const demande_dialogue& d) { return montre(d, genre::dossier); }
+
+void installe_interface_qt()
+{
+    static dialogues_qt dialogues;
+    installe_dialogues(&dialogues);
+    installe_afficheur_msgdebug([](const QString& m) { QMessageBox::information(nullptr, QString(), m); });
+    installe_alerte([](const QString& m) {
+        QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Quorvane"), m);
+    });
+    installe_ouvreur_url([](const QUrl& u) { return QDesktopServices::openUrl(u); });
+    installe_signal_sonore([] { QApplication::beep(); });
+}
+
+int string_width(const QString& texte, const QString& police, int taille, bool gras, bool italique)
+{
+    if (texte.isEmpty())
+        return 0;
+    QImage image(2, 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    QFont f(police);
+    f.setPointSize(taille > 0 ? taille : 12);
+    f.setBold(gras);
+    f.setItalic(italique);
+    p.setFont(f);
+    const double l = QFontMetricsF(p.font(), &image).horizontalAdvance(texte);
+    return std::isfinite(l) ? static_cast<int>(std::trunc(l)) : 0;
+}
+
+forme_encadre forme_encadre_controle(const QWidget* c, int decalage)
+{
+    constexpr int plume = 4;
+    forme_encadre f;
+    if (!c)
+        return f;
+    // The control's position in its window, which adds the container it may sit in.
+    const QPoint p = c->window() == c ? QPoint(0, 0) : c->mapTo(c->window(), QPoint(0, 0));
+    f.rect = QRect(p.x() - plume, p.y() - decalage - plume, c->width() + 2 * plume, c->height() + 2 * plume);
+    if (qobject_cast<const QPushButton*>(c))
+        f.diametre_coins = 3 * plume;
+    else if (qobject_cast<const QToolButton*>(c) || qobject_cast<const QTextEdit*>(c)
+             || qobject_cast<const QPlainTextEdit*>(c))
+        f.diametre_coins = 0;
+    else if (qobject_cast<const QComboBox*>(c))
+        f.diametre_coins = plume;
+    else if (qobject_cast<const QAbstractSpinBox*>(c))
+        f.diametre_coins = 2 * plume;
+    return f;
+}
+
+void encadre_controle(QPainter& g, const QWidget* c, int decalage)
+{
+    if (!c)
+        return;
+    const forme_encadre f = forme_encadre_controle(c, decalage);
+    g.save();
+    QPen plume(QColor(0x8C, 0x07, 0x36));
+    plume.setWidth(4);
+    plume.setJoinStyle(Qt::MiterJoin);
+    g.setPen(plume);
+    g.setBrush(Qt::NoBrush);
+    // The pen is centred on the path: draw half a pen inside so the frame stays within rect.
+    const QRectF r = QRectF(f.rect).adjusted(2, 2, -2, -2);
+    if (f.diametre_coins > 0)
+        g.drawRoundedRect(r, f.diametre_coins / 2.0, f.diametre_coins / 2.0);
+    else
+        g.drawRect(r);
+    g.restore();
+}
+
+void selectionne_item(QComboBox* popup, const QString& texte)
+{
+    if (!popup)
+        return;
+    for (int i = 0; i < popup->count(); ++i)
+        if (popup->itemText(i) == texte) {
+            popup->setCurrentIndex(i);
+            return;
+        }
+}
+
+int left_absolu(const QWidget* c) { return c ? c->mapToGlobal(QPoint(0, 0)).x() : 0; }
+int top_absolu(const QWidget* c) { return c ? c->mapToGlobal(QPoint(0, 0)).y() : 0; }
+
+int top_w(bool b)
+{
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    const int haut = ecran ? ecran->availableGeometry().top() : 0;
+    return haut + (b ? 32 : 10);
+}
+
+} // namespace bibliotheque

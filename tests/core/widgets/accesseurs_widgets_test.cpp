@@ -1,0 +1,119 @@
+#include "../locale_aide.h"
+#include "application.h"
+#include "quorvane/core/widgets/accesseurs.h"
+
+#include <QCheckBox>
+#include <gtest/gtest.h>
+
+using namespace preferences;
+
+namespace {
+
+struct AccesseursControles : ::testing::Test {
+    void SetUp() override
+    {
+        application();
+        nouveau_dictionnaire();
+        nb_preferences_fi_etat_exportees = 0;
+    }
+    static QStringList lignes(const QComboBox& c)
+    {
+        QStringList l;
+        for (int i = 0; i < c.count(); ++i)
+            l << c.itemText(i);
+        return l;
+    }
+};
+
+} // namespace
+
+TEST_F(AccesseursControles, ControlsRoundTripThroughTheDictionary)
+{
+    QCheckBox cb;
+    cb.setObjectName(QStringLiteral("cb_reserves"));
+    cb.setChecked(true);
+    QComboBox popup;
+    popup.setObjectName(QStringLiteral("popup_isbn"));
+    popup.addItems({"978 by default", "979 by default", "required input"});
+    popup.setCurrentIndex(2);
+    QLineEdit champ;
+    champ.setObjectName(QStringLiteral("tf_nombre"));
+    champ.setText(QStringLiteral("12"));
+    QPlainTextEdit zone;
+    zone.setObjectName(QStringLiteral("ta_donnees"));
+    zone.setPlainText(QStringLiteral("ab\ncd"));
+
+    const QString s = QStringLiteral("objectif_options");
+    parametre_checkbox(&cb, u"export", s);
+    parametre_popup(&popup, u"export", s);
+    parametre_textfield(&champ, u"export", s, u"chiffres");
+    parametre_textarea(&zone, u"export", s, u"");
+    EXPECT_EQ(dictionnaire_parametres(),
+              dictionnaire({{"objectif_options_cb_reserves", "True"}, {"objectif_options_popup_isbn", "2"},
+                            {"objectif_options_tf_nombre", "12"}, {"objectif_options_ta_donnees", "ab\ncd"}}));
+
+    cb.setChecked(false);
+    popup.setCurrentIndex(0);
+    champ.clear();
+    zone.clear();
+    dictionnaire_parametres()[QStringLiteral("objectif_options_tf_nombre")] = QStringLiteral("1a2\r\n3");
+    dictionnaire_parametres()[QStringLiteral("objectif_options_ta_donnees")] = QStringLiteral("x\r\ny\nz");
+    parametre_checkbox(&cb, u"import", s);
+    parametre_popup(&popup, u"import", s);
+    parametre_textfield(&champ, u"import", s, u"chiffres");
+    parametre_textarea(&zone, u"import", s, u"");
+    EXPECT_TRUE(cb.isChecked());
+    EXPECT_EQ(popup.currentIndex(), 2);
+    EXPECT_EQ(champ.text(), QStringLiteral("123"));
+    EXPECT_EQ(zone.document()->blockCount(), 3);  // three lines, whatever their line ends
+    EXPECT_EQ(nb_preferences_fi_etat_exportees, 4);
+    EXPECT_TRUE(dictionnaire_parametres().isEmpty());
+
+    // A missing key changes nothing and raises no change notification.
+    int changements = 0;
+    QObject::connect(&popup, &QComboBox::currentIndexChanged, [&] { ++changements; });
+    parametre_popup(&popup, u"import", s);
+    EXPECT_EQ(changements, 0);
+    EXPECT_EQ(popup.currentIndex(), 2);
+}
+
+TEST_F(AccesseursControles, MissingControlsFailForTheOwnerToCatch)
+{
+    QCheckBox sans_nom;
+    EXPECT_THROW(parametre_checkbox(nullptr, u"export", QStringLiteral("x")), objet_absent);
+    EXPECT_THROW(parametre_popup(nullptr, u"import", QStringLiteral("x")), objet_absent);
+    EXPECT_THROW(parametre_textfield(nullptr, u"import", QStringLiteral("x"), u""), objet_absent);
+    EXPECT_THROW(parametre_textarea(static_cast<QTextEdit*>(nullptr), u"import", QStringLiteral("x"), u""), objet_absent);
+    EXPECT_THROW(parametre_popup_resolution(nullptr, u"import", QStringLiteral("x"), u"init"), objet_absent);
+    EXPECT_THROW(parametre_checkbox(&sans_nom, u"export", QStringLiteral("x")), objet_absent);
+}
+
+TEST_F(AccesseursControles, ResolutionPopUp)
+{
+    locale_temporaire l(QLocale(QLocale::French, QLocale::France));
+    QComboBox popup;
+    popup.setObjectName(QStringLiteral("popup_resolution"));
+    popup.addItems({"300", "600", "1200", "Other..."});
+    popup.setCurrentIndex(1);
+    parametre_popup_resolution(&popup, u"export", QStringLiteral("unique"), u"init");
+    EXPECT_EQ(dictionnaire_parametres().value(QStringLiteral("unique_popup_resolution")), QStringLiteral("300;600;1200;1"));
+
+    dictionnaire_parametres()[QStringLiteral("unique_popup_resolution")] = QStringLiteral("203,2;300;0");
+    parametre_popup_resolution(&popup, u"import", QStringLiteral("unique"), u"init");
+    EXPECT_EQ(lignes(popup), QStringList({"203.2", "300", "Other..."}));
+    EXPECT_EQ(popup.currentIndex(), 0);
+
+    // State file: 600 slots in between the existing rows; a pop-up's own last row is kept.
+    popup.clear();
+    popup.addItems({"300", "1200", "Autre..."});
+    dictionnaire_parametres()[QStringLiteral("unique_popup_resolution")] = QStringLiteral("150;300;600;2");
+    parametre_popup_resolution(&popup, u"import", QStringLiteral("unique"), u"etat");
+    EXPECT_EQ(lignes(popup), QStringList({"300", "600", "1200", "Autre..."}));
+    EXPECT_EQ(popup.currentText(), QStringLiteral("600"));
+
+    dictionnaire_parametres()[QStringLiteral("unique_popup_resolution")] = QStringLiteral("50;300;600;1");
+    parametre_popup_resolution(&popup, u"import", QStringLiteral("unique"), u"init",
+                               [](QComboBox* c) { c->addItem(QStringLiteral("Autre...")); });
+    EXPECT_EQ(lignes(popup), QStringList({"300", "600", "Autre..."}));
+    EXPECT_EQ(popup.currentText(), QStringLiteral("300"));
+}
