@@ -152,11 +152,10 @@ bool database_polices_extraire(const QString& nom, base_polices& db, const QStri
         for (int i = 0; i < sqlite3_column_count(requete); ++i)
             if (qstrcmp(sqlite3_column_name(requete, i), "d") == 0)
                 colonne_d = i;
-        const int etape = sqlite3_column_count(requete) != 2 || colonne_d < 0 ? SQLITE_MISUSE
-                                                                              : sqlite3_step(requete);
+        int etape = SQLITE_MISUSE;
         if (sqlite3_column_count(requete) != 2 || colonne_d < 0)
             r = extraction_nb_champs;
-        else if (etape == SQLITE_DONE)
+        else if ((etape = sqlite3_step(requete)) == SQLITE_DONE)
             r = extraction_pas_de_ligne;
         else if (etape != SQLITE_ROW)
             r = extraction_erreur_base;
@@ -164,8 +163,9 @@ bool database_polices_extraire(const QString& nom, base_polices& db, const QStri
             const void* octets = sqlite3_column_blob(requete, colonne_d);
             const int taille = sqlite3_column_bytes(requete, colonne_d);
             // Complete or nothing: a temporary file in the same folder, renamed at the end.
+            // A link is never written through.
             QSaveFile sortie(fichier);
-            if (!sortie.open(QIODevice::WriteOnly)
+            if (QFileInfo(fichier).isSymLink() || !sortie.open(QIODevice::WriteOnly)
                 || (taille > 0 && sortie.write(static_cast<const char*>(octets), taille) != taille))
                 r = extraction_entree_sortie;
             else if (!sortie.commit())

@@ -100,7 +100,9 @@ void installe_polices_selon_tableaux(const QStringList& noms,
         if (dossier.isEmpty())
             continue;
         const QString fichier = QDir(dossier).filePath(nom + QStringLiteral(".ttf"));
-        if (!QFileInfo::exists(fichier) && !database_polices_extraire(nom, *base, fichier))
+        const QFileInfo present(fichier);
+        if (!present.exists() && !present.isSymLink()
+            && !database_polices_extraire(nom, *base, fichier))
             continue;
         if (registre::enregistre(fichier) && manu)
             avance_barre_manu(1);

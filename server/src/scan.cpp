@@ -23,7 +23,7 @@ namespace fs = plateforme::fichiers;
 
 // Longest sleep of an idle scan: a pass runs at least this often even when no notification
 // came (a file left for later, a file system that sends none).
-constexpr int pause_secours_ms = 1000;
+constexpr int pause_secours_ms = 5000;
 // Pause between passes when notifications cannot be had.
 constexpr int pause_sans_notification_ms = 10;
 

@@ -79,6 +79,22 @@ TEST(BibliothequePolices, AFailedWriteLeavesNoPartialFile)
     EXPECT_FALSE(QFileInfo::exists(dossier));
 }
 
+TEST(BibliothequePolices, ALinkIsNeverWrittenThrough)
+{
+    environnement e;
+    ASSERT_TRUE(e.ecrit_bibliotheque({QStringLiteral("C128Q24C")}));
+    auto db = database_polices_ouvrir(false, false);
+    ASSERT_TRUE(db);
+    const QString cible = e.racine + QStringLiteral("/ailleurs");
+    const QString lien = e.racine + QStringLiteral("/C128Q24C.ttf");
+    ASSERT_TRUE(QFile::link(cible, lien));
+    int64_t code = 0;
+    EXPECT_FALSE(database_polices_extraire(QStringLiteral("C128Q24C"), *db, lien, &code));
+    EXPECT_EQ(code, extraction_entree_sortie);
+    EXPECT_FALSE(QFileInfo::exists(cible));
+    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+}
+
 TEST(BibliothequePolices, ATableOfThreeColumnsFailsEveryExtraction)
 {
     environnement e;

@@ -66,6 +66,10 @@ std::pair<int, int> barre_espace(QChar g)
 
 } // namespace
 
+// The check glyphs are made by the compiler: nothing to fill at run time, nothing to guard.
+static_assert(c128::controles[0] == c128::triple{u'\u00EE', u'\u00EF', u'\u00EF'});
+static_assert(c128::controles[102] == c128::triple{u'\u00FA', u'\u00EA', u'\u00F2'});
+
 TEST(Code128Symboles, GlyphesDeControle)
 {
     const struct {
@@ -137,6 +141,30 @@ TEST(Code128Symboles, TableDesPolices)
     const std::u32string chiffres = U"ÊÁËÈÍÎÏÌÓÔ";
     for (std::size_t d = 0; d < 10; ++d)
         EXPECT_EQ(c128q[chiffres[d]], c128q[c128::glyphe_valeur(16 + static_cast<int64_t>(d))]);
+}
+
+// The MacRoman numbering of the glyphs, which the fonts and MacRoman result files rely on:
+// value v at v + 32 except 0, 2, 7, 95; quiet zone 141; bar b space s at 144 + 4(b-1) + (s-1);
+// the set B digits of set C at 230..239.
+TEST(Code128Symboles, CodesMacRoman)
+{
+    const auto macroman = [](char32_t c) {
+        return plateforme::codes_comparaison(plateforme::texte_donnee(QString::fromUcs4(&c, 1), true))[0];
+    };
+    for (int64_t v = 0; v <= 106; ++v) {
+        SCOPED_TRACE(v);
+        const char32_t attendu = v == 0 ? 139 : v == 2 ? 142 : v == 7 ? 143 : v == 95 ? 140
+                                                                                      : char32_t(v + 32);
+        EXPECT_EQ(macroman(c128::glyphe_valeur(v)), attendu);
+    }
+    EXPECT_EQ(macroman(c128::glyphe_reserve), 141u);
+    for (int b = 1; b <= 4; ++b)
+        for (int e = 1; e <= 4; ++e)
+            if (c128::barre_espace[b - 1][e - 1] != 0) {
+                EXPECT_EQ(macroman(c128::barre_espace[b - 1][e - 1]), char32_t(144 + 4 * (b - 1) + e - 1));
+            }
+    for (std::size_t d = 0; d < 10; ++d)
+        EXPECT_EQ(macroman(c128::chiffres_b[d]), char32_t(230 + d));
 }
 
 // Data of the optimiser written as characters: "Ü" FNC1, "Ä" FNC3, "Å" FNC2, "Ñ" FNC4,

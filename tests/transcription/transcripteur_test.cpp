@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -21,9 +23,9 @@ classe_objet_transcripteur transcripteur(int64_t codage, QString speciale = {}, 
 }
 
 // Restores the current coding and the options source after a test changes them.
-struct etat_partage : ::testing::Test {
+struct TranscripteurPartage : ::testing::Test {
     int64_t codage_avant = transcription_partage::numero_codage_appli.load();
-    ~etat_partage() override
+    ~TranscripteurPartage() override
     {
         transcription_partage::numero_codage_appli = codage_avant;
         transcription_partage::definit_source_saisies({});
@@ -191,7 +193,7 @@ TEST(Transcripteur, SpecialOptionReachesTheEncoder)
     EXPECT_EQ(t.retour_code_erreur, 5);
 }
 
-TEST_F(etat_partage, FillsItsInputsFromTheOptions)
+TEST_F(TranscripteurPartage, FillsItsInputsFromTheOptions)
 {
     transcription_partage::numero_codage_appli = 20;
     transcription_partage::definit_source_saisies([] {
@@ -214,7 +216,35 @@ TEST_F(etat_partage, FillsItsInputsFromTheOptions)
     EXPECT_TRUE(t.chaine_speciale.isEmpty());
 }
 
-TEST_F(etat_partage, DelimiterKinds)
+TEST_F(TranscripteurPartage, OptionsAreReadWithoutHoldingOthersBack)
+{
+    // A worker's reader waits for the main thread (as one handing the reading to it would)
+    // while the main thread reads the options itself: neither may block the other.
+    const auto principal = std::this_thread::get_id();
+    std::atomic<bool> dans_lecteur{false}, principal_a_lu{false}, attente_aboutie{false};
+    transcription_partage::definit_source_saisies([&] {
+        if (std::this_thread::get_id() != principal) {
+            dans_lecteur = true;
+            const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!principal_a_lu && std::chrono::steady_clock::now() < limite)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            attente_aboutie = principal_a_lu.load();
+        }
+        return transcription_partage::saisies_operateur{true, false, {}};
+    });
+    std::thread travailleur([] {
+        classe_objet_transcripteur t;
+        t.initie_selon_saisies_operateur();
+    });
+    while (!dans_lecteur)
+        std::this_thread::yield();
+    EXPECT_TRUE(transcription_partage::saisies_courantes().reserves);
+    principal_a_lu = true;
+    travailleur.join();
+    EXPECT_TRUE(attente_aboutie);
+}
+
+TEST_F(TranscripteurPartage, DelimiterKinds)
 {
     // 5: the data to print can hold the delimiter; 1: it cannot.
     const struct {

@@ -19,8 +19,14 @@ void definit_source_saisies(std::function<saisies_operateur()> source)
 
 saisies_operateur saisies_courantes()
 {
-    std::lock_guard l(verrou_source);
-    return source_saisies ? source_saisies() : saisies_operateur{};
+    // Called outside the lock: a source that hands the reading to the main thread must not
+    // block a main thread that asks at the same moment.
+    std::function<saisies_operateur()> source;
+    {
+        std::lock_guard l(verrou_source);
+        source = source_saisies;
+    }
+    return source ? source() : saisies_operateur{};
 }
 
 int64_t affecte_type_mots_symbologie(int64_t delimiteur)

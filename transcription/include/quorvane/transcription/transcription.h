@@ -81,7 +81,9 @@ struct saisies_operateur {
     bool controle = false;        // check character (cb_controle)
     QString chaine_speciale;      // special option of the current coding
 };
-// The options page installs its reader here (main thread); by default no options are set.
+// The options page installs its reader here; by default no options are set. The reader runs on
+// the thread that asks (a transcription worker too), so one that reads widgets hands the reading
+// to the main thread.
 void definit_source_saisies(std::function<saisies_operateur()> source);
 saisies_operateur saisies_courantes();
 
