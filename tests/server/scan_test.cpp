@@ -255,6 +255,18 @@ TEST_F(Scan, InstructionInterneEnDehorsDuScanNonReconnue)
     EXPECT_EQ(espion.lit(&hote_espion::quitter), 0);
 }
 
+TEST_F(Scan, QuitAncienNeTuePasLeServeurSuivant)
+{
+    ecrit(instructions() + "/q", "QuorvaneQuit");
+    const QByteArray c = QFile::encodeName(instructions() + "/q");
+    struct timespec t[2] = {{::time(nullptr) - 5, 0}, {::time(nullptr) - 5, 0}};
+    ::utimensat(AT_FDCWD, c.constData(), t, 0);
+    serveur_run_en_thread();
+    EXPECT_TRUE(attend([&] { return !existe(instructions() + "/q"); }));
+    attend([] { return false; }, 100);
+    EXPECT_EQ(espion.lit(&hote_espion::quitter), 0);
+}
+
 TEST_F(Scan, MontSelonLeStade)
 {
     espion.definit_stade_lancement(3);
