@@ -121,6 +121,7 @@ lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max)
     }
     r.proprietaire = st.st_uid;
     r.taille = st.st_size;
+    r.modification_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     if (!S_ISREG(st.st_mode)) {
         r.erreur = EINVAL;
     } else if (st.st_size > taille_max) {

@@ -15,6 +15,9 @@ QString nom_affichable(const QString& chemin);
 // Sleeps the calling thread.
 void pause_ms(int64_t ms);
 
+// When the scan thread last started (nanoseconds since the epoch), 0 before.
+int64_t demarrage_scan_ns();
+
 // The path received with "Etat".
 void definit_chemin_etat(const QString& chemin);
 

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace serveur {
@@ -30,6 +31,7 @@ constexpr int pause_sans_notification_ms = 10;
 std::mutex verrou_fil;
 std::unique_ptr<QThread> fil;
 std::atomic<int> fd_reveil{-1};
+std::atomic<int64_t> demarrage_ns{0};
 
 void reveille()
 {
@@ -96,7 +98,7 @@ public:
                 break;
             for (ssize_t i = 0; i < n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(tampon + i);
-                if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+                if (e->wd == wd_ && (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF))) {
                     if (wd_ >= 0 && !(e->mask & IN_IGNORED))
                         ::inotify_rm_watch(fd_, wd_);
                     wd_ = -1;
@@ -188,7 +190,7 @@ void publie_resultats_orphelins()
     if (principal.isEmpty())
         return;
     const QDir d(principal + QStringLiteral("/Results"));
-    const QDateTime seuil = QDateTime::currentDateTime().addSecs(-10);
+    const QDateTime seuil = QDateTime::currentDateTime().addSecs(-2);
     const QDateTime seuil_temporaires = QDateTime::currentDateTime().addSecs(-600);
     for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted)) {
         const QString nom = fi.fileName();
@@ -222,6 +224,12 @@ void boucle()
             v.attend(100);
             continue;
         }
+        // Watch first, then list: a file that arrives in between is seen by one or the other.
+        bool veille_active = false;
+        {
+            const QString a_suivre = serveur_fi_dossier_instructions(QStringLiteral("scan"));
+            veille_active = !a_suivre.isEmpty() && v.suit(a_suivre);
+        }
         v.vide();
         QString dossier;
         bool utilisable = false;
@@ -235,7 +243,7 @@ void boucle()
         if (!utilisable) {
             v.oublie();
             v.attend(hote_courant().lancement_reel() == 5 ? 1000 : 100);
-        } else if (!dossier.isEmpty() && v.suit(dossier)) {
+        } else if (veille_active && v.suit(dossier)) {
             v.attend(pause_secours_ms);
         } else {
             v.attend(pause_sans_notification_ms);
@@ -244,6 +252,8 @@ void boucle()
 }
 
 } // namespace
+
+int64_t interne::demarrage_scan_ns() { return demarrage_ns; }
 
 void serveur_scan_mono_dossier_instructions()
 {
@@ -260,6 +270,9 @@ void serveur_run_en_thread()
         fd_reveil = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     serveur_arret_scan_demande = false;
     serveur_scan_en_cours = true;
+    timespec maintenant{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &maintenant); // the clock of file times
+    demarrage_ns = int64_t(maintenant.tv_sec) * 1000000000 + maintenant.tv_nsec;
     fil.reset(QThread::create(boucle));
     fil->setObjectName(QStringLiteral("serveur_scan"));
     fil->start();

@@ -118,6 +118,9 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
             return {};
         if (!serveur_multi_delete(f, 100) && !serveur_multi_moveFileTo(f, serveur_corbeille(), 100))
             return {};
+        // A "Quit" written before this server started was meant for one that is gone.
+        if (a.commande == commande_quit && lu.modification_ns < interne::demarrage_scan_ns())
+            return {};
         execute_instruction(a.commande, a.argument);
         return {};
     }

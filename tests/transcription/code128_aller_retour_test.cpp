@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
+#include <atomic>
 
 using namespace transcription_bibliotheque;
 
@@ -132,4 +134,36 @@ TEST(Code128AllerRetour, DonneesAleatoires)
             if (HasFatalFailure())
                 return;
         }
+}
+
+// Encoders share no state: several threads transcribing at once get the results of one.
+TEST(Code128AllerRetour, PlusieursFils)
+{
+    const std::vector<std::pair<int64_t, QString>> donnees = {
+        {8, QStringLiteral("ab\tcd12345678")}, {9, QStringLiteral("A\tB")},
+        {10, QStringLiteral("Code 128")},       {11, QStringLiteral("123\u00DC4")},
+        {12, QStringLiteral("(01)0950110153000(10)AB")}, {23, QStringLiteral("123456789012")},
+    };
+    const auto transcris = [](int64_t codage, const QString& d) {
+        QString speciale, imprimer, reelle, legende, check;
+        int64_t position = 0;
+        QuorvaneBasic(codage, plateforme::texte_donnee(d), true, 0, speciale, imprimer, reelle,
+                      legende, check, position);
+        return imprimer + u'|' + reelle + u'|' + legende + u'|' + check;
+    };
+    std::vector<QString> attendus;
+    for (const auto& [codage, d] : donnees)
+        attendus.push_back(transcris(codage, d));
+    std::atomic<int> ecarts{0};
+    std::vector<std::thread> fils;
+    for (int f = 0; f < 4; ++f)
+        fils.emplace_back([&] {
+            for (int tour = 0; tour < 300; ++tour)
+                for (std::size_t i = 0; i < donnees.size(); ++i)
+                    if (transcris(donnees[i].first, donnees[i].second) != attendus[i])
+                        ++ecarts;
+        });
+    for (auto& f : fils)
+        f.join();
+    EXPECT_EQ(ecarts.load(), 0);
 }

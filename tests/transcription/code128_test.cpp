@@ -66,6 +66,10 @@ std::pair<int, int> barre_espace(QChar g)
 
 } // namespace
 
+// The check glyphs are made by the compiler: nothing to fill at run time, nothing to guard.
+static_assert(c128::controles[0] == c128::triple{u'\u00EE', u'\u00EF', u'\u00EF'});
+static_assert(c128::controles[102] == c128::triple{u'\u00FA', u'\u00EA', u'\u00F2'});
+
 TEST(Code128Symboles, GlyphesDeControle)
 {
     const struct {

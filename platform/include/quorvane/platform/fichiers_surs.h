@@ -23,6 +23,7 @@ struct lecture {
     bool change = false;     // the length differed after reading (the file changed meanwhile)
     uid_t proprietaire = 0;
     int64_t taille = 0;      // length found before reading
+    int64_t modification_ns = 0; // last modification, nanoseconds since the epoch
 };
 lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max);
 
