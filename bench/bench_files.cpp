@@ -1,7 +1,9 @@
 // Delimited text files: records per second for reading, and for reading plus writing, a
 // 1-million-line file in UTF-8 and in UTF-16, each measured in the same run as a plain line
 // copy of the same file (QTextStream lines in the same encoding, and raw byte lines). The
-// counters "ratio_copie_texte" and "ratio_copie_octets" give our time over the copy's time;
+// counters "ratio_copie_texte" and "ratio_copie_octets" give our time over the copy's time,
+// "ratio_cpu_copie_texte" the same in processor time of the thread (the file written by the
+// writer is also synced to disk when it is put in place, which the copies are not);
 // "rss_croissance_Mo" is how much the process's peak memory grew during the run.
 #include "quorvane/files/ecrivain.h"
 #include "quorvane/files/lecteur.h"
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
+#include <ctime>
 #include <sys/resource.h>
 
 using ArrayPartageStream::protection_guillemets;
@@ -71,6 +74,14 @@ const source& fichier(plateforme::encodage enc)
 double secondes_depuis(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Processor time of this thread: steadier than the clock on a loaded machine.
+double cpu_secondes()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 long rss_max_ko()
@@ -139,21 +150,26 @@ void BM_fichier(benchmark::State& state, plateforme::encodage enc)
 {
     const source& s = fichier(enc);
     const long rss_avant = rss_max_ko();
-    double nous = 0, texte = 0, octets = 0;
+    double nous = 0, texte = 0, octets = 0, cpu_nous = 0, cpu_texte = 0;
     std::int64_t enregistrements = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
+        double c0 = cpu_secondes();
         enregistrements += ecriture ? lecture_ecriture(s) : lecture(s);
         const double t = secondes_depuis(t0);
+        cpu_nous += cpu_secondes() - c0;
         nous += t;
         state.SetIterationTime(t);
         t0 = std::chrono::steady_clock::now();
+        c0 = cpu_secondes();
         copie_texte(s);
         texte += secondes_depuis(t0);
+        cpu_texte += cpu_secondes() - c0;
         t0 = std::chrono::steady_clock::now();
         copie_octets(s);
         octets += secondes_depuis(t0);
     }
+    state.counters["ratio_cpu_copie_texte"] = cpu_nous / cpu_texte;
     state.SetItemsProcessed(enregistrements);
     state.counters["ratio_copie_texte"] = nous / texte;
     state.counters["ratio_copie_octets"] = nous / octets;

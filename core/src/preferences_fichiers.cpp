@@ -45,9 +45,13 @@ bool a_echapper(const QString& v)
 {
     if (v == QStringLiteral("\x7F"))
         return true;  // a lone DEL reads as empty unless escaped
-    for (bool b : unites_valides(v))
-        if (!b)
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const char16_t c = v[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < v.size() && v[i + 1].isLowSurrogate())
+            ++i;
+        else if (!unite_valide(c))
             return true;
+    }
     return false;
 }
 
@@ -96,14 +100,14 @@ QString des_echappe_barre(const QString& v)
 QByteArray texte_xml(const QString& v)
 {
     QString r;
-    r.reserve(v.size());
+    r.reserve(v.size() + v.size() / 8 + 8);
     for (QChar c : v) {
         switch (c.unicode()) {
-        case u'&': r += QStringLiteral("&amp;"); break;
-        case u'<': r += QStringLiteral("&lt;"); break;
-        case u'>': r += QStringLiteral("&gt;"); break;
-        case u'\r': r += QStringLiteral("&#13;"); break;  // a raw CR would read back as LF
-        default: r += c;
+        case u'&': r.append(QLatin1StringView("&amp;")); break;
+        case u'<': r.append(QLatin1StringView("&lt;")); break;
+        case u'>': r.append(QLatin1StringView("&gt;")); break;
+        case u'\r': r.append(QLatin1StringView("&#13;")); break;  // a raw CR would read back as LF
+        default: r.append(c);
         }
     }
     return r.toUtf8();

@@ -84,7 +84,7 @@ bool ArrayOutputStream::vide_tampon()
     if (tampon.isEmpty())
         return true;
     const qint64 ecrits = tos->write(tampon);
-    tampon.clear();
+    tampon.resize(0);   // keeps its room for the next records
     if (ecrits < 0) {
         erreur = true;
         return false;
@@ -92,13 +92,13 @@ bool ArrayOutputStream::vide_tampon()
     return true;
 }
 
-void ArrayOutputStream::ecrit(const QString& texte)
+void ArrayOutputStream::ecrit()
 {
     if (!tos) {
         erreur = true;
         return;
     }
-    tampon += plateforme::encode(texte, codage);
+    plateforme::encode_a_la_suite(QStringView(ligne.data(), qsizetype(ligne.size())), codage, tampon);
     if (tampon.size() >= seuil_ecriture)
         vide_tampon();
 }
@@ -118,7 +118,7 @@ void ArrayOutputStream::Close()
 void ArrayOutputStream::separe()
 {
     if (ecriture_commencee)
-        ligne += fin_ligne;
+        ligne.append(reinterpret_cast<const char16_t*>(fin_ligne.utf16()), std::size_t(fin_ligne.size()));
     else
         ecriture_commencee = true;
 }
@@ -131,8 +131,8 @@ void ArrayOutputStream::WriteFinLigne()
     }
     ligne.clear();
     separe();
-    if (!ligne.isEmpty())
-        ecrit(ligne);
+    if (!ligne.empty())
+        ecrit();
 }
 
 std::int64_t ArrayOutputStream::WriteArray(QStringList& champs, const QList<type_mot>& types)
@@ -142,7 +142,7 @@ std::int64_t ArrayOutputStream::WriteArray(QStringList& champs, const QList<type
         erreur = true;
         return 0;
     }
-    ligne.clear();
+    ligne.clear();   // keeps its room for the next records
     separe();
 
     const auto mode = demande_operateur_protection;
@@ -184,26 +184,25 @@ std::int64_t ArrayOutputStream::WriteArray(QStringList& champs, const QList<type
         }
     }
 
-    if (mode == protection_guillemets::jamais || mode == protection_guillemets::idem_origine
-        || mode == protection_guillemets::si_necessaire) {
-        for (qsizetype i = 0; i < champs.size(); ++i) {
-            if (i > 0)
-                ligne += delimiteur_chaine;
-            ligne += champs[i];
+    const auto ajoute = [this](const QString& t) {
+        ligne.append(reinterpret_cast<const char16_t*>(t.utf16()), std::size_t(t.size()));
+    };
+    const bool encadre = mode == protection_guillemets::toujours;
+    if (encadre)
+        ligne.push_back(u'"');
+    for (qsizetype i = 0; i < champs.size(); ++i) {
+        if (i > 0) {
+            if (encadre)
+                ligne.push_back(u'"');
+            ajoute(delimiteur_chaine);
+            if (encadre)
+                ligne.push_back(u'"');
         }
-    } else {
-        ligne += QLatin1Char('"');
-        for (qsizetype i = 0; i < champs.size(); ++i) {
-            if (i > 0) {
-                ligne += QLatin1Char('"');
-                ligne += delimiteur_chaine;
-                ligne += QLatin1Char('"');
-            }
-            ligne += champs[i];
-        }
-        ligne += QLatin1Char('"');
+        ajoute(champs[i]);
     }
-    ecrit(ligne);
+    if (encadre)
+        ligne.push_back(u'"');
+    ecrit();
     return mode == protection_guillemets::jamais ? premier_remplace : 0;
 }
 
@@ -228,21 +227,32 @@ QString ArrayOutputStream::ajoute_quotes_si_necessaire(const QString& texte) con
     return ajoute_quotes_inconditionnellement(texte);
 }
 
+// The text with every double quote doubled, between `avant` and `apres` (each 0 or 1 quote).
+static QString double_guillemets(const QString& texte, int avant, int apres)
+{
+    const qsizetype guillemets = texte.count(QLatin1Char('"'));
+    if (guillemets == 0 && avant == 0 && apres == 0)
+        return texte;
+    QString r(texte.size() + guillemets + avant + apres, Qt::Uninitialized);
+    QChar* p = r.data();
+    if (avant)
+        *p++ = QLatin1Char('"');
+    for (const QChar c : texte) {
+        *p++ = c;
+        if (c == QLatin1Char('"'))
+            *p++ = c;
+    }
+    if (apres)
+        *p++ = QLatin1Char('"');
+    return r;
+}
+
 QString ArrayOutputStream::ajoute_quotes_inconditionnellement(const QString& texte)
 {
-    QString r;
-    r.reserve(texte.size() + 2);
-    r += QLatin1Char('"');
-    r += ajoute_quotes_internes_si_necessaire(texte);
-    r += QLatin1Char('"');
-    return r;
+    return double_guillemets(texte, 1, 1);
 }
 
 QString ArrayOutputStream::ajoute_quotes_internes_si_necessaire(const QString& texte)
 {
-    if (!texte.contains(QLatin1Char('"')))
-        return texte;
-    QString r = texte;
-    r.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return r;
+    return double_guillemets(texte, 0, 0);
 }

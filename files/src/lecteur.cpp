@@ -124,6 +124,24 @@ ArrayInputStream::ArrayInputStream(const QString& fichier, const QString& nom_co
         erreur = true;
     debut_morceau = static_cast<std::uint64_t>(longueur_marque);
     tis = std::move(f);
+
+    // ASCII characters a field being filled takes as they are: all but those its state acts
+    // on (transcription / preview, plain / quoted field).
+    for (int sorte = 0; sorte < 2; ++sorte)
+        for (int entre = 0; entre < 2; ++entre) {
+            auto& t = ordinaires[sorte][entre];
+            t.fill(true);
+            t[lf] = t[cr] = false;
+            if (delimiteur_entree >= 0 && delimiteur_entree < 128)
+                t[delimiteur_entree] = false;
+            if (sorte == 0 && delimiteur_sortie >= 0 && delimiteur_sortie < 128)
+                t[delimiteur_sortie] = false;
+            if (sorte == 1)
+                t[tab] = false;
+            if (entre)
+                t[guillemet] = false;
+        }
+    eol_apercu = bibliotheque::eol(1);
 }
 
 ArrayInputStream::~ArrayInputStream() = default;
@@ -248,6 +266,7 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
         erreur = true;
         return r;
     }
+    r.reserve(champs_precedents);
     const bool transcription = sorte == sorte_lecture::transcription;
     if (transcription)
         Types_mots[0] = type_mot::vierge;
@@ -262,10 +281,12 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
     const auto en_unite = [](std::int64_t v) -> int { return v >= 0 && v <= 0xFFFF ? int(v) : -1; };
     const int din = en_unite(delimiteur_entree_valeur);
     const int dout = en_unite(delimiteur_sortie_valeur);
-    const QString eol_apercu = bibliotheque::eol(1);
-    const QString deux_espaces_insecables = QStringLiteral("\u00A0\u00A0");
+    constexpr std::u16string_view deux_espaces_insecables = u"\u00A0\u00A0";
 
-    QString champ;
+    // The field being filled; its room is kept from one field and one call to the next.
+    std::u16string& champ = champ_en_cours;
+    champ.clear();
+    const auto termine = [&] { return QString(reinterpret_cast<const QChar*>(champ.data()), qsizetype(champ.size())); };
     type_mot etat = type_mot::vierge;   // transcription: the kind of the current field
     enum class etat_apercu { debut, simple, guillemets } ea = etat_apercu::debut;
     bool vide = false;                  // the result has become empty (an empty line)
@@ -276,33 +297,19 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
     const auto nouveau_champ = [&] {
         if (transcription) {
             Types_mots[r.size()] = etat;
-            r.append(champ);
+            r.append(termine());
             if (Types_mots.size() <= r.size())
                 Types_mots.append(type_mot::vierge);
             else
                 Types_mots[r.size()] = type_mot::vierge;
             etat = type_mot::vierge;
         } else {
-            r.append(champ);
+            r.append(termine());
         }
         champ.clear();
     };
 
-    // Characters that a field being filled takes as they are, ASCII part: everything but
-    // the ones its state acts on.
-    std::array<bool, 128> ordinaire_simple{}, ordinaire_guillemets{};
-    ordinaire_simple.fill(true);
-    ordinaire_guillemets.fill(true);
-    for (auto* t : {&ordinaire_simple, &ordinaire_guillemets}) {
-        (*t)[lf] = (*t)[cr] = false;
-        if (din >= 0 && din < 128)
-            (*t)[din] = false;
-        if (transcription && dout >= 0 && dout < 128)
-            (*t)[dout] = false;
-        if (!transcription)
-            (*t)[tab] = false;
-    }
-    ordinaire_guillemets[guillemet] = false;
+    const auto& tables = ordinaires[transcription ? 0 : 1];
     const auto ordinaire = [&](const std::array<bool, 128>& table, char16_t u) {
         if (u < 128)
             return table[u];
@@ -320,7 +327,7 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
     const auto abandonne = [&] {
         if (transcription)
             Types_mots[r.size()] = etat;
-        r.append(champ);
+        r.append(termine());
         EOF_ = true;
         return r;
     };
@@ -335,24 +342,28 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
             const bool entre = transcription ? (etat == type_mot::entre_guillemets
                                                 || etat == type_mot::guillemets_necessaires)
                                              : ea == etat_apercu::guillemets;
-            const auto& table = entre ? ordinaire_guillemets : ordinaire_simple;
-            const QChar* p = texte.constData();
-            const qsizetype n = texte.size();
+            const auto& table = tables[entre ? 1 : 0];
+            const char16_t* p = reinterpret_cast<const char16_t*>(texte.constData());
+            // No further than the characters left before the question. A pair of surrogates
+            // counts once, at its second unit, so the question never splits it; the run may
+            // then stop short of the question and the next one goes on.
+            const qsizetype n = std::min(texte.size(), position + (caracteres_par_question - compteur));
             qsizetype i = position;
-            bool question = false;
-            while (i < n && ordinaire(table, p[i].unicode())) {
-                if (!p[i].isLowSurrogate() && ++compteur == caracteres_par_question) {
-                    ++i;
-                    question = true;
-                    break;
-                }
+            char16_t tous = 0;
+            while (i < n && ordinaire(table, p[i])) {
+                tous |= p[i];
                 ++i;
             }
             if (i > position) {
-                champ.append(p + position, i - position);
+                qsizetype compte = i - position;
+                if (tous >= 0xD800)
+                    for (qsizetype k = position; k < i; ++k)
+                        compte -= QChar::isHighSurrogate(p[k]);
+                champ.append(p + position, std::size_t(i - position));
                 position = i;
                 valeur_precedente = 0;
-                if (question && !poursuit())
+                compteur += compte;
+                if (compteur == caracteres_par_question && !poursuit())
                     return abandonne();
                 continue;
             }
@@ -385,7 +396,7 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
                     valeur_precedente = cr;
                 } else {
                     etat = type_mot::simple;
-                    champ.append(QChar(c));
+                    champ.push_back(c);
                     valeur_precedente = 0;
                 }
                 break;
@@ -395,7 +406,7 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
                     nouveau_champ();
                     valeur_precedente = 0;
                 } else if (ci == dout) {
-                    champ.append(QChar(c));
+                    champ.push_back(c);
                     etat = type_mot::simple_avec_delimiteur;
                     valeur_precedente = 0;
                 } else if (c == lf) {
@@ -405,14 +416,14 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
                     fin_enregistrement = true;
                     valeur_precedente = cr;
                 } else {
-                    champ.append(QChar(c));
+                    champ.push_back(c);
                     valeur_precedente = 0;
                 }
                 break;
             default:   // entre_guillemets, guillemets_necessaires
                 if (c == guillemet) {
                     if (valeur_precedente == guillemet) {
-                        champ.append(QChar(guillemet));
+                        champ.push_back(guillemet);
                         etat = type_mot::guillemets_necessaires;
                         valeur_precedente = 0;
                     } else {
@@ -422,20 +433,20 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
                     if (valeur_precedente == guillemet) {
                         nouveau_champ();
                     } else {
-                        champ.append(QChar(c));
+                        champ.push_back(c);
                         if (din == dout)
                             etat = type_mot::guillemets_necessaires;
                         valeur_precedente = 0;
                     }
                 } else if (ci == dout) {
-                    champ.append(QChar(c));
+                    champ.push_back(c);
                     etat = type_mot::guillemets_necessaires;
                     valeur_precedente = 0;
                 } else if (c == lf) {
                     if (valeur_precedente == guillemet) {
                         fin_enregistrement = true;
                     } else {
-                        champ.append(QChar(c));
+                        champ.push_back(c);
                         etat = type_mot::guillemets_necessaires;
                     }
                     valeur_precedente = 0;
@@ -443,12 +454,12 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
                     if (valeur_precedente == guillemet) {
                         fin_enregistrement = true;
                     } else {
-                        champ.append(QChar(c));
+                        champ.push_back(c);
                         etat = type_mot::guillemets_necessaires;
                     }
                     valeur_precedente = c;
                 } else {
-                    champ.append(QChar(c));
+                    champ.push_back(c);
                     valeur_precedente = 0;
                 }
                 break;
@@ -463,7 +474,7 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
                     nouveau_champ();
                     valeur_precedente = 0;
                 } else if (c == tab) {
-                    champ = deux_espaces_insecables;
+                    champ.assign(deux_espaces_insecables);
                     ea = etat_apercu::simple;
                     valeur_precedente = 0;
                 } else if (c == lf) {
@@ -477,7 +488,7 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
                     fin_enregistrement = true;
                     valeur_precedente = cr;
                 } else {
-                    champ.append(QChar(c));
+                    champ.push_back(c);
                     ea = etat_apercu::simple;
                     valeur_precedente = 0;
                 }
@@ -493,14 +504,14 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
                 } else if (fin_de_ligne_cr(c)) {
                     fin_enregistrement = true;
                 } else {
-                    champ.append(QChar(c));
+                    champ.push_back(c);
                 }
                 valeur_precedente = fin_de_ligne_cr(c) ? cr : 0;
                 break;
             case etat_apercu::guillemets:
                 if (c == guillemet) {
                     if (valeur_precedente == guillemet) {
-                        champ.append(QChar(guillemet));
+                        champ.push_back(guillemet);
                         valeur_precedente = 0;
                     } else {
                         valeur_precedente = guillemet;
@@ -518,30 +529,30 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
                         nouveau_champ();
                         ea = etat_apercu::debut;
                     } else {
-                        champ.append(QChar(c));
+                        champ.push_back(c);
                     }
                     valeur_precedente = 0;
                 } else if (c == lf) {
                     if (valeur_precedente == guillemet)
                         fin_enregistrement = true;
                     else if (valeur_precedente != cr)
-                        champ.append(eol_apercu);
+                        champ.append(reinterpret_cast<const char16_t*>(eol_apercu.utf16()), std::size_t(eol_apercu.size()));
                     valeur_precedente = 0;
                 } else if (fin_de_ligne_cr(c)) {
                     if (valeur_precedente == guillemet)
                         fin_enregistrement = true;
                     else
-                        champ.append(eol_apercu);
+                        champ.append(reinterpret_cast<const char16_t*>(eol_apercu.utf16()), std::size_t(eol_apercu.size()));
                     valeur_precedente = c;
                 } else {
-                    champ.append(QChar(c));
+                    champ.push_back(c);
                     valeur_precedente = 0;
                 }
                 break;
             }
         }
 
-        if (!fin_enregistrement && !QChar::isLowSurrogate(c)
+        if (!fin_enregistrement && !QChar::isHighSurrogate(c)
             && ++compteur == caracteres_par_question && !poursuit())
             return abandonne();
     }
@@ -554,7 +565,8 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
     } else {
         if (transcription)
             Types_mots[r.size()] = etat;
-        r.append(champ);
+        r.append(termine());
+        champs_precedents = r.size();
     }
     if (!transcription)
         maj_Nb_colonnes_maxi(r.size());

@@ -3,7 +3,9 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QSysInfo>
 #include <array>
+#include <cstring>
 
 namespace plateforme {
 namespace {
@@ -158,6 +160,58 @@ QByteArray encode(QStringView texte, encodage e)
     return {};
 }
 
+void encode_a_la_suite(QStringView texte, encodage e, QByteArray& sortie)
+{
+    const qsizetype debut = sortie.size();
+    switch (e) {
+    case encodage::utf8: {
+        // At most 3 bytes per unit (a pair of units gives 4). A lone surrogate becomes '?',
+        // as with encode.
+        sortie.resize(debut + texte.size() * 3);
+        auto* p = reinterpret_cast<unsigned char*>(sortie.data() + debut);
+        const qsizetype n = texte.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = texte[i].unicode();
+            if (u < 0x80) {
+                *p++ = static_cast<unsigned char>(u);
+            } else if (u < 0x800) {
+                *p++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+                *p++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+            } else if (QChar::isHighSurrogate(u) && i + 1 < n && texte[i + 1].isLowSurrogate()) {
+                const char32_t c = QChar::surrogateToUcs4(u, texte[++i].unicode());
+                *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+                *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+                *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+                *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            } else if (QChar::isSurrogate(u)) {
+                *p++ = '?';
+            } else {
+                *p++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+                *p++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+                *p++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+            }
+        }
+        sortie.resize(reinterpret_cast<char*>(p) - sortie.constData());
+        return;
+    }
+    case encodage::utf16le:
+    case encodage::utf16be: {
+        sortie.resize(debut + texte.size() * 2);
+        char* p = sortie.data() + debut;
+        const bool le = e == encodage::utf16le;
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            const char16_t u = texte[i].unicode();
+            p[2 * i + (le ? 0 : 1)] = static_cast<char>(u & 0xFF);
+            p[2 * i + (le ? 1 : 0)] = static_cast<char>(u >> 8);
+        }
+        return;
+    }
+    default:
+        sortie += encode(texte, e);
+        return;
+    }
+}
+
 QByteArray encode(QStringView texte, codage_texte c)
 {
     QByteArray r = c.bom ? marque_ordre(c.enc) : QByteArray();
@@ -192,10 +246,13 @@ QString decode(QByteArrayView octets, encodage e)
         QString s;
         s.resize(n);
         QChar* out = s.data();
-        for (qsizetype i = 0; i < n; ++i) {
-            const auto a = static_cast<unsigned char>(octets[2 * i]);
-            const auto b = static_cast<unsigned char>(octets[2 * i + 1]);
-            out[i] = QChar(le ? char16_t(a | (b << 8)) : char16_t((a << 8) | b));
+        if (le == (QSysInfo::ByteOrder == QSysInfo::LittleEndian)) {
+            std::memcpy(out, octets.data(), static_cast<std::size_t>(n) * 2);
+        } else {
+            const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
+            for (qsizetype i = 0; i < n; ++i)
+                out[i] = QChar(le ? char16_t(p[2 * i] | (p[2 * i + 1] << 8))
+                                  : char16_t((p[2 * i] << 8) | p[2 * i + 1]));
         }
         // Lone surrogates become U+FFFD; pairs stay whole.
         for (qsizetype i = 0; i < n; ++i) {

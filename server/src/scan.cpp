@@ -98,7 +98,7 @@ public:
                 break;
             for (ssize_t i = 0; i < n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(tampon + i);
-                if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+                if (e->wd == wd_ && (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF))) {
                     if (wd_ >= 0 && !(e->mask & IN_IGNORED))
                         ::inotify_rm_watch(fd_, wd_);
                     wd_ = -1;
@@ -224,6 +224,12 @@ void boucle()
             v.attend(100);
             continue;
         }
+        // Watch first, then list: a file that arrives in between is seen by one or the other.
+        bool veille_active = false;
+        {
+            const QString a_suivre = serveur_fi_dossier_instructions(QStringLiteral("scan"));
+            veille_active = !a_suivre.isEmpty() && v.suit(a_suivre);
+        }
         v.vide();
         QString dossier;
         bool utilisable = false;
@@ -237,7 +243,7 @@ void boucle()
         if (!utilisable) {
             v.oublie();
             v.attend(hote_courant().lancement_reel() == 5 ? 1000 : 100);
-        } else if (!dossier.isEmpty() && v.suit(dossier)) {
+        } else if (veille_active && v.suit(dossier)) {
             v.attend(pause_secours_ms);
         } else {
             v.attend(pause_sans_notification_ms);

@@ -103,7 +103,8 @@ TEST_F(Accesseurs, IntegerLists)
         pose(QStringLiteral("onglets_contenu"), QString::fromUtf8(c.texte));
         QList<int64_t> v{9, 9, 9, 9, 9};
         parametre_tableau_integer(v, u"import", QStringLiteral("onglets"), QStringLiteral("contenu"));
-        EXPECT_EQ(v, c.attendu);
+        // As vectors: Qt's own == on two empty lists trips the sanitizer.
+        EXPECT_EQ(std::vector<int64_t>(v.begin(), v.end()), std::vector<int64_t>(c.attendu.begin(), c.attendu.end()));
     }
     QList<int64_t> v{3, -1, 12};
     parametre_tableau_integer(v, u"export", QStringLiteral("onglets"), QStringLiteral("contenu"));

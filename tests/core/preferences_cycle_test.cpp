@@ -190,18 +190,18 @@ TEST_F(Cycles, StateFilesRefusedOrPartlyApplied)
     dialogues_scriptes d;
     participants_essai p;
     const QString fichier = documents + QStringLiteral("/e.quorvane");
-    const QString endommage = QStringLiteral("This file doesn't seem to be a registered state of Quorvane, or it is damaged!");
+    const char* endommage = "This file doesn't seem to be a registered state of Quorvane, or it is damaged!";
     struct Cas { const char* nom; QByteArray contenu; bool restaure; const char* message; int64_t v00; };
     auto hostile = cles_etat(50, QStringLiteral("1e999"));
     hostile.insert(QStringLiteral("creer_fichier_v01"), QStringLiteral("abc"));
     hostile.insert(QStringLiteral("version_w00"), QStringLiteral("5"));  // not a state setting
     hostile.insert(QStringLiteral("z_inconnu"), QStringLiteral("5"));
     const Cas cas[] = {
-        {"47 keys", xml(cles_etat(47)), false, endommage.toUtf8().constData(), 0},
+        {"47 keys", xml(cles_etat(47)), false, endommage, 0},
         {"48 keys", xml(cles_etat(48)), true, "The set of Quorvane has been partially restored!", 7},
         {"55 keys", xml(cles_etat(55)), true, "The set of Quorvane has been totaly restored!", 7},
         {"wrong root", xml(cles_etat(55), "etat"), false, "This file doesn't seem to be a registered state of Quorvane!", 0},
-        {"not XML", "Quorvane", false, endommage.toUtf8().constData(), 0},
+        {"not XML", "Quorvane", false, endommage, 0},
         {"hostile values", xml(hostile), true, "The set of Quorvane has been partially restored!", INT64_MAX},
     };
     for (const auto& c : cas) {

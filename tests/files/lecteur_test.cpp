@@ -393,3 +393,28 @@ TEST(Lecteur, OctetIsoleEnFinDeFichierUtf16)
 }
 
 } // namespace
+
+namespace {
+
+// A character outside the basic plane counts once, though it takes two units.
+TEST(Lecteur, QuestionCompteLesCaracteres)
+{
+    QTemporaryDir d;
+    QString emoji;
+    for (int i = 0; i < 10001; ++i)
+        emoji += QString::fromUcs4(U"\U0001F600");
+    struct Cas { int caracteres; int questions; qsizetype unites; };
+    for (const Cas& c : {Cas{9999, 0, 19998}, Cas{10001, 1, 20000}}) {
+        SCOPED_TRACE(c.caracteres);
+        const QString f = ecrit_fichier(d, "e.txt", (emoji.left(2 * c.caracteres) + "\nz").toUtf8());
+        essai::jauge_scriptee jauge;
+        jauge.reponses = {"Cancel"};
+        ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), 59, 59, &jauge);
+        const QStringList r = l.ReadArray_Transcription();
+        EXPECT_EQ(jauge.questions.size(), c.questions);
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].size(), c.unites);
+    }
+}
+
+} // namespace

@@ -65,3 +65,22 @@ TEST(Texte, ComparisonCodesFollowTheDatumEncoding)
     EXPECT_EQ(codes_comparaison(texte_donnee(s, false)), std::u32string({0xA7, 0xA0, 0x2013}));
     EXPECT_EQ(points_de_code(QString::fromUcs4(U"a\U0001F600")).size(), 2u);
 }
+
+TEST(Codec, AppendingEncodesTheSameBytes)
+{
+    const QString textes[] = {
+        QString(), QStringLiteral("abc"), QString::fromUtf16(u"\u00E9\u20AC\u4E2D"),
+        QString::fromUcs4(U"x\U0001F600y"),
+        QString::fromUtf16(u"a\xD800" u"b"),   // lone high surrogate
+        QString::fromUtf16(u"\xDC00"),         // lone low surrogate
+    };
+    for (encodage e : {encodage::macroman, encodage::windows_latin1, encodage::utf8,
+                       encodage::utf16le, encodage::utf16be}) {
+        for (const QString& t : textes) {
+            SCOPED_TRACE(t.toStdU16String().size());
+            QByteArray sortie("avant");
+            encode_a_la_suite(t, e, sortie);
+            EXPECT_EQ(sortie, QByteArray("avant") + encode(t, e));
+        }
+    }
+}

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <sys/stat.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -296,4 +298,69 @@ TEST_F(Scan, ResultatCacheOrphelinPublieAuDemarrage)
     EXPECT_TRUE(attend([&] { return existe(resultat(31)); }));
     EXPECT_EQ(lit(resultat(31)), "fini");
     EXPECT_EQ(lit(resultat(32)), "publie");
+}
+
+namespace {
+
+// Sets or clears the immutable flag; false where the file system or the account cannot.
+bool immuable(const QString& chemin, bool oui)
+{
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int attributs = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &attributs) == 0;
+    if (ok) {
+        attributs = oui ? (attributs | FS_IMMUTABLE_FL) : (attributs & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &attributs) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+TEST_F(Scan, FichierVerrouilleBloqueLeScan)
+{
+    const QString f = instructions() + "/verrou";
+    ecrit(f, requete(40));
+    if (!immuable(f, true))
+        GTEST_SKIP() << "no immutable flag here";
+    serveur_rapport_type = 3;
+    serveur_scan_mono_dossier_instructions();
+    EXPECT_TRUE(serveur_en_erreur_bloquante);
+    // Blocking: recorded and listed whatever the report type.
+    EXPECT_EQ(espion.lit(&hote_espion::listes), QList<int64_t>{3});
+    EXPECT_TRUE(espion.lit(&hote_espion::simples).isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(lit(reglages() + "/Quorvane_Server_New_Errors.txt"))
+                    .contains("\nThe file \"verrou\", found in the instructions folder, is locked and cannot be destroyed or "
+                              "moved by Quorvane.\nThis error causes the server to stop its scanning!\n"
+                              "Show the instructions folder and move or delete this file manually!\n"));
+    // Unlocked by the operator while the file is still locked: it stops the scan again.
+    serveur_en_erreur_bloquante = false;
+    serveur_scan_mono_dossier_instructions();
+    EXPECT_TRUE(serveur_en_erreur_bloquante);
+    immuable(f, false);
+    serveur_en_erreur_bloquante = false;
+    serveur_scan_mono_dossier_instructions();
+    EXPECT_EQ(lit(resultat(40)), attendu(40));
+}
+
+TEST_F(Scan, UneExceptionNeTuePasLeScan)
+{
+    // A host that fails while an instruction is carried out on the scan thread.
+    struct h : hote_espion {
+        int64_t stade_lancement() const override { throw std::runtime_error("panne"); }
+    } e;
+    serveur::installe_hote(&e);
+    ecrit(instructions() + "/m", "QuorvaneMont");
+    serveur_run_en_thread();
+    EXPECT_TRUE(attend([&] { return !existe(instructions() + "/m"); }));
+    depose("suivant", requete(41));
+    EXPECT_TRUE(attend([&] { return existe(resultat(41)); }));
+    EXPECT_TRUE(serveur_scan_en_cours);
+    EXPECT_TRUE(QString::fromUtf8(lit(reglages() + "/Quorvane_Server_New_Errors.txt"))
+                    .contains("The file \"m\", found in the instructions folder, could not be processed due to an error."));
+    serveur::serveur_arrete_scan(5000);
+    serveur::installe_hote(&espion);
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class QSaveFile;
 
@@ -51,7 +52,7 @@ public:
 
 private:
     void separe();
-    void ecrit(const QString& texte);
+    void ecrit();   // encodes `ligne` into the buffer
     bool vide_tampon();
 
     std::unique_ptr<QSaveFile> tos;
@@ -63,5 +64,5 @@ private:
     QString memo_fi;
     plateforme::encodage codage = plateforme::encodage::utf8;
     QByteArray tampon;
-    QString ligne;   // reused for every record
+    std::u16string ligne;   // the record being written; its room is kept
 };

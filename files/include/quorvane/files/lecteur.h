@@ -10,8 +10,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class interlocuteur_annuler_poursuivre;
 
@@ -76,6 +78,14 @@ private:
     std::uint64_t debut_morceau = 0;    // byte offset of the first byte of `texte`
     std::uint64_t octets_morceau = 0;   // bytes that `texte` was decoded from
     bool fin_fichier = false;           // every byte of the file has been read into `brut`
+
+    // Fields of the last record (room made for as many in the next).
+    qsizetype champs_precedents = 1;
+    // ASCII characters taken as they are by a field being filled: [transcription, preview]
+    // × [plain, quoted].
+    std::array<std::array<std::array<bool, 128>, 2>, 2> ordinaires{};
+    QString eol_apercu;   // what a line end inside quotes becomes in the preview
+    std::u16string champ_en_cours;
 };
 
 

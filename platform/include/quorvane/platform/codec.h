@@ -28,6 +28,9 @@ QByteArray marque_ordre(encodage e);
 QByteArray encode(QStringView texte, encodage e);
 // Encodes with the byte-order mark when c.bom is set.
 QByteArray encode(QStringView texte, codage_texte c);
+// Appends the encoding of texte (no mark) to sortie: the same bytes as encode(texte, e),
+// without a temporary, for writers that stream.
+void encode_a_la_suite(QStringView texte, encodage e, QByteArray& sortie);
 // Whether every character of texte exists in the encoding.
 bool encodable(QStringView texte, encodage e);
 
