@@ -349,14 +349,21 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
             // then stop short of the question and the next one goes on.
             const qsizetype n = std::min(texte.size(), position + (caracteres_par_question - compteur));
             qsizetype i = position;
-            char16_t tous = 0;
-            while (i < n && ordinaire(table, p[i])) {
-                tous |= p[i];
-                ++i;
+            bool hors_ascii = false;
+            for (; i < n; ++i) {
+                const char16_t u = p[i];
+                if (u < 128) {
+                    if (!table[u])
+                        break;
+                } else {
+                    if (!ordinaire(table, u))
+                        break;
+                    hors_ascii = true;
+                }
             }
             if (i > position) {
                 qsizetype compte = i - position;
-                if (tous >= 0xD800)
+                if (hors_ascii)
                     for (qsizetype k = position; k < i; ++k)
                         compte -= QChar::isHighSurrogate(p[k]);
                 champ.append(p + position, std::size_t(i - position));
