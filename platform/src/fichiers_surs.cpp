@@ -105,10 +105,10 @@ bool verrouille(const QString& chemin)
     return lu && (attributs & (FS_IMMUTABLE_FL | FS_APPEND_FL));
 }
 
-lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max)
+lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max, bool suivre_liens)
 {
     lecture r;
-    const int fd = ouvre(nom_natif(chemin), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    const int fd = ouvre(nom_natif(chemin), O_RDONLY | O_NONBLOCK | O_NOCTTY | (suivre_liens ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         r.erreur = errno == ELOOP ? EINVAL : errno;
         return r;

@@ -69,8 +69,9 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
         return texte_non_interprete(f);
     };
 
-    // 1-2. Read the whole file: a link or a special file is never opened, a huge one is refused.
-    const fs::lecture lu = fs::lit_fichier_regulier(f, taille_max_instructions);
+    // 1-2. Read the whole file: a special file is never opened, a huge one is refused, and in the
+    // folder others write a link is not followed (a path the operator gives may be one).
+    const fs::lecture lu = fs::lit_fichier_regulier(f, taille_max_instructions, !scan);
     if (lu.erreur == EINVAL)
         return precoce(QStringLiteral("is not a regular file."));
     if (lu.erreur == EFBIG)

@@ -216,6 +216,9 @@ TEST_F(Traitement, LiensEtFichiersSpeciauxNeSontJamaisOuverts)
               "It was transferred to the wrong instructions files folder.");
     EXPECT_TRUE(QFileInfo(erreurs() + "/lien").isSymLink());
     EXPECT_EQ(lit(cible), fichier_utf8("9", "P0110", "1"));
+    // A link the operator designates is followed.
+    EXPECT_EQ(serveur_traite_fi_tous(erreurs() + "/lien", origine_test), QStringLiteral("9"));
+    QFile::remove(resultats() + "/Result_9.txt");
 
     const QString fifo = instructions() + "/fifo";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);

@@ -16,7 +16,8 @@ genre genre_entree(const QString& chemin);
 // The immutable or append-only inode flag (a "locked" item); false where unsupported.
 bool verrouille(const QString& chemin);
 
-// Reads a whole regular file without following a link and without blocking on a special file.
+// Reads a whole regular file without blocking on a special file; a link is refused (EINVAL)
+// unless suivre_liens is set.
 struct lecture {
     int erreur = 0;          // 0, an errno value, EFBIG when over taille_max, EINVAL when not regular
     QByteArray octets;
@@ -25,7 +26,7 @@ struct lecture {
     int64_t taille = 0;      // length found before reading
     int64_t modification_ns = 0; // last modification, nanoseconds since the epoch
 };
-lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max);
+lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max, bool suivre_liens = false);
 
 // Writes octets under a fresh hidden name in the folder of chemin (O_CREAT|O_EXCL|O_NOFOLLOW,
 // given mode less the umask), then renames it over chemin (a link at chemin is replaced, not
