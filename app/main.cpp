@@ -1,7 +1,3 @@
-#include <cstdio>
+#include "quorvane/app/processus.h"
 
-int main()
-{
-    std::fputs("Quorvane 6.0\n", stdout);
-    return 0;
-}
+int main(int argc, char** argv) { return app::execute(argc, argv); }

@@ -1,0 +1,117 @@
+#pragma once
+// The application object: the launch decision, the command-line run, the hand-over to the
+// permanent instance, application events and quitting.
+#include "quorvane/app/interface.h"
+#include "quorvane/app/transcription_instantanee.h"
+#include "quorvane/server/hote.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+
+class QTimer;
+
+namespace app {
+
+// Launch modes (`lancement_reel`).
+enum lancement : int64_t {
+    lancement_sans_reglages = 0, lancement_parametres = 1, lancement_serveur_seul = 2,
+    lancement_previsu = 3, lancement_toutes_fonctions = 5, lancement_fichier = 7,
+    lancement_relance_rapport = 8, lancement_relance_vide = 9,
+};
+
+// Start-up stages (`stade_lancement`).
+enum stade : int64_t {
+    stade_open = 1, stade_toutes_fonctions = 3, stade_interface_prete = 4,
+    stade_serveur_seul_prepare = 5, stade_serveur_seul = 6, stade_quitter_echo = 7,
+    stade_rapport = 8,
+};
+
+class application : public QObject, public serveur::hote {
+public:
+    explicit application(interface_operateur* interface, livraison* livreur);
+    ~application() override;
+
+    // The whole decision of a run, once, before any window exists.
+    void Event_Open(const QString& recue, const QString& executable);
+
+    // Single switch and the general error text.
+    void lc_execute_un_parametre();
+    QString lc_compose_message_erreur() const;
+
+    // The relaunch report "erreur.txt": "export" writes lc_rapport_erreur, any other direction
+    // reads it (and removes the file). True when the hand-over can go on.
+    bool relancer_par_shell_prepare(const QString& sens);
+    // Starts a new instance of the program with the single argument "-@" (no shell).
+    void relancer_par_shell();
+
+    // Events and quitting.
+    bool Event_HandleAppleEvent_reouvre();
+    void Event_OpenDocument(const QString& chemin);
+    void Event_Activate();
+    void Event_Deactivate();
+    bool Event_CancelClose();
+    bool accepte_quitter();
+    void quitter_depuis_operateur();
+    // Whether the run asked to quit, and the exit status once it has.
+    bool quitte() const { return quitte_.load(); }
+    int code_sortie() const { return code_sortie_; }
+
+    // serveur::hote
+    int64_t lancement_reel() const override { return lancement_reel_.load(); }
+    void definit_lancement_reel(int64_t v) override { lancement_reel_ = v; }
+    int64_t stade_lancement() const override { return stade_lancement_.load(); }
+    void definit_stade_lancement(int64_t v) override { stade_lancement_ = v; }
+    int64_t lancement_selon_preferences_operateur() const override { return lancement_operateur_.load(); }
+    void definit_lancement_selon_preferences_operateur(int64_t v) override { lancement_operateur_ = v; }
+    void definit_fi_lecture_lancement(const QString& chemin) override;
+    void quitter_par_timer() override;
+    void lancer_interface_operateur() override;
+    void reactive_toutes_fenetres() override;
+    bool fenetre_affichee() const override;
+    void montre_w_main() override;
+    void montre_w_serveur_seul() override;
+    void montre_erreurs_liste(int64_t comment_montrer) override;
+    void montre_erreur_simple(const QString& message) override;
+    void message(const QString& texte) override;
+    bool proposition_ok_annuler(const QString& question) override;
+    QString proposition_multi_boutons_long(const QString& message, const QString& b1,
+                                           const QString& b2) override;
+    QString proposition_multi_boutons_titre(const QString& titre, const QString& message,
+                                            const QString& b1, const QString& cle) override;
+    void copie_presse_papiers(const QString& texte) override;
+    void ouvre_dossier(const QString& chemin) override;
+    void importe_fichier_etat(const QString& chemin) override;
+
+    // Properties of the run.
+    int64_t ecran_initial = 0;
+    bool preferences_serveur_acquises = false;
+    bool application_Mac_en_premier_plan = false;
+    QString lc_rapport_erreur;
+    QString fi_lecture_lancement() const;
+
+private:
+    void fin_ligne_commande();
+    void session_permanente(bool sans_mots);
+    QString verifie_chemin(const QString& chemin, bool apres_p) const;
+    void quitte_maintenant();
+
+    interface_operateur* interface_;
+    livraison* livreur_;
+    std::atomic<int64_t> lancement_reel_{0};
+    std::atomic<int64_t> stade_lancement_{0};
+    std::atomic<int64_t> lancement_operateur_{0};
+    mutable QMutex verrou_fichier_;
+    QString fi_lecture_lancement_;
+    QString executable_;
+    QTimer* timer_quitter_ = nullptr;
+    std::atomic<bool> quitte_{false};
+    std::atomic<bool> question_en_cours_{false};
+    bool premier_activate_realise_ = false;
+    int code_sortie_ = 0;
+};
+
+} // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// The windows of the operator interface, as the start-up and the server use them. The
+// interface library installs its implementation when a window can open; without one (no
+// display, or a command-line run) every call is answered as a run without windows would.
+#include <QString>
+#include <QStringList>
+
+namespace app {
+
+class interface_operateur {
+public:
+    virtual ~interface_operateur() = default;
+    // The command-line echo window, modal with its countdown; true when its quit button was
+    // pressed.
+    virtual bool montre_echo(const QString& recue, const QStringList& mots) = 0;
+    // Opens the interface of a launch mode (5 all functions, 2 server only, 3 the preview);
+    // `ecran_initial` is the page to show first (0: none), `fichier` a file to act on once up.
+    virtual void lancer(int64_t lancement, int64_t ecran_initial, const QString& fichier) = 0;
+    virtual bool fenetre_affichee() const = 0;
+    virtual void reactive_toutes_fenetres() = 0;
+    virtual void montre_w_main() = 0;
+    virtual void montre_w_serveur_seul() = 0;
+    virtual void montre_erreurs_liste(int64_t comment_montrer) = 0;
+    virtual void montre_erreur_simple(const QString& message) = 0;
+    virtual void message(const QString& texte) = 0;
+    virtual bool proposition_ok_annuler(const QString& question) = 0;
+    virtual QString proposition_multi_boutons(const QString& message, const QString& b1,
+                                              const QString& b2, const QString& b3) = 0;
+    virtual void copie_presse_papiers(const QString& texte) = 0;
+    virtual void ouvre_url(const QString& url) = 0;
+    virtual void importe_fichier_etat(const QString& chemin) = 0;
+    // Re-reads the active font families and tells the pages ("police").
+    virtual void rafraichit_polices() = 0;
+    // The pages' answer to a quit in stage 4 (they may cancel it); saves the preferences.
+    virtual bool accepte_quitter() = 0;
+};
+
+} // namespace app

@@ -1,0 +1,517 @@
+#include "quorvane/app/application.h"
+
+#include "quorvane/app/ligne_commande.h"
+#include "quorvane/app/sortie_standard.h"
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/core/preferences.h"
+#include "quorvane/platform/chemins.h"
+#include "quorvane/server/serveur.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <cstdio>
+
+namespace app {
+namespace {
+
+QString eol() { return bibliotheque::eol(1); }
+
+bool commence_par(const QString& texte, const char* prefixe)
+{
+    return texte.startsWith(QLatin1String(prefixe), Qt::CaseInsensitive);
+}
+
+// Longest wait for the scan thread at quit; past it the quit goes on and says so.
+constexpr int64_t attente_scan_ms = 5000;
+
+} // namespace
+
+application::application(interface_operateur* interface, livraison* livreur)
+    : interface_(interface), livreur_(livreur)
+{
+}
+
+application::~application() = default;
+
+QString application::fi_lecture_lancement() const
+{
+    QMutexLocker l(&verrou_fichier_);
+    return fi_lecture_lancement_;
+}
+
+void application::definit_fi_lecture_lancement(const QString& chemin)
+{
+    QMutexLocker l(&verrou_fichier_);
+    fi_lecture_lancement_ = chemin;
+}
+
+// ---- Launch decision -----------------------------------------------------------------------
+
+QString application::verifie_chemin(const QString& chemin, bool apres_p) const
+{
+    const QFileInfo fi(chemin);
+    QString raison;
+    if (chemin.isEmpty() || (!fi.exists() && !fi.isSymLink()))
+        raison = QStringLiteral("is not a file path.");
+    else if (fi.isSymLink())
+        raison = QStringLiteral("is the path of an alias, not of a file.");
+    else if (fi.isDir())
+        raison = QStringLiteral("is the path to a folder, not a file.");
+    if (raison.isEmpty())
+        return {};
+    if (apres_p)
+        return QStringLiteral("The following command line parameters were found:") + eol()
+            + QStringLiteral(" -p ") + chemin + eol() + QStringLiteral("but the second part ") + raison;
+    return QStringLiteral("The following command line parameter was found:") + eol() + chemin + eol()
+        + QStringLiteral("but this parameter ") + raison;
+}
+
+void application::Event_Open(const QString& recue, const QString& executable)
+{
+    executable_ = executable;
+    stade_lancement_ = stade_open;
+
+    // Server settings, else the origin settings of the installation (written at once).
+    preferences_serveur_acquises = serveur::serveur_import_export_preferences_serveur(QStringLiteral("import"));
+    if (!preferences_serveur_acquises) {
+        preferences_serveur_acquises = serveur::serveur_import_preferences_origine();
+        if (preferences_serveur_acquises)
+            serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
+    }
+
+    QString texte = texte_parametres(recue, executable);
+    if (texte.isEmpty()) {
+        // A document opened with the launch becomes the parameter text.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const QString document = fi_lecture_lancement();
+        if (!document.isEmpty()) {
+            texte = document;
+            definit_fi_lecture_lancement({});
+        }
+    }
+
+    QStringList mots;
+    QString chemin;
+    bool chemin_apres_p = false;
+    if (texte.startsWith(u'-')) {
+        lancement_reel_ = lancement_parametres;
+        mots = mots_parametres(texte);
+        if (mots.size() == 2 && egal(mots[0], QStringLiteral("-p"))) {
+            chemin = mots[1];
+            chemin_apres_p = true;
+        }
+    } else if (!texte.isEmpty()) {
+        lancement_reel_ = lancement_fichier;
+        mots = {texte};
+        chemin = texte;
+    }
+    serveur::definit_serveur_t_parametres_lc(mots);
+
+    // Echo window (never for an internal relaunch).
+    if (serveur::serveur_afficher_ligne_commande.load() != 0 && !commence_par(texte, "-@") && interface_) {
+        if (interface_->montre_echo(recue, mots)) {
+            stade_lancement_ = stade_quitter_echo;
+            quitter_par_timer();
+            return;
+        }
+    }
+
+    if (!mots.isEmpty() && !preferences_serveur_acquises) {
+        if (texte.startsWith(u'-')) {
+            lc_rapport_erreur = QStringLiteral("Quorvane failed to import its server function settings at launch.")
+                + eol() + QStringLiteral("Command line parameters were ignored.");
+            serveur::serveur_rapport_type = 2;
+            serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
+            serveur::serveur_rapport_type = 0;
+            lancement_operateur_ = 0;
+            lancement_reel_ = lancement_sans_reglages;
+            // Shown whole under the command-line title.
+            lc_rapport_erreur = QStringLiteral("L") + lc_rapport_erreur;
+        }
+        session_permanente(false);
+        return;
+    }
+
+    if (!mots.isEmpty()) {
+        if (!chemin.isEmpty() || chemin_apres_p) {
+            lc_rapport_erreur = verifie_chemin(chemin, chemin_apres_p);
+            if (lc_rapport_erreur.isEmpty()) {
+                const bool seul = lancement_reel_ == lancement_fichier;
+                definit_fi_lecture_lancement({});
+                lc_rapport_erreur = serveur::serveur_traite_fi_tous(
+                    chemin, seul ? serveur::origine_ligne : serveur::origine_p);
+                if (seul && !lc_rapport_erreur.isEmpty()) {
+                    serveur::serveur_rapport_type = 3;
+                } else if (seul && !fi_lecture_lancement().isEmpty()) {
+                    // A saved state file: a plain launch that restores it once the interface is up.
+                    lancement_reel_ = lancement_operateur_.load();
+                }
+            }
+        } else if (mots.size() == 1) {
+            lc_execute_un_parametre();
+        } else if (mots.size() == 2) {
+            lc_rapport_erreur = lc_compose_message_erreur();
+        } else {
+            lc_rapport_erreur = lc_execute_plusieurs_parametres(mots, *livreur_);
+        }
+
+        const int64_t mode = lancement_reel_.load();
+        if (mode == lancement_parametres || mode == lancement_fichier) {
+            fin_ligne_commande();
+            return;
+        }
+        if (mode == lancement_relance_vide) {
+            quitter_par_timer();
+            return;
+        }
+    } else {
+        lancement_reel_ = preferences_serveur_acquises ? lancement_operateur_.load() : int64_t(lancement_sans_reglages);
+    }
+    session_permanente(mots.isEmpty());
+}
+
+void application::fin_ligne_commande()
+{
+    if (!lc_rapport_erreur.isEmpty()) {
+        code_sortie_ = 1;
+        const QStringList mots = serveur::serveur_t_parametres_lc();
+        // A client waiting on the clipboard or standard output gets nothing stale. The
+        // clipboard is only touched for a clipboard request.
+        if (!mots.isEmpty() && egal(mots[0], QStringLiteral("-c")))
+            livreur_->presse_papiers(QString());
+        ferme_sortie_standard();
+        std::fprintf(stderr, "%s\n", lc_rapport_erreur.toLocal8Bit().constData());
+
+        lc_rapport_erreur = serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
+        if (serveur::serveur_rapport_type.load() != 2 && !lc_rapport_erreur.isEmpty()) {
+            if (serveur::serveur_mutex_session_permanente(1)) {
+                serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + lc_rapport_erreur,
+                                                             QStringLiteral("open"));
+            } else if (interface_ && relancer_par_shell_prepare(QStringLiteral("export"))) {
+                // Only an instance that can open a window is started to show the report.
+                relancer_par_shell();
+            }
+        }
+    }
+    quitter_par_timer();
+}
+
+void application::session_permanente(bool sans_mots)
+{
+    // Without any window a report cannot be shown: the run says it and ends, instead of
+    // staying as a session nobody sees.
+    if (!interface_ && (!lc_rapport_erreur.isEmpty() || lancement_reel_.load() == lancement_fichier)) {
+        const QString texte = lc_rapport_erreur.isEmpty()
+            ? QStringLiteral("the server function settings could not be read at launch; "
+                             "the file being launched has not been executed.")
+            : lc_rapport_erreur.mid(lc_rapport_erreur.startsWith(u'L') ? 1 : 0);
+        std::fprintf(stderr, "Quorvane: %s\n", qPrintable(texte));
+        code_sortie_ = 1;
+        quitter_par_timer();
+        return;
+    }
+    if (serveur::serveur_mutex_session_permanente(0)) {
+        serveur::serveur_verifie_cree_dossiers();
+        serveur::serveur_fi_paths(QStringLiteral("init"), QString());
+        // With a report to show the scan runs too, so that the instance still answers "-q".
+        if (lancement_reel_.load() != lancement_sans_reglages || !lc_rapport_erreur.isEmpty())
+            serveur::serveur_run_en_thread();
+        if (!lc_rapport_erreur.isEmpty()) {
+            stade_lancement_ = stade_rapport;
+            serveur::serveur_erreur_affiche_si_non_vierge(lc_rapport_erreur);
+        } else {
+            lancer_interface_operateur();
+        }
+        return;
+    }
+    if (sans_mots) {
+        serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), QStringLiteral("open"));
+    } else if (const QString etat = fi_lecture_lancement(); !etat.isEmpty()) {
+        serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etat,
+                                                     QStringLiteral("open"));
+    }
+    quitter_par_timer();
+}
+
+// ---- Switches ------------------------------------------------------------------------------
+
+QString application::lc_compose_message_erreur() const
+{
+    return app::lc_compose_message_erreur(serveur::serveur_t_parametres_lc());
+}
+
+void application::lc_execute_un_parametre()
+{
+    const QString mot = serveur::serveur_t_parametres_lc().value(0);
+    if (egal(mot, QStringLiteral("-@"))) {
+        lancement_reel_ = relancer_par_shell_prepare(QStringLiteral("import")) ? lancement_relance_rapport
+                                                                              : lancement_relance_vide;
+    } else if (egal(mot, QStringLiteral("-o"))) {
+        lancement_reel_ = lancement_serveur_seul;
+    } else if (egal(mot, QStringLiteral("-w"))) {
+        lancement_reel_ = lancement_previsu;
+    } else if (egal(mot, QStringLiteral("-a"))) {
+        lancement_reel_ = lancement_toutes_fonctions;
+    } else if (egal(mot, QStringLiteral("-r"))) {
+        lancement_reel_ = lancement_operateur_.load();
+    } else if (egal(mot, QStringLiteral("-q"))) {
+        if (serveur::serveur_mutex_session_permanente(1))
+            serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), QStringLiteral("operateur"));
+    } else {
+        lc_rapport_erreur = lc_compose_message_erreur();
+    }
+}
+
+// ---- Relaunch ------------------------------------------------------------------------------
+
+bool application::relancer_par_shell_prepare(const QString& sens)
+{
+    const bool exporte = sens == QLatin1String("export");
+    const QString dossier = preferences::dossier_preferences(exporte ? u"export" : u"import");
+    if (dossier.isEmpty())
+        return false;
+    const QString chemin = dossier + QStringLiteral("/erreur.txt");
+
+    // Reports of runs that fail at the same time are kept together, never overwritten.
+    serveur::mutex_multi_try verrou(QStringLiteral("Mutex_relance_rapport"));
+    const bool tenu = verrou.TryEnterProgressif(50);
+
+    bool resultat = false;
+    if (exporte) {
+        QString contenu = lc_rapport_erreur;
+        QFile ancien(chemin);
+        if (tenu && ancien.open(QIODevice::ReadOnly)) {
+            const QString precedent = QString::fromUtf8(ancien.readAll());
+            if (!precedent.isEmpty())
+                contenu = precedent + eol() + eol() + contenu;
+        }
+        QSaveFile f(chemin);
+        resultat = f.open(QIODevice::WriteOnly) && f.write(contenu.toUtf8()) >= 0 && f.commit();
+    } else {
+        QFile f(chemin);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray octets = f.readAll();
+            if (f.error() == QFileDevice::NoError) {
+                lc_rapport_erreur = QString::fromUtf8(octets);
+                resultat = !lc_rapport_erreur.isEmpty();
+                f.close();
+                QFile::remove(chemin);
+            }
+        }
+    }
+    if (tenu)
+        verrou.Leave();
+    return resultat;
+}
+
+void application::relancer_par_shell()
+{
+    // A new, independent instance with the single argument "-@": no shell, no inherited streams.
+    QProcess p;
+    p.setProgram(executable_.isEmpty() ? plateforme::chemins::chemin_executable() : executable_);
+    p.setArguments({QStringLiteral("-@")});
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.startDetached();
+}
+
+// ---- Events --------------------------------------------------------------------------------
+
+bool application::Event_HandleAppleEvent_reouvre()
+{
+    switch (lancement_reel_.load()) {
+    case lancement_relance_rapport:
+        lancement_reel_ = lancement_operateur_.load();
+        lancer_interface_operateur();
+        break;
+    case lancement_toutes_fonctions:
+        if (application_Mac_en_premier_plan)
+            montre_w_main();
+        break;
+    case lancement_serveur_seul:
+        if (application_Mac_en_premier_plan)
+            montre_w_serveur_seul();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void application::Event_OpenDocument(const QString& chemin)
+{
+    const QFileInfo fi(chemin);
+    if (chemin.isEmpty() || !fi.exists() || fi.isDir())
+        return;
+    const int64_t s = stade_lancement_.load();
+    if (s == stade_interface_prete || s == stade_serveur_seul) {
+        serveur::serveur_traite_fi_operateur(chemin, serveur::origine_operateur);
+        return;
+    }
+    definit_fi_lecture_lancement(chemin);
+    if (s == stade_rapport) {
+        lancement_reel_ = lancement_toutes_fonctions;
+        lancer_interface_operateur();
+    }
+}
+
+void application::Event_Activate()
+{
+    application_Mac_en_premier_plan = true;
+    if (lancement_reel_.load() != lancement_toutes_fonctions)
+        return;
+    if (!premier_activate_realise_) {
+        premier_activate_realise_ = true;
+        return;
+    }
+    if (interface_)
+        interface_->rafraichit_polices();
+}
+
+void application::Event_Deactivate() { application_Mac_en_premier_plan = false; }
+
+bool application::accepte_quitter() { return interface_ ? interface_->accepte_quitter() : true; }
+
+bool application::Event_CancelClose()
+{
+    bool annule = false;
+    if (stade_lancement_.load() == stade_interface_prete)
+        annule = !accepte_quitter();
+    if (!annule) {
+        if (serveur::serveur_scan_en_cours.load() && !serveur::serveur_arrete_scan(attente_scan_ms))
+            bibliotheque::msgdebug(QStringLiteral("Erreur en app.Event_CancelClose : le fil de scrutation ne s'arrête pas"));
+        serveur::serveur_mutex_session_permanente(2);
+    }
+    return annule;
+}
+
+void application::quitter_par_timer()
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this] { quitter_par_timer(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!timer_quitter_) {
+        timer_quitter_ = new QTimer(this);
+        timer_quitter_->setInterval(1);
+        connect(timer_quitter_, &QTimer::timeout, this, [this] {
+            // One question at a time: a firing during the quit question waits.
+            if (question_en_cours_.load())
+                return;
+            timer_quitter_->stop();
+            quitte_maintenant();
+        });
+    }
+    if (!timer_quitter_->isActive())
+        timer_quitter_->start();
+}
+
+void application::quitter_depuis_operateur() { quitte_maintenant(); }
+
+void application::quitte_maintenant()
+{
+    question_en_cours_ = true;
+    const bool annule = Event_CancelClose();
+    question_en_cours_ = false;
+    if (annule)
+        return;
+    quitte_ = true;
+    QCoreApplication::quit();
+}
+
+// ---- Windows -------------------------------------------------------------------------------
+
+void application::lancer_interface_operateur()
+{
+    if (interface_) {
+        const QString fichier = fi_lecture_lancement();
+        definit_fi_lecture_lancement({});
+        interface_->lancer(lancement_reel_.load(), ecran_initial, fichier);
+        return;
+    }
+    // No window can open here: the instance serves the watched folder until asked to quit.
+    serveur::serveur_run_en_thread();
+    std::fprintf(stderr, "Quorvane: no interface can be shown; the server serves its instructions "
+                         "folder until it is asked to quit (-q).\n");
+}
+
+void application::reactive_toutes_fenetres() { if (interface_) interface_->reactive_toutes_fenetres(); }
+bool application::fenetre_affichee() const { return interface_ && interface_->fenetre_affichee(); }
+void application::montre_w_main() { if (interface_) interface_->montre_w_main(); }
+void application::montre_w_serveur_seul() { if (interface_) interface_->montre_w_serveur_seul(); }
+
+void application::montre_erreurs_liste(int64_t comment_montrer)
+{
+    if (interface_) {
+        interface_->montre_erreurs_liste(comment_montrer);
+        return;
+    }
+    std::fprintf(stderr, "Quorvane server: new errors are recorded in %s\n",
+                 qPrintable(serveur::serveur_fi_fichier_erreurs_depot(QStringLiteral("lecture"))));
+}
+
+void application::montre_erreur_simple(const QString& message)
+{
+    if (interface_) {
+        interface_->montre_erreur_simple(message);
+        return;
+    }
+    std::fprintf(stderr, "Quorvane server: %s\n", qPrintable(message.mid(1)));
+}
+
+void application::message(const QString& texte)
+{
+    if (interface_)
+        interface_->message(texte);
+    else
+        std::fprintf(stderr, "Quorvane: %s\n", qPrintable(texte));
+}
+
+bool application::proposition_ok_annuler(const QString& question)
+{
+    return interface_ && interface_->proposition_ok_annuler(question);
+}
+
+QString application::proposition_multi_boutons_long(const QString& message, const QString& b1,
+                                                    const QString& b2)
+{
+    return interface_ ? interface_->proposition_multi_boutons(message, b1, b2, QString()) : QString();
+}
+
+QString application::proposition_multi_boutons_titre(const QString& titre, const QString& message,
+                                                     const QString& b1, const QString&)
+{
+    return interface_ ? interface_->proposition_multi_boutons(titre + eol() + eol() + message, b1,
+                                                              QString(), QString())
+                      : QString();
+}
+
+void application::copie_presse_papiers(const QString& texte)
+{
+    if (interface_)
+        interface_->copie_presse_papiers(texte);
+}
+
+void application::ouvre_dossier(const QString& chemin)
+{
+    if (interface_)
+        interface_->ouvre_url(QUrl::fromLocalFile(chemin).toString());
+}
+
+void application::importe_fichier_etat(const QString& chemin)
+{
+    if (interface_)
+        interface_->importe_fichier_etat(chemin);
+}
+
+} // namespace app

@@ -1,0 +1,76 @@
+#include "quorvane/app/ligne_commande.h"
+
+#include "quorvane/core/bibliotheque.h"
+
+namespace app {
+
+QString ligne_recue(const QString& executable, const QStringList& arguments)
+{
+    QString r = QLatin1Char('"') + executable + QLatin1Char('"');
+    for (const QString& a : arguments)
+        r += QLatin1Char(' ') + a;
+    return r;
+}
+
+namespace {
+bool a_retirer(QChar c) { return c == u' ' || c == u'"' || c == QChar(0x00A0); }
+} // namespace
+
+QString texte_parametres(const QString& recue, const QString& executable)
+{
+    qsizetype l = executable.size();
+    if (recue.startsWith(QLatin1Char('"')))
+        l += 2;
+    QString t = l < recue.size() ? recue.mid(l) : QString();
+
+    qsizetype debut = 0, fin = t.size();
+    while (debut < fin && a_retirer(t[debut]))
+        ++debut;
+    while (fin > debut && a_retirer(t[fin - 1]))
+        --fin;
+    t = t.mid(debut, fin - debut);
+
+    // Shell-escaped spaces are unescaped in paths only: a data word may end in a backslash.
+    const bool chemin = !t.startsWith(QLatin1Char('-'))
+        || t.startsWith(QLatin1String("-p "), Qt::CaseInsensitive);
+    if (chemin)
+        t.replace(QLatin1String("\\ "), QLatin1String(" "));
+    if (t.startsWith(QLatin1String("-psn"), Qt::CaseInsensitive))
+        t.clear();
+    return t;
+}
+
+QStringList mots_parametres(const QString& texte)
+{
+    if (texte.isEmpty())
+        return {};
+    if (!texte.startsWith(QLatin1Char('-')))
+        return {texte};   // a path given alone
+    QStringList mots = texte.split(QLatin1Char(' '));
+    if (mots.size() >= 2 && egal(mots[0], QStringLiteral("-p"))) {
+        mots = QStringList{mots[0], texte.mid(3)};
+    }
+    return mots;
+}
+
+bool egal(const QString& mot, const QString& attendu)
+{
+    return mot.compare(attendu, Qt::CaseInsensitive) == 0;
+}
+
+QString lc_compose_message_erreur(const QStringList& mots)
+{
+    const QString eol = bibliotheque::eol(1);
+    if (mots.size() == 1)
+        return QStringLiteral("The following command line parameter was found:") + eol
+            + QLatin1Char(' ') + mots[0] + eol + QStringLiteral("but it  could not be interpreted!");
+    QString r = QStringLiteral("The following command line parameters were found:") + eol;
+    const qsizetype montres = mots.size() <= 6 ? mots.size() : 5;
+    for (qsizetype i = 0; i < montres; ++i)
+        r += QStringLiteral("   ") + mots[i] + eol;
+    if (mots.size() > 6)
+        r += QStringLiteral("   etc...") + eol;
+    return r + QStringLiteral("but they could not be interpreted!");
+}
+
+} // namespace app

@@ -1,0 +1,188 @@
+#include "quorvane/app/transcription_instantanee.h"
+
+#include "quorvane/app/ligne_commande.h"
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/server/parametre.h"
+#include "quorvane/transcription/transcription.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace app {
+namespace {
+
+constexpr int64_t numero_maximum = 999999999;
+
+// The leading numeric part of a word, truncated toward zero; nullopt when out of range.
+std::optional<int64_t> numero_processus(const QString& mot)
+{
+    static const QRegularExpression nombre(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const auto m = nombre.match(mot);
+    if (!m.hasMatch())
+        return int64_t{0};
+    bool ok = false;
+    const double v = m.captured(0).toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < 0 || v > double(numero_maximum) + 1)
+        return std::nullopt;
+    return static_cast<int64_t>(std::trunc(v));
+}
+
+QString separateur_depuis_etiquette(const QString& mot, bool& ok)
+{
+    ok = true;
+    if (egal(mot, QStringLiteral("10"))) return QStringLiteral("\n");
+    if (egal(mot, QStringLiteral("13"))) return QStringLiteral("\r");
+    if (egal(mot, QStringLiteral("1310"))) return QStringLiteral("\r\n");
+    if (egal(mot, QStringLiteral("2028"))) return QString(QChar(0x2028));
+    if (egal(mot, QStringLiteral("2029"))) return QString(QChar(0x2029));
+    ok = false;
+    return {};
+}
+
+std::optional<plateforme::codage_texte> codage_depuis_mot(const QString& mot)
+{
+    for (const char* code : {"MR", "WL1", "U8", "U8B", "U16", "U16B", "U61", "U61B"})
+        if (egal(mot, QLatin1String(code)))
+            return plateforme::codage_depuis_code(QString::fromLatin1(code));
+    return std::nullopt;
+}
+
+} // namespace
+
+QString decode_mot_donnee(const QString& mot)
+{
+    QString r = mot;
+    r.replace(QString::fromUtf16(u"\u00A732"), QStringLiteral(" "));
+    r.replace(QString::fromUtf16(u"\u00A734"), QStringLiteral("\""));
+    return r;
+}
+
+requete_instantanee lc_prepare_requete(const QStringList& mots)
+{
+    requete_instantanee r;
+    int erreur = 0;
+    qsizetype indice_parametre = 0;
+
+    const QString& premier = mots.value(0);
+    if (egal(premier, QStringLiteral("-f"))) {
+        r.canal = requete_instantanee::voie::fichier;
+        const auto n = numero_processus(mots.value(1));
+        if (!n || *n < 1 || *n > numero_maximum) {
+            r.rapport = lc_compose_message_erreur(mots);
+            return r;
+        }
+        r.numero = *n;
+        indice_parametre = 4;
+        if (mots.size() < 5)
+            erreur = 1;
+    } else if (egal(premier, QStringLiteral("-s"))) {
+        r.canal = requete_instantanee::voie::sortie;
+        indice_parametre = 3;
+        if (mots.size() < 4)
+            erreur = 1;
+    } else if (egal(premier, QStringLiteral("-c"))) {
+        r.canal = requete_instantanee::voie::presse_papiers;
+        indice_parametre = 1;
+        r.codage = {plateforme::encodage::utf8, false};
+        r.codage_choisi = true;
+        r.separateur = bibliotheque::eol(1);
+    } else {
+        r.rapport = lc_compose_message_erreur(mots);
+        return r;
+    }
+    r.indice_donnees = erreur == 1 ? 0 : indice_parametre + 1;
+
+    if (r.canal != requete_instantanee::voie::presse_papiers && erreur == 0) {
+        const auto c = codage_depuis_mot(mots.value(indice_parametre - 2));
+        if (!c) {
+            erreur = 2;
+        } else {
+            r.codage = *c;
+            r.codage_choisi = true;
+            bool ok = false;
+            r.separateur = separateur_depuis_etiquette(mots.value(indice_parametre - 1), ok);
+            if (!ok)
+                erreur = 3;
+        }
+    }
+
+    std::optional<serveur::parametre_transcription> parametre;
+    if (erreur == 0) {
+        // The leading "P" is accepted in lower case too.
+        QString texte = mots.value(indice_parametre);
+        if (texte.startsWith(QLatin1Char('p')))
+            texte[0] = QLatin1Char('P');
+        parametre = serveur::lit_parametre_transcription(texte);
+        if (!parametre)
+            erreur = 4;
+    }
+
+    const qsizetype n = std::max<qsizetype>(1, mots.size() - 1 - indice_parametre);
+    switch (erreur) {
+    case 1: r.lignes = {QStringLiteral("Error: invalid number of parameters in the command line")}; return r;
+    case 2: r.lignes = {QStringLiteral("Error: invalid encoding parameter in the command line")}; return r;
+    case 3: r.lignes = {QStringLiteral("Error: invalid end_of_line parameter in the command line")}; return r;
+    case 4:
+        for (qsizetype k = 0; k < n; ++k)
+            r.lignes.append(QStringLiteral("Error: invalid transcription parameter"));
+        return r;
+    default: break;
+    }
+
+    if (mots.size() - 1 == indice_parametre) {
+        r.lignes = {QString()};
+        return r;
+    }
+    classe_objet_transcripteur t;
+    serveur::prepare_transcripteur(*parametre, t);
+    const QString section = QString(QChar(0x00A7));
+    for (qsizetype i = indice_parametre + 1; i < mots.size(); ++i) {
+        const QString& mot = mots[i];
+        if (mot.isEmpty() || mot == section) {
+            r.lignes.append(QString());
+            continue;
+        }
+        t.chaine_speciale = parametre->chaine_speciale;   // GS1-128 writes into it
+        t.transcrit(mot.contains(section) ? decode_mot_donnee(mot) : mot);
+        r.lignes.append(t.retour_chaine_resultat);
+    }
+    return r;
+}
+
+QString lc_execute_plusieurs_parametres(const QStringList& mots, livraison& l)
+{
+    const requete_instantanee r = lc_prepare_requete(mots);
+    if (!r.rapport.isEmpty())
+        return r.rapport;
+
+    const QString texte = r.lignes.join(r.separateur);
+    bool livre = false;
+    switch (r.canal) {
+    case requete_instantanee::voie::presse_papiers:
+        livre = l.presse_papiers(texte);
+        break;
+    case requete_instantanee::voie::sortie:
+        livre = l.sortie_standard(r.codage_choisi ? plateforme::encode(texte, r.codage)
+                                                  : texte.toUtf8());
+        break;
+    case requete_instantanee::voie::fichier:
+        livre = l.fichier_resultat(r.numero, texte,
+                                   r.codage_choisi ? r.codage : plateforme::codage_texte{});
+        break;
+    }
+    if (livre)
+        return {};
+
+    // The words from the switch to the first data word, and " ..." when more follow.
+    const QString eol = bibliotheque::eol(1);
+    const qsizetype dernier = std::min<qsizetype>(r.indice_donnees, mots.size() - 1);
+    QStringList montres = mots.mid(0, dernier + 1);
+    QString ligne = montres.join(QLatin1Char(' '));
+    if (mots.size() - 1 > dernier)
+        ligne += QStringLiteral(" ...");
+    return QStringLiteral("The results file corresponding to the command line parameters:") + eol
+        + ligne + eol + QStringLiteral("could not be created!");
+}
+
+} // namespace app
