@@ -239,6 +239,15 @@ TEST(Ecrivain, DroitsDuFichierSelonLeMasque)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+    // A file replaced keeps the permissions it had.
+    ASSERT_TRUE(QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ArrayOutputStream e2(f, QStringLiteral("Unicode UTF-8"), 59, QStringLiteral("\n"), si_necessaire);
+    e2.WriteArray(r, {T1});
+    e2.Close();
+    EXPECT_FALSE(e2.erreur);
+    ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(Ecrivain, CreationImpossible)

@@ -119,6 +119,17 @@ QString controles_sans_droits(const QString& ordinateur)
     // The user places stay open.
     if (fi_dossier_polices_installation(6, true, true).isEmpty())
         return QStringLiteral("user place refused");
+    // A font of the computer folder cannot be moved away: it stays, and the failure is told.
+    e.j.messages.clear();
+    maj_t_polices_actives();
+    if (retourne_statut_police(QStringLiteral("C39Q18N")) != statut_ordinateur)
+        return QStringLiteral("computer font not seen");
+    desinstalle_police(QStringLiteral("C39Q18N"), depuis_page_manuelle);
+    if (!QFileInfo::exists(ordinateur + QStringLiteral("/C39Q18N.ttf"))
+        || e.j.messages
+            != QStringList{QStringLiteral("An error seems to have occurred while uninstalling a font!")}
+        || !QDir(e.temporaire).entryList(QDir::Files).isEmpty())
+        return QStringLiteral("computer font moved: ") + e.j.messages.join(QLatin1Char('|'));
     return {};
 }
 
@@ -133,6 +144,11 @@ TEST(DossiersPolices, AccountWithoutComputerRightsIsRefusedWithTheMessages)
     ASSERT_TRUE(parent.isValid());
     const QString ordinateur = parent.path() + QStringLiteral("/ordinateur");
     ASSERT_TRUE(QDir().mkpath(ordinateur));
+    {
+        QFile f(ordinateur + QStringLiteral("/C39Q18N.ttf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(essai_polices::octets_police_essai(QStringLiteral("C39Q18N")));
+    }
     if (::getuid() != 0) {
         ASSERT_EQ(::chmod(QFile::encodeName(ordinateur).constData(), 0555), 0);
         EXPECT_EQ(controles_sans_droits(ordinateur), QString());

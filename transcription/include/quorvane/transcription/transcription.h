@@ -33,7 +33,10 @@ int64_t QuorvaneBasic(int64_t numero_codage, const plateforme::texte_donnee& don
 // EAN/UPC check digit over the comparison codes of `caracteres` (one code per character).
 // `count` digits are weighted; with count + 1, + 3 or + 6 items, item `count` is a given
 // check digit that must match (error 4 at count + 1). Non-digit among the first `count`:
-// error 2 at its 1-based index. On success `check` receives the computed digit.
+// error 2 at its 1-based index. On success `check` receives the computed digit; errors leave
+// `check` unchanged, and success leaves the position unchanged. Fewer than `count` items: error 1
+// at 0. Item 0 weighs 1 for a count of 12 and 3 otherwise, which is right for counts 7, 11 and 12
+// only: UPC-E is checked on its 11-digit UPC-A form.
 int64_t ean_upc_calcule_verifie_checksum(std::span<const char32_t> caracteres, QString& check,
                                          int64_t& position_erreur, int64_t count);
 
