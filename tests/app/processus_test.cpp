@@ -280,13 +280,30 @@ TEST_F(Processus, StandardOutputCarriesTheTranscription)
     EXPECT_FALSE(r.sortie.startsWith("Error"));
 }
 
-TEST_F(Processus, DataWordEndingInBackslashKeepsIt)
+TEST_F(Processus, DataWordsReachTheTranscriberAsWritten)
 {
-    // "A\ B" on the received line must not become "A B": two words, the first ending in "\".
-    const issue r = lance({"-s", "U8", "10", "P1010", "AB\\", "C"});
-    EXPECT_LIVRE(r);
-    EXPECT_EQ(QString::fromUtf8(r.sortie), transcrit("P1010", {"AB\\", "C"}, QStringLiteral("\n")));
-    EXPECT_NE(QString::fromUtf8(r.sortie), transcrit("P1010", {"AB C"}, {}));
+    struct cas {
+        QStringList mots;
+        const char* parametre;
+        QStringList donnees;
+    };
+    const cas table[] = {
+        // "A\ B" on the received line must not become "A B": two words, the first ending in "\".
+        {{"-s", "U8", "10", "P1010", "AB\\", "C"}, "P1010", {"AB\\", "C"}},
+        {{"-s", "U8", "10", "P1010", "\\"}, "P1010", {"\\"}},
+        // "§32" is a space, "§34" a double quote.
+        {{"-s", "U8", "10", "P0310*", "K" + section + "32Z"}, "P0310*", {"K Z"}},
+        {{"-s", "U8", "10", "P1010", section + "34ABC" + section + "34"}, "P1010", {"\"ABC\""}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.mots.join(u' ').toStdString());
+        const issue r = lance(c.mots);
+        EXPECT_LIVRE(r);
+        EXPECT_EQ(QString::fromUtf8(r.sortie), transcrit(c.parametre, c.donnees, QStringLiteral("\n")));
+        EXPECT_FALSE(r.sortie.startsWith("Error")) << r.sortie.toStdString();
+    }
+    // The backslash is really kept: the text without it transcribes differently.
+    EXPECT_NE(transcrit("P1010", {"AB\\"}, {}), transcrit("P1010", {"AB"}, {}));
 }
 
 TEST_F(Processus, ResultFiles)
@@ -396,14 +413,49 @@ TEST_F(Processus, CommandLineRunsLoadNoGraphicalLibrary)
     }
 }
 
-TEST_F(Processus, InstructionsFileAfterP)
+TEST_F(Processus, InstructionsFileAfterPOrAlone)
 {
-    const QString chemin = dossier.path() + QStringLiteral("/demande.txt");
-    ecrit(chemin, "\xC2\xA7Quorvane\r\n12\r\nP0110\r\n590123412345");
-    const issue r = lance({"-p", chemin});
-    EXPECT_LIVRE(r);
-    EXPECT_EQ(lit(resultats() + QStringLiteral("/Result_12.txt")),
-              transcrit("P0110", {"590123412345"}, {}).toUtf8());
+    const QString chemin = dossier.path() + QStringLiteral("/une demande.txt");
+    for (const QStringList& mots : {QStringList{"-p", chemin}, QStringList{chemin}}) {
+        SCOPED_TRACE(mots.join(u' ').toStdString());
+        ecrit(chemin, "\xC2\xA7Quorvane\r\n12\r\nP0110\r\n590123412345");
+        QFile::remove(resultats() + QStringLiteral("/Result_12.txt"));
+        const issue r = lance(mots);
+        EXPECT_LIVRE(r);
+        EXPECT_EQ(lit(resultats() + QStringLiteral("/Result_12.txt")),
+                  transcrit("P0110", {"590123412345"}, {}).toUtf8());
+    }
+    // A file that is no request of any kind: a report and a failed run.
+    const QString mauvais = dossier.path() + QStringLiteral("/mauvais.txt");
+    ecrit(mauvais, "garbage");
+    const issue r = lance({mauvais});
+    EXPECT_REFUSE(r);
+    EXPECT_TRUE(r.erreurs.contains("could not be interpreted")) << r.erreurs.toStdString();
+}
+
+TEST_F(Processus, ClipboardRequestWithoutDisplayIsNotDelivered)
+{
+    const issue r = lance({"-c", "P0110", "590123412345"});
+    EXPECT_REFUSE(r);
+    EXPECT_TRUE(r.sortie.isEmpty());
+    EXPECT_TRUE(r.erreurs.contains("could not be created!")) << r.erreurs.toStdString();
+}
+
+TEST_F(Processus, TwoFailingRunsAtOnceKeepBothRecords)
+{
+    QProcess a, b;
+    prepare(a, {"-f", "0", "U8", "10", "P0110", "premier"});
+    prepare(b, {"-f", "0", "U8", "10", "P0110", "second"});
+    a.start();
+    b.start();
+    ASSERT_TRUE(a.waitForFinished(attente_ms));
+    ASSERT_TRUE(b.waitForFinished(attente_ms));
+    EXPECT_NE(a.exitCode(), 0);
+    EXPECT_NE(b.exitCode(), 0);
+    const QByteArray depot = lit(reglages() + QStringLiteral("/Quorvane_Server_New_Errors.txt"));
+    EXPECT_TRUE(depot.startsWith("@")) << depot.toStdString();
+    EXPECT_TRUE(depot.contains("premier"));
+    EXPECT_TRUE(depot.contains("second"));
 }
 
 TEST_F(Processus, PathChecks)
