@@ -176,7 +176,7 @@ protected:
         QProcess* p = fond.back().get();
         prepare(*p, arguments);
         p->setStandardOutputFile(QProcess::nullDevice());
-        p->setStandardErrorFile(QProcess::nullDevice());
+        p->setStandardErrorFile(erreurs_fond(fond.size() - 1));
         p->start();
         EXPECT_TRUE(p->waitForStarted(attente_ms));
         EXPECT_TRUE(attend([&] { return QFileInfo(instructions()).isDir() && session_tenue(); }));
@@ -184,6 +184,8 @@ protected:
         QThread::msleep(300);
         return p;
     }
+
+    QString erreurs_fond(size_t i) const { return dossier.path() + QStringLiteral("/fond_%1.err").arg(i); }
 
     // Whether some process holds the permanent session's lock.
     bool session_tenue() const
@@ -541,6 +543,10 @@ TEST_F(Processus, LaterRunsBesideAPermanentInstance)
                 && lit(depot).contains("but they could not be interpreted!");
         }));
         EXPECT_TRUE(lit(depot).startsWith("@")) << lit(depot).toStdString();
+        // Without windows, the permanent instance says where the new records are.
+        const QString journal = erreurs_fond(fond.size() - 1);
+        EXPECT_TRUE(attend([&] { return lit(journal).contains(depot.toLocal8Bit()); }))
+            << lit(journal).toStdString();
         EXPECT_EQ(permanent->state(), QProcess::Running);
 
         // -q ends it, normally, and frees the session.
