@@ -457,7 +457,7 @@ void application::montre_erreurs_liste(int64_t comment_montrer)
         return;
     }
     std::fprintf(stderr, "Quorvane server: new errors are recorded in %s\n",
-                 qPrintable(serveur::serveur_fi_fichier_erreurs_depot(QStringLiteral("lecture"))));
+                 qPrintable(serveur::serveur_fi_fichier_erreurs_depot(QStringLiteral("import"))));
 }
 
 void application::montre_erreur_simple(const QString& message)
