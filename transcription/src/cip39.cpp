@@ -1,5 +1,6 @@
 #include "cip_pzn.h"
 #include "code39.h"
+#include "outils_encodeurs.h"
 
 #include "quorvane/transcription/transcription.h"
 
@@ -9,10 +10,7 @@ int64_t c39_cip_code(const plateforme::texte_donnee& donnees, bool reserves,
                      QString& donnees_a_imprimer, QString& donnees_reelles, QString& legende,
                      QString& checksum, int64_t& position_erreur)
 {
-    donnees_a_imprimer.clear();
-    donnees_reelles.clear();
-    legende.clear();
-    checksum.clear();
+    outils::vide_sorties(donnees_a_imprimer, donnees_reelles, legende, checksum);
     std::u32string codes = plateforme::codes_comparaison(donnees);
     const std::size_t n = codes.size();
 

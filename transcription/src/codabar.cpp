@@ -2,6 +2,7 @@
 
 #include "code39.h"
 #include "encodeurs.h"
+#include "outils_encodeurs.h"
 
 #include <algorithm>
 
@@ -39,10 +40,7 @@ int64_t codabar_code(const plateforme::texte_donnee& donnees, bool reserves, int
                      QString& donnees_reelles, QString& legende, QString& checksum,
                      int64_t& position_erreur)
 {
-    donnees_a_imprimer.clear();
-    donnees_reelles.clear();
-    legende.clear();
-    checksum.clear();
+    outils::vide_sorties(donnees_a_imprimer, donnees_reelles, legende, checksum);
 
     const std::u32string codes = plateforme::codes_comparaison(donnees);
     std::u32string normalisees;

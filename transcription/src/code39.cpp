@@ -1,6 +1,7 @@
 #include "code39.h"
 
 #include "encodeurs.h"
+#include "outils_encodeurs.h"
 
 namespace transcription_bibliotheque {
 
@@ -9,10 +10,7 @@ int64_t c39_code(const plateforme::texte_donnee& donnees, bool reserves, int64_t
                  QString& donnees_reelles, QString& legende, QString& checksum,
                  int64_t& position_erreur)
 {
-    donnees_a_imprimer.clear();
-    donnees_reelles.clear();
-    legende.clear();
-    checksum.clear();
+    outils::vide_sorties(donnees_a_imprimer, donnees_reelles, legende, checksum);
     if (chaine_speciale != QLatin1String("*") && chaine_speciale != QLatin1String("#")) {
         position_erreur = 5;
         return parametre_invalide;

@@ -2,6 +2,7 @@
 
 #include "cip_pzn.h"
 #include "encodeurs.h"
+#include "outils_encodeurs.h"
 
 #include <algorithm>
 #include <array>
@@ -10,10 +11,13 @@
 namespace transcription_bibliotheque {
 namespace {
 
-// Frame glyphs shared by every 2 of 5 coding.
-constexpr char32_t glyphe_start = U'<';
-constexpr char32_t glyphe_stop = U'>';
-constexpr char32_t glyphe_reserve = U'\u00E7';   // "ç"
+using outils::echec;
+using outils::encadre;
+using outils::est_chiffre;
+using outils::glyphe_reserve;
+using outils::glyphe_start;
+using outils::glyphe_stop;
+using outils::texte_de;
 
 // Pair glyph of the pair value v = 10 * first digit + second digit.
 constexpr char32_t glyphe_de_paire(int v)
@@ -90,8 +94,6 @@ constexpr const char* elements_stop_standard = "BsbsB";
 constexpr const char* elements_start_entrelace = "bsbs";   // interleaved 2 of 5, ITF-14
 constexpr const char* elements_stop_entrelace = "Bsb";
 
-constexpr bool est_chiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
-
 // 1-based position of the first character that is not a digit, 0 if none.
 int64_t premier_non_chiffre(std::span<const char32_t> codes)
 {
@@ -99,41 +101,6 @@ int64_t premier_non_chiffre(std::span<const char32_t> codes)
         if (!est_chiffre(codes[i]))
             return static_cast<int64_t>(i) + 1;
     return 0;
-}
-
-QString texte_de(std::u32string_view codes)
-{
-    QString t;
-    t.reserve(static_cast<qsizetype>(codes.size()));
-    for (const char32_t c : codes)
-        t.append(QChar(static_cast<char16_t>(c)));   // digits and glyphs all lie below U+0100
-    return t;
-}
-
-// "<" + corps + ">", with "ç" outside when quiet zones are asked for.
-QString encadre(const QString& corps, bool reserves)
-{
-    QString t;
-    t.reserve(corps.size() + 4);
-    if (reserves)
-        t.append(QChar(static_cast<char16_t>(glyphe_reserve)));
-    t.append(QChar(static_cast<char16_t>(glyphe_start)));
-    t.append(corps);
-    t.append(QChar(static_cast<char16_t>(glyphe_stop)));
-    if (reserves)
-        t.append(QChar(static_cast<char16_t>(glyphe_reserve)));
-    return t;
-}
-
-int64_t echec(int64_t code, int64_t pos, QString& imprimer, QString& reelle, QString& legende,
-              QString& checksum, int64_t& position)
-{
-    imprimer.clear();
-    reelle.clear();
-    legende.clear();
-    checksum.clear();
-    position = pos;
-    return code;
 }
 
 char32_t chiffre(int64_t v) { return U'0' + static_cast<char32_t>(v); }

@@ -1,4 +1,5 @@
 #include "encodeurs.h"
+#include "outils_encodeurs.h"
 
 namespace transcription_bibliotheque {
 
@@ -7,10 +8,7 @@ int64_t QuorvaneBasic(int64_t numero_codage, const plateforme::texte_donnee& don
                       QString& donnees_reelles, QString& legende, QString& checksum,
                       int64_t& position_erreur)
 {
-    donnees_a_imprimer.clear();
-    donnees_reelles.clear();
-    legende.clear();
-    checksum.clear();
+    outils::vide_sorties(donnees_a_imprimer, donnees_reelles, legende, checksum);
     position_erreur = 0;
 
     const interne::encodeur encodeur = interne::encodeur_du_codage(numero_codage);

@@ -1,6 +1,7 @@
 #include "msi.h"
 
 #include "encodeurs.h"
+#include "outils_encodeurs.h"
 
 #include <array>
 #include <string>
@@ -8,9 +9,13 @@
 namespace transcription_bibliotheque {
 namespace {
 
-constexpr char32_t glyphe_start = U'<';
-constexpr char32_t glyphe_stop = U'>';
-constexpr char32_t glyphe_reserve = U'\u00E7';   // "ç"
+using outils::echec;
+using outils::encadre;
+using outils::est_chiffre;
+using outils::glyphe_reserve;
+using outils::glyphe_start;
+using outils::glyphe_stop;
+using outils::texte_de;
 
 // Digit sum of 2 * d: the contribution of a doubled digit, carries included.
 constexpr std::array<int, 10> somme_double = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
@@ -24,8 +29,6 @@ constexpr const char* elements_start = "Bs";
 constexpr const char* elements_stop = "bSb";
 constexpr const char* elements_reserve = "ssssssssss";   // ten narrow spaces
 
-constexpr bool est_chiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
-
 // Dash forms read in every datum.
 constexpr std::array<char32_t, 6> tirets_communs = {U'-', U'\u1680', U'\u2012', U'\u2013', U'\u2014', U'\u2212'};
 
@@ -35,40 +38,6 @@ bool est_tiret(char32_t c, bool macroman)
         if (c == t)
             return true;
     return macroman ? c == 208 : (c == 150 || c == 173);
-}
-
-QString texte_de(std::u32string_view codes)
-{
-    QString t;
-    t.reserve(static_cast<qsizetype>(codes.size()));
-    for (const char32_t c : codes)
-        t.append(QChar(static_cast<char16_t>(c)));   // digits only
-    return t;
-}
-
-QString encadre(const QString& corps, bool reserves)
-{
-    QString t;
-    t.reserve(corps.size() + 4);
-    if (reserves)
-        t.append(QChar(static_cast<char16_t>(glyphe_reserve)));
-    t.append(QChar(static_cast<char16_t>(glyphe_start)));
-    t.append(corps);
-    t.append(QChar(static_cast<char16_t>(glyphe_stop)));
-    if (reserves)
-        t.append(QChar(static_cast<char16_t>(glyphe_reserve)));
-    return t;
-}
-
-int64_t echec(int64_t code, int64_t pos, QString& imprimer, QString& reelle, QString& legende,
-              QString& checksum, int64_t& position)
-{
-    imprimer.clear();
-    reelle.clear();
-    legende.clear();
-    checksum.clear();
-    position = pos;
-    return code;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "cip_pzn.h"
 #include "code39.h"
+#include "outils_encodeurs.h"
 
 #include "quorvane/transcription/transcription.h"
 
@@ -10,10 +11,7 @@ int64_t c39_pzn_code(const plateforme::texte_donnee& donnees, bool reserves,
                      QString& donnees_reelles, QString& legende, QString& checksum,
                      int64_t& position_erreur)
 {
-    donnees_a_imprimer.clear();
-    donnees_reelles.clear();
-    legende.clear();
-    checksum.clear();
+    outils::vide_sorties(donnees_a_imprimer, donnees_reelles, legende, checksum);
     const std::u32string codes = plateforme::codes_comparaison(donnees);
     if (codes.size() < 6) {
         position_erreur = 0;

@@ -1,0 +1,98 @@
+// A one-datum "-s" run from process start to exit, beside /bin/true (the cost of any process)
+// and a one-symbol zint run (another barcode command line), so that the ratios show.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Private settings, shared and documents folders holding the origin server settings.
+struct dossiers {
+    QTemporaryDir temp;
+    dossiers()
+    {
+        for (const char* d : {"appdata", "partage", "documents"})
+            QDir(temp.path()).mkpath(QString::fromLatin1(d));
+        QByteArray octets(288, '\0');
+        const qint64 valeurs[] = {1, 0, 5, 0, 0};
+        for (int i = 0; i < 5; ++i)
+            qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
+        QFile f(temp.filePath("partage/.Quorvane_6_server.bin"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(octets);
+        ::setenv("QUORVANE_APPDATA_DIR", temp.filePath("appdata").toLocal8Bit().constData(), 1);
+        ::setenv("QUORVANE_SHARED_DIR", temp.filePath("partage").toLocal8Bit().constData(), 1);
+        ::setenv("QUORVANE_DOCUMENTS_DIR", temp.filePath("documents").toLocal8Bit().constData(), 1);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+    }
+};
+
+// Start to exit of one process, its output thrown away; the exit status, or -1.
+int execute(const std::vector<const char*>& arguments)
+{
+    std::vector<char*> argv;
+    for (const char* a : arguments)
+        argv.push_back(const_cast<char*>(a));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int e = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (e != 0)
+        return -1;
+    int statut = 0;
+    if (::waitpid(pid, &statut, 0) != pid || !WIFEXITED(statut))
+        return -1;
+    return WEXITSTATUS(statut);
+}
+
+void lance(benchmark::State& state, const std::vector<const char*>& arguments)
+{
+    if (::access(arguments[0], X_OK) != 0) {
+        state.SkipWithError("program missing");
+        return;
+    }
+    for (auto _ : state) {
+        if (execute(arguments) != 0) {
+            state.SkipWithError("the run failed");
+            return;
+        }
+    }
+}
+
+void BM_true(benchmark::State& state) { lance(state, {"/bin/true"}); }
+
+void BM_quorvane_s(benchmark::State& state)
+{
+    static dossiers d;
+    lance(state, {QUORVANE_BUILD_DIR "/quorvane", "-s", "U8", "10", "P0110", "590123412345"});
+}
+
+void BM_zint(benchmark::State& state)
+{
+    lance(state, {"/usr/bin/zint", "-b", "13", "-d", "123456789012", "--dump"});
+}
+
+} // namespace
+
+BENCHMARK(BM_true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_quorvane_s)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_zint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,578 @@
+// The real program, run as a client would: every test has its own folders (settings, shared,
+// documents), so the tests can run side by side. Waits are bounded, never timed.
+#include "quorvane/app/transcription_instantanee.h"
+#include "quorvane/server/parametre.h"
+#include "quorvane/transcription/transcription.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int attente_ms = 30000;
+const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+
+struct issue {
+    bool fini = false;
+    QProcess::ExitStatus statut = QProcess::CrashExit;
+    int code = -1;
+    QByteArray sortie, erreurs;
+};
+
+QByteArray lit(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+void ecrit(const QString& chemin, const QByteArray& octets)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << chemin.toStdString();
+    f.write(octets);
+}
+
+QByteArray utf16le(const char* ascii)
+{
+    QByteArray r;
+    for (const char* p = ascii; *p; ++p)
+        r.append(*p).append('\0');
+    return r;
+}
+
+QByteArray utf16be(const char* ascii)
+{
+    QByteArray r;
+    for (const char* p = ascii; *p; ++p)
+        r.append('\0').append(*p);
+    return r;
+}
+
+bool attend(const std::function<bool()>& condition, int ms = attente_ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// What the transcriber gives for the data, joined as a result file or standard output would.
+QString transcrit(const char* parametre, const QStringList& donnees, const QString& separateur)
+{
+    const auto p = serveur::lit_parametre_transcription(QString::fromLatin1(parametre));
+    if (!p)
+        return QStringLiteral("<bad parameter>");
+    classe_objet_transcripteur t;
+    serveur::prepare_transcripteur(*p, t);
+    QStringList lignes;
+    for (const QString& d : donnees) {
+        t.transcrit(d);
+        lignes << t.retour_chaine_resultat;
+    }
+    return lignes.join(separateur);
+}
+
+class Processus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dossier.isValid());
+        for (const char* d : {"appdata", "partage", "documents"})
+            ASSERT_TRUE(QDir(dossier.path()).mkpath(QString::fromLatin1(d)));
+        reglages_origine();
+    }
+
+    void TearDown() override
+    {
+        for (auto& p : fond) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(attente_ms);
+            }
+        }
+    }
+
+    // The origin server settings a first run needs: launch code 1, report type 0, five records
+    // kept, no echo window.
+    void reglages_origine()
+    {
+        QByteArray octets(288, '\0');
+        const qint64 valeurs[] = {1, 0, 5, 0, 0};
+        for (int i = 0; i < 5; ++i)
+            qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
+        ecrit(partage() + QStringLiteral("/.Quorvane_6_server.bin"), octets);
+    }
+
+    QString appdata() const { return dossier.path() + QStringLiteral("/appdata"); }
+    QString partage() const { return dossier.path() + QStringLiteral("/partage"); }
+    QString reglages() const { return appdata() + QStringLiteral("/Quorvane"); }
+    QString arbre() const { return partage() + QStringLiteral("/Quorvane_Server"); }
+    QString resultats() const { return arbre() + QStringLiteral("/Results"); }
+    QString instructions() const { return arbre() + QStringLiteral("/Instructions"); }
+
+    QProcessEnvironment environnement() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("QUORVANE_APPDATA_DIR"), appdata());
+        e.insert(QStringLiteral("QUORVANE_SHARED_DIR"), partage());
+        e.insert(QStringLiteral("QUORVANE_DOCUMENTS_DIR"), dossier.path() + QStringLiteral("/documents"));
+        e.insert(QStringLiteral("TMPDIR"), dossier.path());
+        e.remove(QStringLiteral("DISPLAY"));
+        e.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            e.insert(it.key(), it.value());
+        return e;
+    }
+
+    void prepare(QProcess& p, const QStringList& arguments) const
+    {
+        p.setProgram(programme);
+        p.setArguments(arguments);
+        p.setProcessEnvironment(environnement());
+        p.setWorkingDirectory(dossier.path());
+    }
+
+    issue lance(const QStringList& arguments) const
+    {
+        QProcess p;
+        prepare(p, arguments);
+        p.start();
+        issue r;
+        if (!p.waitForStarted(attente_ms))
+            return r;
+        p.closeWriteChannel();
+        r.fini = p.waitForFinished(attente_ms);
+        if (!r.fini) {
+            p.kill();
+            p.waitForFinished(attente_ms);
+        }
+        r.statut = p.exitStatus();
+        r.code = p.exitCode();
+        r.sortie = p.readAllStandardOutput();
+        r.erreurs = p.readAllStandardError();
+        return r;
+    }
+
+    // A permanent instance in the background; ready once it holds the session and watches its
+    // Instructions folder.
+    QProcess* lance_fond(const QStringList& arguments)
+    {
+        fond.push_back(std::make_unique<QProcess>());
+        QProcess* p = fond.back().get();
+        prepare(*p, arguments);
+        p->setStandardOutputFile(QProcess::nullDevice());
+        p->setStandardErrorFile(erreurs_fond(fond.size() - 1));
+        p->start();
+        EXPECT_TRUE(p->waitForStarted(attente_ms));
+        EXPECT_TRUE(attend([&] { return QFileInfo(instructions()).isDir() && session_tenue(); }));
+        // The scan thread starts right after the folders; give it a bounded moment to watch.
+        QThread::msleep(300);
+        return p;
+    }
+
+    QString erreurs_fond(size_t i) const { return dossier.path() + QStringLiteral("/fond_%1.err").arg(i); }
+
+    // Whether some process holds the permanent session's lock.
+    bool session_tenue() const
+    {
+        const QByteArray chemin = (partage() + QStringLiteral("/.org.quorvane.quorvane_6_0.tmp")).toLocal8Bit();
+        const int fd = ::open(chemin.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (libre)
+            ::flock(fd, LOCK_UN);
+        ::close(fd);
+        return !libre;
+    }
+
+    QTemporaryDir dossier;
+    QHash<QString, QString> extra;
+    std::vector<std::unique_ptr<QProcess>> fond;
+};
+
+#define EXPECT_LIVRE(r)                                                    \
+    do {                                                                   \
+        EXPECT_TRUE((r).fini);                                             \
+        EXPECT_EQ((r).statut, QProcess::NormalExit);                       \
+        EXPECT_EQ((r).code, 0) << (r).erreurs.toStdString();               \
+    } while (0)
+
+#define EXPECT_REFUSE(r)                                                   \
+    do {                                                                   \
+        EXPECT_TRUE((r).fini);                                             \
+        EXPECT_EQ((r).statut, QProcess::NormalExit);                       \
+        EXPECT_NE((r).code, 0);                                            \
+    } while (0)
+
+const QString section = QString(QChar(0x00A7));
+
+} // namespace
+
+TEST_F(Processus, StandardOutputEncodingsMarksAndSeparators)
+{
+    const char* e4 = "Error: invalid transcription parameter";
+    const QByteArray l4(e4);
+    struct cas {
+        QStringList mots;
+        QByteArray attendu;
+    };
+    const cas table[] = {
+        {{"-s", "U8B", "10", "P0110", section}, "\xEF\xBB\xBF"},
+        {{"-s", "U16B", "10", "P0110", section}, "\xFF\xFE"},
+        {{"-s", "U61B", "10", "P0110", section}, "\xFE\xFF"},
+        {{"-s", "U61B", "10", "P0110", "123"},
+         QByteArray("\xFE\xFF", 2) + utf16be("Error: invalid number of chars")},
+        {{"-s", "MR", "10", "P2410", "a", "b"}, l4 + "\n" + l4},
+        {{"-s", "WL1", "13", "P2410", "a", "b"}, l4 + "\r" + l4},
+        {{"-s", "U8", "1310", "P2410", "a", "b"}, l4 + "\r\n" + l4},
+        {{"-s", "U8", "2028", "P2410", "a", "b"}, l4 + "\xE2\x80\xA8" + l4},
+        {{"-s", "U8B", "2029", "P2410", "a", "b"}, "\xEF\xBB\xBF" + l4 + "\xE2\x80\xA9" + l4},
+        {{"-s", "U16", "10", "P2410", "a", "b"}, utf16le(e4) + utf16le("\n") + utf16le(e4)},
+        {{"-s", "U16B", "13", "P2410", "a"}, QByteArray("\xFF\xFE", 2) + utf16le(e4)},
+        {{"-s", "U61", "1310", "P2410", "a", "b"}, utf16be(e4) + utf16be("\r\n") + utf16be(e4)},
+        {{"-s", "U61B", "10", "P2410", "a"}, QByteArray("\xFE\xFF", 2) + utf16be(e4)},
+        // Parameter faults, each in its own way.
+        {{"-s", "U8", "10", "P011", "a"}, l4},
+        {{"-s", "U8", "10", "Q0110", "a", "b"}, l4 + "\n" + l4},
+        {{"-s", "U8", "10", "P0A10", "a"}, l4},
+        {{"-s", "U8", "10", "P0120", "a"}, l4},
+        {{"-s", "U8", "10", "P011x", "a"}, l4},
+        // Request faults: one line, no mark.
+        {{"-s", "XX", "10", "P0110", "a"}, "Error: invalid encoding parameter in the command line"},
+        {{"-s", "U8", "10"}, "Error: invalid number of parameters in the command line"},
+        {{"-s", "U16B", "12", "P0110", "a"},
+         QByteArray("\xFF\xFE", 2) + utf16le("Error: invalid end_of_line parameter in the command line")},
+        // Letter case of switch, code and "P".
+        {{"-S", "u8b", "10", "p0110", section}, "\xEF\xBB\xBF"},
+        // No data word: an empty result.
+        {{"-s", "U8B", "10", "P0110"}, "\xEF\xBB\xBF"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.mots.join(u' ').toStdString());
+        const issue r = lance(c.mots);
+        EXPECT_LIVRE(r);
+        EXPECT_EQ(r.sortie.toHex(' '), c.attendu.toHex(' '));
+    }
+}
+
+TEST_F(Processus, StandardOutputCarriesTheTranscription)
+{
+    // Two data and an empty one: the transcriber's lines, CR LF between them, no end after.
+    const issue r = lance({"-s", "U8", "1310", "P0110", "590123412345", section, "400638133393"});
+    EXPECT_LIVRE(r);
+    const QString attendu = transcrit("P0110", {"590123412345"}, {}) + QStringLiteral("\r\n\r\n")
+        + transcrit("P0110", {"400638133393"}, {});
+    EXPECT_EQ(r.sortie, attendu.toUtf8());
+    EXPECT_FALSE(r.sortie.startsWith("Error"));
+}
+
+TEST_F(Processus, DataWordsReachTheTranscriberAsWritten)
+{
+    struct cas {
+        QStringList mots;
+        const char* parametre;
+        QStringList donnees;
+    };
+    const cas table[] = {
+        // "A\ B" on the received line must not become "A B": two words, the first ending in "\".
+        {{"-s", "U8", "10", "P1010", "AB\\", "C"}, "P1010", {"AB\\", "C"}},
+        {{"-s", "U8", "10", "P1010", "\\"}, "P1010", {"\\"}},
+        // "§32" is a space, "§34" a double quote.
+        {{"-s", "U8", "10", "P0310*", "K" + section + "32Z"}, "P0310*", {"K Z"}},
+        {{"-s", "U8", "10", "P1010", section + "34ABC" + section + "34"}, "P1010", {"\"ABC\""}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.mots.join(u' ').toStdString());
+        const issue r = lance(c.mots);
+        EXPECT_LIVRE(r);
+        EXPECT_EQ(QString::fromUtf8(r.sortie), transcrit(c.parametre, c.donnees, QStringLiteral("\n")));
+        EXPECT_FALSE(r.sortie.startsWith("Error")) << r.sortie.toStdString();
+    }
+    // The backslash is really kept: the text without it transcribes differently.
+    EXPECT_NE(transcrit("P1010", {"AB\\"}, {}), transcrit("P1010", {"AB"}, {}));
+}
+
+TEST_F(Processus, ResultFiles)
+{
+    struct cas {
+        QStringList mots;
+        const char* fichier;
+        QByteArray attendu;
+    };
+    const QByteArray ean = transcrit("P0110", {"590123412345"}, {}).toUtf8();
+    const cas table[] = {
+        {{"-f", "7", "U8B", "1310", "P0110", "590123412345"}, "Result_7.txt", "\xEF\xBB\xBF" + ean},
+        {{"-f", "1.9", "U8B", "1310", "P0110"}, "Result_1.txt", "\xEF\xBB\xBF"},
+        {{"-f", "999999999", "U16B", "10", "P0110", section}, "Result_999999999.txt", "\xFF\xFE"},
+        {{"-f", "3", "ZZ", "10", "P0110", "1"}, "Result_3.txt",
+         "Error: invalid encoding parameter in the command line"},
+        {{"-f", "4", "U61", "99", "P0110", "1"}, "Result_4.txt",
+         utf16be("Error: invalid end_of_line parameter in the command line")},
+        {{"-f", "5", "U8", "10", "P0110"}, "Result_5.txt", ""},
+        {{"-f", "6", "U8", "10"}, "Result_6.txt", "Error: invalid number of parameters in the command line"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.mots.join(u' ').toStdString());
+        const issue r = lance(c.mots);
+        EXPECT_LIVRE(r);
+        EXPECT_TRUE(r.sortie.isEmpty());
+        EXPECT_EQ(lit(resultats() + u'/' + QLatin1String(c.fichier)).toHex(' '), c.attendu.toHex(' '));
+    }
+    // Complete files only: no "Pre_" file is left behind.
+    EXPECT_TRUE(QDir(resultats()).entryList({QStringLiteral("Pre_*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(Processus, BadProcessNumberWritesNothing)
+{
+    for (const char* n : {"0", "1000000000", "x", "-3"}) {
+        SCOPED_TRACE(n);
+        const issue r = lance({"-f", n, "U8", "10", "P0110", "590123412345"});
+        EXPECT_REFUSE(r);
+        EXPECT_TRUE(r.sortie.isEmpty());
+        EXPECT_TRUE(r.erreurs.contains("but they could not be interpreted!")) << r.erreurs.toStdString();
+        EXPECT_TRUE(QDir(resultats()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+TEST_F(Processus, ResultsFolderThatIsAFileGivesTheReport)
+{
+    ASSERT_TRUE(QDir().mkpath(arbre()));
+    ecrit(resultats(), "not a folder");
+    const issue r = lance({"-f", "4", "U8", "10", "P0310*", "a", "b", "c"});
+    EXPECT_REFUSE(r);
+    EXPECT_TRUE(r.erreurs.contains("The results file corresponding to the command line parameters:\n"
+                                   "-f 4 U8 10 P0310* a ...\n"
+                                   "could not be created!"))
+        << r.erreurs.toStdString();
+    EXPECT_EQ(lit(resultats()), "not a folder");
+}
+
+TEST_F(Processus, ClosedStandardOutputIsAFailedDeliveryNotADeath)
+{
+    // A pipe whose reading end is already closed: the first write fails with EPIPE, or kills a
+    // process that did not ignore SIGPIPE.
+    int tube[2];
+    ASSERT_EQ(::pipe2(tube, O_CLOEXEC), 0);
+    ::close(tube[0]);
+    const int ecriture = tube[1];
+
+    QProcess p;
+    prepare(p, {"-s", "U8", "10", "P0110", "590123412345", "400638133393"});
+    p.setChildProcessModifier([ecriture] {
+        ::signal(SIGPIPE, SIG_DFL);
+        ::dup2(ecriture, STDOUT_FILENO);
+    });
+    p.start();
+    ASSERT_TRUE(p.waitForStarted(attente_ms));
+    ::close(ecriture);
+    ASSERT_TRUE(p.waitForFinished(attente_ms));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(p.exitCode(), 0);
+    const QByteArray erreurs = p.readAllStandardError();
+    EXPECT_TRUE(erreurs.contains("The results file corresponding to the command line parameters:\n"
+                                 "-s U8 10 P0110 590123412345 ...\n"
+                                 "could not be created!"))
+        << erreurs.toStdString();
+}
+
+TEST_F(Processus, CommandLineRunsLoadNoGraphicalLibrary)
+{
+    // Even with a display named, a failing or working -s/-f never loads Qt Gui (and so never
+    // reaches the clipboard).
+    extra.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    extra.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    const QStringList cas[] = {
+        {"-s", "U8", "10", "P0110", "590123412345"},
+        {"-f", "0", "U8", "10", "P0110", "1"},
+        {"-s", "U8", "10", "P0110"},
+        {"-f", "2", "U8", "10", "P0110", "1"},
+    };
+    for (const auto& mots : cas) {
+        SCOPED_TRACE(mots.join(u' ').toStdString());
+        const issue r = lance(mots);
+        EXPECT_TRUE(r.fini);
+        EXPECT_EQ(r.statut, QProcess::NormalExit);
+        EXPECT_TRUE(r.erreurs.contains("libQt6Core")) << "loader trace missing";
+        EXPECT_FALSE(r.erreurs.contains("libQt6Gui"));
+        EXPECT_FALSE(r.erreurs.contains("libQt6Widgets"));
+        EXPECT_FALSE(r.erreurs.contains("quorvane_graphique"));
+    }
+}
+
+TEST_F(Processus, InstructionsFileAfterPOrAlone)
+{
+    const QString chemin = dossier.path() + QStringLiteral("/une demande.txt");
+    for (const QStringList& mots : {QStringList{"-p", chemin}, QStringList{chemin}}) {
+        SCOPED_TRACE(mots.join(u' ').toStdString());
+        ecrit(chemin, "\xC2\xA7Quorvane\r\n12\r\nP0110\r\n590123412345");
+        QFile::remove(resultats() + QStringLiteral("/Result_12.txt"));
+        const issue r = lance(mots);
+        EXPECT_LIVRE(r);
+        EXPECT_EQ(lit(resultats() + QStringLiteral("/Result_12.txt")),
+                  transcrit("P0110", {"590123412345"}, {}).toUtf8());
+    }
+    // A file that is no request of any kind: a report and a failed run.
+    const QString mauvais = dossier.path() + QStringLiteral("/mauvais.txt");
+    ecrit(mauvais, "garbage");
+    const issue r = lance({mauvais});
+    EXPECT_REFUSE(r);
+    EXPECT_TRUE(r.erreurs.contains("could not be interpreted")) << r.erreurs.toStdString();
+}
+
+TEST_F(Processus, ClipboardRequestWithoutDisplayIsNotDelivered)
+{
+    const issue r = lance({"-c", "P0110", "590123412345"});
+    EXPECT_REFUSE(r);
+    EXPECT_TRUE(r.sortie.isEmpty());
+    EXPECT_TRUE(r.erreurs.contains("could not be created!")) << r.erreurs.toStdString();
+}
+
+TEST_F(Processus, TwoFailingRunsAtOnceKeepBothRecords)
+{
+    QProcess a, b;
+    prepare(a, {"-f", "0", "U8", "10", "P0110", "premier"});
+    prepare(b, {"-f", "0", "U8", "10", "P0110", "second"});
+    a.start();
+    b.start();
+    ASSERT_TRUE(a.waitForFinished(attente_ms));
+    ASSERT_TRUE(b.waitForFinished(attente_ms));
+    EXPECT_NE(a.exitCode(), 0);
+    EXPECT_NE(b.exitCode(), 0);
+    const QByteArray depot = lit(reglages() + QStringLiteral("/Quorvane_Server_New_Errors.txt"));
+    EXPECT_TRUE(depot.startsWith("@")) << depot.toStdString();
+    EXPECT_TRUE(depot.contains("premier"));
+    EXPECT_TRUE(depot.contains("second"));
+}
+
+TEST_F(Processus, PathChecks)
+{
+    const QString sous = dossier.path() + QStringLiteral("/un dossier");
+    ASSERT_TRUE(QDir().mkpath(sous));
+    const QString absent = dossier.path() + QStringLiteral("/absent.txt");
+    struct cas {
+        QStringList mots;
+        QString rapport;
+    };
+    const cas table[] = {
+        {{sous}, QStringLiteral("The following command line parameter was found:\n") + sous
+                     + QStringLiteral("\nbut this parameter is the path to a folder, not a file.")},
+        {{absent}, QStringLiteral("The following command line parameter was found:\n") + absent
+                       + QStringLiteral("\nbut this parameter is not a file path.")},
+        {{"-p", sous}, QStringLiteral("The following command line parameters were found:\n -p ") + sous
+                           + QStringLiteral("\nbut the second part is the path to a folder, not a file.")},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.mots.join(u' ').toStdString());
+        const issue r = lance(c.mots);
+        EXPECT_REFUSE(r);
+        EXPECT_TRUE(r.sortie.isEmpty());
+        EXPECT_TRUE(QString::fromUtf8(r.erreurs).contains(c.rapport)) << r.erreurs.toStdString();
+    }
+}
+
+TEST_F(Processus, UnreadableSettingsDeliverNothing)
+{
+    ASSERT_TRUE(QFile::remove(partage() + QStringLiteral("/.Quorvane_6_server.bin")));
+    const issue r = lance({"-s", "U8", "10", "P0110", "590123412345"});
+    EXPECT_REFUSE(r);
+    EXPECT_TRUE(r.sortie.isEmpty());
+    EXPECT_TRUE(r.erreurs.contains("Quorvane failed to import its server function settings at launch."))
+        << r.erreurs.toStdString();
+}
+
+TEST_F(Processus, StateFileAloneWithoutInterfaceIsNotKeptRunning)
+{
+    const QString etat = dossier.path() + QStringLiteral("/etat.quorvane");
+    ecrit(etat, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><main_numero_codage>3</main_numero_codage></quorvane>");
+    const issue r = lance({etat});
+    EXPECT_REFUSE(r);
+    EXPECT_TRUE(r.erreurs.contains("can only be restored by the operator interface")) << r.erreurs.toStdString();
+    EXPECT_FALSE(session_tenue());
+}
+
+TEST_F(Processus, QuitWithoutPermanentInstanceDoesNothing)
+{
+    const issue r = lance({"-q"});
+    EXPECT_LIVRE(r);
+    EXPECT_TRUE(r.sortie.isEmpty());
+    EXPECT_TRUE(r.erreurs.isEmpty()) << r.erreurs.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(instructions()));
+}
+
+TEST_F(Processus, LaterRunsBesideAPermanentInstance)
+{
+    for (const QStringList& depart : {QStringList{"-o"}, QStringList{}}) {
+        SCOPED_TRACE(depart.isEmpty() ? "plain launch" : "-o");
+        QProcess* permanent = lance_fond(depart);
+        ASSERT_EQ(permanent->state(), QProcess::Running);
+
+        // Command-line work runs in the later process itself.
+        const issue s = lance({"-s", "U8B", "10", "P0110", "590123412345"});
+        EXPECT_LIVRE(s);
+        EXPECT_EQ(s.sortie, "\xEF\xBB\xBF" + transcrit("P0110", {"590123412345"}, {}).toUtf8());
+        const issue f = lance({"-f", "21", "U8", "10", "P0110", "590123412345"});
+        EXPECT_LIVRE(f);
+        EXPECT_EQ(lit(resultats() + QStringLiteral("/Result_21.txt")),
+                  transcrit("P0110", {"590123412345"}, {}).toUtf8());
+
+        // An instructions file after -p.
+        const QString chemin = dossier.path() + QStringLiteral("/demande.txt");
+        ecrit(chemin, "\xC2\xA7Quorvane\r\n22\r\nP0110\r\n590123412345");
+        EXPECT_LIVRE(lance({"-p", chemin}));
+        EXPECT_EQ(lit(resultats() + QStringLiteral("/Result_22.txt")),
+                  transcrit("P0110", {"590123412345"}, {}).toUtf8());
+
+        // A plain launch hands "QuorvaneMont" over; the permanent instance consumes it.
+        const issue m = lance({});
+        EXPECT_LIVRE(m);
+        EXPECT_TRUE(attend([&] { return QDir(instructions()).entryList(QDir::Files | QDir::Hidden).isEmpty(); }))
+            << QDir(instructions()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+
+        // A failing -f hands its report over as a record of the deposit file.
+        const issue e = lance({"-f", "0", "U8", "10", "P0110", "1"});
+        EXPECT_REFUSE(e);
+        const QString depot = reglages() + QStringLiteral("/Quorvane_Server_New_Errors.txt");
+        EXPECT_TRUE(attend([&] {
+            return QDir(instructions()).entryList(QDir::Files | QDir::Hidden).isEmpty()
+                && lit(depot).contains("but they could not be interpreted!");
+        }));
+        EXPECT_TRUE(lit(depot).startsWith("@")) << lit(depot).toStdString();
+        // Without windows, the permanent instance says where the new records are.
+        const QString journal = erreurs_fond(fond.size() - 1);
+        EXPECT_TRUE(attend([&] { return lit(journal).contains(depot.toLocal8Bit()); }))
+            << lit(journal).toStdString();
+        EXPECT_EQ(permanent->state(), QProcess::Running);
+
+        // -q ends it, normally, and frees the session.
+        const issue q = lance({"-q"});
+        EXPECT_LIVRE(q);
+        ASSERT_TRUE(permanent->waitForFinished(attente_ms));
+        EXPECT_EQ(permanent->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(permanent->exitCode(), 0);
+        EXPECT_FALSE(session_tenue());
+
+        QProcess* suivant = lance_fond({"-o"});
+        EXPECT_EQ(suivant->state(), QProcess::Running);
+        EXPECT_LIVRE(lance({"-q"}));
+        ASSERT_TRUE(suivant->waitForFinished(attente_ms));
+        EXPECT_EQ(suivant->exitCode(), 0);
+
+        QFile::remove(reglages() + QStringLiteral("/Quorvane_Server_New_Errors.txt"));
+    }
+}
