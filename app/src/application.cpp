@@ -209,11 +209,19 @@ void application::session_permanente(bool sans_mots)
 {
     // Without any window a report cannot be shown: the run says it and ends, instead of
     // staying as a session nobody sees.
-    if (!interface_ && (!lc_rapport_erreur.isEmpty() || lancement_reel_.load() == lancement_fichier)) {
-        const QString texte = lc_rapport_erreur.isEmpty()
-            ? QStringLiteral("the server function settings could not be read at launch; "
-                             "the file being launched has not been executed.")
-            : lc_rapport_erreur.mid(lc_rapport_erreur.startsWith(u'L') ? 1 : 0);
+    const QString etat = fi_lecture_lancement();
+    const bool etat_a_restaurer = !etat.isEmpty() && !serveur::serveur_mutex_session_permanente(1);
+    if (!interface_
+        && (!lc_rapport_erreur.isEmpty() || lancement_reel_.load() == lancement_fichier || etat_a_restaurer)) {
+        QString texte;
+        if (!lc_rapport_erreur.isEmpty())
+            texte = lc_rapport_erreur.mid(lc_rapport_erreur.startsWith(u'L') ? 1 : 0);
+        else if (etat_a_restaurer)
+            texte = QStringLiteral("the state file \"") + etat
+                + QStringLiteral("\" can only be restored by the operator interface, which cannot be shown.");
+        else
+            texte = QStringLiteral("the server function settings could not be read at launch; "
+                                   "the file being launched has not been executed.");
         std::fprintf(stderr, "Quorvane: %s\n", qPrintable(texte));
         code_sortie_ = 1;
         quitter_par_timer();
@@ -235,7 +243,7 @@ void application::session_permanente(bool sans_mots)
     }
     if (sans_mots) {
         serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), QStringLiteral("open"));
-    } else if (const QString etat = fi_lecture_lancement(); !etat.isEmpty()) {
+    } else if (!etat.isEmpty()) {
         serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etat,
                                                      QStringLiteral("open"));
     }

@@ -496,6 +496,16 @@ TEST_F(Processus, UnreadableSettingsDeliverNothing)
         << r.erreurs.toStdString();
 }
 
+TEST_F(Processus, StateFileAloneWithoutInterfaceIsNotKeptRunning)
+{
+    const QString etat = dossier.path() + QStringLiteral("/etat.quorvane");
+    ecrit(etat, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><main_numero_codage>3</main_numero_codage></quorvane>");
+    const issue r = lance({etat});
+    EXPECT_REFUSE(r);
+    EXPECT_TRUE(r.erreurs.contains("can only be restored by the operator interface")) << r.erreurs.toStdString();
+    EXPECT_FALSE(session_tenue());
+}
+
 TEST_F(Processus, QuitWithoutPermanentInstanceDoesNothing)
 {
     const issue r = lance({"-q"});
