@@ -1,5 +1,6 @@
 // 2 of 5 family read back: a test-side decoder of the data to print, and libzint as an
 // independent oracle for the check digits and for the bars the fonts draw.
+#include "aide_transcription.h"
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 using namespace transcription_bibliotheque;
+using aide_transcription::symbole_zint;
+using aide_transcription::zint;
 
 namespace {
 
@@ -134,29 +137,6 @@ TEST(DeuxDeCinqDecodeur, Itf14EtCipHr)
             EXPECT_EQ(r.reelle, d + r.checksum);
         }
     }
-}
-
-struct symbole_zint {
-    int code = 0;
-    std::string texte;
-    std::string modules;   // '1' bar, '0' space, first row
-};
-
-symbole_zint zint(int symbologie, int option_2, const QString& donnees)
-{
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = symbologie;
-    s->option_2 = option_2;
-    const QByteArray octets = donnees.toUtf8();
-    symbole_zint r;
-    r.code = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(octets.constData()),
-                             static_cast<int>(octets.size()));
-    r.texte = reinterpret_cast<const char*>(s->text);
-    if (s->rows > 0)
-        for (int x = 0; x < s->width; ++x)
-            r.modules += ((s->encoded_data[0][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
-    ZBarcode_Delete(s);
-    return r;
 }
 
 // The bars our data to print draws in a font of the family, wide elements `large` modules.

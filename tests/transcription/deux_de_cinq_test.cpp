@@ -1,5 +1,6 @@
 // 2 of 5 check digit, pair and lone-digit glyphs; 2 of 5 and interleaved 2 of 5 encoders.
 #include "../../transcription/src/deux_de_cinq.h"
+#include "aide_transcription.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
@@ -11,6 +12,8 @@
 #include <string>
 
 using namespace transcription_bibliotheque;
+using aide_transcription::cas_encodeur;
+using aide_transcription::verifie;
 
 namespace {
 
@@ -113,34 +116,6 @@ TEST(DeuxDeCinqEntrelace, PlacesMacRoman)
         EXPECT_EQ(static_cast<unsigned char>(b[0]), 0x8E + d);
     }
     EXPECT_EQ(plateforme::encode(QStringLiteral(u"ç"), plateforme::encodage::macroman), QByteArray("\x8D"));
-}
-
-struct cas_encodeur {
-    const char* donnees;
-    bool reserves;
-    int64_t controle;
-    int64_t code;
-    int64_t position;
-    const char* imprimer;
-    const char* reelle;
-    const char* legende;
-    const char* checksum;
-};
-
-void verifie(int64_t codage, const cas_encodeur& c, bool macroman = false)
-{
-    SCOPED_TRACE(std::string("«") + c.donnees + "» reserves " + std::to_string(c.reserves) + " controle "
-                 + std::to_string(c.controle) + (macroman ? " MacRoman" : ""));
-    QString speciale, imprimer, reelle, legende, checksum;
-    int64_t position = -1;
-    const int64_t code = QuorvaneBasic(codage, plateforme::texte_donnee(c.donnees, macroman), c.reserves,
-                                       c.controle, speciale, imprimer, reelle, legende, checksum, position);
-    EXPECT_EQ(code, c.code);
-    EXPECT_EQ(position, c.position);
-    EXPECT_EQ(imprimer, QString::fromUtf8(c.imprimer));
-    EXPECT_EQ(reelle, QString::fromUtf8(c.reelle));
-    EXPECT_EQ(legende, QString::fromUtf8(c.legende));
-    EXPECT_EQ(checksum, QString::fromUtf8(c.checksum));
 }
 
 TEST(DeuxDeCinqNonEntrelace, Transcriptions)

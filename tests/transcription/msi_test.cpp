@@ -1,5 +1,6 @@
 // MSI: digits of any number with an optional mod 10 check digit; libzint as oracle.
 #include "../../transcription/src/msi.h"
+#include "aide_transcription.h"
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
 
@@ -12,6 +13,9 @@
 #include <vector>
 
 using namespace transcription_bibliotheque;
+using aide_transcription::symbole_zint;
+using aide_transcription::verifie;
+using aide_transcription::zint;
 
 namespace {
 
@@ -47,19 +51,9 @@ TEST(Msi, Transcriptions)
     };
     for (const auto& c : cas) {
         for (const bool macroman : {false, true}) {
-            SCOPED_TRACE(std::string("«") + c.donnees + "» reserves " + std::to_string(c.reserves)
-                         + " controle " + std::to_string(c.controle) + (macroman ? " MacRoman" : ""));
-            QString speciale, imprimer, reelle, legende, checksum;
-            int64_t position = -1;
-            const int64_t code = QuorvaneBasic(15, plateforme::texte_donnee(c.donnees, macroman),
-                                               c.reserves, c.controle, speciale, imprimer, reelle,
-                                               legende, checksum, position);
-            EXPECT_EQ(code, c.code);
-            EXPECT_EQ(position, c.position);
-            EXPECT_EQ(imprimer, QString::fromUtf8(c.imprimer));
-            EXPECT_EQ(reelle, QString::fromUtf8(c.reelle));
-            EXPECT_EQ(legende, QString::fromUtf8(c.reelle));
-            EXPECT_EQ(checksum, QString::fromUtf8(c.checksum));
+            verifie(15, {c.donnees, c.reserves, c.controle, c.code, c.position, c.imprimer, c.reelle,
+                         c.reelle, c.checksum},
+                    macroman);
         }
     }
 }
@@ -120,29 +114,6 @@ TEST(Msi, DonneesLonguesExactes)
     }
 }
 
-struct symbole_zint {
-    int code = 0;
-    std::string texte;
-    std::string modules;
-};
-
-symbole_zint zint_msi(int option_2, const QString& donnees)
-{
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = BARCODE_MSI_PLESSEY;
-    s->option_2 = option_2;
-    const QByteArray octets = donnees.toUtf8();
-    symbole_zint r;
-    r.code = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(octets.constData()),
-                             static_cast<int>(octets.size()));
-    r.texte = reinterpret_cast<const char*>(s->text);
-    if (s->rows > 0)
-        for (int x = 0; x < s->width; ++x)
-            r.modules += ((s->encoded_data[0][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
-    ZBarcode_Delete(s);
-    return r;
-}
-
 // The bars of our data to print in an MSI font, wide elements two modules.
 std::string modules_msi(const QString& imprimer)
 {
@@ -172,7 +143,7 @@ TEST(Msi, AccordAvecZint)
                 ASSERT_EQ(QuorvaneBasic(15, plateforme::texte_donnee(d), false, controle, speciale,
                                         imprimer, reelle, legende, checksum, position),
                           0);
-                const symbole_zint z = zint_msi(controle ? 1 : 0, d);
+                const symbole_zint z = zint(BARCODE_MSI_PLESSEY, controle ? 1 : 0, d);
                 ASSERT_EQ(z.code, 0);
                 EXPECT_EQ(reelle.toStdString(), z.texte);
                 EXPECT_EQ(modules_msi(imprimer), z.modules);

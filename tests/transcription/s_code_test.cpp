@@ -1,4 +1,5 @@
 // S code: pair glyphs, then a lone-digit glyph for an odd last digit; never a leading zero.
+#include "aide_transcription.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <gtest/gtest.h>
@@ -43,19 +44,9 @@ TEST(SCode, Transcriptions)
     };
     for (const auto& c : cas) {
         for (const bool macroman : {false, true}) {
-            SCOPED_TRACE(std::string("«") + c.donnees + "» reserves " + std::to_string(c.reserves)
-                         + " controle " + std::to_string(c.controle) + (macroman ? " MacRoman" : ""));
-            QString speciale, imprimer, reelle, legende, checksum;
-            int64_t position = -1;
-            const int64_t code = transcription_bibliotheque::QuorvaneBasic(
-                16, plateforme::texte_donnee(c.donnees, macroman), c.reserves, c.controle, speciale,
-                imprimer, reelle, legende, checksum, position);
-            EXPECT_EQ(code, c.code);
-            EXPECT_EQ(position, c.position);
-            EXPECT_EQ(imprimer, QString::fromUtf8(c.imprimer));
-            EXPECT_EQ(reelle, QString::fromUtf8(c.reelle));
-            EXPECT_EQ(legende, QString::fromUtf8(c.reelle));
-            EXPECT_EQ(checksum, QString::fromUtf8(c.checksum));
+            aide_transcription::verifie(16, {c.donnees, c.reserves, c.controle, c.code, c.position,
+                                             c.imprimer, c.reelle, c.reelle, c.checksum},
+                                        macroman);
         }
     }
 }

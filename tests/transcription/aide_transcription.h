@@ -1,0 +1,69 @@
+#pragma once
+// Test helpers shared by the 2 of 5 and MSI tests: one table row checked through the
+// dispatcher, and libzint's symbol as an oracle.
+#include "quorvane/transcription/transcription.h"
+
+#include <QByteArray>
+#include <QString>
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <cstdint>
+#include <string>
+
+namespace aide_transcription {
+
+struct cas_encodeur {
+    const char* donnees;
+    bool reserves;
+    int64_t controle;
+    int64_t code;
+    int64_t position;
+    const char* imprimer;
+    const char* reelle;
+    const char* legende;
+    const char* checksum;
+};
+
+// Transcribes the row's data in coding `codage` and compares all five results.
+inline void verifie(int64_t codage, const cas_encodeur& c, bool macroman = false)
+{
+    SCOPED_TRACE(std::string("«") + c.donnees + "» reserves " + std::to_string(c.reserves) + " controle "
+                 + std::to_string(c.controle) + (macroman ? " MacRoman" : ""));
+    QString speciale, imprimer, reelle, legende, checksum;
+    int64_t position = -1;
+    const int64_t code = transcription_bibliotheque::QuorvaneBasic(
+        codage, plateforme::texte_donnee(c.donnees, macroman), c.reserves, c.controle, speciale,
+        imprimer, reelle, legende, checksum, position);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(position, c.position);
+    EXPECT_EQ(imprimer, QString::fromUtf8(c.imprimer));
+    EXPECT_EQ(reelle, QString::fromUtf8(c.reelle));
+    EXPECT_EQ(legende, QString::fromUtf8(c.legende));
+    EXPECT_EQ(checksum, QString::fromUtf8(c.checksum));
+}
+
+struct symbole_zint {
+    int code = 0;
+    std::string texte;
+    std::string modules;   // '1' bar, '0' space, first row
+};
+
+inline symbole_zint zint(int symbologie, int option_2, const QString& donnees)
+{
+    zint_symbol* s = ZBarcode_Create();
+    s->symbology = symbologie;
+    s->option_2 = option_2;
+    const QByteArray octets = donnees.toUtf8();
+    symbole_zint r;
+    r.code = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(octets.constData()),
+                             static_cast<int>(octets.size()));
+    r.texte = reinterpret_cast<const char*>(s->text);
+    if (s->rows > 0)
+        for (int x = 0; x < s->width; ++x)
+            r.modules += ((s->encoded_data[0][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
+    ZBarcode_Delete(s);
+    return r;
+}
+
+} // namespace aide_transcription
