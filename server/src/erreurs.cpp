@@ -122,7 +122,10 @@ QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& mes
     const QString depot = serveur_fi_fichier_erreurs_depot(QStringLiteral("export"));
     if (!depot.isEmpty()) {
         mutex_multi_try m(serveur_nom_mutex_depot_erreur);
-        if (m.TryEnterProgressif(200)) {
+        // A peer that keeps the mutex past every try must not cost the record: it is appended
+        // anyway, in one write, which O_APPEND keeps whole among the other records.
+        const bool tenu = m.TryEnterProgressif(200);
+        {
             const QByteArray octets = (r + e).toUtf8();
             const int fd = ::open(QFile::encodeName(depot).constData(),
                                   O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
@@ -138,7 +141,8 @@ QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& mes
                 }
                 ::close(fd);
             }
-            m.Leave();
+            if (tenu)
+                m.Leave();
         }
     }
     if (rapport == 2 && !bloquant)

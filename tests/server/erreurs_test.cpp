@@ -142,3 +142,15 @@ TEST_F(Erreurs, DepotConcurrentSansPerte)
     EXPECT_EQ(lignes.filter(QRegularExpression("^@")).size(), 100);
     EXPECT_EQ(lignes.filter(QRegularExpression("^erreur \\d-\\d+$")).size(), 100);
 }
+
+TEST_F(Erreurs, DepotTenuTropLongtempsNePerdPasLEnregistrement)
+{
+    // Another instance keeps the deposit mutex past every try: the record still lands, whole.
+    QDir().mkpath(reglages());
+    plateforme::verrou_nomme autre(chemin_mutex_reglages(serveur_nom_mutex_depot_erreur));
+    ASSERT_TRUE(autre.essaie());
+    serveur_rapport_type = 0;
+    const QString r = serveur_erreur_contextualise_enregistre_si_necessaire("perdu ?");
+    EXPECT_EQ(lit(depot()), (r + "\n").toUtf8());
+    EXPECT_TRUE(autre.tenu());
+}
