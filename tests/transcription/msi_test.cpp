@@ -19,20 +19,9 @@ using aide_transcription::zint;
 
 namespace {
 
-struct cas_msi {
-    const char* donnees;
-    bool reserves;
-    int64_t controle;
-    int64_t code;
-    int64_t position;
-    const char* imprimer;
-    const char* reelle;   // also the caption
-    const char* checksum;
-};
-
 TEST(Msi, Transcriptions)
 {
-    constexpr cas_msi cas[] = {
+    constexpr aide_transcription::cas_legende_reelle cas[] = {
         {"1234567", false, 1, 0, 0, "<12345674>", "12345674", "4"},
         {"1234567", true, 1, 0, 0, "ç<12345674>ç", "12345674", "4"},
         {"1234567", false, 0, 0, 0, "<1234567>", "1234567", ""},
@@ -51,9 +40,7 @@ TEST(Msi, Transcriptions)
     };
     for (const auto& c : cas) {
         for (const bool macroman : {false, true}) {
-            verifie(15, {c.donnees, c.reserves, c.controle, c.code, c.position, c.imprimer, c.reelle,
-                         c.reelle, c.checksum},
-                    macroman);
+            verifie(15, c, macroman);
         }
     }
 }

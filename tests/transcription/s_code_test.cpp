@@ -8,20 +8,9 @@
 
 namespace {
 
-struct cas_s_code {
-    const char* donnees;
-    bool reserves;
-    int64_t controle;
-    int64_t code;
-    int64_t position;
-    const char* imprimer;
-    const char* reelle;   // also the caption
-    const char* checksum;
-};
-
 TEST(SCode, Transcriptions)
 {
-    constexpr cas_s_code cas[] = {
+    constexpr aide_transcription::cas_legende_reelle cas[] = {
         {"1234", false, 0, 0, 0, "<-E>", "1234", ""},
         {"123", false, 0, 0, 0, "<-ë>", "123", ""},
         {"123", false, 1, 0, 0, "<-G>", "1236", "6"},
@@ -44,9 +33,7 @@ TEST(SCode, Transcriptions)
     };
     for (const auto& c : cas) {
         for (const bool macroman : {false, true}) {
-            aide_transcription::verifie(16, {c.donnees, c.reserves, c.controle, c.code, c.position,
-                                             c.imprimer, c.reelle, c.reelle, c.checksum},
-                                        macroman);
+            aide_transcription::verifie(16, c, macroman);
         }
     }
 }
