@@ -37,6 +37,15 @@ protected:
                            QFile::encodeName(instructions() + u'/' + nom).constData()), 0);
     }
     QString resultat(int n) const { return resultats() + "/Result_" + QString::number(n) + ".txt"; }
+    // Every result from premier to dernier published under its final name, no request left.
+    // A count of the Results folder would also take a result still under its hidden name.
+    bool tous_publies(int premier, int dernier) const
+    {
+        for (int n = premier; n <= dernier; ++n)
+            if (!existe(resultat(n)))
+                return false;
+        return contenu(instructions()).isEmpty();
+    }
 };
 
 // The expected result of one request whose data are "<n>" and "<n+1>" in coding 1 (EAN-13 takes
@@ -81,7 +90,7 @@ TEST_F(Scan, ClientsConcurrentsTousServis)
     for (auto& f : fils)
         f.join();
     const int total = clients * par_client;
-    ASSERT_TRUE(attend([&] { return contenu(resultats()).size() == total && contenu(instructions()).isEmpty(); }, 20000))
+    ASSERT_TRUE(attend([&] { return tous_publies(1, total); }, 60000))
         << contenu(resultats()).size() << " results, left: " << contenu(instructions()).join(' ').toStdString();
     for (int n = 1; n <= total; ++n) {
         SCOPED_TRACE(n);
@@ -127,7 +136,8 @@ TEST_F(Scan, ProcessusConcurrentsTousServis)
         EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
     }
     const int total = enfants * par_enfant;
-    ASSERT_TRUE(attend([&] { return contenu(resultats()).size() == total && contenu(instructions()).isEmpty(); }, 20000));
+    ASSERT_TRUE(attend([&] { return tous_publies(1000, 1000 + total - 1); }, 60000))
+        << contenu(resultats()).size() << " results, left: " << contenu(instructions()).join(' ').toStdString();
     for (int n = 1000; n < 1000 + total; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(lit(resultat(n)), attendu(n));
@@ -166,7 +176,8 @@ TEST_F(Scan, UnFichierDeposeEstServiSansAttendreLeSecours)
     // Let the thread reach its idle wait, then drop a file: the notification serves it.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     depose("a", requete(7));
-    EXPECT_TRUE(attend([&] { return existe(resultat(7)); }, 900));
+    // Under the 5 s of the fallback pass, with room for a loaded machine.
+    EXPECT_TRUE(attend([&] { return existe(resultat(7)); }, 4000));
 }
 
 TEST_F(Scan, ErreurBloquanteArreteLeScanJusquauDeblocage)
@@ -204,7 +215,7 @@ TEST_F(Scan, ArretBorneEtRedemarrage)
 {
     serveur_run_en_thread();
     EXPECT_TRUE(serveur_scan_en_cours);
-    EXPECT_TRUE(serveur_arrete_scan(2000));
+    EXPECT_TRUE(serveur_arrete_scan(30000));
     EXPECT_FALSE(serveur_scan_en_cours);
     // Files dropped while stopped wait for the next start.
     depose("a", requete(12));

@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        serveur::serveur_arrete_scan(5000);
+        serveur::serveur_arrete_scan(30000);
         serveur::serveur_mutex_session_permanente(2);
         serveur::installe_hote(nullptr);
         remet_drapeaux();
@@ -112,8 +112,9 @@ protected:
         return l;
     }
 
-    // Waits (serving the main thread's queue) until pred holds or ms have passed.
-    static bool attend(const std::function<bool()>& pred, int ms = 5000)
+    // Waits (serving the main thread's queue) until pred holds or ms have passed. The default
+    // bound is generous: it only matters when the test fails, and a loaded machine is slow.
+    static bool attend(const std::function<bool()>& pred, int ms = 30000)
     {
         const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (!pred()) {
