@@ -43,25 +43,6 @@ inline void verifie(int64_t codage, const cas_encodeur& c, bool macroman = false
     EXPECT_EQ(checksum, QString::fromUtf8(c.checksum));
 }
 
-// A row of a coding whose caption is the data really coded.
-struct cas_legende_reelle {
-    const char* donnees;
-    bool reserves;
-    int64_t controle;
-    int64_t code;
-    int64_t position;
-    const char* imprimer;
-    const char* reelle;   // also the caption
-    const char* checksum;
-};
-
-inline void verifie(int64_t codage, const cas_legende_reelle& c, bool macroman = false)
-{
-    verifie(codage, {c.donnees, c.reserves, c.controle, c.code, c.position, c.imprimer, c.reelle, c.reelle,
-                     c.checksum},
-            macroman);
-}
-
 struct symbole_zint {
     int code = 0;
     std::string texte;
