@@ -19,41 +19,28 @@ using aide_transcription::zint;
 
 namespace {
 
-struct cas_msi {
-    const char* donnees;
-    bool reserves;
-    int64_t controle;
-    int64_t code;
-    int64_t position;
-    const char* imprimer;
-    const char* reelle;   // also the caption
-    const char* checksum;
-};
-
 TEST(Msi, Transcriptions)
 {
-    constexpr cas_msi cas[] = {
-        {"1234567", false, 1, 0, 0, "<12345674>", "12345674", "4"},
-        {"1234567", true, 1, 0, 0, "ç<12345674>ç", "12345674", "4"},
-        {"1234567", false, 0, 0, 0, "<1234567>", "1234567", ""},
-        {"", false, 0, 0, 0, "<>", "", ""},
-        {"", true, 0, 0, 0, "ç<>ç", "", ""},
-        {"", false, 1, 0, 0, "<0>", "0", "0"},
-        {"5", false, 1, 0, 0, "<59>", "59", "9"},
-        {"0", false, 1, 0, 0, "<00>", "00", "0"},
-        {"59", false, 1, 0, 0, "<596>", "596", "6"},
-        {"59", false, -7, 0, 0, "<596>", "596", "6"},   // any non-zero option, one digit only
-        {"12 34", false, 1, 2, 3, "", "", ""},
-        {"12-34", true, 0, 2, 3, "", "", ""},
-        {"A", false, 0, 2, 1, "", "", ""},
-        {"123\uFF14", false, 1, 2, 4, "", "", ""},
-        {"12\u2013", false, 1, 2, 3, "", "", ""},
+    constexpr aide_transcription::cas_encodeur cas[] = {
+        {"1234567", false, 1, 0, 0, "<12345674>", "12345674", "12345674", "4"},
+        {"1234567", true, 1, 0, 0, "ç<12345674>ç", "12345674", "12345674", "4"},
+        {"1234567", false, 0, 0, 0, "<1234567>", "1234567", "1234567", ""},
+        {"", false, 0, 0, 0, "<>", "", "", ""},
+        {"", true, 0, 0, 0, "ç<>ç", "", "", ""},
+        {"", false, 1, 0, 0, "<0>", "0", "0", "0"},
+        {"5", false, 1, 0, 0, "<59>", "59", "59", "9"},
+        {"0", false, 1, 0, 0, "<00>", "00", "00", "0"},
+        {"59", false, 1, 0, 0, "<596>", "596", "596", "6"},
+        {"59", false, -7, 0, 0, "<596>", "596", "596", "6"},   // any non-zero option, one digit only
+        {"12 34", false, 1, 2, 3, "", "", "", ""},
+        {"12-34", true, 0, 2, 3, "", "", "", ""},
+        {"A", false, 0, 2, 1, "", "", "", ""},
+        {"123\uFF14", false, 1, 2, 4, "", "", "", ""},
+        {"12\u2013", false, 1, 2, 3, "", "", "", ""},
     };
     for (const auto& c : cas) {
         for (const bool macroman : {false, true}) {
-            verifie(15, {c.donnees, c.reserves, c.controle, c.code, c.position, c.imprimer, c.reelle,
-                         c.reelle, c.checksum},
-                    macroman);
+            verifie(15, c, macroman);
         }
     }
 }

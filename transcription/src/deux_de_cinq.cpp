@@ -11,13 +11,7 @@
 namespace transcription_bibliotheque {
 namespace {
 
-using outils::echec;
-using outils::encadre;
-using outils::est_chiffre;
-using outils::glyphe_reserve;
-using outils::glyphe_start;
-using outils::glyphe_stop;
-using outils::texte_de;
+using namespace outils;
 
 // Pair glyph of the pair value v = 10 * first digit + second digit.
 constexpr char32_t glyphe_de_paire(int v)

@@ -1,6 +1,7 @@
 // EAN-13, EAN-8, UPC-A, UPC-E (with 2- or 5-digit add-ons) and ISBN, drawn with the EanQ and
 // UpcQ fonts. One constant glyph table serves the encoders and the font builder.
 #include "encodeurs.h"
+#include "outils_encodeurs.h"
 
 #include <array>
 #include <cstddef>
@@ -131,7 +132,7 @@ constexpr std::array<std::string_view, 10> parites_addon5 = {"BBAAA", "BABAA", "
     "BAAAB", "ABBAA", "AABBA", "AAABB", "ABABA", "ABAAB", "AABAB"};
 constexpr std::array<std::string_view, 4> parites_addon2 = {"AA", "AB", "BA", "BB"};
 
-constexpr bool est_chiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
+using outils::est_chiffre;
 constexpr int valeur(char32_t c) { return static_cast<int>(c - U'0'); }
 
 void ajoute(QString& s, char32_t c)
@@ -145,15 +146,19 @@ void ajoute_chiffres(QString& s, std::u32string_view chiffres)
         ajoute(s, c);
 }
 
+// The caption ends with the add-on digits, after a space, when there are any.
+void ajoute_addon_legende(QString& legende, std::u32string_view addon)
+{
+    if (!addon.empty()) {
+        legende += u' ';
+        ajoute_chiffres(legende, addon);
+    }
+}
+
 // Every failure leaves the texts empty and gives the code.
 int64_t echec(sortie_encodeur& s, int64_t code, int64_t position)
 {
-    s.imprimer.clear();
-    s.reelle.clear();
-    s.legende.clear();
-    s.checksum.clear();
-    s.position = position;
-    return code;
+    return outils::echec(code, position, s.imprimer, s.reelle, s.legende, s.checksum, s.position);
 }
 
 // Splits data of body length L into body, typed check digit and add-on by its length.
@@ -262,10 +267,7 @@ int64_t sortie_ean13(std::u32string_view code, std::u32string_view addon, bool r
     ajoute_chiffres(s.legende, code.substr(1, 6));
     s.legende += u' ';
     ajoute_chiffres(s.legende, code.substr(7, 6));
-    if (!addon.empty()) {
-        s.legende += u' ';
-        ajoute_chiffres(s.legende, addon);
-    }
+    ajoute_addon_legende(s.legende, addon);
     if (reserves)
         s.legende += QStringLiteral(" >");
 
@@ -384,10 +386,7 @@ int64_t encode_ean8(const entree_encodeur& e, sortie_encodeur& s)
     ajoute_chiffres(s.legende, c.substr(0, 4));
     s.legende += u' ';
     ajoute_chiffres(s.legende, c.substr(4, 4));
-    if (!addon.empty()) {
-        s.legende += u' ';
-        ajoute_chiffres(s.legende, addon);
-    }
+    ajoute_addon_legende(s.legende, addon);
     if (e.reserves)
         s.legende += QStringLiteral(" >");
     s.checksum = QString(QChar(static_cast<char16_t>(c[7])));
@@ -420,10 +419,7 @@ int64_t encode_upca(const entree_encodeur& e, sortie_encodeur& s)
     ajoute_chiffres(s.legende, c.substr(6, 5));
     s.legende += u' ';
     ajoute(s.legende, c[11]);
-    if (!addon.empty()) {
-        s.legende += u' ';
-        ajoute_chiffres(s.legende, addon);
-    }
+    ajoute_addon_legende(s.legende, addon);
     s.checksum = QString(QChar(static_cast<char16_t>(c[11])));
     s.position = 0;
     return succes;
@@ -472,10 +468,7 @@ int64_t encode_upce(const entree_encodeur& e, sortie_encodeur& s)
     ajoute_chiffres(s.legende, corps);
     s.legende += u' ';
     ajoute(s.legende, controle);
-    if (!addon.empty()) {
-        s.legende += u' ';
-        ajoute_chiffres(s.legende, addon);
-    }
+    ajoute_addon_legende(s.legende, addon);
     s.checksum = check;
     s.position = 0;
     return succes;

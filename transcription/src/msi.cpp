@@ -9,13 +9,7 @@
 namespace transcription_bibliotheque {
 namespace {
 
-using outils::echec;
-using outils::encadre;
-using outils::est_chiffre;
-using outils::glyphe_reserve;
-using outils::glyphe_start;
-using outils::glyphe_stop;
-using outils::texte_de;
+using namespace outils;
 
 // Digit sum of 2 * d: the contribution of a doubled digit, carries included.
 constexpr std::array<int, 10> somme_double = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
