@@ -1,4 +1,5 @@
 // ITF-14: 13 digits get their check digit, 14 have it verified; no options apply.
+#include "aide_transcription.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <gtest/gtest.h>
@@ -40,21 +41,10 @@ TEST(Itf14, Transcriptions)
         for (const bool macroman : {false, true}) {
             for (const bool reserves : {false, true}) {
                 for (const int64_t controle : {0, 1}) {
-                    SCOPED_TRACE(std::string("«") + c.donnees + "»" + (macroman ? " MacRoman" : "")
-                                 + " reserves " + std::to_string(reserves) + " controle "
-                                 + std::to_string(controle));
-                    QString speciale, imprimer, reelle, legende, checksum;
-                    int64_t position = -1;
                     // Neither quiet zones nor the check option change anything.
-                    const int64_t code = transcription_bibliotheque::QuorvaneBasic(
-                        13, plateforme::texte_donnee(c.donnees, macroman), reserves, controle,
-                        speciale, imprimer, reelle, legende, checksum, position);
-                    EXPECT_EQ(code, c.code);
-                    EXPECT_EQ(position, c.position);
-                    EXPECT_EQ(imprimer, QString::fromUtf8(c.imprimer));
-                    EXPECT_EQ(reelle, QString::fromUtf8(c.reelle));
-                    EXPECT_EQ(legende, QString::fromUtf8(c.legende));
-                    EXPECT_EQ(checksum, QString::fromUtf8(c.checksum));
+                    aide_transcription::verifie(13, {c.donnees, reserves, controle, c.code, c.position,
+                                                     c.imprimer, c.reelle, c.legende, c.checksum},
+                                                macroman);
                 }
             }
         }
