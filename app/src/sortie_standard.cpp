@@ -1,6 +1,7 @@
 #include "quorvane/app/sortie_standard.h"
 
-#include <cerrno>
+#include "quorvane/platform/fichiers_surs.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,19 +9,7 @@ namespace app {
 
 bool ecrit_sortie_standard(const QByteArray& octets)
 {
-    const char* p = octets.constData();
-    qsizetype reste = octets.size();
-    while (reste > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, p, static_cast<size_t>(reste));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        reste -= n;
-    }
-    return true;
+    return plateforme::fichiers::ecrit_tout(STDOUT_FILENO, octets) == 0;
 }
 
 void ferme_sortie_standard()

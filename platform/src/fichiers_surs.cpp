@@ -25,22 +25,6 @@ int ouvre(const QByteArray& c, int drapeaux, mode_t mode = 0)
     return fd;
 }
 
-int ecrit_tout(int fd, QByteArrayView octets)
-{
-    const char* p = octets.data();
-    qsizetype reste = octets.size();
-    while (reste > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(reste));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        p += n;
-        reste -= n;
-    }
-    return 0;
-}
 
 QString suffixe_aleatoire()
 {
@@ -75,6 +59,23 @@ int cree_et_ecrit(const QString& dossier, const QString& prefixe, const QString&
 }
 
 } // namespace
+
+int ecrit_tout(int fd, QByteArrayView octets)
+{
+    const char* p = octets.data();
+    qsizetype reste = octets.size();
+    while (reste > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(reste));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        p += n;
+        reste -= n;
+    }
+    return 0;
+}
 
 genre genre_entree(const QString& chemin)
 {

@@ -16,6 +16,9 @@ genre genre_entree(const QString& chemin);
 // The immutable or append-only inode flag (a "locked" item); false where unsupported.
 bool verrouille(const QString& chemin);
 
+// Writes every byte to fd, resuming partial writes and EINTR; 0, or the errno of the failure.
+int ecrit_tout(int fd, QByteArrayView octets);
+
 // Reads a whole regular file without blocking on a special file; a link is refused (EINVAL)
 // unless suivre_liens is set.
 struct lecture {
