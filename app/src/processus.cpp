@@ -9,14 +9,52 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace app {
 namespace {
+
+// The ending signals reach the event loop through this pipe, so that they take the same
+// orderly quit as "-q" (scan thread stopped, session released).
+int tube_signaux[2] = {-1, -1};
+
+void recoit_signal_de_fin(int)
+{
+    const int sauve = errno;
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(tube_signaux[1], &c, 1);
+    errno = sauve;
+}
+
+// Routes SIGTERM, SIGINT and SIGHUP to a.quitter_par_timer(); the notifier lives as long as
+// the run.
+std::unique_ptr<QSocketNotifier> installe_signaux_de_fin(application& a)
+{
+    if (tube_signaux[0] < 0 && ::pipe2(tube_signaux, O_CLOEXEC | O_NONBLOCK) != 0)
+        return nullptr;
+    auto notifieur = std::make_unique<QSocketNotifier>(tube_signaux[0], QSocketNotifier::Read);
+    QObject::connect(notifieur.get(), &QSocketNotifier::activated, &a, [&a] {
+        char tampon[64];
+        while (::read(tube_signaux[0], tampon, sizeof tampon) > 0) {
+        }
+        a.quitter_par_timer();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = recoit_signal_de_fin;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(s, &sa, nullptr);
+    return notifieur;
+}
 
 int code_marque(plateforme::codage_texte c)
 {
@@ -131,6 +169,7 @@ int execute(int argc, char** argv)
     if (protegee)
         protegee->app = &a;
     serveur::installe_hote(&a);
+    const auto signaux = installe_signaux_de_fin(a);
 
     try {
         a.Event_Open(recue, executable);
