@@ -169,7 +169,9 @@ int execute(int argc, char** argv)
     if (protegee)
         protegee->app = &a;
     serveur::installe_hote(&a);
-    const auto signaux = installe_signaux_de_fin(a);
+    // Without an event loop (-s, -f) nothing would read the signal pipe: the run is short and
+    // holds no session, so the signals keep their default action.
+    const auto signaux = qt ? installe_signaux_de_fin(a) : nullptr;
 
     try {
         a.Event_Open(recue, executable);
