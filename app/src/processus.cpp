@@ -154,8 +154,12 @@ int execute(int argc, char** argv)
         if (!qt)
             presse = nullptr;
     }
+    // A standard-output or result-file request ends within Event_Open: no event loop, and no
+    // Qt application to set up for it.
+    const QString premier_mot = mots_parametres(texte).value(0);
+    const bool sans_boucle = !qt && (egal(premier_mot, QStringLiteral("-s")) || egal(premier_mot, QStringLiteral("-f")));
     application_protegee* protegee = nullptr;
-    if (!qt) {
+    if (!qt && !sans_boucle) {
         protegee = new application_protegee(argc, argv);
         qt.reset(protegee);
     }
@@ -165,7 +169,9 @@ int execute(int argc, char** argv)
     if (protegee)
         protegee->app = &a;
     serveur::installe_hote(&a);
-    const auto signaux = installe_signaux_de_fin(a);
+    // Without an event loop (-s, -f) nothing would read the signal pipe: the run is short and
+    // holds no session, so the signals keep their default action.
+    const auto signaux = qt ? installe_signaux_de_fin(a) : nullptr;
 
     try {
         a.Event_Open(recue, executable);
@@ -178,7 +184,8 @@ int execute(int argc, char** argv)
         if (a.stade_lancement() == stade_open)
             return 2;
     }
-    qt->exec();
+    if (qt)
+        qt->exec();
     // Whatever ended the event loop, the scan thread stops and the session is released.
     if (!a.quitte())
         a.Event_CancelClose();
