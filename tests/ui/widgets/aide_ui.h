@@ -22,6 +22,7 @@ inline QApplication& application()
 class fixture_ui : public ::testing::Test {
 protected:
     int bips = 0;
+    fixture_ui() { application(); }
     void SetUp() override
     {
         application();
