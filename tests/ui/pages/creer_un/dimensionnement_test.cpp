@@ -229,6 +229,7 @@ TEST(Dimensionnement, WorkedCases)
 
 TEST(Dimensionnement, FactorsOfTheFixedWalks)
 {
+    creer_un_essai::locale_temporaire anglais(QLocale(QLocale::English, QLocale::UnitedStates));
     page_factice p;
     etat_dimensionnement e = etat(12, "Ean128", 60, 60, 300, texte_);
     moteur_dimensionnement m(e, p);
@@ -290,6 +291,7 @@ TEST(Dimensionnement, NearestCountRespectsConsent)
 // 15: the consent question, in millimetres and in mils, rounded away from the limit.
 TEST(Dimensionnement, ConsentQuestionText)
 {
+    creer_un_essai::locale_temporaire anglais(QLocale(QLocale::English, QLocale::UnitedStates));
     page_factice p;
     etat_dimensionnement e = etat(1, "Ean128", 36, 40.5, 200, graphique_);
     moteur_dimensionnement m(e, p);
@@ -328,6 +330,12 @@ TEST(Dimensionnement, ConsentQuestionText)
     EXPECT_EQ(p.messages[0], QStringLiteral("In practice, any size greater than 720.00 points will be "
                                             "acceptable, the micro-defects then becoming negligible!"));
     EXPECT_EQ(p.bips_messages, 1);
+    // Under a decimal comma the numbers follow the locale, the words do not change.
+    creer_un_essai::locale_temporaire francais(QLocale(QLocale::French, QLocale::France));
+    e = etat(1, "Ean128", 36, 40.5, 200, graphique_);
+    EXPECT_TRUE(m.texte_accord_operateur_x(u"-", u"mini", 10, 10.4)
+                    .startsWith(QStringLiteral("This change in size will bring an elementary \"X\" width of "
+                                               "0,254 mm while the minimum value is 0,265 mm in this coding.")));
 }
 
 // 19: the height arrows and caption change keep the dots per module.
