@@ -1,0 +1,49 @@
+#pragma once
+// What the pages, the self-learning window and the help notes need of the main window and of
+// the application object. The main window installs these hooks when it is made; until then
+// every hook answers as a run without a main window would. Main thread only.
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace ui {
+
+struct hote_pages {
+    // Number of the page on display (w_main.contenu_courant); -1 while none.
+    std::function<int64_t()> contenu_courant;
+    // The last tab page left (w_main.contenu_onglet_precedent); 0 when none yet.
+    std::function<int64_t()> contenu_onglet_precedent;
+    // w_main.montrer(page, origine).
+    std::function<void(int64_t page, int64_t origine)> montrer;
+    // w_main.maj_formation(s): "" every page to step 0, else the page on display.
+    std::function<void(const QString& s)> maj_formation;
+    // w_main.maj_depuis(kind): the change broadcast.
+    std::function<void(const QString& genre)> maj_depuis;
+    // The check mark of the "Contextual help" menu item.
+    std::function<bool()> aide_contextuelle;
+    // Sets or clears the check mark of the "Self learning mode" menu item.
+    std::function<void(bool)> coche_menu_formation;
+    // The main window's frame on screen (left, top, width, height); empty while none.
+    std::function<QRect()> cadre_w_main;
+    // The welcome page: its start-up box takes this value (mirror of the self-learning window's).
+    std::function<void(bool)> case_accueil;
+    // The welcome page moves to its expert stage when it is on display.
+    std::function<void()> transfert_en_cacher_w_formation;
+    // The start-up stage of the application (3 launch under way, 4 interface ready).
+    std::function<int64_t()> stade_lancement;
+    // Ends the all-functions launch (idempotent: a second call does nothing).
+    std::function<void()> lancement_termine;
+};
+
+// The installed hooks.
+hote_pages& hote();
+
+// Each hook with its default when it is not installed.
+int64_t hote_contenu_courant();
+int64_t hote_contenu_onglet_precedent();
+void hote_montrer(int64_t page, int64_t origine);
+bool hote_aide_contextuelle();
+int64_t hote_stade_lancement();
+
+} // namespace ui

@@ -1,0 +1,97 @@
+#pragma once
+// Helpers shared by the working pages: the acceptable-characters and font-name notes, the
+// quit question of a running file job, the end-of-run report of the file pages, the end-of-line
+// treatment of the column page, and the extra result columns of the file pages.
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+class QLineEdit;
+class QMenu;
+class QWidget;
+
+namespace ui {
+
+namespace csp_partage_un {
+
+// How the column page treats ends of line inside its data.
+enum enum_fins_de_ligne : int64_t {
+    fins_sans_objet = 0,  // the coding is neither Code 128 set A nor optimised Code 128
+    fins_interdites = 1,  // "prohibited"
+    fins_a_retirer = 2,   // "to remove"
+    fins_codees = 3,      // coded as the chosen end of line
+};
+// From the current coding and the tag of the options page's end-of-line row ("", "\0", LF...).
+enum_fins_de_ligne fins_de_ligne_pour(int64_t codage, const QString& tag);
+
+// The acceptable-characters note of a coding: the coding page's description, then what the
+// coding adds; its width (0: the note's design width).
+struct note {
+    QString texte;
+    int64_t largeur = 0;
+};
+note texte_caracteres_acceptables(const QString& description, int64_t codage);
+// Shows it at the pointer.
+void montre_caracteres_acceptables(const QString& description, int64_t codage);
+
+// What the font-name note reads from the create-one and coding pages.
+struct donnees_police {
+    QString tf_police;                // "C128Q24C"
+    QString entete_nom_polices;       // "C128"
+    int64_t corps_nominal = 0;
+    QStringList legendes_possibles;   // caption letters by row of the caption pop-up
+    int index_legende = -1;           // the row chosen (-1: none)
+    QString texte_legende;            // the pop-up's text
+    QString tf_codage;                // the coding's name
+    int64_t codage = 1;
+};
+QString texte_post_it_police(const donnees_police& d);
+void post_it_police(const donnees_police& d);
+
+// The quit question while a file job runs: true only when the operator picks "Close and quit"
+// (Escape, Return or Enter on the dialog keep the job: the default button is "Close and quit",
+// reached by a click or by its own key).
+bool quitter_thread(const QString& phrase);
+
+// The end-of-run report of the file pages (worker thread: touches no control).
+struct comptes_rapport {
+    int64_t lignes = 0;
+    int64_t correctes = 0;     // negative: left out of the report
+    bool annule = false;
+    int64_t vides = 0;
+    int64_t trop_courtes = 0;
+    int64_t erreurs_transcription = 0;
+    int64_t erreurs_guillemets = 0;
+};
+QString rapport_fichier_transcrire_ou_creer(const QString& titre, const QString& erreur, const QString& duree,
+                                            const QStringList& verbes, const comptes_rapport& c);
+
+} // namespace csp_partage_un
+
+namespace csp_partage_deux {
+
+// Which extra columns the current coding and options give (written by the options page).
+struct details {
+    bool checksum = false;
+    bool reel = false;
+    bool legende = false;
+};
+details& details_courants();
+// The table by coding and the options page's check-character box.
+details details_pour(int64_t codage, bool cb_controle);
+
+// The one-line summary of the columns both chosen and available.
+QString resume_colonnes(bool checksum, bool reel, bool legende, const details& d = details_courants());
+void maj_tf_colonnes_a_ajouter(bool checksum, bool reel, bool legende, QLineEdit* tf);
+
+// Pops the choice menu up at the button and inverts the choice picked.
+void menu_colonnes_a_ajouter(QWidget* bouton, bool& checksum, bool& reel, bool& legende);
+// Test seam: shows the menu at a screen point and returns the text picked ("" none).
+void installe_choix_menu(std::function<QString(QMenu& menu, const QPoint& ou)> f);
+
+} // namespace csp_partage_deux
+
+} // namespace ui

@@ -1,0 +1,287 @@
+#include "quorvane/ui/window/partage.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/widgets/interface.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/window/w_post_it.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace ui {
+
+namespace csp_partage_un {
+
+using bibliotheque::eol;
+
+enum_fins_de_ligne fins_de_ligne_pour(int64_t codage, const QString& tag)
+{
+    if (codage != 8 && codage != 9)
+        return fins_sans_objet;
+    if (tag.isEmpty())
+        return fins_interdites;
+    if (tag == QString(QChar(0)))
+        return fins_a_retirer;
+    return fins_codees;
+}
+
+namespace {
+QString liste(const QStringList& items)
+{
+    QString r = eol(2) + QStringLiteral("Obtaining undisplayable chars by typing of symbolic expressions:");
+    for (const QString& i : items)
+        r += eol(1) + i;
+    return r;
+}
+QStringList fonctions()
+{
+    return {QStringLiteral("- function char FNC1, typed as §§1 or Ü"), QStringLiteral("- function char FNC2, typed as §§2 ou Å"),
+            QStringLiteral("- function char FNC3, typed as §§3 ou Ä"), QStringLiteral("- function char FNC4, typed as §§4 ou Ñ")};
+}
+} // namespace
+
+note texte_caracteres_acceptables(const QString& description, int64_t codage)
+{
+    QString texte = description;
+    texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texte.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    texte.replace(QLatin1Char('\n'), eol(1));
+    const QString ascii = QStringLiteral("- Ascii chars ordered 0 to 31, typed as §00 à §31");
+    const QString del = QStringLiteral("- Ascii char ordered 127, typed as §§7");
+    note n;
+    switch (codage) {
+    case 9: texte += liste(QStringList{ascii} + fonctions()); break;
+    case 10: texte += liste(QStringList{del} + fonctions()); break;
+    case 8: texte += liste(QStringList{ascii, del} + fonctions()); break;
+    case 12:
+        texte += QStringLiteral(" ")
+                 + QStringLiteral("However, if an identifier-value pair of indefinite length is followed by another "
+                                  "identifier-value pair, an opening parenthesis or a FNC1 function char (as Ü) must "
+                                  "separate these two couples marking the end of indefinite length. This possibility "
+                                  "can also be used between a value of fixed length and the following identifier, for "
+                                  "example to reproduce an existing model which does not economize on this optional FNC1.")
+                 + QStringLiteral("\n")
+                 + QStringLiteral("The presence of FNC1 characters in actually coded information can be observed by "
+                                  "the button \"Show details\".")
+                 + QStringLiteral("\n\n")
+                 + QStringLiteral("The opening and closing parentheses and spaces that format the legend are "
+                                  "systematically removed by the transcription, unless they are preceded by the "
+                                  "character §, the latter being never inserted in the symbol.");
+        n.largeur = 560;
+        break;
+    case 20: n.largeur = 660; break;
+    default: break;
+    }
+    n.texte = texte;
+    return n;
+}
+
+void montre_caracteres_acceptables(const QString& description, int64_t codage)
+{
+    const note n = texte_caracteres_acceptables(description, codage);
+    w_post_it::instance().montre(n.texte, n.largeur);
+}
+
+QString texte_post_it_police(const donnees_police& d)
+{
+    const QString q = QStringLiteral("\"");
+    QString r = QStringLiteral("The current Quorvane font is determined by the choice of coding, legend, and barcode size.")
+                + QStringLiteral("\n\n")
+                + QStringLiteral("Its installation is necessary to display the barcode and its dimensions in the ") + q
+                + QStringLiteral("Data to print") + q
+                + QStringLiteral(" window, as well as to transfer this data to print as formatted text in the layout "
+                                 "document.");
+    r += eol(2);
+    r += QStringLiteral("Its installation is also necessary to obtain a barcode in the layout document and in PDF or "
+                        "paper printing.")
+         + QStringLiteral("\n\n")
+         + QStringLiteral("This installation may be performed by Quorvane - subject to execution in a session with a "
+                          "right to do so - or by any other means after Quorvane has registered this font as an "
+                          "independent font file.")
+         + QStringLiteral("\n\n") + QStringLiteral("Its name") + QChar(0x00A0) + q;
+    r += d.tf_police;
+    r += q + QStringLiteral(" is composed logically:") + eol(1);
+    const QString cr(QLatin1Char('\r'));
+    r += QStringLiteral("- ") + d.entete_nom_polices + QStringLiteral(" for ") + QStringLiteral("coding") + QStringLiteral(" ")
+         + d.tf_codage + QStringLiteral(";") + cr;
+    r += QStringLiteral("- Q for TrueType/OpenType technology;") + cr;
+    r += QStringLiteral("- ") + QString::number(d.corps_nominal) + QStringLiteral(" as nominal size ");
+    if (d.codage == 12 || d.codage == 13)
+        r += QStringLiteral("(the size to assign to this font, in points, to get one of the standardized dimensions)");
+    else
+        r += QStringLiteral("(the size to assign to this font, in points, when the print resolution is not known and no "
+                            "dimension set is applicable)");
+    r += QStringLiteral(";") + cr;
+    // A caption row that is not chosen, or beyond the letters, gives no letter.
+    const QString lettre = (d.index_legende >= 0 && d.index_legende < d.legendes_possibles.size())
+                               ? d.legendes_possibles[d.index_legende]
+                               : QString();
+    r += QStringLiteral("- ") + lettre + QStringLiteral(" for ");
+    if (d.texte_legende == QLatin1String("without") || d.texte_legende == QLatin1String("must be added using a classic font")
+        || d.texte_legende == QLatin1String("may be added using a classic font")) {
+        r += QStringLiteral("no caption");
+    } else {
+        QString t = d.texte_legende;
+        const qsizetype virgule = t.indexOf(QLatin1Char(','));
+        if (virgule >= 0)
+            t.remove(virgule, 1);
+        r += QStringLiteral("caption ") + t;
+    }
+    r += QStringLiteral(".");
+    return r;
+}
+
+void post_it_police(const donnees_police& d) { w_post_it::instance().montre(texte_post_it_police(d), 0); }
+
+bool quitter_thread(const QString& phrase)
+{
+    const QString msg = QStringLiteral("Quorvane") + eol(2) + phrase + eol(2)
+                        + QStringLiteral("Do you want to close it in its state and exit ") + QStringLiteral("Quorvane")
+                        + QStringLiteral("?");
+    return dialogue().proposition_multi_boutons(msg, QStringLiteral("Close and quit"), QStringLiteral("Cancel"))
+           == QLatin1String("Close and quit");
+}
+
+QString rapport_fichier_transcrire_ou_creer(const QString& titre, const QString& erreur, const QString& duree,
+                                            const QStringList& verbes, const comptes_rapport& c)
+{
+    QString r = titre + eol(2);
+    if (!erreur.isEmpty())
+        return r + erreur;
+    r += QStringLiteral("Operation performed in ") + duree + eol(2);
+    const QString verbe1 = verbes.value(0);
+    if (c.lignes > 1)
+        r += QString::number(c.lignes) + QStringLiteral(" lines were ") + verbe1;
+    else if (c.lignes == 1)
+        r += QStringLiteral("One line was ") + verbe1;
+    else
+        r += QStringLiteral("No line was ") + verbe1;
+    if (verbes.size() > 1)
+        r += QStringLiteral(" then ") + verbes[1];
+    if (verbes.size() > 2)
+        r += QStringLiteral(" then ") + verbes[2];
+    if (c.lignes == c.correctes)
+        r += QStringLiteral(" correctly");
+    if (c.annule)
+        r += QStringLiteral(" (amount limited by operator cancel)");
+    bool entete = false;
+    auto item = [&](const QString& t) {
+        if (!entete) {
+            r += QStringLiteral(", including:");
+            entete = true;
+        }
+        r += eol(1) + QStringLiteral("- ") + t;
+    };
+    if (c.lignes != c.correctes && c.correctes >= 0) {
+        if (c.correctes == 0)
+            item(QStringLiteral("none was correctly transcribed"));
+        else if (c.correctes == 1)
+            item(QStringLiteral("one was correctly transcribed"));
+        else
+            item(QString::number(c.correctes) + QStringLiteral(" were correctly transcribed"));
+    }
+    const std::pair<int64_t, const char*> comptes[] = {
+        {c.vides, " empty"},
+        {c.trop_courtes, " with an insufficient number of columns"},
+        {c.erreurs_transcription, " with a transcribing error"},
+        {c.erreurs_guillemets, " with quotes errors"},
+    };
+    for (const auto& [n, fin] : comptes) {
+        if (n == 1)
+            item(QStringLiteral("one was detected") + QLatin1String(fin));
+        else if (n > 1)
+            item(QString::number(n) + QStringLiteral(" were detected") + QLatin1String(fin));
+    }
+    return r;
+}
+
+} // namespace csp_partage_un
+
+namespace csp_partage_deux {
+
+details& details_courants()
+{
+    static details d;
+    return d;
+}
+
+details details_pour(int64_t codage, bool cb)
+{
+    switch (codage) {
+    case 21: return {false, true, true};
+    case 3: return {cb, cb, true};
+    case 7:
+    case 14: return {cb, true, true};
+    case 6:
+    case 15:
+    case 16: return {cb, cb, cb};
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12: return {false, true, true};
+    default: return {true, true, true};
+    }
+}
+
+namespace {
+const char* const noms[3] = {"check char", "data really coded", "caption"};
+
+std::function<QString(QMenu&, const QPoint&)>& choix_menu()
+{
+    static std::function<QString(QMenu&, const QPoint&)> f;
+    return f;
+}
+} // namespace
+
+QString resume_colonnes(bool checksum, bool reel, bool legende, const details& d)
+{
+    const bool pris[3] = {checksum && d.checksum, reel && d.reel, legende && d.legende};
+    QString r;
+    for (int i = 0; i < 3; ++i) {
+        if (!pris[i])
+            continue;
+        if (!r.isEmpty())
+            r += QStringLiteral("  |  ");
+        r += QLatin1String(noms[i]);
+    }
+    return r;
+}
+
+void maj_tf_colonnes_a_ajouter(bool checksum, bool reel, bool legende, QLineEdit* tf)
+{
+    if (tf)
+        tf->setText(resume_colonnes(checksum, reel, legende));
+}
+
+void installe_choix_menu(std::function<QString(QMenu&, const QPoint&)> f) { choix_menu() = std::move(f); }
+
+void menu_colonnes_a_ajouter(QWidget* bouton, bool& checksum, bool& reel, bool& legende)
+{
+    const details& d = details_courants();
+    const bool dispo[3] = {d.checksum, d.reel, d.legende};
+    bool* choix[3] = {&checksum, &reel, &legende};
+    QMenu menu(bouton);
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = menu.addAction(QLatin1String(noms[i]));
+        a->setCheckable(true);
+        a->setChecked(dispo[i] && *choix[i]);
+        a->setEnabled(dispo[i]);
+    }
+    const QPoint ou = bouton ? QPoint(bibliotheque::left_absolu(bouton) + 4, bibliotheque::top_absolu(bouton) + 8) : QPoint();
+    QString pris;
+    if (choix_menu()) {
+        pris = choix_menu()(menu, ou);
+    } else if (QAction* a = menu.exec(ou)) {
+        pris = a->text();
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (pris == QLatin1String(noms[i]) && menu.actions()[i]->isEnabled())
+            *choix[i] = !*choix[i];
+    }
+}
+
+} // namespace csp_partage_deux
+
+} // namespace ui
