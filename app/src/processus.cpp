@@ -9,14 +9,52 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace app {
 namespace {
+
+// The ending signals reach the event loop through this pipe, so that they take the same
+// orderly quit as "-q" (scan thread stopped, session released).
+int tube_signaux[2] = {-1, -1};
+
+void recoit_signal_de_fin(int)
+{
+    const int sauve = errno;
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(tube_signaux[1], &c, 1);
+    errno = sauve;
+}
+
+// Routes SIGTERM, SIGINT and SIGHUP to a.quitter_par_timer(); the notifier lives as long as
+// the run.
+std::unique_ptr<QSocketNotifier> installe_signaux_de_fin(application& a)
+{
+    if (tube_signaux[0] < 0 && ::pipe2(tube_signaux, O_CLOEXEC | O_NONBLOCK) != 0)
+        return nullptr;
+    auto notifieur = std::make_unique<QSocketNotifier>(tube_signaux[0], QSocketNotifier::Read);
+    QObject::connect(notifieur.get(), &QSocketNotifier::activated, &a, [&a] {
+        char tampon[64];
+        while (::read(tube_signaux[0], tampon, sizeof tampon) > 0) {
+        }
+        a.quitter_par_timer();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = recoit_signal_de_fin;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(s, &sa, nullptr);
+    return notifieur;
+}
 
 int code_marque(plateforme::codage_texte c)
 {
@@ -116,8 +154,12 @@ int execute(int argc, char** argv)
         if (!qt)
             presse = nullptr;
     }
+    // A standard-output or result-file request ends within Event_Open: no event loop, and no
+    // Qt application to set up for it.
+    const QString premier_mot = mots_parametres(texte).value(0);
+    const bool sans_boucle = !qt && (egal(premier_mot, QStringLiteral("-s")) || egal(premier_mot, QStringLiteral("-f")));
     application_protegee* protegee = nullptr;
-    if (!qt) {
+    if (!qt && !sans_boucle) {
         protegee = new application_protegee(argc, argv);
         qt.reset(protegee);
     }
@@ -127,6 +169,9 @@ int execute(int argc, char** argv)
     if (protegee)
         protegee->app = &a;
     serveur::installe_hote(&a);
+    // Without an event loop (-s, -f) nothing would read the signal pipe: the run is short and
+    // holds no session, so the signals keep their default action.
+    const auto signaux = qt ? installe_signaux_de_fin(a) : nullptr;
 
     try {
         a.Event_Open(recue, executable);
@@ -139,7 +184,8 @@ int execute(int argc, char** argv)
         if (a.stade_lancement() == stade_open)
             return 2;
     }
-    qt->exec();
+    if (qt)
+        qt->exec();
     // Whatever ended the event loop, the scan thread stops and the session is released.
     if (!a.quitte())
         a.Event_CancelClose();

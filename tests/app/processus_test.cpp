@@ -180,9 +180,22 @@ protected:
         p->start();
         EXPECT_TRUE(p->waitForStarted(attente_ms));
         EXPECT_TRUE(attend([&] { return QFileInfo(instructions()).isDir() && session_tenue(); }));
-        // The scan thread starts right after the folders; give it a bounded moment to watch.
-        QThread::msleep(300);
+        EXPECT_TRUE(repond());
         return p;
+    }
+
+    // Whether the permanent instance answers a request dropped into its folder (its result is
+    // removed again).
+    bool repond()
+    {
+        const QString temporaire = instructions() + QStringLiteral("/_sonde");
+        const QString resultat = resultats() + QStringLiteral("/Result_999999999.txt");
+        ecrit(temporaire, "\xC2\xA7Quorvane\n999999999\nP0110\n");
+        if (!QFile::rename(temporaire, instructions() + QStringLiteral("/sonde")))
+            return false;
+        const bool ok = attend([&] { return QFileInfo::exists(resultat); });
+        QFile::remove(resultat);
+        return ok;
     }
 
     QString erreurs_fond(size_t i) const { return dossier.path() + QStringLiteral("/fond_%1.err").arg(i); }
@@ -574,5 +587,19 @@ TEST_F(Processus, LaterRunsBesideAPermanentInstance)
         EXPECT_EQ(suivant->exitCode(), 0);
 
         QFile::remove(reglages() + QStringLiteral("/Quorvane_Server_New_Errors.txt"));
+    }
+}
+
+TEST_F(Processus, EndingSignalsTakeTheOrderlyQuit)
+{
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(s);
+        QProcess* permanent = lance_fond({"-o"});
+        ASSERT_EQ(permanent->state(), QProcess::Running);
+        ::kill(pid_t(permanent->processId()), s);
+        ASSERT_TRUE(permanent->waitForFinished(attente_ms));
+        EXPECT_EQ(permanent->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(permanent->exitCode(), 0);
+        EXPECT_FALSE(session_tenue());
     }
 }
