@@ -1,7 +1,8 @@
-// Arbitrary bytes as the font library file, through the library reader. First byte odd: the
-// rest is opened as the encrypted library with the default key (wrong files must be refused).
-// Even: the rest is read as an unencrypted database, so that malformed tables, rows and cells
-// reach the extraction. Either way an extraction writes a complete font file or nothing.
+// Arbitrary bytes as the font library file, through the library reader. First byte 'K': the
+// rest is opened as the encrypted library with the default key (wrong files must be refused;
+// rare, as the key derivation is slow on purpose). Otherwise the rest is read as an unencrypted
+// database, so that malformed tables, rows and cells reach the extraction. Either way an
+// extraction writes a complete font file or nothing.
 #include "quorvane/fonts/bibliotheque_polices.h"
 #include "quorvane/fonts/catalogue.h"
 
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QDir sorties(racine.filePath(QStringLiteral("sorties")));
     sorties.mkpath(QStringLiteral("."));
 
-    auto base = data[0] & 1 ? ouvre_bibliotheque(source, cle_bibliotheque_defaut(), false)
+    auto base = data[0] == 'K' ? ouvre_bibliotheque(source, cle_bibliotheque_defaut(), false)
                             : ouvre_en_clair(source);
     if (base)
         extrait_tout(*base, sorties);
