@@ -187,7 +187,7 @@ int64_t moteur_dimensionnement::maj_dimensionnement_1D_nb_points_suivant(int64_t
         n += pas;
         if (pas > 0 && static_cast<double>(n) * 1000 / e_.resolution > x_plafond)
             return 0;
-        if (n <= 0)
+        if (n <= 0 || static_cast<double>(n) > points_plafond)
             return 0;
         if (e_.graphique())
             return n;
