@@ -99,12 +99,13 @@ TEST_F(FenetreTest, ClosingTheWindowAsksTheApplicationToQuit)
     voisins_fenetre().quitter_depuis_operateur = [&demandes] { ++demandes; };
     ouvre_sur(page_creer_un);
     w().show();
-    EXPECT_FALSE(w().close());
+    w().demande_fermeture();
     QCoreApplication::processEvents();
     EXPECT_EQ(demandes, 1);
+    EXPECT_TRUE(w().isVisible());
     EXPECT_FALSE(sp(8)->journal.contains("maj_depuis quit"));
     // The application's quit closes it with the "quit" broadcast, once.
-    w().ferme_pour_quitter();
+    EXPECT_TRUE(w().close());
     w().ferme_pour_quitter();
     EXPECT_EQ(sp(8)->journal.count("maj_depuis quit"), 1);
     EXPECT_FALSE(w().isVisible());

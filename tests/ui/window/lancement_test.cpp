@@ -15,12 +15,10 @@ namespace {
 class LancementTest : public FenetreTest {
 protected:
     int64_t maintenant = 1000;
-    QStringList messages;
     void SetUp() override
     {
         FenetreTest::SetUp();
         horloge_ticks = [this] { return maintenant; };
-        voisins_du_lancement().message = [this](const QString& m) { messages << m; };
     }
     void TearDown() override
     {
@@ -119,9 +117,11 @@ TEST_F(LancementTest, NewerVersionIsAnnounced)
     voisins_du_lancement().verifie_version_web = [] { return true; };
     lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
     lancement_termine_toutes_fonctions();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("Take care, this software is not runnig in its last version!\r\rFor "
-                                          "more information, go to the \"Version\" panel!"));
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_EQ(alerte.questions[0].forme, QStringLiteral("message"));
+    EXPECT_EQ(alerte.questions[0].msg, QStringLiteral("Take care, this software is not runnig in its last version!\r\rFor "
+                                                      "more information, go to the \"Version\" panel!"));
+    EXPECT_TRUE(alerte.questions[0].clef.isEmpty());
     EXPECT_EQ(w().contenu_courant, page_accueil);
     EXPECT_EQ(w().contenu_onglet_precedent, page_version);
 }
@@ -133,7 +133,7 @@ TEST_F(LancementTest, NewerVersionOpensTheVersionPageOnAnotherStart)
     voisins_du_lancement().verifie_version_web = [] { return true; };
     lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
     lancement_termine_toutes_fonctions();
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(alerte.questions.isEmpty());
     EXPECT_EQ(w().contenu_courant, page_version);
 }
 
@@ -169,20 +169,14 @@ TEST_F(LancementTest, QuitWithAltAndControlAsksWhatToDoWithThePreferences)
     installe_participants_reglages();
     ouvre_sur(page_creer_un);
     voisins_du_lancement().alt_et_control = [] { return true; };
-    QString reponse = "Unchange";
-    QStringList questions;
-    voisins_du_lancement().proposition_multi_boutons = [&](const QString& m, const QString& a, const QString& b,
-                                                           const QString& c) {
-        questions << m + u'|' + a + u'|' + b + u'|' + c;
-        return reponse;
-    };
+    reponse_alerte = "Unchange";
     EXPECT_TRUE(accepte_quitter());
-    EXPECT_EQ(questions, QStringList{"Saving the state of the software|Destroy|Unchange|Save"});
+    EXPECT_EQ(questions(), QStringList{"Saving the state of the software|Destroy,Unchange,Save|"});
     EXPECT_FALSE(QFileInfo::exists(fichier_preferences()));
-    reponse = "Save";
+    reponse_alerte = "Save";
     EXPECT_TRUE(accepte_quitter());
     EXPECT_TRUE(QFileInfo::exists(fichier_preferences()));
-    reponse = "Destroy";
+    reponse_alerte = "Destroy";
     EXPECT_TRUE(accepte_quitter());
     EXPECT_FALSE(QFileInfo::exists(fichier_preferences()));
 }

@@ -89,12 +89,7 @@ TEST_F(FenetreTest, LeavingTheCodingPage)
         SCOPED_TRACE(c.nom);
         TearDown();
         SetUp();
-        QStringList questions;
-        voisins_fenetre().proposition_multi_boutons = [&](const QString& m, const QString& b1, const QString& b2,
-                                                          const QString& b3, const QString& clef) {
-            questions << m + u'|' + b1 + u'|' + b2 + u'|' + b3 + u'|' + clef;
-            return QString::fromLatin1(c.reponse);
-        };
+        reponse_alerte = QString::fromLatin1(c.reponse);
         ouvre_sur(page_objectif_codage);
         sp(0)->saisie_valide = c.valide;
         sp(1)->a_des_options = c.options;
@@ -105,11 +100,11 @@ TEST_F(FenetreTest, LeavingTheCodingPage)
         EXPECT_EQ(w().contenu_courant, c.attendue);
         EXPECT_EQ(sp(1)->journal.contains(QStringLiteral("maj_depuis codage")), c.diffuse);
         EXPECT_EQ(w().memo_numero_quorvane, c.diffuse ? 7 : 1);
-        ASSERT_EQ(questions.size(), c.question ? 1 : 0);
+        ASSERT_EQ(questions().size(), c.question ? 1 : 0);
         if (c.question) {
-            EXPECT_EQ(questions[0], QStringLiteral("You have changed the coding without checking the options of "
+            EXPECT_EQ(questions()[0], QStringLiteral("You have changed the coding without checking the options of "
                                                    "the transcription!\r\rWould you continue or check these "
-                                                   "options?|Continue|Check||clef_codage"));
+                                                   "options?|Continue,Check|clef_codage"));
         }
         if (c.attendue == page_objectif_codage) {
             EXPECT_EQ(formation, QStringList{QStringLiteral("1")});

@@ -9,6 +9,7 @@
 #include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/pages.h"
 #include "quorvane/ui/window/w_main.h"
+#include "quorvane/ui/widgets/alerte.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +52,16 @@ protected:
     hote_essai hote;
     QStringList urls;
     QStringList formation;  // each formation_maj(origine) as its number
+    ui::alerte_factice alerte;  // the one dialog: every question recorded, dismissed unless a test answers
+    QString reponse_alerte;
+    // Each question as "message|caption,caption|key".
+    QStringList questions() const
+    {
+        QStringList r;
+        for (const auto& q : alerte.questions)
+            r << q.msg + u'|' + q.choix.join(u',') + u'|' + q.clef;
+        return r;
+    }
 
     void SetUp() override
     {
@@ -62,6 +73,11 @@ protected:
         ::setenv("QUORVANE_DOCUMENTS_DIR", QFile::encodeName(tmp.path() + "/documents").constData(), 1);
         ::setenv("QUORVANE_SHARED_DIR", QFile::encodeName(tmp.path() + "/partage").constData(), 1);
         serveur::installe_hote(&hote);
+        alerte.repondeur = [this](const ui::alerte_factice::question&) {
+            return ui::alerte_factice::reponse{reponse_alerte, std::nullopt};
+        };
+        alerte.questions.clear();
+        ui::installe_dialogue(&alerte);
         bibliotheque::installe_ouvreur_url([this](const QUrl& u) {
             urls << u.toString();
             return true;
@@ -83,6 +99,7 @@ protected:
         ui::w_main::detruit();
         preferences::installe_participants(nullptr);
         serveur::installe_hote(nullptr);
+        ui::installe_dialogue(nullptr);
         bibliotheque::installe_ouvreur_url({});
         ui::voisins_fenetre() = {};
         ui::voisins_du_lancement() = {};

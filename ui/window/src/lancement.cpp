@@ -7,6 +7,7 @@
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
 #include "quorvane/ui/window/w_main.h"
+#include "quorvane/ui/widgets/alerte.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,9 +96,8 @@ void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecr
     const bool prevenir = v.verifie_version_web && v.verifie_version_web();
     if (prevenir) {
         if (e.ecran_initial == page_accueil) {
-            if (v.message)
-                v.message(QStringLiteral("Take care, this software is not runnig in its last version!\r\r"
-                                         "For more information, go to the \"Version\" panel!"));
+            dialogue().message(QStringLiteral("Take care, this software is not runnig in its last version!\r\r"
+                                              "For more information, go to the \"Version\" panel!"));
             w.contenu_onglet_precedent = page_version;
         } else {
             e.ecran_initial = page_version;
@@ -160,10 +160,10 @@ bool accepte_quitter()
     const bool modificateurs = v.alt_et_control ? v.alt_et_control()
                                                 : (QGuiApplication::queryKeyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier))
                                                       == (Qt::AltModifier | Qt::ControlModifier);
-    if (modificateurs && v.proposition_multi_boutons) {
-        const QString r = v.proposition_multi_boutons(QStringLiteral("Saving the state of the software"),
-                                                      QStringLiteral("Destroy"), QStringLiteral("Unchange"),
-                                                      QStringLiteral("Save"));
+    if (modificateurs) {
+        const QString r = dialogue().proposition_multi_boutons(QStringLiteral("Saving the state of the software"),
+                                                               QStringLiteral("Destroy"), QStringLiteral("Unchange"),
+                                                               QStringLiteral("Save"));
         if (r == QLatin1String("Destroy"))
             preferences::detruit_preferences();
         else if (r == QLatin1String("Save"))

@@ -7,6 +7,7 @@
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
 #include "quorvane/ui/window/menu_w_main.h"
+#include "quorvane/ui/widgets/alerte.h"
 
 #include <QAction>
 #include <QApplication>
@@ -236,14 +237,10 @@ void w_main::montrer(int64_t demandee, int64_t origine)
         } else if (memo_numero_quorvane != transcription_partage::numero_codage_appli.load()) {
             maj_depuis(QStringLiteral("codage"));
             if (demandee != page_objectif_options && page(page_objectif_options)->codage_a_des_options()) {
-                const voisins_w_main& v = voisins_fenetre();
-                const QString reponse = v.proposition_multi_boutons
-                    ? v.proposition_multi_boutons(
-                          QStringLiteral("You have changed the coding without checking the options of the "
-                                         "transcription!\r\rWould you continue or check these options?"),
-                          QStringLiteral("Continue"), QStringLiteral("Check"), QString(),
-                          QStringLiteral("clef_codage"))
-                    : QString();
+                const QString reponse = dialogue().proposition_multi_boutons(
+                    QStringLiteral("You have changed the coding without checking the options of the "
+                                   "transcription!\r\rWould you continue or check these options?"),
+                    QStringLiteral("Continue"), QStringLiteral("Check"), QString(), QStringLiteral("clef_codage"));
                 if (reponse == QLatin1String("Check"))
                     demandee = page_objectif_options;
             }
@@ -522,17 +519,30 @@ void w_main::ferme_pour_quitter()
         quit_diffuse_ = true;
         maj_depuis(QStringLiteral("quit"));
     }
-    close();
+    if (isVisible())
+        close();
 }
 
 void w_main::closeEvent(QCloseEvent* e)
 {
-    if (quitte_) {
+    // A close that does not come from the window's close box is the application quitting (Qt
+    // asks every window before it quits): the window closes with the "quit" broadcast.
+    if (quitte_ || !e->spontaneous()) {
+        quitte_ = true;
+        if (!quit_diffuse_) {
+            quit_diffuse_ = true;
+            maj_depuis(QStringLiteral("quit"));
+        }
         e->accept();
         return;
     }
-    // Closing the window is a request to quit the application, which decides.
     e->ignore();
+    demande_fermeture();
+}
+
+void w_main::demande_fermeture()
+{
+    // The close box is a request to quit the application, which decides.
     QTimer::singleShot(0, this, [] {
         if (voisins_fenetre().quitter_depuis_operateur)
             voisins_fenetre().quitter_depuis_operateur();

@@ -21,16 +21,12 @@ namespace ui {
 
 class interface_page;
 
-// What the launch needs of the pages to come (self-learning window, version page, dialog).
+// What the launch needs of the pages to come (self-learning window, version page).
 struct voisins_lancement {
     // The welcome page's "don't show at start-up" box, as the self-learning window mirrors it.
     std::function<bool()> ne_pas_afficher_au_demarrage;
     // The version page's update check; true when a newer version must be announced.
     std::function<bool()> verifie_version_web;
-    // A message with "OK" (no key, no beep).
-    std::function<void(const QString&)> message;
-    // The three-button quit question; the caption pressed, "" when dismissed.
-    std::function<QString(const QString&, const QString&, const QString&, const QString&)> proposition_multi_boutons;
     // Whether Alt and Control are both held down at quit.
     std::function<bool()> alt_et_control;
     // The server-only window, made the window on display by a reactivation outside mode 5.

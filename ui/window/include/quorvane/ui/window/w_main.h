@@ -20,8 +20,8 @@ namespace ui {
 enum secondaire : int { sec_formation = 0, sec_sortie_globale, sec_sortie_locale, sec_details,
                         sec_serveur_documentation, nb_secondaires };
 
-// What the main window needs of its neighbours: the self-learning window, the output windows,
-// the application object and the one dialog. The owners install them; until then each hook
+// What the main window needs of its neighbours: the self-learning window, the output windows
+// and the application object. The owners install them; until then each hook
 // answers as a run without that neighbour would.
 struct voisins_w_main {
     // Self-learning window: its refresh after a page switch (origine 0, 1, 2), whether it is
@@ -43,10 +43,6 @@ struct voisins_w_main {
     std::function<void()> executer_fichier_instructions;
     // The server's error history, shown at once in display mode 1.
     std::function<void()> montre_erreurs_liste;
-    // The one dialog's question with up to three buttons and a don't-show-again key.
-    std::function<QString(const QString& msg, const QString& b1, const QString& b2, const QString& b3,
-                          const QString& clef)>
-        proposition_multi_boutons;
 };
 voisins_w_main& voisins_fenetre();
 
@@ -101,6 +97,8 @@ public:
     void restore_w_secondaires();
     // The application quits: the window closes with the "quit" broadcast, once.
     void ferme_pour_quitter();
+    // The operator's close box: the application is asked to quit (it may refuse).
+    void demande_fermeture();
     bool quit_diffuse() const { return quit_diffuse_; }
 
     // Menus: accessors by item name, the menu-enabling event, the commands.
