@@ -22,6 +22,8 @@ void fenetre(ecrivain& e)
     w.montrer(ui::page_accueil, 0);
     e.ecrit(&w, QStringLiteral("w_main"), QStringLiteral("accueil"));
     for (QMenu* m : w.menuBar()->findChildren<QMenu*>()) {
+        if (m->objectName().isEmpty())
+            continue;
         m->ensurePolished();
         m->adjustSize();
         e.ecrit(m, QStringLiteral("menu_w_main"), m->objectName());
