@@ -7,6 +7,7 @@ constexpr famille familles[] = {
     {"widgets", widgets},
     {"onglets", onglets},
     {"fenetre", fenetre},
+    {"guidage", guidage},
 };
 
 const famille* liste() { return familles; }
