@@ -15,13 +15,16 @@ struct regle {
     int64_t de, a;   // identifier values de..a
     genre g;
     int64_t min, max;
+    int64_t cle = 0; // the field's check digit is its digit number `cle` (0: none, or avec_cle)
 };
 
 // Looked up in this order, by value alone. Identifiers 12 and 16 are YYMMDD dates; 14 and 18
 // are not assigned. 3370 to 3379 fall in 3100..3699, as 337 alone is no identifier.
+// Keys with a check digit: SSCC (00), GTIN (01, 02, and the first 14 digits of 8006), GSIN (402),
+// GLN (410 to 417), GRAI (the first 14 digits of 8003) and GSRN (8018).
 constexpr regle table_ia[] = {
-    {0, 0, numerique, 18, 18},        {8006, 8006, numerique, 18, 18},
-    {8018, 8018, numerique, 18, 18},  {1, 2, avec_cle, 13, 13},
+    {0, 0, numerique, 18, 18, 18},    {8006, 8006, numerique, 18, 18, 14},
+    {8018, 8018, numerique, 18, 18, 18}, {1, 2, avec_cle, 13, 13},
     {10, 10, alphanumerique, 1, 20},  {21, 21, alphanumerique, 1, 20},
     {420, 420, alphanumerique, 1, 20},
     {11, 13, date_aammjj, 6, 6},      {15, 17, date_aammjj, 6, 6},
@@ -32,10 +35,10 @@ constexpr regle table_ia[] = {
     {3100, 3699, numerique, 6, 6},    {8005, 8005, numerique, 6, 6},
     {8100, 8100, numerique, 6, 6},    {400, 401, alphanumerique, 1, 30},
     {403, 403, alphanumerique, 1, 30}, {8002, 8002, alphanumerique, 1, 30},
-    {8004, 8004, alphanumerique, 1, 30}, {402, 402, numerique, 17, 17},
-    {410, 414, numerique, 13, 13},    {421, 421, prefixe_numerique, 3, 12},
+    {8004, 8004, alphanumerique, 1, 30}, {402, 402, numerique, 17, 17, 17},
+    {410, 417, numerique, 13, 13, 13},    {421, 421, prefixe_numerique, 3, 12},
     {422, 422, numerique, 3, 3},      {8001, 8001, numerique, 14, 14},
-    {8003, 8003, prefixe_numerique, 14, 30}, {8101, 8101, numerique, 10, 10},
+    {8003, 8003, prefixe_numerique, 14, 30, 14}, {8101, 8101, numerique, 10, 10},
     {90, 99, alphanumerique, 1, 30},
 };
 static_assert(std::size(table_ia) == 32);
@@ -56,6 +59,16 @@ bool longueur_predefinie(int64_t deux_premiers)
 }
 
 bool est_chiffre(int64_t c) { return c >= '0' && c <= '9'; }
+
+// The GS1 check digit of the digits of `chiffres` (weights 3 and 1 from the right).
+int64_t cle_gs1(QStringView chiffres)
+{
+    int64_t somme = 0;
+    const qsizetype n = chiffres.size();
+    for (qsizetype i = 0; i < n; ++i)
+        somme += ((n - i) % 2 == 1 ? 3 : 1) * (chiffres[i].unicode() - u'0');
+    return (10 - somme % 10) % 10;
+}
 
 constexpr int64_t code_fnc1 = c128::code_fnc1;
 
@@ -171,11 +184,11 @@ int64_t c128_ean_GS1_code(const plateforme::texte_donnee& donnees, bool reserves
                 premier_zero = t.code == '0';
             }
             if (t.code == ')') {
-                echec(7, position_ia, curseur);
+                echec(identifiant_incomplet, position_ia, curseur);
                 break;
             }
             if (!est_chiffre(t.code)) {
-                echec(6, position_ia, curseur);
+                echec(identifiant_errone, position_ia, curseur);
                 break;
             }
             valeur_ia = valeur_ia * 10 + (t.code - '0');
@@ -189,13 +202,13 @@ int64_t c128_ean_GS1_code(const plateforme::texte_donnee& donnees, bool reserves
                     nb_champ = 0;
                     l += QStringLiteral(") ");
                 } else if (identifiant.size() == 4 || premier_zero) {
-                    echec(7, position_ia, curseur);
+                    echec(identifiant_incomplet, position_ia, curseur);
                     break;
                 }
             }
             curseur += t.largeur;
             if (curseur > dernier && !champ)
-                echec(7, position_ia, dernier);
+                echec(identifiant_incomplet, position_ia, dernier);
             continue;
         }
 
@@ -236,15 +249,15 @@ int64_t c128_ean_GS1_code(const plateforme::texte_donnee& donnees, bool reserves
         bool fini = false;
         if (separateur) {
             if (!variable) {
-                echec(11, position_ia, indice);
+                echec(longueur_incorrecte, position_ia, indice);
                 break;
             }
             if (dans_prefixe) {
-                echec(13, position_ia, indice);
+                echec(hors_format, position_ia, indice);
                 break;
             }
             if (nb_champ < champ->min || curseur > dernier) {
-                echec(11, position_ia, indice);
+                echec(longueur_incorrecte, position_ia, indice);
                 break;
             }
             ecrit_fnc1();
@@ -261,16 +274,24 @@ int64_t c128_ean_GS1_code(const plateforme::texte_donnee& donnees, bool reserves
             }
             if (!est_chiffre(c)) {
                 if (genre_champ == prefixe_numerique) {
-                    echec(13, position_ia, indice);
+                    echec(hors_format, position_ia, indice);
                     break;
                 }
                 if (genre_champ != alphanumerique) {
-                    echec(8, position_ia, indice);
+                    echec(donnee_non_numerique, position_ia, indice);
+                    break;
+                }
+            }
+            if (champ->cle == nb_champ) {
+                // A key's check digit, typed: it must match.
+                const QStringView cle = QStringView(r).right(nb_champ);
+                if (cle.back().unicode() - u'0' != cle_gs1(cle.first(nb_champ - 1))) {
+                    echec(controle_faux, position_car, indice);
                     break;
                 }
             }
             if (curseur > dernier && nb_champ < champ->min) {
-                echec(11, position_ia, indice);
+                echec(longueur_incorrecte, position_ia, indice);
                 break;
             }
             if (genre_champ == prefixe_numerique && nb_champ == champ->min)
@@ -289,7 +310,7 @@ int64_t c128_ean_GS1_code(const plateforme::texte_donnee& donnees, bool reserves
                         }
                         if (!est_chiffre(suivant) && suivant != U' ' && suivant != U'(' &&
                             suivant != sp.fnc1) {
-                            echec(8, position_ia, curseur);
+                            echec(donnee_non_numerique, position_ia, curseur);
                             break;
                         }
                         ++curseur;
@@ -298,7 +319,7 @@ int64_t c128_ean_GS1_code(const plateforme::texte_donnee& donnees, bool reserves
                 } else if (genre_champ == date_aamm || genre_champ == date_aammjj) {
                     const int64_t mois = 10 * chiffre(2) + chiffre(3);
                     if (mois < 1 || mois > 12) {
-                        echec(9, position_ia, indice);
+                        echec(date_hors_aamm, position_ia, indice);
                         break;
                     }
                     if (genre_champ == date_aammjj) {
@@ -306,7 +327,7 @@ int64_t c128_ean_GS1_code(const plateforme::texte_donnee& donnees, bool reserves
                         constexpr int64_t longueurs[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
                         const int64_t jours = mois == 2 && annee % 4 == 0 ? 29 : longueurs[mois - 1];
                         if (10 * chiffre(4) + chiffre(5) > jours) {
-                            echec(10, position_ia, indice);
+                            echec(date_hors_aammjj, position_ia, indice);
                             break;
                         }
                     }
@@ -328,7 +349,7 @@ int64_t c128_ean_GS1_code(const plateforme::texte_donnee& donnees, bool reserves
         if (champ && champ->min != champ->max && nb_champ >= champ->min && nb_champ < champ->max)
             ++nb_champs_finis;
         if (nb_champs_finis != nb_ia)
-            echec(11, position_ia, dernier);
+            echec(longueur_incorrecte, position_ia, dernier);
     }
     if (erreur != succes) {
         if (erreur != caractere_invalide && !identifiant.isEmpty()) {
