@@ -25,6 +25,9 @@ int ouvre(const QByteArray& c, int drapeaux, mode_t mode = 0)
     return fd;
 }
 
+// The same, for the members of a class that has its own ouvre().
+int ouvre_chemin(const QByteArray& c, int drapeaux, mode_t mode = 0) { return ouvre(c, drapeaux, mode); }
+
 
 QString suffixe_aleatoire()
 {
@@ -183,6 +186,69 @@ int ecrit_atomique(const QString& chemin, QByteArrayView octets, mode_t mode, bo
         }
     }
     return 0;
+}
+
+int ecriture_atomique::ouvre(const QString& chemin, mode_t mode)
+{
+    abandonne();
+    const QFileInfo fi(chemin);
+    for (int essai = 0; essai < 16; ++essai) {
+        const QString t = fi.path() + u'/' + u'.' + fi.fileName() + QLatin1String(marque_temporaire)
+            + suffixe_aleatoire();
+        const int fd = ouvre_chemin(nom_natif(t), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        fd_ = fd;
+        chemin_ = chemin;
+        temporaire_ = t;
+        return 0;
+    }
+    return EEXIST;
+}
+
+int ecriture_atomique::ecrit(QByteArrayView octets)
+{
+    return fd_ < 0 ? EBADF : ecrit_tout(fd_, octets);
+}
+
+int ecriture_atomique::termine(bool synchronise)
+{
+    if (fd_ < 0)
+        return EBADF;
+    int e = 0;
+    if (synchronise && ::fsync(fd_) < 0)
+        e = errno;
+    if (::close(fd_) < 0 && !e && errno != EINTR)
+        e = errno;
+    fd_ = -1;
+    if (!e && ::rename(nom_natif(temporaire_).constData(), nom_natif(chemin_).constData()) < 0)
+        e = errno;
+    if (e) {
+        ::unlink(nom_natif(temporaire_).constData());
+    } else if (synchronise) {
+        const int d = ouvre_chemin(nom_natif(QFileInfo(chemin_).path()), O_RDONLY | O_DIRECTORY);
+        if (d >= 0) {
+            ::fsync(d);
+            ::close(d);
+        }
+    }
+    temporaire_.clear();
+    return e;
+}
+
+void ecriture_atomique::abandonne()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporaire_.isEmpty()) {
+        ::unlink(nom_natif(temporaire_).constData());
+        temporaire_.clear();
+    }
 }
 
 int cree_fichier_unique(const QString& dossier, const QString& prefixe, const QString& suffixe,

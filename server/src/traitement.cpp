@@ -6,7 +6,10 @@
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/serveur.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <unistd.h>
 
@@ -48,6 +51,29 @@ void execute_instruction(uint32_t commande, const QString& argument)
     }
 }
 
+// The result of the data from a.debut_donnees on, streamed by the batch engine into the hidden
+// result file; a failed attempt is retried for `delai` ms.
+bool ecrit_resultat_depuis(const QString& pre, const analyse_instructions& a, QByteArrayView octets, int64_t delai)
+{
+    const QByteArrayView donnees = octets.sliced(qMin<qsizetype>(a.debut_donnees, octets.size()));
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        qsizetype pos = 0;
+        const auto lire = [&](char* tampon, int64_t n) -> int64_t {
+            const int64_t k = std::min<int64_t>(n, donnees.size() - pos);
+            std::memcpy(tampon, donnees.data() + pos, static_cast<std::size_t>(k));
+            pos += k;
+            return k;
+        };
+        if (ecrit_resultat_en_flux(pre, a, lire))
+            return true;
+        if (t.elapsed() > delai)
+            return false;
+        interne::pause_ms(10);
+    }
+}
+
 } // namespace
 
 QString serveur_traite_fi_tous(const QString& f, int64_t origine)
@@ -82,7 +108,7 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
         return {};
 
     // 3. Header.
-    const analyse_instructions a = analyse_fichier_instructions(lu.octets);
+    const analyse_instructions a = analyse_entete_instructions(lu.octets);
     switch (a.genre) {
     case genre_fichier::zeros:
         if (scan)
@@ -153,10 +179,8 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
     } else if (!serveur_multi_delete(resultats + u'/' + nom_final, 250)) {
         r = issue::preexistant;
     } else {
-        const QStringList lignes =
-            transcrit_donnees(a.parametre, a.donnees, a.encodage == plateforme::encodage::macroman);
         pre = resultats + QStringLiteral("/.Pre_") + numero + QStringLiteral(".txt");
-        if (!serveur_multi_write_octets(pre, compose_resultat(lignes, a.separateur, a.encodage, a.code_bom), 100))
+        if (!ecrit_resultat_depuis(pre, a, lu.octets, 100))
             r = issue::echec_ecriture;
     }
 

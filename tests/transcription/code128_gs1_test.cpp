@@ -65,7 +65,7 @@ void verifie_table(std::initializer_list<cas_gs1> table, bool macroman = false)
 
 } // namespace
 
-TEST(Gs1_128, Identifiants)
+TEST(Gs1_128, Identifiers)
 {
     verifie_table({
         {"0112345678901231", 0, 0, "[FNC1]0112345678901231", "(01) 12345678901231"},
@@ -95,7 +95,7 @@ TEST(Gs1_128, Identifiants)
 }
 
 // Mended faults: dates 12 and 16 with a day, 14 and 18 unknown, 337n a four-digit identifier.
-TEST(Gs1_128, IdentifiantsCorriges)
+TEST(Gs1_128, MendedIdentifiers)
 {
     verifie_table({
         {"(12)151231", 0, 0, "[FNC1]12151231", "(12) 151231"},
@@ -114,7 +114,7 @@ TEST(Gs1_128, IdentifiantsCorriges)
 }
 
 // An FNC1 ends every field but the last unless GS1 predefines its identifier's length.
-TEST(Gs1_128, Separateurs)
+TEST(Gs1_128, Separators)
 {
     verifie_table({
         {"(01)0950110153000(17)140704(10)AB-123", 0, 0,
@@ -174,7 +174,7 @@ TEST(Gs1_128, KeyCheckDigitsAreVerified)
     });
 }
 
-TEST(Gs1_128, ChampsEtEchappements)
+TEST(Gs1_128, FieldsAndEscapes)
 {
     verifie_table({
         {"(10)AB(C", 0, 0, "[FNC1]10AB(C", "(10) AB(C"},
@@ -192,7 +192,7 @@ TEST(Gs1_128, ChampsEtEchappements)
     });
 }
 
-TEST(Gs1_128, Erreurs)
+TEST(Gs1_128, Errors)
 {
     verifie_table({
         {"(17)141301", 9, 2, "", "17\t141301\t"},
@@ -237,7 +237,7 @@ TEST(Gs1_128, MacRoman)
     EXPECT_EQ(code("(10)Ü").code, 11);   // the Unicode "Ü" there acts as FNC1
 }
 
-TEST(Gs1_128, CodesDonnesAuxJeux)
+TEST(Gs1_128, CodesHandedToTheSets)
 {
     // «(10)ABC»: FNC1, "1", "0", "A", "B", "C"; digits in pairs only where set C pays.
     const resultat r = code("(10)ABC", false, true);

@@ -85,12 +85,10 @@ int64_t c128_ean_GS1_code(const plateforme::texte_donnee& donnees, bool reserves
                           QString& chaine_speciale, QString& imprimer, QString& reelle,
                           QString& legende, int64_t& position_erreur)
 {
-    imprimer.clear();
-    reelle.clear();
-    legende.clear();
-    const std::u32string codes = plateforme::codes_comparaison(donnees);
-    const c128::speciaux sp = c128::speciaux::de(donnees.macroman);
-    const std::size_t n = codes.size();
+    const c128::ouverture o = c128::ouvre(donnees, imprimer, reelle, legende, false);
+    const std::u32string& codes = o.codes;
+    const c128::speciaux sp = o.sp;
+    const std::size_t n = o.n;
     if (n == 0)
         return succes;
     const std::size_t dernier = n - 1;

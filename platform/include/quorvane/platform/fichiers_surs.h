@@ -36,6 +36,24 @@ lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max, bool sui
 // followed). With synchronise the data reach the disk before the rename. Returns 0 or errno.
 int ecrit_atomique(const QString& chemin, QByteArrayView octets, mode_t mode, bool synchronise = false);
 
+// The streaming form of ecrit_atomique: bytes written piece by piece under a fresh hidden name
+// in the folder of the path, renamed over the path by termine(). A file not finished is removed.
+class ecriture_atomique {
+public:
+    ecriture_atomique() = default;
+    ecriture_atomique(const ecriture_atomique&) = delete;
+    ecriture_atomique& operator=(const ecriture_atomique&) = delete;
+    ~ecriture_atomique() { abandonne(); }
+    int ouvre(const QString& chemin, mode_t mode);   // 0 or errno
+    int ecrit(QByteArrayView octets);                 // 0 or errno
+    int termine(bool synchronise = false);            // 0 or errno; the file is at its path
+    void abandonne();
+
+private:
+    int fd_ = -1;
+    QString chemin_, temporaire_;
+};
+
 // Creates and writes a fresh file under a unique name built from prefixe and suffixe in dossier;
 // gives its path. Returns 0 or errno.
 int cree_fichier_unique(const QString& dossier, const QString& prefixe, const QString& suffixe,
