@@ -52,10 +52,19 @@ inline QString charge_police(const QString& nom)
 #endif
 }
 
-inline QFont police(const QString& famille, int pixels, bool lissage = true)
+// A picture at 72 dpi, where a point is a pixel: fractional pixel sizes are point sizes.
+inline QImage image_72(int largeur, int hauteur, QImage::Format format = QImage::Format_Grayscale8)
+{
+    QImage i(largeur, hauteur, format);
+    i.setDotsPerMeterX(2835);
+    i.setDotsPerMeterY(2835);
+    return i;
+}
+
+inline QFont police(const QString& famille, double pixels, bool lissage = true)
 {
     QFont f(famille);
-    f.setPixelSize(pixels);
+    f.setPointSizeF(pixels);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(lissage ? QFont::NoFontMerging
                                : QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
@@ -64,13 +73,13 @@ inline QFont police(const QString& famille, int pixels, bool lissage = true)
 
 // Widths in pixels of the alternating bars and spaces, first bar to last bar, of a text set at
 // `pixels` pixels per em without antialiasing (a row across the bars, above the caption).
-inline std::vector<int> barres(const QString& famille, const QString& texte, int pixels)
+inline std::vector<int> barres(const QString& famille, const QString& texte, double pixels)
 {
     const QFont f = police(famille, pixels, false);
-    const QFontMetricsF m(f);
+    QImage mesure = image_72(1, 1);
+    const QFontMetricsF m(f, &mesure);
     const int marge = 8;
-    QImage image(static_cast<int>(std::ceil(m.horizontalAdvance(texte))) + 2 * marge, 8,
-                 QImage::Format_Grayscale8);
+    QImage image = image_72(static_cast<int>(std::ceil(m.horizontalAdvance(texte))) + 2 * marge, 8);
     image.fill(Qt::white);
     {
         QPainter p(&image);
@@ -96,9 +105,10 @@ inline std::vector<int> barres(const QString& famille, const QString& texte, int
 }
 
 // Advance of a text at `pixels` pixels per em, as laid out.
-inline double avance(const QString& famille, const QString& texte, int pixels)
+inline double avance(const QString& famille, const QString& texte, double pixels)
 {
-    return QFontMetricsF(police(famille, pixels)).horizontalAdvance(texte);
+    QImage mesure = image_72(1, 1);
+    return QFontMetricsF(police(famille, pixels), &mesure).horizontalAdvance(texte);
 }
 
 // A transcription with the given options; the data to print, or "" on an error.

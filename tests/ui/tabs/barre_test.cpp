@@ -590,3 +590,39 @@ TEST_F(Barre, HoverOverCloseBoxFollowsThePointer)
     QApplication::sendEvent(&b, &sortie);
     EXPECT_FALSE(A::survole(boite));
 }
+
+TEST_F(Barre, OpenIsRaisedOnceWhenFirstShown)
+{
+    CustomTabPanelTabs& b = cree();
+    QSignalSpy ouvert(&b, &CustomTabPanelTabs::Open);
+    montre();
+    EXPECT_EQ(ouvert.count(), 1);
+    b.hide();
+    b.show();
+    EXPECT_EQ(ouvert.count(), 1);
+}
+
+TEST_F(Barre, HandlersMayEmptyTheBarDuringARelease)
+{
+    // A host that empties the bar when a tab is chosen, and one that closes the chosen tab.
+    for (int cas = 0; cas < 2; ++cas) {
+        SCOPED_TRACE(cas);
+        CustomTabPanelTabs& b = cree();
+        for (const char* c : {"Welcome", "Options", "Create one"})
+            b.appendTab(QString::fromLatin1(c), true);
+        montre();
+        QObject::connect(&b, &CustomTabPanelTabs::TabChanged, [&b, cas](int i) {
+            if (cas == 0)
+                b.clear();
+            else
+                b.removeTab(i);
+        });
+        QTest::mouseClick(&b, Qt::LeftButton, {}, corps(0));
+        EXPECT_EQ(b.tabCount(), cas == 0 ? 0 : 2);
+        EXPECT_FALSE(A::a_onglet_actif(b));
+        // Later presses find nothing stale.
+        QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::mouseMove(&b, QPoint(60, 10));
+        b.grab();
+    }
+}

@@ -360,3 +360,18 @@ TEST_F(Onglet, VerticalCaptionIsTurned)
             EXPECT_GE(dernier, t.height() - (10 + 3 + 2) - 3);
     }
 }
+
+TEST_F(Onglet, IconSitsAfterTheLeftEndCentredAcross)
+{
+    // A 10 x 9 icon on a tab 21 thick: at x 10 (the left end's length), y (21 - 9) / 2 + 1.
+    ASSERT_EQ(tabBackground().height(), 21);
+    CustomTab t(QString(), uni(10, 9, QColor(0xFF, 0, 0)), false, 0);
+    const QImage& d = A::tabData(t);
+    const auto rouge = [&](int x, int y) { return QColor(d.pixel(x, y)) == QColor(0xFF, 0, 0); };
+    EXPECT_TRUE(rouge(10, 7));
+    EXPECT_TRUE(rouge(19, 15));
+    EXPECT_FALSE(rouge(9, 10));
+    EXPECT_FALSE(rouge(20, 10));
+    EXPECT_FALSE(rouge(14, 6));
+    EXPECT_FALSE(rouge(14, 16));
+}
