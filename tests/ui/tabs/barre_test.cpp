@@ -626,3 +626,30 @@ TEST_F(Barre, HandlersMayEmptyTheBarDuringARelease)
         b.grab();
     }
 }
+
+TEST_F(Barre, ShownCloseBoxesStayClearOfTheOverflowButtonAndFittingSettles)
+{
+    const char* legendes[] = {"Welcome", "Choose a coding", "Options", "Create one", "Transcribe a column",
+                              "Transcribe a file", "Create a file", "Fonts"};
+    for (int W = 260; W <= 980; W += 45) {
+        SCOPED_TRACE(W);
+        CustomTabPanelTabs& b = cree(0, W);
+        for (const char* c : legendes)
+            b.appendTab(QString::fromLatin1(c), true);
+        b.setValue(3);
+        b.grab();
+        b.grab();
+        QList<bool> avant;
+        for (int i = 0; i < b.tabCount(); ++i)
+            avant << onglet(i).visible;
+        b.grab();
+        for (int i = 0; i < b.tabCount(); ++i) {
+            EXPECT_EQ(onglet(i).visible, avant[i]) << i;
+            if (!onglet(i).visible)
+                continue;
+            const LittleMiscButton* boite = A::fermeture(onglet(i));
+            EXPECT_LE(onglet(i).x() + boite->x + boite->width(), W - 17) << i;
+        }
+        EXPECT_TRUE(onglet(0).visible);
+    }
+}

@@ -349,4 +349,90 @@ TEST(Creation, StopBeforeTheFirstRowWritesAnEmptyFile)
     EXPECT_TRUE(e.questions[0].texte.contains(u"0 lines were created correctly (amount limited by operator cancel)"));
 }
 
+
+// The same run made on the worker alone and with helper threads transcribing ahead.
+struct paire {
+    essai seul;
+    essai aides;
+    paire(const QString& gauche, const QString& variable, uint64_t increment, int64_t lignes, int64_t codage)
+        : seul(gauche, variable, QString(), increment, lignes, codage)
+        , aides(gauche, variable, QString(), increment, lignes, codage)
+    {
+        seul.p.fils = 1;
+        aides.p.fils = 3;
+    }
+    template <class F>
+    void pour_les_deux(F f)
+    {
+        f(seul);
+        f(aides);
+    }
+};
+
+TEST(CreationHelpers, LargeRunWrittenAsOnOneThread)
+{
+    paire d(QStringLiteral("123"), QStringLiteral("000000000"), 7, 20000, ean_13);
+    d.pour_les_deux([](essai& e) {
+        e.colonnes({true, true, true});
+        e.lance();
+    });
+    EXPECT_EQ(d.aides.r.valeur, 20000);
+    EXPECT_EQ(d.aides.r.correctes, d.seul.r.correctes);
+    ASSERT_EQ(d.aides.octets().size(), d.seul.octets().size());
+    EXPECT_TRUE(d.aides.octets() == d.seul.octets());
+    const auto l = d.aides.lignes();
+    ASSERT_EQ(l.size(), 20000);
+    EXPECT_EQ(l[19999][0], u"123000139993");
+}
+
+TEST(CreationHelpers, StopMidRunKeepsWholeRowsInOrder)
+{
+    essai e(QStringLiteral("123"), QStringLiteral("000000000"), QString(), 1, 50000, ean_13);
+    e.p.fils = 3;
+    e.apres_ligne = [&](int64_t v) {
+        if (v >= 10000)
+            e.arret = true;
+    };
+    e.lance();
+    EXPECT_TRUE(e.r.arret);
+    const auto l = e.lignes();
+    ASSERT_EQ(l.size(), e.r.valeur);
+    ASSERT_LT(e.r.valeur, 50000);
+    for (qsizetype i = 0; i < l.size(); ++i)
+        ASSERT_EQ(l[i][0], QStringLiteral("123") + nombre_complete(uint64_t(i), 9)) << i;
+}
+
+TEST(CreationHelpers, QuestionsComeInRowOrder)
+{
+    // EAN-8: from the eleventh row on the codes have eight digits and most carry a wrong check
+    // digit. Three rows are let through, the fourth refused row stops the run.
+    paire d(QStringLiteral("123456"), QStringLiteral("0"), 1, 6000, ean_8);
+    d.pour_les_deux([](essai& e) {
+        e.p.arret_sur_erreur = true;
+        e.p.memoriser_derniere_valeur = true;
+        e.reponses = {QStringLiteral("Go on"), QStringLiteral("Go on"), QStringLiteral("Go on"), QStringLiteral("Cancel"),
+                      QStringLiteral("OK")};
+        e.lance();
+    });
+    ASSERT_EQ(d.aides.questions.size(), d.seul.questions.size());
+    for (qsizetype i = 0; i < d.seul.questions.size() - 1; ++i)
+        EXPECT_EQ(d.aides.questions[i].texte, d.seul.questions[i].texte);
+    EXPECT_EQ(d.aides.compte(genre_question::annuler_poursuivre), 4);
+    EXPECT_EQ(d.aides.r.valeur, d.seul.r.valeur);
+    EXPECT_LT(d.aides.r.valeur, 100);
+    EXPECT_TRUE(d.aides.octets() == d.seul.octets());
+    EXPECT_EQ(d.aides.r.valeur_variable_finale, d.seul.r.valeur_variable_finale);
+    EXPECT_FALSE(d.aides.r.valeur_variable_finale.isEmpty());
+}
+
+TEST(CreationHelpers, WriteFailureWithHelpersAsked)
+{
+    essai e(QStringLiteral("123"), QStringLiteral("000000000"), QString(), 1, 10000, ean_13);
+    e.p.fils = 3;
+    e.p.fichier = e.dossier.filePath(QStringLiteral("no/such/folder.txt"));
+    e.lance();
+    EXPECT_TRUE(e.r.erreur_ecriture);
+    EXPECT_EQ(e.r.valeur, 0);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "quorvane/pages/creer_fichier/creation.h"
 
+#include "lignes.h"
+
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/files/ecrivain.h"
@@ -7,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <optional>
 
 using ArrayPartageStream::type_mot;
 
@@ -95,7 +98,6 @@ resultat_creation creer_thread(const parametres_creation& p, const liaisons_crea
     };
     progression(0);
 
-    classe_objet_transcripteur transcripteur = p.objet_transcripteur;
     const qsizetype nb_colonnes = p.colonnes.nb_colonnes();
     const bool types_justes = p.types.size() == nb_colonnes;
     const QList<type_mot> types = types_justes ? p.types : QList<type_mot>(nb_colonnes, type_mot::a_proteger_si_necessaire);
@@ -104,23 +106,22 @@ resultat_creation creer_thread(const parametres_creation& p, const liaisons_crea
 
     ArrayOutputStream buffer_ecriture(p.fichier, p.sortie.codage, p.sortie.delimiteur, p.sortie.fin_ligne,
                                       p.sortie.guillemets);
+    // The rows are transcribed ahead, in order; only the writing and the questions are done here.
+    std::optional<source_lignes> lignes(std::in_place, p, buffer_ecriture.erreur ? 1 : p.fils);
     while (!arret.load(std::memory_order_relaxed) && r.valeur < maximum && !buffer_ecriture.erreur) {
-        // Built in place: the field keeps its room from one row to the next.
-        QString& code = tableau_mots[0];
-        code.resize(0);
-        code += p.chaine_gauche_initiale;
-        ajoute_nombre_complete(code, valeur_variable_a_coder, p.nb_chiffres_mini);
-        code += p.chaine_droite_initiale;
+        // The row's texts are swapped in, not copied: every buffer goes back to the thread that
+        // made it, to be filled again, and none is freed here.
+        ligne_transcrite& t = lignes->ligne(r.valeur);
         const int64_t n = ++r.valeur;
-
-        const bool ok = transcripteur.transcrit(code);
-        tableau_mots[1] = transcripteur.retour_chaine_resultat;
+        const bool ok = t.ok;
+        tableau_mots[0].swap(t.code);
+        tableau_mots[1].swap(t.resultat);
         if (p.colonnes.index_colonne_checksum >= 0)
-            tableau_mots[p.colonnes.index_colonne_checksum] = transcripteur.retour_chaine_checksum;
+            tableau_mots[p.colonnes.index_colonne_checksum].swap(t.checksum);
         if (p.colonnes.index_colonne_reel >= 0)
-            tableau_mots[p.colonnes.index_colonne_reel] = transcripteur.retour_chaine_reelle;
+            tableau_mots[p.colonnes.index_colonne_reel].swap(t.reelle);
         if (p.colonnes.index_colonne_legende >= 0)
-            tableau_mots[p.colonnes.index_colonne_legende] = transcripteur.retour_chaine_legende;
+            tableau_mots[p.colonnes.index_colonne_legende].swap(t.legende);
 
         if (!ok) {
             ++r.erreurs_transcription;
@@ -141,6 +142,7 @@ resultat_creation creer_thread(const parametres_creation& p, const liaisons_crea
         valeur_variable_a_coder += p.increment;
         progression(r.valeur);
     }
+    lignes.reset();   // the helpers stop before the report waits for the operator
     buffer_ecriture.Close();
 
     r.arret = arret.load();

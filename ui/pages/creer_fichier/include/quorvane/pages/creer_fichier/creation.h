@@ -40,6 +40,9 @@ struct parametres_creation {
     classe_objet_transcripteur objet_transcripteur;
     bool arret_sur_erreur = false;
     bool memoriser_derniere_valeur = false;
+    // Threads that transcribe ahead of the writer: 0 chooses from the run's size and the
+    // processors, 1 keeps everything on the worker.
+    int fils = 0;
 };
 
 // A question of the worker, with its buttons.
