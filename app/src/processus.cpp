@@ -75,6 +75,17 @@ bool affichage_disponible()
     return (x && *x) || (w && *w);
 }
 
+// The runs that may open a window: a plain launch and the single switches of the interface.
+bool peut_ouvrir_fenetres(const QString& texte)
+{
+    if (texte.isEmpty())
+        return true;
+    for (const char* s : {"-o", "-w", "-a", "-r", "-@"})
+        if (texte.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // A library beside the executable (build tree) or in the installed library folder.
 QString chemin_bibliotheque(const QString& nom)
 {
@@ -154,6 +165,24 @@ int execute(int argc, char** argv)
         if (!qt)
             presse = nullptr;
     }
+    // A run that may open windows (a plain launch, -o, -w, -a, -r, -@) loads the interface
+    // library, which makes the Qt application and installs the operator interface. Command-line
+    // runs never load it.
+    QLibrary bibliotheque_interface;
+    interface_operateur* interface = nullptr;
+    if (!qt && affichage_disponible() && peut_ouvrir_fenetres(texte)) {
+        bibliotheque_interface.setFileName(chemin_bibliotheque(QStringLiteral("libquorvane_interface.so")));
+        using createur = QCoreApplication* (*)(int*, char**);
+        using fournisseur = interface_operateur* (*)();
+        if (bibliotheque_interface.load()) {
+            auto cree = reinterpret_cast<createur>(bibliotheque_interface.resolve("quorvane_cree_application_interface"));
+            auto donne = reinterpret_cast<fournisseur>(bibliotheque_interface.resolve("quorvane_interface_operateur"));
+            if (cree && donne) {
+                qt.reset(cree(&argc, argv));
+                interface = donne();
+            }
+        }
+    }
     // A standard-output or result-file request ends within Event_Open: no event loop, and no
     // Qt application to set up for it.
     const QString premier_mot = mots_parametres(texte).value(0);
@@ -165,7 +194,7 @@ int execute(int argc, char** argv)
     }
 
     livraison_processus livreur(presse);
-    application a(nullptr, &livreur);
+    application a(interface, &livreur);
     if (protegee)
         protegee->app = &a;
     serveur::installe_hote(&a);

@@ -1,10 +1,26 @@
 // The reviewers' pictures of the tab bar, written under build/captures.
+#include "acces_onglets.h"
 #include "application.h"
 #include "quorvane/ui/tabs/captures_onglets.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+TEST(Captures, EachFacingShowsHiddenTabsBehindTheOverflowButton)
+{
+    application();
+    for (int facing = 0; facing < 4; ++facing) {
+        SCOPED_TRACE(facing);
+        const auto vue = vue_onglets(facing, true);
+        auto* barre = vue->findChild<CustomTabPanelTabs*>();
+        ASSERT_NE(barre, nullptr);
+        EXPECT_EQ(barre->Facing(), facing);
+        EXPECT_TRUE(acces_onglets::bouton(*barre).visible);
+        EXPECT_TRUE(acces_onglets::onglet(*barre, 0).visible);
+        EXPECT_FALSE(acces_onglets::onglet(*barre, barre->tabCount() - 1).visible);
+    }
+}
 
 TEST(Captures, WritesEachFacingWithOverflow)
 {

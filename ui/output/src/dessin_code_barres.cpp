@@ -64,14 +64,13 @@ int64_t tronque(double x)
 
 } // namespace
 
-enum_type_dessin_sortie type_dessin_sortie(bool chaine_vide, bool case_police_cochee,
-                                           bool police_courante_installee)
+enum_type_dessin_sortie type_dessin_sortie(bool chaine_vide, bool case_police_cochee, bool police_active)
 {
     if (chaine_vide)
         return vide;
     if (!case_police_cochee)
         return texte;
-    return police_courante_installee ? police_cb : police_absente;
+    return police_active ? police_cb : police_absente;
 }
 
 QString nom_police_texte() { return QStringLiteral("DejaVu Sans"); }

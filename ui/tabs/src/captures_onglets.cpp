@@ -11,15 +11,16 @@ namespace {
 constexpr const char* legendes[] = {"Welcome", "Choose a coding", "Options", "Create one",
                                     "Transcribe a column", "Transcribe a file"};
 
-// The bar on a page-coloured margin, so its strip shows against the pages it opens onto.
-QImage dessine(int facing, bool active)
+} // namespace
+
+std::unique_ptr<QWidget> vue_onglets(int facing, bool active)
 {
-    QWidget fond;
-    QPalette p = fond.palette();
+    auto fond = std::make_unique<QWidget>();
+    QPalette p = fond->palette();
     p.setColor(QPalette::Window, QColor(0xF1, 0xF1, 0xF1));
-    fond.setPalette(p);
-    fond.setAutoFillBackground(true);
-    auto* barre = new CustomTabPanelTabs(&fond);
+    fond->setPalette(p);
+    fond->setAutoFillBackground(true);
+    auto* barre = new CustomTabPanelTabs(fond.get());
     barre->setFacing(facing);
     acces_onglets::active(*barre, [active] { return active; });
     acces_onglets::trame(*barre, [] {});
@@ -30,17 +31,15 @@ QImage dessine(int facing, bool active)
         barre->resize(longueur, barre->height());
     else
         barre->resize(barre->width(), longueur);
-    fond.resize(barre->width() + 16, barre->height() + 16);
+    fond->resize(barre->width() + 16, barre->height() + 16);
     for (const char* c : legendes)
         barre->appendTab(QString::fromLatin1(c), true);
     barre->setValue(2);
     // Two paintings: the first finds the hidden tabs, the second fits the shown ones.
     barre->grab();
     barre->grab();
-    return fond.grab().toImage();
+    return fond;
 }
-
-} // namespace
 
 QStringList ecrit_captures_onglets(const QString& dossier)
 {
@@ -53,7 +52,7 @@ QStringList ecrit_captures_onglets(const QString& dossier)
             ecrits << chemin;
     };
     for (int facing = 0; facing < 4; ++facing)
-        ecrit(dessine(facing, true), QStringLiteral("onglets_facing_%1.png").arg(facing));
-    ecrit(dessine(0, false), QStringLiteral("onglets_inactive.png"));
+        ecrit(vue_onglets(facing, true)->grab().toImage(), QStringLiteral("onglets_facing_%1.png").arg(facing));
+    ecrit(vue_onglets(0, false)->grab().toImage(), QStringLiteral("onglets_inactive.png"));
     return ecrits;
 }

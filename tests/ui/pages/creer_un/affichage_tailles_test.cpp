@@ -1,18 +1,11 @@
 #include "quorvane/ui/pages/creer_un/affichage_tailles.h"
 
-#include <QLocale>
+#include "page_factice.h"
+
 #include <gtest/gtest.h>
 
 using namespace creer_un;
-
-namespace {
-// The decimal separator follows the default locale, as every number the program shows.
-struct locale_temporaire {
-    QLocale avant;
-    explicit locale_temporaire(const QLocale& l) { QLocale::setDefault(l); }
-    ~locale_temporaire() { QLocale::setDefault(avant); }
-};
-} // namespace
+using creer_un_essai::locale_temporaire;
 
 TEST(AffichageTailles, XDimensionSizeClassAndFactor)
 {

@@ -229,6 +229,7 @@ TEST(Dimensionnement, WorkedCases)
 
 TEST(Dimensionnement, FactorsOfTheFixedWalks)
 {
+    creer_un_essai::locale_temporaire anglais(QLocale(QLocale::English, QLocale::UnitedStates));
     page_factice p;
     etat_dimensionnement e = etat(12, "Ean128", 60, 60, 300, texte_);
     moteur_dimensionnement m(e, p);
@@ -290,6 +291,7 @@ TEST(Dimensionnement, NearestCountRespectsConsent)
 // 15: the consent question, in millimetres and in mils, rounded away from the limit.
 TEST(Dimensionnement, ConsentQuestionText)
 {
+    creer_un_essai::locale_temporaire anglais(QLocale(QLocale::English, QLocale::UnitedStates));
     page_factice p;
     etat_dimensionnement e = etat(1, "Ean128", 36, 40.5, 200, graphique_);
     moteur_dimensionnement m(e, p);
@@ -328,6 +330,12 @@ TEST(Dimensionnement, ConsentQuestionText)
     EXPECT_EQ(p.messages[0], QStringLiteral("In practice, any size greater than 720.00 points will be "
                                             "acceptable, the micro-defects then becoming negligible!"));
     EXPECT_EQ(p.bips_messages, 1);
+    // Under a decimal comma the numbers follow the locale, the words do not change.
+    creer_un_essai::locale_temporaire francais(QLocale(QLocale::French, QLocale::France));
+    e = etat(1, "Ean128", 36, 40.5, 200, graphique_);
+    EXPECT_TRUE(m.texte_accord_operateur_x(u"-", u"mini", 10, 10.4)
+                    .startsWith(QStringLiteral("This change in size will bring an elementary \"X\" width of "
+                                               "0,254 mm while the minimum value is 0,265 mm in this coding.")));
 }
 
 // 19: the height arrows and caption change keep the dots per module.
@@ -373,4 +381,44 @@ TEST(Dimensionnement, HeightChange)
     EXPECT_TRUE(m.change_hauteur(u"+", 0));
     EXPECT_EQ(e.corps_nominal(), 18);
     EXPECT_DOUBLE_EQ(e.corps_reel(), 18);
+}
+
+// After a coding change the family's nominal size follows the caption row now selected.
+TEST(Dimensionnement, CaptionRowAfterCodingChange)
+{
+    struct cas {
+        const char* nom;
+        etat_dimensionnement avant;
+        int64_t indice, ligne;
+        int64_t nominal;
+        double reel;
+        const char* dialogues;
+        int rafraichissements;
+    };
+    const cas lignes[] = {
+        {"size offered: unchanged", etat(3, "Ean128", 36, 33.3, 300, texte_), 1, 1, 36, 33.3, "", 0},
+        {"to UPC-A from no caption, 12 becomes 30", etat(4, "Ean128", 12, 12, 300, graphique_), 0, 1, 30, 30,
+         "", 0},
+        {"to a caption from none, same place", etat(1, "Ean128", 24, 24, 300, graphique_), 0, 1, 36, 36, "", 0},
+        {"to no caption, same place", etat(8, "Ean128", 84, 84, 300, graphique_), 1, 0, 72, 72, "", 0},
+        {"to no caption, EAN 30 becomes 18", etat(1, "Ean128", 30, 30, 300, graphique_), 1, 0, 18, 18, "", 0},
+        {"office software sized again", etat(8, "Ean128", 84, 80, 300, texte_), 1, 0, 72, 72, "", 1},
+        // The row recorded by another family: a size without caption must still move.
+        {"row already captioned", etat(3, "Ean128", 12, 12, 300, graphique_), 1, 1, 24, 24, "", 0},
+        {"row already without caption", etat(19, "Ean128", 84, 84, 300, graphique_), 0, 0, 72, 72, "", 0},
+    };
+    for (const cas& c : lignes) {
+        SCOPED_TRACE(c.nom);
+        etat_dimensionnement e = c.avant;
+        page_factice p;
+        int64_t indice = c.indice;
+        moteur_dimensionnement(e, p).maj_legende_f_codage(c.ligne, indice);
+        EXPECT_EQ(indice, c.ligne);
+        EXPECT_EQ(e.corps_nominal(), c.nominal);
+        EXPECT_DOUBLE_EQ(e.corps_reel(), c.reel);
+        EXPECT_EQ(resume(p), QString::fromLatin1(c.dialogues));
+        EXPECT_EQ(int(p.rafraichissements.size()), c.rafraichissements);
+        const auto offertes = corps_nominal_possibles(e.codage, c.ligne, e.tag_ean128);
+        EXPECT_NE(std::find(offertes.begin(), offertes.end(), e.corps_nominal()), offertes.end());
+    }
 }

@@ -3,10 +3,18 @@
 // recorded.
 #include "quorvane/ui/pages/creer_un/dimensionnement.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <vector>
 
 namespace creer_un_essai {
+
+// Numbers are shown with the default locale's decimal separator: a test sets the one it reads.
+struct locale_temporaire {
+    QLocale avant;
+    explicit locale_temporaire(const QLocale& l) { QLocale::setDefault(l); }
+    ~locale_temporaire() { QLocale::setDefault(avant); }
+};
 
 struct page_factice : creer_un::interlocuteur_dimensionnement {
     // Scripted answers.

@@ -487,4 +487,52 @@ bool moteur_dimensionnement::change_hauteur(QStringView quoi, int64_t ligne_lege
     return true;
 }
 
+void moteur_dimensionnement::maj_legende_f_codage(int64_t ligne_selectionnee, int64_t& indice_legende)
+{
+    const int64_t codage = e_.codage;
+    const bool ean_upc = est_ean_upc(codage);
+    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, ligne_selectionnee, e_.tag_ean128);
+    const auto offerte = [&](int64_t n) { return std::find(offertes.begin(), offertes.end(), n) != offertes.end(); };
+    const int64_t ancienne = e_.corps_nominal();
+    // From the sizes without caption to those with one, and back: the same place in the list.
+    const auto vers_legende = [&] {
+        const int64_t n = e_.corps_nominal();
+        const int64_t candidat = n == 12 && ean_upc ? 30 : n + 12;
+        e_.set_corps_nominal(offerte(candidat) ? candidat : offertes.front());
+    };
+    const auto sans_legende = [&] {
+        const int64_t n = e_.corps_nominal();
+        const int64_t candidat = n == 24 && ean_upc ? 18 : n - 12;
+        e_.set_corps_nominal(offerte(candidat) ? candidat : offertes.front());
+        if (e_.corps_nominal() == 12 && ean_upc)
+            e_.set_corps_nominal(18);
+    };
+    if (!offerte(ancienne)) {
+        if (ligne_selectionnee > 0) {
+            if (indice_legende == 0)
+                vers_legende();
+            if (e_.corps_nominal() == 24 && ean_upc)
+                e_.set_corps_nominal(30);
+        } else if (indice_legende > 0) {
+            sans_legende();
+        }
+        // The caption row last recorded may belong to another family (the row is shared by all
+        // codings): a size still not offered would name a font that does not exist.
+        if (!offerte(e_.corps_nominal())) {
+            if (ligne_selectionnee > 0)
+                vers_legende();
+            else
+                sans_legende();
+        }
+    }
+    indice_legende = ligne_selectionnee;
+    const int64_t nouvelle = e_.corps_nominal();
+    if (nouvelle != ancienne) {
+        e_.set_corps_reel(ancienne > 0 ? e_.corps_reel() * static_cast<double>(nouvelle) / static_cast<double>(ancienne)
+                                       : static_cast<double>(nouvelle));
+        if (!e_.graphique())
+            maj_dimensionnement(u"precodage");
+    }
+}
+
 } // namespace creer_un

@@ -33,9 +33,10 @@ enum enum_type_dessin_sortie : int64_t {
     police_absente = 3,   // box ticked, font not installed: plain text at the barcode's size
 };
 
-// The kind of a redraw.
-enum_type_dessin_sortie type_dessin_sortie(bool chaine_vide, bool case_police_cochee,
-                                           bool police_courante_installee);
+// The kind of a redraw. `police_active`: the current font's name is among the active fonts
+// now, looked up as the barcode-font label does, so that a font still being installed is
+// never drawn in its place.
+enum_type_dessin_sortie type_dessin_sortie(bool chaine_vide, bool case_police_cochee, bool police_active);
 
 // The text font that stands for "LucidaGrande" and its size for plain text.
 QString nom_police_texte();

@@ -9,7 +9,8 @@
 //   maj_dimensionnement(reason)  from its reactions ("init", "pref", "etat", "codage"), the caption
 //                                change ("precodage"), the size arrows ("+", "-"), the software
 //                                ("entier") and resolution ("resolution") pop-ups;
-//   change_hauteur(quoi, row)    from the height arrows ("+", "-") and the caption pop-up ("NL", "LN").
+//   change_hauteur(quoi, row)    from the height arrows ("+", "-") and the caption pop-up ("NL", "LN");
+//   maj_legende_f_codage         from its interface refresh after a coding change.
 // A successful sizing ends in interlocuteur_dimensionnement::rafraichit, where the page shows the
 // sizes (affichage_tailles.h), recomputes its font name and redraws the output windows.
 #include "quorvane/ui/pages/creer_un/familles_tailles.h"
@@ -112,6 +113,11 @@ public:
     // row `ligne_legende`, the real size in proportion. A beep when there is no move; a move
     // that the sizing refuses restores both sizes. True when the sizes moved.
     bool change_hauteur(QStringView quoi, int64_t ligne_legende);
+
+    // After a coding change (codings other than 12 and 13): keeps the family's nominal size on a
+    // size offered with the caption row now selected, the real size in proportion (sized again
+    // with "precodage" for an office software), then records the row in `indice_legende`.
+    void maj_legende_f_codage(int64_t ligne_selectionnee, int64_t& indice_legende);
 
 private:
     // Real size of a dot count, and dots per module of a real size.
