@@ -33,5 +33,6 @@ int nb_familles();
 
 // Families.
 void widgets(ecrivain& e);
+void onglets(ecrivain& e);
 
 } // namespace captures

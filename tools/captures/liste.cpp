@@ -5,6 +5,7 @@ namespace captures {
 // One line per family of windows.
 constexpr famille familles[] = {
     {"widgets", widgets},
+    {"onglets", onglets},
 };
 
 const famille* liste() { return familles; }
