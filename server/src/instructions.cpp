@@ -188,7 +188,7 @@ analyse_instructions analyse_entete_instructions(QByteArrayView o)
     qsizetype fin0 = -1;
     const qsizetype c0 = coupure(pos, fin0);
     a.numero = lit_numero_processus(plateforme::decode(o.sliced(pos, c0 - pos), r->enc));
-    if (a.numero < 1) {
+    if (a.numero < 1 || a.numero > numero_processus_maximum) {
         a.issue = issue_lecture::numero_incorrect;
         return a;
     }
@@ -248,6 +248,15 @@ QByteArray marque_de_code(int code_bom)
     case -2: return QByteArray("\xFE\xFF", 2);
     default: return {};
     }
+}
+
+QByteArray compose_instructions(plateforme::codage_texte codage, const QString& separateur,
+                                const QString& numero, const QString& parametre,
+                                const QStringList& donnees)
+{
+    const QString texte = QString(QChar(0x00A7)) + QStringLiteral("Quorvane") + separateur + numero
+        + separateur + parametre + separateur + donnees.join(separateur);
+    return plateforme::encode(texte, codage);
 }
 
 QByteArray compose_resultat(const QStringList& lignes, const QString& separateur, encodage e, int code_bom)

@@ -63,6 +63,17 @@ transcription_bibliotheque::reglages_lot reglages_du_parametre(const QString& pa
 bool ecrit_resultat_en_flux(const QString& chemin, const analyse_instructions& a,
                             const transcription_bibliotheque::lecteur_lot& lire);
 
+// The largest client-process number, the same for instructions files and the command line.
+inline constexpr int64_t numero_processus_maximum = 999999999;
+
+// The bytes of an instructions file, as every writer must produce them: the mark of the
+// encoding when it has one, "§Quorvane", then the process number, the parameter and the data,
+// each line ended by the separator except the last datum. Characters the encoding cannot hold
+// become '?' (check plateforme::encodable first).
+QByteArray compose_instructions(plateforme::codage_texte codage, const QString& separateur,
+                                const QString& numero, const QString& parametre,
+                                const QStringList& donnees);
+
 // Commands of internal instruction files.
 inline constexpr uint32_t commande_mont = 0x4D6F6E74; // "Mont"
 inline constexpr uint32_t commande_erre = 0x45727265; // "Erre"
