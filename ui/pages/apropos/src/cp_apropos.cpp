@@ -47,7 +47,8 @@ cp_apropos::cp_apropos(QWidget* parent) : classe_page(parent)
     f.setUnderline(true);
     lien_web_->setFont(f);
     lien_web_->setAlignment(Qt::AlignCenter);
-    lien_web_->setGeometry(446, 380, 161, 30);
+    // Wide enough for the site's host name at 18 px bold.
+    lien_web_->setGeometry(406, 380, 221, 30);
     connect(lien_web_, &label_lien::Action, this, [] {
         if (hote_stade_lancement() == 4)
             bibliotheque::lance_html_racine_site(QString());
