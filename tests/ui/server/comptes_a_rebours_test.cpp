@@ -149,6 +149,16 @@ TEST_F(Comptes, PreviewChoices)
     }
 }
 
+TEST_F(Comptes, LaunchWindowMessagesSayWhy)
+{
+    EXPECT_TRUE(texte_message_previsu(false).startsWith("Due to a setting made in a previous session"));
+    EXPECT_TRUE(texte_message_previsu(true).startsWith("Due to the parameter \"-w\" of its command line"));
+    EXPECT_TRUE(texte_message_serveur_seul(true).startsWith("Due to the parameter \"-o\""));
+    for (const QString& t : {texte_message_previsu(false), texte_message_serveur_seul(false)})
+        EXPECT_EQ(t.count("\n\n"), 2);
+    EXPECT_TRUE(texte_message_previsu(true).endsWith("or continue in the single server mode."));
+}
+
 TEST_F(Comptes, PreviewStopThenConfirm)
 {
     previsu_lancement p;

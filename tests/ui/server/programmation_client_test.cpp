@@ -263,6 +263,48 @@ TEST_F(EssaiFichier, TestRunPublishesTheResultAndLeavesTheFile)
     EXPECT_FALSE(existe(reglages() + "/Quorvane_Server_New_Errors.txt"));
 }
 
+TEST_F(EssaiFichier, ServerFolderPathTexts)
+{
+    const QString racine = temp.filePath("partage/Quorvane_Server");
+    struct cas { const char* quoi; QString chemin; };
+    const cas table[] = {
+        {"principal", racine},
+        {"instructions", racine + "/Instructions"},
+        {"resultats", racine + "/Results"},
+        {"resultat", racine + "/Results/Result_7.txt"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.quoi);
+        const texte_a_montrer t = chemin_dossier_serveur(c.quoi, "007");
+        EXPECT_FALSE(t.probleme) << t.texte.toStdString();
+        EXPECT_EQ(t.texte, texte_chemin_complet(c.quoi, c.chemin));
+        EXPECT_TRUE(QFileInfo(racine + "/Results").isDir());
+    }
+    // A server folder that cannot be made: the problems, no path.
+    ASSERT_TRUE(QDir(racine).removeRecursively());
+    ecrit(racine, "not a folder");
+    const texte_a_montrer t = chemin_dossier_serveur("resultats", "1");
+    EXPECT_TRUE(t.probleme);
+    EXPECT_TRUE(t.texte.startsWith("Carefull!\n\nOne or more errors")) << t.texte.toStdString();
+}
+
+TEST_F(EssaiFichier, ExampleFileIsWrittenWholeAndEchoSettingSaved)
+{
+    const QString f = temp.filePath("instructions.quorvane");
+    const QByteArray octets = fichier_instructions_exemple("Mac Roman", "10", "1", "P0110", "1").octets;
+    ASSERT_TRUE(enregistre_fichier_exemple(f, octets));
+    EXPECT_EQ(lit(f), octets);
+    EXPECT_FALSE(enregistre_fichier_exemple(temp.filePath("missing/x.quorvane"), octets));
+
+    hote.definit_lancement_selon_preferences_operateur(5);
+    for (const bool coche : {true, false}) {
+        ASSERT_TRUE(definit_afficher_ligne_commande(coche));
+        const QByteArray o = lit(reglages() + "/Quorvane_6_0_server.prefs");
+        ASSERT_EQ(o.size(), 288);
+        EXPECT_EQ(o[39], coche ? 1 : 0);
+    }
+}
+
 TEST_F(EssaiFichier, TestRunFailuresAreNeverTakenForSuccess)
 {
     ASSERT_EQ(serveur::serveur_verifie_cree_dossiers(), QString());

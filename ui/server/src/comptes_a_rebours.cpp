@@ -84,6 +84,35 @@ QString echo_ligne_commande::legende_stop() const
 int echo_ligne_commande::gauche_stop() const { return etat_ == etat::arrete ? 437 + 75 : 437; }
 int echo_ligne_commande::largeur_stop() const { return etat_ == etat::arrete ? 183 - 75 : 183; }
 
+// ---- Launch windows' messages ----------------------------------------------------------------------
+
+QString texte_message_serveur_seul(bool par_commutateur)
+{
+    return (par_commutateur
+                ? QStringLiteral("Due to the parameter \"-o\" of its command line, Quorvane operates in a single "
+                                 "server mode.")
+                : QStringLiteral("Due to a setting made in a previous session with full operator features and in "
+                                 "its \"Transcribe from another software\" tab, Quorvane operates in a single server "
+                                 "mode."))
+        + QStringLiteral("\n\nIn this mode single server, Quorvane only scan an input folder to meet the instructions "
+                         "files that are deposited by the creation of results files.\n\nHere you have the "
+                         "possibility to obtain complete operator features, to exit the software or continue to run "
+                         "in the current mode.");
+}
+
+QString texte_message_previsu(bool par_commutateur)
+{
+    return (par_commutateur
+                ? QStringLiteral("Due to the parameter \"-w\" of its command line, Quorvane is launched in the single "
+                                 "server mode with a timed window.")
+                : QStringLiteral("Due to a setting made in a previous session with full operator features and in "
+                                 "its \"Transcribe from another software\" tab, Quorvane is launched in the single "
+                                 "server mode with a timed window."))
+        + QStringLiteral("\n\nIn this mode single server, Quorvane only scan an input folder to meet the instructions "
+                         "files that are deposited by the creation of results files.\n\nHere you have the "
+                         "possibility to obtain complete operator features or continue in the single server mode.");
+}
+
 // ---- Launch-mode preview window ------------------------------------------------------------------
 
 QStringList previsu_lancement::items_aide()

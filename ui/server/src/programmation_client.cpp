@@ -5,6 +5,9 @@
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/serveur.h"
 
+#include "quorvane/platform/fichiers_surs.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace ui_serveur {
@@ -205,6 +208,11 @@ QString rapport_fichier_instructions(bool avec_bom)
                          "Quorvane icon.\n");
 }
 
+bool enregistre_fichier_exemple(const QString& chemin, const QByteArray& octets)
+{
+    return !chemin.isEmpty() && plateforme::fichiers::ecrit_atomique(chemin, octets, 0644, true) == 0;
+}
+
 QString texte_erreur_ecriture()
 {
     return QStringLiteral("An error occurred while writing the file!\n\nThis file may already be opened by another "
@@ -370,6 +378,25 @@ QString texte_chemin_complet(const QString& quoi, const QString& chemin)
     return r;
 }
 
+texte_a_montrer chemin_dossier_serveur(const QString& quoi, const QString& numero)
+{
+    const QString problemes = serveur::serveur_verifie_cree_dossiers();
+    QString item;
+    if (quoi == QLatin1String("principal"))
+        item = serveur::serveur_fi_dossier(QStringLiteral("operateur"));
+    else if (quoi == QLatin1String("instructions"))
+        item = serveur::serveur_fi_dossier_instructions(QStringLiteral("operateur"));
+    else if (quoi == QLatin1String("resultats"))
+        item = serveur::serveur_fi_dossier_resultats(QStringLiteral("operateur"));
+    else if (quoi == QLatin1String("resultat"))
+        item = chemin_fichier_resultat(numero);
+    if (!problemes.isEmpty() || item.isEmpty())
+        return {true, texte_probleme_dossiers(problemes)};
+    return {false, texte_chemin_complet(quoi, item)};
+}
+
+QString chemin_executable() { return QCoreApplication::applicationFilePath(); }
+
 QString chemin_fichier_resultat(const QString& numero)
 {
     bool ok = false;
@@ -386,6 +413,14 @@ QString texte_probleme_dossiers(const QString& problemes)
     return QStringLiteral("Carefull!\n\nOne or more errors or potential problems were detected while creating or "
                           "checking folders of the scan server:")
         + eol(1) + problemes;
+}
+
+// ---- Echo setting ----------------------------------------------------------------------------------
+
+bool definit_afficher_ligne_commande(bool coche)
+{
+    serveur::serveur_afficher_ligne_commande = coche ? 1 : 0;
+    return serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
 }
 
 // ---- Menus ---------------------------------------------------------------------------------------

@@ -89,6 +89,12 @@ private:
 
 // ---- Launch-mode preview window ------------------------------------------------------------------
 
+// The message of the server-only window and of the preview window. Its first paragraph says why
+// the program runs that way: the saved setting, or the switch of the command line ("-o", "-w";
+// par_commutateur true) that asked for it.
+QString texte_message_serveur_seul(bool par_commutateur);
+QString texte_message_previsu(bool par_commutateur);
+
 class previsu_lancement {
 public:
     // The texts of the help menu.

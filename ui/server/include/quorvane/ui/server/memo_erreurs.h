@@ -44,6 +44,7 @@ public:
     using mesure_texte = std::function<double(const QString& texte, bool gras)>;
 
     explicit memo_erreurs(mesure_texte mesure = {}, observateur_lignes* observateur = nullptr);
+    void definit_mesure(mesure_texte mesure) { mesure_ = std::move(mesure); }
 
     const QList<ligne_erreur>& lignes() const { return lignes_; }
     int64_t nb_erreurs() const { return nb_erreurs_; }

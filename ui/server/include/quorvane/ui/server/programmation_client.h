@@ -92,6 +92,9 @@ fichier_exemple fichier_instructions_exemple(const QString& libelle_encodage, co
                                              const QString& numero, const QString& parametre,
                                              const QString& texte_donnees);
 QString rapport_fichier_instructions(bool avec_bom);
+// Writes the example file, complete or not at all (temporary name, then rename), readable by
+// other accounts but writable by its owner only. False on failure (texte_erreur_ecriture).
+bool enregistre_fichier_exemple(const QString& chemin, const QByteArray& octets);
 QString texte_erreur_ecriture();
 QString texte_non_encodable(const QString& libelle_encodage);
 QString message_parametre_transcription(const QString& parametre);
@@ -130,12 +133,28 @@ QString titre_chemin(const QString& quoi);
 QString texte_chemin(const QString& titre, const QString& chemin);
 // The whole text of a path target, with its note ("resultat": the result file of the number).
 QString texte_chemin_complet(const QString& quoi, const QString& chemin);
+// What "Obtain the path of ..." shows for the server folders and the result file: after the
+// folders are checked and created, the path text, or the folder problems (probleme true: show
+// the text as a warning, nothing goes to the clipboard).
+struct texte_a_montrer {
+    bool probleme = false;
+    QString texte;
+};
+texte_a_montrer chemin_dossier_serveur(const QString& quoi, const QString& numero);
+// The path of the running executable, for "exe".
+QString chemin_executable();
 // The result file of a typed process number, by the number's value.
 QString chemin_fichier_resultat(const QString& numero);
 // Only the button "Transfer to the clipboard" copies; a dismissed dialog does nothing.
 bool copie_apres_reponse(const QString& reponse);
 QString texte_copie_faite();
 QString texte_probleme_dossiers(const QString& problemes);
+
+// ---- Echo setting ----------------------------------------------------------------------------------
+
+// The check box "Display the command line at launching": the setting and the server settings file
+// at once. False when the file could not be written (the setting stays in force for this run).
+bool definit_afficher_ligne_commande(bool coche);
 
 // ---- Menus ---------------------------------------------------------------------------------------
 
