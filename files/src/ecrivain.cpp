@@ -116,6 +116,14 @@ void ArrayOutputStream::Close()
     tos.reset();
 }
 
+void ArrayOutputStream::Abandonne()
+{
+    if (!tos)
+        return;
+    tos->cancelWriting();
+    tos.reset();
+}
+
 void ArrayOutputStream::separe()
 {
     if (ecriture_commencee)
