@@ -114,14 +114,14 @@ bool livraison_processus::fichier_resultat(int64_t numero, const QString& texte,
     const QString dossier = serveur::serveur_fi_dossier_resultats(QStringLiteral("traite"));
     if (dossier.isEmpty())
         return false;
-    const QString n = QString::number(numero);
-    if (!serveur::serveur_multi_delete(dossier + QStringLiteral("/Result_") + n + QStringLiteral(".txt"), 100))
+    const QString final = serveur::nom_resultat(numero);
+    if (!serveur::serveur_multi_delete(dossier + u'/' + final, 100))
         return false;
-    const QString pre = dossier + QStringLiteral("/Pre_") + n + QStringLiteral(".txt");
+    const QString pre = dossier + u'/' + serveur::nom_resultat_ligne_commande(numero);
     const QString code = plateforme::code_du_codage({codage.enc, false});
     if (!serveur::serveur_multi_write(pre, code_marque(codage), texte, code, 100))
         return false;
-    return serveur::serveur_multi_rename(pre, QStringLiteral("Result_") + n + QStringLiteral(".txt"), 100);
+    return serveur::serveur_multi_rename(pre, final, 100);
 }
 
 int execute(int argc, char** argv)

@@ -12,6 +12,10 @@ namespace serveur::interne {
 // end cannot forge a line of an error record.
 QString nom_affichable(const QString& chemin);
 
+// The sentence that ends the text of a blocking error: with an operator the scan stops until it
+// is unlocked; without one the file is set aside and tried again.
+QString phrase_blocage();
+
 // Sleeps the calling thread.
 void pause_ms(int64_t ms);
 

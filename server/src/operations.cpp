@@ -1,6 +1,6 @@
 // File operations retried until a time-out, and the transfer of bad files to the Errors folder.
 #include "interne.h"
-#include "noyau.h"
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/instructions.h"
@@ -24,6 +24,13 @@ QString nom_affichable(const QString& chemin)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar(0x2028) || c == QChar(0x2029))
             c = QChar(0xFFFD);
     return n;
+}
+
+QString phrase_blocage()
+{
+    return hote_courant().operateur_present()
+        ? QStringLiteral("This error causes the server to stop its scanning!")
+        : QStringLiteral("The server sets this file aside and tries it again later.");
 }
 
 void pause_ms(int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -156,10 +163,10 @@ QString serveur_transfere_fi_en_erreurs(const QString& fichier, const QString& r
             serveur_en_erreur_bloquante = true;
     }
     const QString debut = QStringLiteral("The file \"") + interne::nom_affichable(fichier)
-        + QStringLiteral("\", found in the instructions folder, ") + raison + noyau::eol(1);
+        + QStringLiteral("\", found in the instructions folder, ") + raison + bibliotheque::eol(1);
     if (serveur_en_erreur_bloquante)
-        return debut + QStringLiteral("It could not be transferred to the errors folder!") + noyau::eol(1)
-            + QStringLiteral("This error causes the server to stop its scanning!");
+        return debut + QStringLiteral("It could not be transferred to the errors folder!") + bibliotheque::eol(1)
+            + interne::phrase_blocage();
     serveur_erreur_dossier.vide();
     serveur_erreur_sous_dossier.vide();
     return debut + QStringLiteral("It was transferred to the wrong instructions files folder.");

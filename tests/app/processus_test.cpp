@@ -15,7 +15,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -602,4 +604,86 @@ TEST_F(Processus, EndingSignalsTakeTheOrderlyQuit)
         EXPECT_EQ(permanent->exitCode(), 0);
         EXPECT_FALSE(session_tenue());
     }
+}
+
+namespace {
+
+// Sets or clears the immutable flag; false where the file system or the account cannot.
+bool immuable(const QString& chemin, bool oui)
+{
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int attributs = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &attributs) == 0;
+    if (ok) {
+        attributs = oui ? (attributs | FS_IMMUTABLE_FL) : (attributs & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &attributs) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+// Without windows nobody can unlock a blocked scan: the server serves what it can, sets the
+// blocked request aside with one record, tries it again, and always obeys -q.
+TEST_F(Processus, HeadlessServerSetsBlockedRequestsAsideAndStillQuits)
+{
+    QProcess* permanent = lance_fond({"-o"});
+    auto depose = [&](const QString& nom, const QByteArray& octets) {
+        const QString temporaire = instructions() + QStringLiteral("/_") + nom;
+        ecrit(temporaire, octets);
+        ASSERT_TRUE(QFile::rename(temporaire, instructions() + u'/' + nom));
+    };
+    auto requete = [](int n) { return "\xC2\xA7Quorvane\n" + QByteArray::number(n) + "\nP0110\n590123412345"; };
+    auto resultat = [&](int n) { return resultats() + QStringLiteral("/Result_%1.txt").arg(n); };
+    const QByteArray attendu = transcrit("P0110", {"590123412345"}, {}).toUtf8();
+    const QString depot = reglages() + QStringLiteral("/Quorvane_Server_New_Errors.txt");
+
+    // A folder in the way of a result: its request waits aside, the next one is answered.
+    ASSERT_TRUE(QDir().mkpath(resultat(5)));
+    depose(QStringLiteral("r5"), requete(5));
+    depose(QStringLiteral("r6"), requete(6));
+    ASSERT_TRUE(attend([&] { return QFileInfo::exists(resultat(6)); }));
+    EXPECT_TRUE(QFileInfo::exists(instructions() + QStringLiteral("/r5")));
+    EXPECT_TRUE(attend([&] { return lit(depot).contains("a results file named \"Result_5.txt\" pre-exists"); }));
+    // Tried again once the way is clear.
+    ASSERT_TRUE(QDir(resultat(5)).removeRecursively());
+    ASSERT_TRUE(attend([&] { return QFileInfo(resultat(5)).isFile(); }));
+    EXPECT_EQ(lit(resultat(5)), attendu);
+    EXPECT_EQ(lit(depot).count("pre-exists"), 1) << lit(depot).toStdString();
+
+    // A locked request, where the file system has the flag.
+    const QString verrou = instructions() + QStringLiteral("/verrou");
+    ecrit(verrou, requete(7));
+    if (immuable(verrou, true)) {
+        depose(QStringLiteral("r8"), requete(8));
+        EXPECT_TRUE(attend([&] { return QFileInfo::exists(resultat(8)); }));
+        EXPECT_TRUE(attend([&] { return lit(depot).contains("\"verrou\", found in the instructions folder, is locked"); }));
+        immuable(verrou, false);
+        EXPECT_TRUE(attend([&] { return QFileInfo::exists(resultat(7)); }));
+    } else {
+        QFile::remove(verrou);
+    }
+
+    // The Errors folder replaced by a file: a bad request cannot go there and waits aside.
+    ASSERT_TRUE(QDir(arbre() + QStringLiteral("/Errors")).removeRecursively());
+    ecrit(arbre() + QStringLiteral("/Errors"), "a file");
+    depose(QStringLiteral("mauvais"), "not a request");
+    depose(QStringLiteral("r9"), requete(9));
+    ASSERT_TRUE(attend([&] { return QFileInfo::exists(resultat(9)); }));
+    EXPECT_TRUE(QFileInfo::exists(instructions() + QStringLiteral("/mauvais")));
+
+    // The Results folder replaced by a file: nothing can be answered, yet -q ends the instance.
+    ASSERT_TRUE(QDir(resultats()).removeRecursively());
+    ecrit(resultats(), "a file");
+    depose(QStringLiteral("r10"), requete(10));
+    EXPECT_TRUE(attend([&] { return lit(depot).contains("\"r10\", found in the instructions folder, could not be processed!"); }))
+        << lit(depot).toStdString();
+    EXPECT_EQ(permanent->state(), QProcess::Running);
+    EXPECT_LIVRE(lance({"-q"}));
+    ASSERT_TRUE(permanent->waitForFinished(attente_ms));
+    EXPECT_EQ(permanent->exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(QFileInfo::exists(instructions() + QStringLiteral("/r10")));
 }

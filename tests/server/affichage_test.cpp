@@ -101,6 +101,7 @@ TEST_F(Affichage, EtatRecuEnModeRapport)
     espion.definit_lancement_reel(8);
     cree_arbre();
     ASSERT_TRUE(serveur_fi_instruction_interne_cree("QuorvaneEtat" + f, "open"));
+    vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
     EXPECT_EQ(espion.lit(&hote_espion::fichiers_lancement), QStringList{f});
     EXPECT_EQ(espion.lancement_reel(), 5);

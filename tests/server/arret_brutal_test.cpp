@@ -66,8 +66,7 @@ TEST_F(ArretBrutal, TueEnPleinTravailPuisRelance)
             ASSERT_EQ(lit(resultats() + u'/' + nom), attendu(n, lignes)) << nom.toStdString();
         }
     }
-    // A last run, once hidden results are old enough to be taken as left behind.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    // A last run finishes what the killed ones left.
     auto p = lance();
     ASSERT_TRUE(p->waitForStarted(5000));
     const bool fini = attend([&] {

@@ -156,6 +156,7 @@ TEST_F(Scan, PasseIgnoreEtDeplaceSelonLesRegles)
     ASSERT_EQ(::mkfifo(QFile::encodeName(instructions() + "/tube").constData(), 0600), 0);
     ecrit(instructions() + "/bon", requete(4));
 
+    vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
 
     EXPECT_EQ(contenu(instructions()), (QStringList{".cache", "_en_cours", "sous"}));
@@ -173,8 +174,10 @@ TEST_F(Scan, PasseIgnoreEtDeplaceSelonLesRegles)
 TEST_F(Scan, UnFichierDeposeEstServiSansAttendreLeSecours)
 {
     serveur_run_en_thread();
-    // Let the thread reach its idle wait, then drop a file: the notification serves it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Once a first request is answered the thread waits for notifications; the next one dropped
+    // is served by its notification.
+    depose("premier", requete(6));
+    ASSERT_TRUE(attend([&] { return existe(resultat(6)); }));
     depose("a", requete(7));
     // Under the 5 s of the fallback pass, with room for a loaded machine.
     EXPECT_TRUE(attend([&] { return existe(resultat(7)); }, 4000));
@@ -187,7 +190,9 @@ TEST_F(Scan, ErreurBloquanteArreteLeScanJusquauDeblocage)
     depose("a", requete(8));
     ASSERT_TRUE(attend([] { return serveur_en_erreur_bloquante.load(); }));
     depose("b", requete(9));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A pass ran after "b" arrived: the blocked scan carried out an instruction dropped after it.
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree("QuorvaneMont", "operateur"));
+    ASSERT_TRUE(attend([&] { return contenu(instructions()) == QStringList{"b"}; }));
     EXPECT_TRUE(existe(instructions() + "/b"));
     EXPECT_FALSE(existe(resultat(9)));
     // The blocking record was shown in the list window with the report type as mode.
@@ -201,9 +206,9 @@ TEST_F(Scan, DossierDesInstructionsRetireEtRemis)
 {
     espion.definit_lancement_reel(2);
     serveur_run_en_thread();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    depose("premier", requete(10));
+    ASSERT_TRUE(attend([&] { return existe(resultat(10)); }));
     ASSERT_TRUE(QDir(instructions()).removeRecursively());
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(QDir().mkpath(instructions()));
     depose("a", requete(11));
     EXPECT_TRUE(attend([&] { return existe(resultat(11)); }));
@@ -219,7 +224,6 @@ TEST_F(Scan, ArretBorneEtRedemarrage)
     EXPECT_FALSE(serveur_scan_en_cours);
     // Files dropped while stopped wait for the next start.
     depose("a", requete(12));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(existe(instructions() + "/a"));
     serveur_run_en_thread();
     EXPECT_TRUE(attend([&] { return existe(resultat(12)); }));
@@ -284,6 +288,7 @@ TEST_F(Scan, MontSelonLeStade)
 {
     espion.definit_stade_lancement(3);
     ecrit(instructions() + "/m", "QuorvaneMont");
+    vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
     attend([] { return false; }, 50);
     EXPECT_EQ(espion.lit(&hote_espion::montre_main), 0);
@@ -291,6 +296,7 @@ TEST_F(Scan, MontSelonLeStade)
     espion.definit_lancement_reel(2);
     espion.definit_stade_lancement(6);
     ecrit(instructions() + "/m", "QuorvaneMont");
+    vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::montre_seul) == 1; }));
 }
@@ -335,6 +341,7 @@ TEST_F(Scan, FichierVerrouilleBloqueLeScan)
 {
     const QString f = instructions() + "/verrou";
     ecrit(f, requete(40));
+    vieillit(f);
     if (!immuable(f, true))
         GTEST_SKIP() << "no immutable flag here";
     serveur_rapport_type = 3;
@@ -349,10 +356,12 @@ TEST_F(Scan, FichierVerrouilleBloqueLeScan)
                               "Show the instructions folder and move or delete this file manually!\n"));
     // Unlocked by the operator while the file is still locked: it stops the scan again.
     serveur_en_erreur_bloquante = false;
+    vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
     EXPECT_TRUE(serveur_en_erreur_bloquante);
     immuable(f, false);
     serveur_en_erreur_bloquante = false;
+    vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
     EXPECT_EQ(lit(resultat(40)), attendu(40));
 }
@@ -374,4 +383,38 @@ TEST_F(Scan, UneExceptionNeTuePasLeScan)
                     .contains("The file \"m\", found in the instructions folder, could not be processed due to an error."));
     serveur::serveur_arrete_scan(5000);
     serveur::installe_hote(&espion);
+}
+
+// A scan blocked until the operator unlocks it still carries out internal instructions: "-q"
+// always ends the instance.
+TEST_F(Scan, BlockedScanStillObeysQuit)
+{
+    QDir().mkpath(resultat(8));
+    serveur_run_en_thread();
+    depose("a", requete(8));
+    ASSERT_TRUE(attend([] { return serveur_en_erreur_bloquante.load(); }));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree("QuorvaneQuit", "operateur"));
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::quitter) == 1; }));
+    EXPECT_TRUE(serveur_en_erreur_bloquante);
+}
+
+// Without an operator, a blocked request waits aside with one record and is tried again; the
+// requests behind it are served meanwhile.
+TEST_F(Scan, WithoutOperatorABlockedRequestWaitsAside)
+{
+    espion.operateur = false;
+    QDir().mkpath(resultat(8));
+    serveur_run_en_thread();
+    depose("a", requete(8));
+    depose("b", requete(9));
+    const QString depot = reglages() + "/Quorvane_Server_New_Errors.txt";
+    ASSERT_TRUE(attend([&] { return existe(resultat(9)) && lit(depot).contains("pre-exists"); }));
+    EXPECT_FALSE(serveur_en_erreur_bloquante);
+    EXPECT_TRUE(existe(instructions() + "/a"));
+    ASSERT_TRUE(QDir(resultat(8)).removeRecursively());
+    ASSERT_TRUE(attend([&] { return QFileInfo(resultat(8)).isFile(); }));
+    EXPECT_EQ(lit(resultat(8)), attendu(8));
+    EXPECT_EQ(lit(depot).count("pre-exists in the results folder!\nThe server sets this file aside and tries it again later."), 1)
+        << lit(depot).toStdString();
+    EXPECT_EQ(contenu(erreurs()), QStringList());
 }
