@@ -153,7 +153,11 @@ analyse_instructions analyse_fichier_instructions(QByteArrayView o)
         return a;
     }
 
-    QString texte = plateforme::decode(o.sliced(qMin(pos, o.size())), r->enc);
+    const QByteArrayView reste = o.sliced(qMin(pos, o.size()));
+    QString texte = plateforme::decode(reste, r->enc);
+    // The decoder drops a leading byte-order mark; here it is data that begins the first line.
+    if (r->enc == encodage::utf8 && reste.startsWith("\xEF\xBB\xBF") && !texte.startsWith(QChar(0xFEFF)))
+        texte.prepend(QChar(0xFEFF));
     QStringList lignes;
     if (a.separateur == QLatin1String("\r\n")) {
         texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -145,7 +145,11 @@ TEST(TranscriptionInstantanee, FailedDeliveryReport)
     EXPECT_EQ(lc_execute_plusieurs_parametres({"-s", "U8", "10", "P0100"}, l),
               "The results file corresponding to the command line parameters:\n"
               "-s U8 10 P0100\ncould not be created!");
+    // Refused for its word count: the words present.
     EXPECT_EQ(lc_execute_plusieurs_parametres({"-s", "U8", "10"}, l),
               "The results file corresponding to the command line parameters:\n"
-              "-s ...\ncould not be created!");
+              "-s U8 10\ncould not be created!");
+    EXPECT_EQ(lc_execute_plusieurs_parametres({"-f", "7", "U8", "10"}, l),
+              "The results file corresponding to the command line parameters:\n"
+              "-f 7 U8 10\ncould not be created!");
 }

@@ -162,6 +162,18 @@ TEST(FichierInstructions, NumeroDeProcessus)
     }
 }
 
+// A byte-order mark at the start of the process-number line is data: the line starts with no
+// number.
+TEST(FichierInstructions, ByteOrderMarkBeforeTheProcessNumberIsData)
+{
+    const QByteArray utf8("\xC2\xA7Quorvane\n\xEF\xBB\xBF" "12\nP0110\n1");
+    EXPECT_EQ(analyse_fichier_instructions(utf8).issue, issue_lecture::numero_incorrect);
+    QByteArray utf16("\xA7\0Q\0u\0o\0r\0v\0a\0n\0e\0\n\0\xFF\xFE" "1\0" "2\0\n\0P\0" "0\0" "1\0" "1\0" "0\0\n\0" "1\0", 38);
+    EXPECT_EQ(analyse_fichier_instructions(utf16).issue, issue_lecture::numero_incorrect);
+    // Without the mark, the same file is read.
+    EXPECT_EQ(analyse_fichier_instructions(QByteArray("\xC2\xA7Quorvane\n12\nP0110\n1")).numero, 12);
+}
+
 TEST(FichierInstructions, LignesDeResultat)
 {
     // Invalid parameters: every non-empty line gets the parameter error, empty lines stay empty.
