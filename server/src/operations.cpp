@@ -26,6 +26,22 @@ QString nom_affichable(const QString& chemin)
     return n;
 }
 
+namespace {
+thread_local bool* blocage_du_fil = nullptr;
+} // namespace
+
+void marque_blocage()
+{
+    if (blocage_du_fil)
+        *blocage_du_fil = true;
+    else
+        serveur_en_erreur_bloquante = true;
+}
+
+bool blocage_marque() { return blocage_du_fil ? *blocage_du_fil : serveur_en_erreur_bloquante.load(); }
+
+void blocage_local(bool* drapeau) { blocage_du_fil = drapeau; }
+
 QString phrase_blocage()
 {
     return hote_courant().operateur_present()
@@ -154,17 +170,17 @@ QString serveur_transfere_fi_en_erreurs(const QString& fichier, const QString& r
 {
     const QString erreurs = serveur_fi_dossier_erreurs(QStringLiteral("traite"));
     if (erreurs.isEmpty()) {
-        serveur_en_erreur_bloquante = true;
+        interne::marque_blocage();
     } else {
         const QString homonyme = erreurs + u'/' + QFileInfo(fichier).fileName();
         if (fs::genre_entree(homonyme) != fs::genre::absent)
             serveur_multi_delete(homonyme, 250);
         if (!serveur_multi_moveFileTo(fichier, erreurs, 250))
-            serveur_en_erreur_bloquante = true;
+            interne::marque_blocage();
     }
     const QString debut = QStringLiteral("The file \"") + interne::nom_affichable(fichier)
         + QStringLiteral("\", found in the instructions folder, ") + raison + bibliotheque::eol(1);
-    if (serveur_en_erreur_bloquante)
+    if (interne::blocage_marque())
         return debut + QStringLiteral("It could not be transferred to the errors folder!") + bibliotheque::eol(1)
             + interne::phrase_blocage();
     serveur_erreur_dossier.vide();

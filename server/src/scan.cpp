@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,9 @@ constexpr int64_t delai_calme_ms = 1000;
 // failure up to the last one.
 constexpr int64_t premier_nouvel_essai_ms = 1000;
 constexpr int64_t dernier_nouvel_essai_ms = 30000;
+// A request longer than this is served beside the scan, so that the requests behind it are not
+// held up while it is transcribed.
+constexpr int64_t taille_demande_longue = 1 << 20;
 // Temporary files of other writers of the Results folder are removed once this old.
 constexpr int64_t age_temporaires_etrangers_s = 600;
 
@@ -89,8 +93,69 @@ struct mise_de_cote {
     int64_t delai_ms = premier_nouvel_essai_ms;
 };
 
+QString traite_entree_protegee(const QString& chemin);
+
+// The one long request served beside the scan. Its outcome goes back to the scan, which
+// reports it and decides on a blocking error as for any other file.
+class service_long {
+public:
+    ~service_long()
+    {
+        if (fil_.joinable())
+            fil_.join();
+    }
+    bool occupe() const { return fil_.joinable(); }
+    const QByteArray& nom() const { return nom_; }
+    void lance(const QByteArray& nom, const QString& chemin)
+    {
+        nom_ = nom;
+        fini_ = false;
+        fil_ = std::thread([this, chemin] {
+            bool bloque = false;
+            interne::blocage_local(&bloque);
+            QString texte;
+            try {
+                texte = traite_entree_protegee(chemin);
+            } catch (...) {
+            }
+            interne::blocage_local(nullptr);
+            {
+                std::lock_guard l(verrou_);
+                texte_ = texte;
+                bloque_ = bloque;
+                chemin_ = chemin;
+            }
+            fini_ = true;
+            reveille();
+        });
+    }
+    // The outcome of a finished request; false while none.
+    bool recupere(QByteArray& nom, QString& chemin, QString& texte, bool& bloque)
+    {
+        if (!fil_.joinable() || !fini_)
+            return false;
+        fil_.join();
+        std::lock_guard l(verrou_);
+        nom = nom_;
+        chemin = chemin_;
+        texte = texte_;
+        bloque = bloque_;
+        nom_.clear();
+        return true;
+    }
+
+private:
+    std::thread fil_;
+    std::atomic<bool> fini_{false};
+    std::mutex verrou_;
+    QByteArray nom_;
+    QString chemin_, texte_;
+    bool bloque_ = false;
+};
+
 // The scan's memory between passes (names as bytes).
 struct etat_scan {
+    service_long long_;
     std::map<QByteArray, suivi_entree> suivis;
     std::map<QByteArray, mise_de_cote> mises_de_cote;
     int64_t prochain_reveil_ms = -1; // when a waiting file is due, -1 for none
@@ -267,11 +332,13 @@ QString renomme_lisible(const QString& dossier, const QByteArray& nom)
 
 // Whether a file can be read now: it was renamed into the folder, or it has been quiet for the
 // settle time. Otherwise the scan is asked to wake when it may be.
-bool pret(etat_scan& etat, const QByteArray& nom, const QByteArray& chemin)
+bool pret(etat_scan& etat, const QByteArray& nom, const QByteArray& chemin, int64_t& taille)
 {
     struct stat st;
+    taille = 0;
     if (::lstat(chemin.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return true; // gone, or not a file: the rules of its kind decide at once
+    taille = st.st_size;
     suivi_entree& s = etat.suivis[nom];
     if (s.renomme)
         return true;
@@ -311,7 +378,7 @@ QString traite_entree(const QString& chemin)
         break;
     }
     if (fs::verrouille(chemin)) {
-        serveur_en_erreur_bloquante = true;
+        interne::marque_blocage();
         return message_verrouille(chemin);
     }
     return serveur_traite_fi_tous(chemin, origine_scan);
@@ -327,7 +394,7 @@ QString traite_entree_protegee(const QString& chemin)
         try {
             return serveur_transfere_fi_en_erreurs(chemin, QStringLiteral("could not be processed due to an error."));
         } catch (...) {
-            serveur_en_erreur_bloquante = true;
+            interne::marque_blocage();
             return {};
         }
     }
@@ -356,6 +423,27 @@ void met_de_cote(etat_scan& etat, const QByteArray& nom, const QString& texte)
     etat.reprise = true;
 }
 
+// What follows one file's processing: its failure reported; a blocking error stops the scan
+// when an operator can unlock it, else the file waits aside. False when the pass must stop.
+bool conclut(etat_scan& etat, const QByteArray& nom, const QString& chemin, const QString& texte, bool bloque)
+{
+    if (bloque) {
+        serveur_en_erreur_bloquante = true;
+        if (hote_courant().operateur_present()) {
+            signale(texte);
+            return false;
+        }
+        met_de_cote(etat, nom, texte);
+        return true;
+    }
+    signale(texte);
+    etat.mises_de_cote.erase(nom);
+    // Left in place (being written, changed while read): served once it is quiet.
+    if (fs::genre_entree(chemin) != fs::genre::absent)
+        etat.suivis[nom].renomme = false;
+    return true;
+}
+
 // One pass; false when the Instructions folder is not usable. dossier receives its path.
 bool passe(etat_scan& etat, QString& dossier)
 {
@@ -363,13 +451,21 @@ bool passe(etat_scan& etat, QString& dossier)
     if (dossier.isEmpty())
         return false;
     etat.prochain_reveil_ms = -1;
+    // A long request finished beside the scan.
+    {
+        QByteArray nom;
+        QString chemin, texte;
+        bool bloque = false;
+        if (etat.long_.recupere(nom, chemin, texte, bloque) && !conclut(etat, nom, chemin, texte, bloque))
+            return true;
+    }
     // With an operator, a blocking error stops the scan until unlocked; internal instructions
     // ("Quit" above all) are still carried out.
     const bool bloque = serveur_en_erreur_bloquante.load();
     if (!bloque && etat.reprise) {
         etat.reprise = false;
         try {
-            serveur_reprend_resultats_caches(false);
+            interne::reprend_resultats_caches(false, etat.long_.occupe() ? QFile::decodeName(etat.long_.nom()) : QString());
         } catch (...) {
         }
     }
@@ -378,45 +474,47 @@ bool passe(etat_scan& etat, QString& dossier)
     for (const QByteArray& nom : noms) {
         if (serveur_arret_scan_demande)
             break;
-        if (ignore(nom))
+        if (ignore(nom) || (etat.long_.occupe() && nom == etat.long_.nom()))
             continue;
         if (const auto m = etat.mises_de_cote.find(nom);
             m != etat.mises_de_cote.end() && m->second.prochain_essai_ms > horloge_ms()) {
             etat.reveil_a(m->second.prochain_essai_ms);
             continue;
         }
-        if (!pret(etat, nom, racine + nom))
+        int64_t taille = 0;
+        if (!pret(etat, nom, racine + nom, taille))
             continue;
+        const bool long_ = taille > taille_demande_longue;
+        if (long_ && !bloque && etat.long_.occupe())
+            continue; // its turn comes when the one beside the scan is done
         QString chemin = dossier + u'/' + QFile::decodeName(nom);
+        QByteArray nom_lisible_ = nom;
         if (!nom_lisible(nom)) {
             chemin = renomme_lisible(dossier, nom);
             if (chemin.isEmpty())
                 continue;
+            nom_lisible_ = QFile::encodeName(QFileInfo(chemin).fileName());
         }
         if (bloque) {
             if (est_instruction_interne(chemin))
                 signale(traite_entree_protegee(chemin));
             continue;
         }
-        const QString texte = traite_entree_protegee(chemin);
-        if (serveur_en_erreur_bloquante) {
-            if (hote_courant().operateur_present()) {
-                signale(texte);
-                break;
-            }
-            met_de_cote(etat, nom, texte);
+        if (long_) {
+            etat.long_.lance(nom_lisible_, chemin);
             continue;
         }
-        signale(texte);
-        etat.mises_de_cote.erase(nom);
-        // Left in place (being written, changed while read): served once it is quiet.
-        if (fs::genre_entree(chemin) != fs::genre::absent)
-            etat.suivis[nom].renomme = false;
+        const QString texte = traite_entree_protegee(chemin);
+        const bool bloque_ici = serveur_en_erreur_bloquante.load();
+        if (!conclut(etat, nom_lisible_, chemin, texte, bloque_ici))
+            break;
     }
     // Forget the names that have left.
     std::map<QByteArray, bool> presents;
     for (const QByteArray& nom : noms)
         presents[nom] = true;
+    if (etat.long_.occupe())
+        presents[etat.long_.nom()] = true;
     std::erase_if(etat.suivis, [&](const auto& e) { return !presents.count(e.first); });
     std::erase_if(etat.mises_de_cote, [&](const auto& e) { return !presents.count(e.first); });
     return true;
@@ -498,8 +596,12 @@ void boucle()
 
 int64_t interne::demarrage_scan_ns() { return demarrage_ns; }
 
-void serveur_reprend_resultats_caches(bool demarrage)
+void serveur_reprend_resultats_caches(bool demarrage) { interne::reprend_resultats_caches(demarrage, {}); }
+
+void interne::reprend_resultats_caches(bool demarrage, const QString& en_cours)
 {
+    // The request being served beside the scan is its own to finish.
+    const QString cle_en_cours = en_cours.isEmpty() ? QString() : cle_instructions(en_cours);
     const QString principal = serveur_fi_dossier(QStringLiteral("scan"));
     if (principal.isEmpty())
         return;
@@ -512,6 +614,8 @@ void serveur_reprend_resultats_caches(bool demarrage)
     bool cles_lues = false;
     for (const QString& nom : noms) {
         const QString chemin = resultats + u'/' + nom;
+        if (!cle_en_cours.isEmpty() && nom.contains(cle_en_cours))
+            continue;
         if (nom.contains(QLatin1String(fs::marque_temporaire))) {
             // The scan's own are left by a stop (only this thread writes them); another writer's
             // may still be at work.

@@ -224,7 +224,7 @@ QString texte_issue(const demande& d, issue r, int64_t numero)
     }
     texte = d.phrase + texte;
     if (d.scan && bloquant) {
-        serveur_en_erreur_bloquante = true;
+        interne::marque_blocage();
         texte += bibliotheque::eol(1) + interne::phrase_blocage();
     }
     return texte;
