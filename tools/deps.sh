@@ -5,7 +5,7 @@ paquets=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-
   libgtest-dev libgmock-dev libbenchmark-dev libsqlcipher-dev libfontconfig-dev fontconfig
   python3 python3-fonttools fonts-dejavu-core fonts-dejavu-extra)
 if [ "${1:-}" = "--tests" ]; then
-  paquets+=(clang libclang-rt-14-dev libzint-dev zint libzxing-dev strace)
+  paquets+=(clang libclang-rt-14-dev libzint-dev zint libzxing-dev strace xvfb xclip)
 fi
 manquants=()
 for p in "${paquets[@]}"; do

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
@@ -686,4 +687,34 @@ TEST_F(Processus, HeadlessServerSetsBlockedRequestsAsideAndStillQuits)
     ASSERT_TRUE(permanent->waitForFinished(attente_ms));
     EXPECT_EQ(permanent->exitStatus(), QProcess::NormalExit);
     EXPECT_TRUE(QFileInfo::exists(instructions() + QStringLiteral("/r10")));
+}
+
+// The clipboard text stays available once the run has ended (no clipboard manager here): the
+// run's helper serves it.
+TEST_F(Processus, ClipboardTextOutlivesTheRun)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "Xvfb or xclip is missing";
+    QProcess x;
+    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
+    ASSERT_TRUE(x.waitForStarted(attente_ms));
+    ASSERT_TRUE(attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }));
+    const QString ecran = u':' + QString::fromLatin1(x.readLine().trimmed());
+    extra.insert(QStringLiteral("DISPLAY"), ecran);
+    extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    const issue r = lance({"-c", "P0110", "590123412345"});
+    EXPECT_LIVRE(r);
+    QProcess lecteur;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("DISPLAY"), ecran);
+    lecteur.setProcessEnvironment(e);
+    lecteur.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
+    ASSERT_TRUE(lecteur.waitForFinished(attente_ms));
+    EXPECT_EQ(lecteur.readAllStandardOutput(), transcrit("P0110", {"590123412345"}, {}).toUtf8());
+
+    // The display gone, the helper ends with it.
+    x.terminate();
+    ASSERT_TRUE(x.waitForFinished(attente_ms));
 }
