@@ -126,13 +126,14 @@ bool serveur_import_preferences_origine()
         : code == 2                 ? lancement_serveur_seul
         : code == 3                 ? lancement_previsu
                                     : lancement_sans_reglages;
-    serveur_nb_erreurs_gardees = gardees < 0 || gardees > 99 ? 5 : gardees;
-    serveur_afficher_ligne_commande = echo;
     if (!mode_valide(mode) || rapport < 0 || rapport > 3) {
         hote_courant().definit_lancement_selon_preferences_operateur(0);
         serveur_rapport_type = 0;
         return false;
     }
+    // Read as the settings file is: out-of-range values take their defaults.
+    serveur_nb_erreurs_gardees = gardees < 0 || gardees > 99 ? 5 : gardees;
+    serveur_afficher_ligne_commande = echo < 0 || echo > 1 ? 0 : echo;
     hote_courant().definit_lancement_selon_preferences_operateur(mode);
     serveur_rapport_type = rapport;
     return true;

@@ -124,7 +124,10 @@ TEST_F(Reglages, FichierDOrigine)
         {"code 1", octets({1, 2, 7, 0, 1}), true, {5, 2, 7, 1}},
         {"code 2", octets({2, 0, 150, 0, 0}, 296), true, {2, 0, 5, 0}},
         {"code 3", octets({3, 3, 0, 0, 0}), true, {3, 3, 0, 0}},
-        {"code 4", octets({4, 1, 7, 0, 1}), false, {0, 0, 7, 1}},
+        // An invalid file changes neither the kept count nor the echo flag.
+        {"code 4", octets({4, 1, 0, 0, 0}), false, {0, 0, 9, 1}},
+        // The echo flag is 0 or 1, as in the settings file.
+        {"echo 5", octets({1, 1, 7, 0, 5}), true, {5, 1, 7, 0}},
         {"280", octets({1, 1, 7, 0, 1}, 280), false, {3, 2, 9, 1}},
         {"290", octets({1, 1, 7, 0, 1}, 290), false, {3, 2, 9, 1}},
     };
