@@ -1,5 +1,6 @@
 // A one-datum "-s" run from process start to exit, beside /bin/true (the cost of any process)
-// and a one-symbol zint run (another barcode command line), so that the ratios show.
+// and a one-symbol zint run (another barcode command line). The "-s" benchmark also times zint
+// in the same run and prints "x_zint": its time over zint's (lower is faster).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QtEndian>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
@@ -78,16 +80,34 @@ void lance(benchmark::State& state, const std::vector<const char*>& arguments)
 
 void BM_true(benchmark::State& state) { lance(state, {"/bin/true"}); }
 
+const std::vector<const char*> zint_un_symbole = {"/usr/bin/zint", "-b", "13", "-d", "123456789012", "--dump"};
+
+// Mean seconds of a run over n runs.
+double duree_moyenne(const std::vector<const char*>& arguments, int n)
+{
+    const auto debut = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i)
+        execute(arguments);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count() / n;
+}
+
 void BM_quorvane_s(benchmark::State& state)
 {
     static dossiers d;
-    lance(state, {QUORVANE_BUILD_DIR "/quorvane", "-s", "U8", "10", "P0110", "590123412345"});
+    const std::vector<const char*> s = {QUORVANE_BUILD_DIR "/quorvane", "-s", "U8", "10", "P0110", "590123412345"};
+    lance(state, s);
+    if (::access(zint_un_symbole[0], X_OK) == 0 && state.iterations() > 0) {
+        // Interleaved, so that a change of load weighs on both alike.
+        double q = 0, z = 0;
+        for (int i = 0; i < 5; ++i) {
+            q += duree_moyenne(s, 4);
+            z += duree_moyenne(zint_un_symbole, 4);
+        }
+        state.counters["x_zint"] = q / z;
+    }
 }
 
-void BM_zint(benchmark::State& state)
-{
-    lance(state, {"/usr/bin/zint", "-b", "13", "-d", "123456789012", "--dump"});
-}
+void BM_zint(benchmark::State& state) { lance(state, zint_un_symbole); }
 
 } // namespace
 

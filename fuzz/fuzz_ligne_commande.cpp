@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     const app::requete_instantanee r = app::lc_prepare_requete(mots);
-    if (r.rapport.isEmpty() && r.lignes.isEmpty())
-        __builtin_trap();
-    if (!r.rapport.isEmpty() && !r.lignes.isEmpty())
+    // Refused as a whole, or result lines, or data words for the transcription.
+    const bool contenu = !r.lignes.isEmpty() || r.transcrire;
+    if (r.rapport.isEmpty() != contenu)
         __builtin_trap();
     if (r.indice_donnees < 0 || r.indice_donnees > mots.size())
         __builtin_trap();

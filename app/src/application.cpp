@@ -405,6 +405,12 @@ bool application::Event_CancelClose()
 
 void application::quitter_par_timer()
 {
+    // Without a Qt application (a standard-output or result-file request) there is no loop
+    // to come back to: quit at once.
+    if (!QCoreApplication::instance()) {
+        quitte_maintenant();
+        return;
+    }
     if (QThread::currentThread() != thread()) {
         QMetaObject::invokeMethod(this, [this] { quitter_par_timer(); }, Qt::QueuedConnection);
         return;

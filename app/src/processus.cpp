@@ -221,15 +221,26 @@ int execute(int argc, char** argv)
     const QString recue = ligne_recue(executable, arguments);
     const QString texte = texte_parametres(recue, executable);
 
-    // Command-line runs stay with QtCore alone: only the clipboard helper loads Qt Gui.
-    auto* protegee = new application_protegee(argc, argv);
-    std::unique_ptr<QCoreApplication> qt(protegee);
+    // Command-line runs stay with QtCore alone: only the clipboard helper loads Qt Gui. A
+    // standard-output or result-file request ends within Event_Open: no event loop, and no Qt
+    // application to set up for it.
+    const QString premier_mot = mots_parametres(texte).value(0);
+    const bool sans_boucle = egal(premier_mot, QStringLiteral("-s")) || egal(premier_mot, QStringLiteral("-f"));
+    std::unique_ptr<QCoreApplication> qt;
+    application_protegee* protegee = nullptr;
+    if (!sans_boucle) {
+        protegee = new application_protegee(argc, argv);
+        qt.reset(protegee);
+    }
 
     livraison_processus livreur;
     application a(nullptr, &livreur);
-    protegee->app = &a;
+    if (protegee)
+        protegee->app = &a;
     serveur::installe_hote(&a);
-    const auto signaux = installe_signaux_de_fin(a);
+    // Without an event loop (-s, -f) nothing would read the signal pipe: the run is short and
+    // holds no session, so the signals keep their default action.
+    const auto signaux = qt ? installe_signaux_de_fin(a) : nullptr;
 
     try {
         a.Event_Open(recue, executable);
@@ -242,7 +253,8 @@ int execute(int argc, char** argv)
         if (a.stade_lancement() == stade_open)
             return 2;
     }
-    qt->exec();
+    if (qt)
+        qt->exec();
     // Whatever ended the event loop, the scan thread stops and the session is released.
     if (!a.quitte())
         a.Event_CancelClose();

@@ -6,6 +6,7 @@
 #include "quorvane/transcription/transcription.h"
 
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <cmath>
 
 namespace app {
@@ -135,20 +136,42 @@ requete_instantanee lc_prepare_requete(const QStringList& mots)
         r.lignes = {QString()};
         return r;
     }
-    classe_objet_transcripteur t;
-    serveur::prepare_transcripteur(*parametre, t);
+    r.transcrire = true;
+    r.reglages.numero_codage = parametre->numero_codage;
+    r.reglages.reserves = parametre->reserves;
+    r.reglages.controle = parametre->nb_car_controle;
+    r.reglages.chaine_speciale = parametre->chaine_speciale;
     const QString section = QString(QChar(0x00A7));
+    r.donnees.reserve(mots.size() - indice_parametre - 1);
     for (qsizetype i = indice_parametre + 1; i < mots.size(); ++i) {
         const QString& mot = mots[i];
-        if (mot.isEmpty() || mot == section) {
-            r.lignes.append(QString());
-            continue;
-        }
-        t.chaine_speciale = parametre->chaine_speciale;   // GS1-128 writes into it
-        t.transcrit(mot.contains(section) ? decode_mot_donnee(mot) : mot);
-        r.lignes.append(t.retour_chaine_resultat);
+        if (mot == section)
+            r.donnees.append(QString());
+        else
+            r.donnees.append(mot.contains(section) ? decode_mot_donnee(mot) : mot);
     }
     return r;
+}
+
+QByteArray resultats_encodes(const requete_instantanee& r, plateforme::encodage e)
+{
+    if (!r.transcrire)
+        return plateforme::encode(r.lignes.join(r.separateur), e);
+    QByteArray octets;
+    transcription_bibliotheque::transcrit_liste(
+        r.reglages, std::span<const QString>(r.donnees.cbegin(), r.donnees.cend()), {e, r.separateur}, octets);
+    return octets;
+}
+
+QString resultats_texte(const requete_instantanee& r)
+{
+    if (!r.transcrire)
+        return r.lignes.join(r.separateur);
+    // UTF-16 in the host's order is the text's own memory.
+    const auto e = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? plateforme::encodage::utf16le
+                                                                 : plateforme::encodage::utf16be;
+    const QByteArray octets = resultats_encodes(r, e);
+    return QString(reinterpret_cast<const QChar*>(octets.constData()), octets.size() / 2);
 }
 
 QString lc_execute_plusieurs_parametres(const QStringList& mots, livraison& l)
@@ -157,18 +180,22 @@ QString lc_execute_plusieurs_parametres(const QStringList& mots, livraison& l)
     if (!r.rapport.isEmpty())
         return r.rapport;
 
-    const QString texte = r.lignes.join(r.separateur);
     bool livre = false;
     switch (r.canal) {
     case requete_instantanee::voie::presse_papiers:
-        livre = l.presse_papiers(texte);
+        livre = l.presse_papiers(resultats_texte(r));
         break;
     case requete_instantanee::voie::sortie:
-        livre = l.sortie_standard(r.codage_choisi ? plateforme::encode(texte, r.codage)
-                                                  : texte.toUtf8());
+        if (r.codage_choisi) {
+            QByteArray octets = r.codage.bom ? plateforme::marque_ordre(r.codage.enc) : QByteArray();
+            octets += resultats_encodes(r, r.codage.enc);
+            livre = l.sortie_standard(octets);
+        } else {
+            livre = l.sortie_standard(resultats_encodes(r, plateforme::encodage::utf8));
+        }
         break;
     case requete_instantanee::voie::fichier:
-        livre = l.fichier_resultat(r.numero, texte,
+        livre = l.fichier_resultat(r.numero, resultats_texte(r),
                                    r.codage_choisi ? r.codage : plateforme::codage_texte{});
         break;
     }

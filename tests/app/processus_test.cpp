@@ -90,7 +90,7 @@ QString transcrit(const char* parametre, const QStringList& donnees, const QStri
     return lignes.join(separateur);
 }
 
-class Processus : public ::testing::Test {
+class RealProcess : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -240,7 +240,7 @@ const QString section = QString(QChar(0x00A7));
 
 } // namespace
 
-TEST_F(Processus, StandardOutputEncodingsMarksAndSeparators)
+TEST_F(RealProcess, StandardOutputEncodingsMarksAndSeparators)
 {
     const char* e4 = "Error: invalid transcription parameter";
     const QByteArray l4(e4);
@@ -287,7 +287,7 @@ TEST_F(Processus, StandardOutputEncodingsMarksAndSeparators)
     }
 }
 
-TEST_F(Processus, StandardOutputCarriesTheTranscription)
+TEST_F(RealProcess, StandardOutputCarriesTheTranscription)
 {
     // Two data and an empty one: the transcriber's lines, CR LF between them, no end after.
     const issue r = lance({"-s", "U8", "1310", "P0110", "590123412345", section, "400638133393"});
@@ -298,7 +298,7 @@ TEST_F(Processus, StandardOutputCarriesTheTranscription)
     EXPECT_FALSE(r.sortie.startsWith("Error"));
 }
 
-TEST_F(Processus, DataWordsReachTheTranscriberAsWritten)
+TEST_F(RealProcess, DataWordsReachTheTranscriberAsWritten)
 {
     struct cas {
         QStringList mots;
@@ -324,7 +324,7 @@ TEST_F(Processus, DataWordsReachTheTranscriberAsWritten)
     EXPECT_NE(transcrit("P1010", {"AB\\"}, {}), transcrit("P1010", {"AB"}, {}));
 }
 
-TEST_F(Processus, ResultFiles)
+TEST_F(RealProcess, ResultFiles)
 {
     struct cas {
         QStringList mots;
@@ -354,7 +354,7 @@ TEST_F(Processus, ResultFiles)
     EXPECT_TRUE(QDir(resultats()).entryList({QStringLiteral("Pre_*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST_F(Processus, BadProcessNumberWritesNothing)
+TEST_F(RealProcess, BadProcessNumberWritesNothing)
 {
     for (const char* n : {"0", "1000000000", "x", "-3"}) {
         SCOPED_TRACE(n);
@@ -366,7 +366,7 @@ TEST_F(Processus, BadProcessNumberWritesNothing)
     }
 }
 
-TEST_F(Processus, ResultsFolderThatIsAFileGivesTheReport)
+TEST_F(RealProcess, ResultsFolderThatIsAFileGivesTheReport)
 {
     ASSERT_TRUE(QDir().mkpath(arbre()));
     ecrit(resultats(), "not a folder");
@@ -379,7 +379,7 @@ TEST_F(Processus, ResultsFolderThatIsAFileGivesTheReport)
     EXPECT_EQ(lit(resultats()), "not a folder");
 }
 
-TEST_F(Processus, ClosedStandardOutputIsAFailedDeliveryNotADeath)
+TEST_F(RealProcess, ClosedStandardOutputIsAFailedDeliveryNotADeath)
 {
     // A pipe whose reading end is already closed: the first write fails with EPIPE, or kills a
     // process that did not ignore SIGPIPE.
@@ -407,7 +407,7 @@ TEST_F(Processus, ClosedStandardOutputIsAFailedDeliveryNotADeath)
         << erreurs.toStdString();
 }
 
-TEST_F(Processus, CommandLineRunsLoadNoGraphicalLibrary)
+TEST_F(RealProcess, CommandLineRunsLoadNoGraphicalLibrary)
 {
     // Even with a display named, a failing or working -s/-f never loads Qt Gui (and so never
     // reaches the clipboard).
@@ -431,7 +431,7 @@ TEST_F(Processus, CommandLineRunsLoadNoGraphicalLibrary)
     }
 }
 
-TEST_F(Processus, InstructionsFileAfterPOrAlone)
+TEST_F(RealProcess, InstructionsFileAfterPOrAlone)
 {
     const QString chemin = dossier.path() + QStringLiteral("/une demande.txt");
     for (const QStringList& mots : {QStringList{"-p", chemin}, QStringList{chemin}}) {
@@ -451,7 +451,7 @@ TEST_F(Processus, InstructionsFileAfterPOrAlone)
     EXPECT_TRUE(r.erreurs.contains("could not be interpreted")) << r.erreurs.toStdString();
 }
 
-TEST_F(Processus, ClipboardRequestWithoutDisplayIsNotDelivered)
+TEST_F(RealProcess, ClipboardRequestWithoutDisplayIsNotDelivered)
 {
     const issue r = lance({"-c", "P0110", "590123412345"});
     EXPECT_REFUSE(r);
@@ -459,7 +459,7 @@ TEST_F(Processus, ClipboardRequestWithoutDisplayIsNotDelivered)
     EXPECT_TRUE(r.erreurs.contains("could not be created!")) << r.erreurs.toStdString();
 }
 
-TEST_F(Processus, TwoFailingRunsAtOnceKeepBothRecords)
+TEST_F(RealProcess, TwoFailingRunsAtOnceKeepBothRecords)
 {
     QProcess a, b;
     prepare(a, {"-f", "0", "U8", "10", "P0110", "premier"});
@@ -476,7 +476,7 @@ TEST_F(Processus, TwoFailingRunsAtOnceKeepBothRecords)
     EXPECT_TRUE(depot.contains("second"));
 }
 
-TEST_F(Processus, PathChecks)
+TEST_F(RealProcess, PathChecks)
 {
     const QString sous = dossier.path() + QStringLiteral("/un dossier");
     ASSERT_TRUE(QDir().mkpath(sous));
@@ -502,7 +502,7 @@ TEST_F(Processus, PathChecks)
     }
 }
 
-TEST_F(Processus, UnreadableSettingsDeliverNothing)
+TEST_F(RealProcess, UnreadableSettingsDeliverNothing)
 {
     ASSERT_TRUE(QFile::remove(partage() + QStringLiteral("/.Quorvane_6_server.bin")));
     const issue r = lance({"-s", "U8", "10", "P0110", "590123412345"});
@@ -512,7 +512,7 @@ TEST_F(Processus, UnreadableSettingsDeliverNothing)
         << r.erreurs.toStdString();
 }
 
-TEST_F(Processus, StateFileAloneWithoutInterfaceIsNotKeptRunning)
+TEST_F(RealProcess, StateFileAloneWithoutInterfaceIsNotKeptRunning)
 {
     const QString etat = dossier.path() + QStringLiteral("/etat.quorvane");
     ecrit(etat, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><main_numero_codage>3</main_numero_codage></quorvane>");
@@ -522,7 +522,7 @@ TEST_F(Processus, StateFileAloneWithoutInterfaceIsNotKeptRunning)
     EXPECT_FALSE(session_tenue());
 }
 
-TEST_F(Processus, QuitWithoutPermanentInstanceDoesNothing)
+TEST_F(RealProcess, QuitWithoutPermanentInstanceDoesNothing)
 {
     const issue r = lance({"-q"});
     EXPECT_LIVRE(r);
@@ -531,7 +531,7 @@ TEST_F(Processus, QuitWithoutPermanentInstanceDoesNothing)
     EXPECT_FALSE(QFileInfo::exists(instructions()));
 }
 
-TEST_F(Processus, LaterRunsBesideAPermanentInstance)
+TEST_F(RealProcess, LaterRunsBesideAPermanentInstance)
 {
     for (const QStringList& depart : {QStringList{"-o"}, QStringList{}}) {
         SCOPED_TRACE(depart.isEmpty() ? "plain launch" : "-o");
@@ -593,7 +593,7 @@ TEST_F(Processus, LaterRunsBesideAPermanentInstance)
     }
 }
 
-TEST_F(Processus, EndingSignalsTakeTheOrderlyQuit)
+TEST_F(RealProcess, EndingSignalsTakeTheOrderlyQuit)
 {
     for (int s : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(s);
@@ -629,7 +629,7 @@ bool immuable(const QString& chemin, bool oui)
 
 // Without windows nobody can unlock a blocked scan: the server serves what it can, sets the
 // blocked request aside with one record, tries it again, and always obeys -q.
-TEST_F(Processus, HeadlessServerSetsBlockedRequestsAsideAndStillQuits)
+TEST_F(RealProcess, HeadlessServerSetsBlockedRequestsAsideAndStillQuits)
 {
     QProcess* permanent = lance_fond({"-o"});
     auto depose = [&](const QString& nom, const QByteArray& octets) {
@@ -691,7 +691,7 @@ TEST_F(Processus, HeadlessServerSetsBlockedRequestsAsideAndStillQuits)
 
 // The clipboard text stays available once the run has ended (no clipboard manager here): the
 // run's helper serves it.
-TEST_F(Processus, ClipboardTextOutlivesTheRun)
+TEST_F(RealProcess, ClipboardTextOutlivesTheRun)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())

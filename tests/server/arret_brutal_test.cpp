@@ -13,7 +13,7 @@ using namespace serveur;
 
 namespace {
 
-class ArretBrutal : public test_serveur::ServeurTest {};
+class HardKill : public test_serveur::ServeurTest {};
 
 QByteArray requete(int n, int lignes)
 {
@@ -37,7 +37,7 @@ QByteArray attendu(int n, int lignes)
 
 } // namespace
 
-TEST_F(ArretBrutal, TueEnPleinTravailPuisRelance)
+TEST_F(HardKill, KilledWhileWorkingThenRestarted)
 {
     cree_arbre();
     constexpr int requetes = 300, lignes = 40;

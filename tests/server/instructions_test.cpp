@@ -17,7 +17,7 @@ QByteArray en(encodage e, const QString& texte) { return plateforme::encode(text
 
 } // namespace
 
-TEST(FichierInstructions, LesHuitEntetesEtLeursEncodages)
+TEST(InstructionsFile, TheEightHeadersAndTheirEncodings)
 {
     // Header bytes as the file layout gives them; the process line "7", the parameter and one datum.
     struct cas {
@@ -53,7 +53,7 @@ TEST(FichierInstructions, LesHuitEntetesEtLeursEncodages)
     }
 }
 
-TEST(FichierInstructions, SeulsLesHuitPremiersOctetsComptent)
+TEST(InstructionsFile, OnlyTheFirstEightBytesCount)
 {
     // Windows Latin 1: the ninth byte need not be the last letter of the product word.
     const auto a = analyse_fichier_instructions(h("A7") + "QuorvanX\n5\nP0110\n1");
@@ -65,7 +65,7 @@ TEST(FichierInstructions, SeulsLesHuitPremiersOctetsComptent)
     EXPECT_EQ(b.separateur, QStringLiteral("\r\n"));
 }
 
-TEST(FichierInstructions, AutresGenres)
+TEST(InstructionsFile, OtherKinds)
 {
     QByteArray etat = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><a>1</a></quorvane>";
     QByteArray pas_etat = etat;
@@ -89,7 +89,7 @@ TEST(FichierInstructions, AutresGenres)
     }
 }
 
-TEST(FichierInstructions, InstructionInterne)
+TEST(InstructionsFile, InternalInstruction)
 {
     const auto a = analyse_fichier_instructions(QByteArray("QuorvaneEtat/home/u/\xC3\xA9t\xC3\xA9.quorvane"));
     EXPECT_EQ(a.commande, commande_etat);
@@ -100,7 +100,7 @@ TEST(FichierInstructions, InstructionInterne)
     EXPECT_EQ(analyse_fichier_instructions(QByteArray("QuorvaneQui")).commande, 0x51756900u);
 }
 
-TEST(FichierInstructions, PremiereFinDeLigneEtDecoupage)
+TEST(InstructionsFile, FirstLineEndAndSplitting)
 {
     struct cas {
         const char* nom;
@@ -151,7 +151,7 @@ TEST(FichierInstructions, PremiereFinDeLigneEtDecoupage)
     }
 }
 
-TEST(FichierInstructions, NumeroDeProcessus)
+TEST(InstructionsFile, ProcessNumber)
 {
     struct cas { const char* ligne; int64_t n; };
     const cas table[] = {{"12", 12}, {"12abc", 12}, {"12.9", 12}, {" 42", 42}, {"+5", 5}, {"0", 0}, {"-1", 0},
@@ -164,7 +164,7 @@ TEST(FichierInstructions, NumeroDeProcessus)
 
 // A byte-order mark at the start of the process-number line is data: the line starts with no
 // number.
-TEST(FichierInstructions, ByteOrderMarkBeforeTheProcessNumberIsData)
+TEST(InstructionsFile, ByteOrderMarkBeforeTheProcessNumberIsData)
 {
     const QByteArray utf8("\xC2\xA7Quorvane\n\xEF\xBB\xBF" "12\nP0110\n1");
     EXPECT_EQ(analyse_fichier_instructions(utf8).issue, issue_lecture::numero_incorrect);
@@ -174,7 +174,7 @@ TEST(FichierInstructions, ByteOrderMarkBeforeTheProcessNumberIsData)
     EXPECT_EQ(analyse_fichier_instructions(QByteArray("\xC2\xA7Quorvane\n12\nP0110\n1")).numero, 12);
 }
 
-TEST(FichierInstructions, LignesDeResultat)
+TEST(InstructionsFile, ResultLines)
 {
     // Invalid parameters: every non-empty line gets the parameter error, empty lines stay empty.
     for (const char* p : {"P011", "P0010", "P2410", "P0120", "X0110", "PA110", "P011A"}) {
@@ -190,7 +190,7 @@ TEST(FichierInstructions, LignesDeResultat)
     EXPECT_EQ(transcrit_donnees(QStringLiteral("P0110"), {"123", ""}, false), (QStringList{attendu, ""}));
 }
 
-TEST(FichierInstructions, FichierDeResultat)
+TEST(InstructionsFile, ResultFile)
 {
     const QStringList lignes{QStringLiteral("é"), QString(), QStringLiteral("b")};
     struct cas { const char* nom; QString sep; encodage e; int bom; QByteArray octets; };

@@ -69,7 +69,7 @@ QByteArray requete(int n)
 
 } // namespace
 
-TEST_F(Scan, ClientsConcurrentsTousServis)
+TEST_F(Scan, ConcurrentClientsAllServed)
 {
     serveur_run_en_thread();
     constexpr int clients = 6, par_client = 40;
@@ -100,7 +100,7 @@ TEST_F(Scan, ClientsConcurrentsTousServis)
     EXPECT_EQ(contenu(erreurs()), QStringList());
 }
 
-TEST_F(Scan, ProcessusConcurrentsTousServis)
+TEST_F(Scan, ConcurrentProcessesAllServed)
 {
     serveur_run_en_thread();
     constexpr int enfants = 4, par_enfant = 25;
@@ -144,7 +144,7 @@ TEST_F(Scan, ProcessusConcurrentsTousServis)
     }
 }
 
-TEST_F(Scan, PasseIgnoreEtDeplaceSelonLesRegles)
+TEST_F(Scan, PassSkipsAndMovesByTheRules)
 {
     ecrit(instructions() + "/.cache", requete(1));
     ecrit(instructions() + "/_en_cours", requete(2));
@@ -171,7 +171,7 @@ TEST_F(Scan, PasseIgnoreEtDeplaceSelonLesRegles)
     EXPECT_EQ(depot.count("is not a regular file.\nIt was transferred to the wrong instructions files folder.\n"), 1);
 }
 
-TEST_F(Scan, UnFichierDeposeEstServiSansAttendreLeSecours)
+TEST_F(Scan, ADroppedFileIsServedWithoutWaitingForTheFallback)
 {
     serveur_run_en_thread();
     // Once a first request is answered the thread waits for notifications; the next one dropped
@@ -183,7 +183,7 @@ TEST_F(Scan, UnFichierDeposeEstServiSansAttendreLeSecours)
     EXPECT_TRUE(attend([&] { return existe(resultat(7)); }, 4000));
 }
 
-TEST_F(Scan, ErreurBloquanteArreteLeScanJusquauDeblocage)
+TEST_F(Scan, BlockingErrorStopsTheScanUntilUnlocked)
 {
     QDir().mkpath(resultat(8) + "/plein");
     serveur_run_en_thread();
@@ -202,7 +202,7 @@ TEST_F(Scan, ErreurBloquanteArreteLeScanJusquauDeblocage)
     EXPECT_TRUE(existe(erreurs() + "/a"));
 }
 
-TEST_F(Scan, DossierDesInstructionsRetireEtRemis)
+TEST_F(Scan, InstructionsFolderRemovedAndRestored)
 {
     espion.definit_lancement_reel(2);
     serveur_run_en_thread();
@@ -216,7 +216,7 @@ TEST_F(Scan, DossierDesInstructionsRetireEtRemis)
     EXPECT_TRUE(espion.lit(&hote_espion::simples).isEmpty());
 }
 
-TEST_F(Scan, ArretBorneEtRedemarrage)
+TEST_F(Scan, BoundedStopAndRestart)
 {
     serveur_run_en_thread();
     EXPECT_TRUE(serveur_scan_en_cours);
@@ -229,7 +229,7 @@ TEST_F(Scan, ArretBorneEtRedemarrage)
     EXPECT_TRUE(attend([&] { return existe(resultat(12)); }));
 }
 
-TEST_F(Scan, InstructionsInternesSeulementDuScan)
+TEST_F(Scan, InternalInstructionsOnlyFromTheScan)
 {
     serveur_run_en_thread();
     ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), QStringLiteral("operateur")));
@@ -249,7 +249,7 @@ TEST_F(Scan, InstructionsInternesSeulementDuScan)
     EXPECT_TRUE(attend([&] { return contenu(instructions()).isEmpty(); }));
 }
 
-TEST_F(Scan, InstructionInterneEcriteSousUnNomUnique)
+TEST_F(Scan, InternalInstructionWrittenUnderAUniqueName)
 {
     ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), QStringLiteral("open")));
     ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat/tmp/é.quorvane"), QStringLiteral("open")));
@@ -263,7 +263,7 @@ TEST_F(Scan, InstructionInterneEcriteSousUnNomUnique)
     EXPECT_EQ(octets, (QSet<QByteArray>{"QuorvaneMont", "QuorvaneEtat/tmp/\xC3\xA9.quorvane"}));
 }
 
-TEST_F(Scan, InstructionInterneEnDehorsDuScanNonReconnue)
+TEST_F(Scan, InternalInstructionOutsideTheScanNotRecognised)
 {
     const QString f = instructions() + "/_q";
     ecrit(f, "QuorvaneQuit");
@@ -272,7 +272,7 @@ TEST_F(Scan, InstructionInterneEnDehorsDuScanNonReconnue)
     EXPECT_EQ(espion.lit(&hote_espion::quitter), 0);
 }
 
-TEST_F(Scan, QuitAncienNeTuePasLeServeurSuivant)
+TEST_F(Scan, OldQuitDoesNotEndTheNextServer)
 {
     ecrit(instructions() + "/q", "QuorvaneQuit");
     const QByteArray c = QFile::encodeName(instructions() + "/q");
@@ -284,7 +284,7 @@ TEST_F(Scan, QuitAncienNeTuePasLeServeurSuivant)
     EXPECT_EQ(espion.lit(&hote_espion::quitter), 0);
 }
 
-TEST_F(Scan, MontSelonLeStade)
+TEST_F(Scan, MontByStage)
 {
     espion.definit_stade_lancement(3);
     ecrit(instructions() + "/m", "QuorvaneMont");
@@ -301,7 +301,7 @@ TEST_F(Scan, MontSelonLeStade)
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::montre_seul) == 1; }));
 }
 
-TEST_F(Scan, ResultatCacheOrphelinPublieAuDemarrage)
+TEST_F(Scan, EarlierHiddenResultPublishedAtStart)
 {
     ecrit(resultats() + "/.Pre_31.txt", "fini");
     ecrit(resultats() + "/Result_32.txt", "publie");
@@ -337,7 +337,7 @@ bool immuable(const QString& chemin, bool oui)
 
 } // namespace
 
-TEST_F(Scan, FichierVerrouilleBloqueLeScan)
+TEST_F(Scan, LockedFileBlocksTheScan)
 {
     const QString f = instructions() + "/verrou";
     ecrit(f, requete(40));
@@ -366,7 +366,7 @@ TEST_F(Scan, FichierVerrouilleBloqueLeScan)
     EXPECT_EQ(lit(resultat(40)), attendu(40));
 }
 
-TEST_F(Scan, UneExceptionNeTuePasLeScan)
+TEST_F(Scan, AnExceptionDoesNotKillTheScan)
 {
     // A host that fails while an instruction is carried out on the scan thread.
     struct h : hote_espion {

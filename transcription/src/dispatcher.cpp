@@ -1,7 +1,73 @@
 #include "encodeurs.h"
 #include "outils_encodeurs.h"
 
+#include "quorvane/platform/codec.h"
+
 namespace transcription_bibliotheque {
+
+namespace interne {
+
+void codes_comparaison_dans(const plateforme::texte_donnee& d, std::u32string& codes)
+{
+    codes.clear();
+    const QString& t = d.texte;
+    const qsizetype n = t.size();
+    const QChar* u = t.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = u[i].unicode();
+        if (u[i].isHighSurrogate() && i + 1 < n && u[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(u[i], u[i + 1]);
+            ++i;
+        }
+        if (d.macroman) {
+            if (c >= 0x80) {
+                const auto b = plateforme::unicode_vers_macroman(c);
+                c = b ? char32_t(*b) : char32_t(0xFFFD);
+            }
+        }
+        codes.push_back(c);
+    }
+}
+
+namespace {
+// Empties a text and keeps its capacity.
+void vide(QString& s)
+{
+    s.truncate(0);
+}
+} // namespace
+
+int64_t transcrit_dans(int64_t numero_codage, const plateforme::texte_donnee& donnees, bool reserves,
+                       int64_t controle, QString& speciale, tampons_transcription& t)
+{
+    sortie_encodeur& s = t.sortie;
+    vide(s.imprimer);
+    vide(s.reelle);
+    vide(s.legende);
+    vide(s.checksum);
+    s.position = 0;
+
+    const encodeur e = encodeur_du_codage(numero_codage);
+    if (!e) {
+        s.position = 1;
+        return parametre_invalide;
+    }
+    if (numero_codage == 12)
+        speciale.clear();
+
+    codes_comparaison_dans(donnees, t.codes);
+    const entree_encodeur entree{donnees, t.codes, reserves, controle, speciale};
+    const int64_t code = e(entree, s);
+    if (code != succes) {
+        vide(s.imprimer);
+        vide(s.reelle);
+        vide(s.legende);
+        vide(s.checksum);
+    }
+    return code;
+}
+
+} // namespace interne
 
 int64_t QuorvaneBasic(int64_t numero_codage, const plateforme::texte_donnee& donnees, bool reserves,
                       int64_t controle, QString& speciale, QString& donnees_a_imprimer,
@@ -11,29 +77,19 @@ int64_t QuorvaneBasic(int64_t numero_codage, const plateforme::texte_donnee& don
     outils::vide_sorties(donnees_a_imprimer, donnees_reelles, legende, checksum);
     position_erreur = 0;
 
-    const interne::encodeur encodeur = interne::encodeur_du_codage(numero_codage);
-    if (!encodeur) {
-        position_erreur = 1;
-        return parametre_invalide;
-    }
-    if (numero_codage == 12)
-        speciale.clear();
-
-    const std::u32string codes = plateforme::codes_comparaison(donnees);
-    const interne::entree_encodeur entree{donnees, codes, reserves, controle, speciale};
-    interne::sortie_encodeur sortie;
-    const int64_t code = encodeur(entree, sortie);
+    interne::tampons_transcription t;
+    const int64_t code = interne::transcrit_dans(numero_codage, donnees, reserves, controle, speciale, t);
     if (code != succes) {
-        position_erreur = sortie.position;
+        position_erreur = t.sortie.position;
         return code;
     }
 
-    donnees_a_imprimer = std::move(sortie.imprimer);
-    donnees_reelles = std::move(sortie.reelle);
-    legende = std::move(sortie.legende);
+    donnees_a_imprimer = std::move(t.sortie.imprimer);
+    donnees_reelles = std::move(t.sortie.reelle);
+    legende = std::move(t.sortie.legende);
     // Codings 8 to 12 and the Italian Pharmacode have no check output.
     if (!(numero_codage >= 8 && numero_codage <= 12) && numero_codage != 21)
-        checksum = std::move(sortie.checksum);
+        checksum = std::move(t.sortie.checksum);
     return succes;
 }
 

@@ -69,4 +69,19 @@ std::vector<glyphe> glyphes_msiq();
 // The encoder of a coding (nullptr outside 1..23).
 encodeur encodeur_du_codage(int64_t numero);
 
+// Buffers one thread reuses from datum to datum: the comparison codes and the encoder's outputs
+// keep their capacity, so a warm transcription allocates nothing of its own.
+struct tampons_transcription {
+    std::u32string codes;
+    sortie_encodeur sortie;
+};
+
+// The dispatcher's work without its copies: the outputs are left in t.sortie (emptied on an
+// error, position set). Same codes and texts as QuorvaneBasic.
+int64_t transcrit_dans(int64_t numero_codage, const plateforme::texte_donnee& donnees, bool reserves,
+                       int64_t controle, QString& speciale, tampons_transcription& t);
+
+// The comparison codes of a datum into a reused buffer (plateforme::codes_comparaison).
+void codes_comparaison_dans(const plateforme::texte_donnee& d, std::u32string& codes);
+
 } // namespace transcription_bibliotheque::interne

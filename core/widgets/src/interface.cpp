@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 namespace bibliotheque {
@@ -77,6 +78,23 @@ void installe_interface_qt()
     installe_signal_sonore([] { QApplication::beep(); });
 }
 
+QString famille_reelle(const QString& famille)
+{
+    if (famille.isEmpty() || famille == QLatin1String(famille_controles) || famille == QLatin1String("System"))
+        return QStringLiteral("DejaVu Sans");
+    return famille;
+}
+
+QFont police_ui(const QString& famille, int taille_px, bool gras, bool italique)
+{
+    QFont f(famille_reelle(famille));
+    f.setPixelSize(taille_px > 0 ? taille_px : 13);
+    f.setBold(gras);
+    f.setItalic(italique);
+    f.setKerning(true);
+    return f;
+}
+
 int string_width(const QString& texte, const QString& police, int taille, bool gras, bool italique)
 {
     if (texte.isEmpty())
@@ -84,12 +102,11 @@ int string_width(const QString& texte, const QString& police, int taille, bool g
     QImage image(2, 2, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    QFont f(police);
-    f.setPointSize(taille > 0 ? taille : 12);
-    f.setBold(gras);
-    f.setItalic(italique);
-    p.setFont(f);
-    const double l = QFontMetricsF(p.font(), &image).horizontalAdvance(texte);
+    p.setFont(police_ui(police, taille, gras, italique));
+    const QFontMetricsF m(p.font(), &image);
+    double l = 0;
+    for (const QString& ligne : texte.split(u'\n'))
+        l = std::max(l, m.horizontalAdvance(ligne));
     return std::isfinite(l) ? static_cast<int>(std::trunc(l)) : 0;
 }
 

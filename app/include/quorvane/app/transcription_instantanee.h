@@ -2,6 +2,7 @@
 // Instant transcription of a command line: -f (result file), -s (standard output),
 // -c (clipboard).
 #include "quorvane/platform/codec.h"
+#include "quorvane/transcription/moteur_lot.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,10 +30,18 @@ struct requete_instantanee {
     plateforme::codage_texte codage;    // encoding and mark of -f and -s
     bool codage_choisi = false;         // false: no mark, UTF-8 text (errors 1 and 2)
     QString separateur;                 // between result lines
-    QStringList lignes;                 // result lines
+    QStringList lignes;                 // result lines, when nothing is to be transcribed
+    bool transcrire = false;            // the data words go through the batch engine
+    QStringList donnees;                // data words, "§32"/"§34" decoded ("§" alone: empty)
+    transcription_bibliotheque::reglages_lot reglages;
     qsizetype indice_donnees = 0;       // index of the first data word
     QString rapport;                    // not empty: the request is refused as a whole
 };
+
+// The result lines joined by the request's separator, encoded (no mark).
+QByteArray resultats_encodes(const requete_instantanee& r, plateforme::encodage e);
+// The same as text.
+QString resultats_texte(const requete_instantanee& r);
 
 // Reads the words of a -f, -s or -c command line and transcribes its data words.
 requete_instantanee lc_prepare_requete(const QStringList& mots);

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFont>
 #include <QPainter>
 #include <QRect>
 #include <QWidget>
@@ -28,7 +29,15 @@ public:
     static void prepare(QFileDialog& dlg, const demande_dialogue& d, genre g);
 };
 
-// Width in pixels of the text in the font, truncated; 0 for "".
+// The control font of the interface: the layouts' "LucidaGrande" is drawn as DejaVu Sans, and
+// every size is a pixel size, so that widths are the same on every machine.
+inline constexpr const char* famille_controles = "LucidaGrande";
+QString famille_reelle(const QString& famille);
+QFont police_ui(const QString& famille = QString::fromLatin1(famille_controles), int taille_px = 13,
+                bool gras = false, bool italique = false);
+
+// Width in pixels of the text in the font (pixel size), truncated; 0 for "". A text of several
+// lines measures its widest line.
 int string_width(const QString& texte, const QString& police, int taille, bool gras, bool italique);
 
 // The self-learning frame round a control: its rectangle and corner diameter (0: square).

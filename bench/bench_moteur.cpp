@@ -1,0 +1,162 @@
+// The batch engine in process, over random valid data of EAN-13, Code 128 and Code 39:
+// one thread beside libzint encoding the same data, and every core beside one thread.
+// Counters: "x_libzint" is libzint's time over the engine's on one thread (higher is faster),
+// "x_un_fil" the one-thread time over the all-core time; both measured in the same run.
+#include "quorvane/platform/codec.h"
+#include "quorvane/transcription/moteur_lot.h"
+
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <zint.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <thread>
+
+namespace {
+
+using namespace transcription_bibliotheque;
+using horloge = std::chrono::steady_clock;
+
+constexpr int nombre_donnees = 200000;
+
+struct jeu {
+    const char* nom;
+    int64_t codage;
+    const char* speciale;
+    int symbologie_zint;
+};
+constexpr jeu jeux[] = {
+    {"EAN-13", 1, "", BARCODE_EANX},
+    {"Code 128", 8, "", BARCODE_CODE128},
+    {"Code 39", 3, "*", BARCODE_CODE39},
+};
+
+// Random valid data of a coding, one per line.
+std::vector<QByteArray> donnees_aleatoires(int64_t codage, int n)
+{
+    std::mt19937 alea(42);
+    auto de = [&](const char* alphabet) {
+        const std::size_t k = std::strlen(alphabet);
+        return alphabet[std::uniform_int_distribution<std::size_t>(0, k - 1)(alea)];
+    };
+    std::vector<QByteArray> d;
+    d.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        QByteArray s;
+        if (codage == 1) {
+            for (int k = 0; k < 12; ++k)
+                s += de("0123456789");
+        } else {
+            const int l = std::uniform_int_distribution<int>(1, 20)(alea);
+            for (int k = 0; k < l; ++k)
+                s += codage == 3 ? de("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ -.$/+%")
+                                 : de("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ !#%&()*+,-./:;<=>?@[]_");
+        }
+        d.push_back(s);
+    }
+    return d;
+}
+
+QByteArray fichier(const std::vector<QByteArray>& d)
+{
+    QByteArray f;
+    for (const QByteArray& s : d)
+        f += s + '\n';
+    f.chop(1);
+    return f;
+}
+
+// Seconds for the engine over the whole text, results thrown away.
+double duree_moteur(const jeu& j, const QByteArray& texte, int fils)
+{
+    reglages_lot r;
+    r.numero_codage = j.codage;
+    r.chaine_speciale = QString::fromLatin1(j.speciale);
+    qsizetype pos = 0;
+    int64_t ecrits = 0;
+    const auto debut = horloge::now();
+    const issue_lot i = transcrit_flux(
+        r, plateforme::encodage::utf8, QStringLiteral("\n"),
+        [&](char* t, int64_t n) -> int64_t {
+            const int64_t k = std::min<int64_t>(n, texte.size() - pos);
+            std::memcpy(t, texte.constData() + pos, static_cast<std::size_t>(k));
+            pos += k;
+            return k;
+        },
+        {plateforme::encodage::utf8, QStringLiteral("\n")},
+        [&](QByteArrayView v) {
+            ecrits += v.size();
+            return true;
+        },
+        nullptr, {fils});
+    benchmark::DoNotOptimize(ecrits);
+    if (i != issue_lot::fait)
+        return -1;
+    return std::chrono::duration<double>(horloge::now() - debut).count();
+}
+
+// Seconds for libzint to encode the same data, one symbol reused.
+double duree_libzint(const jeu& j, const std::vector<QByteArray>& d)
+{
+    zint_symbol* s = ZBarcode_Create();
+    const auto debut = horloge::now();
+    for (const QByteArray& x : d) {
+        ZBarcode_Clear(s);
+        s->symbology = j.symbologie_zint;
+        benchmark::DoNotOptimize(
+            ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(x.constData()), static_cast<int>(x.size())));
+    }
+    const double t = std::chrono::duration<double>(horloge::now() - debut).count();
+    ZBarcode_Delete(s);
+    return t;
+}
+
+void un_fil(benchmark::State& etat, const jeu& j)
+{
+    const auto d = donnees_aleatoires(j.codage, nombre_donnees);
+    const QByteArray texte = fichier(d);
+    const double zint = duree_libzint(j, d);
+    double total = 0;
+    for (auto _ : etat) {
+        const double t = duree_moteur(j, texte, 1);
+        if (t < 0) {
+            etat.SkipWithError("the engine failed");
+            return;
+        }
+        total += t;
+        etat.SetIterationTime(t);
+    }
+    etat.SetItemsProcessed(etat.iterations() * nombre_donnees);
+    etat.counters["x_libzint"] = zint / (total / static_cast<double>(etat.iterations()));
+}
+
+void tous_les_coeurs(benchmark::State& etat, const jeu& j)
+{
+    const QByteArray texte = fichier(donnees_aleatoires(j.codage, nombre_donnees));
+    const double seul = duree_moteur(j, texte, 1);
+    double total = 0;
+    for (auto _ : etat) {
+        const double t = duree_moteur(j, texte, 0);
+        total += t;
+        etat.SetIterationTime(t);
+    }
+    etat.SetItemsProcessed(etat.iterations() * nombre_donnees);
+    etat.counters["x_un_fil"] = seul / (total / static_cast<double>(etat.iterations()));
+    etat.counters["coeurs"] = std::thread::hardware_concurrency();
+}
+
+const bool enregistres = [] {
+    for (const auto& j : jeux) {
+        benchmark::RegisterBenchmark((std::string("moteur/un_fil/") + j.nom).c_str(), un_fil, j)
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        benchmark::RegisterBenchmark((std::string("moteur/tous_les_coeurs/") + j.nom).c_str(), tous_les_coeurs, j)
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    }
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();

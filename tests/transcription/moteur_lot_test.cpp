@@ -1,0 +1,358 @@
+// The batch engine against the one-datum path: the whole text decoded, split at its separators,
+// each datum through the transcriber, the results joined and encoded.
+#include "quorvane/platform/codec.h"
+#include "quorvane/transcription/codages.h"
+#include "quorvane/transcription/moteur_lot.h"
+#include "quorvane/transcription/transcription.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+namespace {
+
+using namespace transcription_bibliotheque;
+using plateforme::encodage;
+
+constexpr encodage encodages[] = {encodage::macroman, encodage::windows_latin1, encodage::utf8,
+                                  encodage::utf16le, encodage::utf16be};
+
+bool un_octet(encodage e) { return e == encodage::macroman || e == encodage::windows_latin1; }
+
+std::vector<QString> separateurs(encodage e)
+{
+    std::vector<QString> s = {QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\r\n")};
+    if (!un_octet(e)) {
+        s.push_back(QString(QChar(0x2028)));
+        s.push_back(QString(QChar(0x2029)));
+    }
+    return s;
+}
+
+// The reference: what the server's one-datum path gives for a whole stream.
+QByteArray reference(const reglages_lot& r, encodage e, const QString& sep, const QByteArray& octets,
+                     const sortie_lot& s)
+{
+    QString texte = plateforme::decode(octets, e);
+    QStringList lignes;
+    if (sep == QLatin1String("\r\n")) {
+        texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        texte.replace(u'\r', u'\n');
+        lignes = texte.split(u'\n');
+    } else {
+        lignes = texte.split(sep);
+    }
+    classe_objet_transcripteur t;
+    t.init_numero_codage = r.numero_codage;
+    t.init_demande_reserves = r.reserves;
+    t.init_nb_car_controle = r.controle;
+    t.chaine_speciale = r.chaine_speciale;
+    t.init_erreurs_simplifiees = true;
+    QStringList resultats;
+    for (const QString& d : lignes) {
+        if (d.isEmpty())
+            resultats.append(QString());
+        else if (!r.parametre_valide)
+            resultats.append(QString::fromLatin1(texte_parametre_invalide_lot));
+        else {
+            t.transcrit(plateforme::texte_donnee(d, r.macroman));
+            resultats.append(t.retour_chaine_resultat);
+        }
+    }
+    return plateforme::encode(resultats.join(s.separateur), s.encodage);
+}
+
+struct resultat_flux {
+    issue_lot issue;
+    QByteArray octets;
+    int ecritures = 0;
+};
+
+// The engine over a source that hands out 1 to `morceau_max` bytes per read.
+resultat_flux par_le_moteur(const reglages_lot& r, encodage e, const QString& sep, const QByteArray& octets,
+                            const sortie_lot& s, options_lot o, int morceau_max, unsigned graine,
+                            const std::atomic<bool>* arret = nullptr)
+{
+    std::mt19937 alea(graine);
+    qsizetype pos = 0;
+    const lecteur_lot lire = [&](char* tampon, int64_t n) -> int64_t {
+        const int64_t voulu = std::uniform_int_distribution<int64_t>(1, morceau_max)(alea);
+        const int64_t k = std::min<int64_t>({n, voulu, octets.size() - pos});
+        std::memcpy(tampon, octets.constData() + pos, static_cast<std::size_t>(k));
+        pos += k;
+        return k;
+    };
+    resultat_flux f;
+    const ecrivain_lot ecrire = [&](QByteArrayView v) {
+        f.octets.append(v);
+        ++f.ecritures;
+        return true;
+    };
+    f.issue = transcrit_flux(r, e, sep, lire, s, ecrire, arret, o);
+    return f;
+}
+
+// Data that reach every path of a coding: valid and invalid, ASCII and not, empty lines.
+QStringList donnees_de(int64_t codage)
+{
+    QStringList d = {
+        "590123412345", "5901234123457", "96385074", "123456789012", "01234565", "0123456", "12345",
+        "", "CODE 39", "Code 128 é€", "1234567890128", "(01)09501101530003(17)140704(10)AB-123",
+        "(00)123456789012345675", "123", "A1234B", "ISBN 1-234-56789-X", "012345676", "3400930000120",
+        "x", "\t", "", "a\u00A7b", QString::fromUtf16(u"\U0001D11E12"), "00012345678905", "ÀÉÎ",
+        "9780201379624", "12345678901212345", "ab12", "A\tB", "123456", "1234567",
+    };
+    // Some random digit strings of every common length.
+    std::mt19937 alea(static_cast<unsigned>(codage));
+    for (int i = 0; i < 20; ++i) {
+        QString s;
+        const int n = std::uniform_int_distribution<int>(1, 20)(alea);
+        for (int k = 0; k < n; ++k)
+            s += QChar(u'0' + std::uniform_int_distribution<int>(0, 9)(alea));
+        d.append(s);
+    }
+    return d;
+}
+
+reglages_lot reglages_de(int64_t codage, int variante)
+{
+    reglages_lot r;
+    r.numero_codage = codage;
+    r.reserves = variante % 2 == 1;
+    r.controle = variante >= 2 ? 1 : 0;
+    switch (codage) {
+    case 3: r.chaine_speciale = variante % 2 ? "*" : "#"; break;
+    case 14: r.chaine_speciale = "AB"; break;
+    case 19: r.chaine_speciale = variante % 2 ? "7" : "8"; break;
+    case 20: r.chaine_speciale = "978"; break;
+    default: break;
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(BatchEngine, MatchesOneDatumPathForEveryCodingEncodingAndEndOfLine)
+{
+    unsigned graine = 1;
+    for (int64_t codage = 1; codage <= nombre_codages; ++codage) {
+        const QStringList donnees = donnees_de(codage);
+        for (const encodage e : encodages) {
+            for (const QString& sep : separateurs(e)) {
+                SCOPED_TRACE(testing::Message() << "coding " << codage << " encoding " << int(e) << " separator "
+                                                << sep.toUtf8().toHex().toStdString());
+                const reglages_lot r = reglages_de(codage, static_cast<int>(graine % 4));
+                // Lines end with the separator, and the file with one too: N + 1 data.
+                const QByteArray octets = plateforme::encode(donnees.join(sep) + sep, e);
+                const sortie_lot s{e, sep};
+                const QByteArray attendu = reference(r, e, sep, octets, s);
+                for (const options_lot o : {options_lot{1, 1}, options_lot{1, 5}, options_lot{3, 7},
+                                            options_lot{4, 64}, options_lot{0, 1 << 16}}) {
+                    const resultat_flux f = par_le_moteur(r, e, sep, octets, s, o, 9, graine++);
+                    ASSERT_EQ(f.issue, issue_lot::fait);
+                    ASSERT_EQ(f.octets, attendu) << "threads " << o.fils << " chunk " << o.taille_morceau;
+                }
+            }
+        }
+    }
+}
+
+TEST(BatchEngine, MatchesOneDatumPathOnMalformedAndMixedText)
+{
+    // Chunk boundaries fall inside multi-byte characters, inside CR LF pairs and between the
+    // units of a surrogate pair; the text has invalid UTF-8, lone surrogates, lone CRs in a CR LF
+    // file, no final separator and an odd last UTF-16 byte.
+    struct Cas {
+        encodage e;
+        QString sep;
+        QByteArray octets;
+    };
+    const QByteArray utf8 = QByteArray("5901234123457\r\n\xC3\xA9\xE2\x82\xAC\r\r\n12\xF0\x9D\x84\x9E" "34\n"
+                                       "\xFF\xC3\r\n\xE2\x82\r\n123456\xE2\x80\xA8" "96385074\r\n\r\n\r")
+        + QByteArray("\xC3", 1);
+    QByteArray utf16;
+    for (char16_t u : {u'1', u'2', u'\r', u'\n', char16_t(0xD834), char16_t(0xDD1E), u'\r', char16_t(0xDC00),
+                       u'9', u'\n', char16_t(0xD800), u'\r', u'\r', u'\n', char16_t(0x2028), u'5'}) {
+        utf16.append(char(u & 0xFF));
+        utf16.append(char(u >> 8));
+    }
+    utf16.append('7');
+    const Cas cas[] = {
+        {encodage::utf8, "\r\n", utf8},
+        {encodage::utf8, "\n", utf8},
+        {encodage::utf8, "\r", utf8},
+        {encodage::utf8, QString(QChar(0x2028)), utf8},
+        {encodage::utf16le, "\r\n", utf16},
+        {encodage::utf16le, "\r", utf16},
+        {encodage::utf16le, QString(QChar(0x2028)), utf16},
+        {encodage::macroman, "\r\n", QByteArray("\x80\x8E\r\n\xA4" "123\r\r\n\n1234567\r")},
+        {encodage::windows_latin1, "\n", QByteArray("\x80\xE9\r\n\xA7" "123\n\n1234567")},
+    };
+    unsigned graine = 100;
+    for (const auto& c : cas) {
+        for (const int64_t codage : {1, 3, 8, 10, 12, 14}) {
+            for (const bool macroman : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "coding " << codage << " encoding " << int(c.e) << " separator "
+                                                << c.sep.toUtf8().toHex().toStdString() << " macroman " << macroman);
+                reglages_lot r = reglages_de(codage, 1);
+                r.macroman = macroman;
+                for (const encodage sortie : {encodage::utf8, encodage::macroman, encodage::utf16be}) {
+                    const sortie_lot s{sortie, QStringLiteral("\r\n")};
+                    const QByteArray attendu = reference(r, c.e, c.sep, c.octets, s);
+                    for (qsizetype taille = 1; taille <= 9; ++taille) {
+                        const resultat_flux f = par_le_moteur(r, c.e, c.sep, c.octets, s, {taille == 9 ? 1 : 3, taille},
+                                                              4, graine++);
+                        ASSERT_EQ(f.issue, issue_lot::fait);
+                        ASSERT_EQ(f.octets, attendu) << "chunk " << taille;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(BatchEngine, InvalidParameterAndEmptyStream)
+{
+    reglages_lot r;
+    r.parametre_valide = false;
+    const sortie_lot s{encodage::utf8, "\n"};
+    const QByteArray octets("a\n\nb");
+    EXPECT_EQ(par_le_moteur(r, encodage::utf8, "\n", octets, s, {1, 2}, 3, 1).octets,
+              "Error: invalid transcription parameter\n\nError: invalid transcription parameter");
+    const resultat_flux vide = par_le_moteur(reglages_lot{}, encodage::utf8, "\n", {}, s, {}, 3, 1);
+    EXPECT_EQ(vide.issue, issue_lot::fait);
+    EXPECT_TRUE(vide.octets.isEmpty());
+}
+
+TEST(BatchEngine, ListMatchesOneDatumPath)
+{
+    const QStringList donnees = donnees_de(8);
+    for (int64_t codage = 1; codage <= nombre_codages; ++codage) {
+        const reglages_lot r = reglages_de(codage, 3);
+        const sortie_lot s{encodage::utf16be, "\r\n"};
+        QByteArray octets("mark");
+        transcrit_liste(r, std::span<const QString>(donnees.begin(), donnees.end()), s, octets);
+        const QByteArray texte = plateforme::encode(donnees.join('\n'), encodage::utf8);
+        EXPECT_EQ(octets, "mark" + reference(r, encodage::utf8, "\n", texte, s)) << "coding " << codage;
+    }
+}
+
+namespace {
+
+// A large stream of valid EAN-13 and Code 128 data with its reference.
+struct grand_flux {
+    QByteArray octets;
+    reglages_lot r;
+    explicit grand_flux(int64_t codage, int n)
+    {
+        r.numero_codage = codage;
+        QStringList d;
+        std::mt19937 alea(7);
+        for (int i = 0; i < n; ++i) {
+            QString s;
+            for (int k = 0; k < 12; ++k)
+                s += QChar(u'0' + std::uniform_int_distribution<int>(0, 9)(alea));
+            d.append(s);
+        }
+        octets = plateforme::encode(d.join("\r\n"), encodage::utf8);
+    }
+};
+
+} // namespace
+
+TEST(BatchEngine, ManyThreadsKeepTheOrder)
+{
+    for (const int64_t codage : {1, 8, 11}) {
+        const grand_flux g(codage, 20000);
+        const sortie_lot s{encodage::utf8, "\r\n"};
+        const QByteArray attendu = reference(g.r, encodage::utf8, "\r\n", g.octets, s);
+        for (const options_lot o : {options_lot{8, 97}, options_lot{16, 1024}, options_lot{2, 4096}}) {
+            const resultat_flux f = par_le_moteur(g.r, encodage::utf8, "\r\n", g.octets, s, o, 5000, 3);
+            EXPECT_EQ(f.issue, issue_lot::fait);
+            EXPECT_EQ(f.octets, attendu) << "threads " << o.fils << " chunk " << o.taille_morceau;
+            EXPECT_GT(f.ecritures, 1);
+        }
+    }
+    // Several jobs at once, each with its own pool.
+    const grand_flux g(1, 5000);
+    const sortie_lot s{encodage::utf16le, "\n"};
+    const QByteArray attendu = reference(g.r, encodage::utf8, "\r\n", g.octets, s);
+    std::vector<std::thread> jobs;
+    std::atomic<int> justes{0};
+    for (int i = 0; i < 4; ++i)
+        jobs.emplace_back([&, i] {
+            const auto f = par_le_moteur(g.r, encodage::utf8, "\r\n", g.octets, s, {4, 200 + i}, 300, unsigned(i));
+            if (f.issue == issue_lot::fait && f.octets == attendu)
+                ++justes;
+        });
+    for (auto& j : jobs)
+        j.join();
+    EXPECT_EQ(justes.load(), 4);
+}
+
+TEST(BatchEngine, StopAndFailuresMidStream)
+{
+    const grand_flux g(1, 20000);
+    const sortie_lot s{encodage::utf8, "\r\n"};
+    const QByteArray attendu = reference(g.r, encodage::utf8, "\r\n", g.octets, s);
+    for (const int fils : {1, 6}) {
+        SCOPED_TRACE(testing::Message() << "threads " << fils);
+        const options_lot o{fils, 512};
+
+        // A stop asked after the first write: the job ends as stopped, and what was written is
+        // a prefix of the results.
+        std::atomic<bool> arret{false};
+        QByteArray ecrit;
+        qsizetype pos = 0;
+        const lecteur_lot lire = [&](char* t, int64_t n) -> int64_t {
+            const int64_t k = std::min<int64_t>(n, g.octets.size() - pos);
+            std::memcpy(t, g.octets.constData() + pos, static_cast<std::size_t>(k));
+            pos += k;
+            return k;
+        };
+        EXPECT_EQ(transcrit_flux(g.r, encodage::utf8, "\r\n", lire, s,
+                                 [&](QByteArrayView v) {
+                                     ecrit.append(v);
+                                     arret = true;
+                                     return true;
+                                 },
+                                 &arret, o),
+                  issue_lot::annule);
+        EXPECT_LT(ecrit.size(), attendu.size());
+        EXPECT_TRUE(attendu.startsWith(ecrit));
+
+        // A write that fails stops the job at once.
+        int ecritures = 0;
+        pos = 0;
+        EXPECT_EQ(transcrit_flux(g.r, encodage::utf8, "\r\n", lire, s,
+                                 [&](QByteArrayView) { return ++ecritures < 3; }, nullptr, o),
+                  issue_lot::erreur_ecriture);
+        EXPECT_EQ(ecritures, 3);
+
+        // A read that fails mid-stream.
+        pos = 0;
+        ecrit.clear();
+        const lecteur_lot casse = [&](char* t, int64_t n) -> int64_t {
+            if (pos > g.octets.size() / 2)
+                return -1;
+            return lire(t, n);
+        };
+        EXPECT_EQ(transcrit_flux(g.r, encodage::utf8, "\r\n", casse, s,
+                                 [&](QByteArrayView v) {
+                                     ecrit.append(v);
+                                     return true;
+                                 },
+                                 nullptr, o),
+                  issue_lot::erreur_lecture);
+        EXPECT_TRUE(attendu.startsWith(ecrit));
+
+        // A stop set before the start.
+        arret = true;
+        pos = 0;
+        EXPECT_EQ(transcrit_flux(g.r, encodage::utf8, "\r\n", lire, s, [](QByteArrayView) { return true; }, &arret, o),
+                  issue_lot::annule);
+    }
+}

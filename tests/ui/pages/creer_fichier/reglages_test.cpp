@@ -1,0 +1,187 @@
+// Settings of the create-file page, its output pop-up rows, and the remembered variable saved at
+// once in the preference file.
+#include "quorvane/pages/creer_fichier/creation.h"
+#include "quorvane/pages/creer_fichier/reglages.h"
+
+#include "quorvane/core/preferences.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "outils.h"
+
+using namespace creer_fichier;
+using ArrayPartageStream::protection_guillemets;
+
+namespace {
+
+reglages_creer_fichier exemple()
+{
+    reglages_creer_fichier r;
+    r.tf_gauche = QStringLiteral("L");
+    r.tf_variable = QStringLiteral("0042");
+    r.tf_droite = QStringLiteral("R");
+    r.tf_increment = QStringLiteral("5");
+    r.cb_arret_sur_erreur = true;
+    r.tf_nb_lignes = QStringLiteral("100");
+    r.cb_memoriser_derniere_valeur = true;
+    r.popup_delimiteur_final = 2;
+    r.popup_guillemets = 1;
+    r.popup_codage_final = 3;
+    r.popup_fin_ligne = 4;
+    r.colonne_checksum = true;
+    r.colonne_reel = false;
+    r.colonne_legende = true;
+    return r;
+}
+
+TEST(Settings, ExportThenImportGivesTheSameValues)
+{
+    preferences::nouveau_dictionnaire();
+    reglages_creer_fichier sortie = exemple();
+    sortie.echange(u"export");
+    const auto& d = preferences::dictionnaire_parametres();
+    EXPECT_EQ(d.value(QStringLiteral("creer_fichier_tf_variable")), u"0042");
+    EXPECT_EQ(d.value(QStringLiteral("creer_fichier_popup_fin_ligne")), u"4");
+    EXPECT_EQ(d.value(QStringLiteral("creer_fichier_cb_memoriser_derniere_valeur")), u"True");
+    EXPECT_EQ(d.value(QStringLiteral("creer_fichier_colonne_legende")), u"True");
+    EXPECT_EQ(d.size(), 14);
+
+    reglages_creer_fichier entree;
+    entree.echange(u"import");
+    EXPECT_EQ(entree.tf_gauche, u"L");
+    EXPECT_EQ(entree.tf_variable, u"0042");
+    EXPECT_EQ(entree.tf_droite, u"R");
+    EXPECT_EQ(entree.tf_increment, u"5");
+    EXPECT_TRUE(entree.cb_arret_sur_erreur);
+    EXPECT_EQ(entree.tf_nb_lignes, u"100");
+    EXPECT_TRUE(entree.cb_memoriser_derniere_valeur);
+    EXPECT_EQ(entree.popup_delimiteur_final, 2);
+    EXPECT_EQ(entree.popup_guillemets, 1);
+    EXPECT_EQ(entree.popup_codage_final, 3);
+    EXPECT_EQ(entree.popup_fin_ligne, 4);
+    EXPECT_TRUE(entree.colonne_checksum);
+    EXPECT_FALSE(entree.colonne_reel);
+    EXPECT_TRUE(entree.colonne_legende);
+    EXPECT_TRUE(entree.appliques.tf_variable && entree.appliques.popup_fin_ligne && entree.appliques.cb_arret_sur_erreur);
+    EXPECT_TRUE(preferences::dictionnaire_parametres().isEmpty()) << "each key is taken when applied";
+}
+
+TEST(Settings, MissingKeysLeaveTheControlsButNotTheColumns)
+{
+    preferences::nouveau_dictionnaire();
+    preferences::dictionnaire_parametres().insert(QStringLiteral("creer_fichier_tf_variable"), QStringLiteral("1a2b3"));
+    preferences::dictionnaire_parametres().insert(QStringLiteral("creer_fichier_tf_gauche"), QStringLiteral("x\ry\nz"));
+    preferences::dictionnaire_parametres().insert(QStringLiteral("creer_fichier_popup_guillemets"), QStringLiteral("3"));
+    preferences::dictionnaire_parametres().insert(QStringLiteral("creer_fichier_popup_codage_final"), QStringLiteral("-1"));
+
+    reglages_creer_fichier r = exemple();
+    r.echange(u"import");
+    EXPECT_EQ(r.tf_variable, u"123") << "digits only";
+    EXPECT_EQ(r.tf_gauche, u"xyz") << "line ends removed";
+    EXPECT_EQ(r.tf_droite, u"R") << "absent: unchanged";
+    EXPECT_FALSE(r.appliques.tf_droite);
+    EXPECT_EQ(r.popup_guillemets, 1) << "row 3 does not exist on this page";
+    EXPECT_FALSE(r.appliques.popup_guillemets);
+    EXPECT_EQ(r.popup_codage_final, 3);
+    EXPECT_FALSE(r.colonne_checksum) << "the three columns fall back to false";
+    EXPECT_FALSE(r.colonne_legende);
+    EXPECT_TRUE(preferences::dictionnaire_parametres().isEmpty()) << "refused rows are taken out too";
+}
+
+TEST(OutputRows, EndOfLineRowsOfferedPerEncoding)
+{
+    // Rows: 0 Mac Roman, 1 Windows Latin 1, 2..5 Unicode; ends of line 0 LF .. 4 U+2029.
+    const bool attendu[6][5] = {
+        {true, true, false, false, false}, {false, false, true, false, false}, {true, true, true, true, true},
+        {true, true, true, true, true},    {true, true, true, true, true},     {true, true, true, true, true},
+    };
+    for (int c = 0; c < 6; ++c)
+        for (int f = 0; f < 5; ++f)
+            EXPECT_EQ(fin_ligne_permise(c, f), attendu[c][f]) << c << ' ' << f;
+    EXPECT_FALSE(fin_ligne_permise(0, 5));
+    EXPECT_FALSE(fin_ligne_permise(6, 0));
+}
+
+TEST(OutputRows, ChoicesOfTheSelectedRows)
+{
+    const choix_sortie c = choix_depuis_lignes(3, 4, 3, 2);
+    EXPECT_EQ(c.delimiteur, 124);
+    EXPECT_EQ(c.codage, u"Unicode UTF-16");
+    EXPECT_EQ(c.fin_ligne, u"\u2028");
+    EXPECT_EQ(c.guillemets, protection_guillemets::toujours) << "row 2 is \"ever\" on this page";
+    const choix_sortie d = choix_depuis_lignes(1, 1, 2, 1);
+    EXPECT_EQ(d.delimiteur, 59);
+    EXPECT_EQ(d.codage, u"Windows Latin 1");
+    EXPECT_EQ(d.fin_ligne, u"\r\n");
+    EXPECT_EQ(d.guillemets, protection_guillemets::si_necessaire);
+    const choix_sortie hors = choix_depuis_lignes(-1, 9, 7, 5);
+    EXPECT_EQ(hors.delimiteur, 9);
+    EXPECT_EQ(hors.codage, u"Mac Roman");
+    EXPECT_EQ(hors.fin_ligne, u"\n");
+    EXPECT_EQ(hors.guillemets, protection_guillemets::jamais);
+}
+
+// The settings folder redirected to a temporary one for one test.
+class DossierReglages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ancien = qgetenv("QUORVANE_APPDATA_DIR");
+        qputenv("QUORVANE_APPDATA_DIR", dossier.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        if (ancien.isEmpty())
+            qunsetenv("QUORVANE_APPDATA_DIR");
+        else
+            qputenv("QUORVANE_APPDATA_DIR", ancien);
+        preferences::nouveau_dictionnaire();
+    }
+    QString fichier() const { return preferences::fi_preferences(u"export"); }
+    preferences::dictionnaire relit() const
+    {
+        preferences::nouveau_dictionnaire();
+        EXPECT_GT(preferences::importe_xml_depuis_fichier(fichier()), 0);
+        return preferences::dictionnaire_parametres();
+    }
+
+    QTemporaryDir dossier;
+    QByteArray ancien;
+};
+
+TEST_F(DossierReglages, RememberedValueChangesOnlyItsKeyInTheFile)
+{
+    preferences::nouveau_dictionnaire();
+    preferences::dictionnaire_parametres().insert(QStringLiteral("creer_fichier_tf_variable"), QStringLiteral("0001"));
+    preferences::dictionnaire_parametres().insert(QStringLiteral("autre_page_valeur"), QStringLiteral("garde"));
+    ASSERT_FALSE(fichier().isEmpty());
+    ASSERT_TRUE(preferences::exporte_xml(fichier()));
+
+    EXPECT_TRUE(memorise_valeur_variable(QStringLiteral("0101")));
+    const auto d = relit();
+    EXPECT_EQ(d.value(QStringLiteral("creer_fichier_tf_variable")), u"0101");
+    EXPECT_EQ(d.value(QStringLiteral("autre_page_valeur")), u"garde");
+    EXPECT_EQ(d.size(), 2);
+}
+
+TEST_F(DossierReglages, RememberedValueWrittenWhenThereIsNoFileYet)
+{
+    ASSERT_FALSE(QFile::exists(fichier()));
+    EXPECT_TRUE(memorise_valeur_variable(QStringLiteral("000123")));
+    EXPECT_EQ(relit().value(QStringLiteral("creer_fichier_tf_variable")), u"000123");
+}
+
+TEST_F(DossierReglages, UnreadablePreferenceFileIsReplacedWithTheValue)
+{
+    {
+        QFile f(fichier());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not xml at all");
+    }
+    EXPECT_TRUE(memorise_valeur_variable(QStringLiteral("5")));
+    EXPECT_EQ(relit().value(QStringLiteral("creer_fichier_tf_variable")), u"5");
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "quorvane/ui/pages/creer_un/familles_tailles.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace creer_un;
+
+namespace {
+const QString ean128 = QStringLiteral("Ean128");
+const QString c128 = QStringLiteral("C128");
+} // namespace
+
+TEST(FamillesTailles, EachFamilyKeepsItsOwnPair)
+{
+    EXPECT_EQ(famille_du_codage(1, ean128), famille_taille::ean_upc);
+    EXPECT_EQ(famille_du_codage(5, ean128), famille_taille::ean_upc);
+    EXPECT_EQ(famille_du_codage(20, ean128), famille_taille::ean_upc);
+    EXPECT_EQ(famille_du_codage(13, ean128), famille_taille::itf);
+    EXPECT_EQ(famille_du_codage(12, ean128), famille_taille::gs1_128);
+    EXPECT_EQ(famille_du_codage(12, u"c128"), famille_taille::un_d);   // tags compare without case
+    EXPECT_EQ(famille_du_codage(3, ean128), famille_taille::un_d);
+
+    tailles_familles t;
+    // ITF: the real size is the nominal size and cannot be written.
+    EXPECT_EQ(t.corps_reel(famille_taille::itf), 120.0);
+    t.set_corps_reel(famille_taille::itf, 77.7);
+    EXPECT_EQ(t, tailles_familles{});
+    // GS1-128 keeps whole points.
+    t.set_corps_reel(famille_taille::gs1_128, 59.9);
+    EXPECT_EQ(t.corps_reel(famille_taille::gs1_128), 59.0);
+    t.set_corps_reel(famille_taille::gs1_128, std::nan(""));
+    EXPECT_EQ(t.corps_reel(famille_taille::gs1_128), 59.0);
+    // Coding 12 in the Code 128 fonts shares the 1D pair; the GS1-128 pair waits untouched.
+    t.set_corps_nominal(famille_du_codage(12, c128), 24);
+    t.set_corps_reel(famille_du_codage(12, c128), 25.5);
+    EXPECT_EQ(t.corps_nominal(famille_du_codage(3, ean128)), 24);
+    EXPECT_EQ(t.corps_reel(famille_du_codage(3, ean128)), 25.5);
+    EXPECT_EQ(t.corps_nominal(famille_du_codage(12, ean128)), 90);
+    EXPECT_EQ(t.corps_reel(famille_du_codage(12, ean128)), 59.0);
+    // Code 39 changes leave the EAN/UPC pair as it was.
+    EXPECT_EQ(t.corps_nominal_ean_upc, 36);
+    EXPECT_EQ(t.corps_reel_ean_upc, 36.0);
+}
+
+TEST(FamillesTailles, NominalSizesOffered)
+{
+    using v = std::vector<int64_t>;
+    EXPECT_EQ(corps_nominal_possibles(1, 0, ean128), (v{18, 24, 36, 48, 60, 72}));
+    EXPECT_EQ(corps_nominal_possibles(20, 3, ean128), (v{30, 36, 48, 60, 72, 84}));
+    EXPECT_EQ(corps_nominal_possibles(4, 0, ean128), corps_nominal_possibles(4, 1, ean128));
+    EXPECT_EQ(corps_nominal_possibles(12, 1, c128), (v{12, 18, 24, 36, 48, 60, 72}));
+    EXPECT_EQ(corps_nominal_possibles(12, 0, ean128), (v{56, 57, 58, 59, 60, 90}));
+    EXPECT_EQ(corps_nominal_possibles(13, 1, ean128), (v{75, 84, 96, 108, 120, 132, 144}));
+    EXPECT_EQ(corps_nominal_possibles(3, 0, ean128).front(), 12);
+    EXPECT_EQ(corps_nominal_possibles(3, 2, ean128).front(), 24);
+    // The defaults are offered with the default caption row.
+    const tailles_familles t;
+    const auto offert = [](const std::vector<int64_t>& l, int64_t n) {
+        return std::find(l.begin(), l.end(), n) != l.end();
+    };
+    EXPECT_TRUE(offert(corps_nominal_possibles(1, 1, ean128), t.corps_nominal_ean_upc));
+    EXPECT_TRUE(offert(corps_nominal_possibles(13, 0, ean128), t.corps_nominal_ITF));
+    EXPECT_TRUE(offert(corps_nominal_possibles(12, 0, ean128), t.corps_nominal_GS1_128));
+    EXPECT_TRUE(offert(corps_nominal_possibles(3, 1, ean128), t.corps_nominal_1D));
+}
+
+TEST(FamillesTailles, StoredSizesAndCaptionRowAreCheckedBeforeUse)
+{
+    struct cas {
+        const char* nom;
+        tailles_familles stockees;
+        int64_t legende;
+        int64_t codage;
+        const char* tag;
+        tailles_familles attendues;
+        int64_t legende_attendue;
+    };
+    const tailles_familles d;
+    const auto avec = [](tailles_familles t, auto f) {
+        f(t);
+        return t;
+    };
+    const cas lignes[] = {
+        {"defaults untouched", d, 1, 1, "Ean128", d, 1},
+        // The current family: a size offered with the coding's caption row, else the first one.
+        {"current off the list", avec(d, [](auto& t) { t.corps_nominal_ean_upc = 84; }), 0, 1, "Ean128",
+         avec(d, [](auto& t) { t.corps_nominal_ean_upc = 18; }), 0},
+        {"real size 0", avec(d, [](auto& t) { t.corps_reel_ean_upc = 0; }), 1, 1, "Ean128", d, 1},
+        {"real size -5", avec(d, [](auto& t) { t.corps_reel_1D = -5; }), 1, 3, "Ean128", d, 1},
+        {"real size 1000", avec(d, [](auto& t) { t.corps_reel_1D = 1000; }), 1, 3, "Ean128", d, 1},
+        {"real size 999 kept", avec(d, [](auto& t) { t.corps_reel_1D = 999; }), 1, 3, "Ean128",
+         avec(d, [](auto& t) { t.corps_reel_1D = 999; }), 1},
+        // Every other family too, so that a later coding change never divides by 0.
+        {"other family nominal 0", avec(d, [](auto& t) { t.corps_nominal_1D = 0; t.corps_reel_1D = 0; }),
+         1, 1, "Ean128", d, 1},
+        {"other family real NaN", avec(d, [](auto& t) { t.corps_reel_ean_upc = std::nan(""); }), 1, 3,
+         "Ean128", d, 1},
+        {"other family ITF off the list", avec(d, [](auto& t) { t.corps_nominal_ITF = 100; }), 1, 1,
+         "Ean128", d, 1},
+        {"other family GS1-128", avec(d, [](auto& t) { t.corps_nominal_GS1_128 = 0; t.corps_reel_GS1_128 = -3; }),
+         1, 1, "Ean128", d, 1},
+        {"other family kept when it has a font",
+         avec(d, [](auto& t) { t.corps_nominal_1D = 12; t.corps_reel_1D = 13.5; }), 1, 1, "Ean128",
+         avec(d, [](auto& t) { t.corps_nominal_1D = 12; t.corps_reel_1D = 13.5; }), 1},
+        // The caption row is brought into 0..3, and a coding without caption offers row 0's sizes.
+        {"caption row above 3", d, 9, 1, "Ean128", d, 3},
+        {"caption row below 0", d, -2, 3, "Ean128", d, 0},
+        {"coding without caption", avec(d, [](auto& t) { t.corps_nominal_1D = 84; }), 1, 8, "Ean128",
+         avec(d, [](auto& t) { t.corps_nominal_1D = 12; }), 1},
+        {"GS1-128 in C128 fonts", avec(d, [](auto& t) { t.corps_nominal_1D = 30; }), 1, 12, "C128",
+         avec(d, [](auto& t) { t.corps_nominal_1D = 12; }), 1},
+        {"ITF current", avec(d, [](auto& t) { t.corps_nominal_ITF = 0; }), 0, 13, "Ean128", d, 0},
+    };
+    for (const cas& c : lignes) {
+        SCOPED_TRACE(c.nom);
+        tailles_familles t = c.stockees;
+        int64_t legende = c.legende;
+        valide_reglages_importes(t, legende, c.codage, QString::fromLatin1(c.tag));
+        EXPECT_EQ(t.corps_nominal_ean_upc, c.attendues.corps_nominal_ean_upc);
+        EXPECT_EQ(t.corps_reel_ean_upc, c.attendues.corps_reel_ean_upc);
+        EXPECT_EQ(t.corps_nominal_ITF, c.attendues.corps_nominal_ITF);
+        EXPECT_EQ(t.corps_nominal_GS1_128, c.attendues.corps_nominal_GS1_128);
+        EXPECT_EQ(t.corps_reel_GS1_128, c.attendues.corps_reel_GS1_128);
+        EXPECT_EQ(t.corps_nominal_1D, c.attendues.corps_nominal_1D);
+        EXPECT_EQ(t.corps_reel_1D, c.attendues.corps_reel_1D);
+        EXPECT_EQ(legende, c.legende_attendue);
+    }
+}
+
+TEST(FamillesTailles, CaptionRowsLettersAndFontName)
+{
+    const lignes_legende ean = lignes_popup_legende(1, 3);
+    EXPECT_EQ(ean.textes.size(), 4);
+    EXPECT_EQ(ean.textes.at(ean.selection), QStringLiteral("automatic, increased"));
+    EXPECT_TRUE(ean.actif);
+    // Two-row codings cap the row at 1; a stored row outside the rows never reaches them.
+    EXPECT_EQ(lignes_popup_legende(3, 3).selection, 1);
+    EXPECT_EQ(lignes_popup_legende(3, 0).selection, 0);
+    EXPECT_EQ(lignes_popup_legende(1, 42).selection, 3);
+    EXPECT_EQ(lignes_popup_legende(1, -1).selection, 0);
+    const lignes_legende upc = lignes_popup_legende(4, 0);
+    EXPECT_EQ(upc.textes, (QStringList{QStringLiteral("factice"), QStringLiteral("automatic")}));
+    EXPECT_EQ(upc.selection, 1);
+    EXPECT_FALSE(upc.actif);
+    EXPECT_EQ(lignes_popup_legende(8, 2).textes, QStringList{QStringLiteral("may be added using a classic font")});
+    EXPECT_EQ(lignes_popup_legende(21, 1).textes, QStringList{QStringLiteral("must be added using a classic font")});
+    EXPECT_EQ(lignes_popup_legende(21, 1).selection, 0);
+
+    EXPECT_EQ(nom_police(entete_nom_polices(11, ean128), 24, legendes_possibles(11), 1), QStringLiteral("C128Q24C"));
+    EXPECT_EQ(nom_police(entete_nom_polices(13, ean128), 96, legendes_possibles(13), 0), QStringLiteral("ItfQ96N"));
+    EXPECT_EQ(nom_police(entete_nom_polices(4, ean128), 36, legendes_possibles(4), 1), QStringLiteral("UpcQ36L"));
+    EXPECT_EQ(legendes_possibles(4)[0], QString());
+    EXPECT_EQ(nom_police(entete_nom_polices(1, ean128), 48, legendes_possibles(1), 3), QStringLiteral("EanQ48G"));
+    EXPECT_EQ(nom_police(entete_nom_polices(12, ean128), 90, legendes_possibles(12), 0), QStringLiteral("Ean128Q90N"));
+    EXPECT_EQ(nom_police(entete_nom_polices(12, c128), 36, legendes_possibles(12), 0), QStringLiteral("C128Q36N"));
+    EXPECT_EQ(nom_police(entete_nom_polices(14, ean128), 36, legendes_possibles(14), 2), QStringLiteral("CodQ36L"));
+    // A row index beyond the letters reads as the row without caption.
+    EXPECT_EQ(nom_police(QStringLiteral("Ean"), 36, legendes_possibles(1), 7), QStringLiteral("EanQ36N"));
+}

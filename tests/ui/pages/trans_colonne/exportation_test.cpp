@@ -1,0 +1,251 @@
+// The column export: pure and protected text, RTF and HTML documents through the file writers,
+// the private flavour, the counts and the stop request.
+#include "quorvane/pages/trans_colonne/exportation.h"
+#include "quorvane/pages/trans_colonne/importation.h"
+
+#include "quorvane/files/documents.h"
+
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+#include "outils.h"
+
+using namespace trans_colonne;
+
+namespace {
+
+struct colonne {
+    QStringList a_imprimer;
+    QStringList mentions;
+    void ajoute(const QString& t, bool erreur = false)
+    {
+        a_imprimer << t;
+        mentions << (erreur ? QStringLiteral("Error") : QString());
+    }
+    bilan_export exporte(const parametres_export& p, int64_t n = -1, const std::atomic<bool>* arret = nullptr,
+                         const std::function<void(int64_t, int64_t)>& f = {}) const
+    {
+        return exporter_colonne(p, std::span<const QString>(a_imprimer.constData(), a_imprimer.size()),
+                                std::span<const QString>(mentions.constData(), mentions.size()),
+                                n < 0 ? a_imprimer.size() : n, arret, f);
+    }
+};
+
+parametres_export texte_pur(bool protege)
+{
+    parametres_export p;
+    p.format = enum_formats::texte_pur;
+    p.protection_texte = protege;
+    return p;
+}
+
+TEST(ProtectedText, Lines)
+{
+    const std::pair<const char16_t*, const char16_t*> cas[] = {
+        {u"", u"\" \""},
+        {u"A", u"\"A\""},
+        {u"a\"b", u"\"a\"\"b\""},           // inner quotes doubled
+        {u"\"", u"\"\"\"\""},
+        {u"x\ry", u"\"x\ry\""},             // line ends stay
+        {u" ", u"\" \""},
+    };
+    for (const auto& [entree, sortie] : cas)
+        EXPECT_EQ(protege_texte(QString::fromUtf16(entree)), QStringView(sortie));
+}
+
+TEST(ProtectedText, ReadBackByTheImportAsTheSameValues)
+{
+    // Lines that need their quotes (inner quotes, a tab, a line end) come back whole through the
+    // page's own import, as through a spreadsheet.
+    const QStringList lignes{QStringLiteral("A\"B"), QStringLiteral("\"q\""), QStringLiteral("x\ty"),
+                             QStringLiteral("a\rb")};
+    colonne c;
+    for (const QString& l : lignes)
+        c.ajoute(l);
+    const bilan_export b = c.exporte(texte_pur(true));
+    ASSERT_TRUE(b.contenu);
+    const resultat_import r = importer_colonne(b.contenu->texte);
+    EXPECT_EQ(r.echec, echec_import::aucun);
+    EXPECT_EQ(r.valeurs, lignes);
+}
+
+TEST(PureText, TwoLinesPlainAndProtected)
+{
+    colonne c;
+    c.ajoute(QStringLiteral("A"));
+    c.ajoute(QStringLiteral("B"));
+    bilan_export b = c.exporte(texte_pur(false));
+    ASSERT_TRUE(b.contenu);
+    EXPECT_EQ(b.contenu->texte, u"A\nB");
+    EXPECT_EQ(b.contenu->prive, "pure text format");
+    EXPECT_TRUE(b.contenu->rtf.isEmpty());
+    EXPECT_TRUE(b.contenu->html.isEmpty());
+    b = c.exporte(texte_pur(true));
+    EXPECT_EQ(b.contenu->texte, u"\"A\"\n\"B\"");
+    EXPECT_EQ(b.nbLignesExportees, 2);
+}
+
+TEST(PureText, BlankAndErrorLines)
+{
+    colonne c;
+    c.ajoute(QStringLiteral("X"));
+    c.ajoute(QString());
+    c.ajoute(QStringLiteral("Error: invalid char"), true);
+    bilan_export b = c.exporte(texte_pur(false));
+    EXPECT_EQ(b.contenu->texte, u"X\n\nError: invalid char") << "error lines go out unmarked";
+    EXPECT_EQ(b.nbLignesExporteesErreur, 1);
+    EXPECT_EQ(b.nbLignesExporteesVierges, 1);
+    b = c.exporte(texte_pur(true));
+    EXPECT_EQ(b.contenu->texte, u"\"X\"\n\" \"\n\"Error: invalid char\"");
+}
+
+TEST(PureText, OnlyTheTranscribedLines)
+{
+    colonne c;
+    for (int i = 0; i < 5; ++i)
+        c.ajoute(QString::number(i));
+    const bilan_export b = c.exporte(texte_pur(false), 3);
+    EXPECT_EQ(b.contenu->texte, u"0\n1\n2");
+    EXPECT_EQ(b.nbLignesExportees, 3);
+}
+
+struct cas_document {
+    enum_formats format;
+    bool rtf;
+    bool tableau;
+};
+
+TEST(Documents, SameBytesAsTheWritersAndThePrivateCaption)
+{
+    colonne c;
+    c.ajoute(QStringLiteral("(abc)"));
+    c.ajoute(QStringLiteral("Error: invalid char"), true);
+    c.ajoute(QStringLiteral("\u00e9{x}"));
+    const cas_document cas[] = {
+        {enum_formats::rtf_paragraphes, true, false},
+        {enum_formats::rtf_tableau, true, true},
+        {enum_formats::html_paragraphes, false, false},
+        {enum_formats::html_tableau, false, true},
+    };
+    for (const auto& d : cas) {
+        parametres_export p;
+        p.format = d.format;
+        p.police = QStringLiteral("EanQ36L");
+        p.corps = 36;
+        const bilan_export b = c.exporte(p);
+        SCOPED_TRACE(libelle_format(d.format).toStdString());
+        ASSERT_TRUE(b.contenu);
+        EXPECT_TRUE(b.contenu->texte.isEmpty()) << "no plain text with a document";
+        EXPECT_EQ(b.contenu->prive, libelle_format(d.format).toUtf8());
+        EXPECT_EQ(b.nbLignesExporteesErreur, 1);
+        QString attendu;
+        if (d.rtf) {
+            sortie_rtf w(p.police, p.corps);
+            for (qsizetype i = 0; i < c.a_imprimer.size(); ++i)
+                d.tableau ? w.ajoute_ligne_transcrire_colonne_tableau(c.a_imprimer[i], !c.mentions[i].isEmpty())
+                          : w.ajoute_ligne_transcrire_colonne_paragraphes(c.a_imprimer[i], !c.mentions[i].isEmpty());
+            attendu = w.resultat_colonne();
+            EXPECT_EQ(b.contenu->rtf, attendu.toUtf8());
+            EXPECT_TRUE(b.contenu->html.isEmpty());
+            EXPECT_TRUE(b.contenu->rtf.contains("{\\f1\\fswiss Arial;}")) << "error font present";
+        } else {
+            sortie_html w(p.police, p.corps);
+            for (qsizetype i = 0; i < c.a_imprimer.size(); ++i)
+                d.tableau ? w.ajoute_ligne_transcrire_colonne_tableau(c.a_imprimer[i], !c.mentions[i].isEmpty())
+                          : w.ajoute_ligne_transcrire_colonne_paragraphes(c.a_imprimer[i], !c.mentions[i].isEmpty());
+            attendu = w.resultat_colonne();
+            EXPECT_EQ(b.contenu->html, attendu.toUtf8());
+            EXPECT_TRUE(b.contenu->rtf.isEmpty());
+            EXPECT_TRUE(b.contenu->html.contains("font-size: 36pt"));
+            EXPECT_EQ(b.contenu->html.contains("<table>"), d.tableau);
+        }
+    }
+}
+
+TEST(Documents, NoErrorStyleWithoutErrorLines)
+{
+    colonne c;
+    c.ajoute(QStringLiteral("x"));
+    parametres_export p;
+    p.format = enum_formats::rtf_paragraphes;
+    p.police = QStringLiteral("C128Q24L");
+    p.corps = 24;
+    EXPECT_FALSE(c.exporte(p).contenu->rtf.contains("Arial"));
+    p.format = enum_formats::html_tableau;
+    EXPECT_FALSE(c.exporte(p).contenu->html.contains(".er"));
+}
+
+TEST(Formats, CaptionsBothWays)
+{
+    for (int i = 0; i < 5; ++i) {
+        const auto f = enum_formats(i);
+        EXPECT_EQ(format_depuis_libelle(libelle_format(f)), f);
+    }
+    EXPECT_EQ(libelle_format(enum_formats::texte_pur), u"pure text format");
+    EXPECT_EQ(libelle_format(enum_formats::html_tableau), u"HTML table");
+    EXPECT_FALSE(format_depuis_libelle(u"RTF Table"));
+}
+
+TEST(Stop, StoppedExportLeavesTheClipboardAlone)
+{
+    colonne c;
+    for (int i = 0; i < 300; ++i)
+        c.ajoute(QString::number(i), i % 7 == 0);
+    std::atomic<bool> arret{false};
+    const bilan_export b = c.exporte(texte_pur(true), -1, &arret, [&](int64_t valeur, int64_t) {
+        if (valeur >= 100)
+            arret = true;
+    });
+    EXPECT_TRUE(b.arret);
+    EXPECT_FALSE(b.contenu);
+    EXPECT_EQ(b.nbLignesExportees, 0);
+    EXPECT_EQ(b.nbLignesExporteesErreur, 0);
+}
+
+TEST(Stop, ProgressAtEachWholePercent)
+{
+    colonne c;
+    for (int i = 0; i < 1000; ++i)
+        c.ajoute(QStringLiteral("d"));
+    std::vector<std::pair<int64_t, int64_t>> vu;
+    const bilan_export b = c.exporte(texte_pur(false), -1, nullptr, [&](int64_t v, int64_t m) { vu.emplace_back(v, m); });
+    EXPECT_FALSE(b.arret);
+    EXPECT_EQ(vu.size(), 101u);
+    EXPECT_EQ(vu.back(), (std::pair<int64_t, int64_t>{1000, 1000}));
+}
+
+TEST(Stop, NothingTranscribedExportsAnEmptyColumn)
+{
+    colonne c;
+    const bilan_export b = c.exporte(texte_pur(true));
+    ASSERT_TRUE(b.contenu);
+    EXPECT_TRUE(b.contenu->texte.isEmpty());
+    EXPECT_EQ(b.nbLignesExportees, 0);
+}
+
+TEST(Clipboard, MimeDataOfEachFormat)
+{
+    colonne c;
+    c.ajoute(QStringLiteral("A"));
+    std::unique_ptr<QMimeData> d(donnees_mime(*c.exporte(texte_pur(false)).contenu));
+    EXPECT_EQ(d->text(), u"A");
+    EXPECT_EQ(d->data(type_prive), "pure text format");
+    EXPECT_EQ(contenu_presse_papier(d.get()), enum_contenu_presse_papier::export_page);
+
+    parametres_export p;
+    p.format = enum_formats::html_paragraphes;
+    p.police = QStringLiteral("EanQ36L");
+    p.corps = 36;
+    d.reset(donnees_mime(*c.exporte(p).contenu));
+    EXPECT_FALSE(d->hasText());
+    EXPECT_TRUE(d->data(type_html).startsWith("<!DOCTYPE html>"));
+    EXPECT_EQ(d->data(type_prive), "HTML paragraphs");
+
+    p.format = enum_formats::rtf_tableau;
+    d.reset(donnees_mime(*c.exporte(p).contenu));
+    EXPECT_FALSE(d->hasText());
+    EXPECT_TRUE(d->data(type_rtf).startsWith("{\\rtf1"));
+    EXPECT_EQ(d->data(type_prive), "RTF table");
+}
+
+} // namespace

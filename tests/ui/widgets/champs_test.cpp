@@ -1,0 +1,276 @@
+#include "aide_ui.h"
+#include "quorvane/ui/widgets/champs.h"
+
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace ui;
+
+namespace {
+
+QMimeData* texte(const QString& t)
+{
+    auto* m = new QMimeData;
+    m->setText(t);
+    return m;
+}
+
+template <class C>
+void depose(C* cible, QMimeData* m)
+{
+    cible->depose(m);
+    delete m;
+}
+
+QStringList etats_menu(QMenu* m)
+{
+    QStringList l;
+    for (QAction* a : m->actions())
+        l << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "+" : "0"));
+    return l;
+}
+
+} // namespace
+
+class Fields : public fixture_ui {
+protected:
+    alerte_factice fausse;
+    void SetUp() override
+    {
+        fixture_ui::SetUp();
+        installe_dialogue(&fausse);
+        QGuiApplication::clipboard()->clear();
+    }
+};
+
+TEST_F(Fields, DropInsertsAtTheSelectionStartWithoutLineEnds)
+{
+    textfield_saisie f;
+    f.setText(QStringLiteral("12"));
+    f.definit_selection(1, 0);
+    depose(&f, texte(QStringLiteral("AB\r\nCD")));
+    EXPECT_EQ(f.text(), QStringLiteral("1ABCD2"));
+    EXPECT_EQ(f.sel_start(), 5);
+
+    f.setText(QStringLiteral("123456"));
+    f.definit_selection(2, 3);
+    depose(&f, texte(QStringLiteral("x")));
+    EXPECT_EQ(f.text(), QStringLiteral("12x3456"));
+
+    textarea_saisie a;
+    a.setPlainText(QStringLiteral("12"));
+    a.definit_selection(1, 0);
+    depose(&a, texte(QStringLiteral("AB\r\nCD")));
+    EXPECT_EQ(a.toPlainText(), QStringLiteral("1AB\nCD2"));
+}
+
+TEST_F(Fields, OwnDragOfTheOutputWindowsIsIgnoredButAFileIsRead)
+{
+    voisinage().chaine_cb_a_dessiner = [] { return QStringLiteral("aBc"); };
+    textfield_saisie f;
+    depose(&f, texte(QStringLiteral("aBc")));
+    EXPECT_EQ(f.text(), QString());
+    // Letter case counts: barcode-font data is case-significant.
+    depose(&f, texte(QStringLiteral("abc")));
+    EXPECT_EQ(f.text(), QStringLiteral("abc"));
+
+    QTemporaryDir d;
+    QFile fi(d.filePath(QStringLiteral("data.txt")));
+    ASSERT_TRUE(fi.open(QIODevice::WriteOnly));
+    fi.write("aBc");
+    fi.close();
+    auto* m = new QMimeData;
+    m->setUrls({QUrl::fromLocalFile(fi.fileName())});
+    f.clear();
+    depose(&f, m);
+    EXPECT_EQ(f.text(), QStringLiteral("aBc"));
+    // Only text files are accepted.
+    auto* autre = new QMimeData;
+    autre->setUrls({QUrl::fromLocalFile(d.filePath(QStringLiteral("x.png")))});
+    EXPECT_FALSE(depot_accepte(autre));
+    delete autre;
+}
+
+TEST_F(Fields, ContextualMenuItemsAndActions)
+{
+    textfield_saisie f;
+    std::unique_ptr<QMenu> m(f.construit_menu_contextuel(nullptr));
+    EXPECT_EQ(etats_menu(m.get()), QStringList({"Cu&t0", "&Copy0", "&Paste0", "&Delete0", "-", "Select &All0"}));
+
+    f.setText(QStringLiteral("1234"));
+    f.definit_selection(1, 2);
+    EXPECT_TRUE(f.action_menu_contextuel(QStringLiteral("&Delete")));
+    EXPECT_EQ(f.text(), QStringLiteral("14"));
+    EXPECT_EQ(f.sel_start(), 1);
+
+    f.setText(QStringLiteral("abcd"));
+    f.definit_selection(1, 2);
+    f.action_menu_contextuel(QStringLiteral("Cu&t"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
+    EXPECT_EQ(f.text(), QStringLiteral("ad"));
+    EXPECT_EQ(f.sel_start(), 1);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("X\nY"));
+    f.definit_selection(0, 1);
+    f.action_menu_contextuel(QStringLiteral("&Paste"));
+    EXPECT_EQ(f.text(), QStringLiteral("XYd"));
+    EXPECT_EQ(f.sel_start(), 2);
+    EXPECT_FALSE(f.action_menu_contextuel(QStringLiteral("Other")));
+
+    // The Edit menu's paste goes through the field too.
+    f.setFocus();
+    f.definit_selection(3, 0);
+    QTest::keySequence(&f, QKeySequence::Paste);
+    EXPECT_EQ(f.text(), QStringLiteral("XYdXY"));
+
+    textarea_saisie a;
+    a.setPlainText(QStringLiteral("12"));
+    a.definit_selection(0, 1);
+    a.action_menu_contextuel(QStringLiteral("&Paste"));
+    EXPECT_EQ(a.toPlainText(), QStringLiteral("X\nY2"));
+}
+
+TEST_F(Fields, ContextualClickActsOnTheSelectionTheOperatorHad)
+{
+    textfield_saisie f;
+    f.setText(QStringLiteral("abcd"));
+    f.definit_selection(1, 2);
+    QTest::mousePress(&f, Qt::RightButton, {}, QPoint(2, 2));
+    f.definit_selection(4, 0);  // the click moved the selection
+    std::unique_ptr<QMenu> m(f.construit_menu_contextuel(nullptr));
+    EXPECT_EQ(f.sel_start(), 1);
+    EXPECT_EQ(f.sel_length(), 2);
+    f.action_menu_contextuel(QStringLiteral("&Copy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
+}
+
+TEST_F(Fields, LineEndsSetByProgramAreRemovedAndReportedTwice)
+{
+    textfield_saisie f;
+    QSignalSpy change(&f, &textfield_saisie::TextChange);
+    f.setText(QStringLiteral("A\r\nB"));
+    EXPECT_EQ(f.text(), QStringLiteral("AB"));
+    EXPECT_EQ(change.count(), 2);
+
+    textarea_saisie une;
+    une.multiligne = false;
+    une.setPlainText(QStringLiteral("xy"));
+    une.definit_selection(1, 0);
+    une.insertPlainText(QStringLiteral("\n"));
+    EXPECT_EQ(une.toPlainText(), QStringLiteral("xy"));
+    textarea_saisie plusieurs;
+    plusieurs.insertPlainText(QStringLiteral("a\nb"));
+    EXPECT_EQ(plusieurs.toPlainText(), QStringLiteral("a\nb"));
+}
+
+TEST_F(Fields, DigitFieldRules)
+{
+    textfield_entier_positif f;
+    f.nb_maxi_chiffres = 3;
+    f.setText(QStringLiteral("12"));
+    f.ouvrir();
+    QSignalSpy change(&f, &textfield_saisie::TextChange);
+    f.setText(QStringLiteral("123"));
+    EXPECT_EQ(change.count(), 1);
+    f.setText(QStringLiteral("1234"));
+    EXPECT_EQ(f.text(), QStringLiteral("123"));
+    EXPECT_EQ(bips, 1);
+    EXPECT_TRUE(fausse.questions.isEmpty());
+
+    struct ligne {
+        const char* texte;
+        const char* apres;
+        int messages, bips;
+    } lignes[] = {
+        {"12a", "123", 1, 0}, {"1 2", "123", 1, 0}, {"-12", "123", 1, 0}, {"1,2", "123", 1, 0},
+        {"007", "007", 0, 0}, {"0007", "007", 0, 1}, {"\r\n45\n", "45", 0, 0},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.texte);
+        fausse.questions.clear();
+        bips = 0;
+        f.setText(QString::fromLatin1(l.texte));
+        EXPECT_EQ(f.text(), QString::fromLatin1(l.apres));
+        EXPECT_EQ(fausse.questions.size(), l.messages);
+        if (l.messages) {
+            EXPECT_EQ(fausse.questions[0].msg, QStringLiteral("This field only accepts digits!"));
+        }
+        EXPECT_EQ(bips, l.bips);
+    }
+    // Emptied: the last value comes back wholly selected.
+    f.setText(QString());
+    EXPECT_EQ(f.text(), QStringLiteral("45"));
+    EXPECT_EQ(f.sel_start(), 0);
+    EXPECT_EQ(f.sel_length(), 2);
+}
+
+TEST_F(Fields, DigitFieldMinimum)
+{
+    textfield_entier_positif f;
+    f.valeur_mini = 1;
+    f.setText(QStringLiteral("1"));
+    f.ouvrir();
+    f.setText(QStringLiteral("0"));
+    EXPECT_EQ(f.text(), QStringLiteral("1"));
+    EXPECT_TRUE(fausse.questions.isEmpty());
+    f.setText(QStringLiteral("01"));
+    EXPECT_EQ(f.text(), QStringLiteral("01"));
+
+    textfield_entier_positif g;
+    g.valeur_mini = 5;
+    g.alerte_mini = true;
+    g.setText(QStringLiteral("7"));
+    g.ouvrir();
+    g.setText(QStringLiteral("3"));
+    EXPECT_EQ(g.text(), QStringLiteral("7"));
+    ASSERT_EQ(fausse.questions.size(), 1);
+    EXPECT_EQ(fausse.questions[0].msg, QStringLiteral("The minimum value of this field is 5!"));
+
+    // A first text outside the limits is not kept as the value to come back to.
+    textfield_entier_positif h;
+    h.nb_maxi_chiffres = 2;
+    h.setText(QStringLiteral("12345"));
+    h.ouvrir();
+    EXPECT_EQ(h.text(), QString());
+}
+
+TEST_F(Fields, DecimalFieldRulesAndValue)
+{
+    textfield_reel_positif f;
+    f.nb_maxi_chiffres_entiers = 4;
+    f.nb_maxi_chiffes_decimaux = 2;
+    for (const char* bon : {"1234,56", "1234.5", "12", ",5", ""}) {
+        SCOPED_TRACE(bon);
+        f.setText(QString::fromLatin1(bon));
+        EXPECT_EQ(f.text(), QString::fromLatin1(bon));
+    }
+    f.setText(QStringLiteral("12"));
+    for (const char* trop : {"12345", "1,234"}) {
+        SCOPED_TRACE(trop);
+        bips = 0;
+        f.setText(QString::fromLatin1(trop));
+        EXPECT_EQ(f.text(), QStringLiteral("12"));
+        EXPECT_EQ(bips, 1);
+    }
+    for (const char* faux : {"1,2,3", "1.2.3", "1,2.3", "-1", "12a"}) {
+        SCOPED_TRACE(faux);
+        fausse.questions.clear();
+        f.setText(QString::fromLatin1(faux));
+        EXPECT_EQ(f.text(), QStringLiteral("12"));
+        ASSERT_EQ(fausse.questions.size(), 1);
+        EXPECT_EQ(fausse.questions[0].msg, QStringLiteral("This field only accepts a number!"));
+    }
+    struct {
+        const char* t;
+        double v;
+    } valeurs[] = {{"1234,56", 1234.56}, {",5", 0.5}, {"12.", 12}, {"", 0}, {",", 0}};
+    for (const auto& v : valeurs) {
+        f.setText(QString::fromLatin1(v.t));
+        EXPECT_DOUBLE_EQ(f.valeur(), v.v) << v.t;
+    }
+}

@@ -1,0 +1,102 @@
+#include "aide_ui.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ui;
+
+TEST(Arrows, PolygonsOfTheFiftyByThirtyArrows)
+{
+    EXPECT_EQ(fleche_droite::polygone(QStringLiteral("right"), 50, 30),
+              QPolygon({{0, 8}, {30, 8}, {30, 0}, {50, 15}, {30, 30}, {30, 22}, {0, 22}}));
+    EXPECT_EQ(fleche_droite::polygone(QStringLiteral("left"), 50, 30),
+              QPolygon({{0, 15}, {20, 0}, {20, 8}, {50, 8}, {50, 22}, {20, 22}, {20, 30}}));
+    // Any direction but "left" draws a right arrow.
+    EXPECT_EQ(fleche_droite::polygone(QStringLiteral("up"), 50, 30), fleche_droite::polygone(QStringLiteral("right"), 50, 30));
+}
+
+class SmallControls : public fixture_ui {};
+
+TEST_F(SmallControls, ArrowDrawsPressesAndActs)
+{
+    fleche_gauche f;
+    f.BackColor = Qt::white;
+    f.resize(50, 30);
+    QImage img = f.grab().toImage();
+    EXPECT_EQ(img.pixelColor(35, 15), QColor(0x8C, 0x07, 0x36));  // shaft
+    EXPECT_EQ(img.pixelColor(5, 3), QColor(Qt::white));           // beside the head
+    QSignalSpy action(&f, &fleche_droite::Action);
+    QTest::mousePress(&f, Qt::LeftButton, {}, QPoint(25, 15));
+    EXPECT_EQ(f.FrontColor, QColor(0xAA, 0x1F, 0x4E));
+    // Released far away: still an Action.
+    QTest::mouseRelease(&f, Qt::LeftButton, {}, QPoint(500, 500));
+    EXPECT_EQ(action.count(), 1);
+    EXPECT_EQ(f.FrontColor, QColor(0x8C, 0x07, 0x36));
+
+    f.setEnabled(false);
+    img = f.grab().toImage();
+    EXPECT_EQ(img.pixelColor(35, 15), QColor(Qt::white));
+    QTest::mousePress(&f, Qt::LeftButton, {}, QPoint(25, 15));
+    QTest::mouseRelease(&f, Qt::LeftButton, {}, QPoint(25, 15));
+    EXPECT_EQ(action.count(), 1);
+}
+
+TEST(WrappedLabel, WrapWidthAndBaselines)
+{
+    EXPECT_EQ(label_centre::largeur_coupure(300, 0, QStringLiteral("LucidaGrande"), true), 288);
+    EXPECT_EQ(label_centre::largeur_coupure(300, 0, QStringLiteral("LucidaGrande"), false), 294);
+    EXPECT_EQ(label_centre::largeur_coupure(300, 5, QStringLiteral("DejaVu Serif"), true), 290);
+    struct ligne {
+        const char* c;
+        int H, marge, m, a, y;
+    } lignes[] = {
+        {"center", 100, 0, 41, 12, 12 + 29},
+        {"center", 30, 0, 41, 12, 12},       // taller than the control: starts at the top
+        {"down", 100, 5, 40, 12, 12 + 55},
+        {"down", 40, 5, 40, 12, 12},
+        {"top", 100, 5, 40, 12, 17},
+        {"sideways", 100, 5, 40, 12, 17},    // any other word is "top"
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.c);
+        EXPECT_EQ(label_centre::ligne_base(QString::fromLatin1(l.c), l.H, l.marge, l.m, l.a), l.y);
+    }
+}
+
+TEST_F(SmallControls, TopLabelTakesTheHeightOfItsText)
+{
+    label_haut l;
+    l.marge = 5;
+    l.Text = QStringLiteral("A help note\nof two lines");
+    l.resize(200, 300);
+    l.grab();
+    EXPECT_EQ(l.height(), l.hauteur_bloc() + 10);
+    label_centre c;
+    c.Text = l.Text;
+    c.resize(200, 300);
+    c.grab();
+    EXPECT_EQ(c.height(), 300);
+}
+
+TEST_F(SmallControls, LinkColoursAndEvents)
+{
+    label_lien l;
+    l.setText(QStringLiteral("Open the obtained file folder"));
+    l.resize(200, 22);
+    EXPECT_EQ(l.couleur(), label_lien::repos);
+    QStringList ordre;
+    QObject::connect(&l, &label_lien::Action, [&] { ordre << "Action"; });
+    QObject::connect(&l, &label_lien::MouseUp, [&] { ordre << "MouseUp"; });
+    QObject::connect(&l, &label_lien::MouseDown, [&] { ordre << "MouseDown"; });
+    QTest::mousePress(&l, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(l.couleur(), label_lien::enfonce);
+    QTest::mouseRelease(&l, Qt::LeftButton, {}, QPoint(200, 22));  // right and bottom edges count
+    EXPECT_EQ(ordre, QStringList({"MouseDown", "Action", "MouseUp"}));
+    EXPECT_EQ(l.couleur(), label_lien::repos);
+    ordre.clear();
+    QTest::mousePress(&l, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(&l, Qt::LeftButton, {}, QPoint(201, 10));
+    EXPECT_EQ(ordre, QStringList({"MouseDown"}));
+    EXPECT_EQ(l.couleur(), label_lien::repos);
+}

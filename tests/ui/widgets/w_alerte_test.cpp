@@ -1,0 +1,434 @@
+#include "aide_ui.h"
+#include "quorvane/core/widgets/interface.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using ui::dispose_rangee;
+using ui::w_alerte;
+
+namespace {
+
+int largeur_texte(const QString& t, bool gras = true)
+{
+    return bibliotheque::string_width(t, QString::fromLatin1(bibliotheque::famille_controles), 13, gras, false);
+}
+
+int largeur_bouton(const QString& t) { return std::max(80, 33 + largeur_texte(t)); }
+
+// Clicks a control of the dialog once its modal show runs.
+ui::script_modal::action clique(std::function<QWidget*(w_alerte&)> quoi)
+{
+    return [quoi](ui::w_secondaire& f) {
+        auto& w = static_cast<w_alerte&>(f);
+        QWidget* c = quoi(w);
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            b->click();
+        else
+            w.validation(c);
+    };
+}
+
+ui::script_modal::action touche(Qt::Key k)
+{
+    return [k](ui::w_secondaire& f) { QTest::keyClick(&f, k); };
+}
+
+} // namespace
+
+// Rows from the dialog's layout rules: needed width, window growth, right-to-left placement.
+TEST(DialogLayout, RowVectors)
+{
+    struct ligne {
+        const char* cas;
+        std::vector<int> largeurs;
+        std::vector<bool> cases;
+        double facteur;
+        int W, H, label;
+        std::vector<int> lefts;
+    } lignes[] = {
+        {"one OK button", {80}, {false}, 1.0, 480, 282, 232, {384}},
+        {"three 200-pixel buttons", {200, 200, 200}, {false, false, false}, 1.0, 664, 391, 320, {448, 232, 16}},
+        {"factor 2 with two small buttons", {80, 80}, {false, false}, 2.0, 960, 564, 464, {864, 768}},
+        {"check box keeps its left", {80, 80, 250}, {false, false, true}, 1.0, 480, 282, 232, {384, 288, 12}},
+        {"check box counted in the width", {80, 80, 300}, {false, false, true}, 1.0, 524, 308, 253, {428, 332, 12}},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        const auto d = dispose_rangee(l.largeurs, l.cases, l.facteur);
+        EXPECT_EQ(d.largeur, l.W);
+        EXPECT_EQ(d.hauteur, l.H);
+        EXPECT_EQ(d.hauteur_label_centre, l.label);
+        EXPECT_EQ(d.lefts, l.lefts);
+    }
+    EXPECT_DOUBLE_EQ(dispose_rangee({200, 200, 200}, {}, 1.0).facteur, 664.0 / 480.0);
+}
+
+class Dialog : public fixture_ui {};
+
+TEST_F(Dialog, MessageWithOneButtonKeepsTheDesignSize)
+{
+    ui::script_modal script;
+    w_alerte& w = w_alerte::instance();
+    int64_t compte_pendant = -1;
+    script.ajoute([&](ui::w_secondaire& f) {
+        compte_pendant = ui::affichee();
+        EXPECT_EQ(f.size(), QSize(480, 282));
+        EXPECT_EQ(w.bt_un()->geometry(), QRect(384, 244, 80, 22));
+        EXPECT_EQ(w.label_message_justifie_centre()->text(), QStringLiteral("Hello"));
+        EXPECT_TRUE(w.cb_ne_plus()->isHidden());
+        w.bt_un()->click();
+    });
+    w.message(QStringLiteral("Hello"));
+    EXPECT_EQ(w.retour_operateur(), 1);
+    EXPECT_EQ(compte_pendant, 1);
+    EXPECT_EQ(ui::affichee(), 0);
+    EXPECT_EQ(script.nb_echecs(), 0);
+}
+
+TEST_F(Dialog, EscReturnAndEnterEndWithMinusOne)
+{
+    w_alerte& w = w_alerte::instance();
+    for (Qt::Key k : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        ui::script_modal script;
+        script.ajoute(touche(k));
+        EXPECT_FALSE(w.proposition_ok_annuler(QStringLiteral("Sure?"), true));
+        EXPECT_EQ(w.retour_operateur(), -1);
+        EXPECT_EQ(script.nb_echecs(), 0);
+    }
+    // The text field of an input does not swallow Return.
+    ui::script_modal script;
+    script.ajoute([&](ui::w_secondaire&) {
+        w.tf_texte()->setFocus();
+        QTest::keyClick(w.tf_texte(), Qt::Key_Return);
+    });
+    QString t = QStringLiteral("kept");
+    EXPECT_FALSE(w.saisie_texte_monoligne(QStringLiteral("Name?"), t));
+    EXPECT_EQ(t, QStringLiteral("kept"));
+}
+
+TEST_F(Dialog, ThreeButtonsGrowTheWindowForOneDisplayOnly)
+{
+    w_alerte& w = w_alerte::instance();
+    const QString b1 = QStringLiteral("A first rather long caption for the test");
+    const QString b2 = QStringLiteral("Second long caption of the same test row");
+    const QString b3 = QStringLiteral("Third long caption that also needs room");
+    const auto d = dispose_rangee({largeur_bouton(b1), largeur_bouton(b2), largeur_bouton(b3)}, {}, 1.0);
+    ASSERT_GT(d.largeur, 480);
+    ui::script_modal script;
+    script.ajoute([&](ui::w_secondaire& f) {
+        EXPECT_EQ(f.size(), QSize(d.largeur, d.hauteur));
+        EXPECT_EQ(w.label_message_justifie_centre()->height(), d.hauteur_label_centre);
+        EXPECT_EQ(w.bt_un()->x(), d.lefts[0]);
+        EXPECT_EQ(w.bt_deux()->x(), d.lefts[1]);
+        EXPECT_EQ(w.bt_trois()->x(), d.lefts[2]);
+        // The row keeps its distance to the bottom edge.
+        EXPECT_EQ(w.bt_un()->y() + w.bt_un()->height(), d.hauteur - 16);
+        w.bt_deux()->click();
+    });
+    script.ajoute(clique([](w_alerte& a) { return a.bt_un(); }));
+    EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("Choose"), b1, b2, b3), b2);
+    EXPECT_DOUBLE_EQ(w.facteur_taille_fenetre, 1.0);
+    w.message(QStringLiteral("back to the design size"));
+    EXPECT_EQ(w.size(), QSize(480, 282));
+}
+
+TEST_F(Dialog, FactorTwoDoublesTheNextDisplay)
+{
+    w_alerte& w = w_alerte::instance();
+    ui::script_modal script;
+    script.ajoute([&](ui::w_secondaire& f) {
+        EXPECT_EQ(f.size(), QSize(960, 564));
+        EXPECT_EQ(w.label_message_justifie_centre()->height(), 464);
+        w.bt_un()->click();
+    });
+    w.facteur_taille_fenetre = 2.0;
+    EXPECT_TRUE(w.proposition_ok_annuler(QStringLiteral("Big")));
+    EXPECT_DOUBLE_EQ(w.facteur_taille_fenetre, 1.0);
+}
+
+TEST_F(Dialog, ResultCodesFollowTheOrderOfAddition)
+{
+    w_alerte& w = w_alerte::instance();
+    ui::script_modal script;
+    // The third button stands second when the second caption is empty.
+    script.ajoute([&](ui::w_secondaire&) {
+        EXPECT_LT(w.bt_trois()->x(), w.bt_un()->x());
+        EXPECT_TRUE(w.bt_deux()->isHidden());
+        w.bt_trois()->click();
+    });
+    EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("One"), {}, QStringLiteral("Three")),
+              QStringLiteral("Three"));
+    EXPECT_EQ(w.retour_operateur(), 2);
+
+    struct cas {
+        const char* nom;
+        std::function<QString()> appel;
+        std::function<QWidget*(w_alerte&)> clic;
+        QString attendu;
+    } lignes[] = {
+        {"button of bouton_lien", [&] { return w.proposition_bouton_lien("m", "OK", "Open it"); },
+         [](w_alerte& a) -> QWidget* { return a.bt_un(); }, "OK"},
+        {"link of bouton_lien", [&] { return w.proposition_bouton_lien("m", "OK", "Open it"); },
+         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, "Open it"},
+        {"keyboard on bouton_lien", [&] { return w.proposition_bouton_lien("m", "OK", "Open it"); },
+         [](w_alerte&) -> QWidget* { return nullptr; }, ""},
+        {"link of 2boutons_lien", [&] { return w.proposition_2boutons_lien("m", "A", "B", "L"); },
+         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, "L"},
+        {"second link of bouton_2liens", [&] { return w.proposition_bouton_2liens("m", "A", "L1", "L2"); },
+         [](w_alerte& a) -> QWidget* { return a.lien_deux(); }, "L2"},
+        {"button of long_bouton_lien", [&] { return w.proposition_long_bouton_lien("m", "OK", "L"); },
+         [](w_alerte& a) -> QWidget* { return a.bt_un(); }, "OK"},
+        {"second of multi_boutons_long", [&] { return w.proposition_multi_boutons_long("m", "OK", "Transfer"); },
+         [](w_alerte& a) -> QWidget* { return a.bt_deux(); }, "Transfer"},
+        {"first of multi_boutons_titre", [&] { return w.proposition_multi_boutons_titre("T", "m", "OK"); },
+         [](w_alerte& a) -> QWidget* { return a.bt_un(); }, "OK"},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.nom);
+        ui::script_modal s;
+        s.ajoute(clique(l.clic));
+        EXPECT_EQ(l.appel(), l.attendu);
+        EXPECT_EQ(s.nb_echecs(), 0);
+    }
+}
+
+TEST_F(Dialog, YesNoPutsTheDefaultAnswerRightmost)
+{
+    w_alerte& w = w_alerte::instance();
+    for (bool defaut : {true, false}) {
+        ui::script_modal s;
+        s.ajoute([&](ui::w_secondaire&) {
+            EXPECT_EQ(w.bt_un()->text(), defaut ? QStringLiteral("Yes") : QStringLiteral("No"));
+            w.bt_un()->click();
+        });
+        EXPECT_EQ(w.proposition_oui_non(QStringLiteral("?"), defaut), defaut);
+    }
+}
+
+TEST_F(Dialog, RememberedKeySkipsTheDisplayAndBeeps)
+{
+    w_alerte& w = w_alerte::instance();
+    ui::script_modal s;
+    // Ticking the box, then Cancel, still remembers the key.
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_FALSE(w.cb_ne_plus()->isHidden());
+        EXPECT_EQ(w.cb_ne_plus()->x(), 12);
+        EXPECT_EQ(w.cb_ne_plus()->width(), largeur_texte(w.cb_ne_plus()->text(), false) + 30);
+        EXPECT_FALSE(w.cb_ne_plus()->isChecked());
+        w.cb_ne_plus()->click();
+        w.bt_deux()->click();
+    });
+    EXPECT_FALSE(w.proposition_ok_annuler(QStringLiteral("Again?"), true, QStringLiteral("k1"), 2));
+    EXPECT_EQ(w_alerte::clefs_consigne(), QStringList{QStringLiteral("k1")});
+    EXPECT_EQ(s.nb_affichages(), 1);
+
+    // Skipped: the default answer, two beeps, no display, no count.
+    EXPECT_TRUE(w.proposition_ok_annuler(QStringLiteral("Again?"), true, QStringLiteral("K1"), 2));
+    EXPECT_EQ(bips, 2);
+    EXPECT_EQ(s.nb_affichages(), 1);
+    w.message(QStringLiteral("m"), QStringLiteral("k1"), 0);
+    EXPECT_EQ(bips, 2);
+    EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("A"), {}, {}, QStringLiteral("k1")),
+              QString());
+    EXPECT_EQ(w.proposition_menu(QStringLiteral("m"), QStringLiteral("Menu"), {QStringLiteral("a")},
+                                 QStringLiteral("k1")),
+              QString());
+    w.message_long(QStringLiteral("m"), QStringLiteral("k1"), 3);
+    EXPECT_EQ(bips, 5);
+    EXPECT_EQ(s.nb_affichages(), 1);
+
+    // With the self-learning window visible it shows, ticked; unticking forgets the key.
+    ui::voisinage().formation_visible = [] { return true; };
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_TRUE(w.cb_ne_plus()->isChecked());
+        w.cb_ne_plus()->click();
+        w.bt_un()->click();
+    });
+    w.message(QStringLiteral("m"), QStringLiteral("k1"), 0);
+    EXPECT_TRUE(w_alerte::clefs_consigne().isEmpty());
+
+    // Two keys in the order ticked; an empty key never shows the box.
+    ui::voisinage().formation_visible = {};
+    for (const char* k : {"b", "a"}) {
+        s.ajoute([&](ui::w_secondaire&) {
+            w.cb_ne_plus()->click();
+            w.bt_un()->click();
+        });
+        w.message(QStringLiteral("m"), QString::fromLatin1(k));
+    }
+    EXPECT_EQ(w_alerte::clefs_consigne(), QStringList({"b", "a"}));
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_TRUE(w.cb_ne_plus()->isHidden());
+        w.bt_un()->click();
+    });
+    w.message(QStringLiteral("m"));
+    EXPECT_EQ(s.nb_echecs(), 0);
+}
+
+TEST_F(Dialog, LongAndTitledFormsPutTheirGeometryBack)
+{
+    w_alerte& w = w_alerte::instance();
+    const QRect zone = w.ta_texte()->geometry();
+    const QRect label = w.label_message_justifie_centre()->geometry();
+    ui::script_modal s;
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_EQ(w.ta_texte()->geometry(), QRect(96, 12, 373, 222));
+        EXPECT_TRUE(w.label_message_justifie_centre()->isHidden());
+        EXPECT_EQ(w.ta_texte()->toPlainText(), QStringLiteral("long"));
+        w.bt_un()->click();
+    });
+    w.message_long(QStringLiteral("long"));
+    EXPECT_EQ(w.ta_texte()->geometry(), zone);
+
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_EQ(w.label_titre()->geometry().top(), 41);
+        EXPECT_EQ(w.label_titre()->height(), 21);
+        EXPECT_EQ(w.label_message_justifie_centre()->geometry(), QRect(96, 84, 381, 150));
+        w.bt_un()->click();
+    });
+    w.proposition_multi_boutons_titre(QStringLiteral("Title"), QStringLiteral("m"), QStringLiteral("OK"));
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_EQ(w.label_titre()->geometry().top(), 30);
+        EXPECT_EQ(w.label_titre()->height(), 43);
+        w.bt_un()->click();
+    });
+    w.proposition_multi_boutons_titre(QStringLiteral("Two\nlines"), QStringLiteral("m"), QStringLiteral("OK"));
+    EXPECT_EQ(w.label_message_justifie_centre()->geometry(), label);
+    EXPECT_EQ(s.nb_echecs(), 0);
+}
+
+TEST_F(Dialog, MenuForms)
+{
+    w_alerte& w = w_alerte::instance();
+    const QStringList items = {QStringLiteral("Same"), QStringLiteral("Same"), QStringLiteral("Other")};
+    ui::script_modal s;
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_EQ(w.bt_menu()->menu()->actions().size(), 3);
+        EXPECT_EQ(w.bt_menu()->width(), largeur_bouton(QStringLiteral("Install")));
+        w.bt_menu()->menu()->actions()[1]->trigger();
+    });
+    EXPECT_EQ(w.proposition_menu_lien("m", "Install", items, "Folder"), QStringLiteral("Same"));
+    s.ajoute(clique([](w_alerte& a) { return a.lien_un(); }));
+    EXPECT_EQ(w.proposition_menu_lien("m", "Install", items, "Folder"), QStringLiteral("Folder"));
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_GT(w.bt_deux()->x(), w.bt_menu()->x());
+        w.bt_deux()->click();
+    });
+    EXPECT_EQ(w.proposition_menu_bouton("m", "Install", items, "Cancel"), QStringLiteral("Cancel"));
+    s.ajoute([&](ui::w_secondaire&) { w.choisit_ligne_menu(2); });
+    EXPECT_EQ(w.proposition_menu_bouton("m", "Install", items, "Cancel"), QStringLiteral("Other"));
+    s.ajoute([&](ui::w_secondaire&) { w.choisit_ligne_menu(1); });
+    EXPECT_EQ(w.proposition_menu("m", "Pick", items), QStringLiteral("1"));
+    s.ajoute([&](ui::w_secondaire&) { w.choisit_ligne_menu(0); });
+    EXPECT_EQ(w.proposition_menu("m", "Pick", items), QStringLiteral("0"));
+    s.ajoute(touche(Qt::Key_Escape));
+    EXPECT_EQ(w.proposition_menu("m", "Pick", items), QString());
+    // An empty menu: only the link closes it.
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_TRUE(w.bt_menu()->menu()->actions().isEmpty());
+        w.lien_un()->setEnabled(true);
+        w.validation(w.lien_un());
+    });
+    EXPECT_EQ(w.proposition_menu_lien("m", "Install", {}, "Folder"), QStringLiteral("Folder"));
+    EXPECT_EQ(s.nb_echecs(), 0);
+}
+
+TEST_F(Dialog, TextInputsAndDisplays)
+{
+    w_alerte& w = w_alerte::instance();
+    ui::script_modal s;
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_EQ(w.label_message_justifie_bas()->height(), 170);
+        EXPECT_EQ(w.tf_texte()->text(), QStringLiteral("start"));
+        w.tf_texte()->clear();
+        w.bt_un()->click();
+    });
+    QString t = QStringLiteral("start");
+    EXPECT_TRUE(w.saisie_texte_monoligne(QStringLiteral("Name?"), t));
+    EXPECT_EQ(t, QString());
+    EXPECT_EQ(w.label_message_justifie_bas()->height(), 84);
+
+    s.ajoute([&](ui::w_secondaire&) {
+        w.tf_texte()->setText(QStringLiteral("changed"));
+        w.bt_deux()->click();
+    });
+    t = QStringLiteral("start");
+    EXPECT_FALSE(w.saisie_texte_monoligne(QStringLiteral("Name?"), t));
+    EXPECT_EQ(t, QStringLiteral("start"));
+
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_FALSE(w.ta_texte()->isReadOnly());
+        w.ta_texte()->setPlainText(QStringLiteral("a\nb"));
+        w.bt_un()->click();
+    });
+    EXPECT_TRUE(w.saisie_texte_multilignes(QStringLiteral("Lines?"), t));
+    EXPECT_EQ(t, QStringLiteral("a\nb"));
+
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_EQ(w.label_message_justifie_bas()->text(), QStringLiteral("Preview of the clipboard"));
+        EXPECT_TRUE(w.ta_texte()->isReadOnly());
+        EXPECT_EQ(w.ta_texte()->toPlainText(), QStringLiteral("x"));
+        QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    w.montre_texte(QStringLiteral("Preview of the clipboard"), QStringLiteral("x"));
+
+    double n = 3;
+    t = QStringLiteral("3");
+    EXPECT_FALSE(w.saisie_nombre(QStringLiteral("?"), n, t));
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(t, QStringLiteral("3"));
+    EXPECT_EQ(s.nb_affichages(), 4);
+    EXPECT_EQ(s.nb_echecs(), 0);
+}
+
+TEST_F(Dialog, NestedDisplayGetsARealAnswer)
+{
+    w_alerte& w = w_alerte::instance();
+    ui::script_modal s;
+    QString reponse_imbriquee;
+    s.ajoute([&](ui::w_secondaire&) {
+        // A second question while the first is on screen: its own window, its own answer.
+        reponse_imbriquee = ui::dialogue().proposition_multi_boutons(QStringLiteral("inner"), QStringLiteral("Go on"),
+                                                                     QStringLiteral("Cancel"));
+        EXPECT_EQ(ui::affichee(), 1);
+        EXPECT_EQ(w.label_message_justifie_centre()->text(), QStringLiteral("outer"));
+        w.bt_deux()->click();
+    });
+    s.ajoute([](ui::w_secondaire& f) {
+        auto& inner = static_cast<w_alerte&>(f);
+        EXPECT_NE(&inner, &w_alerte::instance());
+        EXPECT_EQ(ui::affichee(), 2);
+        inner.bt_un()->click();
+    });
+    EXPECT_FALSE(ui::dialogue().proposition_ok_annuler(QStringLiteral("outer")));
+    EXPECT_EQ(reponse_imbriquee, QStringLiteral("Go on"));
+    EXPECT_EQ(ui::affichee(), 0);
+    EXPECT_EQ(s.nb_echecs(), 0);
+    (void)w;
+}
+
+TEST_F(Dialog, FakeAnswererRecordsAndAnswers)
+{
+    ui::alerte_factice f;
+    ui::installe_dialogue(&f);
+    f.a_venir = {{QStringLiteral("Cancel"), {}}, {QStringLiteral("OK"), QStringLiteral("typed")}};
+    EXPECT_FALSE(ui::dialogue().proposition_ok_annuler(QStringLiteral("Sure?")));
+    QString t;
+    EXPECT_TRUE(ui::dialogue().saisie_texte_monoligne(QStringLiteral("Name?"), t));
+    EXPECT_EQ(t, QStringLiteral("typed"));
+    f.repondeur = [](const ui::alerte_factice::question& q) {
+        return ui::alerte_factice::reponse{q.items.value(1), {}};
+    };
+    EXPECT_EQ(ui::dialogue().proposition_menu(QStringLiteral("m"), QStringLiteral("M"), {"a", "b"}), QStringLiteral("1"));
+    ASSERT_EQ(f.questions.size(), 3);
+    EXPECT_EQ(f.questions[0].forme, QStringLiteral("proposition_ok_annuler"));
+    EXPECT_EQ(f.questions[0].choix, QStringList({"OK", "Cancel"}));
+}

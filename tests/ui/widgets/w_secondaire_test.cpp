@@ -1,0 +1,146 @@
+#include "aide_ui.h"
+#include "quorvane/ui/widgets/w_secondaire.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+using ui::position_secondaire;
+
+namespace {
+
+struct ligne_placement {
+    const char* cas;
+    int64_t type;
+    std::optional<QRect> affichee;
+    QSize propre;
+    QPoint attendu;
+};
+
+} // namespace
+
+TEST(Placement, FollowsTheTypeAndTruncatesHalves)
+{
+    const QRect ecran(0, 0, 1000, 700);
+    const ligne_placement lignes[] = {
+        {"no window on display, type 1", 1, std::nullopt, {200, 100}, {400, 300}},
+        {"no window on display, type 2", 2, std::nullopt, {200, 100}, {400, 300}},
+        {"type 2 cascades whatever the size", 2, QRect(100, 50, 300, 300), {999, 999}, {121, 71}},
+        {"type 0 centres on screen 0", 0, QRect(100, 50, 300, 300), {200, 100}, {400, 300}},
+        {"type 1 over the window", 1, QRect(100, 50, 300, 200), {100, 100}, {200, 100}},
+        {"ten pixels wider starts five left", 1, QRect(100, 50, 300, 200), {310, 200}, {95, 50}},
+        {"odd difference of 5 truncates to 2", 1, QRect(100, 50, 300, 200), {295, 195}, {102, 52}},
+        {"difference of -5: 97.5 truncates to 97", 1, QRect(100, 50, 300, 200), {305, 205}, {97, 47}},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        EXPECT_EQ(position_secondaire(l.type, l.affichee, ecran, l.propre), l.attendu);
+    }
+    // Screen origin and odd sizes on screen 0: 10 + (101 - 50) / 2.0 = 35.5 -> 35.
+    EXPECT_EQ(position_secondaire(7, std::nullopt, QRect(10, 20, 101, 61), {50, 30}), QPoint(35, 35));
+}
+
+class SecondaryWindow : public fixture_ui {};
+
+TEST_F(SecondaryWindow, ComesForwardOnlyWithAWindowOnDisplay)
+{
+    int reactivations = 0;
+    QWidget principale;
+    principale.setGeometry(100, 50, 600, 400);
+    bool affichee = false;
+    ui::voisinage().w_affichee = [&]() -> QWidget* { return affichee ? &principale : nullptr; };
+    ui::voisinage().reactive_toutes_fenetres = [&] { ++reactivations; };
+    ui::w_secondaire w;
+    w.resize(200, 100);
+    w.positionner(2);
+    EXPECT_EQ(reactivations, 0);
+    const QRect dispo = QGuiApplication::screens().value(0)->availableGeometry();
+    EXPECT_EQ(w.geometry().topLeft(), position_secondaire(2, std::nullopt, dispo, {200, 100}));
+    affichee = true;
+    w.positionner(2);
+    EXPECT_EQ(reactivations, 1);
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(121, 71));
+    w.positionner(0);
+    EXPECT_EQ(reactivations, 2);
+    EXPECT_EQ(w.geometry().topLeft(), position_secondaire(0, std::nullopt, dispo, {200, 100}));
+}
+
+TEST_F(SecondaryWindow, HidingStepsTheSelfLearningFrameOffFirst)
+{
+    ui::w_secondaire w;
+    QLabel a(&w), b(&w), c(&w);
+    QLabel ailleurs;
+    // Three consecutive steps on this window, the one before them elsewhere.
+    QList<QWidget*> pas = {&ailleurs, &a, &b, &c};
+    int courant = 3;
+    QStringList appels;
+    ui::voisinage().formation_maj_w_main = [&](const QString& s) {
+        appels << s;
+        courant = std::max(0, courant - 1);
+        QWidget* cible = pas[courant];
+        w.definit_controle_encadre(cible->window() == &w ? cible : nullptr);
+    };
+    int rafraichis = 0;
+    ui::voisinage().formation_maj_autres = [&] { ++rafraichis; };
+    w.definit_controle_encadre(&c);
+    w.show();
+    w.cacher();
+    EXPECT_EQ(appels, QStringList({"-", "-", "-"}));
+    EXPECT_EQ(courant, 0);
+    EXPECT_EQ(w.controle_encadre(), nullptr);
+    EXPECT_EQ(rafraichis, 1);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(SecondaryWindow, HidingEndsEvenWhenTheStepsNeverLeaveTheWindow)
+{
+    ui::w_secondaire w;
+    QLabel a(&w);
+    int appels = 0;
+    ui::voisinage().formation_maj_w_main = [&](const QString&) { ++appels; w.definit_controle_encadre(&a); };
+    w.definit_controle_encadre(&a);
+    w.cacher();
+    EXPECT_GT(appels, 0);
+    EXPECT_EQ(w.controle_encadre(), nullptr);
+    EXPECT_TRUE(w.isHidden());
+}
+
+TEST_F(SecondaryWindow, ModalShowReturnsOnceHiddenAndKeepsItsControls)
+{
+    ui::script_modal script;
+    ui::w_secondaire w;
+    auto* l = new QLabel(QStringLiteral("kept"), &w);
+    script.ajoute([](ui::w_secondaire& f) { f.cacher(); });
+    script.ajoute([l](ui::w_secondaire& f) {
+        EXPECT_EQ(l->text(), QStringLiteral("kept"));
+        f.cacher();
+    });
+    w.montrer_modale(1);
+    EXPECT_FALSE(w.isVisible());
+    l->setText(QStringLiteral("kept"));
+    w.montrer_modale(1);
+    EXPECT_EQ(script.nb_affichages(), 2);
+    EXPECT_EQ(script.nb_echecs(), 0);
+}
+
+TEST_F(SecondaryWindow, WatchdogEndsAShowThatNobodyAnswers)
+{
+    ui::script_modal script(50);
+    ui::w_secondaire w;
+    script.ajoute([](ui::w_secondaire&) {});  // answers nothing
+    w.montrer_modale(1);
+    EXPECT_EQ(script.nb_echecs(), 1);
+}
+
+TEST_F(SecondaryWindow, FrameIsDrawnRoundTheExplainedControl)
+{
+    ui::w_secondaire w;
+    w.resize(200, 120);
+    QLabel c(&w);
+    c.setGeometry(40, 40, 60, 20);
+    w.definit_controle_encadre(&c);
+    const QImage avec = w.grab().toImage();
+    EXPECT_EQ(avec.pixelColor(37, 50), QColor(0x8C, 0x07, 0x36));
+    w.definit_controle_encadre(nullptr);
+    EXPECT_NE(w.grab().toImage().pixelColor(37, 50), QColor(0x8C, 0x07, 0x36));
+}

@@ -1,0 +1,209 @@
+#include "quorvane/pages/creer_fichier/creation.h"
+
+#include "lignes.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/preferences.h"
+#include "quorvane/files/ecrivain.h"
+#include "quorvane/pages/creer_fichier/reglages.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <optional>
+
+using ArrayPartageStream::type_mot;
+
+namespace creer_fichier {
+
+namespace {
+
+const QString titre = QStringLiteral("Creating a variable printing data file");
+
+QString message_ecriture()
+{
+    return QStringLiteral("An error occurred while writing the file!\n\nThis file may already be opened by another "
+                          "application?\n\nThe operation was aborted!");
+}
+
+// The end-of-run report of the file pages, for a creation: one verb, no empty and no short
+// lines.
+QString rapport(const QString& duree, int64_t lignes, int64_t correctes, bool limite, int64_t erreurs,
+                int64_t guillemets)
+{
+    const QString fin = bibliotheque::eol(1);
+    QString r = titre + bibliotheque::eol(2) + QStringLiteral("Operation performed in ") + duree
+                + bibliotheque::eol(2);
+    r += lignes == 1 ? QStringLiteral("One line was ") : QString::number(lignes) + QStringLiteral(" lines were ");
+    r += QStringLiteral("created");
+    if (lignes == correctes)
+        r += QStringLiteral(" correctly");
+    if (limite)
+        r += QStringLiteral(" (amount limited by operator cancel)");
+    if (lignes != correctes) {
+        r += QStringLiteral(", including:") + fin + QStringLiteral("- ");
+        if (correctes == 0)
+            r += QStringLiteral("none was correctly transcribed");
+        else if (correctes == 1)
+            r += QStringLiteral("one was correctly transcribed");
+        else
+            r += QString::number(correctes) + QStringLiteral(" were correctly transcribed");
+        const auto detail = [&](int64_t n, const char16_t* fin_phrase) {
+            if (n < 1)
+                return;
+            r += fin + QStringLiteral("- ");
+            r += n == 1 ? QStringLiteral("one was detected") : QString::number(n) + QStringLiteral(" were detected");
+            r += QStringView(fin_phrase);
+        };
+        detail(erreurs, u" with a transcribing error");
+        detail(guillemets, u" with quotes errors");
+    }
+    return r;
+}
+
+QString ligne_n(int64_t n)
+{
+    return QStringLiteral("in the ") + QString::number(n) + suffixe_ordinal(n) + QStringLiteral(" created line!");
+}
+
+} // namespace
+
+QString rapport_initie()
+{
+    return titre + bibliotheque::eol(2);
+}
+
+resultat_creation creer_thread(const parametres_creation& p, const liaisons_creation& l)
+{
+    resultat_creation r;
+    std::atomic<bool> arret_local{false};
+    std::atomic<bool>& arret = l.arret ? *l.arret : arret_local;
+    const auto demande = [&](genre_question g, const QString& texte) {
+        return l.demande ? l.demande(question{g, texte, p.fichier}) : QString();
+    };
+    const auto demande_poursuivre = [&](const QString& texte) {
+        if (demande(genre_question::annuler_poursuivre, texte) != u"Go on")
+            arret = true;
+    };
+
+    const int64_t maximum = p.nb_lignes_a_creer;
+    int64_t pourcentage_montre = -1;
+    const auto progression = [&](int64_t valeur) {
+        if (!l.progression || maximum <= 0)
+            return;
+        const int64_t pc = valeur * 100 / maximum;
+        if (pc != pourcentage_montre) {
+            pourcentage_montre = pc;
+            l.progression(valeur, maximum);
+        }
+    };
+    progression(0);
+
+    const qsizetype nb_colonnes = p.colonnes.nb_colonnes();
+    const bool types_justes = p.types.size() == nb_colonnes;
+    const QList<type_mot> types = types_justes ? p.types : QList<type_mot>(nb_colonnes, type_mot::a_proteger_si_necessaire);
+    QStringList tableau_mots(nb_colonnes);
+    uint64_t valeur_variable_a_coder = p.valeur_variable_initiale;
+
+    ArrayOutputStream buffer_ecriture(p.fichier, p.sortie.codage, p.sortie.delimiteur, p.sortie.fin_ligne,
+                                      p.sortie.guillemets);
+    // The rows are transcribed ahead, in order; only the writing and the questions are done here.
+    std::optional<source_lignes> lignes(std::in_place, p, buffer_ecriture.erreur ? 1 : p.fils);
+    while (!arret.load(std::memory_order_relaxed) && r.valeur < maximum && !buffer_ecriture.erreur) {
+        // The row's texts are swapped in, not copied: every buffer goes back to the thread that
+        // made it, to be filled again, and none is freed here.
+        ligne_transcrite& t = lignes->ligne(r.valeur);
+        const int64_t n = ++r.valeur;
+        const bool ok = t.ok;
+        tableau_mots[0].swap(t.code);
+        tableau_mots[1].swap(t.resultat);
+        if (p.colonnes.index_colonne_checksum >= 0)
+            tableau_mots[p.colonnes.index_colonne_checksum].swap(t.checksum);
+        if (p.colonnes.index_colonne_reel >= 0)
+            tableau_mots[p.colonnes.index_colonne_reel].swap(t.reelle);
+        if (p.colonnes.index_colonne_legende >= 0)
+            tableau_mots[p.colonnes.index_colonne_legende].swap(t.legende);
+
+        if (!ok) {
+            ++r.erreurs_transcription;
+            if (p.arret_sur_erreur)
+                demande_poursuivre(rapport_initie() + tableau_mots[1] + bibliotheque::eol(1) + ligne_n(n));
+        }
+        const int64_t remplace = buffer_ecriture.WriteArray(tableau_mots, types);
+        if (ok) {
+            if (remplace > 0) {
+                ++r.erreurs_guillemets;
+                if (p.arret_sur_erreur)
+                    demande_poursuivre(rapport_initie() + QStringLiteral("Error: double quotes necessary ")
+                                       + ligne_n(n));
+            } else {
+                ++r.correctes;
+            }
+        }
+        valeur_variable_a_coder += p.increment;
+        progression(r.valeur);
+    }
+    lignes.reset();   // the helpers stop before the report waits for the operator
+    buffer_ecriture.Close();
+
+    r.arret = arret.load();
+    r.valeur_variable_a_coder = valeur_variable_a_coder;
+    if (buffer_ecriture.erreur) {
+        r.erreur_ecriture = true;
+        demande(genre_question::ok_visu, message_ecriture());
+        return r;
+    }
+
+    const QString texte = rapport(l.duree ? l.duree() : QString(), r.valeur, r.correctes, r.arret,
+                                  r.erreurs_transcription, r.erreurs_guillemets);
+    if (!p.memoriser_derniere_valeur) {
+        demande(genre_question::ok_visu, texte);
+        return r;
+    }
+    const QString v = nombre_complete(valeur_variable_a_coder, p.nb_chiffres_mini);
+    if (valeur_variable_a_coder > variable_maxi) {
+        // The variable field could not take it: said, never dropped in silence.
+        demande(genre_question::ok_visu,
+                texte + bibliotheque::eol(2) + QStringLiteral("The last value computed, ") + v
+                    + QStringLiteral(", has more than 9 digits: the variable cannot remember it, it is not registered!"));
+        return r;
+    }
+    const int64_t en_erreur = r.valeur - r.correctes;
+    QString fin_question;
+    if (r.arret)
+        fin_question = QStringLiteral(", despite the cancel?");
+    else if (en_erreur == 1)
+        fin_question = QStringLiteral(", despite the encountered error?");
+    else if (en_erreur > 1)
+        fin_question = QStringLiteral(", despite the encountered errors?");
+    if (fin_question.isEmpty()) {
+        r.valeur_variable_finale = v;
+        demande(genre_question::ok_visu, texte);
+    } else if (demande(genre_question::ok_annuler,
+                       texte + bibliotheque::eol(2)
+                           + QStringLiteral("Do you want to register the last value computed, that is to say ") + v
+                           + fin_question)
+               == u"OK") {
+        r.valeur_variable_finale = v;
+    }
+    return r;
+}
+
+bool memorise_valeur_variable(const QString& valeur)
+{
+    const QString fichier = preferences::fi_preferences(u"export");
+    if (fichier.isEmpty())
+        return false;
+    // The file as it stands, with only this key changed: the other settings are written at quit,
+    // as the operator decides then. Without a readable file, the whole of it from every page.
+    preferences::nouveau_dictionnaire();
+    if (!QFileInfo::exists(fichier) || preferences::importe_xml_depuis_fichier(fichier) <= 0) {
+        preferences::nouveau_dictionnaire();
+        preferences::import_export_parametres(u"init", u"export");
+    }
+    preferences::dictionnaire_parametres().insert(section_reglages + QStringLiteral("_tf_variable"), valeur);
+    const bool ecrit = preferences::exporte_xml(fichier);
+    preferences::nouveau_dictionnaire();
+    return ecrit;
+}
+
+} // namespace creer_fichier

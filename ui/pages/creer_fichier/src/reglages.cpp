@@ -1,0 +1,71 @@
+#include "quorvane/pages/creer_fichier/reglages.h"
+
+#include "quorvane/core/preferences.h"
+
+namespace creer_fichier {
+
+namespace {
+
+template <class T, std::size_t N>
+const T& ligne(const std::array<T, N>& lignes, int64_t i)
+{
+    return lignes[i >= 0 && i < int64_t(N) ? std::size_t(i) : 0];
+}
+
+} // namespace
+
+bool fin_ligne_permise(int64_t ligne_codage, int64_t ligne_fin_ligne)
+{
+    if (ligne_fin_ligne < 0 || ligne_fin_ligne >= int64_t(lignes_fin_ligne.size()))
+        return false;
+    switch (ligne_codage) {
+    case 0:   // Mac Roman
+        return ligne_fin_ligne <= 1;
+    case 1:   // Windows Latin 1
+        return ligne_fin_ligne == 2;
+    default:
+        return ligne_codage > 1 && ligne_codage < int64_t(lignes_codage.size());
+    }
+}
+
+choix_sortie choix_depuis_lignes(int64_t ligne_delimiteur, int64_t ligne_codage, int64_t ligne_fin_ligne,
+                                 int64_t ligne_guillemets)
+{
+    choix_sortie c;
+    c.delimiteur = ligne(lignes_delimiteur, ligne_delimiteur).etiquette;
+    c.codage = QString::fromUtf16(ligne(lignes_codage, ligne_codage));
+    c.fin_ligne = QString::fromUtf16(ligne(lignes_fin_ligne, ligne_fin_ligne).etiquette);
+    c.guillemets = ArrayPartageStream::protection_depuis_entier(ligne(lignes_guillemets, ligne_guillemets).etiquette);
+    return c;
+}
+
+void reglages_creer_fichier::echange(QStringView sens)
+{
+    const QString& s = section_reglages;
+    appliques = {};
+    appliques.tf_gauche = preferences::parametre_texte(QStringLiteral("tf_gauche"), tf_gauche, sens, s, u"", false);
+    appliques.tf_variable =
+        preferences::parametre_texte(QStringLiteral("tf_variable"), tf_variable, sens, s, u"chiffres", false);
+    appliques.tf_droite = preferences::parametre_texte(QStringLiteral("tf_droite"), tf_droite, sens, s, u"", false);
+    appliques.tf_increment =
+        preferences::parametre_texte(QStringLiteral("tf_increment"), tf_increment, sens, s, u"chiffres", false);
+    appliques.cb_arret_sur_erreur =
+        preferences::parametre_case(QStringLiteral("cb_arret_sur_erreur"), cb_arret_sur_erreur, sens, s);
+    appliques.tf_nb_lignes =
+        preferences::parametre_texte(QStringLiteral("tf_nb_lignes"), tf_nb_lignes, sens, s, u"chiffres", false);
+    appliques.cb_memoriser_derniere_valeur = preferences::parametre_case(
+        QStringLiteral("cb_memoriser_derniere_valeur"), cb_memoriser_derniere_valeur, sens, s);
+    appliques.popup_delimiteur_final = preferences::parametre_index_popup(
+        QStringLiteral("popup_delimiteur_final"), int64_t(lignes_delimiteur.size()), popup_delimiteur_final, sens, s);
+    appliques.popup_guillemets = preferences::parametre_index_popup(
+        QStringLiteral("popup_guillemets"), int64_t(lignes_guillemets.size()), popup_guillemets, sens, s);
+    appliques.popup_codage_final = preferences::parametre_index_popup(
+        QStringLiteral("popup_codage_final"), int64_t(lignes_codage.size()), popup_codage_final, sens, s);
+    appliques.popup_fin_ligne = preferences::parametre_index_popup(
+        QStringLiteral("popup_fin_ligne"), int64_t(lignes_fin_ligne.size()), popup_fin_ligne, sens, s);
+    preferences::parametre_boolean(colonne_checksum, sens, s, QStringLiteral("colonne_checksum"), false);
+    preferences::parametre_boolean(colonne_reel, sens, s, QStringLiteral("colonne_reel"), false);
+    preferences::parametre_boolean(colonne_legende, sens, s, QStringLiteral("colonne_legende"), false);
+}
+
+} // namespace creer_fichier

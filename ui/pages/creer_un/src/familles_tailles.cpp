@@ -1,0 +1,224 @@
+#include "quorvane/ui/pages/creer_un/familles_tailles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace creer_un {
+
+namespace {
+
+bool egal(QStringView a, const char16_t* b) { return a.compare(QStringView(b), Qt::CaseInsensitive) == 0; }
+
+bool contient(const std::vector<int64_t>& l, int64_t v) { return std::find(l.begin(), l.end(), v) != l.end(); }
+
+// Every nominal size of a family's fonts, whatever the coding and caption row.
+std::vector<int64_t> tailles_de_la_famille(famille_taille f)
+{
+    switch (f) {
+    case famille_taille::ean_upc: return {18, 24, 30, 36, 48, 60, 72, 84};
+    case famille_taille::itf: return {75, 84, 96, 108, 120, 132, 144};
+    case famille_taille::gs1_128: return {56, 57, 58, 59, 60, 90};
+    case famille_taille::un_d: return {12, 18, 24, 30, 36, 48, 60, 72, 84};
+    }
+    return {};
+}
+
+constexpr double corps_reel_maximal = 999;
+
+bool corps_reel_valide(double r) { return r > 0 && r <= corps_reel_maximal; }   // NaN fails
+
+constexpr std::array<famille_taille, 4> familles = {famille_taille::ean_upc, famille_taille::itf,
+                                                    famille_taille::gs1_128, famille_taille::un_d};
+
+} // namespace
+
+bool est_ean_upc(int64_t codage)
+{
+    return codage == 1 || codage == 2 || codage == 4 || codage == 5 || codage == 20;
+}
+
+famille_taille famille_du_codage(int64_t codage, QStringView tag)
+{
+    if (est_ean_upc(codage))
+        return famille_taille::ean_upc;
+    if (codage == 13)
+        return famille_taille::itf;
+    if (codage == 12)
+        return egal(tag, tag_ligne_c128) ? famille_taille::un_d : famille_taille::gs1_128;
+    return famille_taille::un_d;
+}
+
+std::vector<int64_t> corps_nominal_possibles(int64_t codage, int64_t indice_legende, QStringView tag)
+{
+    if (codage == 1 || codage == 2 || codage == 20)
+        return indice_legende != 0 ? std::vector<int64_t>{30, 36, 48, 60, 72, 84}
+                                   : std::vector<int64_t>{18, 24, 36, 48, 60, 72};
+    if (codage == 4 || codage == 5)
+        return {30, 36, 48, 60, 72, 84};
+    if (codage == 12)
+        return egal(tag, tag_ligne_c128) ? std::vector<int64_t>{12, 18, 24, 36, 48, 60, 72}
+                                   : std::vector<int64_t>{56, 57, 58, 59, 60, 90};
+    if (codage == 13)
+        return {75, 84, 96, 108, 120, 132, 144};
+    return indice_legende != 0 ? std::vector<int64_t>{24, 30, 36, 48, 60, 72, 84}
+                               : std::vector<int64_t>{12, 18, 24, 36, 48, 60, 72};
+}
+
+int64_t tailles_familles::corps_nominal(famille_taille f) const
+{
+    switch (f) {
+    case famille_taille::ean_upc: return corps_nominal_ean_upc;
+    case famille_taille::itf: return corps_nominal_ITF;
+    case famille_taille::gs1_128: return corps_nominal_GS1_128;
+    case famille_taille::un_d: return corps_nominal_1D;
+    }
+    return 0;
+}
+
+void tailles_familles::set_corps_nominal(famille_taille f, int64_t v)
+{
+    switch (f) {
+    case famille_taille::ean_upc: corps_nominal_ean_upc = v; break;
+    case famille_taille::itf: corps_nominal_ITF = v; break;
+    case famille_taille::gs1_128: corps_nominal_GS1_128 = v; break;
+    case famille_taille::un_d: corps_nominal_1D = v; break;
+    }
+}
+
+double tailles_familles::corps_reel(famille_taille f) const
+{
+    switch (f) {
+    case famille_taille::ean_upc: return corps_reel_ean_upc;
+    case famille_taille::itf: return static_cast<double>(corps_nominal_ITF);
+    case famille_taille::gs1_128: return static_cast<double>(corps_reel_GS1_128);
+    case famille_taille::un_d: return corps_reel_1D;
+    }
+    return 0;
+}
+
+void tailles_familles::set_corps_reel(famille_taille f, double v)
+{
+    switch (f) {
+    case famille_taille::ean_upc: corps_reel_ean_upc = v; break;
+    case famille_taille::itf: break;
+    case famille_taille::gs1_128:
+        // Whole points only; a value no integer holds is left as it was.
+        if (std::isfinite(v) && std::fabs(v) < 1e15)
+            corps_reel_GS1_128 = static_cast<int64_t>(v);
+        break;
+    case famille_taille::un_d: corps_reel_1D = v; break;
+    }
+}
+
+void valide_reglages_importes(tailles_familles& t, int64_t& indice_legende, int64_t codage,
+                              QStringView tag)
+{
+    indice_legende = std::clamp<int64_t>(indice_legende, 0, 3);
+    const tailles_familles defauts;
+    for (famille_taille f : familles) {
+        if (!contient(tailles_de_la_famille(f), t.corps_nominal(f)))
+            t.set_corps_nominal(f, defauts.corps_nominal(f));
+        if (!corps_reel_valide(t.corps_reel(f)))
+            t.set_corps_reel(f, static_cast<double>(t.corps_nominal(f)));
+    }
+    // The current family: a size offered for the coding with the caption row it will show.
+    const famille_taille courante = famille_du_codage(codage, tag);
+    const int64_t ligne = lignes_popup_legende(codage, indice_legende).selection;
+    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, ligne, tag);
+    if (!contient(offertes, t.corps_nominal(courante)))
+        t.set_corps_nominal(courante, offertes.front());
+    if (!corps_reel_valide(t.corps_reel(courante)))
+        t.set_corps_reel(courante, static_cast<double>(t.corps_nominal(courante)));
+}
+
+lignes_legende lignes_popup_legende(int64_t codage, int64_t indice_legende)
+{
+    const int64_t i = std::clamp<int64_t>(indice_legende, 0, 3);
+    switch (codage) {
+    case 8: return {{QStringLiteral("may be added using a classic font")}, 0, true};
+    case 12:
+    case 13:
+    case 19:
+    case 21:
+    case 22: return {{QStringLiteral("must be added using a classic font")}, 0, true};
+    case 4:
+    case 5:
+    case 17:
+    case 18: return {{QStringLiteral("factice"), QStringLiteral("automatic")}, 1, false};
+    case 1:
+    case 2:
+    case 20:
+        return {{QStringLiteral("without"), QStringLiteral("automatic, standard"),
+                 QStringLiteral("automatic, minimized"), QStringLiteral("automatic, increased")},
+                i, true};
+    default:
+        return {{QStringLiteral("without"), QStringLiteral("automatic")}, std::min<int64_t>(i, 1), true};
+    }
+}
+
+QString entete_nom_polices(int64_t codage, QStringView tag)
+{
+    switch (codage) {
+    case 1:
+    case 2:
+    case 20: return QStringLiteral("Ean");
+    case 4:
+    case 5: return QStringLiteral("Upc");
+    case 3:
+    case 17:
+    case 19:
+    case 21: return QStringLiteral("C39");
+    case 6: return QStringLiteral("S25");
+    case 7:
+    case 16:
+    case 18: return QStringLiteral("E25");
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 23: return QStringLiteral("C128");
+    case 12:
+        return famille_du_codage(12, tag) == famille_taille::un_d ? QStringLiteral("C128")
+                                                                  : QStringLiteral("Ean128");
+    case 13: return QStringLiteral("Itf");
+    case 14: return QStringLiteral("Cod");
+    case 15:
+    case 22: return QStringLiteral("Msi");
+    default: return {};
+    }
+}
+
+std::array<QString, 4> legendes_possibles(int64_t codage)
+{
+    const QString N = QStringLiteral("N"), L = QStringLiteral("L"), aucune;
+    switch (codage) {
+    case 1:
+    case 2:
+    case 20: return {N, L, QStringLiteral("R"), QStringLiteral("G")};
+    case 3:
+    case 14: return {N, L, L, aucune};
+    case 4:
+    case 5: return {aucune, L, aucune, aucune};
+    case 6:
+    case 7:
+    case 15:
+    case 16:
+    case 18:
+    case 22: return {N, L, aucune, aucune};
+    case 9: return {N, QStringLiteral("A"), aucune, aucune};
+    case 10: return {N, QStringLiteral("B"), aucune, aucune};
+    case 11:
+    case 23: return {N, QStringLiteral("C"), aucune, aucune};
+    case 17: return {aucune, L, aucune, aucune};
+    default: return {N, aucune, aucune, aucune};   // 8, 12, 13, 19, 21
+    }
+}
+
+QString nom_police(const QString& entete, int64_t corps_nominal, const std::array<QString, 4>& legendes,
+                   int64_t ligne_legende)
+{
+    const auto ligne = static_cast<std::size_t>(ligne_legende >= 0 && ligne_legende <= 3 ? ligne_legende : 0);
+    return entete + QLatin1Char('Q') + QString::number(corps_nominal) + legendes[ligne];
+}
+
+} // namespace creer_un

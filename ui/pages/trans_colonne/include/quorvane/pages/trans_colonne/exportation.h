@@ -1,0 +1,84 @@
+#pragma once
+// The transcribe-column page's export, without widgets: the data to print of the transcribed
+// lines as pure text (protected by quotes or not), RTF or HTML paragraphs or table, with the
+// page's private type that marks the clipboard as holding its export.
+//
+// What the page and its job runner call:
+// - main thread, when a run starts: the format from the format pop-up's caption
+//   (format_depuis_libelle; pure text when the pop-up is hidden), the protection from the
+//   protection pop-up ("protected"), the font name and the whole size of the create-one page;
+// - worker thread: bilan_export b = exporter_colonne(settings, tableau_a_imprimer,
+//   tableau_mentions_erreurs, nbLignesTranscritesEtAffichees, &stop, progress); the progress is
+//   called at each change of the whole percentage;
+// - main thread, at the step's end: when b.contenu is set, hand donnees_mime(*b.contenu) to
+//   QClipboard::setMimeData; after a stop there is no content and the clipboard is left as it
+//   was, with every count at 0, so nothing half-exported is taken for the page's export.
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+class QMimeData;
+
+namespace trans_colonne {
+
+enum class enum_formats : int64_t {
+    texte_pur = 0,
+    rtf_paragraphes = 1,
+    rtf_tableau = 2,
+    html_paragraphes = 3,
+    html_tableau = 4,
+};
+// The caption of the format pop-up's row: "pure text format", "RTF paragraphs", "RTF table",
+// "HTML paragraphs", "HTML table".
+QString libelle_format(enum_formats f);
+std::optional<enum_formats> format_depuis_libelle(QStringView libelle);
+
+// MIME types of the documents.
+inline const QString type_rtf = QStringLiteral("text/rtf");
+inline const QString type_html = QStringLiteral("text/html");
+
+// A line of the protected text: an empty line becomes one space; the line is put between double
+// quotes, its own double quotes doubled so that a spreadsheet reads it back whole.
+QString protege_texte(const QString& ligne);
+
+struct parametres_export {
+    enum_formats format = enum_formats::texte_pur;
+    bool protection_texte = false;
+    QString police;
+    int64_t corps = 0;
+};
+
+// The clipboard content of one export: the plain text (pure text format), or the RTF or HTML
+// document, and the private flavour.
+struct contenu_export {
+    QString texte;
+    QByteArray rtf;
+    QByteArray html;
+    QByteArray prive;   // the caption of the format, UTF-8
+};
+
+struct bilan_export {
+    int64_t nbLignesExportees = 0;
+    int64_t nbLignesExporteesErreur = 0;   // lines in error among them
+    int64_t nbLignesExporteesVierges = 0;  // lines whose data to print is empty
+    bool arret = false;
+    std::optional<contenu_export> contenu;   // none after a stop
+};
+
+// Exports lines 0 to n - 1 (n at most the size of both arrays); a line is in error when its
+// mention is not empty. The stop request is read before each line.
+bilan_export exporter_colonne(const parametres_export& p, std::span<const QString> tableau_a_imprimer,
+                              std::span<const QString> tableau_mentions_erreurs, int64_t n,
+                              const std::atomic<bool>* arret = nullptr,
+                              const std::function<void(int64_t valeur, int64_t maximum)>& progression = {});
+
+// The clipboard data of an export, for QClipboard::setMimeData (which takes it over). Main
+// thread.
+QMimeData* donnees_mime(const contenu_export& c);
+
+} // namespace trans_colonne

@@ -1,0 +1,156 @@
+#pragma once
+// The one dialog of the program as the pages see it: every message, question, choice menu and
+// small text input. `dialogue()` answers with the real dialog (w_alerte) unless a test or a
+// capture installed another answerer, such as `alerte_factice`.
+//
+// Every call is made on the main thread and returns once the operator has answered. A worker
+// thread never calls these: it asks through its job runner (jauge_thread), which shows the
+// question on the main thread when no other display is in progress.
+//
+// "Don't show again" keys (`clef`): when given, the dialog carries a check box; once the
+// operator ticks it, later calls with that key return at once (the Boolean forms `defaut`, the
+// others "") while the self-learning window is hidden, beeping `bip` times where the form takes
+// a beep count. Keys are remembered for the run only.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <optional>
+
+namespace ui {
+
+class alerte {
+public:
+    virtual ~alerte() = default;
+    // Message with "OK".
+    virtual void message(const QString& msg, const QString& clef = {}, int64_t bip = 0) = 0;
+    // "OK" (true) / "Cancel" (false; also the keyboard).
+    virtual bool proposition_ok_annuler(const QString& msg, bool defaut = false, const QString& clef = {},
+                                        int64_t bip = 0) = 0;
+    // "Yes" (true) / "No"; `defaut` also picks the rightmost button.
+    virtual bool proposition_oui_non(const QString& msg, bool defaut = false, const QString& clef = {},
+                                     int64_t bip = 0) = 0;
+    // Up to three buttons, b1 rightmost; the caption pressed, "" for the keyboard.
+    virtual QString proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2 = {},
+                                              const QString& b3 = {}, const QString& clef = {}) = 0;
+    // The same with the message in a scrolling text area.
+    virtual QString proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2 = {},
+                                                   const QString& b3 = {}, const QString& clef = {}) = 0;
+    // The same under a red title beside the logo.
+    virtual QString proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
+                                                    const QString& b2 = {}, const QString& b3 = {},
+                                                    const QString& clef = {}) = 0;
+    // A button and a link: the caption clicked, "" for the keyboard.
+    virtual QString proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                            const QString& clef = {}) = 0;
+    virtual QString proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                                 const QString& clef = {}, int64_t bip = 0) = 0;
+    virtual QString proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2,
+                                              const QString& lien, const QString& clef = {}) = 0;
+    virtual QString proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
+                                              const QString& lien2, const QString& clef = {}) = 0;
+    // A drop-down menu button: the row picked (its text), the link or the button caption, or "".
+    virtual QString proposition_menu_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                                          const QString& lien, const QString& clef = {}) = 0;
+    virtual QString proposition_menu_bouton(const QString& msg, const QString& libelle_menu,
+                                            const QStringList& items, const QString& bouton,
+                                            const QString& clef = {}) = 0;
+    // The 0-based index of the row picked, in decimal, or "".
+    virtual QString proposition_menu(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                                     const QString& clef = {}) = 0;
+    // "OK" (true, `texte` then holds the input) / "Cancel".
+    virtual bool saisie_texte_monoligne(const QString& msg, QString& texte) = 0;
+    virtual bool saisie_texte_multilignes(const QString& msg, QString& texte) = 0;
+    // Shows nothing, changes nothing, returns false.
+    virtual bool saisie_nombre(const QString& msg, double& nombre, QString& texte) = 0;
+    // A read-only text under a label, with "OK".
+    virtual void montre_texte(const QString& libelle, const QString& texte) = 0;
+    // A long message in a scrolling area, with "OK".
+    virtual void message_long(const QString& msg, const QString& clef = {}, int64_t bip = 0) = 0;
+};
+
+// The answerer in use: the installed one, else the real dialog.
+alerte& dialogue();
+// Installs an answerer (not owned); nullptr goes back to the real dialog.
+void installe_dialogue(alerte* a);
+
+// Displays of the dialog in progress. Written on the main thread only; read anywhere.
+int64_t affichee();
+
+// Raises the count for its life; when the count comes back to 0 the notifier says so.
+class garde_affichage {
+public:
+    garde_affichage();
+    ~garde_affichage();
+    garde_affichage(const garde_affichage&) = delete;
+    garde_affichage& operator=(const garde_affichage&) = delete;
+};
+
+class notifieur_alerte : public QObject {
+    Q_OBJECT
+public:
+    static notifieur_alerte& instance();
+signals:
+    // No display of the dialog is in progress any more.
+    void affichages_termines();
+};
+
+// A scripted answerer for tests: records every question and answers it with `repondeur`
+// (default: the first choice). Displays count in affichee() while they are answered, as the
+// real dialog's do.
+class alerte_factice : public alerte {
+public:
+    struct question {
+        QString forme;      // the operation's name, "message", "proposition_ok_annuler"...
+        QString titre;
+        QString msg;
+        QStringList choix;  // captions in the order added (the first is rightmost), then menu rows
+        QStringList items;
+        QString clef;
+        int64_t bip = 0;
+        QString texte;      // text given to an input or a display
+    };
+    struct reponse {
+        QString choix;                   // a caption, a menu row's text, or "" (keyboard)
+        std::optional<QString> texte;    // the text typed into an input
+    };
+    std::function<reponse(const question&)> repondeur;
+    QList<question> questions;
+    // Scripted answers used in order before `repondeur`.
+    QList<reponse> a_venir;
+
+    void message(const QString& msg, const QString& clef, int64_t bip) override;
+    bool proposition_ok_annuler(const QString& msg, bool defaut, const QString& clef, int64_t bip) override;
+    bool proposition_oui_non(const QString& msg, bool defaut, const QString& clef, int64_t bip) override;
+    QString proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2, const QString& b3,
+                                      const QString& clef) override;
+    QString proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,
+                                           const QString& b3, const QString& clef) override;
+    QString proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
+                                            const QString& b2, const QString& b3, const QString& clef) override;
+    QString proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                    const QString& clef) override;
+    QString proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                         const QString& clef, int64_t bip) override;
+    QString proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2, const QString& lien,
+                                      const QString& clef) override;
+    QString proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
+                                      const QString& lien2, const QString& clef) override;
+    QString proposition_menu_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                                  const QString& lien, const QString& clef) override;
+    QString proposition_menu_bouton(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                                    const QString& bouton, const QString& clef) override;
+    QString proposition_menu(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                             const QString& clef) override;
+    bool saisie_texte_monoligne(const QString& msg, QString& texte) override;
+    bool saisie_texte_multilignes(const QString& msg, QString& texte) override;
+    bool saisie_nombre(const QString& msg, double& nombre, QString& texte) override;
+    void montre_texte(const QString& libelle, const QString& texte) override;
+    void message_long(const QString& msg, const QString& clef, int64_t bip) override;
+
+private:
+    reponse repond(question q);
+};
+
+} // namespace ui

@@ -1,0 +1,143 @@
+#pragma once
+// Input fields: the single-line field and the text area that accept dropped text and text
+// files and show their own contextual menu; the digit-only and positive-decimal fields that
+// undo at once any change breaking their rules (the host only ever sees accepted texts).
+// Every change of the text, by the operator or the program, runs the change handling; the
+// host listens to `TextChange`, raised for accepted texts only.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <optional>
+
+class QMenu;
+class QMimeData;
+
+namespace ui {
+
+// The text a drop brings: a local ".txt" file's content (UTF-8) or the dragged text, except a
+// text exactly equal to the data to print of the output windows (their own drags).
+std::optional<QString> texte_depose(const QMimeData* m);
+// Whether a drag may be dropped on these fields (text, or a local ".txt" file).
+bool depot_accepte(const QMimeData* m);
+
+class textfield_saisie : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit textfield_saisie(QWidget* parent = nullptr);
+
+    // Inserts in place of the selection without CR or LF; the insertion point follows it.
+    void inserer_sans_eol(const QString& texte);
+    // A drop: inserted at the selection start (the selection is first reduced to its start).
+    void depose(const QMimeData* m);
+    void coller();
+    void copier();
+    void couper();
+
+    // The contextual menu as the operator sees it (Cut, Copy, Paste, Delete, -, Select All),
+    // and what its items do; true when the caption was an item.
+    QMenu* construit_menu_contextuel(QWidget* parent);
+    bool action_menu_contextuel(const QString& caption);
+
+    // Selection start (insertion point without a selection) and length, in characters.
+    int sel_start() const;
+    int sel_length() const;
+    void definit_selection(int start, int length);
+
+signals:
+    void TextChange();
+    void MouseDown();
+
+protected:
+    // The change handling after line ends were removed; raises TextChange by default.
+    virtual void apres_nettoyage();
+    void mousePressEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void Event_TextChange();
+    int memo_selstart_ = 0;
+    int memo_sellength_ = 0;
+};
+
+class textarea_saisie : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit textarea_saisie(QWidget* parent = nullptr);
+    // Several lines (the default), or one: then line ends never stay in the text.
+    bool multiligne = true;
+
+    // Inserts in place of the selection: line ends converted to "\n" (several lines) or removed.
+    void inserer_avec_eol(const QString& texte);
+    void depose(const QMimeData* m);
+    void coller();
+    void copier();
+    void couper();
+    QMenu* construit_menu_contextuel(QWidget* parent);
+    bool action_menu_contextuel(const QString& caption);
+    int sel_start() const;
+    int sel_length() const;
+    void definit_selection(int start, int length);
+
+signals:
+    void TextChange();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void Event_TextChange();
+};
+
+// Digits only, at most nb_maxi_chiffres, not below valeur_mini; never emptied once it holds a
+// number.
+class textfield_entier_positif : public textfield_saisie {
+    Q_OBJECT
+public:
+    explicit textfield_entier_positif(QWidget* parent = nullptr);
+    int64_t nb_maxi_chiffres = 9;
+    int64_t valeur_mini = 0;
+    bool alerte_mini = false;
+    // The host's opening, once its limits and first text are set: the first text is checked
+    // once and remembered (a text breaking the limits is emptied instead).
+    void ouvrir();
+
+protected:
+    void apres_nettoyage() override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    void restaure();
+    QString ancien_texte_;
+    int ancien_selstart_ = 0;
+    int ancien_sellength_ = 0;
+};
+
+// A positive decimal with "," or "." as decimal mark: at most nb_maxi_chiffres_entiers digits
+// before the mark and nb_maxi_chiffes_decimaux after it.
+class textfield_reel_positif : public textfield_saisie {
+    Q_OBJECT
+public:
+    explicit textfield_reel_positif(QWidget* parent = nullptr);
+    int64_t nb_maxi_chiffres_entiers = 12;
+    int64_t nb_maxi_chiffes_decimaux = 12;
+    // The number of the text ("," read as "."; 0 for no number).
+    double valeur() const;
+
+protected:
+    void apres_nettoyage() override;
+
+private:
+    void restaure();
+    QString ancienne_valeur_;
+    int memo_selstart_ = 0;
+    int memo_sellength_ = 0;
+};
+
+} // namespace ui

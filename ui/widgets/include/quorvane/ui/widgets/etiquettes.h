@@ -1,0 +1,114 @@
+#pragma once
+// Small display controls: arrow buttons, wrapped labels aligned to the centre, top or bottom,
+// and the link label. They draw and raise signals; their hosts decide what a click does.
+#include <QColor>
+#include <QLabel>
+#include <QPolygon>
+#include <QWidget>
+
+namespace ui {
+
+// A block arrow drawn in code, pointing right (or left for fleche_gauche).
+class fleche_droite : public QWidget {
+    Q_OBJECT
+public:
+    explicit fleche_droite(QWidget* parent = nullptr);
+    QString direction = QStringLiteral("right");
+    QColor FrontColor{0x8C, 0x07, 0x36};
+    QColor BackColor{0xF1, 0xF1, 0xF1};
+    // The arrow's outline in control coordinates for a control of W x H.
+    static QPolygon polygone(const QString& direction, int W, int H);
+
+signals:
+    void Action();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool presse_ = false;
+};
+
+class fleche_gauche : public fleche_droite {
+    Q_OBJECT
+public:
+    explicit fleche_gauche(QWidget* parent = nullptr);
+};
+
+// A multi-line label that wraps its text to its width and places the block vertically:
+// "center", "top" (the label then takes the height of its text) or "down". The background is
+// never painted.
+class label_centre : public QWidget {
+    Q_OBJECT
+public:
+    explicit label_centre(QWidget* parent = nullptr);
+    QString centrage_vertical = QStringLiteral("center");
+    QString Text;
+    QString FontName = QString::fromLatin1("LucidaGrande");
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    QColor TextColor{0, 0, 0};
+    int marge = 0;
+    int FontSize = 13;
+
+    void setText(const QString& t) { Text = t; update(); }
+    QString text() const { return Text; }
+    QFont police() const;
+
+    // The wrap width of a label W pixels wide (96 % in bold, 98 % plain for the control font).
+    static int largeur_coupure(int W, int marge, const QString& famille, bool gras);
+    // The first baseline for a block m pixels high in a label H high with font ascent a.
+    static int ligne_base(const QString& centrage, int H, int marge, int m, int a);
+    // The block height (ascent + wrapped text height, truncated) of the current text.
+    int hauteur_bloc() const;
+
+signals:
+    void Paint();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+class label_haut : public label_centre {
+    Q_OBJECT
+public:
+    explicit label_haut(QWidget* parent = nullptr) : label_centre(parent) { centrage_vertical = QStringLiteral("top"); }
+};
+
+class label_bas : public label_centre {
+    Q_OBJECT
+public:
+    explicit label_bas(QWidget* parent = nullptr) : label_centre(parent) { centrage_vertical = QStringLiteral("down"); }
+};
+
+// A text label behaving as a link: navy, bold, underlined; green under the mouse; crimson
+// while pressed. Action is raised by a release over the link, before MouseUp.
+class label_lien : public QLabel {
+    Q_OBJECT
+public:
+    explicit label_lien(QWidget* parent = nullptr);
+    static inline const QColor repos{0x00, 0x00, 0x80};
+    static inline const QColor survol{0x00, 0x77, 0x00};
+    static inline const QColor enfonce{0x8C, 0x07, 0x36};
+    QColor couleur() const { return couleur_; }
+
+signals:
+    void Action();
+    void MouseDown();
+    void MouseUp();
+
+protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void colore(const QColor& c);
+    QColor couleur_;
+};
+
+} // namespace ui

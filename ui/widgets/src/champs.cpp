@@ -1,0 +1,517 @@
+#include "quorvane/ui/widgets/champs.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/voisins.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QUrl>
+
+namespace ui {
+namespace {
+
+// A dropped text file larger than this is not read: no data field takes so much.
+constexpr qint64 taille_max_depot = 16 * 1024 * 1024;
+
+QString sans_cr_lf(QString t)
+{
+    t.remove(u'\r');
+    t.remove(u'\n');
+    return t;
+}
+
+QString avec_eol(const QString& t)
+{
+    QString r = t;
+    r.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    r.replace(u'\r', u'\n');
+    return r;
+}
+
+std::optional<QString> fichier_texte(const QMimeData* m)
+{
+    if (!m || !m->hasUrls() || m->urls().isEmpty())
+        return std::nullopt;
+    const QUrl u = m->urls().constFirst();
+    if (!u.isLocalFile())
+        return std::nullopt;
+    return u.toLocalFile();
+}
+
+bool est_texte(const QString& chemin) { return QFileInfo(chemin).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0; }
+
+QString presse_papiers()
+{
+    const QClipboard* c = QGuiApplication::clipboard();
+    return c ? c->text() : QString();
+}
+
+void vers_presse_papiers(const QString& t)
+{
+    if (QClipboard* c = QGuiApplication::clipboard())
+        c->setText(t);
+}
+
+// The five items of the contextual menu, with the enabled states of the Part's tests.
+QMenu* menu(QWidget* parent, bool selection, bool texte, const std::function<void(const QString&)>& agir)
+{
+    auto* m = new QMenu(parent);
+    struct item {
+        const char* caption;
+        const char* raccourci;
+        bool actif;
+    };
+    const bool colle = !presse_papiers().isEmpty();
+    const item items[] = {{"Cu&t", "Ctrl+X", selection}, {"&Copy", "Ctrl+C", selection},
+                          {"&Paste", "Ctrl+V", colle},  {"&Delete", nullptr, selection},
+                          {"-", nullptr, true},         {"Select &All", "Ctrl+A", texte}};
+    for (const item& i : items) {
+        const QString c = QString::fromLatin1(i.caption);
+        if (c == QLatin1String("-")) {
+            m->addSeparator();
+            continue;
+        }
+        QAction* a = m->addAction(c);
+        if (i.raccourci) {
+            a->setShortcut(QKeySequence(QString::fromLatin1(i.raccourci)));
+            a->setShortcutContext(Qt::WidgetShortcut);
+        }
+        a->setEnabled(i.actif);
+        QObject::connect(a, &QAction::triggered, m, [agir, c] { agir(c); });
+    }
+    return m;
+}
+
+} // namespace
+
+bool depot_accepte(const QMimeData* m)
+{
+    if (!m)
+        return false;
+    if (const auto f = fichier_texte(m))
+        return est_texte(*f);
+    return m->hasText();
+}
+
+std::optional<QString> texte_depose(const QMimeData* m)
+{
+    if (!m)
+        return std::nullopt;
+    if (const auto f = fichier_texte(m)) {
+        if (!est_texte(*f))
+            return std::nullopt;
+        QFile fi(*f);
+        if (fi.size() > taille_max_depot || !fi.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray octets = fi.readAll();
+        if (fi.error() != QFileDevice::NoError)
+            return std::nullopt;
+        return QString::fromUtf8(octets);
+    }
+    if (!m->hasText())
+        return std::nullopt;
+    const QString t = m->text();
+    // The output windows' own drag: exactly their data to print (letter case counts).
+    const voisins& v = voisinage();
+    if (v.chaine_cb_a_dessiner && t == v.chaine_cb_a_dessiner())
+        return std::nullopt;
+    return t;
+}
+
+// ---- Single-line field -----------------------------------------------------------------------
+
+textfield_saisie::textfield_saisie(QWidget* parent) : QLineEdit(parent)
+{
+    setAcceptDrops(true);
+    connect(this, &QLineEdit::textChanged, this, &textfield_saisie::Event_TextChange);
+}
+
+int textfield_saisie::sel_start() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+int textfield_saisie::sel_length() const { return hasSelectedText() ? static_cast<int>(selectedText().size()) : 0; }
+
+void textfield_saisie::definit_selection(int start, int length)
+{
+    start = std::clamp(start, 0, static_cast<int>(text().size()));
+    length = std::clamp(length, 0, static_cast<int>(text().size()) - start);
+    if (length > 0)
+        setSelection(start, length);
+    else
+        setCursorPosition(start);
+}
+
+void textfield_saisie::inserer_sans_eol(const QString& texte)
+{
+    const QString propre = sans_cr_lf(texte);
+    const int debut = sel_start();
+    const int longueur = sel_length();
+    const QString t = text();
+    setText(t.left(debut) + propre + t.right(t.size() - debut - longueur));
+    definit_selection(debut + static_cast<int>(propre.size()), 0);
+}
+
+void textfield_saisie::coller() { inserer_sans_eol(presse_papiers()); }
+void textfield_saisie::copier() { vers_presse_papiers(selectedText()); }
+
+void textfield_saisie::couper()
+{
+    const int debut = sel_start();
+    const int longueur = sel_length();
+    copier();
+    const QString t = text();
+    setText(t.left(debut) + t.mid(debut + longueur));
+    definit_selection(debut, 0);
+}
+
+QMenu* textfield_saisie::construit_menu_contextuel(QWidget* parent)
+{
+    // The menu acts on the selection the operator had before the contextual click.
+    if (memo_selstart_ > 0 || memo_sellength_ > 0)
+        definit_selection(memo_selstart_, memo_sellength_);
+    return menu(parent, sel_length() > 0, !text().isEmpty(), [this](const QString& c) { action_menu_contextuel(c); });
+}
+
+bool textfield_saisie::action_menu_contextuel(const QString& caption)
+{
+    bool connu = true;
+    if (caption == QLatin1String("Cu&t"))
+        couper();
+    else if (caption == QLatin1String("&Copy"))
+        copier();
+    else if (caption == QLatin1String("&Paste"))
+        coller();
+    else if (caption == QLatin1String("&Delete"))
+        inserer_sans_eol(QString());
+    else if (caption == QLatin1String("Select &All"))
+        definit_selection(0, static_cast<int>(text().size()));
+    else
+        connu = false;
+    memo_selstart_ = 0;
+    memo_sellength_ = 0;
+    return connu;
+}
+
+void textfield_saisie::mousePressEvent(QMouseEvent* e)
+{
+    emit MouseDown();
+    if (e->button() == Qt::RightButton) {
+        memo_selstart_ = sel_start();
+        memo_sellength_ = sel_length();
+    }
+    QLineEdit::mousePressEvent(e);
+}
+
+void textfield_saisie::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* m = construit_menu_contextuel(this);
+    m->exec(e->globalPos());
+    delete m;
+    e->accept();
+}
+
+void textfield_saisie::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Paste)) {
+        coller();
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void textfield_saisie::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (depot_accepte(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void textfield_saisie::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (depot_accepte(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void textfield_saisie::dropEvent(QDropEvent* e)
+{
+    e->acceptProposedAction();
+    depose(e->mimeData());
+}
+
+void textfield_saisie::depose(const QMimeData* m)
+{
+    const auto t = texte_depose(m);
+    if (!t)
+        return;
+    definit_selection(sel_start(), 0);
+    inserer_sans_eol(*t);
+}
+
+void textfield_saisie::Event_TextChange()
+{
+    // CR and LF never stay in one line, whichever way they came.
+    const QString t = text();
+    const QString propre = sans_cr_lf(t);
+    if (propre.size() < t.size()) {
+        setText(propre);
+        setCursorPosition(static_cast<int>(propre.size()));
+    }
+    apres_nettoyage();
+}
+
+void textfield_saisie::apres_nettoyage() { emit TextChange(); }
+
+// ---- Text area -------------------------------------------------------------------------------
+
+textarea_saisie::textarea_saisie(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setAcceptDrops(true);
+    connect(this, &QPlainTextEdit::textChanged, this, &textarea_saisie::Event_TextChange);
+}
+
+int textarea_saisie::sel_start() const { return textCursor().selectionStart(); }
+int textarea_saisie::sel_length() const { return textCursor().selectionEnd() - textCursor().selectionStart(); }
+
+void textarea_saisie::definit_selection(int start, int length)
+{
+    const int n = static_cast<int>(toPlainText().size());
+    start = std::clamp(start, 0, n);
+    length = std::clamp(length, 0, n - start);
+    QTextCursor c = textCursor();
+    c.setPosition(start);
+    c.setPosition(start + length, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+void textarea_saisie::inserer_avec_eol(const QString& texte)
+{
+    const QString prepare = multiligne ? avec_eol(texte) : sans_cr_lf(texte);
+    const int debut = sel_start();
+    const int longueur = sel_length();
+    const QString t = toPlainText();
+    setPlainText(t.left(debut) + prepare + t.mid(debut + longueur));
+    definit_selection(debut + static_cast<int>(prepare.size()), 0);
+}
+
+void textarea_saisie::coller() { inserer_avec_eol(presse_papiers()); }
+void textarea_saisie::copier() { vers_presse_papiers(textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n')); }
+
+void textarea_saisie::couper()
+{
+    const int debut = sel_start();
+    const int longueur = sel_length();
+    copier();
+    const QString t = toPlainText();
+    setPlainText(t.left(debut) + t.mid(debut + longueur));
+    definit_selection(debut, 0);
+}
+
+QMenu* textarea_saisie::construit_menu_contextuel(QWidget* parent)
+{
+    return menu(parent, sel_length() > 0, !toPlainText().isEmpty(),
+                [this](const QString& c) { action_menu_contextuel(c); });
+}
+
+bool textarea_saisie::action_menu_contextuel(const QString& caption)
+{
+    if (caption == QLatin1String("Cu&t"))
+        couper();
+    else if (caption == QLatin1String("&Copy"))
+        copier();
+    else if (caption == QLatin1String("&Paste"))
+        coller();
+    else if (caption == QLatin1String("&Delete"))
+        inserer_avec_eol(QString());
+    else if (caption == QLatin1String("Select &All"))
+        definit_selection(0, static_cast<int>(toPlainText().size()));
+    else
+        return false;
+    return true;
+}
+
+void textarea_saisie::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* m = construit_menu_contextuel(this);
+    m->exec(e->globalPos());
+    delete m;
+    e->accept();
+}
+
+bool textarea_saisie::canInsertFromMimeData(const QMimeData* source) const { return depot_accepte(source); }
+
+void textarea_saisie::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (depot_accepte(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void textarea_saisie::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (depot_accepte(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void textarea_saisie::dropEvent(QDropEvent* e)
+{
+    e->acceptProposedAction();
+    depose(e->mimeData());
+}
+
+void textarea_saisie::depose(const QMimeData* m)
+{
+    const auto t = texte_depose(m);
+    if (!t)
+        return;
+    definit_selection(sel_start(), 0);
+    inserer_avec_eol(*t);
+}
+
+void textarea_saisie::Event_TextChange()
+{
+    if (!multiligne) {
+        const QString t = toPlainText();
+        if (t.contains(u'\n') || t.contains(u'\r')) {
+            const int debut = sel_start();
+            setPlainText(sans_cr_lf(t));
+            definit_selection(debut, 0);
+        }
+    }
+    emit TextChange();
+}
+
+// ---- Digit-only field ------------------------------------------------------------------------
+
+textfield_entier_positif::textfield_entier_positif(QWidget* parent) : textfield_saisie(parent) {}
+
+namespace {
+struct compte_chiffres {
+    int64_t chiffres = 0;
+    int64_t etrangers = 0;
+};
+compte_chiffres compte(const QString& t)
+{
+    compte_chiffres c;
+    for (QChar ch : t) {
+        if (ch.unicode() >= u'0' && ch.unicode() <= u'9')
+            ++c.chiffres;
+        else
+            ++c.etrangers;
+    }
+    return c;
+}
+} // namespace
+
+void textfield_entier_positif::ouvrir()
+{
+    const QString t = text();
+    const compte_chiffres c = compte(t);
+    const bool valable = t.isEmpty()
+        || (c.etrangers == 0 && c.chiffres <= nb_maxi_chiffres && bibliotheque::lecture_souple(t) >= valeur_mini);
+    ancien_texte_ = valable ? t : QString();
+    if (!valable)
+        setText(QString());
+}
+
+void textfield_entier_positif::focusInEvent(QFocusEvent* e)
+{
+    textfield_saisie::focusInEvent(e);
+    ancien_selstart_ = sel_start();
+    ancien_sellength_ = sel_length();
+}
+
+void textfield_entier_positif::restaure()
+{
+    setText(ancien_texte_);
+    definit_selection(ancien_selstart_, ancien_sellength_);
+}
+
+void textfield_entier_positif::apres_nettoyage()
+{
+    const QString t = text();
+    const compte_chiffres c = compte(t);
+    if (t.isEmpty()) {
+        setText(ancien_texte_);
+        definit_selection(0, static_cast<int>(ancien_texte_.size()));
+        return;
+    }
+    if (c.etrangers > 0) {
+        dialogue().message(QStringLiteral("This field only accepts digits!"), {}, 0);
+        restaure();
+        return;
+    }
+    if (c.chiffres > nb_maxi_chiffres) {
+        bibliotheque::bip(1);
+        restaure();
+        return;
+    }
+    if (bibliotheque::lecture_souple(t) < static_cast<double>(valeur_mini)) {
+        if (alerte_mini)
+            dialogue().message(QStringLiteral("The minimum value of this field is ") + QString::number(valeur_mini)
+                                   + QStringLiteral("!"),
+                               {}, 0);
+        restaure();
+        return;
+    }
+    ancien_texte_ = t;
+    ancien_selstart_ = sel_start();
+    ancien_sellength_ = sel_length();
+    emit TextChange();
+}
+
+// ---- Positive-decimal field ------------------------------------------------------------------
+
+textfield_reel_positif::textfield_reel_positif(QWidget* parent) : textfield_saisie(parent) {}
+
+double textfield_reel_positif::valeur() const { return bibliotheque::string_to_double(text()); }
+
+void textfield_reel_positif::restaure()
+{
+    setText(ancienne_valeur_);
+    definit_selection(memo_selstart_, memo_sellength_);
+}
+
+void textfield_reel_positif::apres_nettoyage()
+{
+    const QString t = text();
+    int64_t entiers = 0, decimaux = 0, separateurs = 0, etrangers = 0;
+    for (QChar ch : t) {
+        const char16_t u = ch.unicode();
+        if (u >= u'0' && u <= u'9')
+            ++(separateurs == 0 ? entiers : decimaux);
+        else if (u == u',' || u == u'.')
+            ++separateurs;
+        else
+            ++etrangers;
+    }
+    if (etrangers > 0 || separateurs > 1) {
+        dialogue().message(QStringLiteral("This field only accepts a number!"), {}, 0);
+        restaure();
+        return;
+    }
+    if (entiers > nb_maxi_chiffres_entiers || decimaux > nb_maxi_chiffes_decimaux) {
+        bibliotheque::bip(1);
+        restaure();
+        return;
+    }
+    ancienne_valeur_ = t;
+    memo_selstart_ = sel_start();
+    memo_sellength_ = sel_length();
+    emit TextChange();
+}
+
+} // namespace ui

@@ -1,0 +1,401 @@
+#include "quorvane/ui/widgets/jauge_thread.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/core/widgets/interface.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/voisins.h"
+
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QProgressBar>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace ui {
+
+namespace {
+const QString lien_dossier = QStringLiteral("Open the obtained file folder");
+}
+
+jauge_thread::jauge_thread(QWidget* parent) : QWidget(parent)
+{
+    resize(255, 20);
+    const QFont f = bibliotheque::police_ui();
+    label_jauge_ = new QLabel(QStringLiteral("100"), this);
+    label_jauge_->setGeometry(0, 0, 30, 20);
+    label_jauge_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label_jauge_->setFont(f);
+    label_pourcent_ = new QLabel(QStringLiteral("%"), this);
+    label_pourcent_->setGeometry(32, 0, 13, 20);
+    label_pourcent_->setFont(f);
+    pb_jauge_ = new QProgressBar(this);
+    pb_jauge_->setGeometry(45, 0, 210, 20);
+    pb_jauge_->setRange(0, 100);
+    pb_jauge_->setValue(0);
+    pb_jauge_->setTextVisible(false);
+}
+
+jauge_thread::~jauge_thread()
+{
+    // Never killed: every gauge call of the worker now leaves its body, and we wait for it.
+    tue_ = true;
+    arret_premature_demande = true;
+    {
+        QMutexLocker l(&verrou_);
+        liberation_ = true;
+    }
+    condition_.wakeAll();
+    if (thread_)
+        thread_->wait();
+}
+
+void jauge_thread::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    pb_jauge_->setGeometry(45, 0, std::max(0, width() - 45), height());
+}
+
+void jauge_thread::set_jauge_visible(bool v)
+{
+    label_jauge_->setVisible(v);
+    label_pourcent_->setVisible(v);
+    pb_jauge_->setVisible(v);
+    setVisible(v);
+}
+
+bool jauge_thread::run_en_cours() const { return thread_ && thread_->isRunning(); }
+
+bool jauge_thread::question_en_attente() const
+{
+    QMutexLocker l(&verrou_);
+    return demande_ && !demande_->servie;
+}
+
+void jauge_thread::commencer()
+{
+    valeur = 0;
+    pourcentage = 0;
+    label_jauge_->setText(QStringLiteral("0"));
+    label_jauge_->repaint();
+    pb_jauge_->setValue(0);
+    set_jauge_visible(true);
+    if (run_en_cours()) {
+        bibliotheque::msgdebug(QStringLiteral("debug : le thread précédent n'a pas été terminé, il est arrêté"));
+        quitter(-1);
+    }
+    thread_.reset();
+    arret_premature_demande = false;
+    echec_ = false;
+    {
+        QMutexLocker l(&verrou_);
+        liberation_ = false;
+        demande_.reset();
+    }
+    nb_appels_ = 0;
+    pourcentage_memo_ = 0;
+    actif_ = true;
+    chrono.start();
+    // The worker runs its own copy of the body: the host may set the next one meanwhile.
+    thread_.reset(QThread::create([this, c = run_] { corps_thread(c); }));
+    connect(thread_.get(), &QThread::finished, this, [this] { emit run_termine(); }, Qt::QueuedConnection);
+    thread_->start(QThread::LowPriority);
+}
+
+void jauge_thread::terminer()
+{
+    actif_ = false;
+    set_jauge_visible(false);
+}
+
+bool jauge_thread::quitter(int delai_ms)
+{
+    arret_premature_demande = true;
+    {
+        QMutexLocker l(&verrou_);
+        liberation_ = true;
+    }
+    condition_.wakeAll();
+    if (!thread_)
+        return true;
+    return thread_->wait(delai_ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(delai_ms));
+}
+
+// ---- Worker side -----------------------------------------------------------------------------
+
+void jauge_thread::verifie_tue() const
+{
+    if (tue_.load())
+        throw arret_force{};
+}
+
+void jauge_thread::corps_thread(const corps& c)
+{
+    try {
+        if (c)
+            c(*this);
+        return;
+    } catch (const arret_force&) {
+        return;
+    } catch (const std::exception& e) {
+        echec_ = true;
+        bibliotheque::msgdebug(QStringLiteral("Exception dans jauge_thread.Run : ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        echec_ = true;
+        bibliotheque::msgdebug(QStringLiteral("Exception dans jauge_thread.Run"));
+    }
+    // A failed run is handed over as a stopped one, so that its page unlocks.
+    arret_premature_demande = true;
+    try {
+        lance_timer_final();
+    } catch (...) {
+    }
+}
+
+void jauge_thread::affecte_pourcentage()
+{
+    const int64_t m = maximum.load();
+    if (m == sans_fin)
+        return;
+    if (m <= 0) {
+        pourcentage = 0;
+        return;
+    }
+    const int64_t v = valeur.load(std::memory_order_relaxed);
+    // One multiplication and one division; the exact integer quotient while the product fits.
+    if (v >= 0 && v <= std::numeric_limits<int64_t>::max() / 100) {
+        pourcentage.store(v * 100 / m, std::memory_order_relaxed);
+        return;
+    }
+    const long double p = static_cast<long double>(v) * 100.0L / static_cast<long double>(m);
+    pourcentage = bibliotheque::tronque_entier(static_cast<double>(p));
+}
+
+void jauge_thread::armer()
+{
+    if (!declenchement_en_attente_.exchange(true))
+        QMetaObject::invokeMethod(this, [this] { declenchement(); }, Qt::QueuedConnection);
+}
+
+void jauge_thread::execute_ou_non_timer_graphique(int64_t n, bool)
+{
+    verifie_tue();
+    bool atteint = false;
+    if (n >= 1) {
+        ++nb_appels_;
+        atteint = nb_appels_ >= n;
+    }
+    affecte_pourcentage();
+    const int64_t p = pourcentage.load(std::memory_order_relaxed);
+    if (atteint || p != pourcentage_memo_) {
+        nb_appels_ = 0;
+        pourcentage_memo_ = p;
+        armer();
+    }
+}
+
+void jauge_thread::execute_ou_non_regulation_vitesse(int64_t, int64_t) { verifie_tue(); }
+
+QString jauge_thread::annulation(int type)
+{
+    switch (type) {
+    case annuler_poursuivre:
+    case ok_annuler:
+        return QStringLiteral("Cancel");
+    case ok:
+    case ok_visu:
+        return QStringLiteral("OK");
+    default:
+        return {};
+    }
+}
+
+QString jauge_thread::poser(int type, const QString& msg, const QString& fichier, std::function<void()> f)
+{
+    verifie_tue();
+    const bool question = type != finale && type != action;
+    if (question)
+        chrono.stop();
+    QString r;
+    bool posee = false;
+    {
+        QMutexLocker l(&verrou_);
+        reponse_.clear();
+        if (liberation_) {
+            r = annulation(type);
+            reponse_ = r;
+        } else {
+            demande d;
+            d.numero = ++numero_;
+            d.type = type;
+            d.message = msg;
+            d.fichier = fichier;
+            d.f = std::move(f);
+            demande_ = std::move(d);
+            posee = true;
+        }
+    }
+    if (posee) {
+        armer();
+        QMutexLocker l(&verrou_);
+        while (demande_ && !demande_->servie && !liberation_)
+            condition_.wait(&verrou_);
+        r = demande_ && demande_->servie ? demande_->reponse : annulation(type);
+        demande_.reset();
+        reponse_ = r;
+    }
+    if (question)
+        chrono.restart();
+    verifie_tue();
+    return r;
+}
+
+QString jauge_thread::affiche_annuler_poursuivre(const QString& msg) { return poser(annuler_poursuivre, msg, {}); }
+QString jauge_thread::affiche_ok(const QString& msg) { return poser(ok, msg, {}); }
+QString jauge_thread::affiche_ok_annuler(const QString& msg) { return poser(ok_annuler, msg, {}); }
+QString jauge_thread::affiche_ok_visu(const QString& msg, const QString& fichier) { return poser(ok_visu, msg, fichier); }
+
+QString jauge_thread::reponse() const
+{
+    QMutexLocker l(&verrou_);
+    return reponse_;
+}
+
+void jauge_thread::lance_timer_final()
+{
+    verifie_tue();
+    if (arret_premature_demande.load())
+        affecte_pourcentage();
+    else
+        pourcentage = 100;
+    poser(finale, {}, {});
+}
+
+bool jauge_thread::execute_sur_interface(std::function<void()> f)
+{
+    bool fait = false;
+    poser(action, {}, {}, [&fait, f = std::move(f)] {
+        f();
+        fait = true;
+    });
+    return fait;
+}
+
+// ---- Main thread side ------------------------------------------------------------------------
+
+void jauge_thread::dessine()
+{
+    const int p = static_cast<int>(std::clamp<int64_t>(pourcentage.load(), 0, 100));
+    if (pb_jauge_->value() != p) {
+        pb_jauge_->setValue(p);
+        label_jauge_->setText(QString::number(p));
+        pb_jauge_->update();
+    }
+}
+
+void jauge_thread::repond(uint64_t numero, const QString& r)
+{
+    {
+        QMutexLocker l(&verrou_);
+        if (!demande_ || demande_->numero != numero)
+            return;  // the worker was released meanwhile
+        demande_->reponse = r;
+        demande_->servie = true;
+    }
+    condition_.wakeAll();
+}
+
+void jauge_thread::declenchement()
+{
+    declenchement_en_attente_ = false;
+    std::optional<demande> d;
+    {
+        QMutexLocker l(&verrou_);
+        if (demande_ && !demande_->servie && !demande_->en_cours)
+            d = *demande_;
+    }
+    const int type = d ? d->type : progression;
+    const bool question = d && type != finale && type != action;
+    if (question)
+        affecte_pourcentage();
+    if (actif_ || type == finale)
+        dessine();
+    if (actif_) {
+        ++nb_declenchements_;
+        declenchement_final_ = type == finale;
+        emit Timer();
+        declenchement_final_ = false;
+    }
+    if (!d)
+        return;
+
+    if (type == action) {
+        try {
+            if (d->f)
+                d->f();
+        } catch (...) {
+            bibliotheque::msgdebug(QStringLiteral("Exception dans jauge_thread.execute_sur_interface"));
+        }
+        repond(d->numero, {});
+        return;
+    }
+    if (type == finale) {
+        repond(d->numero, {});
+        return;
+    }
+
+    // A question waits until no dialog is on screen, then is shown once.
+    if (affichee() > 0) {
+        if (!attend_fin_affichage_) {
+            attend_fin_affichage_ = true;
+            connect(&notifieur_alerte::instance(), &notifieur_alerte::affichages_termines, this,
+                    [this] {
+                        attend_fin_affichage_ = false;
+                        armer();
+                    },
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        }
+        return;
+    }
+    {
+        QMutexLocker l(&verrou_);
+        if (!demande_ || demande_->numero != d->numero)
+            return;
+        demande_->en_cours = true;
+    }
+    QString r = annulation(type);
+    try {
+        alerte& a = dialogue();
+        switch (type) {
+        case annuler_poursuivre:
+            r = a.proposition_multi_boutons(d->message, QStringLiteral("Cancel"), QStringLiteral("Go on"), {}, {});
+            break;
+        case ok:
+            a.message(d->message, {}, 0);
+            r = QStringLiteral("OK");
+            break;
+        case ok_annuler:
+            r = a.proposition_ok_annuler(d->message, false, {}, 0) ? QStringLiteral("OK") : QStringLiteral("Cancel");
+            break;
+        case ok_visu: {
+            const QString choix = a.proposition_bouton_lien(d->message, QStringLiteral("OK"), lien_dossier, {});
+            // Only the link opens the folder; the keyboard just closes the report.
+            if (choix == lien_dossier && voisinage().ouvre_dossier_de)
+                voisinage().ouvre_dossier_de(d->fichier);
+            r = QStringLiteral("OK");
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (...) {
+        bibliotheque::msgdebug(QStringLiteral("Exception dans jauge_thread.timer_associe_Action"));
+        r = annulation(type);
+    }
+    repond(d->numero, r);
+}
+
+} // namespace ui

@@ -1,0 +1,1080 @@
+#include "quorvane/ui/widgets/w_alerte.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/core/widgets/interface.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/voisins.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <cmath>
+
+namespace ui {
+namespace {
+
+const QColor rouge(0x8C, 0x07, 0x36);
+const QString texte_case = QStringLiteral("don't show again (except\nself learning mode)");
+
+QStringList& clefs()
+{
+    static QStringList c;
+    return c;
+}
+
+bool clef_connue(const QString& clef) { return clefs().contains(clef, Qt::CaseInsensitive); }
+
+QFont police(bool gras, int taille = 13) { return bibliotheque::police_ui({}, taille, gras); }
+
+// Design geometry of the controls at 480 x 282 (left, top, width, height).
+constexpr QRect g_label_centre(96, 2, 381, 232);
+constexpr QRect g_label_bas(96, 2, 377, 84);
+constexpr QRect g_ta_texte(96, 96, 373, 138);
+constexpr QRect g_tf_texte(96, 182, 373, 22);
+constexpr QRect g_label_titre(96, -175, 381, 64);
+constexpr QRect g_logo(20, 20, 64, 64);
+constexpr int top_rangee = 244;
+constexpr int top_menu = 246;
+constexpr int top_case = 237;
+
+// The program's own 64-pixel icon: bars of a barcode on a white tile with the emphasis red.
+QPixmap icone_par_defaut()
+{
+    QPixmap p(64, 64);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(Qt::white);
+    g.setPen(QPen(rouge, 3));
+    g.drawRoundedRect(QRectF(2.5, 2.5, 59, 59), 10, 10);
+    g.setRenderHint(QPainter::Antialiasing, false);
+    const int barres[] = {2, 1, 1, 3, 1, 2, 2, 1, 3, 1, 1, 2};
+    int x = 13;
+    bool noire = true;
+    for (int b : barres) {
+        if (noire)
+            g.fillRect(x, 14, b * 2, 30, Qt::black);
+        x += b * 2;
+        noire = !noire;
+    }
+    g.fillRect(13, 48, 38, 4, rouge);
+    return p;
+}
+
+} // namespace
+
+// ---- Count of displays -----------------------------------------------------------------------
+
+namespace {
+std::atomic<int64_t> compteur_affichages{0};
+alerte* answerer = nullptr;
+
+// The real dialog; a display asked while one is on screen gets a second, temporary window so
+// that it is really shown and really answered.
+class alerte_reelle : public alerte {
+    template <class F>
+    static auto libre(F&& f)
+    {
+        w_alerte& w = w_alerte::instance();
+        if (!w.en_affichage())
+            return f(w);
+        w_alerte t;
+        return f(t);
+    }
+
+public:
+    void message(const QString& m, const QString& c, int64_t b) override
+    {
+        libre([&](w_alerte& w) { w.message(m, c, b); });
+    }
+    bool proposition_ok_annuler(const QString& m, bool d, const QString& c, int64_t b) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_ok_annuler(m, d, c, b); });
+    }
+    bool proposition_oui_non(const QString& m, bool d, const QString& c, int64_t b) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_oui_non(m, d, c, b); });
+    }
+    QString proposition_multi_boutons(const QString& m, const QString& b1, const QString& b2, const QString& b3,
+                                      const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_multi_boutons(m, b1, b2, b3, c); });
+    }
+    QString proposition_multi_boutons_long(const QString& m, const QString& b1, const QString& b2, const QString& b3,
+                                           const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_multi_boutons_long(m, b1, b2, b3, c); });
+    }
+    QString proposition_multi_boutons_titre(const QString& t, const QString& m, const QString& b1, const QString& b2,
+                                            const QString& b3, const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_multi_boutons_titre(t, m, b1, b2, b3, c); });
+    }
+    QString proposition_bouton_lien(const QString& m, const QString& b, const QString& l, const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_bouton_lien(m, b, l, c); });
+    }
+    QString proposition_long_bouton_lien(const QString& m, const QString& b, const QString& l, const QString& c,
+                                         int64_t bp) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_long_bouton_lien(m, b, l, c, bp); });
+    }
+    QString proposition_2boutons_lien(const QString& m, const QString& b1, const QString& b2, const QString& l,
+                                      const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_2boutons_lien(m, b1, b2, l, c); });
+    }
+    QString proposition_bouton_2liens(const QString& m, const QString& b, const QString& l1, const QString& l2,
+                                      const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_bouton_2liens(m, b, l1, l2, c); });
+    }
+    QString proposition_menu_lien(const QString& m, const QString& lm, const QStringList& it, const QString& l,
+                                  const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_menu_lien(m, lm, it, l, c); });
+    }
+    QString proposition_menu_bouton(const QString& m, const QString& lm, const QStringList& it, const QString& b,
+                                    const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_menu_bouton(m, lm, it, b, c); });
+    }
+    QString proposition_menu(const QString& m, const QString& lm, const QStringList& it, const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_menu(m, lm, it, c); });
+    }
+    bool saisie_texte_monoligne(const QString& m, QString& t) override
+    {
+        return libre([&](w_alerte& w) { return w.saisie_texte_monoligne(m, t); });
+    }
+    bool saisie_texte_multilignes(const QString& m, QString& t) override
+    {
+        return libre([&](w_alerte& w) { return w.saisie_texte_multilignes(m, t); });
+    }
+    bool saisie_nombre(const QString& m, double& n, QString& t) override
+    {
+        return w_alerte::instance().saisie_nombre(m, n, t);
+    }
+    void montre_texte(const QString& l, const QString& t) override
+    {
+        libre([&](w_alerte& w) { w.montre_texte(l, t); });
+    }
+    void message_long(const QString& m, const QString& c, int64_t b) override
+    {
+        libre([&](w_alerte& w) { w.message_long(m, c, b); });
+    }
+};
+
+} // namespace
+
+alerte& dialogue()
+{
+    static alerte_reelle reelle;
+    return answerer ? *answerer : reelle;
+}
+
+void installe_dialogue(alerte* a) { answerer = a; }
+
+int64_t affichee() { return compteur_affichages.load(); }
+
+garde_affichage::garde_affichage() { ++compteur_affichages; }
+
+garde_affichage::~garde_affichage()
+{
+    if (--compteur_affichages == 0)
+        emit notifieur_alerte::instance().affichages_termines();
+}
+
+notifieur_alerte& notifieur_alerte::instance()
+{
+    static notifieur_alerte n;
+    return n;
+}
+
+// ---- Layout ----------------------------------------------------------------------------------
+
+disposition_rangee dispose_rangee(const std::vector<int>& largeurs, const std::vector<bool>& est_case,
+                                  double facteur, int largeur_initiale, int hauteur_initiale, int hauteur_label,
+                                  int left_case)
+{
+    disposition_rangee d;
+    int besoin = 16;
+    for (int l : largeurs)
+        besoin += l + 16;
+    int W = static_cast<int>(std::ceil(largeur_initiale * facteur));
+    if (W < besoin) {
+        facteur = static_cast<double>(besoin) / largeur_initiale;
+        W = besoin;
+    }
+    d.facteur = facteur;
+    d.largeur = W;
+    d.hauteur = static_cast<int>(std::ceil(hauteur_initiale * facteur));
+    d.hauteur_label_centre = static_cast<int>(std::floor(hauteur_label * facteur));
+    for (size_t i = 0; i < largeurs.size(); ++i) {
+        const bool c = i < est_case.size() && est_case[i];
+        if (i == 0)
+            d.lefts.push_back(W - largeurs[0] - 16);
+        else if (c)
+            d.lefts.push_back(left_case);
+        else
+            d.lefts.push_back(d.lefts[i - 1] - largeurs[i] - 16);
+    }
+    return d;
+}
+
+// ---- The window ------------------------------------------------------------------------------
+
+w_alerte& w_alerte::instance()
+{
+    static w_alerte* w = new w_alerte;
+    return *w;
+}
+
+QStringList w_alerte::clefs_consigne() { return clefs(); }
+void w_alerte::oublie_clefs() { clefs().clear(); }
+
+w_alerte::w_alerte()
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(480, 282);
+    auto bouton = [this] {
+        auto* b = new QPushButton(this);
+        b->setFont(police(true));
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, b] { validation(b); });
+        return b;
+    };
+    bt_un_ = bouton();
+    bt_deux_ = bouton();
+    bt_trois_ = bouton();
+    cb_ne_plus_ = new QCheckBox(texte_case, this);
+    cb_ne_plus_->setFont(police(false));
+    cb_ne_plus_->setGeometry(12, top_case, 181, 40);
+    lien_un_ = new label_lien(this);
+    lien_un_->setText(QStringLiteral("lien_un"));
+    canvas_logo_ = new QLabel(this);
+    canvas_logo_->setGeometry(g_logo);
+    label_bas_ = new label_bas(this);
+    label_centre_ = new label_centre(this);
+    lien_deux_ = new label_lien(this);
+    lien_deux_->setText(QStringLiteral("lien_deux"));
+    ta_texte_ = new QPlainTextEdit(this);
+    ta_texte_->setFont(police(false));
+    ta_texte_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ta_texte_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ta_texte_->setTabChangesFocus(false);
+    ta_texte_->setFocusPolicy(Qt::ClickFocus);
+    bt_menu_ = new QToolButton(this);
+    bt_menu_->setFont(police(true));
+    bt_menu_->setPopupMode(QToolButton::InstantPopup);
+    bt_menu_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bt_menu_->setMenu(new QMenu(bt_menu_));
+    popup_test_ = new QComboBox(this);
+    popup_test_->setGeometry(20, -70, 440, 20);
+    tf_texte_ = new QLineEdit(this);
+    tf_texte_->setFont(police(false));
+    tf_texte_->setFocusPolicy(Qt::ClickFocus);
+    label_titre_ = new QLabel(this);
+    label_titre_->setFont(police(true, 18));
+    label_titre_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    for (QWidget* c : std::initializer_list<QWidget*>{bt_un_, bt_deux_, bt_trois_, lien_un_, lien_deux_})
+        c->resize(c == lien_un_ ? 54 : c == lien_deux_ ? 67 : 80, 22);
+    bt_menu_->resize(96, 22);
+    for (QWidget* c : std::initializer_list<QWidget*>{bt_un_, bt_deux_, bt_trois_, cb_ne_plus_, lien_un_,
+                                                      label_bas_, label_centre_, lien_deux_, ta_texte_, bt_menu_,
+                                                      popup_test_, tf_texte_, label_titre_}) {
+        c->hide();
+        c->setEnabled(false);
+    }
+    bt_menu_->setEnabled(true);
+
+    // Opening: the design sizes, the labels' colour, the logo.
+    largeur_initiale_fenetre_ = width();
+    hauteur_initiale_fenetre_ = height();
+    hauteur_initiale_label_centre_ = g_label_centre.height();
+    for (label_centre* l : {static_cast<label_centre*>(label_bas_), label_centre_}) {
+        l->TextColor = rouge;
+        l->Bold = true;
+    }
+    QPalette p = label_titre_->palette();
+    p.setColor(QPalette::WindowText, rouge);
+    label_titre_->setPalette(p);
+    const voisins& v = voisinage();
+    canvas_logo_->setPixmap(v.icone_64 ? v.icone_64() : icone_par_defaut());
+    label_centre_->setGeometry(g_label_centre);
+    place_controles(480, 282);
+
+    connect(cb_ne_plus_, &QCheckBox::toggled, this, [this](bool coche) {
+        if (cb_ne_plus_->isHidden() || clef_consigne_courante_.isEmpty())
+            return;
+        if (coche) {
+            clefs().append(clef_consigne_courante_);
+        } else {
+            const qsizetype i = clefs().indexOf(clef_consigne_courante_);
+            if (i >= 0)
+                clefs().removeAt(i);
+        }
+    });
+
+    const QStringList rangs = {
+        QStringLiteral("Test of the dialog forms"), QStringLiteral("message"), QStringLiteral("message key"),
+        QStringLiteral("proposition_bouton_lien"), QStringLiteral("proposition_bouton_lien key"),
+        QStringLiteral("proposition_bouton_2liens"), QStringLiteral("proposition_bouton_2liens key"),
+        QStringLiteral("message_long"), QStringLiteral("message_long key"),
+        QStringLiteral("proposition_multi_boutons 2"), QStringLiteral("proposition_multi_boutons 3"),
+        QStringLiteral("proposition_multi_boutons_long 2"), QStringLiteral("proposition_multi_boutons_long 3"),
+        QStringLiteral("proposition_2boutons_lien"), QStringLiteral("saisie_texte_multilignes")};
+    popup_test_->addItems(rangs);
+    connect(popup_test_, &QComboBox::currentIndexChanged, this, &w_alerte::test_popup_change);
+}
+
+w_alerte::~w_alerte() = default;
+
+void w_alerte::place_controles(int W, int H)
+{
+    const int dW = W - largeur_initiale_fenetre_;
+    const int dH = H - hauteur_initiale_fenetre_;
+    label_centre_->setGeometry(g_label_centre.x(), g_label_centre.y(), g_label_centre.width() + dW,
+                               label_centre_->height());
+    label_bas_->setGeometry(g_label_bas);
+    ta_texte_->setGeometry(g_ta_texte.adjusted(0, 0, dW, dH));
+    tf_texte_->setGeometry(g_tf_texte.adjusted(0, 0, dW, dH));
+    label_titre_->setGeometry(g_label_titre.x(), g_label_titre.y(), g_label_titre.width() + dW,
+                              g_label_titre.height());
+    for (QWidget* c : std::initializer_list<QWidget*>{bt_un_, bt_deux_, bt_trois_, lien_un_, lien_deux_})
+        c->move(c->x(), top_rangee + dH);
+    bt_menu_->move(bt_menu_->x(), top_menu + dH);
+    cb_ne_plus_->move(cb_ne_plus_->x(), top_case + dH);
+}
+
+w_alerte::clef_etat w_alerte::verifie_clef(const QString& clef, int64_t bip, bool beep) const
+{
+    if (clef.isEmpty())
+        return clef_etat::sans;
+    const voisins& v = voisinage();
+    const bool formation = v.formation_visible && v.formation_visible();
+    const bool connue = clef_connue(clef);
+    if (formation)
+        return connue ? clef_etat::cochee : clef_etat::decochee;
+    if (!connue)
+        return clef_etat::decochee;
+    if (beep && bip >= 1)
+        bibliotheque::bip(bip);
+    return clef_etat::sautee;
+}
+
+void w_alerte::initialise()
+{
+    cb_ne_plus_->setEnabled(false);
+    cb_ne_plus_->hide();
+    for (QWidget* c : std::initializer_list<QWidget*>{bt_un_, bt_deux_, bt_trois_, lien_un_, lien_deux_, bt_menu_}) {
+        c->setEnabled(false);
+        c->hide();
+    }
+    for (QLineEdit* t : {tf_texte_}) {
+        t->setReadOnly(true);
+        t->setEnabled(false);
+        t->hide();
+        t->clear();
+    }
+    ta_texte_->setReadOnly(true);
+    ta_texte_->setEnabled(false);
+    ta_texte_->hide();
+    ta_texte_->clear();
+    for (label_centre* l : {static_cast<label_centre*>(label_bas_), label_centre_}) {
+        l->setEnabled(false);
+        l->hide();
+        l->setText(QString());
+    }
+    label_titre_->setEnabled(false);
+    label_titre_->hide();
+    label_titre_->clear();
+    controles_.clear();
+    textes_.clear();
+    retour_operateur_ = 0;
+    ligne_menu_ = -1;
+}
+
+void w_alerte::ajoute_controle(QWidget* c, const QString& texte)
+{
+    const QFont f = c->font();
+    const int w = bibliotheque::string_width(texte, QString::fromLatin1(bibliotheque::famille_controles),
+                                             f.pixelSize(), f.bold(), f.italic());
+    if (auto* l = qobject_cast<QLabel*>(c)) {
+        l->resize(w, l->height());
+        l->setText(texte);
+    } else if (auto* b = qobject_cast<QPushButton*>(c)) {
+        b->resize(std::max(80, static_cast<int>(std::trunc(b->height() * 3 / 2.0 + w))), b->height());
+        b->setText(texte);
+    } else if (auto* m = qobject_cast<QToolButton*>(c)) {
+        m->resize(std::max(80, static_cast<int>(std::trunc(m->height() * 3 / 2.0 + w))), m->height());
+        m->setText(texte);
+    } else if (auto* k = qobject_cast<QCheckBox*>(c)) {
+        k->resize(w + 30, k->height());
+        k->setText(texte);
+    }
+    controles_.append(c);
+    textes_.append(texte);
+    c->show();
+    c->setEnabled(true);
+}
+
+void w_alerte::ajoute_case(clef_etat e, const QString& clef)
+{
+    if (e == clef_etat::sans)
+        return;
+    ajoute_controle(cb_ne_plus_, texte_case);
+    clef_consigne_courante_.clear();
+    cb_ne_plus_->setChecked(e == clef_etat::cochee);
+    clef_consigne_courante_ = clef;
+}
+
+void w_alerte::dimensionne_positionne()
+{
+    std::vector<int> largeurs;
+    std::vector<bool> cases;
+    for (QWidget* c : controles_) {
+        largeurs.push_back(c->width());
+        cases.push_back(c == cb_ne_plus_);
+    }
+    const disposition_rangee d = dispose_rangee(largeurs, cases, facteur_taille_fenetre, largeur_initiale_fenetre_,
+                                                hauteur_initiale_fenetre_, hauteur_initiale_label_centre_,
+                                                cb_ne_plus_->x());
+    setFixedSize(d.largeur, d.hauteur);
+    label_centre_->resize(label_centre_->width(), d.hauteur_label_centre);
+    place_controles(d.largeur, d.hauteur);
+    for (int i = 0; i < controles_.size(); ++i)
+        controles_[i]->move(d.lefts[static_cast<size_t>(i)], controles_[i]->y());
+    facteur_taille_fenetre = 1.0;
+}
+
+void w_alerte::montre_message_centre(const QString& msg)
+{
+    label_centre_->setText(msg);
+    label_centre_->show();
+    label_centre_->setEnabled(true);
+}
+
+int w_alerte::affiche()
+{
+    montrer_modale(1);
+    return static_cast<int>(retour_operateur_);
+}
+
+QString w_alerte::caption(int code) const
+{
+    if (code < 1 || code > textes_.size())
+        return {};
+    return textes_[code - 1];
+}
+
+void w_alerte::validation(QWidget* c)
+{
+    retour_operateur_ = c ? controles_.indexOf(c) + 1 : -1;
+    if (c && retour_operateur_ == 0)
+        retour_operateur_ = -1;
+    cacher();
+}
+
+void w_alerte::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->accept();
+        validation(nullptr);
+        return;
+    default:
+        e->ignore();
+    }
+}
+
+// A close request from the window manager ends the display as the keyboard does.
+void w_alerte::reject() { validation(nullptr); }
+
+void w_alerte::remplit_menu(const QStringList& items)
+{
+    QMenu* menu = bt_menu_->menu();
+    menu->clear();
+    for (int i = 0; i < items.size(); ++i) {
+        QAction* a = menu->addAction(items[i]);
+        connect(a, &QAction::triggered, this, [this, i] { choisit_ligne_menu(i); });
+    }
+}
+
+void w_alerte::choisit_ligne_menu(int i)
+{
+    ligne_menu_ = i;
+    validation(bt_menu_);
+}
+
+// ---- The forms -------------------------------------------------------------------------------
+
+namespace {
+// The count and any geometry a form moved are put back whatever happens during the display.
+template <class F>
+struct a_la_fin {
+    F f;
+    ~a_la_fin() { f(); }
+};
+template <class F>
+a_la_fin(F) -> a_la_fin<F>;
+} // namespace
+
+#define QV_DEBUT_AFFICHAGE            \
+    garde_affichage garde_compte;     \
+    ++affichages_;                    \
+    a_la_fin fin_compte{[this] { --affichages_; }};
+
+void w_alerte::message(const QString& msg, const QString& clef, int64_t bip)
+{
+    const clef_etat e = verifie_clef(clef, bip, true);
+    if (e == clef_etat::sautee)
+        return;
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, QStringLiteral("OK"));
+    ajoute_case(e, clef);
+    dimensionne_positionne();
+    montre_message_centre(msg);
+    affiche();
+}
+
+bool w_alerte::proposition_ok_annuler(const QString& msg, bool defaut, const QString& clef, int64_t bip)
+{
+    const clef_etat e = verifie_clef(clef, bip, true);
+    if (e == clef_etat::sautee)
+        return defaut;
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, QStringLiteral("OK"));
+    ajoute_controle(bt_deux_, QStringLiteral("Cancel"));
+    ajoute_case(e, clef);
+    dimensionne_positionne();
+    montre_message_centre(msg);
+    return affiche() == 1;
+}
+
+bool w_alerte::proposition_oui_non(const QString& msg, bool defaut, const QString& clef, int64_t bip)
+{
+    const clef_etat e = verifie_clef(clef, bip, true);
+    if (e == clef_etat::sautee)
+        return defaut;
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, defaut ? QStringLiteral("Yes") : QStringLiteral("No"));
+    ajoute_controle(bt_deux_, defaut ? QStringLiteral("No") : QStringLiteral("Yes"));
+    ajoute_case(e, clef);
+    dimensionne_positionne();
+    montre_message_centre(msg);
+    return caption(affiche()) == QLatin1String("Yes");
+}
+
+QString w_alerte::proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2,
+                                            const QString& b3, const QString& clef)
+{
+    const clef_etat e = verifie_clef(clef, 0, false);
+    if (e == clef_etat::sautee)
+        return {};
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, b1);
+    if (!b2.isEmpty())
+        ajoute_controle(bt_deux_, b2);
+    if (!b3.isEmpty())
+        ajoute_controle(bt_trois_, b3);
+    ajoute_case(e, clef);
+    dimensionne_positionne();
+    montre_message_centre(msg);
+    const int code = affiche();
+    return controles_.value(code - 1) == cb_ne_plus_ ? QString() : caption(code);
+}
+
+QString w_alerte::proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,
+                                                 const QString& b3, const QString& clef)
+{
+    const clef_etat e = verifie_clef(clef, 0, false);
+    if (e == clef_etat::sautee)
+        return {};
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, b1);
+    if (!b2.isEmpty())
+        ajoute_controle(bt_deux_, b2);
+    if (!b3.isEmpty())
+        ajoute_controle(bt_trois_, b3);
+    ajoute_case(e, clef);
+    dimensionne_positionne();
+    const QRect avant = ta_texte_->geometry();
+    a_la_fin remet{[this, avant] { ta_texte_->setGeometry(avant); }};
+    ta_texte_->setGeometry(avant.x(), label_centre_->y() + 10, avant.width(), label_centre_->height() - 10);
+    ta_texte_->setPlainText(msg);
+    ta_texte_->setReadOnly(true);
+    ta_texte_->setEnabled(true);
+    ta_texte_->show();
+    const int code = affiche();
+    return controles_.value(code - 1) == cb_ne_plus_ ? QString() : caption(code);
+}
+
+QString w_alerte::proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
+                                                  const QString& b2, const QString& b3, const QString& clef)
+{
+    const clef_etat e = verifie_clef(clef, 0, false);
+    if (e == clef_etat::sautee)
+        return {};
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, b1);
+    if (!b2.isEmpty())
+        ajoute_controle(bt_deux_, b2);
+    if (!b3.isEmpty())
+        ajoute_controle(bt_trois_, b3);
+    ajoute_case(e, clef);
+    dimensionne_positionne();
+    const QRect avant = label_centre_->geometry();
+    a_la_fin remet{[this, avant] { label_centre_->setGeometry(avant); }};
+    const int bas_logo = canvas_logo_->y() + canvas_logo_->height();
+    label_centre_->setGeometry(avant.x(), bas_logo, avant.width(), avant.height() - (bas_logo - avant.y()));
+    const int taille = label_titre_->font().pixelSize();
+    const double milieu = canvas_logo_->y() + canvas_logo_->height() / 2.0;
+    const bool deux_lignes = titre.contains(bibliotheque::eol(1));
+    const int top = static_cast<int>(std::trunc(milieu - (deux_lignes ? 1.2 : 0.6) * taille));
+    const int haut = static_cast<int>(std::trunc((deux_lignes ? 2.4 : 1.2) * taille));
+    label_titre_->setGeometry(label_titre_->x(), top, label_titre_->width(), haut);
+    label_titre_->setText(titre);
+    label_titre_->setEnabled(true);
+    label_titre_->show();
+    montre_message_centre(msg);
+    const int code = affiche();
+    return controles_.value(code - 1) == cb_ne_plus_ ? QString() : caption(code);
+}
+
+QString w_alerte::proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                          const QString& clef)
+{
+    const clef_etat e = verifie_clef(clef, 0, false);
+    if (e == clef_etat::sautee)
+        return {};
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, bouton);
+    ajoute_controle(lien_un_, lien);
+    ajoute_case(e, clef);
+    dimensionne_positionne();
+    montre_message_centre(msg);
+    const int code = affiche();
+    return code == 1 || code == 2 ? caption(code) : QString();
+}
+
+QString w_alerte::proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                               const QString& clef, int64_t bip)
+{
+    const clef_etat e = verifie_clef(clef, bip, true);
+    if (e == clef_etat::sautee)
+        return {};
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, bouton);
+    ajoute_controle(lien_un_, lien);
+    ajoute_case(e, clef);
+    dimensionne_positionne();
+    const QRect avant = ta_texte_->geometry();
+    a_la_fin remet{[this, avant] { ta_texte_->setGeometry(avant); }};
+    ta_texte_->setGeometry(avant.x(), label_centre_->y() + 10, avant.width(), label_centre_->height() - 10);
+    ta_texte_->setPlainText(msg);
+    ta_texte_->setReadOnly(true);
+    ta_texte_->setEnabled(true);
+    ta_texte_->show();
+    const int code = affiche();
+    return code == 1 || code == 2 ? caption(code) : QString();
+}
+
+QString w_alerte::proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2,
+                                            const QString& lien, const QString& clef)
+{
+    const clef_etat e = verifie_clef(clef, 0, false);
+    if (e == clef_etat::sautee)
+        return {};
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, b1);
+    ajoute_controle(bt_deux_, b2);
+    ajoute_controle(lien_un_, lien);
+    ajoute_case(e, clef);
+    dimensionne_positionne();
+    montre_message_centre(msg);
+    const int code = affiche();
+    return code >= 1 && code <= 3 ? caption(code) : QString();
+}
+
+QString w_alerte::proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
+                                            const QString& lien2, const QString& clef)
+{
+    const clef_etat e = verifie_clef(clef, 0, false);
+    if (e == clef_etat::sautee)
+        return {};
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, bouton);
+    ajoute_controle(lien_un_, lien1);
+    ajoute_controle(lien_deux_, lien2);
+    ajoute_case(e, clef);
+    dimensionne_positionne();
+    montre_message_centre(msg);
+    const int code = affiche();
+    return code >= 1 && code <= 3 ? caption(code) : QString();
+}
+
+QString w_alerte::proposition_menu_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                                        const QString& lien, const QString& clef)
+{
+    const clef_etat e = verifie_clef(clef, 0, false);
+    if (e == clef_etat::sautee)
+        return {};
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_menu_, libelle_menu);
+    ajoute_controle(lien_un_, lien);
+    ajoute_case(e, clef);
+    remplit_menu(items);
+    dimensionne_positionne();
+    montre_message_centre(msg);
+    const int code = affiche();
+    if (code == 1)
+        return items.value(ligne_menu_);
+    return code == 2 ? lien : QString();
+}
+
+QString w_alerte::proposition_menu_bouton(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                                          const QString& bouton, const QString& clef)
+{
+    const clef_etat e = verifie_clef(clef, 0, false);
+    if (e == clef_etat::sautee)
+        return {};
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_deux_, bouton);
+    ajoute_controle(bt_menu_, libelle_menu);
+    ajoute_case(e, clef);
+    remplit_menu(items);
+    dimensionne_positionne();
+    montre_message_centre(msg);
+    const int code = affiche();
+    if (code == 1)
+        return bouton;
+    return code == 2 ? items.value(ligne_menu_) : QString();
+}
+
+QString w_alerte::proposition_menu(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                                   const QString& clef)
+{
+    const clef_etat e = verifie_clef(clef, 0, false);
+    if (e == clef_etat::sautee)
+        return {};
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_menu_, libelle_menu);
+    ajoute_case(e, clef);
+    remplit_menu(items);
+    ligne_menu_ = -1;
+    dimensionne_positionne();
+    montre_message_centre(msg);
+    // Only a picked row gives an index; a display ended otherwise gives "".
+    return affiche() == 1 && ligne_menu_ >= 0 ? QString::number(ligne_menu_) : QString();
+}
+
+bool w_alerte::saisie_texte_monoligne(const QString& msg, QString& texte)
+{
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, QStringLiteral("OK"));
+    ajoute_controle(bt_deux_, QStringLiteral("Cancel"));
+    dimensionne_positionne();
+    const int hauteur = label_bas_->height();
+    a_la_fin remet{[this, hauteur] { label_bas_->resize(label_bas_->width(), hauteur); }};
+    label_bas_->resize(label_bas_->width(), tf_texte_->y() - label_bas_->y() - 10);
+    label_bas_->setText(msg);
+    label_bas_->show();
+    label_bas_->setEnabled(true);
+    tf_texte_->setText(texte);
+    tf_texte_->setReadOnly(false);
+    tf_texte_->setEnabled(true);
+    tf_texte_->show();
+    const int code = affiche();
+    if (code == 1)
+        texte = tf_texte_->text();
+    return code == 1;
+}
+
+bool w_alerte::saisie_texte_multilignes(const QString& msg, QString& texte)
+{
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, QStringLiteral("OK"));
+    ajoute_controle(bt_deux_, QStringLiteral("Cancel"));
+    dimensionne_positionne();
+    label_bas_->setText(msg);
+    label_bas_->show();
+    label_bas_->setEnabled(true);
+    ta_texte_->setPlainText(texte);
+    ta_texte_->setReadOnly(false);
+    ta_texte_->setEnabled(true);
+    ta_texte_->show();
+    const int code = affiche();
+    if (code == 1)
+        texte = ta_texte_->toPlainText();
+    return code == 1;
+}
+
+bool w_alerte::saisie_nombre(const QString&, double&, QString&) { return false; }
+
+void w_alerte::montre_texte(const QString& libelle, const QString& texte)
+{
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, QStringLiteral("OK"));
+    dimensionne_positionne();
+    label_bas_->setText(libelle);
+    label_bas_->show();
+    label_bas_->setEnabled(true);
+    ta_texte_->setPlainText(texte);
+    ta_texte_->setReadOnly(true);
+    ta_texte_->setEnabled(true);
+    ta_texte_->show();
+    affiche();
+}
+
+void w_alerte::message_long(const QString& msg, const QString& clef, int64_t bip)
+{
+    const clef_etat e = verifie_clef(clef, bip, true);
+    if (e == clef_etat::sautee)
+        return;
+    QV_DEBUT_AFFICHAGE
+    initialise();
+    ajoute_controle(bt_un_, QStringLiteral("OK"));
+    ajoute_case(e, clef);
+    dimensionne_positionne();
+    const QRect avant = ta_texte_->geometry();
+    a_la_fin remet{[this, avant] { ta_texte_->setGeometry(avant); }};
+    ta_texte_->setGeometry(avant.x(), label_centre_->y() + 10, avant.width(), label_centre_->height() - 10);
+    ta_texte_->setPlainText(msg);
+    ta_texte_->setReadOnly(true);
+    ta_texte_->setEnabled(true);
+    ta_texte_->show();
+    affiche();
+}
+
+#undef QV_DEBUT_AFFICHAGE
+
+// ---- Developer pop-up ------------------------------------------------------------------------
+
+void w_alerte::test_popup_change(int index)
+{
+    const QString rang = popup_test_->itemText(index);
+    const QString exemple = QStringLiteral("This is a sample message of the dialog, long enough to wrap on "
+                                           "several lines of the message label.");
+    QString long_texte = exemple;
+    for (int i = 1; i < 11; ++i)
+        long_texte += bibliotheque::eol(1) + exemple;
+    const bool avec_clef = rang.endsWith(QLatin1String(" key"));
+    const QString clef = avec_clef ? rang : QString();
+    alerte& d = dialogue();
+    QString r;
+    if (rang.startsWith(QLatin1String("message_long"))) {
+        d.message_long(long_texte, clef, avec_clef ? 3 : 0);
+    } else if (rang.startsWith(QLatin1String("message"))) {
+        if (avec_clef)
+            facteur_taille_fenetre = 2;
+        d.message(exemple, clef, avec_clef ? 3 : 0);
+    } else if (rang.startsWith(QLatin1String("proposition_bouton_lien"))) {
+        r = d.proposition_bouton_lien(exemple, QStringLiteral("OK"), QStringLiteral("A link"), clef);
+    } else if (rang.startsWith(QLatin1String("proposition_bouton_2liens"))) {
+        r = d.proposition_bouton_2liens(exemple, QStringLiteral("OK"), QStringLiteral("First link"),
+                                        QStringLiteral("Second link"), clef);
+    } else if (rang.startsWith(QLatin1String("proposition_multi_boutons_long"))) {
+        r = d.proposition_multi_boutons_long(long_texte, QStringLiteral("OK"), QStringLiteral("Cancel"),
+                                             rang.endsWith(u'3') ? QStringLiteral("Other") : QString());
+    } else if (rang.startsWith(QLatin1String("proposition_multi_boutons"))) {
+        r = d.proposition_multi_boutons(exemple, QStringLiteral("OK"), QStringLiteral("Cancel"),
+                                        rang.endsWith(u'3') ? QStringLiteral("Other") : QString());
+    } else if (rang == QLatin1String("proposition_2boutons_lien")) {
+        r = d.proposition_2boutons_lien(exemple, QStringLiteral("OK"), QStringLiteral("Cancel"),
+                                        QStringLiteral("A link"));
+    } else if (rang == QLatin1String("saisie_texte_multilignes")) {
+        QString t = QStringLiteral("first line") + bibliotheque::eol(1) + QStringLiteral("second line")
+            + bibliotheque::eol(1) + QStringLiteral("third line");
+        if (d.saisie_texte_multilignes(exemple, t))
+            bibliotheque::msgdebug(QStringLiteral("saisie opérateur :") + bibliotheque::eol(2) + t);
+        else
+            bibliotheque::msgdebug(QStringLiteral("annulation opérateur"));
+        return;
+    } else {
+        d.message(QStringLiteral("Erreur dans la programmation de ce bouton de test"));
+        return;
+    }
+    bibliotheque::msgdebug(r);
+}
+
+// ---- Scripted answerer -----------------------------------------------------------------------
+
+alerte_factice::reponse alerte_factice::repond(question q)
+{
+    garde_affichage g;
+    questions.append(q);
+    if (!a_venir.isEmpty())
+        return a_venir.takeFirst();
+    if (repondeur)
+        return repondeur(questions.constLast());
+    return {q.choix.value(0), std::nullopt};
+}
+
+void alerte_factice::message(const QString& msg, const QString& clef, int64_t bip)
+{
+    repond({QStringLiteral("message"), {}, msg, {QStringLiteral("OK")}, {}, clef, bip, {}});
+}
+
+bool alerte_factice::proposition_ok_annuler(const QString& msg, bool, const QString& clef, int64_t bip)
+{
+    return repond({QStringLiteral("proposition_ok_annuler"), {}, msg, {QStringLiteral("OK"), QStringLiteral("Cancel")},
+                   {}, clef, bip, {}})
+               .choix
+        == QLatin1String("OK");
+}
+
+bool alerte_factice::proposition_oui_non(const QString& msg, bool defaut, const QString& clef, int64_t bip)
+{
+    const QStringList c = defaut ? QStringList{QStringLiteral("Yes"), QStringLiteral("No")}
+                                 : QStringList{QStringLiteral("No"), QStringLiteral("Yes")};
+    return repond({QStringLiteral("proposition_oui_non"), {}, msg, c, {}, clef, bip, {}}).choix == QLatin1String("Yes");
+}
+
+namespace {
+QStringList boutons(const QString& b1, const QString& b2, const QString& b3)
+{
+    QStringList l{b1};
+    if (!b2.isEmpty())
+        l << b2;
+    if (!b3.isEmpty())
+        l << b3;
+    return l;
+}
+QString parmi(const QString& choix, const QStringList& captions) { return captions.contains(choix) ? choix : QString(); }
+} // namespace
+
+QString alerte_factice::proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2,
+                                                  const QString& b3, const QString& clef)
+{
+    const QStringList c = boutons(b1, b2, b3);
+    return parmi(repond({QStringLiteral("proposition_multi_boutons"), {}, msg, c, {}, clef, 0, {}}).choix, c);
+}
+
+QString alerte_factice::proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,
+                                                       const QString& b3, const QString& clef)
+{
+    const QStringList c = boutons(b1, b2, b3);
+    return parmi(repond({QStringLiteral("proposition_multi_boutons_long"), {}, msg, c, {}, clef, 0, {}}).choix, c);
+}
+
+QString alerte_factice::proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
+                                                        const QString& b2, const QString& b3, const QString& clef)
+{
+    const QStringList c = boutons(b1, b2, b3);
+    return parmi(repond({QStringLiteral("proposition_multi_boutons_titre"), titre, msg, c, {}, clef, 0, {}}).choix, c);
+}
+
+QString alerte_factice::proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                                const QString& clef)
+{
+    const QStringList c{bouton, lien};
+    return parmi(repond({QStringLiteral("proposition_bouton_lien"), {}, msg, c, {}, clef, 0, {}}).choix, c);
+}
+
+QString alerte_factice::proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                                     const QString& clef, int64_t bip)
+{
+    const QStringList c{bouton, lien};
+    return parmi(repond({QStringLiteral("proposition_long_bouton_lien"), {}, msg, c, {}, clef, bip, {}}).choix, c);
+}
+
+QString alerte_factice::proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2,
+                                                  const QString& lien, const QString& clef)
+{
+    const QStringList c{b1, b2, lien};
+    return parmi(repond({QStringLiteral("proposition_2boutons_lien"), {}, msg, c, {}, clef, 0, {}}).choix, c);
+}
+
+QString alerte_factice::proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
+                                                  const QString& lien2, const QString& clef)
+{
+    const QStringList c{bouton, lien1, lien2};
+    return parmi(repond({QStringLiteral("proposition_bouton_2liens"), {}, msg, c, {}, clef, 0, {}}).choix, c);
+}
+
+QString alerte_factice::proposition_menu_lien(const QString& msg, const QString& libelle_menu,
+                                              const QStringList& items, const QString& lien, const QString& clef)
+{
+    const QStringList c{libelle_menu, lien};
+    return parmi(repond({QStringLiteral("proposition_menu_lien"), {}, msg, c, items, clef, 0, {}}).choix, items + QStringList{lien});
+}
+
+QString alerte_factice::proposition_menu_bouton(const QString& msg, const QString& libelle_menu,
+                                                const QStringList& items, const QString& bouton, const QString& clef)
+{
+    const QStringList c{bouton, libelle_menu};
+    return parmi(repond({QStringLiteral("proposition_menu_bouton"), {}, msg, c, items, clef, 0, {}}).choix, items + QStringList{bouton});
+}
+
+QString alerte_factice::proposition_menu(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                                         const QString& clef)
+{
+    const QString r = repond({QStringLiteral("proposition_menu"), {}, msg, {libelle_menu}, items, clef, 0, {}}).choix;
+    const qsizetype i = items.indexOf(r);
+    return i >= 0 ? QString::number(i) : QString();
+}
+
+bool alerte_factice::saisie_texte_monoligne(const QString& msg, QString& texte)
+{
+    const reponse r = repond({QStringLiteral("saisie_texte_monoligne"), {}, msg,
+                              {QStringLiteral("OK"), QStringLiteral("Cancel")}, {}, {}, 0, texte});
+    if (r.choix != QLatin1String("OK"))
+        return false;
+    if (r.texte)
+        texte = *r.texte;
+    return true;
+}
+
+bool alerte_factice::saisie_texte_multilignes(const QString& msg, QString& texte)
+{
+    const reponse r = repond({QStringLiteral("saisie_texte_multilignes"), {}, msg,
+                              {QStringLiteral("OK"), QStringLiteral("Cancel")}, {}, {}, 0, texte});
+    if (r.choix != QLatin1String("OK"))
+        return false;
+    if (r.texte)
+        texte = *r.texte;
+    return true;
+}
+
+bool alerte_factice::saisie_nombre(const QString&, double&, QString&) { return false; }
+
+void alerte_factice::montre_texte(const QString& libelle, const QString& texte)
+{
+    repond({QStringLiteral("montre_texte"), libelle, {}, {QStringLiteral("OK")}, {}, {}, 0, texte});
+}
+
+void alerte_factice::message_long(const QString& msg, const QString& clef, int64_t bip)
+{
+    repond({QStringLiteral("message_long"), {}, msg, {QStringLiteral("OK")}, {}, clef, bip, {}});
+}
+
+} // namespace ui

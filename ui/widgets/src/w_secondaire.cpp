@@ -1,0 +1,191 @@
+#include "quorvane/ui/widgets/w_secondaire.h"
+
+#include "quorvane/core/widgets/interface.h"
+#include "quorvane/ui/widgets/voisins.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+namespace ui {
+
+voisins& voisinage()
+{
+    static voisins v;
+    return v;
+}
+
+namespace {
+
+int moitie(int origine, int difference)
+{
+    return static_cast<int>(std::trunc(origine + difference / 2.0));
+}
+
+// Draws the self-learning frame above every control of the window, letting clicks through.
+class calque_encadre : public QWidget {
+public:
+    explicit calque_encadre(w_secondaire* w) : QWidget(w), fenetre_(w)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (QWidget* c = fenetre_->controle_encadre()) {
+            QPainter g(this);
+            bibliotheque::encadre_controle(g, c, 0);
+        }
+    }
+
+private:
+    w_secondaire* fenetre_;
+};
+
+script_modal*& script_installe()
+{
+    static script_modal* s = nullptr;
+    return s;
+}
+
+} // namespace
+
+QPoint position_secondaire(int64_t type, const std::optional<QRect>& w, const QRect& ecran, const QSize& propre)
+{
+    if (w && type == 1)
+        return {moitie(w->left(), w->width() - propre.width()), moitie(w->top(), w->height() - propre.height())};
+    if (w && type == 2)
+        return {w->left() + 21, w->top() + 21};
+    return {moitie(ecran.left(), ecran.width() - propre.width()), moitie(ecran.top(), ecran.height() - propre.height())};
+}
+
+w_secondaire::w_secondaire(QWidget* parent) : QDialog(parent)
+{
+    calque_ = new calque_encadre(this);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xF1, 0xF1, 0xF1));
+    setPalette(p);
+    setAutoFillBackground(true);
+    setWindowTitle(QStringLiteral("Quorvane"));
+}
+
+w_secondaire::~w_secondaire() = default;
+
+void w_secondaire::definit_controle_encadre(QWidget* c)
+{
+    controle_encadre_ = c;
+    calque_->setGeometry(rect());
+    calque_->setVisible(c != nullptr);
+    calque_->raise();
+    calque_->update();
+}
+
+void w_secondaire::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    calque_->setGeometry(rect());
+}
+
+void w_secondaire::positionner(int64_t type)
+{
+    std::optional<QRect> affichee;
+    voisins& v = voisinage();
+    QWidget* w = v.w_affichee ? v.w_affichee() : nullptr;
+    if (w) {
+        if (v.reactive_toutes_fenetres)
+            v.reactive_toutes_fenetres();
+        // The window on display is read again after the application came forward.
+        w = v.w_affichee ? v.w_affichee() : nullptr;
+        if (w)
+            affichee = w->geometry();
+    }
+    const QScreen* ecran = QGuiApplication::screens().value(0);
+    const QRect disponible = ecran ? ecran->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QPoint p = position_secondaire(type, affichee, disponible, size());
+    setGeometry(QRect(p, size()));
+}
+
+void w_secondaire::montrer_modale(int64_t type)
+{
+    positionner(type);
+    setModal(true);
+    ++niveau_modal_;
+    struct fin {
+        int& n;
+        ~fin() { --n; }
+    } garde{niveau_modal_};
+    if (script_modal* s = script_installe())
+        s->au_montrer(*this);
+    exec();
+}
+
+void w_secondaire::montrer_amodale(int64_t type)
+{
+    positionner(type);
+    setModal(false);
+    show();
+}
+
+void w_secondaire::cacher()
+{
+    voisins& v = voisinage();
+    // Each step back may land on another control of this window; the steps of a page are
+    // finite, so after that many the frame is taken off whatever the steps did.
+    for (int n = 0; controle_encadre_ && n < 200 && v.formation_maj_w_main; ++n)
+        v.formation_maj_w_main(QStringLiteral("-"));
+    if (controle_encadre_)
+        definit_controle_encadre(nullptr);
+    if (v.formation_maj_autres)
+        v.formation_maj_autres();
+    hide();
+}
+
+// ---- script_modal ----------------------------------------------------------------------------
+
+script_modal::script_modal(int delai_ms)
+    : contexte_(std::make_unique<QObject>()), delai_ms_(delai_ms), precedent_(script_installe())
+{
+    script_installe() = this;
+}
+
+script_modal::~script_modal() { script_installe() = precedent_; }
+
+script_modal* script_modal::courant() { return script_installe(); }
+
+void script_modal::ajoute(action a) { actions_.push_back(std::move(a)); }
+
+void script_modal::au_montrer(w_secondaire& w)
+{
+    ++nb_affichages_;
+    const int numero = nb_affichages_;
+    QPointer<w_secondaire> fenetre(&w);
+    action a;
+    if (suivante_ < actions_.size())
+        a = actions_[suivante_++];
+    QTimer::singleShot(0, contexte_.get(), [this, fenetre, a, numero] {
+        if (!fenetre)
+            return;
+        if (a) {
+            a(*fenetre);
+            return;
+        }
+        ++nb_echecs_;
+        echecs_ << QStringLiteral("modal show %1 (%2) had no scripted answer").arg(numero).arg(fenetre->windowTitle());
+        fenetre->hide();
+    });
+    // The watchdog: a show still running after the delay is ended and counted.
+    QTimer::singleShot(delai_ms_, contexte_.get(), [this, fenetre, numero] {
+        if (fenetre && fenetre->en_modal() && fenetre->isVisible()) {
+            ++nb_echecs_;
+            echecs_ << QStringLiteral("modal show %1 still open after %2 ms").arg(numero).arg(delai_ms_);
+            fenetre->hide();
+        }
+    });
+}
+
+} // namespace ui
