@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need; does nothing when all are there.
 set -euo pipefail
+# Without argument: what building and running the program needs. --tests adds what the
+# tests, benchmarks, fuzzing and sanitizer runs need.
 paquets=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libsqlcipher-dev libfontconfig-dev fontconfig
+  libsqlcipher-dev libfontconfig-dev fontconfig
   python3 python3-fonttools fonts-dejavu-core fonts-dejavu-extra)
 if [ "${1:-}" = "--tests" ]; then
-  paquets+=(clang libclang-rt-14-dev libzint-dev zint libzxing-dev strace xvfb xclip)
+  paquets+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+    libzint-dev zint libzxing-dev xvfb xdotool xclip strace)
 fi
 manquants=()
 for p in "${paquets[@]}"; do

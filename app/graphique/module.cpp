@@ -1,24 +1,10 @@
-// The graphical side of a command-line run: a Qt application that can reach the clipboard.
-// Loaded only by clipboard requests, so that other runs never load Qt Gui.
+// The graphical side of a clipboard request, loaded only by its helper process, so that
+// command-line runs never load Qt Gui.
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 
 #include <unistd.h>
-
-extern "C" Q_DECL_EXPORT QCoreApplication* quorvane_cree_application(int* argc, char** argv)
-{
-    return new QGuiApplication(*argc, argv);
-}
-
-extern "C" Q_DECL_EXPORT bool quorvane_ecrit_presse_papiers(const QString* texte)
-{
-    QClipboard* c = QGuiApplication::clipboard();
-    if (!c || !texte)
-        return false;
-    c->setText(*texte);
-    return c->text() == *texte;
-}
 
 // The helper that keeps a clipboard text available after the run that asked for it has ended:
 // it reads the text (UTF-8) on standard input, takes the clipboard, writes "1" on standard output

@@ -449,7 +449,9 @@ void application::lancer_interface_operateur()
         const QString fichier = fi_lecture_lancement();
         definit_fi_lecture_lancement({});
         interface_->lancer(lancement_reel_.load(), ecran_initial, fichier);
-        return;
+        // An interface that opened no window leaves the run as one without windows.
+        if (interface_->fenetre_affichee())
+            return;
     }
     // No window can open here: the instance serves the watched folder until asked to quit.
     serveur::serveur_run_en_thread();

@@ -82,6 +82,17 @@ bool affichage_disponible()
     return (x && *x) || (w && *w);
 }
 
+// The runs that may open a window: a plain launch and the single switches of the interface.
+bool peut_ouvrir_fenetres(const QString& texte)
+{
+    if (texte.isEmpty())
+        return true;
+    for (const char* s : {"-o", "-w", "-a", "-r", "-@"})
+        if (texte.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // A library beside the executable (build tree) or in the installed library folder.
 QString chemin_bibliotheque(const QString& nom)
 {
@@ -221,20 +232,37 @@ int execute(int argc, char** argv)
     const QString recue = ligne_recue(executable, arguments);
     const QString texte = texte_parametres(recue, executable);
 
-    // Command-line runs stay with QtCore alone: only the clipboard helper loads Qt Gui. A
-    // standard-output or result-file request ends within Event_Open: no event loop, and no Qt
-    // application to set up for it.
+    // Command-line runs stay with QtCore alone (only the clipboard helper loads Qt Gui). A run
+    // that may open windows (a plain launch, -o, -w, -a, -r, -@) loads the interface library,
+    // which makes the Qt application and installs the operator interface.
+    std::unique_ptr<QCoreApplication> qt;
+    QLibrary bibliotheque_interface;
+    interface_operateur* interface = nullptr;
+    if (affichage_disponible() && peut_ouvrir_fenetres(texte)) {
+        bibliotheque_interface.setFileName(chemin_bibliotheque(QStringLiteral("libquorvane_interface.so")));
+        using createur = QCoreApplication* (*)(int*, char**);
+        using fournisseur = interface_operateur* (*)();
+        if (bibliotheque_interface.load()) {
+            auto cree = reinterpret_cast<createur>(bibliotheque_interface.resolve("quorvane_cree_application_interface"));
+            auto donne = reinterpret_cast<fournisseur>(bibliotheque_interface.resolve("quorvane_interface_operateur"));
+            if (cree && donne) {
+                qt.reset(cree(&argc, argv));
+                interface = donne();
+            }
+        }
+    }
+    // A standard-output or result-file request ends within Event_Open: no event loop, and no
+    // Qt application to set up for it.
     const QString premier_mot = mots_parametres(texte).value(0);
     const bool sans_boucle = egal(premier_mot, QStringLiteral("-s")) || egal(premier_mot, QStringLiteral("-f"));
-    std::unique_ptr<QCoreApplication> qt;
     application_protegee* protegee = nullptr;
-    if (!sans_boucle) {
+    if (!qt && !sans_boucle) {
         protegee = new application_protegee(argc, argv);
         qt.reset(protegee);
     }
 
     livraison_processus livreur;
-    application a(nullptr, &livreur);
+    application a(interface, &livreur);
     if (protegee)
         protegee->app = &a;
     serveur::installe_hote(&a);

@@ -259,323 +259,403 @@ QStringList ArrayInputStream::ReadArray_Transcription()
     return lit_enregistrement(sorte_lecture::transcription);
 }
 
+namespace {
+enum class etat_apercu { debut, simple, guillemets };
+enum class serie { aucune, prise, abandon };
+} // namespace
+
+// One record being read: the fields found so far, the state of the field being filled and the
+// long-record count. lit_enregistrement's loop is made of the steps below.
+struct ArrayInputStream::lecture {
+    lecture(ArrayInputStream& f, sorte_lecture sorte);
+
+    // The field being filled, as text.
+    QString termine() const;
+    // Closes the field being filled and starts the next one.
+    void nouveau_champ();
+    // Whether the field being filled takes the code unit `u` as it is.
+    bool ordinaire(const std::array<bool, 128>& table, char16_t u) const;
+    // Takes at once a run of ordinary characters into the field being filled.
+    serie prend_serie_ordinaire();
+    // One character that the state of the record acts on.
+    void caractere_transcription(char16_t c);
+    void caractere_apercu(char16_t c);
+    // Counts a character of the record; false when the operator stops the reading.
+    bool compte(char16_t c);
+    // Long-record question: a wrong encoding or a file that is not delimited text would
+    // otherwise be read as one endless record. False when the operator stops the reading.
+    bool poursuit();
+    // The operator stopped the reading: the fields so far, and the end of the file.
+    QStringList abandonne();
+    // The record found: an empty line gives no field.
+    QStringList termine_enregistrement();
+
+    ArrayInputStream& flux;
+    const bool transcription;
+    // Code units are compared with the delimiters; a code that no unit can have never matches.
+    const int din;
+    const int dout;
+    const std::array<std::array<bool, 128>, 2>& tables;
+    char16_t& precedente;   // kept from one record to the next
+    // The field being filled; its room is kept from one field and one call to the next.
+    std::u16string& champ;
+    QStringList r;
+    type_mot etat = type_mot::vierge;   // transcription: the kind of the current field
+    etat_apercu ea = etat_apercu::debut;
+    bool vide = false;                  // the result has become empty (an empty line)
+    bool fin_enregistrement = false;
+    std::int64_t compteur = 0;
+    std::int64_t questions = 0;
+};
+
+namespace {
+constexpr std::u16string_view deux_espaces_insecables = u"\u00A0\u00A0";
+int en_unite(std::int64_t v) { return v >= 0 && v <= 0xFFFF ? int(v) : -1; }
+} // namespace
+
+ArrayInputStream::lecture::lecture(ArrayInputStream& f, sorte_lecture sorte)
+    : flux(f)
+    , transcription(sorte == sorte_lecture::transcription)
+    , din(en_unite(f.delimiteur_entree_valeur))
+    , dout(en_unite(f.delimiteur_sortie_valeur))
+    , tables(f.ordinaires[transcription ? 0 : 1])
+    , precedente(f.valeur_precedente)
+    , champ(f.champ_en_cours)
+{
+    r.reserve(f.champs_precedents);
+    champ.clear();
+}
+
+QString ArrayInputStream::lecture::termine() const
+{
+    return QString(reinterpret_cast<const QChar*>(champ.data()), qsizetype(champ.size()));
+}
+
+void ArrayInputStream::lecture::nouveau_champ()
+{
+    auto& types = flux.Types_mots;
+    if (transcription) {
+        types[r.size()] = etat;
+        r.append(termine());
+        if (types.size() <= r.size())
+            types.append(type_mot::vierge);
+        else
+            types[r.size()] = type_mot::vierge;
+        etat = type_mot::vierge;
+    } else {
+        r.append(termine());
+    }
+    champ.clear();
+}
+
+bool ArrayInputStream::lecture::ordinaire(const std::array<bool, 128>& table, char16_t u) const
+{
+    if (u < 128)
+        return table[u];
+    return u != sep_ligne && u != sep_paragraphe && int(u) != din && (!transcription || int(u) != dout);
+}
+
+serie ArrayInputStream::lecture::prend_serie_ordinaire()
+{
+    const bool en_champ = transcription ? etat != type_mot::vierge : ea != etat_apercu::debut;
+    if (!en_champ)
+        return serie::aucune;
+    const bool entre = transcription ? (etat == type_mot::entre_guillemets
+                                        || etat == type_mot::guillemets_necessaires)
+                                     : ea == etat_apercu::guillemets;
+    const auto& table = tables[entre ? 1 : 0];
+    const QString& texte = flux.texte;
+    qsizetype& position = flux.position;
+    const char16_t* p = reinterpret_cast<const char16_t*>(texte.constData());
+    // No further than the characters left before the question. A pair of surrogates
+    // counts once, at its second unit, so the question never splits it; the run may
+    // then stop short of the question and the next one goes on.
+    const qsizetype n = std::min(texte.size(), position + (caracteres_par_question - compteur));
+    qsizetype i = position;
+    bool hors_ascii = false;
+    for (; i < n; ++i) {
+        const char16_t u = p[i];
+        if (u < 128) {
+            if (!table[u])
+                break;
+        } else {
+            if (!ordinaire(table, u))
+                break;
+            hors_ascii = true;
+        }
+    }
+    if (i == position)
+        return serie::aucune;
+    qsizetype compte = i - position;
+    if (hors_ascii)
+        for (qsizetype k = position; k < i; ++k)
+            compte -= QChar::isHighSurrogate(p[k]);
+    champ.append(p + position, std::size_t(i - position));
+    position = i;
+    precedente = 0;
+    compteur += compte;
+    if (compteur == caracteres_par_question && !poursuit())
+        return serie::abandon;
+    return serie::prise;
+}
+
+void ArrayInputStream::lecture::caractere_transcription(char16_t c)
+{
+    const int ci = c;
+    switch (etat) {
+    case type_mot::vierge:
+        if (c == guillemet) {
+            etat = type_mot::entre_guillemets;
+            precedente = 0;
+        } else if (ci == din) {
+            etat = type_mot::simple;
+            nouveau_champ();
+            precedente = 0;
+        } else if (c == lf) {
+            if (precedente == cr) {
+                precedente = 0;
+            } else {
+                fin_enregistrement = true;
+                vide = r.isEmpty();
+                precedente = 0;
+            }
+        } else if (fin_de_ligne_cr(c)) {
+            fin_enregistrement = true;
+            vide = r.isEmpty();
+            precedente = cr;
+        } else {
+            etat = type_mot::simple;
+            champ.push_back(c);
+            precedente = 0;
+        }
+        break;
+    case type_mot::simple:
+    case type_mot::simple_avec_delimiteur:
+        if (ci == din) {
+            nouveau_champ();
+            precedente = 0;
+        } else if (ci == dout) {
+            champ.push_back(c);
+            etat = type_mot::simple_avec_delimiteur;
+            precedente = 0;
+        } else if (c == lf) {
+            fin_enregistrement = true;
+            precedente = 0;
+        } else if (fin_de_ligne_cr(c)) {
+            fin_enregistrement = true;
+            precedente = cr;
+        } else {
+            champ.push_back(c);
+            precedente = 0;
+        }
+        break;
+    default:   // entre_guillemets, guillemets_necessaires
+        if (c == guillemet) {
+            if (precedente == guillemet) {
+                champ.push_back(guillemet);
+                etat = type_mot::guillemets_necessaires;
+                precedente = 0;
+            } else {
+                precedente = guillemet;
+            }
+        } else if (ci == din) {
+            if (precedente == guillemet) {
+                nouveau_champ();
+            } else {
+                champ.push_back(c);
+                if (din == dout)
+                    etat = type_mot::guillemets_necessaires;
+                precedente = 0;
+            }
+        } else if (ci == dout) {
+            champ.push_back(c);
+            etat = type_mot::guillemets_necessaires;
+            precedente = 0;
+        } else if (c == lf) {
+            if (precedente == guillemet) {
+                fin_enregistrement = true;
+            } else {
+                champ.push_back(c);
+                etat = type_mot::guillemets_necessaires;
+            }
+            precedente = 0;
+        } else if (fin_de_ligne_cr(c)) {
+            if (precedente == guillemet) {
+                fin_enregistrement = true;
+            } else {
+                champ.push_back(c);
+                etat = type_mot::guillemets_necessaires;
+            }
+            precedente = c;
+        } else {
+            champ.push_back(c);
+            precedente = 0;
+        }
+        break;
+    }
+}
+
+void ArrayInputStream::lecture::caractere_apercu(char16_t c)
+{
+    const int ci = c;
+    const QString& eol_apercu = flux.eol_apercu;
+    switch (ea) {
+    case etat_apercu::debut:
+        if (c == guillemet) {
+            ea = etat_apercu::guillemets;
+            precedente = 0;
+        } else if (ci == din) {
+            nouveau_champ();
+            precedente = 0;
+        } else if (c == tab) {
+            champ.assign(deux_espaces_insecables);
+            ea = etat_apercu::simple;
+            precedente = 0;
+        } else if (c == lf) {
+            if (precedente == cr)
+                precedente = 0;
+            else {
+                fin_enregistrement = true;
+                precedente = 0;
+            }
+        } else if (fin_de_ligne_cr(c)) {
+            fin_enregistrement = true;
+            precedente = cr;
+        } else {
+            champ.push_back(c);
+            ea = etat_apercu::simple;
+            precedente = 0;
+        }
+        break;
+    case etat_apercu::simple:
+        if (ci == din) {
+            nouveau_champ();
+            ea = etat_apercu::debut;
+        } else if (c == tab) {
+            champ.append(deux_espaces_insecables);
+        } else if (c == lf) {
+            fin_enregistrement = true;
+        } else if (fin_de_ligne_cr(c)) {
+            fin_enregistrement = true;
+        } else {
+            champ.push_back(c);
+        }
+        precedente = fin_de_ligne_cr(c) ? cr : 0;
+        break;
+    case etat_apercu::guillemets:
+        if (c == guillemet) {
+            if (precedente == guillemet) {
+                champ.push_back(guillemet);
+                precedente = 0;
+            } else {
+                precedente = guillemet;
+            }
+        } else if (c == tab) {
+            if (precedente == guillemet && din == tab) {
+                nouveau_champ();
+                ea = etat_apercu::debut;
+            } else {
+                champ.append(deux_espaces_insecables);
+            }
+            precedente = 0;
+        } else if (ci == din) {
+            if (precedente == guillemet) {
+                nouveau_champ();
+                ea = etat_apercu::debut;
+            } else {
+                champ.push_back(c);
+            }
+            precedente = 0;
+        } else if (c == lf) {
+            if (precedente == guillemet)
+                fin_enregistrement = true;
+            else if (precedente != cr)
+                champ.append(reinterpret_cast<const char16_t*>(eol_apercu.utf16()), std::size_t(eol_apercu.size()));
+            precedente = 0;
+        } else if (fin_de_ligne_cr(c)) {
+            if (precedente == guillemet)
+                fin_enregistrement = true;
+            else
+                champ.append(reinterpret_cast<const char16_t*>(eol_apercu.utf16()), std::size_t(eol_apercu.size()));
+            precedente = c;
+        } else {
+            champ.push_back(c);
+            precedente = 0;
+        }
+        break;
+    }
+}
+
+bool ArrayInputStream::lecture::compte(char16_t c)
+{
+    return fin_enregistrement || QChar::isHighSurrogate(c) || ++compteur != caracteres_par_question
+           || poursuit();
+}
+
+bool ArrayInputStream::lecture::poursuit()
+{
+    if (flux.demande_poursuivre(++questions)) {
+        compteur = 0;
+        return true;
+    }
+    return false;
+}
+
+QStringList ArrayInputStream::lecture::abandonne()
+{
+    if (transcription)
+        flux.Types_mots[r.size()] = etat;
+    r.append(termine());
+    flux.EOF_ = true;
+    return r;
+}
+
+QStringList ArrayInputStream::lecture::termine_enregistrement()
+{
+    flux.EOF_ = !fin_enregistrement;
+    if (vide) {
+        r.clear();
+    } else {
+        if (transcription)
+            flux.Types_mots[r.size()] = etat;
+        r.append(termine());
+        flux.champs_precedents = r.size();
+    }
+    if (!transcription)
+        flux.maj_Nb_colonnes_maxi(r.size());
+    return r;
+}
+
 QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
 {
-    QStringList r;
     if (!tis) {
         erreur = true;
-        return r;
+        return {};
     }
-    r.reserve(champs_precedents);
-    const bool transcription = sorte == sorte_lecture::transcription;
-    if (transcription)
+    lecture l(*this, sorte);
+    if (l.transcription)
         Types_mots[0] = type_mot::vierge;
     if (a_la_fin()) {
         if (erreur)
             return {};
         EOF_ = true;
-        return r;
+        return l.r;
     }
-
-    // Code units are compared with the delimiters; a code that no unit can have never matches.
-    const auto en_unite = [](std::int64_t v) -> int { return v >= 0 && v <= 0xFFFF ? int(v) : -1; };
-    const int din = en_unite(delimiteur_entree_valeur);
-    const int dout = en_unite(delimiteur_sortie_valeur);
-    constexpr std::u16string_view deux_espaces_insecables = u"\u00A0\u00A0";
-
-    // The field being filled; its room is kept from one field and one call to the next.
-    std::u16string& champ = champ_en_cours;
-    champ.clear();
-    const auto termine = [&] { return QString(reinterpret_cast<const QChar*>(champ.data()), qsizetype(champ.size())); };
-    type_mot etat = type_mot::vierge;   // transcription: the kind of the current field
-    enum class etat_apercu { debut, simple, guillemets } ea = etat_apercu::debut;
-    bool vide = false;                  // the result has become empty (an empty line)
-    bool fin_enregistrement = false;
-    std::int64_t compteur = 0;
-    std::int64_t questions = 0;
-
-    const auto nouveau_champ = [&] {
-        if (transcription) {
-            Types_mots[r.size()] = etat;
-            r.append(termine());
-            if (Types_mots.size() <= r.size())
-                Types_mots.append(type_mot::vierge);
-            else
-                Types_mots[r.size()] = type_mot::vierge;
-            etat = type_mot::vierge;
-        } else {
-            r.append(termine());
-        }
-        champ.clear();
-    };
-
-    const auto& tables = ordinaires[transcription ? 0 : 1];
-    const auto ordinaire = [&](const std::array<bool, 128>& table, char16_t u) {
-        if (u < 128)
-            return table[u];
-        return u != sep_ligne && u != sep_paragraphe && int(u) != din && (!transcription || int(u) != dout);
-    };
-    // Long-record question: a wrong encoding or a file that is not delimited text would
-    // otherwise be read as one endless record. False when the operator stops the reading.
-    const auto poursuit = [&] {
-        if (demande_poursuivre(++questions)) {
-            compteur = 0;
-            return true;
-        }
-        return false;
-    };
-    const auto abandonne = [&] {
-        if (transcription)
-            Types_mots[r.size()] = etat;
-        r.append(termine());
-        EOF_ = true;
-        return r;
-    };
-
-    while (!fin_enregistrement) {
-        if (a_la_fin())
-            break;
-
-        // A run of ordinary characters in a field being filled is taken at once.
-        const bool en_champ = transcription ? etat != type_mot::vierge : ea != etat_apercu::debut;
-        if (en_champ) {
-            const bool entre = transcription ? (etat == type_mot::entre_guillemets
-                                                || etat == type_mot::guillemets_necessaires)
-                                             : ea == etat_apercu::guillemets;
-            const auto& table = tables[entre ? 1 : 0];
-            const char16_t* p = reinterpret_cast<const char16_t*>(texte.constData());
-            // No further than the characters left before the question. A pair of surrogates
-            // counts once, at its second unit, so the question never splits it; the run may
-            // then stop short of the question and the next one goes on.
-            const qsizetype n = std::min(texte.size(), position + (caracteres_par_question - compteur));
-            qsizetype i = position;
-            bool hors_ascii = false;
-            for (; i < n; ++i) {
-                const char16_t u = p[i];
-                if (u < 128) {
-                    if (!table[u])
-                        break;
-                } else {
-                    if (!ordinaire(table, u))
-                        break;
-                    hors_ascii = true;
-                }
-            }
-            if (i > position) {
-                qsizetype compte = i - position;
-                if (hors_ascii)
-                    for (qsizetype k = position; k < i; ++k)
-                        compte -= QChar::isHighSurrogate(p[k]);
-                champ.append(p + position, std::size_t(i - position));
-                position = i;
-                valeur_precedente = 0;
-                compteur += compte;
-                if (compteur == caracteres_par_question && !poursuit())
-                    return abandonne();
-                continue;
-            }
-        }
-
+    while (!l.fin_enregistrement && !a_la_fin()) {
+        const serie s = l.prend_serie_ordinaire();
+        if (s == serie::abandon)
+            return l.abandonne();
+        if (s == serie::prise)
+            continue;
         const char16_t c = texte.at(position++).unicode();
-        const int ci = c;
-
-        if (transcription) {
-            switch (etat) {
-            case type_mot::vierge:
-                if (c == guillemet) {
-                    etat = type_mot::entre_guillemets;
-                    valeur_precedente = 0;
-                } else if (ci == din) {
-                    etat = type_mot::simple;
-                    nouveau_champ();
-                    valeur_precedente = 0;
-                } else if (c == lf) {
-                    if (valeur_precedente == cr) {
-                        valeur_precedente = 0;
-                    } else {
-                        fin_enregistrement = true;
-                        vide = r.isEmpty();
-                        valeur_precedente = 0;
-                    }
-                } else if (fin_de_ligne_cr(c)) {
-                    fin_enregistrement = true;
-                    vide = r.isEmpty();
-                    valeur_precedente = cr;
-                } else {
-                    etat = type_mot::simple;
-                    champ.push_back(c);
-                    valeur_precedente = 0;
-                }
-                break;
-            case type_mot::simple:
-            case type_mot::simple_avec_delimiteur:
-                if (ci == din) {
-                    nouveau_champ();
-                    valeur_precedente = 0;
-                } else if (ci == dout) {
-                    champ.push_back(c);
-                    etat = type_mot::simple_avec_delimiteur;
-                    valeur_precedente = 0;
-                } else if (c == lf) {
-                    fin_enregistrement = true;
-                    valeur_precedente = 0;
-                } else if (fin_de_ligne_cr(c)) {
-                    fin_enregistrement = true;
-                    valeur_precedente = cr;
-                } else {
-                    champ.push_back(c);
-                    valeur_precedente = 0;
-                }
-                break;
-            default:   // entre_guillemets, guillemets_necessaires
-                if (c == guillemet) {
-                    if (valeur_precedente == guillemet) {
-                        champ.push_back(guillemet);
-                        etat = type_mot::guillemets_necessaires;
-                        valeur_precedente = 0;
-                    } else {
-                        valeur_precedente = guillemet;
-                    }
-                } else if (ci == din) {
-                    if (valeur_precedente == guillemet) {
-                        nouveau_champ();
-                    } else {
-                        champ.push_back(c);
-                        if (din == dout)
-                            etat = type_mot::guillemets_necessaires;
-                        valeur_precedente = 0;
-                    }
-                } else if (ci == dout) {
-                    champ.push_back(c);
-                    etat = type_mot::guillemets_necessaires;
-                    valeur_precedente = 0;
-                } else if (c == lf) {
-                    if (valeur_precedente == guillemet) {
-                        fin_enregistrement = true;
-                    } else {
-                        champ.push_back(c);
-                        etat = type_mot::guillemets_necessaires;
-                    }
-                    valeur_precedente = 0;
-                } else if (fin_de_ligne_cr(c)) {
-                    if (valeur_precedente == guillemet) {
-                        fin_enregistrement = true;
-                    } else {
-                        champ.push_back(c);
-                        etat = type_mot::guillemets_necessaires;
-                    }
-                    valeur_precedente = c;
-                } else {
-                    champ.push_back(c);
-                    valeur_precedente = 0;
-                }
-                break;
-            }
-        } else {
-            switch (ea) {
-            case etat_apercu::debut:
-                if (c == guillemet) {
-                    ea = etat_apercu::guillemets;
-                    valeur_precedente = 0;
-                } else if (ci == din) {
-                    nouveau_champ();
-                    valeur_precedente = 0;
-                } else if (c == tab) {
-                    champ.assign(deux_espaces_insecables);
-                    ea = etat_apercu::simple;
-                    valeur_precedente = 0;
-                } else if (c == lf) {
-                    if (valeur_precedente == cr)
-                        valeur_precedente = 0;
-                    else {
-                        fin_enregistrement = true;
-                        valeur_precedente = 0;
-                    }
-                } else if (fin_de_ligne_cr(c)) {
-                    fin_enregistrement = true;
-                    valeur_precedente = cr;
-                } else {
-                    champ.push_back(c);
-                    ea = etat_apercu::simple;
-                    valeur_precedente = 0;
-                }
-                break;
-            case etat_apercu::simple:
-                if (ci == din) {
-                    nouveau_champ();
-                    ea = etat_apercu::debut;
-                } else if (c == tab) {
-                    champ.append(deux_espaces_insecables);
-                } else if (c == lf) {
-                    fin_enregistrement = true;
-                } else if (fin_de_ligne_cr(c)) {
-                    fin_enregistrement = true;
-                } else {
-                    champ.push_back(c);
-                }
-                valeur_precedente = fin_de_ligne_cr(c) ? cr : 0;
-                break;
-            case etat_apercu::guillemets:
-                if (c == guillemet) {
-                    if (valeur_precedente == guillemet) {
-                        champ.push_back(guillemet);
-                        valeur_precedente = 0;
-                    } else {
-                        valeur_precedente = guillemet;
-                    }
-                } else if (c == tab) {
-                    if (valeur_precedente == guillemet && din == tab) {
-                        nouveau_champ();
-                        ea = etat_apercu::debut;
-                    } else {
-                        champ.append(deux_espaces_insecables);
-                    }
-                    valeur_precedente = 0;
-                } else if (ci == din) {
-                    if (valeur_precedente == guillemet) {
-                        nouveau_champ();
-                        ea = etat_apercu::debut;
-                    } else {
-                        champ.push_back(c);
-                    }
-                    valeur_precedente = 0;
-                } else if (c == lf) {
-                    if (valeur_precedente == guillemet)
-                        fin_enregistrement = true;
-                    else if (valeur_precedente != cr)
-                        champ.append(reinterpret_cast<const char16_t*>(eol_apercu.utf16()), std::size_t(eol_apercu.size()));
-                    valeur_precedente = 0;
-                } else if (fin_de_ligne_cr(c)) {
-                    if (valeur_precedente == guillemet)
-                        fin_enregistrement = true;
-                    else
-                        champ.append(reinterpret_cast<const char16_t*>(eol_apercu.utf16()), std::size_t(eol_apercu.size()));
-                    valeur_precedente = c;
-                } else {
-                    champ.push_back(c);
-                    valeur_precedente = 0;
-                }
-                break;
-            }
-        }
-
-        if (!fin_enregistrement && !QChar::isHighSurrogate(c)
-            && ++compteur == caracteres_par_question && !poursuit())
-            return abandonne();
+        if (l.transcription)
+            l.caractere_transcription(c);
+        else
+            l.caractere_apercu(c);
+        if (!l.compte(c))
+            return l.abandonne();
     }
     if (erreur)
         return {};
-
-    EOF_ = !fin_enregistrement;
-    if (vide) {
-        r.clear();
-    } else {
-        if (transcription)
-            Types_mots[r.size()] = etat;
-        r.append(termine());
-        champs_precedents = r.size();
-    }
-    if (!transcription)
-        maj_Nb_colonnes_maxi(r.size());
-    return r;
+    return l.termine_enregistrement();
 }

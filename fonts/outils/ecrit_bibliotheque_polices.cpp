@@ -2,7 +2,7 @@
 //   ecrit_bibliotheque_polices <library file> <folder of <name>.ttf files>
 // Every catalogue name whose file is in the folder becomes one row; the key is the library
 // key setting (its default unless QUORVANE_LIBRARY_KEY is set).
-#include "quorvane/fonts/bibliotheque.h"
+#include "quorvane/fonts/bibliotheque_polices.h"
 #include "quorvane/fonts/catalogue.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "quorvane/fonts/bibliotheque.h"
+#include "quorvane/fonts/bibliotheque_polices.h"
 #include "quorvane/fonts/polices.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // A private font world for the tests: redirected computer and user font folders, a
 // fontconfig configuration that scans only them, a resources folder with a font library
 // written with a test key, and services that record what the module asks of the interface.
-#include "quorvane/fonts/bibliotheque.h"
+#include "quorvane/fonts/bibliotheque_polices.h"
 #include "quorvane/fonts/catalogue.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts/services.h"

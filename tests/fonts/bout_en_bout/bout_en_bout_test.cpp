@@ -2,7 +2,7 @@
 // decoded by zxing-cpp into the data really coded, or, for the symbologies zxing does not
 // read, its bars match libzint's pattern for the same data.
 #define ZX_USE_UTF8
-#include "quorvane/fonts/bibliotheque.h"
+#include "quorvane/fonts/bibliotheque_polices.h"
 #include "quorvane/fonts/catalogue.h"
 #include "quorvane/transcription/transcription.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Test helpers: the project's own barcode fonts, taken from the built font library and loaded
 // into this process, and what they really draw.
-#include "quorvane/fonts/bibliotheque.h"
+#include "quorvane/fonts/bibliotheque_polices.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <QFile>

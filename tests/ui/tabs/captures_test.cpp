@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 
 TEST(Captures, EachFacingShowsHiddenTabsBehindTheOverflowButton)
 {
@@ -25,7 +26,10 @@ TEST(Captures, EachFacingShowsHiddenTabsBehindTheOverflowButton)
 TEST(Captures, WritesEachFacingWithOverflow)
 {
     application();
-    const QStringList ecrits = ecrit_captures_onglets(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+    // build/captures is the capture program's: write elsewhere.
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QStringList ecrits = ecrit_captures_onglets(dossier.path());
     ASSERT_EQ(ecrits.size(), 5);
     for (const QString& f : ecrits) {
         SCOPED_TRACE(f.toStdString());

@@ -53,6 +53,7 @@ public:
 
 private:
     enum class sorte_lecture { transcription, apercu };
+    struct lecture;   // one record being read, step by step
     QStringList lit_enregistrement(sorte_lecture sorte);
     // Makes the next decoded text available; false at the end of the file or on a failure.
     bool remplit();

@@ -2,17 +2,25 @@
 // The run of the create-file page: the worker body that writes the file of sequential codes, and
 // the end of the run on the main thread.
 //
-// What the page and its job runner call:
-// - on the worker thread, after the checks passed and the file was chosen:
-//   resultat_creation r = creer_thread(modele.parametres_run(...), liaisons);
-//   the liaisons carry the gauge's stop request (read before each row), the progress (called at
-//   each change of the whole percentage), the questions (shown on the main thread while the
-//   worker waits; the answer is the caption of the button chosen, "" for a dialog closed from
-//   the keyboard) and the stopwatch's words for the report;
-// - on the main thread, at the end of the run (stage 2): when r.valeur_variable_finale is not
+// What the page and its job runner (ui::jauge_thread jt) call:
+// - on the worker thread, in the body given to jt.definit_run, after the checks passed and the
+//   file was chosen (parameters copied on the main thread by modele.parametres_run):
+//     liaisons_creation l;
+//     l.arret = &jt.arret_premature_demande;          // read before each row
+//     l.progression = [&](int64_t v, int64_t m) {      // at each change of the whole percent
+//         jt.maximum = m; jt.valeur = v; jt.execute_ou_non_timer_graphique(0, false); };
+//     l.demande = [&](const question& q) {             // the caption answered, "" from the keyboard
+//         return q.genre == genre_question::annuler_poursuivre ? jt.affiche_annuler_poursuivre(q.texte)
+//              : q.genre == genre_question::ok_annuler ? jt.affiche_ok_annuler(q.texte)
+//              : jt.affiche_ok_visu(q.texte, q.fichier); };
+//     l.duree = [&] { return jt.chrono.heure_minute_seconde(); };
+//     const resultat_creation r = creer_thread(p, l);
+//   then r handed to the page with jt.execute_sur_interface (valeur_variable_finale, stage 2),
+//   then jt.lance_timer_final();
+// - on the main thread, at the end of the run (stage 2): when valeur_variable_finale is not
 //   empty, put it into tf_variable (whose change refreshes the previews), then call
-//   memorise_valeur_variable(r.valeur_variable_finale) so that a crash cannot make the next run
-//   repeat the numbers; then stage 0, the gauge hidden, the page unlocked.
+//   memorise_valeur_variable(valeur_variable_finale) so that a crash cannot make the next run
+//   repeat the numbers; then stage 0, jt.terminer(), the page unlocked.
 // The file is written under a temporary name and appears under its own name when complete; a
 // run stopped by the operator keeps the rows made, a failed write replaces nothing.
 #include "quorvane/pages/creer_fichier/sequence.h"

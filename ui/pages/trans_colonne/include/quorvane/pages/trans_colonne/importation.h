@@ -6,9 +6,11 @@
 // - main thread, before an import: contenu_presse_papier(QGuiApplication::clipboard()->mimeData())
 //   (1 text: go on; 0 and 2 refused with their messages); then the clipboard's text is taken
 //   (std::nullopt when it holds none) and handed to the worker;
-// - worker thread: resultat_import r = importer_colonne(text, &stop, progress); the progress is
-//   called at each change of the whole percentage, pass 1 while the line ends are checked
-//   ("Checking the clipboard"), pass 2 while the values are read ("Importing the clipboard");
+// - worker thread: resultat_import r = importer_colonne(text, &jt.arret_premature_demande,
+//   progress); the progress is called at each change of the whole percentage (jt.maximum =
+//   sans_fin, jt.pourcentage = pc, jt.execute_ou_non_timer_graphique(0, false)), pass 1 while
+//   the line ends are checked ("Checking the clipboard"), pass 2 while the values are read
+//   ("Importing the clipboard"); the values reach the page through jt.execute_sur_interface;
 // - a failure is shown as rapport_initie() + message_echec(r.echec), then the stop is requested;
 //   r.valeurs becomes tableau_a_coder, in one move.
 #include <QString>

@@ -1,0 +1,108 @@
+// The real program, in its own folders: a plain launch with a display loads the interface
+// module; a command-line run never does. Waits are bounded polls of a condition.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int attente_ms = 30000;
+const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+const QByteArray module = "libquorvane_interface.so";
+
+bool attend(const std::function<bool()>& condition)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > attente_ms)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+class ModuleInterface : public ::testing::Test {
+protected:
+    QTemporaryDir dossier;
+    void SetUp() override
+    {
+        ASSERT_TRUE(dossier.isValid());
+        for (const char* d : {"appdata", "partage", "documents"})
+            ASSERT_TRUE(QDir(dossier.path()).mkpath(QString::fromLatin1(d)));
+        // The origin server settings a first run reads (report type 0, five records kept).
+        QByteArray octets(288, '\0');
+        const qint64 valeurs[] = {1, 0, 5, 0, 0};
+        for (int i = 0; i < 5; ++i)
+            qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
+        QFile f(dossier.filePath(QStringLiteral("partage/.Quorvane_6_server.bin")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    }
+    QProcessEnvironment environnement() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("QUORVANE_APPDATA_DIR"), dossier.filePath(QStringLiteral("appdata")));
+        e.insert(QStringLiteral("QUORVANE_SHARED_DIR"), dossier.filePath(QStringLiteral("partage")));
+        e.insert(QStringLiteral("QUORVANE_DOCUMENTS_DIR"), dossier.filePath(QStringLiteral("documents")));
+        e.insert(QStringLiteral("TMPDIR"), dossier.path());
+        // A display is announced; the windows are drawn offscreen.
+        e.insert(QStringLiteral("DISPLAY"), QStringLiteral(":77"));
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return e;
+    }
+};
+
+QByteArray cartes(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/maps").arg(pid));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(ModuleInterface, PlainLaunchLoadsTheInterfaceAndQuitsOnRequest)
+{
+    QProcess p;
+    p.setProcessEnvironment(environnement());
+    p.start(programme, {});
+    ASSERT_TRUE(p.waitForStarted(attente_ms));
+    EXPECT_TRUE(attend([&] { return cartes(p.processId()).contains(module); })) << p.readAllStandardError().constData();
+
+    QProcess q;
+    q.setProcessEnvironment(environnement());
+    // The permanent instance answers once its scan runs.
+    ASSERT_TRUE(attend([&] {
+        return QFile::exists(dossier.filePath(QStringLiteral("partage/Quorvane_Server/Quorvane.version")));
+    }));
+    q.start(programme, {QStringLiteral("-q")});
+    ASSERT_TRUE(q.waitForFinished(attente_ms));
+    const bool fini = p.waitForFinished(attente_ms);
+    if (!fini)
+        p.kill();
+    EXPECT_TRUE(fini);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+}
+
+TEST_F(ModuleInterface, CommandLineRunsNeverLoadIt)
+{
+    QProcess p;
+    QProcessEnvironment e = environnement();
+    e.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    p.setProcessEnvironment(e);
+    p.start(programme, {QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"), QStringLiteral("P0110"),
+                        QStringLiteral("123456789012")});
+    ASSERT_TRUE(p.waitForFinished(attente_ms));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QByteArray traces = p.readAllStandardError();
+    // The loader's trace names the libraries it opens (so the check below can see a load).
+    EXPECT_TRUE(traces.contains("libQt6Core"));
+    EXPECT_FALSE(traces.contains(module));
+    EXPECT_FALSE(p.readAllStandardOutput().isEmpty());
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The capture program: each family of windows gives one function that renders its windows in
+// their main states and saves each through the writer. Add a function in a file of this folder
+// and one line to the list in liste.cpp.
+#include <QDir>
+#include <QString>
+#include <QWidget>
+
+namespace captures {
+
+class ecrivain {
+public:
+    explicit ecrivain(const QString& dossier) : dossier_(dossier) {}
+    // Saves the widget as <fenetre>_<etat>.png; false when it could not be written.
+    bool ecrit(QWidget* w, const QString& fenetre, const QString& etat);
+    int nb_ecrits() const { return nb_; }
+    int nb_echecs() const { return echecs_; }
+
+private:
+    QDir dossier_;
+    int nb_ = 0;
+    int echecs_ = 0;
+};
+
+struct famille {
+    const char* nom;
+    void (*capture)(ecrivain&);
+};
+
+// The registered families.
+const famille* liste();
+int nb_familles();
+
+// Families.
+void widgets(ecrivain& e);
+void onglets(ecrivain& e);
+
+} // namespace captures

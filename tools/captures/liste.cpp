@@ -1,0 +1,14 @@
+#include "captures.h"
+
+namespace captures {
+
+// One line per family of windows.
+constexpr famille familles[] = {
+    {"widgets", widgets},
+    {"onglets", onglets},
+};
+
+const famille* liste() { return familles; }
+int nb_familles() { return static_cast<int>(std::size(familles)); }
+
+} // namespace captures

@@ -1,0 +1,89 @@
+// The operator interface as the program sees it (app::interface_operateur), and the two entry
+// points the program resolves after loading this module.
+#include "quorvane/app/interface.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/core/widgets/interface.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/voisins.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+#include <cstdio>
+
+namespace {
+
+// An exception escaping an event handler is reported and counts as handled: the run goes on.
+class application_interface : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* o, QEvent* e) override
+    {
+        try {
+            return QApplication::notify(o, e);
+        } catch (const std::exception& x) {
+            bibliotheque::msgdebug(QStringLiteral("Exception non gérée : ") + QString::fromUtf8(x.what()));
+        } catch (...) {
+            bibliotheque::msgdebug(QStringLiteral("Exception non gérée"));
+        }
+        return true;
+    }
+};
+
+class interface_qt : public app::interface_operateur {
+public:
+    bool montre_echo(const QString&, const QStringList&) override { return false; }
+    void lancer(int64_t, int64_t, const QString&) override {}
+    bool fenetre_affichee() const override { return false; }
+    void reactive_toutes_fenetres() override {}
+    void montre_w_main() override {}
+    void montre_w_serveur_seul() override {}
+    void montre_erreurs_liste(int64_t) override {}
+    void montre_erreur_simple(const QString& message) override { ui::dialogue().message(message.mid(1)); }
+    void message(const QString& texte) override { ui::dialogue().message(texte); }
+    bool proposition_ok_annuler(const QString& question) override
+    {
+        return ui::dialogue().proposition_ok_annuler(question, false);
+    }
+    QString proposition_multi_boutons(const QString& message, const QString& b1, const QString& b2,
+                                      const QString& b3) override
+    {
+        return ui::dialogue().proposition_multi_boutons(message, b1, b2, b3);
+    }
+    void copie_presse_papiers(const QString& texte) override
+    {
+        if (QClipboard* c = QGuiApplication::clipboard())
+            c->setText(texte);
+    }
+    void ouvre_url(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
+    void importe_fichier_etat(const QString&) override {}
+    void rafraichit_polices() override {}
+    bool accepte_quitter() override { return true; }
+};
+
+void installe_crochets()
+{
+    bibliotheque::installe_interface_qt();
+    bibliotheque::installe_alerte([](const QString& m) { ui::dialogue().message(m); });
+    ui::voisinage().ouvre_dossier_de = [](const QString& fichier) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fichier).absolutePath()));
+    };
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT QCoreApplication* quorvane_cree_application_interface(int* argc, char** argv)
+{
+    auto* a = new application_interface(*argc, argv);
+    a->setQuitOnLastWindowClosed(false);
+    installe_crochets();
+    return a;
+}
+
+extern "C" Q_DECL_EXPORT app::interface_operateur* quorvane_interface_operateur()
+{
+    static interface_qt i;
+    return &i;
+}
