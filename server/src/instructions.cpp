@@ -167,7 +167,7 @@ analyse_instructions analyse_fichier_instructions(QByteArrayView o)
         lignes = texte.split(a.separateur);
     }
     a.numero = lit_numero_processus(lignes.value(0));
-    if (a.numero < 1) {
+    if (a.numero < 1 || a.numero > numero_processus_maximum) {
         a.issue = issue_lecture::numero_incorrect;
         return a;
     }
@@ -209,6 +209,15 @@ QByteArray marque_de_code(int code_bom)
     case -2: return QByteArray("\xFE\xFF", 2);
     default: return {};
     }
+}
+
+QByteArray compose_instructions(plateforme::codage_texte codage, const QString& separateur,
+                                const QString& numero, const QString& parametre,
+                                const QStringList& donnees)
+{
+    const QString texte = QString(QChar(0x00A7)) + QStringLiteral("Quorvane") + separateur + numero
+        + separateur + parametre + separateur + donnees.join(separateur);
+    return plateforme::encode(texte, codage);
 }
 
 QByteArray compose_resultat(const QStringList& lignes, const QString& separateur, encodage e, int code_bom)

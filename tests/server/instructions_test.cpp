@@ -137,6 +137,9 @@ TEST(InstructionsFile, FirstLineEndAndSplitting)
         {"numero negatif", u8 + "\n-3\nP0110\nX", issue_lecture::numero_incorrect, "\n", {}},
         {"numero lettre", u8 + "\nA12\nP0110\nX", issue_lecture::numero_incorrect, "\n", {}},
         {"numero trop grand", u8 + "\n99999999999999999999\nP0110\nX", issue_lecture::numero_incorrect, "\n", {}},
+        // One limit for files and the command line: nine digits at most.
+        {"numero 999999999", u8 + "\n999999999\nP0110\nX", issue_lecture::lu, "\n", {"X"}},
+        {"numero 1000000000", u8 + "\n1000000000\nP0110\nX", issue_lecture::numero_incorrect, "\n", {}},
         {"numero vide", u8 + "\n", issue_lecture::numero_incorrect, "\n", {}},
     };
     for (const auto& c : table) {

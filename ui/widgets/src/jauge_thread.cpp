@@ -8,7 +8,6 @@
 
 #include <QDeadlineTimer>
 #include <QLabel>
-#include <QMutexLocker>
 #include <QProgressBar>
 #include <QThread>
 #include <algorithm>
@@ -45,10 +44,10 @@ jauge_thread::~jauge_thread()
     tue_ = true;
     arret_premature_demande = true;
     {
-        QMutexLocker l(&verrou_);
+        std::lock_guard l(verrou_);
         liberation_ = true;
     }
-    condition_.wakeAll();
+    condition_.notify_all();
     if (thread_)
         thread_->wait();
 }
@@ -71,7 +70,7 @@ bool jauge_thread::run_en_cours() const { return thread_ && thread_->isRunning()
 
 bool jauge_thread::question_en_attente() const
 {
-    QMutexLocker l(&verrou_);
+    std::lock_guard l(verrou_);
     return demande_ && !demande_->servie;
 }
 
@@ -91,7 +90,7 @@ void jauge_thread::commencer()
     arret_premature_demande = false;
     echec_ = false;
     {
-        QMutexLocker l(&verrou_);
+        std::lock_guard l(verrou_);
         liberation_ = false;
         demande_.reset();
     }
@@ -115,10 +114,10 @@ bool jauge_thread::quitter(int delai_ms)
 {
     arret_premature_demande = true;
     {
-        QMutexLocker l(&verrou_);
+        std::lock_guard l(verrou_);
         liberation_ = true;
     }
-    condition_.wakeAll();
+    condition_.notify_all();
     if (!thread_)
         return true;
     return thread_->wait(delai_ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(delai_ms));
@@ -222,7 +221,7 @@ QString jauge_thread::poser(int type, const QString& msg, const QString& fichier
     QString r;
     bool posee = false;
     {
-        QMutexLocker l(&verrou_);
+        std::lock_guard l(verrou_);
         reponse_.clear();
         if (liberation_) {
             r = annulation(type);
@@ -240,9 +239,8 @@ QString jauge_thread::poser(int type, const QString& msg, const QString& fichier
     }
     if (posee) {
         armer();
-        QMutexLocker l(&verrou_);
-        while (demande_ && !demande_->servie && !liberation_)
-            condition_.wait(&verrou_);
+        std::unique_lock l(verrou_);
+        condition_.wait(l, [this] { return !demande_ || demande_->servie || liberation_; });
         r = demande_ && demande_->servie ? demande_->reponse : annulation(type);
         demande_.reset();
         reponse_ = r;
@@ -260,7 +258,7 @@ QString jauge_thread::affiche_ok_visu(const QString& msg, const QString& fichier
 
 QString jauge_thread::reponse() const
 {
-    QMutexLocker l(&verrou_);
+    std::lock_guard l(verrou_);
     return reponse_;
 }
 
@@ -299,13 +297,13 @@ void jauge_thread::dessine()
 void jauge_thread::repond(uint64_t numero, const QString& r)
 {
     {
-        QMutexLocker l(&verrou_);
+        std::lock_guard l(verrou_);
         if (!demande_ || demande_->numero != numero)
             return;  // the worker was released meanwhile
         demande_->reponse = r;
         demande_->servie = true;
     }
-    condition_.wakeAll();
+    condition_.notify_all();
 }
 
 void jauge_thread::declenchement()
@@ -313,7 +311,7 @@ void jauge_thread::declenchement()
     declenchement_en_attente_ = false;
     std::optional<demande> d;
     {
-        QMutexLocker l(&verrou_);
+        std::lock_guard l(verrou_);
         if (demande_ && !demande_->servie && !demande_->en_cours)
             d = *demande_;
     }
@@ -361,7 +359,7 @@ void jauge_thread::declenchement()
         return;
     }
     {
-        QMutexLocker l(&verrou_);
+        std::lock_guard l(verrou_);
         if (!demande_ || demande_->numero != d->numero)
             return;
         demande_->en_cours = true;

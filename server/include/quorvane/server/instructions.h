@@ -48,6 +48,17 @@ QByteArray compose_resultat(const QStringList& lignes, const QString& separateur
                             plateforme::encodage e, int code_bom);
 QByteArray marque_de_code(int code_bom);
 
+// The largest client-process number, the same for instructions files and the command line.
+inline constexpr int64_t numero_processus_maximum = 999999999;
+
+// The bytes of an instructions file, as every writer must produce them: the mark of the
+// encoding when it has one, "§Quorvane", then the process number, the parameter and the data,
+// each line ended by the separator except the last datum. Characters the encoding cannot hold
+// become '?' (check plateforme::encodable first).
+QByteArray compose_instructions(plateforme::codage_texte codage, const QString& separateur,
+                                const QString& numero, const QString& parametre,
+                                const QStringList& donnees);
+
 // Commands of internal instruction files.
 inline constexpr uint32_t commande_mont = 0x4D6F6E74; // "Mont"
 inline constexpr uint32_t commande_erre = 0x45727265; // "Erre"

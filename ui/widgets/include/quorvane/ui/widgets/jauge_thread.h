@@ -25,14 +25,14 @@
 // that worker leave its body, and waits for it.
 #include "quorvane/core/chronometre.h"
 
-#include <QMutex>
-#include <QWaitCondition>
 #include <QWidget>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class QLabel;
@@ -147,8 +147,9 @@ private:
     corps run_;
     std::unique_ptr<QThread> thread_;
 
-    mutable QMutex verrou_;
-    QWaitCondition condition_;
+    // Standard mutex and condition: what the thread sanitizer sees through.
+    mutable std::mutex verrou_;
+    std::condition_variable condition_;
     std::optional<demande> demande_;   // guarded by verrou_
     QString reponse_;                  // guarded by verrou_
     uint64_t numero_ = 0;              // guarded by verrou_

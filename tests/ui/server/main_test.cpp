@@ -1,0 +1,37 @@
+// The tests run with an application object. Run as "--deposant <n> <tag>" the binary is another
+// instance of the program that appends n records to the error deposit through the server's own
+// function; as "--transfere" it is another instance whose error list moves the deposit into the
+// memo once.
+#include "quorvane/server/serveur.h"
+#include "quorvane/ui/server/memo_erreurs.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <cstring>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--deposant") == 0) {
+        QCoreApplication app(argc, argv);
+        serveur::serveur_rapport_type = 0;
+        const int n = QByteArray(argv[2]).toInt();
+        for (int k = 1; k <= n; ++k)
+            serveur::serveur_erreur_contextualise_enregistre_si_necessaire(
+                QStringLiteral("%1 record %2").arg(QString::fromLocal8Bit(argv[3])).arg(k));
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--transfere") == 0) {
+        QCoreApplication app(argc, argv);
+        ui_serveur::memo_erreurs memo;
+        for (int i = 0; i < 100000; ++i) {
+            if (memo.lb_erreurs_maj_demande())
+                return 0;
+            QThread::msleep(1);
+        }
+        return 1;
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,324 @@
+// The client-programming page's builders, as tables.
+#include "support.h"
+
+#include "quorvane/server/instructions.h"
+#include "quorvane/server/parametre.h"
+#include "quorvane/ui/server/programmation_client.h"
+
+#include <QProcess>
+
+using namespace ui_serveur;
+
+namespace {
+
+const QString section = QString(QChar(0x00A7));
+const QString ls = QString(QChar(0x2028));
+
+QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
+
+} // namespace
+
+TEST(ProgrammationClient, EncodingAndEndOfLineRows)
+{
+    ASSERT_EQ(rangees_encodage().size(), 8);
+    ASSERT_EQ(rangees_fin_ligne().size(), 5);
+    const char* codes[] = {"MR", "WL1", "U8", "U8B", "U16", "U16B", "U61", "U61B"};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(rangees_encodage()[i].code, QLatin1String(codes[i]));
+        EXPECT_EQ(code_encodage(rangees_encodage()[i].libelle), QLatin1String(codes[i]));
+    }
+    EXPECT_EQ(code_encodage("Unicode UTF-16 BigEndian with BOM"), "U61B");
+    EXPECT_EQ(code_encodage("Mac roman"), QString());
+    const char* etiquettes[] = {"10", "13", "1310", "2028", "2029"};
+    const QString fins[] = {"\n", "\r", "\r\n", ls, QString(QChar(0x2029))};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(rangees_fin_ligne()[i].etiquette, QLatin1String(etiquettes[i]));
+        EXPECT_EQ(fin_de_ligne(etiquettes[i]), fins[i]);
+    }
+}
+
+TEST(ProgrammationClient, EndOfLineFollowsTheEncoding)
+{
+    struct cas { const char* encodage; int avant, apres; QList<bool> permises; };
+    const QList<bool> toutes{true, true, true, true, true};
+    const cas table[] = {
+        {"Mac Roman", 1, 1, {true, true, false, false, false}},
+        {"Mac Roman", 0, 0, {true, true, false, false, false}},
+        {"Mac Roman", 2, 0, {true, true, false, false, false}},
+        {"Mac Roman", 3, 0, {true, true, false, false, false}},
+        {"Mac Roman", 4, 0, {true, true, false, false, false}},
+        {"Windows Latin 1", 0, 2, {false, false, true, false, false}},
+        {"Windows Latin 1", 4, 2, {false, false, true, false, false}},
+        {"Unicode UTF-8 without BOM", 2, 2, toutes},
+        {"Unicode UTF-16 BigEndian with BOM", 4, 4, toutes},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(std::string(c.encodage) + " " + std::to_string(c.avant));
+        EXPECT_EQ(fin_ligne_apres_choix_encodage(c.encodage, c.avant), c.apres);
+        EXPECT_EQ(fins_ligne_permises(c.encodage), c.permises);
+    }
+}
+
+TEST(ProgrammationClient, EntriesCheck)
+{
+    using v = verification_saisies::verdict;
+    struct cas {
+        const char* nom;
+        const char* quoi;
+        QString texte;
+        int64_t codage;
+        bool ligne_commande;
+        v issue;
+        bool modifie;
+        QString texte_apres;
+    };
+    const QString invite = QLatin1String(texte_invite_donnees);
+    const cas table[] = {
+        {"trailing empty lines go", "f", "A\nB\n\n", 1, false, v::accepte, true, "A\nB"},
+        {"inner empty line stays", "f", "A\n\nB", 1, false, v::accepte, false, {}},
+        {"CR LF is one line end", "s", "A\r\nB\r\n", 1, true, v::accepte, true, "A\nB"},
+        {"empty", "c", "", 1, true, v::donnees_manquantes, true, invite},
+        {"only empty lines", "f", "\n\r\n\r", 1, false, v::donnees_manquantes, true, invite},
+        {"the prompt itself", "f", invite + "\n12", 1, false, v::donnees_manquantes, true, invite},
+        {"path form needs no data", "p", "", 1, true, v::accepte, false, {}},
+        {"two lines in Code 128", "f", "A\nB", 8, false, v::question_multiligne, false, {}},
+        {"two lines in Code 128 A", "s", "A\nB", 9, true, v::question_multiligne, false, {}},
+        {"one line in Code 128", "s", "A\n", 9, true, v::accepte, true, "A"},
+        {"two lines in EAN-13", "f", "A\nB", 1, false, v::accepte, false, {}},
+        {"section alone on a command line", "c", "A\n" + section, 1, true, v::section_seule, false, {}},
+        {"section alone in a file", "f", "A\n" + section, 1, false, v::accepte, false, {}},
+        {"section inside a datum", "c", section + "32x", 1, true, v::accepte, false, {}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        const auto r = verifie_saisies(c.quoi, c.texte, c.codage, c.ligne_commande);
+        EXPECT_EQ(r.issue, c.issue);
+        EXPECT_EQ(r.texte_modifie, c.modifie);
+        if (c.modifie) {
+            EXPECT_EQ(r.texte, c.texte_apres);
+        }
+        EXPECT_EQ(r.message.isEmpty(), c.issue == v::accepte);
+    }
+}
+
+TEST(ProgrammationClient, ExampleFileBytes)
+{
+    struct cas { const char* encodage; const char* fin; QString numero; QString donnees; QByteArray attendu; bool bom; };
+    const cas table[] = {
+        // The byte anchors of the file format.
+        {"Mac Roman", "10", "1", "A\r\nB", "\xA4Quorvane\n1\nP0110\nA\nB", false},
+        {"Unicode UTF-16 BigEndian with BOM", "13", "12", "A\nB",
+         hex("feff00a7") + QByteArray("\0Q\0u\0o\0r\0v\0a\0n\0e\0\r\0001\0002\0\r\0P\0000\0001\0001\0000\0\r\0A\0\r\0B", 42),
+         true},
+        {"Unicode UTF-8 without BOM", "2028", "007", "A\nB\rC",
+         "\xC2\xA7Quorvane\xE2\x80\xA8" "7\xE2\x80\xA8P0110\xE2\x80\xA8" "A\xE2\x80\xA8" "B\xE2\x80\xA8" "C", false},
+        {"Unicode UTF-8 with BOM", "1310", "3", "\xC3\xA9", "\xEF\xBB\xBF\xC2\xA7Quorvane\r\n3\r\nP0110\r\n\xC3\xA9", true},
+        {"Windows Latin 1", "1310", "4", "x\n\ny", "\xA7Quorvane\r\n4\r\nP0110\r\nx\r\n\r\ny", false},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.encodage);
+        const auto f = fichier_instructions_exemple(c.encodage, c.fin, c.numero, "P0110", c.donnees);
+        EXPECT_TRUE(f.encodable);
+        EXPECT_EQ(f.avec_bom, c.bom);
+        EXPECT_EQ(f.octets.toHex(' '), c.attendu.toHex(' '));
+    }
+    // A character Mac Roman cannot hold is caught before anything is written.
+    EXPECT_FALSE(fichier_instructions_exemple("Mac Roman", "10", "1", "P0110", QString(QChar(0x0416))).encodable);
+    EXPECT_TRUE(rapport_fichier_instructions(true).contains("byte editor"));
+    EXPECT_FALSE(rapport_fichier_instructions(false).contains("byte editor"));
+}
+
+TEST(ProgrammationClient, EveryExampleFileReadsBackThroughTheServerReader)
+{
+    const QString donnees = QStringLiteral("590123412345\n\nA b\t\"c\" ") + section + "13" + QString(QChar(0xE9));
+    for (const auto& e : rangees_encodage()) {
+        const QList<bool> permises = fins_ligne_permises(e.libelle);
+        for (int i = 0; i < 5; ++i) {
+            if (!permises[i])
+                continue;
+            SCOPED_TRACE((e.code + " " + rangees_fin_ligne()[i].etiquette).toStdString());
+            const auto f = fichier_instructions_exemple(e.libelle, rangees_fin_ligne()[i].etiquette, "42", "P1010", donnees);
+            ASSERT_TRUE(f.encodable);
+            const auto a = serveur::analyse_fichier_instructions(f.octets);
+            ASSERT_EQ(a.genre, serveur::genre_fichier::instructions);
+            ASSERT_EQ(a.issue, serveur::issue_lecture::lu);
+            EXPECT_EQ(plateforme::code_du_codage({a.encodage, a.code_bom != 0}), e.code);
+            EXPECT_EQ(a.separateur, fin_de_ligne(rangees_fin_ligne()[i].etiquette));
+            EXPECT_EQ(a.numero, 42);
+            EXPECT_EQ(a.parametre, "P1010");
+            EXPECT_EQ(a.donnees, donnees_du_texte(donnees));
+        }
+    }
+}
+
+TEST(ProgrammationClient, DataWords)
+{
+    struct cas { QString donnee; QString mot; };
+    const cas table[] = {
+        {"A\t\"B", "A" + section + "09" + section + "34B"},
+        {"", section},
+        {"a b", "a" + section + "32b"},
+        {QString(QChar(0)) + QChar(31) + QChar(32) + QChar(33) + QChar(34) + QChar(35),
+         section + "00" + section + "31" + section + "32!" + section + "34#"},
+        {section + section + "1", section + section + "1"},
+        {QString(QChar(0xE9)) + ls, QString(QChar(0xE9)) + ls},
+        {"$(x);'`\\", "$(x);'`\\"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.mot.toStdString());
+        EXPECT_EQ(mot_donnee(c.donnee), c.mot);
+    }
+}
+
+TEST(ProgrammationClient, ExampleCommandLines)
+{
+    struct cas { const char* quoi; QString numero; QString donnees; QString ligne; };
+    const QString u8 = QStringLiteral("Unicode UTF-8 without BOM");
+    const cas table[] = {
+        // The worked examples: coding 1 with quiet zones, UTF-8, LF, process number 1.
+        {"c", "1", "123\n45 6", "-c P0110 123 45" + section + "326"},
+        {"s", "1", "123\n45 6", "-s U8 10 P0110 123 45" + section + "326"},
+        {"f", "1", "123\n45 6", "-f 1 U8 10 P0110 123 45" + section + "326"},
+        {"f", "007", "12\r\n\r\n34", "-f 7 U8 10 P0110 12 " + section + " 34"},
+        // Shell characters are protected; spaces and quotes never reach the shell as such.
+        {"s", "1", "a'b$HOME;x", "-s U8 10 P0110 'a'\\''b$HOME;x'"},
+        {"c", "1", "*.txt\n~", "-c P0110 '*.txt' '~'"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.ligne.toStdString());
+        EXPECT_EQ(ligne_commande_exemple(c.quoi, c.numero, u8, "10", "P0110", c.donnees), c.ligne);
+    }
+    EXPECT_EQ(ligne_chemin_exemple("/tmp/a b/c.txt"), "-p '/tmp/a b/c.txt'");
+    EXPECT_EQ(ligne_chemin_exemple("/tmp/c.txt"), "-p /tmp/c.txt");
+    EXPECT_TRUE(message_ligne_commande("c", "L").contains("the clipboard\u00A0:\n\nL\n\nwere transferred"));
+}
+
+TEST(ProgrammationClient, ShellReadsEveryProtectedWordBack)
+{
+    const QStringList mots = {"plain", "a b", "it's", "\"q\"", "$HOME", "`id`", "$(id)", "a\\b", "a;b&c|d",
+                              "*", "?", "[x]", "{a,b}", "~", "~root", "#c", "x#", "!", "<>", "\t", "\n",
+                              "'", "''", "\u00A7\u00E9", "-p", "a=b", "%", "^", "\\"};
+    QStringList protegees;
+    for (const QString& m : mots)
+        protegees << protege_shell(m);
+    QProcess sh;
+    sh.start(QStringLiteral("/bin/sh"), {"-c", "printf '%s\\0' " + protegees.join(u' ')});
+    ASSERT_TRUE(sh.waitForFinished(30000));
+    const QList<QByteArray> lus = sh.readAllStandardOutput().split('\0');
+    ASSERT_EQ(lus.size(), mots.size() + 1);
+    for (qsizetype i = 0; i < mots.size(); ++i)
+        EXPECT_EQ(QString::fromUtf8(lus[i]), mots[i]) << protegees[i].toStdString();
+}
+
+TEST(ProgrammationClient, PathTexts)
+{
+    struct cas { const char* chemin; QString texte; };
+    const cas table[] = {
+        {"/srv/q/Result_12.txt", "T: \n\n/srv/q/Result_12.txt"},
+        {"/srv/a b/x", "T, fully protected by quotes because it contains one or more space chars:\n\n'/srv/a b/x'\n\n"
+                       "or, alternatively, spaces protected by backslashes:\n\n/srv/a\\ b/x"},
+        {"/srv/it's \"$x\"", "T, fully protected by quotes because it contains one or more space chars:\n\n"
+                             "'/srv/it'\\''s \"$x\"'\n\nor, alternatively, special chars protected by backslashes:\n\n"
+                             "/srv/it\\'s\\ \\\"\\$x\\\""},
+        {"/srv/a$b", "T, fully protected by quotes because it contains one or more chars that a shell would "
+                     "interpret:\n\n'/srv/a$b'\n\nor, alternatively, special chars protected by backslashes:\n\n/srv/a\\$b"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.chemin);
+        EXPECT_EQ(texte_chemin("T", c.chemin), c.texte);
+    }
+    EXPECT_TRUE(texte_chemin_complet("resultat", "/r").endsWith(
+        "\n\nCarefull, this path depend on the currently keyed client process number!"));
+    EXPECT_TRUE(copie_apres_reponse("Transfer to the clipboard"));
+    EXPECT_FALSE(copie_apres_reponse(""));
+    EXPECT_FALSE(copie_apres_reponse("OK"));
+}
+
+TEST(ProgrammationClient, Menus)
+{
+    EXPECT_EQ(menu_exemples().size(), 9);
+    EXPECT_EQ(menu_autres().size(), 7);
+    ASSERT_EQ(menu_documentation().size(), 17);
+    EXPECT_EQ(menu_documentation()[10].texte, "Results");
+    EXPECT_EQ(menu_documentation()[10].action, "resultats");
+}
+
+namespace {
+class EssaiFichier : public test_ui_serveur::DossiersTest {};
+} // namespace
+
+TEST_F(EssaiFichier, TestRunPublishesTheResultAndLeavesTheFile)
+{
+    ASSERT_EQ(serveur::serveur_verifie_cree_dossiers(), QString());
+    const QString f = temp.filePath("demande.txt");
+    ecrit(f, fichier_instructions_exemple("Unicode UTF-8 without BOM", "10", "7", "P0110", "590123412345").octets);
+    const issue_test r = executer_fichier_instructions(f);
+    ASSERT_EQ(r.issue, issue_test::genre::succes) << r.texte.toStdString();
+    EXPECT_EQ(r.texte, "The instructions file \"demande.txt\" was executed successfully.\n\nA results file "
+                       "\"Result_7.txt\" is now available in the results folder.");
+    EXPECT_TRUE(existe(f));
+    EXPECT_TRUE(r.fichier_resultat.endsWith("/Results/Result_7.txt"));
+    EXPECT_EQ(lit(r.fichier_resultat).count('\n'), 0);
+    EXPECT_EQ(chemin_fichier_resultat("007"), r.fichier_resultat);
+    EXPECT_FALSE(existe(reglages() + "/Quorvane_Server_New_Errors.txt"));
+}
+
+TEST_F(EssaiFichier, ServerFolderPathTexts)
+{
+    const QString racine = temp.filePath("partage/Quorvane_Server");
+    struct cas { const char* quoi; QString chemin; };
+    const cas table[] = {
+        {"principal", racine},
+        {"instructions", racine + "/Instructions"},
+        {"resultats", racine + "/Results"},
+        {"resultat", racine + "/Results/Result_7.txt"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.quoi);
+        const texte_a_montrer t = chemin_dossier_serveur(c.quoi, "007");
+        EXPECT_FALSE(t.probleme) << t.texte.toStdString();
+        EXPECT_EQ(t.texte, texte_chemin_complet(c.quoi, c.chemin));
+        EXPECT_TRUE(QFileInfo(racine + "/Results").isDir());
+    }
+    // A server folder that cannot be made: the problems, no path.
+    ASSERT_TRUE(QDir(racine).removeRecursively());
+    ecrit(racine, "not a folder");
+    const texte_a_montrer t = chemin_dossier_serveur("resultats", "1");
+    EXPECT_TRUE(t.probleme);
+    EXPECT_TRUE(t.texte.startsWith("Carefull!\n\nOne or more errors")) << t.texte.toStdString();
+}
+
+TEST_F(EssaiFichier, ExampleFileIsWrittenWholeAndEchoSettingSaved)
+{
+    const QString f = temp.filePath("instructions.quorvane");
+    const QByteArray octets = fichier_instructions_exemple("Mac Roman", "10", "1", "P0110", "1").octets;
+    ASSERT_TRUE(enregistre_fichier_exemple(f, octets));
+    EXPECT_EQ(lit(f), octets);
+    EXPECT_FALSE(enregistre_fichier_exemple(temp.filePath("missing/x.quorvane"), octets));
+
+    hote.definit_lancement_selon_preferences_operateur(5);
+    for (const bool coche : {true, false}) {
+        ASSERT_TRUE(definit_afficher_ligne_commande(coche));
+        const QByteArray o = lit(reglages() + "/Quorvane_6_0_server.prefs");
+        ASSERT_EQ(o.size(), 288);
+        EXPECT_EQ(o[39], coche ? 1 : 0);
+    }
+}
+
+TEST_F(EssaiFichier, TestRunFailuresAreNeverTakenForSuccess)
+{
+    ASSERT_EQ(serveur::serveur_verifie_cree_dossiers(), QString());
+    // A failure text that begins with a number would once have read as a process number.
+    const QString numerote = temp.filePath("2024 orders.txt");
+    ecrit(numerote, "garbage");
+    ecrit(serveur::serveur_fi_dossier_resultats("traite") + "/Result_2024.txt", "old");
+    const QString etat = temp.filePath("etat.quorvane");
+    ecrit(etat, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane></quorvane>");
+    for (const QString& f : {numerote, etat}) {
+        SCOPED_TRACE(f.toStdString());
+        const issue_test r = executer_fichier_instructions(f);
+        EXPECT_EQ(r.issue, issue_test::genre::echec);
+        EXPECT_EQ(r.titre, "Quorvane Server\nFile in error");
+        EXPECT_TRUE(r.texte.contains(QFileInfo(f).fileName())) << r.texte.toStdString();
+    }
+}

@@ -1,0 +1,183 @@
+#pragma once
+// What the client-programming page produces, without widgets: the encoding and end-of-line
+// choice, the entries check, the example instructions file, the transcription parameter, the
+// example command lines (quoted for a POSIX shell), the path texts, the menus and the test run.
+// The instructions file bytes come from the server's writer (serveur::compose_instructions) and
+// the parameter from serveur::serveur_parametre_transcription, so the page and the server never
+// disagree.
+//
+// The page calls, on the main thread:
+//   popup_encodage / popup_fin_ligne: rangees_encodage(), rangees_fin_ligne(),
+//     fins_ligne_permises(), fin_ligne_apres_choix_encodage();
+//   before every example: verifie_saisies() (then shows its message or asks its question, and
+//     writes back its text when texte_modifie);
+//   "Obtain an example of instructions file": fichier_instructions_exemple(), then
+//     rapport_fichier_instructions() (or texte_erreur_ecriture / texte_non_encodable);
+//   the command lines: ligne_commande_exemple() / ligne_chemin_exemple() and their messages;
+//   the paths: texte_chemin() with titre_chemin_*() and the notes; copie_apres_reponse();
+//   "Test an instructions file": executer_fichier_instructions().
+#include "quorvane/platform/codec.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace ui_serveur {
+
+// ---- Encoding and end of line ----------------------------------------------------------------
+
+struct rangee_encodage {
+    QString libelle; // the row's text
+    QString code;    // the shared encoding code: "MR", "WL1", "U8", "U8B", "U16", "U16B", "U61", "U61B"
+};
+struct rangee_fin_ligne {
+    QString libelle;
+    QString etiquette; // "10", "13", "1310", "2028", "2029"
+};
+// The eight rows of the encoding pop-up and the five of the end-of-line pop-up, in order.
+const QList<rangee_encodage>& rangees_encodage();
+const QList<rangee_fin_ligne>& rangees_fin_ligne();
+
+// The code of an encoding row's text; "" for a text that is no row.
+QString code_encodage(const QString& libelle);
+// The text encoding and mark of an encoding row's text.
+std::optional<plateforme::codage_texte> codage_de_libelle(const QString& libelle);
+// The end of line of a tag: LF, CR, CR LF, U+2028, U+2029; "" for another tag.
+QString fin_de_ligne(const QString& etiquette);
+
+// Which end-of-line rows the encoding allows: Mac Roman LF and CR, Windows Latin 1 CR LF, the
+// Unicode rows all five.
+QList<bool> fins_ligne_permises(const QString& libelle_encodage);
+// The end-of-line row once an encoding is chosen with row `rang` selected.
+int fin_ligne_apres_choix_encodage(const QString& libelle_encodage, int rang);
+
+// ---- Entries check -----------------------------------------------------------------------------
+
+inline constexpr const char* texte_invite_donnees = "Type here the data to code!";
+
+struct verification_saisies {
+    enum class verdict {
+        accepte,             // go on
+        donnees_manquantes,  // show `message`, put `texte` (the prompt) into the area, focus it
+        question_multiligne, // ask `message` (OK / Cancel, key "serveur_quoique"); OK goes on
+        section_seule,       // show `message`: a datum "§" alone cannot travel on a command line
+    };
+    verdict issue = verdict::accepte;
+    bool texte_modifie = false; // the data area takes `texte`
+    QString texte;
+    QString message;
+};
+
+// quoi: "f" instructions file or -f line, "c", "s", "p". pour_ligne_commande: the example is a
+// command line (a datum made of "§" alone would reach the server as an empty datum).
+verification_saisies verifie_saisies(const QString& quoi, const QString& texte_donnees,
+                                     int64_t numero_codage, bool pour_ligne_commande);
+
+// ---- Example instructions file and transcription parameter ------------------------------------
+
+// The process number as the server reads it: leading zeros dropped ("007" gives "7").
+QString numero_normalise(const QString& numero);
+
+struct fichier_exemple {
+    QByteArray octets;
+    bool avec_bom = false;
+    // False when a character cannot be written in the chosen encoding: do not write the file.
+    bool encodable = true;
+};
+// The bytes of the example instructions file: the data lines' ends become the chosen end of line.
+fichier_exemple fichier_instructions_exemple(const QString& libelle_encodage, const QString& etiquette_fin_ligne,
+                                             const QString& numero, const QString& parametre,
+                                             const QString& texte_donnees);
+QString rapport_fichier_instructions(bool avec_bom);
+// Writes the example file, complete or not at all (temporary name, then rename), readable by
+// other accounts but writable by its owner only. False on failure (texte_erreur_ecriture).
+bool enregistre_fichier_exemple(const QString& chemin, const QByteArray& octets);
+QString texte_erreur_ecriture();
+QString texte_non_encodable(const QString& libelle_encodage);
+QString message_parametre_transcription(const QString& parametre);
+
+// ---- Example command lines ---------------------------------------------------------------------
+
+// One data word: "§" for an empty datum, "§00".."§32" and "§34" for the control characters,
+// the space and the double quote; every other character unchanged.
+QString mot_donnee(const QString& donnee);
+// The data of the area, one per line (CR, LF or CR LF end a line).
+QStringList donnees_du_texte(const QString& texte_donnees);
+// The words after the executable for quoi "c", "s" or "f", as the program reads them.
+QStringList mots_ligne_commande(const QString& quoi, const QString& numero, const QString& libelle_encodage,
+                                const QString& etiquette_fin_ligne, const QString& parametre,
+                                const QString& texte_donnees);
+// A word as a POSIX shell reads it back unchanged: as is when it holds no character special to
+// the shell, else between single quotes (a quote inside written '\'').
+QString protege_shell(const QString& mot);
+// The example line: the words, each protected, separated by single spaces.
+QString ligne_commande_exemple(const QString& quoi, const QString& numero, const QString& libelle_encodage,
+                               const QString& etiquette_fin_ligne, const QString& parametre,
+                               const QString& texte_donnees);
+// "-p " and the file's path as one protected word.
+QString ligne_chemin_exemple(const QString& chemin);
+QString message_ligne_commande(const QString& quoi, const QString& ligne);
+QString message_ligne_chemin(const QString& ligne);
+QString question_ligne_chemin();
+
+// ---- Paths ---------------------------------------------------------------------------------------
+
+// The titles of the path texts: "principal", "instructions", "resultats", "resultat", "exe",
+// "fichier", "dossier".
+QString titre_chemin(const QString& quoi);
+// The path text: a path with characters special to a shell is shown protected by single quotes
+// and, alternatively, with those characters protected by backslashes.
+QString texte_chemin(const QString& titre, const QString& chemin);
+// The whole text of a path target, with its note ("resultat": the result file of the number).
+QString texte_chemin_complet(const QString& quoi, const QString& chemin);
+// What "Obtain the path of ..." shows for the server folders and the result file: after the
+// folders are checked and created, the path text, or the folder problems (probleme true: show
+// the text as a warning, nothing goes to the clipboard).
+struct texte_a_montrer {
+    bool probleme = false;
+    QString texte;
+};
+texte_a_montrer chemin_dossier_serveur(const QString& quoi, const QString& numero);
+// The path of the running executable, for "exe".
+QString chemin_executable();
+// The result file of a typed process number, by the number's value.
+QString chemin_fichier_resultat(const QString& numero);
+// Only the button "Transfer to the clipboard" copies; a dismissed dialog does nothing.
+bool copie_apres_reponse(const QString& reponse);
+QString texte_copie_faite();
+QString texte_probleme_dossiers(const QString& problemes);
+
+// ---- Echo setting ----------------------------------------------------------------------------------
+
+// The check box "Display the command line at launching": the setting and the server settings file
+// at once. False when the file could not be written (the setting stays in force for this run).
+bool definit_afficher_ligne_commande(bool coche);
+
+// ---- Menus ---------------------------------------------------------------------------------------
+
+struct rangee_menu {
+    QString texte;
+    QString action; // the method or anchor behind the row
+    int niveau = 0; // 0 a row of the menu, 1 of its submenu, 2 of the submenu's submenu
+};
+const QList<rangee_menu>& menu_exemples();      // action: "fichier", "c", "s", "f", "p", "resultat", "parametre"
+const QList<rangee_menu>& menu_autres();        // action: "principal", "instructions", "resultats", "exe", "test", "fichier", "dossier"
+const QList<rangee_menu>& menu_documentation(); // action: the anchor of the server documentation
+
+// ---- Test run ------------------------------------------------------------------------------------
+
+struct issue_test {
+    enum class genre { silence, succes, echec };
+    genre issue = genre::silence;
+    QString titre;          // of the dialog: "Quorvane Server", or two lines for a failure
+    QString texte;          // success text or the engine's failure text
+    QString fichier_resultat; // success: the result file
+};
+// Runs an instructions file as the folder scan would, publishing its result file and leaving it
+// in place; success only when the engine answers a process number alone.
+issue_test executer_fichier_instructions(const QString& fichier);
+
+} // namespace ui_serveur

@@ -1,0 +1,252 @@
+// The error memo: transfer of the deposit, clearing and purge.
+#include "quorvane/ui/server/memo_erreurs.h"
+
+#include "lecteur_lignes.h"
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/platform/fichiers_surs.h"
+#include "quorvane/server/serveur.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <deque>
+#include <unistd.h>
+
+namespace ui_serveur {
+namespace {
+
+constexpr QFileDevice::Permissions prive = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Leaves the mutex on every way out.
+struct tenue {
+    serveur::mutex_multi_try& m;
+    ~tenue() { m.Leave(); }
+};
+
+ligne_erreur ligne_de(const QByteArray& octets)
+{
+    const QString t = QString::fromUtf8(octets);
+    if (t.startsWith(u'@'))
+        return {t.mid(1), true, 0};
+    return {t, false, 0};
+}
+
+QByteArray fin_de_ligne() { return bibliotheque::eol(1).toUtf8(); }
+
+int64_t taille(const QString& chemin) { return QFileInfo(chemin).size(); }
+
+// Copies every line of the deposit to the end of the memo and deletes the deposit. On any
+// failure the memo is cut back to its length before and the deposit stays: nothing is lost
+// and nothing will be copied twice. The lines copied go to `nouvelles`, raw in `brutes`.
+bool transfere(const QString& depot, const QString& memo, QList<ligne_erreur>& nouvelles,
+               QList<QByteArray>& brutes)
+{
+    QFile d(depot);
+    if (!d.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false; // no deposit: the usual case
+    QFile m(memo);
+    if (!m.open(QIODevice::WriteOnly | QIODevice::Append, prive))
+        return false;
+    const int64_t avant = m.size();
+    const auto annule = [&] {
+        m.resize(avant);
+        m.close();
+        return false;
+    };
+
+    const QByteArray eol = fin_de_ligne();
+    lecteur_lignes l(d);
+    QByteArray ligne, sortie;
+    // An append that could not wait for the mutex may land while we read: read on until the
+    // deposit holds nothing more than what was copied.
+    for (int tour = 0;; ++tour) {
+        while (l.suivante(ligne)) {
+            nouvelles.append(ligne_de(ligne));
+            brutes.append(ligne);
+            sortie += ligne + eol;
+            if (sortie.size() >= 65536) {
+                if (m.write(sortie) != sortie.size())
+                    return annule();
+                sortie.clear();
+            }
+        }
+        if (l.erreur())
+            return annule();
+        if (taille(depot) <= l.position() || tour >= 1000)
+            break;
+    }
+    if (m.write(sortie) != sortie.size() || !m.flush() || ::fsync(m.handle()) != 0)
+        return annule();
+    m.close();
+    m.setPermissions(prive);
+    if (taille(depot) > l.position() || !QFile::remove(depot)) {
+        QFile::resize(memo, avant);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+memo_erreurs::memo_erreurs(mesure_texte mesure, observateur_lignes* observateur)
+    : mesure_(std::move(mesure)), observateur_(observateur)
+{
+}
+
+void memo_erreurs::ajoute(QList<ligne_erreur>&& nouvelles, double& plus_large,
+                          bool mesure_entete_avec_arobase, const QList<QByteArray>* brutes)
+{
+    if (nouvelles.isEmpty())
+        return;
+    for (qsizetype i = 0; i < nouvelles.size(); ++i) {
+        ligne_erreur& l = nouvelles[i];
+        if (l.entete)
+            l.etiquette = ++nb_erreurs_;
+        if (mesure_) {
+            // The memo's rows are measured as shown; a transferred header with its "@".
+            const QString mesuree = mesure_entete_avec_arobase && l.entete && brutes
+                ? QString::fromUtf8((*brutes)[i]) : l.texte;
+            if (!mesuree.isEmpty())
+                plus_large = qMax(plus_large, mesure_(mesuree, l.entete));
+        }
+    }
+    const qsizetype premier = lignes_.size();
+    if (observateur_)
+        observateur_->avant_ajout(premier, premier + nouvelles.size() - 1);
+    lignes_.append(std::move(nouvelles));
+    if (observateur_)
+        observateur_->apres_ajout();
+}
+
+bool memo_erreurs::lb_erreurs_maj_demande()
+{
+    serveur::mutex_multi_try m(serveur::serveur_nom_mutex_depot_erreur);
+    if (!m.TryEnterProgressif(1))
+        return false;
+    tenue t{m};
+    lb_erreurs_maj_reelle();
+    return true;
+}
+
+void memo_erreurs::lb_erreurs_maj_reelle()
+{
+    const QString depot = serveur::serveur_fi_fichier_erreurs_depot(QStringLiteral("export"));
+    const QString memo = serveur::serveur_fi_fichier_erreurs_memo(QStringLiteral("export"));
+    if (depot.isEmpty() || memo.isEmpty())
+        return;
+    double plus_large = 0;
+    bool defile = false;
+    ligne_a_montrer_ = -1;
+
+    if (!listbox_initialisee_) {
+        QList<ligne_erreur> lues;
+        QFile f(memo);
+        if (f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            lecteur_lignes l(f);
+            QByteArray ligne;
+            while (l.suivante(ligne))
+                lues.append(ligne_de(ligne));
+            defile = !l.erreur();
+        }
+        listbox_initialisee_ = true;
+        ajoute(std::move(lues), plus_large, false, nullptr);
+    }
+
+    QList<ligne_erreur> nouvelles;
+    QList<QByteArray> brutes;
+    if (transfere(depot, memo, nouvelles, brutes)) {
+        ajoute(std::move(nouvelles), plus_large, true, &brutes);
+        defile = true;
+    }
+
+    if (plus_large > 0) {
+        const int64_t besoin = int64_t(plus_large + 20);
+        bool ok = false;
+        int64_t courante = largeur_colonne_.toLongLong(&ok);
+        if (!ok)
+            courante = 0;
+        if (courante < besoin)
+            largeur_colonne_ = QString::number(besoin);
+    }
+    if (defile && !lignes_.isEmpty())
+        ligne_a_montrer_ = lignes_.size() - 1;
+}
+
+bool memo_erreurs::supprime_erreurs()
+{
+    bool fait = true;
+    const QString memo = serveur::serveur_fi_fichier_erreurs_memo(QStringLiteral("import"));
+    if (!memo.isEmpty()) {
+        serveur::mutex_multi_try m(serveur::serveur_nom_mutex_depot_erreur);
+        if (m.TryEnterProgressif(50)) {
+            tenue t{m};
+            if (plateforme::fichiers::genre_entree(memo) != plateforme::fichiers::genre::absent)
+                fait = plateforme::fichiers::supprime(memo) == 0;
+        } else {
+            fait = plateforme::fichiers::genre_entree(memo) == plateforme::fichiers::genre::absent;
+        }
+    }
+    if (observateur_)
+        observateur_->avant_vidage();
+    lignes_.clear();
+    largeur_colonne_.clear();
+    nb_erreurs_ = 0;
+    ligne_a_montrer_ = -1;
+    if (observateur_)
+        observateur_->apres_vidage();
+    return fait;
+}
+
+memo_erreurs::issue_purge memo_erreurs::purge_surplus_erreurs(int64_t tentatives)
+{
+    serveur::mutex_multi_try m(serveur::serveur_nom_mutex_depot_erreur);
+    if (!m.TryEnterProgressif(tentatives))
+        return issue_purge::mutex_occupe;
+    tenue t{m};
+    lb_erreurs_maj_reelle();
+
+    const int64_t n = std::clamp<int64_t>(serveur::serveur_nb_erreurs_gardees.load(), 0, 99);
+    const QString memo = serveur::serveur_fi_fichier_erreurs_memo(QStringLiteral("export"));
+    if (memo.isEmpty())
+        return issue_purge::rien_a_faire;
+    QFile f(memo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return f.exists() ? issue_purge::echec : issue_purge::rien_a_faire;
+
+    // The last n records of the file, each with its lines; lines before the first header
+    // belong to no record.
+    const QByteArray eol = fin_de_ligne();
+    std::deque<QByteArray> gardes;
+    int64_t enregistrements = 0;
+    lecteur_lignes l(f);
+    QByteArray ligne;
+    while (l.suivante(ligne)) {
+        if (ligne.startsWith('@')) {
+            ++enregistrements;
+            gardes.emplace_back();
+            if (int64_t(gardes.size()) > n)
+                gardes.pop_front();
+        }
+        if (enregistrements > 0 && !gardes.empty())
+            gardes.back() += ligne + eol;
+    }
+    f.close();
+    if (l.erreur())
+        return issue_purge::echec;
+    if (n >= enregistrements)
+        return issue_purge::rien_a_faire;
+    if (n == 0)
+        return plateforme::fichiers::supprime(memo) == 0 ? issue_purge::faite : issue_purge::echec;
+    QByteArray contenu;
+    for (const QByteArray& e : gardes)
+        contenu += e;
+    return plateforme::fichiers::ecrit_atomique(memo, contenu, 0600, true) == 0 ? issue_purge::faite
+                                                                                 : issue_purge::echec;
+}
+
+bool definit_nb_erreurs_gardees(int64_t n)
+{
+    serveur::serveur_nb_erreurs_gardees = std::clamp<int64_t>(n, 0, 99);
+    return serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
+}
+
+} // namespace ui_serveur
