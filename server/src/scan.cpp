@@ -535,7 +535,7 @@ QString demande_en_attente(const QString& instructions, const QHash<QString, QSt
     if (it == par_cle.end())
         return {};
     const QString chemin = instructions + u'/' + it.value();
-    const fs::lecture lu = fs::lit_fichier_regulier(chemin, taille_max_instructions);
+    const fs::lecture lu = fs::lit_fichier_regulier(chemin, taille_max_lecture_entiere);
     if (lu.erreur)
         return {};
     const analyse_instructions a = analyse_fichier_instructions(lu.octets);

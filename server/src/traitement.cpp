@@ -7,8 +7,12 @@
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/serveur.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace serveur {
@@ -133,19 +137,65 @@ QString verifie_lignes(const demande& d, const analyse_instructions& a, const fs
     return {};
 }
 
+// A file longer than this is read up to it with its header, and its data streamed.
+constexpr int64_t debut_lu_en_flux = 1 << 20;
+
+// What was read of a request: the whole file, or its first part and the stream of the rest.
+struct lecture_demande {
+    fs::lecture_en_flux flux;
+    fs::lecture lu;
+    bool en_flux = false;
+};
+
 // The transcription of the data lines into the whole result file at chemin (which appears only
-// complete); false on a write failure.
-bool ecrit_resultat_complet(const analyse_instructions& a, const QString& chemin)
+// complete), streamed by the batch engine; false on a write failure. change is set when the
+// file changed while it was read (no result is then given).
+bool ecrit_resultat_complet(const analyse_instructions& a, lecture_demande& l, const QString& chemin, bool& change)
 {
-    const QStringList lignes =
-        transcrit_donnees(a.parametre, a.donnees, a.encodage == plateforme::encodage::macroman);
-    return serveur_multi_write_octets(chemin, compose_resultat(lignes, a.separateur, a.encodage, a.code_bom), 100);
+    change = false;
+    if (!l.en_flux) {
+        const QByteArrayView donnees = QByteArrayView(l.lu.octets).sliced(qMin<qsizetype>(a.debut_donnees, l.lu.octets.size()));
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            qsizetype pos = 0;
+            const auto lire = [&](char* tampon, int64_t n) -> int64_t {
+                const int64_t k = std::min<int64_t>(n, donnees.size() - pos);
+                std::memcpy(tampon, donnees.data() + pos, static_cast<std::size_t>(k));
+                pos += k;
+                return k;
+            };
+            if (ecrit_resultat_en_flux(chemin, a, lire))
+                return true;
+            if (t.elapsed() > 100)
+                return false;
+            interne::pause_ms(10);
+        }
+    }
+    // The data read with the header, then the rest of the file.
+    QByteArrayView debut = QByteArrayView(l.lu.octets).sliced(qMin<qsizetype>(a.debut_donnees, l.lu.octets.size()));
+    const auto lire = [&](char* tampon, int64_t n) -> int64_t {
+        if (debut.isEmpty())
+            return l.flux.lit(tampon, n);
+        const int64_t k = std::min<int64_t>(n, debut.size());
+        std::memcpy(tampon, debut.data(), static_cast<std::size_t>(k));
+        debut = debut.sliced(k);
+        return k;
+    };
+    const bool ecrit = ecrit_resultat_en_flux(chemin, a, lire);
+    if (l.flux.change()) {
+        fs::supprime(chemin);
+        change = true;
+        return false;
+    }
+    return ecrit;
 }
 
 // The result file: an old one of the same number is removed first. A scanned request's result
 // is written under its hidden name (cible), another origin's under its final name.
-issue ecrit_resultat(const demande& d, const analyse_instructions& a, QString& cible)
+issue ecrit_resultat(const demande& d, const analyse_instructions& a, lecture_demande& l, QString& cible, bool& change)
 {
+    change = false;
     const QString resultats = serveur_fi_dossier_resultats(QStringLiteral("traite"));
     if (resultats.isEmpty() || !serveur_erreur_sous_dossier.vierge())
         return issue::resultats_inutilisable;
@@ -153,7 +203,7 @@ issue ecrit_resultat(const demande& d, const analyse_instructions& a, QString& c
         return issue::preexistant;
     cible = resultats + u'/'
         + (d.scan ? nom_resultat_cache(a.numero, QFileInfo(d.f).fileName()) : nom_resultat(a.numero));
-    return ecrit_resultat_complet(a, cible) ? issue::fait : issue::echec_ecriture;
+    return ecrit_resultat_complet(a, l, cible, change) ? issue::fait : issue::echec_ecriture;
 }
 
 // A scanned request that was answered leaves the Instructions folder: deleted, else put in the
@@ -232,10 +282,13 @@ QString texte_issue(const demande& d, issue r, int64_t numero)
 
 // An instructions file whose lines were read: its result written, the request removed (scan),
 // the result published.
-QString repond(const demande& d, const analyse_instructions& a)
+QString repond(const demande& d, const analyse_instructions& a, lecture_demande& l)
 {
     QString cible;
-    issue r = ecrit_resultat(d, a, cible);
+    bool change = false;
+    issue r = ecrit_resultat(d, a, l, cible, change);
+    if (change)
+        return d.scan ? QString() : d.phrase + QStringLiteral("changed while it was read.") + fin_echec();
     if (!d.scan)
         return texte_issue(d, r, a.numero);
     if (r == issue::fait) {
@@ -256,19 +309,35 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
 {
     const demande d{f, origine, origine == origine_scan, serveur_message_un_fi_erreur(f, origine)};
 
-    // Read the whole file: a special file is never opened, a huge one is refused, and in the
-    // folder others write a link is not followed (a path the operator gives may be one).
-    const fs::lecture lu = fs::lit_fichier_regulier(f, taille_max_instructions, !d.scan);
-    if (lu.erreur == EINVAL)
-        return refuse_mal_forme(d, QStringLiteral("is not a regular file."));
-    if (lu.erreur == EFBIG)
-        return refuse_mal_forme(d, QStringLiteral("is too large to be an instructions file."));
-    if (lu.erreur)
-        return d.scan ? QString() : d.phrase + QStringLiteral("could not be opened for reading.") + fin_echec();
-    if (d.scan && lu.taille == 0)
+    // Read the file: a special file is never opened, a huge one is refused, and in the folder
+    // others write a link is not followed (a path the operator gives may be one). A large file
+    // is read up to its data here; the batch engine streams the rest.
+    lecture_demande l;
+    l.lu = l.flux.ouvre(f, taille_max_instructions, debut_lu_en_flux, !d.scan);
+    const auto echec_lecture = [&](const fs::lecture& lu) -> std::optional<QString> {
+        if (lu.erreur == EINVAL)
+            return refuse_mal_forme(d, QStringLiteral("is not a regular file."));
+        if (lu.erreur == EFBIG)
+            return refuse_mal_forme(d, QStringLiteral("is too large to be an instructions file."));
+        if (lu.erreur)
+            return d.scan ? QString() : d.phrase + QStringLiteral("could not be opened for reading.") + fin_echec();
+        return std::nullopt;
+    };
+    if (const auto e = echec_lecture(l.lu))
+        return *e;
+    if (d.scan && l.lu.taille == 0)
         return {};
-
-    const analyse_instructions a = analyse_fichier_instructions(lu.octets);
+    analyse_instructions a = analyse_entete_instructions(l.lu.octets);
+    if (!l.flux.entier() && (a.genre != genre_fichier::instructions || a.issue != issue_lecture::lu)) {
+        // Not an instructions file whose lines begin in its first part: read it whole, within
+        // what a whole reading may hold.
+        l.lu = fs::lit_fichier_regulier(f, taille_max_lecture_entiere, !d.scan);
+        if (const auto e = echec_lecture(l.lu))
+            return *e;
+        a = analyse_entete_instructions(l.lu.octets);
+    }
+    l.en_flux = !l.flux.entier() && l.lu.octets.size() < l.lu.taille;
+    const fs::lecture& lu = l.lu;
     switch (a.genre) {
     case genre_fichier::zeros:
         return d.scan ? QString() : refuse_non_reconnu(d);
@@ -286,7 +355,7 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
     const QString echec = verifie_lignes(d, a, lu, laisse);
     if (!echec.isEmpty() || laisse)
         return echec;
-    return repond(d, a);
+    return repond(d, a, l);
 }
 
 void serveur_traite_fi_operateur(const QString& f, int64_t origine)

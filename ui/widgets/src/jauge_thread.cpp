@@ -66,7 +66,14 @@ void jauge_thread::set_jauge_visible(bool v)
     setVisible(v);
 }
 
-bool jauge_thread::run_en_cours() const { return thread_ && thread_->isRunning(); }
+bool jauge_thread::run_en_cours() const
+{
+    if (!thread_)
+        return false;
+    // Read under the runner's own mutex: whatever the body wrote is then visible here.
+    std::lock_guard l(verrou_);
+    return !fin_corps_;
+}
 
 bool jauge_thread::question_en_attente() const
 {
@@ -86,6 +93,8 @@ void jauge_thread::commencer()
         bibliotheque::msgdebug(QStringLiteral("debug : le thread précédent n'a pas été terminé, il est arrêté"));
         quitter(-1);
     }
+    if (thread_)
+        thread_->wait();  // the previous body has returned; its thread is ending
     thread_.reset();
     arret_premature_demande = false;
     echec_ = false;
@@ -93,6 +102,7 @@ void jauge_thread::commencer()
         std::lock_guard l(verrou_);
         liberation_ = false;
         demande_.reset();
+        fin_corps_ = false;
     }
     nb_appels_ = 0;
     pourcentage_memo_ = 0;
@@ -133,6 +143,14 @@ void jauge_thread::verifie_tue() const
 
 void jauge_thread::corps_thread(const corps& c)
 {
+    struct fin {
+        jauge_thread* j;
+        ~fin()
+        {
+            std::lock_guard l(j->verrou_);
+            j->fin_corps_ = true;
+        }
+    } marque_fin{this};
     try {
         if (c)
             c(*this);

@@ -117,8 +117,12 @@ void serveur_traite_fi_operateur(const QString& f, int64_t origine);
 // hidden results of the earlier form ".Pre_<n>.txt" are published too.
 void serveur_reprend_resultats_caches(bool demarrage);
 
-// Largest instructions file read (bigger ones are refused with a reason).
-inline constexpr int64_t taille_max_instructions = 64LL * 1024 * 1024;
+// Largest instructions file (bigger ones are refused with a reason). Its data are streamed, so
+// memory does not grow with it: the cap is what the time to answer and the result's disk space
+// allow (about a minute of work, a result of a few GB).
+inline constexpr int64_t taille_max_instructions = 2LL * 1024 * 1024 * 1024;
+// Largest file read whole: one whose first part holds no instructions lines.
+inline constexpr int64_t taille_max_lecture_entiere = 64LL * 1024 * 1024;
 
 // ---- Internal instructions -------------------------------------------------------------------
 

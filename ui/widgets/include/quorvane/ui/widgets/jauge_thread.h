@@ -57,7 +57,8 @@ public:
     // Hides the gauge; progress firings then draw nothing. A question or the end still pending
     // is answered all the same, so no worker is left waiting.
     void terminer();
-    // True while the worker thread lives (waiting for an answer included).
+    // True while the job's body runs (waiting for an answer included); once false, whatever the
+    // body wrote is visible to the caller.
     bool run_en_cours() const;
     bool jauge_visible() const { return !isHidden(); }
     void set_jauge_visible(bool v);
@@ -154,6 +155,7 @@ private:
     QString reponse_;                  // guarded by verrou_
     uint64_t numero_ = 0;              // guarded by verrou_
     bool liberation_ = false;          // guarded by verrou_: questions get their cancel value
+    bool fin_corps_ = true;            // guarded by verrou_: the body has returned
     std::atomic<bool> tue_{false};
     std::atomic<bool> echec_{false};
     std::atomic<bool> declenchement_en_attente_{false};

@@ -1,0 +1,83 @@
+// Arbitrary clipboard text through the transcribe-column page's parser, then its protected text
+// export read back by the same parser. Byte 0 chooses UTF-8 or UTF-16 for the rest. A failure
+// keeps no value; a success keeps no empty value at the end and counts its empty values; the
+// protected export brings every value back, a value with nothing to protect (no quote, tab or
+// line end) with the quotes a spreadsheet would have dropped, the last one without them.
+#include "quorvane/pages/trans_colonne/exportation.h"
+#include "quorvane/pages/trans_colonne/importation.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace trans_colonne;
+
+namespace {
+
+bool a_proteger(const QString& v)
+{
+    for (const QChar c : v)
+        if (c == QLatin1Char('"') || c == QChar(9) || c == QChar(13))
+            return true;
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const bool utf16 = data[0] & 1;
+    const char* p = reinterpret_cast<const char*>(data + 1);
+    const qsizetype n = qsizetype(size - 1);
+    const QString texte = utf16 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(p), n / 2)
+                                : QString::fromUtf8(p, n);
+    const resultat_import r = importer_colonne(texte);
+    if (r.echec != echec_import::aucun) {
+        if (!r.valeurs.isEmpty() || message_echec(r.echec).isEmpty())
+            __builtin_trap();
+        return 0;
+    }
+    if (r.valeurs.isEmpty() || r.valeurs.last().isEmpty() || r.import_restreint)
+        __builtin_trap();
+    if (r.valeurs.count(QString()) != r.nbLignesImporteesVierges)
+        __builtin_trap();
+
+    const QStringList mentions(r.valeurs.size());
+    parametres_export pe;
+    pe.protection_texte = true;
+    const bilan_export b = exporter_colonne(pe, std::span<const QString>(r.valeurs.constData(), r.valeurs.size()),
+                                            std::span<const QString>(mentions.constData(), mentions.size()),
+                                            r.valeurs.size());
+    if (!b.contenu || b.nbLignesExportees != r.valeurs.size())
+        __builtin_trap();
+    const resultat_import relu = importer_colonne(b.contenu->texte);
+    if (relu.echec != echec_import::aucun || relu.valeurs.size() != r.valeurs.size())
+        __builtin_trap();
+    for (qsizetype i = 0; i < r.valeurs.size(); ++i) {
+        const QString& v = r.valeurs[i];
+        const bool dernier = i + 1 == r.valeurs.size();
+        QString attendu;
+        if (v.isEmpty())
+            attendu = QStringLiteral("\" \"");
+        else if (a_proteger(v) || dernier)
+            attendu = v;
+        else
+            attendu = QLatin1Char('"') + v + QLatin1Char('"');
+        if (relu.valeurs[i] != attendu)
+            __builtin_trap();
+    }
+
+    for (int f = 1; f <= 4; ++f) {
+        parametres_export d;
+        d.format = enum_formats(f);
+        d.police = QStringLiteral("EanQ36L");
+        d.corps = 36;
+        const bilan_export doc = exporter_colonne(d, std::span<const QString>(r.valeurs.constData(), r.valeurs.size()),
+                                                  std::span<const QString>(mentions.constData(), mentions.size()),
+                                                  r.valeurs.size());
+        if (!doc.contenu || (doc.contenu->rtf.isEmpty() && doc.contenu->html.isEmpty()))
+            __builtin_trap();
+    }
+    return 0;
+}
