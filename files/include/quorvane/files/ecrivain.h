@@ -33,6 +33,8 @@ public:
 
     // Writes what is pending and puts the file in place under its name.
     void Close();
+    // Drops what was written: whatever had the file's name stays as it was.
+    void Abandonne();
     // Writes one record; every field is replaced by its written form. Returns, in mode
     // "never", the 1-based position of the first field replaced by the error text (0 when
     // none was); 0 in the other modes. `types` holds the kind of each field.

@@ -1,0 +1,209 @@
+// Draws the 24 sample pictures of the symbology choice page: a fixed sample datum of each
+// coding, transcribed by our encoders and set in our barcode fonts (loaded into this process
+// from the built font files), 300 x 150 pixels each. Also writes the resource list and a
+// manifest (picture, coding, data really coded) that the tests read back.
+//   genere_exemples <font folder> <output folder>
+#include "quorvane/transcription/transcription.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTextStream>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct symbole {
+    int64_t codage;
+    const char* donnee;
+    const char* speciale;
+    const char* police;   // font file name without ".ttf"
+    bool legende_texte;   // the font has no caption: draw the caption in a text font
+    bool cadre = false;   // bearer frame around the bars (ITF-14)
+};
+
+struct exemple {
+    const char* image;
+    std::vector<symbole> symboles;
+};
+
+const std::vector<exemple> exemples = {
+    {"ean_13", {{1, "590123412345", "", "EanQ36L", false}}},
+    {"ean_isbn", {{20, "978030640615", "978", "EanQ36L", false}}},
+    {"ean_8", {{2, "9638507", "", "EanQ36L", false}}},
+    {"ean_14", {{13, "1540014128876", "", "ItfQ96N", true, true},
+                {12, "(01)15400141288763", "", "Ean128Q60N", true}}},
+    {"c39", {{3, "CODE 39", "*", "C39Q24L", false}}},
+    {"c39_cip", {{17, "340093000001", "", "C39Q24L", false}}},
+    {"c39_pzn", {{19, "123456", "7", "C39Q24L", false}}},
+    {"c39_ital", {{21, "012345676", "", "C39Q24L", false}}},
+    {"upc_a", {{4, "03600029145", "", "UpcQ36L", false}}},
+    {"upc_e", {{5, "0425261", "", "UpcQ36L", false}}},
+    {"c25ne", {{6, "123456", "", "S25Q24L", false}}},
+    {"c25e", {{7, "12345678", "", "E25Q24L", false}}},
+    {"c25e_itf", {{13, "1540014128876", "", "ItfQ96N", true, true}}},
+    {"cs", {{16, "123456", "", "S25Q24L", false}}},
+    {"cs_ciphr", {{18, "340093", "", "S25Q24L", false}}},
+    {"c128_o", {{8, "Code 128 AB12345", "", "C128Q24N", true}}},
+    {"c128_a", {{9, "CODE 128 A", "", "C128Q24A", false}}},
+    {"c128_b", {{10, "Code 128 b", "", "C128Q24B", false}}},
+    {"c128_c", {{11, "12345678", "", "C128Q24C", false}}},
+    {"c128_ean_GS1", {{12, "(01)15400141288763(10)LOT42", "", "Ean128Q60N", true}}},
+    {"c128_cip", {{23, "340093000001", "", "C128Q24N", true}}},
+    {"codabar", {{14, "123456", "AB", "CodQ24L", false}}},
+    {"msi", {{15, "123456", "", "MsiQ24L", false}}},
+    {"msi_apb", {{22, "123456", "", "MsiQ24L", false}}},
+};
+
+constexpr int largeur = 300, hauteur = 150, marge = 6;
+
+QString famille_de(const QString& dossier, const QString& nom)
+{
+    const int id = QFontDatabase::addApplicationFont(QDir(dossier).filePath(nom + QStringLiteral(".ttf")));
+    return QFontDatabase::applicationFontFamilies(id).value(0);
+}
+
+QFont police(const QString& famille, double pixels)
+{
+    QFont f(famille);
+    f.setPixelSize(std::max(1, static_cast<int>(std::floor(pixels))));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::NoFontMerging);
+    return f;
+}
+
+// The narrowest bar or space, in pixels, of a text set at `pixels` pixels per em.
+double module_mesure(const QString& famille, const QString& texte, int pixels)
+{
+    const QFont f = police(famille, pixels);
+    QImage i(static_cast<int>(QFontMetricsF(f).horizontalAdvance(texte)) + 20, pixels + 10,
+             QImage::Format_Grayscale8);
+    i.fill(Qt::white);
+    {
+        QPainter p(&i);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(10, QFontMetricsF(f).ascent()), texte);
+    }
+    const uchar* l = i.constScanLine(i.height() / 4);
+    int plus_petit = i.width(), courant = 0;
+    bool noir = false, vu = false;
+    for (int x = 0; x < i.width(); ++x) {
+        const bool n = l[x] < 128;
+        if (!vu && !n)
+            continue;
+        if (vu && n != noir) {
+            if (courant > 0)
+                plus_petit = std::min(plus_petit, courant);
+            courant = 0;
+        }
+        vu = true;
+        noir = n;
+        ++courant;
+    }
+    return plus_petit;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: genere_exemples <font folder> <output folder>\n");
+        return 2;
+    }
+    const QString dossier_polices = QString::fromLocal8Bit(argv[1]);
+    const QDir sortie(QString::fromLocal8Bit(argv[2]));
+    QDir().mkpath(sortie.path());
+    QFont texte(QStringLiteral("DejaVu Sans"));
+    texte.setPixelSize(11);
+
+    QString qrc = QStringLiteral("<RCC>\n  <qresource prefix=\"/objectif_codage\">\n");
+    QString manifeste;
+    for (const exemple& e : exemples) {
+        QImage image(largeur, hauteur, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        const int bande = (hauteur - marge) / static_cast<int>(e.symboles.size());
+        int haut = marge / 2;
+        for (const symbole& s : e.symboles) {
+            classe_objet_transcripteur t;
+            t.init_numero_codage = s.codage;
+            t.init_demande_reserves = true;
+            t.chaine_speciale = QString::fromLatin1(s.speciale);
+            if (!t.transcrit(QString::fromLatin1(s.donnee))) {
+                std::fprintf(stderr, "%s: %s\n", e.image, qPrintable(t.retour_chaine_resultat));
+                return 1;
+            }
+            const QString famille = famille_de(dossier_polices, QString::fromLatin1(s.police));
+            if (famille.isEmpty()) {
+                std::fprintf(stderr, "%s: font %s not found\n", e.image, s.police);
+                return 1;
+            }
+            const QString& imprimer = t.retour_chaine_resultat;
+            // As wide as the picture allows, with modules of at most 3 pixels.
+            const double module_em = module_mesure(famille, imprimer, 1000) / 1000.0;
+            const double avance_em = QFontMetricsF(police(famille, 1000)).horizontalAdvance(imprimer) / 1000.0;
+            const int place_legende = s.legende_texte ? 14 : 0;
+            const double place = largeur - 2 * marge - (s.cadre ? 28 : 0);
+            const double pixels = std::min(3.0 / module_em, place / avance_em);
+            const double hauteur_max = bande - place_legende - (s.cadre ? 8 : 2);
+            const QFont f = police(famille, pixels);
+            const QFontMetricsF m(f);
+            const double w = m.horizontalAdvance(imprimer);
+            const double x = std::floor((largeur - w) / 2);
+            // Too tall: keep the width, squeeze the bars vertically.
+            const double echelle_v = std::min(1.0, hauteur_max / m.height());
+            p.save();
+            p.translate(x, haut + (s.cadre ? 4 : 0));
+            p.scale(1.0, echelle_v);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            p.drawText(QPointF(0, m.ascent()), imprimer);
+            p.restore();
+            const double h_symbole = m.height() * echelle_v;
+            if (s.cadre) {
+                QPen pen(Qt::black);
+                pen.setWidth(4);
+                p.setPen(pen);
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(QRectF(x - 12, haut + 2, w + 24, h_symbole + 4));
+            }
+            if (s.legende_texte) {
+                p.setFont(texte);
+                p.setPen(Qt::black);
+                p.drawText(QRectF(0, haut + h_symbole + (s.cadre ? 8 : 2), largeur, 13),
+                           Qt::AlignHCenter | Qt::AlignTop, t.retour_chaine_legende);
+            }
+            manifeste += QString::fromLatin1(e.image) + u'\t' + QString::number(s.codage) + u'\t'
+                         + t.retour_chaine_reelle + u'\n';
+            haut += bande;
+        }
+        p.end();
+        const QString fichier = QString::fromLatin1(e.image) + QStringLiteral(".png");
+        if (!image.save(sortie.filePath(fichier))) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(fichier));
+            return 1;
+        }
+        qrc += QStringLiteral("    <file>") + fichier + QStringLiteral("</file>\n");
+    }
+    qrc += QStringLiteral("  </qresource>\n</RCC>\n");
+    for (const auto& [nom, contenu] : {std::pair{QStringLiteral("exemples.qrc"), qrc},
+                                       std::pair{QStringLiteral("exemples.txt"), manifeste}}) {
+        QSaveFile f(sortie.filePath(nom));
+        if (!f.open(QIODevice::WriteOnly) || f.write(contenu.toUtf8()) < 0 || !f.commit()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(nom));
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,234 @@
+#include "quorvane/ui/pages/objectif_options/options.h"
+
+namespace objectif_options {
+namespace {
+
+bool parmi(int64_t c, std::initializer_list<int64_t> liste)
+{
+    for (int64_t n : liste)
+        if (n == c)
+            return true;
+    return false;
+}
+
+template <class T>
+const T& ligne(const std::vector<T>& v, int i)
+{
+    return v[static_cast<size_t>(i >= 0 && i < static_cast<int>(v.size()) ? i : 0)];
+}
+
+QString ligne(const QStringList& v, int i) { return v.value(i >= 0 && i < v.size() ? i : 0); }
+
+} // namespace
+
+QStringList lignes_start_stop()
+{
+    return {QStringLiteral("with caption"), QStringLiteral("without caption")};
+}
+
+QStringList lignes_start_stop_codabar()
+{
+    QStringList l;
+    for (QChar a : QStringLiteral("ABCD"))
+        for (QChar b : QStringLiteral("ABCD"))
+            l << QString(a) + b;
+    return l;
+}
+
+std::vector<ligne_popup> lignes_isbn()
+{
+    return {{QStringLiteral("978 by default"), QStringLiteral("978")},
+            {QStringLiteral("979 by default"), QStringLiteral("979")},
+            {QStringLiteral("required input"), QString()}};
+}
+
+std::vector<ligne_popup> lignes_pzn()
+{
+    return {{QStringLiteral("PZN7 (until 12/31/2012)"), QStringLiteral("7")},
+            {QStringLiteral("PZN8 (from 1/1/2013)"), QStringLiteral("8")}};
+}
+
+std::vector<ligne_popup> lignes_fins_ligne()
+{
+    return {{QStringLiteral("prohibited"), QString()},
+            {QStringLiteral("to remove"), QString(QChar(0))},
+            {QStringLiteral("MacOS X / Unix (ascii 10)"), QStringLiteral("\n")},
+            {QStringLiteral("MacOS 9 (ascii 13)"), QStringLiteral("\r")},
+            {QStringLiteral("Windows (ascii 13 ascii 10)"), QStringLiteral("\r\n")}};
+}
+
+bool controle_optionnel(int64_t c) { return parmi(c, {3, 6, 7, 14, 15, 16}); }
+
+visibilite visibilite_pour(int64_t c)
+{
+    visibilite v;
+    v.cb_reserves = c != 13;
+    v.cb_controle = controle_optionnel(c);
+    v.start_stop = c == 3 || c == 14;
+    v.start_stop_codabar = c == 14;
+    v.isbn = c == 20;
+    v.fins_ligne = c == 8 || c == 9;
+    v.pzn = c == 19;
+    v.sans_detail = c == 13;
+    return v;
+}
+
+QString chaine_speciale(int64_t c, const etat_options& e)
+{
+    const bool sans_legende = e.popup_start_stop == 1;
+    switch (c) {
+    case 3:
+        return sans_legende ? QStringLiteral("#") : QStringLiteral("*");
+    case 14: {
+        const QString paire = ligne(lignes_start_stop_codabar(), e.popup_start_stop_codabar);
+        return sans_legende ? paire.toLower() : paire;
+    }
+    case 19:
+        return ligne(lignes_pzn(), e.popup_pzn).etiquette;
+    case 20:
+        return ligne(lignes_isbn(), e.popup_isbn).etiquette;
+    default:
+        return {};
+    }
+}
+
+QString etiquette_fins_ligne(const etat_options& e)
+{
+    return ligne(lignes_fins_ligne(), e.popup_fins_ligne).etiquette;
+}
+
+transcription_partage::saisies_operateur saisies_pour(int64_t c, const etat_options& e)
+{
+    transcription_partage::saisies_operateur s;
+    s.reserves = e.cb_reserves;
+    s.controle = e.cb_controle && controle_optionnel(c);
+    s.chaine_speciale = chaine_speciale(c, e);
+    return s;
+}
+
+serveur::options_transcription options_serveur_pour(int64_t c, const etat_options& e)
+{
+    serveur::options_transcription o;
+    o.cb_reserves = e.cb_reserves;
+    o.cb_controle = e.cb_controle && controle_optionnel(c);
+    o.popup_start_stop = e.popup_start_stop == 1 ? 1 : 0;
+    o.popup_start_stop_codabar = ligne(lignes_start_stop_codabar(), e.popup_start_stop_codabar);
+    o.popup_pzn = ligne(lignes_pzn(), e.popup_pzn).etiquette;
+    o.popup_isbn = ligne(lignes_isbn(), e.popup_isbn).etiquette;
+    return o;
+}
+
+mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const etat_options& e,
+                                     const QString& eol)
+{
+    QString l1 = QStringLiteral("Coding ") + nom_codage;
+    if (c == 19)
+        l1 += ligne(lignes_pzn(), e.popup_pzn).etiquette;
+    QString l2;
+    if (c == 13)
+        l2 = QStringLiteral("with quiet zones required by the coding");
+    else
+        l2 = e.cb_reserves ? QStringLiteral("with quiet zones") : QStringLiteral("without quiet zones");
+    QString l3;
+    if (c == 21)
+        l3 = QStringLiteral("without check char");
+    else if (controle_optionnel(c))
+        l3 = e.cb_controle ? QStringLiteral("with adding of an exteriorized check char")
+                           : QStringLiteral("without adding of an exteriorized check char");
+    else if (c >= 8 && c <= 12)
+        l3 = QStringLiteral("with adding of an internalized check char");
+    else
+        l3 = QStringLiteral("with adding or verification of an exteriorized check char");
+    const QString trois = l1 + eol + l2 + eol + l3;
+
+    mentions_objectif m;
+    m.saisi = trois;
+    const QString fins = QStringLiteral("line endings: ");
+    const QString start_stop = ligne(lignes_start_stop(), e.popup_start_stop);
+    switch (c) {
+    case 8:
+    case 9:
+        m.ascii = trois + eol + fins + QString::fromUtf8("ascii char or special syntax §13 and §10");
+        m.syntaxe = trois + eol + fins + QString::fromUtf8("special syntax §13 and §10");
+        m.saisi += eol + fins + ligne(lignes_fins_ligne(), e.popup_fins_ligne).texte;
+        break;
+    case 3:
+        m.saisi += eol + QStringLiteral("with start and stop ") + start_stop;
+        break;
+    case 14: {
+        const QString paire = ligne(lignes_start_stop_codabar(), e.popup_start_stop_codabar);
+        m.saisi += eol + QStringLiteral("with start ") + paire.left(1) + QStringLiteral(" and stop ")
+                   + paire.right(1) + u' ' + start_stop;
+        break;
+    }
+    case 20: {
+        const int r = e.popup_isbn >= 0 && e.popup_isbn < 3 ? e.popup_isbn : 0;
+        m.saisi += eol + QStringLiteral("with control of the header")
+                   + (r == 2 ? QStringLiteral(" with") : QStringLiteral(" or addition of the header"))
+                   + u' ' + lignes_isbn()[static_cast<size_t>(r)].texte;
+        break;
+    }
+    default:
+        break;
+    }
+    if (m.ascii.isEmpty()) {
+        m.ascii = m.saisi;
+        m.syntaxe = m.saisi;
+    }
+    return m;
+}
+
+drapeaux_details details_pour(int64_t c, bool boite)
+{
+    if (c == 21)
+        return {false, true, true};
+    if (c == 3)
+        return {boite, boite, true};
+    if (c == 7 || c == 14)
+        return {boite, true, true};
+    if (c == 6 || c == 15 || c == 16)
+        return {boite, boite, boite};
+    if (c >= 8 && c <= 12)
+        return {false, true, true};
+    return {true, true, true};
+}
+
+rangees_details rangees_pour(const drapeaux_details& d)
+{
+    static constexpr int creneaux[3] = {10, 65, 120};
+    rangees_details r;
+    int n = 0;
+    if (d.checksum) {
+        r.checksum = creneaux[0];
+        ++n;
+    }
+    if (d.reel)
+        r.reel = creneaux[n++];
+    if (d.legende)
+        r.legende = creneaux[n++];
+    r.notice = n == 0;
+    return r;
+}
+
+QString note_fins_ligne()
+{
+    return QStringList{
+        QStringLiteral("The choice of line ends simultaneously addresses two questions:"),
+        QStringLiteral("- are they allowed in the information to code?"),
+        QStringLiteral("- by what ascii char(s) they must be represented in the barcode?"),
+        QString(),
+        QStringLiteral("The answer to herein applies only to both functions:"),
+        QStringLiteral("- create a single barcode;"),
+        QStringLiteral("- transcribe a column."),
+        QString(),
+        QStringLiteral("In the \"transcribe a file\" function, line endings can be introduced into the "
+                       "information to be encoded in two ways:"),
+        QStringLiteral("- by the character ascii(13) and/or ascii(10), in CSV format protected by quotes;"),
+        QString::fromUtf8("- by the symbolic expression §13 and/or §10."),
+        QString(),
+        QString::fromUtf8("In the \"create a file\" or \"transcribe from another software\" functions, "
+                          "are only accepted §13 and/or §10 symbolic expressions."),
+    }.join(u'\n');
+}
+
+} // namespace objectif_options

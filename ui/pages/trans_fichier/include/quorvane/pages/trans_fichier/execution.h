@@ -1,0 +1,218 @@
+#pragma once
+// The transcribe-file page without its widgets: the rows of its pop-ups, the checks and the column
+// plan made when "Transcribe a file" is pressed, the refusals made before a run, and the worker
+// that reads the data file, transcribes one column of each record and writes the result file.
+//
+// What the page calls (main thread), in order:
+// - verdict v = verifie_prepare_saisies(source, wanted columns, available columns); on refusal
+//   show v.message and stop;
+// - the data file chosen, the save dialog suggests nom_resultat_defaut(file name);
+// - refus_avant_run(p): a non-empty text is shown and the run does not start;
+// - encodage_en_vigueur(...) for the encoding-correction message (message_correction_codage);
+// - on the job runner's worker: transcription_thread(p, l), l built as for the create-file page
+//   (stop request, progress, questions through the runner, elapsed time, long-record question);
+//   then stage 5 and lance_timer_final; the timer returns the page to stage 0 and unlocks it.
+// Nothing already there is lost: the result is published complete under its name when the run
+// ends or the operator stops it; a read or write failure, or a data file that cannot be opened,
+// leaves whatever had that name untouched.
+#include "quorvane/files/partage.h"
+#include "quorvane/transcription/transcription.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+class interlocuteur_annuler_poursuivre;
+
+namespace trans_fichier {
+
+enum class enum_stade_fichier : int64_t {
+    repos = 0,
+    previsu_lecture = 1,
+    previsu_lue = 2,
+    previsu_montree = 3,
+    transcription = 4,
+    transcription_finie = 5,
+};
+
+// No limit on the records of a run.
+inline constexpr int64_t sans_limite = std::numeric_limits<int64_t>::max();
+
+// Rows of the pop-ups, in row order.
+struct ligne_entier {
+    const char16_t* texte;
+    int64_t etiquette;
+};
+struct ligne_texte {
+    const char16_t* texte;
+    const char16_t* etiquette;
+};
+inline constexpr std::array<ligne_entier, 5> lignes_delimiteur_origine{{
+    {u"without, single column", 0},
+    {u"tab (*.txt)", 9},
+    {u"semicolon (*.csv)", 59},
+    {u"comma (*.csv)", 44},
+    {u"vertical bar (*.txt)", 124},
+}};
+inline constexpr std::array<const char16_t*, 5> lignes_codage_origine{
+    u"Mac Roman", u"Windows Latin 1", u"Unicode UTF-8", u"Unicode UTF-16", u"Unicode UTF-16 swapped (Big Endian)"};
+inline constexpr std::array<const char16_t*, 2> lignes_transcription{u"add a column", u"replace the column"};
+inline constexpr std::array<ligne_entier, 4> lignes_delimiteur_final{{
+    {u"tab (*.txt)", 9},
+    {u"semicolon (*.csv)", 59},
+    {u"comma (*.csv)", 44},
+    {u"vertical bar (*.txt)", 124},
+}};
+inline constexpr std::array<const char16_t*, 6> lignes_codage_final{
+    u"Mac Roman", u"Windows Latin 1", u"Unicode UTF-8", u"Unicode UTF-8 with BOM", u"Unicode UTF-16",
+    u"Unicode UTF-16 without BOM"};
+inline constexpr std::array<ligne_texte, 5> lignes_fin_ligne{{
+    {u"MacOS X / Unix (ascii 10)", u"\n"},
+    {u"MacOS 9 (ascii 13)", u"\r"},
+    {u"Windows (ascii 13 ascii 10)", u"\r\n"},
+    {u"Unicode (U+2028) line separator", u"\u2028"},
+    {u"Unicode (U+2029) paragraph separator", u"\u2029"},
+}};
+inline constexpr std::array<ligne_entier, 4> lignes_guillemets{{
+    {u"never", 0},
+    {u"if necessary", 2},
+    {u"idem file to transcribe", 1},
+    {u"ever", 3},
+}};
+
+// Whether the end-of-line row is offered with the result encoding row: Mac Roman LF or CR,
+// Windows Latin 1 CR LF, the Unicode rows all five.
+bool fin_ligne_permise(int64_t ligne_codage, int64_t ligne_fin_ligne);
+
+// Extra columns: the operator's wish, or what the current coding and options produce.
+struct colonnes_demandees {
+    bool checksum = false;
+    bool reel = false;
+    bool legende = false;
+};
+
+// Where the transcription and the extra columns go in a result record.
+struct plan_colonnes {
+    int64_t index_colonne_a_coder = 0;
+    bool ajout_colonne = true;
+    int64_t index_colonne_codee = 1;
+    int64_t index_colonne_checksum = -1;
+    int64_t index_colonne_reel = -1;
+    int64_t index_colonne_legende = -1;
+    int64_t colonnes_a_ajouter = 0;   // 0, 1, 2, 3, 12, 13, 23 or 123
+};
+
+// The source choices the checks read.
+struct saisies_source {
+    int64_t delimiteur_origine = 0;   // tag of popup_delimiteur_origine
+    QString numero_colonne;           // text of tf_numero_colonne
+    QString action = QStringLiteral("add a column");   // text of popup_transcription
+};
+
+struct verdict {
+    bool ok = false;
+    QString message;   // shown when refused
+    plan_colonnes plan;
+};
+
+// The input checks and the placing of the result columns.
+verdict verifie_prepare_saisies(const saisies_source& s, colonnes_demandees voulues, colonnes_demandees disponibles);
+
+// Default result name: the data file's name less its last extension, then "_result".
+QString nom_resultat_defaut(const QString& nom_fichier_lecture);
+
+// Suffix of the numbers in the worker's questions, as English writes them (1st, 2nd, 3rd, 11th,
+// 21st, 112th).
+QString suffixe_ordinal(int64_t n);
+
+// The output choices of a run.
+struct choix_sortie {
+    int64_t delimiteur = 9;
+    QString codage = QStringLiteral("Mac Roman");
+    QString fin_ligne = QStringLiteral("\n");
+    ArrayPartageStream::protection_guillemets guillemets = ArrayPartageStream::protection_guillemets::jamais;
+};
+
+// Everything the worker reads, fixed on the main thread before the run.
+struct parametres_transcription {
+    QString fichier_lecture;
+    QString codage_origine = QStringLiteral("Mac Roman");
+    int64_t delimiteur_origine = 0;
+    QString fichier_ecriture;
+    choix_sortie sortie;
+    plan_colonnes plan;
+    ArrayPartageStream::type_mot type_mots_symbologie = ArrayPartageStream::type_mot::simple;
+    classe_objet_transcripteur objet_transcripteur;   // init_erreur_si_vierge, init_erreurs_simplifiees set
+    bool arret_sur_erreur = false;
+    int64_t nb_lignes_a_transcrire = sans_limite;
+    bool quantite_restreinte = false;   // the preview was stopped, or only its lines are transcribed
+};
+
+// Whether two paths name one file (same device and inode); false when either does not exist.
+bool meme_fichier(const QString& a, const QString& b);
+
+// Refusals made before a run, on the main thread: the result file is the data file, or the
+// result encoding cannot write the end of line. Empty when the run may start.
+QString refus_avant_run(const parametres_transcription& p);
+
+// The encoding the reader uses for the data file (a byte-order mark wins over the chosen name);
+// the chosen name when the file cannot be opened.
+QString encodage_en_vigueur(const QString& fichier, const QString& codage, int64_t delimiteur);
+// "The presence of a header in the data file leads to correct your choice about its coding!"
+QString message_correction_codage();
+
+// "Transcribing a variable printing data file" and two ends of line.
+QString rapport_initie();
+QString message_erreur_lecture();
+QString message_erreur_ecriture();
+
+// A question of the worker, with its buttons.
+enum class genre_question {
+    annuler_poursuivre,   // "Cancel" and "Go on"
+    ok_visu,              // "OK" and the link "Open the obtained file folder"
+};
+struct question {
+    genre_question genre = genre_question::ok_visu;
+    QString texte;
+    QString fichier;   // the result file (ok_visu)
+};
+
+// How the worker reaches its job runner.
+struct liaisons_transcription {
+    std::atomic<bool>* arret = nullptr;   // the operator's stop request, read before each record
+    std::function<void(int64_t pourcentage)> progression;   // at each change of the whole percent
+    std::function<QString(const question&)> demande;        // the caption answered
+    std::function<QString()> duree;                         // elapsed time in words
+    interlocuteur_annuler_poursuivre* jauge = nullptr;      // the reader's long-record question
+};
+
+struct resultat_transcription {
+    int64_t lus = 0;
+    int64_t correctes = 0;
+    int64_t erreurs_transcription = 0;
+    int64_t erreurs_guillemets = 0;
+    int64_t vides = 0;
+    int64_t courtes = 0;
+    bool arret = false;             // the operator refused to go on after an error: no report
+    bool quantite_restreinte = false;
+    bool erreur_lecture = false;
+    bool erreur_ecriture = false;
+    bool publie = false;            // the result file is in place under its name
+    QString rapport;                // the report shown; empty when none was
+};
+
+// Transcribes one record in place: the column's value replaced by (or followed by) its
+// transcription, then the extra columns of the plan. False when the transcription failed.
+bool transcrire_ligne(const parametres_transcription& p, classe_objet_transcripteur& t, QStringList& valeurs,
+                      QList<ArrayPartageStream::type_mot>& types);
+
+// The worker.
+resultat_transcription transcription_thread(const parametres_transcription& p, const liaisons_transcription& l);
+
+} // namespace trans_fichier

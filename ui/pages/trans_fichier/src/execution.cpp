@@ -1,0 +1,373 @@
+#include "quorvane/pages/trans_fichier/execution.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/files/ecrivain.h"
+#include "quorvane/files/lecteur.h"
+#include "quorvane/platform/codec.h"
+
+#include <QFileInfo>
+#include <sys/stat.h>
+
+using ArrayPartageStream::type_mot;
+
+namespace trans_fichier {
+
+namespace {
+
+const QString titre = QStringLiteral("Transcribing a variable printing data file");
+
+plateforme::encodage encodage_ecrivain(QStringView nom)
+{
+    if (nom == u"Mac Roman")
+        return plateforme::encodage::macroman;
+    if (nom == u"Windows Latin 1")
+        return plateforme::encodage::windows_latin1;
+    if (nom == u"Unicode UTF-16" || nom == u"Unicode UTF-16 without BOM")
+        return plateforme::encodage::utf16le;
+    return plateforme::encodage::utf8;
+}
+
+// The end-of-run report of the file pages, for a transcription: the one verb "processed".
+QString rapport(const QString& duree, const resultat_transcription& r)
+{
+    const QString fin = bibliotheque::eol(1);
+    QString t = titre + bibliotheque::eol(2) + QStringLiteral("Operation performed in ") + duree + bibliotheque::eol(2);
+    if (r.lus == 0)
+        t += QStringLiteral("No line was processed");
+    else
+        t += r.lus == 1 ? QStringLiteral("One line was ") : QString::number(r.lus) + QStringLiteral(" lines were ");
+    if (r.lus > 0)
+        t += QStringLiteral("processed");
+    if (r.lus > 0 && r.lus == r.correctes)
+        t += QStringLiteral(" correctly");
+    if (r.quantite_restreinte)
+        t += QStringLiteral(" (amount limited by operator cancel)");
+    if (r.lus != r.correctes) {
+        t += QStringLiteral(", including:") + fin + QStringLiteral("- ");
+        if (r.correctes == 0)
+            t += QStringLiteral("none was correctly transcribed");
+        else if (r.correctes == 1)
+            t += QStringLiteral("one was correctly transcribed");
+        else
+            t += QString::number(r.correctes) + QStringLiteral(" were correctly transcribed");
+        const auto detail = [&](int64_t n, const char16_t* fin_phrase) {
+            if (n < 1)
+                return;
+            t += fin + QStringLiteral("- ");
+            t += n == 1 ? QStringLiteral("one was detected") : QString::number(n) + QStringLiteral(" were detected");
+            t += QStringView(fin_phrase);
+        };
+        detail(r.vides, u" empty");
+        detail(r.courtes, u" with an insufficient number of columns");
+        detail(r.erreurs_transcription, u" with a transcribing error");
+        detail(r.erreurs_guillemets, u" with quotes errors");
+    }
+    return t;
+}
+
+// The reader's last call after a file's final line end gives one record without data: that is
+// the end of the file, not a line of it, and the result keeps its lines in step with the source.
+bool fin_apres_fin_ligne(const ArrayInputStream& lecteur, const QStringList& valeurs)
+{
+    return lecteur.EOF_ && (valeurs.isEmpty() || (valeurs.size() == 1 && valeurs.front().isEmpty()));
+}
+
+QString numero(int64_t n)
+{
+    return QString::number(n) + suffixe_ordinal(n);
+}
+
+QString fin_question(int64_t ligne)
+{
+    return QStringLiteral(" record of the ") + numero(ligne) + QStringLiteral(" line of the file!");
+}
+
+} // namespace
+
+bool fin_ligne_permise(int64_t ligne_codage, int64_t ligne_fin_ligne)
+{
+    if (ligne_fin_ligne < 0 || ligne_fin_ligne >= int64_t(lignes_fin_ligne.size()))
+        return false;
+    if (ligne_codage == 0)
+        return ligne_fin_ligne <= 1;
+    if (ligne_codage == 1)
+        return ligne_fin_ligne == 2;
+    return true;
+}
+
+verdict verifie_prepare_saisies(const saisies_source& s, colonnes_demandees voulues, colonnes_demandees disponibles)
+{
+    verdict v;
+    plan_colonnes& p = v.plan;
+    if (s.delimiteur_origine == 0) {
+        p.index_colonne_a_coder = 0;
+    } else {
+        const QString texte = s.numero_colonne.trimmed();
+        if (texte.isEmpty()) {
+            v.message = QStringLiteral("Error!\r\rIn the case of a table with several columns, the number of the "
+                                       "column to transcribe must be specified!");
+            return v;
+        }
+        bool lu = false;
+        const qlonglong n = texte.toLongLong(&lu);
+        if (!lu || n < 0) {
+            v.message = QStringLiteral("Error!\r\rIn the case of a table with several columns, the number of the "
+                                       "column to transcribe must be specified!");
+            return v;
+        }
+        if (n == 0) {
+            v.message = QStringLiteral("Error!\r\rThe column number cannot be zero!\r\rThe first column is noted 1 .");
+            return v;
+        }
+        p.index_colonne_a_coder = n - 1;
+    }
+    p.ajout_colonne = s.action == u"add a column";
+    p.index_colonne_codee = p.index_colonne_a_coder + (p.ajout_colonne ? 1 : 0);
+    int64_t m = p.index_colonne_codee;
+    int64_t code = 0;
+    if (voulues.checksum && disponibles.checksum) {
+        p.index_colonne_checksum = ++m;
+        code = code * 10 + 1;
+    }
+    if (voulues.reel && disponibles.reel) {
+        p.index_colonne_reel = ++m;
+        code = code * 10 + 2;
+    }
+    if (voulues.legende && disponibles.legende) {
+        p.index_colonne_legende = ++m;
+        code = code * 10 + 3;
+    }
+    p.colonnes_a_ajouter = code;
+    v.ok = true;
+    return v;
+}
+
+QString nom_resultat_defaut(const QString& nom_fichier_lecture)
+{
+    QStringList morceaux = QFileInfo(nom_fichier_lecture).fileName().split(u'.');
+    if (morceaux.size() >= 2)
+        morceaux.removeLast();
+    return morceaux.join(u'.') + QStringLiteral("_result");
+}
+
+QString suffixe_ordinal(int64_t n)
+{
+    const int64_t centaine = n % 100;
+    if (centaine >= 11 && centaine <= 13)
+        return QStringLiteral("th");
+    switch (n % 10) {
+    case 1:
+        return QStringLiteral("st");
+    case 2:
+        return QStringLiteral("nd");
+    case 3:
+        return QStringLiteral("rd");
+    default:
+        return QStringLiteral("th");
+    }
+}
+
+bool meme_fichier(const QString& a, const QString& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString refus_avant_run(const parametres_transcription& p)
+{
+    if (meme_fichier(p.fichier_lecture, p.fichier_ecriture))
+        return QStringLiteral("Error!\r\rThe result file cannot be the data file to transcribe!\r\rPlease choose "
+                              "another name for the result file.");
+    const plateforme::encodage e = encodage_ecrivain(p.sortie.codage);
+    if (p.sortie.fin_ligne.isEmpty() || !plateforme::encodable(p.sortie.fin_ligne, e))
+        return QStringLiteral("Error!\r\rThe chosen end of line cannot be written in the coding \"") + p.sortie.codage
+               + QStringLiteral("\" of the result file!\r\rPlease choose another end of line or another coding.");
+    return {};
+}
+
+QString encodage_en_vigueur(const QString& fichier, const QString& codage, int64_t delimiteur)
+{
+    ArrayInputStream lecteur(fichier, codage, delimiteur, 9);
+    return lecteur.erreur ? codage : lecteur.Encoding();
+}
+
+QString message_correction_codage()
+{
+    return QStringLiteral("The presence of a header in the data file leads to correct your choice about its coding!");
+}
+
+QString rapport_initie()
+{
+    return titre + bibliotheque::eol(2);
+}
+
+QString message_erreur_lecture()
+{
+    return QStringLiteral("An error occurred while reading the file!\r\rThe operation shoud be aborted!");
+}
+
+QString message_erreur_ecriture()
+{
+    return QStringLiteral("An error occurred while writing the file!\n\nThis file may already be opened by another "
+                          "application?\n\nThe operation was aborted!");
+}
+
+bool transcrire_ligne(const parametres_transcription& p, classe_objet_transcripteur& t, QStringList& valeurs,
+                      QList<type_mot>& types)
+{
+    const plan_colonnes& c = p.plan;
+    const bool ok = t.transcrit(valeurs.at(c.index_colonne_a_coder));
+    if (c.ajout_colonne) {
+        valeurs.insert(c.index_colonne_codee, t.retour_chaine_resultat);
+        types.insert(c.index_colonne_codee, p.type_mots_symbologie);
+    } else {
+        valeurs[c.index_colonne_a_coder] = t.retour_chaine_resultat;
+        types[c.index_colonne_a_coder] = p.type_mots_symbologie;
+    }
+    if (c.index_colonne_checksum >= 0) {
+        valeurs.insert(c.index_colonne_checksum, ok ? t.retour_chaine_checksum : QString());
+        types.insert(c.index_colonne_checksum, type_mot::simple);
+    }
+    if (c.index_colonne_reel >= 0) {
+        valeurs.insert(c.index_colonne_reel, ok ? t.retour_chaine_reelle : QString());
+        types.insert(c.index_colonne_reel, p.type_mots_symbologie);
+    }
+    if (c.index_colonne_legende >= 0) {
+        valeurs.insert(c.index_colonne_legende, ok ? t.retour_chaine_legende : QString());
+        types.insert(c.index_colonne_legende, p.type_mots_symbologie);
+    }
+    return ok;
+}
+
+resultat_transcription transcription_thread(const parametres_transcription& p, const liaisons_transcription& l)
+{
+    resultat_transcription r;
+    r.quantite_restreinte = p.quantite_restreinte;
+    std::atomic<bool> arret_local{false};
+    std::atomic<bool>& demande_arret = l.arret ? *l.arret : arret_local;
+    const auto demande = [&](genre_question g, const QString& texte) {
+        return l.demande ? l.demande(question{g, texte, p.fichier_ecriture}) : QString();
+    };
+    const auto finir = [&](const QString& erreur) {
+        if (!r.arret) {
+            r.rapport = erreur.isEmpty() ? rapport(l.duree ? l.duree() : QString(), r)
+                                         : titre + bibliotheque::eol(2) + erreur;
+            demande(genre_question::ok_visu, r.rapport);
+        }
+        return r;
+    };
+
+    // The data file is opened first: when it cannot be read, no result file is made and a file
+    // that has the result's name stays as it was.
+    ArrayInputStream lecteur(p.fichier_lecture, p.codage_origine, p.delimiteur_origine, p.sortie.delimiteur, l.jauge);
+    if (lecteur.erreur) {
+        r.erreur_lecture = true;
+        return finir(message_erreur_lecture());
+    }
+    ArrayOutputStream ecrivain(p.fichier_ecriture, p.sortie.codage, p.sortie.delimiteur, p.sortie.fin_ligne,
+                               p.sortie.guillemets);
+    classe_objet_transcripteur transcripteur = p.objet_transcripteur;
+
+    const int64_t limite = p.nb_lignes_a_transcrire;
+    int64_t pourcentage = -1;
+    const auto progression = [&] {
+        if (!l.progression)
+            return;
+        const int64_t pc = limite == sans_limite ? lecteur.Percent() : (limite > 0 ? r.lus * 100 / limite : 100);
+        if (pc != pourcentage) {
+            pourcentage = pc;
+            l.progression(pc);
+        }
+    };
+    progression();
+
+    const int64_t colonne = p.plan.index_colonne_a_coder;
+    while (!demande_arret.load(std::memory_order_relaxed) && r.lus < limite && !lecteur.EOF_ && !lecteur.erreur
+           && !ecrivain.erreur && !r.arret) {
+        QStringList valeurs = lecteur.ReadArray_Transcription();
+        if (lecteur.erreur)
+            break;   // a record cut by a read failure is not written
+        if (fin_apres_fin_ligne(lecteur, valeurs))
+            break;
+        QList<type_mot> types = lecteur.Types_mots;
+        if (types.size() < valeurs.size())
+            types.resize(valeurs.size(), type_mot::simple);
+        const int64_t n = ++r.lus;
+        int64_t q = 0;
+        enum { correcte, erreur_transcription, guillemets, vide, courte } issue = correcte;
+
+        if (valeurs.isEmpty() && colonne == 0 && transcripteur.init_erreur_si_vierge) {
+            valeurs.append(QString());
+            types.append(type_mot::vierge);
+        }
+        if (valeurs.size() < colonne + 1) {
+            if (valeurs.isEmpty()) {
+                ecrivain.WriteFinLigne();
+                issue = vide;
+            } else {
+                q = ecrivain.WriteArray(valeurs, types);
+                issue = courte;
+            }
+        } else if (transcrire_ligne(p, transcripteur, valeurs, types)) {
+            q = ecrivain.WriteArray(valeurs, types);
+        } else {
+            issue = erreur_transcription;
+            bool poursuivre = true;
+            if (p.arret_sur_erreur)
+                poursuivre = demande(genre_question::annuler_poursuivre,
+                                     rapport_initie() + valeurs.at(p.plan.index_colonne_codee) + bibliotheque::eol(1)
+                                         + QStringLiteral("in the ") + numero(colonne + 1) + fin_question(n))
+                             == u"Go on";
+            const int64_t pos = ecrivain.WriteArray(valeurs, types);
+            if (poursuivre)
+                q = pos;
+            else
+                r.arret = true;
+        }
+        if (q > 0) {
+            if (p.arret_sur_erreur
+                && demande(genre_question::annuler_poursuivre,
+                           rapport_initie() + QStringLiteral("Error : quotes necessary in the ") + numero(q)
+                               + fin_question(n))
+                       != u"Go on")
+                r.arret = true;
+            issue = guillemets;
+        }
+        progression();
+        switch (issue) {
+        case correcte: ++r.correctes; break;
+        case erreur_transcription: ++r.erreurs_transcription; break;
+        case guillemets: ++r.erreurs_guillemets; break;
+        case vide: ++r.vides; break;
+        case courte: ++r.courtes; break;
+        }
+    }
+
+    // A read or write failure leaves nothing that looks like a result; a stop by the operator
+    // publishes the records handled, as the report says.
+    if (lecteur.erreur) {
+        ecrivain.Abandonne();
+        r.erreur_lecture = true;
+        return finir(message_erreur_lecture());
+    }
+    lecteur.Close();
+    if (ecrivain.erreur) {
+        ecrivain.Abandonne();
+        r.erreur_ecriture = true;
+        return finir(message_erreur_ecriture());
+    }
+    ecrivain.Close();   // the last flush and the rename are checked too
+    if (ecrivain.erreur) {
+        r.erreur_ecriture = true;
+        return finir(message_erreur_ecriture());
+    }
+    r.publie = true;
+    if (demande_arret.load())
+        r.quantite_restreinte = true;
+    return finir({});
+}
+
+} // namespace trans_fichier
