@@ -8,7 +8,7 @@ paquets=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-
   python3 python3-fonttools fonts-dejavu-core fonts-dejavu-extra)
 if [ "${1:-}" = "--tests" ]; then
   paquets+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-    libzint-dev zint libzxing-dev xvfb xdotool xclip)
+    libzint-dev zint libzxing-dev xvfb xdotool xclip strace)
 fi
 manquants=()
 for p in "${paquets[@]}"; do

@@ -23,8 +23,6 @@
 namespace app {
 namespace {
 
-QString eol() { return bibliotheque::eol(1); }
-
 bool commence_par(const QString& texte, const char* prefixe)
 {
     return texte.startsWith(QLatin1String(prefixe), Qt::CaseInsensitive);
@@ -69,9 +67,9 @@ QString application::verifie_chemin(const QString& chemin, bool apres_p) const
     if (raison.isEmpty())
         return {};
     if (apres_p)
-        return QStringLiteral("The following command line parameters were found:") + eol()
-            + QStringLiteral(" -p ") + chemin + eol() + QStringLiteral("but the second part ") + raison;
-    return QStringLiteral("The following command line parameter was found:") + eol() + chemin + eol()
+        return QStringLiteral("The following command line parameters were found:") + bibliotheque::eol(1)
+            + QStringLiteral(" -p ") + chemin + bibliotheque::eol(1) + QStringLiteral("but the second part ") + raison;
+    return QStringLiteral("The following command line parameter was found:") + bibliotheque::eol(1) + chemin + bibliotheque::eol(1)
         + QStringLiteral("but this parameter ") + raison;
 }
 
@@ -128,7 +126,7 @@ void application::Event_Open(const QString& recue, const QString& executable)
     if (!mots.isEmpty() && !preferences_serveur_acquises) {
         if (texte.startsWith(u'-')) {
             lc_rapport_erreur = QStringLiteral("Quorvane failed to import its server function settings at launch.")
-                + eol() + QStringLiteral("Command line parameters were ignored.");
+                + bibliotheque::eol(1) + QStringLiteral("Command line parameters were ignored.");
             serveur::serveur_rapport_type = 2;
             serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
             serveur::serveur_rapport_type = 0;
@@ -300,7 +298,7 @@ bool application::relancer_par_shell_prepare(const QString& sens)
         if (tenu && ancien.open(QIODevice::ReadOnly)) {
             const QString precedent = QString::fromUtf8(ancien.readAll());
             if (!precedent.isEmpty())
-                contenu = precedent + eol() + eol() + contenu;
+                contenu = precedent + bibliotheque::eol(1) + bibliotheque::eol(1) + contenu;
         }
         QSaveFile f(chemin);
         resultat = f.open(QIODevice::WriteOnly) && f.write(contenu.toUtf8()) >= 0 && f.commit();
@@ -476,13 +474,13 @@ void application::lancer_interface_operateur()
             if (!mots.isEmpty() && !preferences_serveur_acquises) {
                 const bool ligne = mots[0].startsWith(u'-');
                 const QString message
-                    = QStringLiteral("Quorvane failed to import its server function settings at launch.") + eol()
-                    + eol() + QStringLiteral("Default settings have been applied to the server function for this session.")
-                    + eol() + eol()
+                    = QStringLiteral("Quorvane failed to import its server function settings at launch.") + bibliotheque::eol(1)
+                    + bibliotheque::eol(1) + QStringLiteral("Default settings have been applied to the server function for this session.")
+                    + bibliotheque::eol(1) + bibliotheque::eol(1)
                     + (ligne ? QStringLiteral("Command line parameters were ignored.")
                              : QStringLiteral("The file being launched has not been executed."));
-                const QString titre = ligne ? QStringLiteral("Quorvane Server") + eol() + QStringLiteral("Command line error")
-                                            : QStringLiteral("Quorvane") + eol() + QStringLiteral("File execution error");
+                const QString titre = ligne ? QStringLiteral("Quorvane Server") + bibliotheque::eol(1) + QStringLiteral("Command line error")
+                                            : QStringLiteral("Quorvane") + bibliotheque::eol(1) + QStringLiteral("File execution error");
                 proposition_multi_boutons_titre(titre, message, QStringLiteral("OK"), QString());
             }
             serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
@@ -544,7 +542,7 @@ QString application::proposition_multi_boutons_long(const QString& message, cons
 QString application::proposition_multi_boutons_titre(const QString& titre, const QString& message,
                                                      const QString& b1, const QString&)
 {
-    return interface_ ? interface_->proposition_multi_boutons(titre + eol() + eol() + message, b1,
+    return interface_ ? interface_->proposition_multi_boutons(titre + bibliotheque::eol(1) + bibliotheque::eol(1) + message, b1,
                                                               QString(), QString())
                       : QString();
 }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QSocketNotifier>
+#include "quorvane/platform/fichiers_surs.h"
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,7 +18,13 @@
 #include <exception>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace app {
 namespace {
@@ -96,6 +103,77 @@ QString chemin_bibliotheque(const QString& nom)
     return {};
 }
 
+constexpr const char* marque_aide_presse_papiers = "QUORVANE_AIDE_PRESSE_PAPIERS";
+// Longest wait for the helper to say that it holds the clipboard.
+constexpr int attente_aide_ms = 10000;
+
+// The clipboard helper's run: the graphical library serves the text read on standard input.
+int sert_presse_papiers(int argc, char** argv)
+{
+    QLibrary graphique(chemin_bibliotheque(QStringLiteral("libquorvane_graphique.so")));
+    using servant = int (*)(int, char**);
+    auto sert = graphique.load() ? reinterpret_cast<servant>(graphique.resolve("quorvane_sert_presse_papiers")) : nullptr;
+    return sert ? sert(argc, argv) : 1;
+}
+
+// Starts the detached helper (its own session, error output to /dev/null), hands it the text and
+// waits for its word that it holds the clipboard.
+bool lance_aide_presse_papiers(const QByteArray& texte)
+{
+    int entree[2], sortie[2];
+    if (::pipe2(entree, O_CLOEXEC) != 0)
+        return false;
+    if (::pipe2(sortie, O_CLOEXEC) != 0) {
+        ::close(entree[0]);
+        ::close(entree[1]);
+        return false;
+    }
+    const QByteArray programme = QFile::encodeName(plateforme::chemins::chemin_executable());
+    QByteArrayList env;
+    for (char** e = environ; *e; ++e)
+        if (!QByteArray(*e).startsWith(QByteArray(marque_aide_presse_papiers) + '='))
+            env << QByteArray(*e);
+    env << QByteArray(marque_aide_presse_papiers) + "=1";
+    std::vector<char*> envp;
+    for (QByteArray& v : env)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(programme.constData()), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, entree[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, sortie[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributs;
+    posix_spawnattr_init(&attributs);
+    posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETSID);
+    pid_t pid = -1;
+    const int e = ::posix_spawn(&pid, programme.constData(), &actions, &attributs, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributs);
+    ::close(entree[0]);
+    ::close(sortie[1]);
+    bool tenu = false;
+    if (e == 0) {
+        const bool ecrit = plateforme::fichiers::ecrit_tout(entree[1], texte) == 0;
+        ::close(entree[1]);
+        entree[1] = -1;
+        pollfd p{sortie[0], POLLIN, 0};
+        char c = 0;
+        tenu = ecrit && ::poll(&p, 1, attente_aide_ms) == 1 && ::read(sortie[0], &c, 1) == 1 && c == '1';
+        if (!tenu)
+            ::kill(pid, SIGKILL);
+        // The helper goes on alone; its end is collected by the system once this run is over.
+        int statut = 0;
+        ::waitpid(pid, &statut, WNOHANG);
+    }
+    if (entree[1] >= 0)
+        ::close(entree[1]);
+    ::close(sortie[0]);
+    return tenu;
+}
+
 // The run's Qt application; an exception escaping an event handler counts as handled, but a
 // command-line run still ends.
 class application_protegee : public QCoreApplication {
@@ -118,27 +196,34 @@ public:
 
 bool livraison_processus::sortie_standard(const QByteArray& octets) { return ecrit_sortie_standard(octets); }
 
-bool livraison_processus::presse_papiers(const QString& texte) { return presse_ && presse_(&texte); }
+bool livraison_processus::presse_papiers(const QString& texte)
+{
+    if (!affichage_disponible())
+        return false;
+    return lance_aide_presse_papiers(texte.toUtf8());
+}
 
 bool livraison_processus::fichier_resultat(int64_t numero, const QString& texte, plateforme::codage_texte codage)
 {
     const QString dossier = serveur::serveur_fi_dossier_resultats(QStringLiteral("traite"));
     if (dossier.isEmpty())
         return false;
-    const QString n = QString::number(numero);
-    if (!serveur::serveur_multi_delete(dossier + QStringLiteral("/Result_") + n + QStringLiteral(".txt"), 100))
+    const QString final = serveur::nom_resultat(numero);
+    if (!serveur::serveur_multi_delete(dossier + u'/' + final, 100))
         return false;
-    const QString pre = dossier + QStringLiteral("/Pre_") + n + QStringLiteral(".txt");
+    const QString pre = dossier + u'/' + serveur::nom_resultat_ligne_commande(numero);
     const QString code = plateforme::code_du_codage({codage.enc, false});
     if (!serveur::serveur_multi_write(pre, code_marque(codage), texte, code, 100))
         return false;
-    return serveur::serveur_multi_rename(pre, QStringLiteral("Result_") + n + QStringLiteral(".txt"), 100);
+    return serveur::serveur_multi_rename(pre, final, 100);
 }
 
 int execute(int argc, char** argv)
 {
     // A client that closes its end of the pipe makes the delivery fail, never kills the run.
     std::signal(SIGPIPE, SIG_IGN);
+    if (qgetenv(marque_aide_presse_papiers) == "1")
+        return sert_presse_papiers(argc, argv);
 
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -147,30 +232,13 @@ int execute(int argc, char** argv)
     const QString recue = ligne_recue(executable, arguments);
     const QString texte = texte_parametres(recue, executable);
 
-    // Only a clipboard request needs the graphical library; every other command-line run
-    // stays with QtCore alone.
+    // Command-line runs stay with QtCore alone (only the clipboard helper loads Qt Gui). A run
+    // that may open windows (a plain launch, -o, -w, -a, -r, -@) loads the interface library,
+    // which makes the Qt application and installs the operator interface.
     std::unique_ptr<QCoreApplication> qt;
-    livraison_processus::ecrivain_presse_papiers presse = nullptr;
-    QLibrary graphique;
-    if (texte.startsWith(QLatin1String("-c "), Qt::CaseInsensitive) && affichage_disponible()) {
-        graphique.setFileName(chemin_bibliotheque(QStringLiteral("libquorvane_graphique.so")));
-        using createur = QCoreApplication* (*)(int*, char**);
-        if (graphique.load()) {
-            auto cree = reinterpret_cast<createur>(graphique.resolve("quorvane_cree_application"));
-            presse = reinterpret_cast<livraison_processus::ecrivain_presse_papiers>(
-                graphique.resolve("quorvane_ecrit_presse_papiers"));
-            if (cree && presse)
-                qt.reset(cree(&argc, argv));
-        }
-        if (!qt)
-            presse = nullptr;
-    }
-    // A run that may open windows (a plain launch, -o, -w, -a, -r, -@) loads the interface
-    // library, which makes the Qt application and installs the operator interface. Command-line
-    // runs never load it.
     QLibrary bibliotheque_interface;
     interface_operateur* interface = nullptr;
-    if (!qt && affichage_disponible() && peut_ouvrir_fenetres(texte)) {
+    if (affichage_disponible() && peut_ouvrir_fenetres(texte)) {
         bibliotheque_interface.setFileName(chemin_bibliotheque(QStringLiteral("libquorvane_interface.so")));
         using createur = QCoreApplication* (*)(int*, char**);
         using fournisseur = interface_operateur* (*)();
@@ -186,14 +254,14 @@ int execute(int argc, char** argv)
     // A standard-output or result-file request ends within Event_Open: no event loop, and no
     // Qt application to set up for it.
     const QString premier_mot = mots_parametres(texte).value(0);
-    const bool sans_boucle = !qt && (egal(premier_mot, QStringLiteral("-s")) || egal(premier_mot, QStringLiteral("-f")));
+    const bool sans_boucle = egal(premier_mot, QStringLiteral("-s")) || egal(premier_mot, QStringLiteral("-f"));
     application_protegee* protegee = nullptr;
     if (!qt && !sans_boucle) {
         protegee = new application_protegee(argc, argv);
         qt.reset(protegee);
     }
 
-    livraison_processus livreur(presse);
+    livraison_processus livreur;
     application a(interface, &livreur);
     if (protegee)
         protegee->app = &a;

@@ -92,7 +92,8 @@ requete_instantanee lc_prepare_requete(const QStringList& mots)
         r.rapport = lc_compose_message_erreur(mots);
         return r;
     }
-    r.indice_donnees = erreur == 1 ? 0 : indice_parametre + 1;
+    // Refused for its word count, a request has no data word: its report shows every word.
+    r.indice_donnees = erreur == 1 ? mots.size() - 1 : indice_parametre + 1;
 
     if (r.canal != requete_instantanee::voie::presse_papiers && erreur == 0) {
         const auto c = codage_depuis_mot(mots.value(indice_parametre - 2));

@@ -1,6 +1,6 @@
 // Showing server failures and bringing windows forward, always on the main thread.
 #include "interne.h"
-#include "noyau.h"
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/server/serveur.h"
 
 namespace serveur {
@@ -70,8 +70,8 @@ void ft_serv_erreur_affiche_bt_afficher(const QString& choix)
     if (n < 0)
         return;
     if (n == 3) {
-        if (h.lancement_reel() == 8) {
-            h.definit_lancement_reel(5);
+        if (h.lancement_reel() == lancement_relance_rapport) {
+            h.definit_lancement_reel(lancement_toutes_fonctions);
             h.lancer_interface_operateur();
         } else {
             ft_w_principale_montrer();
@@ -88,7 +88,7 @@ void ft_serv_erreur_affiche_bt_afficher(const QString& choix)
     if (!problemes.isEmpty())
         h.message(QStringLiteral("Carefull!\n\nOne or more errors or potential problems were detected while "
                                  "creating or checking folders of the scan server:")
-                  + noyau::eol(1) + problemes);
+                  + bibliotheque::eol(1) + problemes);
 }
 
 void ft_w_principale_montrer()
@@ -96,10 +96,10 @@ void ft_w_principale_montrer()
     porte_principale.demande([] {
         hote& h = hote_courant();
         const int64_t mode = h.lancement_reel();
-        if (mode == 5) {
-            if (h.stade_lancement() == 4)
+        if (mode == lancement_toutes_fonctions) {
+            if (h.stade_lancement() == stade_interface_prete)
                 h.montre_w_main();
-        } else if (mode == 2) {
+        } else if (mode == lancement_serveur_seul) {
             h.montre_w_serveur_seul();
         }
     });

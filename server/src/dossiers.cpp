@@ -1,6 +1,6 @@
 // The watched folder tree "Quorvane_Server" with its Instructions, Results and Errors folders,
 // the path files for client programs and the online documentation.
-#include "noyau.h"
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/codec.h"
@@ -161,7 +161,7 @@ QString serveur_fi_dossier_erreurs(const QString& mode) { return sous_dossier_ec
 QString serveur_fi_fichier_resultat(int64_t numero)
 {
     const QString d = serveur_fi_dossier_resultats(mode_operateur);
-    return d.isEmpty() ? QString() : d + QStringLiteral("/Result_") + QString::number(numero) + QStringLiteral(".txt");
+    return d.isEmpty() ? QString() : d + u'/' + nom_resultat(numero);
 }
 
 QString serveur_verifie_cree_dossiers()
@@ -174,11 +174,11 @@ QString serveur_verifie_cree_dossiers()
         f(mode_operateur);
         const QString t = serveur_erreur_sous_dossier.valeur();
         if (!t.isEmpty())
-            r += (r.isEmpty() ? QString() : noyau::eol(1)) + t;
+            r += (r.isEmpty() ? QString() : bibliotheque::eol(1)) + t;
     }
     const QString principal = serveur_erreur_dossier.valeur();
     if (!r.isEmpty() && !principal.isEmpty())
-        r = principal + noyau::eol(1) + r;
+        r = principal + bibliotheque::eol(1) + r;
     return r;
 }
 
@@ -194,7 +194,7 @@ void serveur_ouvre_dossiers()
         hote_courant().message(
             QStringLiteral("Carefull!\n\nOne or more errors or potential problems were detected while "
                            "creating or checking folders of the scan server:")
-            + noyau::eol(1) + problemes);
+            + bibliotheque::eol(1) + problemes);
 }
 
 void serveur_fi_path_create(const QString& dossier, const QString& nom, const QString& contenu,
@@ -221,7 +221,7 @@ void serveur_fi_paths(const QString& mode, const QString& dossier)
     } else if (mode == QLatin1String("cree")) {
         cible = dossier;
     } else if (mode == QLatin1String("transmet")) {
-        const QString e = noyau::eol(1);
+        const QString e = bibliotheque::eol(1);
         const QString texte = QStringLiteral("Paths of the \"Quorvane.path_...\" files, according to the "
                                              "internal coding of each of these files:")
             + e + e + QStringLiteral("- MacRoman coding:") + e + dossier + QStringLiteral("/Quorvane.path_mac")
@@ -235,7 +235,7 @@ void serveur_fi_paths(const QString& mode, const QString& dossier)
         }
         return;
     } else {
-        noyau::msgdebug(QStringLiteral("Erreur en serveur_fi_paths"));
+        bibliotheque::msgdebug(QStringLiteral("Erreur en serveur_fi_paths"), false);
         return;
     }
     serveur_fi_path_create(cible, QStringLiteral("Quorvane.version"), QStringLiteral("6.0"), QStringLiteral("UTF-8"));

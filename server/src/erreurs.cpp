@@ -1,6 +1,7 @@
 // Error records in the deposit file shared by the instances of the account, under a named mutex.
 #include "interne.h"
-#include "noyau.h"
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/preferences.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/verrou_nomme.h"
 #include "quorvane/server/serveur.h"
@@ -70,13 +71,13 @@ void mutex_multi_try::Leave()
 
 QString serveur_fi_fichier_erreurs_depot(const QString& sens)
 {
-    const QString d = noyau::dossier_preferences(sens);
+    const QString d = preferences::dossier_preferences(sens);
     return d.isEmpty() ? QString() : d + QStringLiteral("/Quorvane_Server_New_Errors.txt");
 }
 
 QString serveur_fi_fichier_erreurs_memo(const QString& sens)
 {
-    const QString d = noyau::dossier_preferences(sens);
+    const QString d = preferences::dossier_preferences(sens);
     return d.isEmpty() ? QString() : d + QStringLiteral("/Quorvane_Server_Errors.txt");
 }
 
@@ -86,22 +87,22 @@ QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& mes
     const int64_t lancement = h.lancement_reel();
     const bool bloquant = serveur_en_erreur_bloquante;
     const int64_t rapport = serveur_rapport_type;
-    if (!bloquant && (rapport == 3 || lancement == 7)) {
-        const QChar genre = lancement == 1 ? u'L' : lancement == 7 ? u'D' : u'S';
+    if (!bloquant && (rapport == 3 || lancement == lancement_fichier)) {
+        const QChar genre = lancement == lancement_parametres ? u'L' : lancement == lancement_fichier ? u'D' : u'S';
         return genre + message;
     }
 
-    const QString e = noyau::eol(1);
+    const QString e = bibliotheque::eol(1);
     const QDateTime maintenant = QDateTime::currentDateTime();
     const QTime t = maintenant.time();
     // A message line beginning with "@" would read as a record header: it gets a leading blank.
     static const QRegularExpression debut_arobase(QStringLiteral("(^|[\\r\\n\\x{2028}\\x{2029}])@"));
     QString corps = message;
     corps.replace(debut_arobase, QStringLiteral("\\1 @"));
-    QString r = u'@' + noyau::middle_date(maintenant) + QStringLiteral(" - ") + QString::number(t.hour())
+    QString r = u'@' + bibliotheque::middle_date(maintenant) + QStringLiteral(" - ") + QString::number(t.hour())
         + QStringLiteral("h ") + QString::number(t.minute()) + QStringLiteral("mn ")
         + QString::number(t.second()) + QStringLiteral("s - ")
-        + (lancement == 1 ? QStringLiteral("Command line 6.0 server") : QStringLiteral("Folder scan 6.0 server"))
+        + (lancement == lancement_parametres ? QStringLiteral("Command line 6.0 server") : QStringLiteral("Folder scan 6.0 server"))
         + e + corps;
 
     const QString principal = serveur_erreur_dossier.valeur();

@@ -187,7 +187,12 @@ analyse_instructions analyse_entete_instructions(QByteArrayView o)
     pos = qMin(pos, o.size());
     qsizetype fin0 = -1;
     const qsizetype c0 = coupure(pos, fin0);
-    a.numero = lit_numero_processus(plateforme::decode(o.sliced(pos, c0 - pos), r->enc));
+    const QByteArrayView ligne0 = o.sliced(pos, c0 - pos);
+    QString texte0 = plateforme::decode(ligne0, r->enc);
+    // The decoder drops a leading byte-order mark; here it is data that begins the line.
+    if (r->enc == encodage::utf8 && ligne0.startsWith("\xEF\xBB\xBF") && !texte0.startsWith(QChar(0xFEFF)))
+        texte0.prepend(QChar(0xFEFF));
+    a.numero = lit_numero_processus(texte0);
     if (a.numero < 1 || a.numero > numero_processus_maximum) {
         a.issue = issue_lecture::numero_incorrect;
         return a;

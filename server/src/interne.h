@@ -12,6 +12,21 @@ namespace serveur::interne {
 // end cannot forge a line of an error record.
 QString nom_affichable(const QString& chemin);
 
+// The sentence that ends the text of a blocking error: with an operator the scan stops until it
+// is unlocked; without one the file is set aside and tried again.
+QString phrase_blocage();
+
+// A blocking error met by the calling thread: it sets serveur_en_erreur_bloquante, or the flag
+// that the thread named with blocage_local (a request served beside the scan reports its outcome
+// to the scan, which alone decides).
+void marque_blocage();
+bool blocage_marque();
+void blocage_local(bool* drapeau);
+
+// serveur_reprend_resultats_caches, leaving alone the hidden result of the instructions file
+// en_cours (being answered by another thread).
+void reprend_resultats_caches(bool demarrage, const QString& en_cours);
+
 // Sleeps the calling thread.
 void pause_ms(int64_t ms);
 

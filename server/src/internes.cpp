@@ -1,6 +1,6 @@
 // Internal instructions between instances, and state files received through the server.
 #include "interne.h"
-#include "noyau.h"
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/serveur.h"
 
@@ -24,10 +24,10 @@ void recoit_fichier_etat()
     // Only an existing regular file: never a link to a device or a FIFO that would hold the
     // interface.
     const bool existe = !chemin.isEmpty() && QFileInfo(chemin).isFile();
-    if (h.lancement_reel() == 8) {
+    if (h.lancement_reel() == lancement_relance_rapport) {
         if (existe)
             h.definit_fi_lecture_lancement(chemin);
-        h.definit_lancement_reel(5);
+        h.definit_lancement_reel(lancement_toutes_fonctions);
         h.lancer_interface_operateur();
         return;
     }
@@ -72,9 +72,9 @@ void serveur_execute_fi_etat_avec_confirmation(const QString& f)
     const bool natif = fi.suffix().compare(QLatin1String("quorvane"), Qt::CaseInsensitive) == 0;
     QString prefixe;
     if (!h.fenetre_affichee())
-        prefixe = (h.lancement_reel() == 5 ? QStringLiteral("Quorvane is currently running hidden.")
+        prefixe = (h.lancement_reel() == lancement_toutes_fonctions ? QStringLiteral("Quorvane is currently running hidden.")
                                            : QStringLiteral("Quorvane is currently running in server-only mode."))
-            + noyau::eol(2);
+            + bibliotheque::eol(2);
     QString question;
     if (natif && h.fenetre_affichee())
         question = QStringLiteral("Do you want to restore a previously saved state of Quorvane?");

@@ -1,6 +1,6 @@
 // File operations retried until a time-out, and the transfer of bad files to the Errors folder.
 #include "interne.h"
-#include "noyau.h"
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/instructions.h"
@@ -24,6 +24,29 @@ QString nom_affichable(const QString& chemin)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar(0x2028) || c == QChar(0x2029))
             c = QChar(0xFFFD);
     return n;
+}
+
+namespace {
+thread_local bool* blocage_du_fil = nullptr;
+} // namespace
+
+void marque_blocage()
+{
+    if (blocage_du_fil)
+        *blocage_du_fil = true;
+    else
+        serveur_en_erreur_bloquante = true;
+}
+
+bool blocage_marque() { return blocage_du_fil ? *blocage_du_fil : serveur_en_erreur_bloquante.load(); }
+
+void blocage_local(bool* drapeau) { blocage_du_fil = drapeau; }
+
+QString phrase_blocage()
+{
+    return hote_courant().operateur_present()
+        ? QStringLiteral("This error causes the server to stop its scanning!")
+        : QStringLiteral("The server sets this file aside and tries it again later.");
 }
 
 void pause_ms(int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -147,19 +170,19 @@ QString serveur_transfere_fi_en_erreurs(const QString& fichier, const QString& r
 {
     const QString erreurs = serveur_fi_dossier_erreurs(QStringLiteral("traite"));
     if (erreurs.isEmpty()) {
-        serveur_en_erreur_bloquante = true;
+        interne::marque_blocage();
     } else {
         const QString homonyme = erreurs + u'/' + QFileInfo(fichier).fileName();
         if (fs::genre_entree(homonyme) != fs::genre::absent)
             serveur_multi_delete(homonyme, 250);
         if (!serveur_multi_moveFileTo(fichier, erreurs, 250))
-            serveur_en_erreur_bloquante = true;
+            interne::marque_blocage();
     }
     const QString debut = QStringLiteral("The file \"") + interne::nom_affichable(fichier)
-        + QStringLiteral("\", found in the instructions folder, ") + raison + noyau::eol(1);
-    if (serveur_en_erreur_bloquante)
-        return debut + QStringLiteral("It could not be transferred to the errors folder!") + noyau::eol(1)
-            + QStringLiteral("This error causes the server to stop its scanning!");
+        + QStringLiteral("\", found in the instructions folder, ") + raison + bibliotheque::eol(1);
+    if (interne::blocage_marque())
+        return debut + QStringLiteral("It could not be transferred to the errors folder!") + bibliotheque::eol(1)
+            + interne::phrase_blocage();
     serveur_erreur_dossier.vide();
     serveur_erreur_sous_dossier.vide();
     return debut + QStringLiteral("It was transferred to the wrong instructions files folder.");

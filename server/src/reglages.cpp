@@ -1,5 +1,6 @@
 // The server settings file: 288 bytes of big-endian 64-bit integers in the settings folder.
-#include "noyau.h"
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/preferences.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/serveur.h"
@@ -26,7 +27,10 @@ void remet_par_defaut()
     serveur_afficher_ligne_commande = 0;
 }
 
-bool mode_valide(int64_t m) { return m == 5 || m == 2 || m == 3; }
+bool mode_valide(int64_t m)
+{
+    return m == lancement_toutes_fonctions || m == lancement_serveur_seul || m == lancement_previsu;
+}
 
 // Reads a regular file of at most taille_max bytes (links followed: the folder is private).
 bool lit(const QString& chemin, qint64 taille_max, QByteArray& o)
@@ -56,7 +60,7 @@ QByteArray serveur_preferences_octets()
 bool serveur_import_export_preferences_serveur(const QString& sens)
 {
     if (sens == QLatin1String("import")) {
-        const QString d = noyau::dossier_preferences(QStringLiteral("import"));
+        const QString d = preferences::dossier_preferences(QStringLiteral("import"));
         if (d.isEmpty())
             return false;
         QString chemin = d + u'/' + nom_courant;
@@ -89,7 +93,7 @@ bool serveur_import_export_preferences_serveur(const QString& sens)
         return true;
     }
     if (sens == QLatin1String("export")) {
-        const QString d = noyau::dossier_preferences(QStringLiteral("export"));
+        const QString d = preferences::dossier_preferences(QStringLiteral("export"));
         if (d.isEmpty())
             return false;
         // Written whole under a fresh name and renamed: a crash or a concurrent instance never
@@ -97,10 +101,10 @@ bool serveur_import_export_preferences_serveur(const QString& sens)
         if (plateforme::fichiers::ecrit_atomique(d + u'/' + nom_courant, serveur_preferences_octets(), 0600, true) == 0)
             return true;
         hote& h = hote_courant();
-        if (h.stade_lancement() == 4)
+        if (h.stade_lancement() == stade_interface_prete)
             h.proposition_multi_boutons_titre(
                 QStringLiteral("Quorvane Server"),
-                QStringLiteral("Quorvane could not save the changes of settings of its server function!") + noyau::eol(2)
+                QStringLiteral("Quorvane could not save the changes of settings of its server function!") + bibliotheque::eol(2)
                     + QStringLiteral("To overcome this defect at best, close the instances of Quorvane that are "
                                      "open on the computer, restart the computer then restart Quorvane."),
                 QStringLiteral("OK"), QStringLiteral("prefs_serveur"));
@@ -118,14 +122,18 @@ bool serveur_import_preferences_origine()
     if (!lit(chemin, 1 << 20, o) || o.size() % 8 != 0 || o.size() < taille_preferences_serveur)
         return false;
     const int64_t code = entier(o, 0), rapport = entier(o, 8), gardees = entier(o, 16), echo = entier(o, 32);
-    const int64_t mode = code == 1 ? 5 : code == 2 ? 2 : code == 3 ? 3 : 0;
-    serveur_nb_erreurs_gardees = gardees < 0 || gardees > 99 ? 5 : gardees;
-    serveur_afficher_ligne_commande = echo;
+    const int64_t mode = code == 1 ? lancement_toutes_fonctions
+        : code == 2                 ? lancement_serveur_seul
+        : code == 3                 ? lancement_previsu
+                                    : lancement_sans_reglages;
     if (!mode_valide(mode) || rapport < 0 || rapport > 3) {
         hote_courant().definit_lancement_selon_preferences_operateur(0);
         serveur_rapport_type = 0;
         return false;
     }
+    // Read as the settings file is: out-of-range values take their defaults.
+    serveur_nb_erreurs_gardees = gardees < 0 || gardees > 99 ? 5 : gardees;
+    serveur_afficher_ligne_commande = echo < 0 || echo > 1 ? 0 : echo;
     hote_courant().definit_lancement_selon_preferences_operateur(mode);
     serveur_rapport_type = rapport;
     return true;

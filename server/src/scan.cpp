@@ -1,7 +1,8 @@
 // The scan thread: serves the Instructions folder, woken by file-system notifications.
 #include "interne.h"
-#include "noyau.h"
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/fichiers_surs.h"
+#include "quorvane/server/instructions.h"
 #include "quorvane/server/serveur.h"
 
 #include <QDateTime>
@@ -9,6 +10,13 @@
 #include <QFileInfo>
 #include <QThread>
 #include <cerrno>
+#include <chrono>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
 #include <memory>
 #include <mutex>
 #include <poll.h>
@@ -27,11 +35,40 @@ namespace fs = plateforme::fichiers;
 constexpr int pause_secours_ms = 5000;
 // Pause between passes when notifications cannot be had.
 constexpr int pause_sans_notification_ms = 10;
+// Pause between the passes of a scan blocked until the operator unlocks it.
+constexpr int pause_bloque_ms = 100;
+// A file written in place is served once its length and time have not changed for this long; a
+// file renamed into the folder is served at once.
+constexpr int64_t delai_calme_ms = 1000;
+// A file set aside (no operator to unlock) is tried again after this delay, doubled at each
+// failure up to the last one.
+constexpr int64_t premier_nouvel_essai_ms = 1000;
+constexpr int64_t dernier_nouvel_essai_ms = 30000;
+// A request longer than this is served beside the scan, so that the requests behind it are not
+// held up while it is transcribed.
+constexpr int64_t taille_demande_longue = 1 << 20;
+// Temporary files of other writers of the Results folder are removed once this old.
+constexpr int64_t age_temporaires_etrangers_s = 600;
 
 std::mutex verrou_fil;
 std::unique_ptr<QThread> fil;
 std::atomic<int> fd_reveil{-1};
 std::atomic<int64_t> demarrage_ns{0};
+
+int64_t horloge_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The clock of file times.
+int64_t horloge_fichiers_ns()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 void reveille()
 {
@@ -41,6 +78,96 @@ void reveille()
         [[maybe_unused]] ssize_t n = ::write(fd, &un, sizeof un);
     }
 }
+
+// What the scan knows of one name of the Instructions folder.
+struct suivi_entree {
+    bool renomme = false;        // arrived by a rename and not written since
+    int64_t taille = -1;         // length and time last seen
+    int64_t modification_ns = -1;
+    int64_t stable_depuis_ms = 0; // since when they have not changed
+};
+
+// A file set aside because of a blocking error, when no operator can unlock the scan.
+struct mise_de_cote {
+    int64_t prochain_essai_ms = 0;
+    int64_t delai_ms = premier_nouvel_essai_ms;
+};
+
+QString traite_entree_protegee(const QString& chemin);
+
+// The one long request served beside the scan. Its outcome goes back to the scan, which
+// reports it and decides on a blocking error as for any other file.
+class service_long {
+public:
+    ~service_long()
+    {
+        if (fil_.joinable())
+            fil_.join();
+    }
+    bool occupe() const { return fil_.joinable(); }
+    const QByteArray& nom() const { return nom_; }
+    void lance(const QByteArray& nom, const QString& chemin)
+    {
+        nom_ = nom;
+        fini_ = false;
+        fil_ = std::thread([this, chemin] {
+            bool bloque = false;
+            interne::blocage_local(&bloque);
+            QString texte;
+            try {
+                texte = traite_entree_protegee(chemin);
+            } catch (...) {
+            }
+            interne::blocage_local(nullptr);
+            {
+                std::lock_guard l(verrou_);
+                texte_ = texte;
+                bloque_ = bloque;
+                chemin_ = chemin;
+            }
+            fini_ = true;
+            reveille();
+        });
+    }
+    // The outcome of a finished request; false while none.
+    bool recupere(QByteArray& nom, QString& chemin, QString& texte, bool& bloque)
+    {
+        if (!fil_.joinable() || !fini_)
+            return false;
+        fil_.join();
+        std::lock_guard l(verrou_);
+        nom = nom_;
+        chemin = chemin_;
+        texte = texte_;
+        bloque = bloque_;
+        nom_.clear();
+        return true;
+    }
+
+private:
+    std::thread fil_;
+    std::atomic<bool> fini_{false};
+    std::mutex verrou_;
+    QByteArray nom_;
+    QString chemin_, texte_;
+    bool bloque_ = false;
+};
+
+// The scan's memory between passes (names as bytes).
+struct etat_scan {
+    service_long long_;
+    std::map<QByteArray, suivi_entree> suivis;
+    std::map<QByteArray, mise_de_cote> mises_de_cote;
+    int64_t prochain_reveil_ms = -1; // when a waiting file is due, -1 for none
+    bool reprise = true;             // hidden results may be left to finish
+    void reveil_a(int64_t t)
+    {
+        if (prochain_reveil_ms < 0 || t < prochain_reveil_ms)
+            prochain_reveil_ms = t;
+    }
+};
+
+bool ignore(const QByteArray& nom) { return nom.isEmpty() || nom[0] == '.' || nom[0] == '_'; }
 
 // The notifications of the Instructions folder.
 class veille {
@@ -72,8 +199,8 @@ public:
         wd_ = -1;
         suivi_.clear();
     }
-    // Waits for a notification, a wake-up or the time-out; empties what arrived.
-    void attend(int ms)
+    // Waits for a notification, a wake-up or the time-out; takes in what arrived.
+    void attend(int ms, etat_scan& e)
     {
         pollfd p[2] = {{fd_reveil.load(), POLLIN, 0}, {fd_, POLLIN, 0}};
         const int n = fd_ >= 0 ? 2 : 1;
@@ -81,9 +208,10 @@ public:
         do
             r = ::poll(p, nfds_t(n), ms);
         while (r < 0 && errno == EINTR);
-        vide();
+        vide(e);
     }
-    void vide()
+    // Takes in the notifications: how each name arrived (renamed into the folder, or written in it).
+    void vide(etat_scan& etat)
     {
         if (const int fr = fd_reveil.load(); fr >= 0) {
             uint64_t v;
@@ -103,6 +231,14 @@ public:
                         ::inotify_rm_watch(fd_, wd_);
                     wd_ = -1;
                     suivi_.clear();
+                } else if (e->wd == wd_ && e->len > 0) {
+                    const QByteArray nom(e->name);
+                    if (!ignore(nom)) {
+                        if (e->mask & IN_MOVED_TO)
+                            etat.suivis[nom].renomme = true;
+                        else if (e->mask & (IN_CREATE | IN_CLOSE_WRITE))
+                            etat.suivis[nom].renomme = false;
+                    }
                 }
                 i += ssize_t(sizeof(inotify_event)) + e->len;
             }
@@ -117,10 +253,10 @@ private:
 
 QString message_verrouille(const QString& f)
 {
-    const QString e = noyau::eol(1);
+    const QString e = bibliotheque::eol(1);
     return QStringLiteral("The file \"") + interne::nom_affichable(f)
         + QStringLiteral("\", found in the instructions folder, is locked and cannot be destroyed or moved by Quorvane.")
-        + e + QStringLiteral("This error causes the server to stop its scanning!") + e
+        + e + interne::phrase_blocage() + e
         + QStringLiteral("Show the instructions folder and move or delete this file manually!");
 }
 
@@ -129,6 +265,101 @@ void signale(const QString& texte)
 {
     if (!texte.isEmpty())
         serveur_erreur_affiche_si_non_vierge(serveur_erreur_contextualise_enregistre_si_necessaire(texte));
+}
+
+// The names of a folder as the file system holds them (bytes, whatever their encoding).
+std::vector<QByteArray> noms_du_dossier(const QString& dossier)
+{
+    std::vector<QByteArray> noms;
+    DIR* d = ::opendir(QFile::encodeName(dossier).constData());
+    if (!d)
+        return noms;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray nom(e->d_name);
+        if (nom != "." && nom != "..")
+            noms.push_back(nom);
+    }
+    ::closedir(d);
+    return noms;
+}
+
+// Whether the bytes are a name that the program's text paths carry unchanged.
+bool nom_lisible(const QByteArray& nom) { return QFile::encodeName(QFile::decodeName(nom)) == nom; }
+
+// The name with every byte outside a valid UTF-8 sequence written "%XX".
+QByteArray nom_echappe(const QByteArray& nom)
+{
+    QByteArray r;
+    for (qsizetype i = 0; i < nom.size();) {
+        const auto o = uint8_t(nom[i]);
+        int n = o < 0x80 ? 1 : o >= 0xC2 && o <= 0xDF ? 2 : o >= 0xE0 && o <= 0xEF ? 3 : o >= 0xF0 && o <= 0xF4 ? 4 : 0;
+        if (n > 1) {
+            if (i + n > nom.size() || !nom_lisible(nom.mid(i, n)))
+                n = 0;
+            for (int k = 1; n && k < n; ++k)
+                if ((uint8_t(nom[i + k]) & 0xC0) != 0x80)
+                    n = 0;
+        }
+        if (n == 0) {
+            r += '%' + QByteArray::number(o, 16).rightJustified(2, '0').toUpper();
+            ++i;
+        } else {
+            r += nom.mid(i, n);
+            i += n;
+        }
+    }
+    return r;
+}
+
+// A name that is not valid UTF-8 is renamed, by its bytes, to its escaped form so that the file
+// can be served, moved and reported like any other. The new path, "" when it cannot be renamed.
+QString renomme_lisible(const QString& dossier, const QByteArray& nom)
+{
+    const QByteArray d = QFile::encodeName(dossier);
+    const QByteArray base = nom_echappe(nom);
+    for (int essai = 0; essai < 100; ++essai) {
+        const QByteArray nouveau = essai == 0 ? base : base + '~' + QByteArray::number(essai);
+        if (!nom_lisible(nouveau))
+            return {};
+        if (::renameat2(AT_FDCWD, (d + '/' + nom).constData(), AT_FDCWD, (d + '/' + nouveau).constData(),
+                        RENAME_NOREPLACE) == 0)
+            return dossier + u'/' + QFile::decodeName(nouveau);
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+// Whether a file can be read now: it was renamed into the folder, or it has been quiet for the
+// settle time. Otherwise the scan is asked to wake when it may be.
+bool pret(etat_scan& etat, const QByteArray& nom, const QByteArray& chemin, int64_t& taille)
+{
+    struct stat st;
+    taille = 0;
+    if (::lstat(chemin.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return true; // gone, or not a file: the rules of its kind decide at once
+    taille = st.st_size;
+    suivi_entree& s = etat.suivis[nom];
+    if (s.renomme)
+        return true;
+    const int64_t modification = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const int64_t maintenant = horloge_ms();
+    const int64_t age_ms = (horloge_fichiers_ns() - modification) / 1000000;
+    if (age_ms >= delai_calme_ms)
+        return true;
+    // A time in the future: quiet once unchanged for the settle time as seen here.
+    if (s.taille != st.st_size || s.modification_ns != modification) {
+        s.taille = st.st_size;
+        s.modification_ns = modification;
+        s.stable_depuis_ms = maintenant;
+    } else if (maintenant - s.stable_depuis_ms >= delai_calme_ms) {
+        return true;
+    }
+    int64_t echeance = s.stable_depuis_ms + delai_calme_ms;
+    if (age_ms >= 0)
+        echeance = std::min(echeance, maintenant + delai_calme_ms - age_ms);
+    etat.reveil_a(echeance + 1);
+    return false;
 }
 
 // One item of the snapshot.
@@ -147,66 +378,174 @@ QString traite_entree(const QString& chemin)
         break;
     }
     if (fs::verrouille(chemin)) {
-        serveur_en_erreur_bloquante = true;
+        interne::marque_blocage();
         return message_verrouille(chemin);
     }
     return serveur_traite_fi_tous(chemin, origine_scan);
 }
 
+// traite_entree, with a failure of its own becoming that file's failure.
+QString traite_entree_protegee(const QString& chemin)
+{
+    try {
+        return traite_entree(chemin);
+    } catch (...) {
+        // One file's failure is that file's: it leaves the folder with its reason.
+        try {
+            return serveur_transfere_fi_en_erreurs(chemin, QStringLiteral("could not be processed due to an error."));
+        } catch (...) {
+            interne::marque_blocage();
+            return {};
+        }
+    }
+}
+
+// Whether a file is an internal instruction (its first eight bytes are the product word).
+bool est_instruction_interne(const QString& chemin)
+{
+    const fs::lecture lu = fs::lit_fichier_regulier(chemin, 64 * 1024);
+    return !lu.erreur && analyse_fichier_instructions(lu.octets).genre == genre_fichier::interne;
+}
+
+// A file whose processing raised a blocking error, with no operator to unlock the scan: it was
+// recorded the first time; it waits aside, to be tried again later, while the others are served.
+void met_de_cote(etat_scan& etat, const QByteArray& nom, const QString& texte)
+{
+    const auto it = etat.mises_de_cote.find(nom);
+    if (it == etat.mises_de_cote.end())
+        signale(texte);
+    serveur_en_erreur_bloquante = false;
+    mise_de_cote& m = etat.mises_de_cote[nom];
+    if (it != etat.mises_de_cote.end())
+        m.delai_ms = std::min(m.delai_ms * 2, dernier_nouvel_essai_ms);
+    m.prochain_essai_ms = horloge_ms() + m.delai_ms;
+    etat.reveil_a(m.prochain_essai_ms);
+    etat.reprise = true;
+}
+
+// What follows one file's processing: its failure reported; a blocking error stops the scan
+// when an operator can unlock it, else the file waits aside. False when the pass must stop.
+bool conclut(etat_scan& etat, const QByteArray& nom, const QString& chemin, const QString& texte, bool bloque)
+{
+    if (bloque) {
+        serveur_en_erreur_bloquante = true;
+        if (hote_courant().operateur_present()) {
+            signale(texte);
+            return false;
+        }
+        met_de_cote(etat, nom, texte);
+        return true;
+    }
+    signale(texte);
+    etat.mises_de_cote.erase(nom);
+    // Left in place (being written, changed while read): served once it is quiet.
+    if (fs::genre_entree(chemin) != fs::genre::absent)
+        etat.suivis[nom].renomme = false;
+    return true;
+}
+
 // One pass; false when the Instructions folder is not usable. dossier receives its path.
-bool passe(QString& dossier)
+bool passe(etat_scan& etat, QString& dossier)
 {
     dossier = serveur_fi_dossier_instructions(QStringLiteral("scan"));
     if (dossier.isEmpty())
         return false;
-    const QStringList noms = QDir(dossier).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QString& nom : noms) {
+    etat.prochain_reveil_ms = -1;
+    // A long request finished beside the scan.
+    {
+        QByteArray nom;
+        QString chemin, texte;
+        bool bloque = false;
+        if (etat.long_.recupere(nom, chemin, texte, bloque) && !conclut(etat, nom, chemin, texte, bloque))
+            return true;
+    }
+    // With an operator, a blocking error stops the scan until unlocked; internal instructions
+    // ("Quit" above all) are still carried out.
+    const bool bloque = serveur_en_erreur_bloquante.load();
+    if (!bloque && etat.reprise) {
+        etat.reprise = false;
+        try {
+            interne::reprend_resultats_caches(false, etat.long_.occupe() ? QFile::decodeName(etat.long_.nom()) : QString());
+        } catch (...) {
+        }
+    }
+    const std::vector<QByteArray> noms = noms_du_dossier(dossier);
+    const QByteArray racine = QFile::encodeName(dossier) + '/';
+    for (const QByteArray& nom : noms) {
         if (serveur_arret_scan_demande)
             break;
-        if (nom.startsWith(u'.') || nom.startsWith(u'_'))
+        if (ignore(nom) || (etat.long_.occupe() && nom == etat.long_.nom()))
             continue;
-        const QString chemin = dossier + u'/' + nom;
-        try {
-            signale(traite_entree(chemin));
-        } catch (...) {
-            // One file's failure is that file's: it leaves the folder with its reason.
-            try {
-                signale(serveur_transfere_fi_en_erreurs(chemin, QStringLiteral("could not be processed due to an error.")));
-            } catch (...) {
-                serveur_en_erreur_bloquante = true;
-            }
+        if (const auto m = etat.mises_de_cote.find(nom);
+            m != etat.mises_de_cote.end() && m->second.prochain_essai_ms > horloge_ms()) {
+            etat.reveil_a(m->second.prochain_essai_ms);
+            continue;
         }
-        if (serveur_en_erreur_bloquante)
+        int64_t taille = 0;
+        if (!pret(etat, nom, racine + nom, taille))
+            continue;
+        const bool long_ = taille > taille_demande_longue;
+        if (long_ && !bloque && etat.long_.occupe())
+            continue; // its turn comes when the one beside the scan is done
+        QString chemin = dossier + u'/' + QFile::decodeName(nom);
+        QByteArray nom_lisible_ = nom;
+        if (!nom_lisible(nom)) {
+            chemin = renomme_lisible(dossier, nom);
+            if (chemin.isEmpty())
+                continue;
+            nom_lisible_ = QFile::encodeName(QFileInfo(chemin).fileName());
+        }
+        if (bloque) {
+            if (est_instruction_interne(chemin))
+                signale(traite_entree_protegee(chemin));
+            continue;
+        }
+        if (long_) {
+            etat.long_.lance(nom_lisible_, chemin);
+            continue;
+        }
+        const QString texte = traite_entree_protegee(chemin);
+        const bool bloque_ici = serveur_en_erreur_bloquante.load();
+        if (!conclut(etat, nom_lisible_, chemin, texte, bloque_ici))
             break;
     }
+    // Forget the names that have left.
+    std::map<QByteArray, bool> presents;
+    for (const QByteArray& nom : noms)
+        presents[nom] = true;
+    if (etat.long_.occupe())
+        presents[etat.long_.nom()] = true;
+    std::erase_if(etat.suivis, [&](const auto& e) { return !presents.count(e.first); });
+    std::erase_if(etat.mises_de_cote, [&](const auto& e) { return !presents.count(e.first); });
     return true;
 }
 
-// Results published under their hidden name but not renamed before the previous run ended.
-void publie_resultats_orphelins()
+// Removes a request whose answer is being published; false when it stays.
+bool retire(const QString& chemin)
 {
-    const QString principal = serveur_fi_dossier(QStringLiteral("scan"));
-    if (principal.isEmpty())
-        return;
-    const QDir d(principal + QStringLiteral("/Results"));
-    const QDateTime seuil = QDateTime::currentDateTime().addSecs(-2);
-    const QDateTime seuil_temporaires = QDateTime::currentDateTime().addSecs(-600);
-    for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted)) {
-        const QString nom = fi.fileName();
-        if (nom.contains(QLatin1String(fs::marque_temporaire))) {
-            if (fi.lastModified() < seuil_temporaires)
-                fs::supprime(fi.filePath());
-            continue;
-        }
-        if (!nom.startsWith(QLatin1String(".Pre_")) || !nom.endsWith(QLatin1String(".txt")) || fi.lastModified() > seuil)
-            continue;
-        const QString numero = nom.mid(5, nom.size() - 9);
-        bool ok = false;
-        if (numero.toLongLong(&ok) < 1 || !ok)
-            continue;
-        fs::renomme(fi.filePath(), d.filePath(QStringLiteral("Result_") + numero + QStringLiteral(".txt")), true);
-    }
+    return serveur_multi_delete(chemin, 100) || serveur_multi_moveFileTo(chemin, serveur_corbeille(), 100);
+}
+
+// The instructions file that a hidden result answers, if it is still there: same key, same
+// process number.
+QString demande_en_attente(const QString& instructions, const QHash<QString, QString>& par_cle,
+                           const QString& cle, int64_t numero)
+{
+    const auto it = par_cle.find(cle);
+    if (it == par_cle.end())
+        return {};
+    const QString chemin = instructions + u'/' + it.value();
+    const fs::lecture lu = fs::lit_fichier_regulier(chemin, taille_max_lecture_entiere);
+    if (lu.erreur)
+        return {};
+    const analyse_instructions a = analyse_fichier_instructions(lu.octets);
+    return a.genre == genre_fichier::instructions && a.numero == numero ? chemin : QString();
+}
+
+etat_scan& etat_passes_isolees()
+{
+    static etat_scan e;
+    return e;
 }
 
 void boucle()
@@ -215,26 +554,24 @@ void boucle()
         ~fin_de_boucle() { serveur_scan_en_cours = false; }
     } garde;
     veille v;
+    etat_scan etat;
     try {
-        publie_resultats_orphelins();
+        serveur_reprend_resultats_caches(true);
     } catch (...) {
     }
+    etat.reprise = false;
     while (!serveur_arret_scan_demande) {
-        if (serveur_en_erreur_bloquante) {
-            v.attend(100);
-            continue;
-        }
         // Watch first, then list: a file that arrives in between is seen by one or the other.
         bool veille_active = false;
         {
             const QString a_suivre = serveur_fi_dossier_instructions(QStringLiteral("scan"));
             veille_active = !a_suivre.isEmpty() && v.suit(a_suivre);
         }
-        v.vide();
+        v.vide(etat);
         QString dossier;
         bool utilisable = false;
         try {
-            utilisable = passe(dossier);
+            utilisable = passe(etat, dossier);
         } catch (...) {
             utilisable = true;
         }
@@ -242,12 +579,16 @@ void boucle()
             break;
         if (!utilisable) {
             v.oublie();
-            v.attend(hote_courant().lancement_reel() == 5 ? 1000 : 100);
-        } else if (veille_active && v.suit(dossier)) {
-            v.attend(pause_secours_ms);
-        } else {
-            v.attend(pause_sans_notification_ms);
+            v.attend(hote_courant().lancement_reel() == lancement_toutes_fonctions ? 1000 : 100, etat);
+            continue;
         }
+        const bool suivi = veille_active && v.suit(dossier);
+        int pause = suivi ? pause_secours_ms : pause_sans_notification_ms;
+        if (serveur_en_erreur_bloquante && !suivi)
+            pause = pause_bloque_ms;
+        if (etat.prochain_reveil_ms >= 0)
+            pause = int(std::clamp<int64_t>(etat.prochain_reveil_ms - horloge_ms(), 0, pause));
+        v.attend(pause, etat);
     }
 }
 
@@ -255,10 +596,67 @@ void boucle()
 
 int64_t interne::demarrage_scan_ns() { return demarrage_ns; }
 
+void serveur_reprend_resultats_caches(bool demarrage) { interne::reprend_resultats_caches(demarrage, {}); }
+
+void interne::reprend_resultats_caches(bool demarrage, const QString& en_cours)
+{
+    // The request being served beside the scan is its own to finish.
+    const QString cle_en_cours = en_cours.isEmpty() ? QString() : cle_instructions(en_cours);
+    const QString principal = serveur_fi_dossier(QStringLiteral("scan"));
+    if (principal.isEmpty())
+        return;
+    const QString resultats = principal + QStringLiteral("/Results");
+    const QString instructions = principal + QStringLiteral("/Instructions");
+    const QStringList noms = QDir(resultats).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const int64_t maintenant_s = horloge_fichiers_ns() / 1000000000;
+
+    QHash<QString, QString> par_cle;
+    bool cles_lues = false;
+    for (const QString& nom : noms) {
+        const QString chemin = resultats + u'/' + nom;
+        if (!cle_en_cours.isEmpty() && nom.contains(cle_en_cours))
+            continue;
+        if (nom.contains(QLatin1String(fs::marque_temporaire))) {
+            // The scan's own are left by a stop (only this thread writes them); another writer's
+            // may still be at work.
+            if (nom.startsWith(QLatin1String("..Pre_"))) {
+                fs::supprime(chemin);
+            } else {
+                struct stat st;
+                if (::lstat(QFile::encodeName(chemin).constData(), &st) == 0
+                    && maintenant_s - st.st_mtim.tv_sec > age_temporaires_etrangers_s)
+                    fs::supprime(chemin);
+            }
+            continue;
+        }
+        int64_t numero = 0;
+        QString cle;
+        if (lit_nom_resultat_cache(nom, numero, cle)) {
+            if (!cles_lues) {
+                cles_lues = true;
+                for (const QString& n : QDir(instructions).entryList(QDir::Files | QDir::System, QDir::Unsorted))
+                    par_cle.insert(cle_instructions(n), n);
+            }
+            const QString demande = demande_en_attente(instructions, par_cle, cle, numero);
+            if (!demande.isEmpty() && !retire(demande))
+                continue;
+            fs::renomme(chemin, resultats + u'/' + nom_resultat(numero));
+            continue;
+        }
+        // The earlier hidden form, without a key: published at start if nothing took its name.
+        if (demarrage && nom.startsWith(QLatin1String(".Pre_")) && nom.endsWith(QLatin1String(".txt"))) {
+            bool ok = false;
+            const int64_t n = nom.mid(5, nom.size() - 9).toLongLong(&ok);
+            if (ok && n >= 1)
+                fs::renomme(chemin, resultats + u'/' + nom_resultat(n), true);
+        }
+    }
+}
+
 void serveur_scan_mono_dossier_instructions()
 {
     QString dossier;
-    passe(dossier);
+    passe(etat_passes_isolees(), dossier);
 }
 
 void serveur_run_en_thread()
@@ -270,9 +668,7 @@ void serveur_run_en_thread()
         fd_reveil = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     serveur_arret_scan_demande = false;
     serveur_scan_en_cours = true;
-    timespec maintenant{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &maintenant); // the clock of file times
-    demarrage_ns = int64_t(maintenant.tv_sec) * 1000000000 + maintenant.tv_nsec;
+    demarrage_ns = horloge_fichiers_ns();
     fil.reset(QThread::create(boucle));
     fil->setObjectName(QStringLiteral("serveur_scan"));
     fil->start();

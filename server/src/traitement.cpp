@@ -1,6 +1,7 @@
 // One file handed to the server: an instructions file, an internal instruction or a state file.
 #include "interne.h"
-#include "noyau.h"
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/messages.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/fil_principal.h"
 #include "quorvane/server/instructions.h"
@@ -9,8 +10,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
-#include <cstring>
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace serveur {
@@ -20,11 +22,37 @@ namespace fs = plateforme::fichiers;
 
 enum class issue { fait, resultats_inutilisable, corbeille, non_supprime, echec_ecriture, preexistant, erreur };
 
+// One call: the file, where it came from, and the phrase that begins its failure texts.
+struct demande {
+    QString f;
+    int64_t origine;
+    bool scan;
+    QString phrase;
+};
+
+QString fin_echec() { return bibliotheque::eol(1) + QStringLiteral("It could not be processed!"); }
+
 QString texte_non_interprete(const QString& f)
 {
     return QStringLiteral("The file \"") + interne::nom_affichable(f)
         + QStringLiteral("\" could not be interpreted.\nIt is :\n- neither a state file;\n"
                          "- nor an instructions file;\n- nor a script file!");
+}
+
+// A malformed file: a scanned one goes to the Errors folder, others are left where they are.
+QString refuse_mal_forme(const demande& d, const QString& raison)
+{
+    return d.scan ? serveur_transfere_fi_en_erreurs(d.f, raison) : d.phrase + raison + fin_echec();
+}
+
+QString refuse_non_reconnu(const demande& d)
+{
+    const QString raison = QStringLiteral("does not have a valid instructions file header or has been truncated.");
+    if (d.scan)
+        return serveur_transfere_fi_en_erreurs(d.f, raison);
+    if (d.origine == origine_p)
+        return d.phrase + raison + fin_echec();
+    return texte_non_interprete(d.f);
 }
 
 // Carries out an internal instruction whose file is already gone.
@@ -33,7 +61,7 @@ void execute_instruction(uint32_t commande, const QString& argument)
     hote& h = hote_courant();
     switch (commande) {
     case commande_mont:
-        if (h.stade_lancement() == 4 || h.stade_lancement() == 6)
+        if (h.stade_lancement() == stade_interface_prete || h.stade_lancement() == stade_serveur_seul)
             ft_w_principale_montrer();
         break;
     case commande_erre:
@@ -51,215 +79,178 @@ void execute_instruction(uint32_t commande, const QString& argument)
     }
 }
 
-// The result of the data from a.debut_donnees on, streamed by the batch engine into the hidden
-// result file; a failed attempt is retried for `delai` ms.
-bool ecrit_resultat_depuis(const QString& pre, const analyse_instructions& a, QByteArrayView octets, int64_t delai)
+// A state file: kept, restored or refused as its origin says.
+QString traite_fichier_etat(const demande& d)
 {
-    const QByteArrayView donnees = octets.sliced(qMin<qsizetype>(a.debut_donnees, octets.size()));
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-        qsizetype pos = 0;
-        const auto lire = [&](char* tampon, int64_t n) -> int64_t {
-            const int64_t k = std::min<int64_t>(n, donnees.size() - pos);
-            std::memcpy(tampon, donnees.data() + pos, static_cast<std::size_t>(k));
-            pos += k;
-            return k;
-        };
-        if (ecrit_resultat_en_flux(pre, a, lire))
-            return true;
-        if (t.elapsed() > delai)
-            return false;
-        interne::pause_ms(10);
+    switch (d.origine) {
+    case origine_ligne:
+        hote_courant().definit_fi_lecture_lancement(d.f);
+        return {};
+    case origine_operateur:
+        serveur_execute_fi_etat_avec_confirmation(d.f);
+        return {};
+    case origine_test:
+        bibliotheque::msgdebug(QStringLiteral("Erreur en serveur_traite_fi_tous"), false);
+        return QStringLiteral("0");
+    default:
+        return refuse_non_reconnu(d);
     }
+}
+
+// An internal instruction: only from the folder scan, only from this account's files, and only
+// once its file is gone, so that it is never carried out twice.
+QString traite_instruction_interne(const demande& d, const analyse_instructions& a, const fs::lecture& lu)
+{
+    const bool connue = a.commande == commande_mont || a.commande == commande_erre
+        || a.commande == commande_etat || a.commande == commande_quit;
+    if (!d.scan || !connue)
+        return refuse_non_reconnu(d);
+    if (lu.proprietaire != ::geteuid())
+        return serveur_transfere_fi_en_erreurs(d.f, QStringLiteral("is an internal instruction file of another account."));
+    if (lu.change)
+        return {};
+    if (!serveur_multi_delete(d.f, 100) && !serveur_multi_moveFileTo(d.f, serveur_corbeille(), 100))
+        return {};
+    // A "Quit" written before this server started was meant for one that is gone.
+    if (a.commande == commande_quit && lu.modification_ns < interne::demarrage_scan_ns())
+        return {};
+    execute_instruction(a.commande, a.argument);
+    return {};
+}
+
+// The lines' early failures (before the Results folder is touched); "" when the request can be
+// answered. laisse is set when a scanned file stays for a later pass.
+QString verifie_lignes(const demande& d, const analyse_instructions& a, const fs::lecture& lu, bool& laisse)
+{
+    laisse = false;
+    if (a.issue == issue_lecture::pas_de_fin_de_ligne)
+        return refuse_mal_forme(d, QStringLiteral("does not have a first end of line of instructions file or has been truncated."));
+    if (lu.change) {
+        // Never answered from a partial read: the scan reads it again once it is quiet.
+        laisse = d.scan;
+        return d.scan ? QString() : d.phrase + QStringLiteral("changed while it was read.") + fin_echec();
+    }
+    if (a.issue == issue_lecture::numero_incorrect)
+        return refuse_mal_forme(d, QStringLiteral("does not have a correct process number or has been truncated."));
+    if (a.issue == issue_lecture::tronque)
+        return refuse_mal_forme(d, QStringLiteral("has been truncated."));
+    return {};
 }
 
 // A file longer than this is read up to it with its header, and its data streamed.
 constexpr int64_t debut_lu_en_flux = 1 << 20;
 
-} // namespace
-
-QString serveur_traite_fi_tous(const QString& f, int64_t origine)
-{
-    const QString phrase = serveur_message_un_fi_erreur(f, origine);
-    const QString fin = noyau::eol(1) + QStringLiteral("It could not be processed!");
-    const bool scan = origine == origine_scan;
-
-    // A malformed file: a scanned one goes to the Errors folder, others are left where they are.
-    auto precoce = [&](const QString& raison) {
-        return scan ? serveur_transfere_fi_en_erreurs(f, raison) : phrase + raison + fin;
-    };
-    auto non_reconnu = [&] {
-        if (scan)
-            return serveur_transfere_fi_en_erreurs(
-                f, QStringLiteral("does not have a valid instructions file header or has been truncated."));
-        if (origine == origine_p)
-            return phrase + QStringLiteral("does not have a valid instructions file header or has been truncated.") + fin;
-        return texte_non_interprete(f);
-    };
-
-    // 1-2. Read the file: a special file is never opened, a huge one is refused, and in the
-    // folder others write a link is not followed (a path the operator gives may be one). A large
-    // file is read up to its data here; the batch engine streams the rest.
+// What was read of a request: the whole file, or its first part and the stream of the rest.
+struct lecture_demande {
     fs::lecture_en_flux flux;
-    fs::lecture lu = flux.ouvre(f, taille_max_instructions, debut_lu_en_flux, !scan);
-    if (lu.erreur == EINVAL)
-        return precoce(QStringLiteral("is not a regular file."));
-    if (lu.erreur == EFBIG)
-        return precoce(QStringLiteral("is too large to be an instructions file."));
-    if (lu.erreur)
-        return scan ? QString() : phrase + QStringLiteral("could not be opened for reading.") + fin;
-    if (scan && lu.taille == 0)
-        return {};
+    fs::lecture lu;
+    bool en_flux = false;
+};
 
-    // 3. Header.
-    analyse_instructions a = analyse_entete_instructions(lu.octets);
-    if (!flux.entier() && (a.genre != genre_fichier::instructions || a.issue != issue_lecture::lu)) {
-        // Not an instructions file whose lines begin in its first part: read it whole, within
-        // what a whole reading may hold.
-        lu = fs::lit_fichier_regulier(f, taille_max_lecture_entiere, !scan);
-        if (lu.erreur == EINVAL)
-            return precoce(QStringLiteral("is not a regular file."));
-        if (lu.erreur == EFBIG)
-            return precoce(QStringLiteral("is too large to be an instructions file."));
-        if (lu.erreur)
-            return scan ? QString() : phrase + QStringLiteral("could not be opened for reading.") + fin;
-        a = analyse_entete_instructions(lu.octets);
-    }
-    const bool en_flux = !flux.entier() && lu.octets.size() < lu.taille;
-    switch (a.genre) {
-    case genre_fichier::zeros:
-        if (scan)
-            return {};
-        return non_reconnu();
-    case genre_fichier::non_reconnu:
-        return non_reconnu();
-    case genre_fichier::etat:
-        // 5. State file.
-        switch (origine) {
-        case origine_ligne:
-            hote_courant().definit_fi_lecture_lancement(f);
-            return {};
-        case origine_operateur:
-            serveur_execute_fi_etat_avec_confirmation(f);
-            return {};
-        case origine_test:
-            noyau::msgdebug(QStringLiteral("Erreur en serveur_traite_fi_tous"));
-            return QStringLiteral("0");
-        default:
-            return non_reconnu();
-        }
-    case genre_fichier::interne: {
-        // 4. Internal instruction: only from the folder scan, only from this account's files,
-        // and only once its file is gone, so that it is never carried out twice.
-        const bool connue = a.commande == commande_mont || a.commande == commande_erre
-            || a.commande == commande_etat || a.commande == commande_quit;
-        if (!scan || !connue)
-            return non_reconnu();
-        if (lu.proprietaire != ::geteuid())
-            return serveur_transfere_fi_en_erreurs(
-                f, QStringLiteral("is an internal instruction file of another account."));
-        if (lu.change)
-            return {};
-        if (!serveur_multi_delete(f, 100) && !serveur_multi_moveFileTo(f, serveur_corbeille(), 100))
-            return {};
-        // A "Quit" written before this server started was meant for one that is gone.
-        if (a.commande == commande_quit && lu.modification_ns < interne::demarrage_scan_ns())
-            return {};
-        execute_instruction(a.commande, a.argument);
-        return {};
-    }
-    case genre_fichier::instructions:
-        break;
-    }
-
-    // 7-10. Lines.
-    if (a.issue == issue_lecture::pas_de_fin_de_ligne)
-        return precoce(QStringLiteral("does not have a first end of line of instructions file or has been truncated."));
-    if (lu.change) {
-        if (scan)
-            return {};
-        return phrase + QStringLiteral("changed while it was read.") + fin;
-    }
-    if (a.issue == issue_lecture::numero_incorrect)
-        return precoce(QStringLiteral("does not have a correct process number or has been truncated."));
-    if (a.issue == issue_lecture::tronque)
-        return precoce(QStringLiteral("has been truncated."));
-
-    // 12-15. Result under its hidden name.
-    const QString numero = QString::number(a.numero);
-    const QString nom_final = QStringLiteral("Result_") + numero + QStringLiteral(".txt");
-    const QString resultats = serveur_fi_dossier_resultats(QStringLiteral("traite"));
-    QString pre;
-    issue r = issue::fait;
-    if (resultats.isEmpty() || !serveur_erreur_sous_dossier.vierge()) {
-        r = issue::resultats_inutilisable;
-    } else if (!serveur_multi_delete(resultats + u'/' + nom_final, 250)) {
-        r = issue::preexistant;
-    } else {
-        pre = resultats + QStringLiteral("/.Pre_") + numero + QStringLiteral(".txt");
-        if (!en_flux) {
-            if (!ecrit_resultat_depuis(pre, a, lu.octets, 100))
-                r = issue::echec_ecriture;
-        } else {
-            // The data read with the header, then the rest of the file.
-            QByteArrayView debut = QByteArrayView(lu.octets).sliced(qMin<qsizetype>(a.debut_donnees, lu.octets.size()));
+// The transcription of the data lines into the whole result file at chemin (which appears only
+// complete), streamed by the batch engine; false on a write failure. change is set when the
+// file changed while it was read (no result is then given).
+bool ecrit_resultat_complet(const analyse_instructions& a, lecture_demande& l, const QString& chemin, bool& change)
+{
+    change = false;
+    if (!l.en_flux) {
+        const QByteArrayView donnees = QByteArrayView(l.lu.octets).sliced(qMin<qsizetype>(a.debut_donnees, l.lu.octets.size()));
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            qsizetype pos = 0;
             const auto lire = [&](char* tampon, int64_t n) -> int64_t {
-                if (debut.isEmpty())
-                    return flux.lit(tampon, n);
-                const int64_t k = std::min<int64_t>(n, debut.size());
-                std::memcpy(tampon, debut.data(), static_cast<std::size_t>(k));
-                debut = debut.sliced(k);
+                const int64_t k = std::min<int64_t>(n, donnees.size() - pos);
+                std::memcpy(tampon, donnees.data() + pos, static_cast<std::size_t>(k));
+                pos += k;
                 return k;
             };
-            if (!ecrit_resultat_en_flux(pre, a, lire))
-                r = issue::echec_ecriture;
-            if (flux.change()) {
-                // Changed while it was read: its result is not given.
-                fs::supprime(pre);
-                if (scan)
-                    return {};
-                return phrase + QStringLiteral("changed while it was read.") + fin;
-            }
+            if (ecrit_resultat_en_flux(chemin, a, lire))
+                return true;
+            if (t.elapsed() > 100)
+                return false;
+            interne::pause_ms(10);
         }
     }
-
-    // 16. A scanned file leaves the Instructions folder. A request that could not be answered
-    // goes to the Errors folder rather than being deleted, so it is not lost.
-    if (scan) {
-        if (r == issue::fait) {
-            if (!serveur_multi_delete(f, 100)) {
-                if (!serveur_multi_moveFileTo(f, serveur_corbeille(), 100))
-                    r = issue::non_supprime;
-                else if (serveur_rapport_type == 3)
-                    r = issue::corbeille;
-            }
-        } else {
-            // The folder texts explain the failure to the error record: keep them.
-            const QString raison_dossier = serveur_erreur_dossier.valeur();
-            const QString raison_sous_dossier = serveur_erreur_sous_dossier.valeur();
-            const QString erreurs = serveur_fi_dossier_erreurs(QStringLiteral("traite"));
-            if (!erreurs.isEmpty()) {
-                const QString homonyme = erreurs + u'/' + QFileInfo(f).fileName();
-                if (fs::genre_entree(homonyme) != fs::genre::absent)
-                    serveur_multi_delete(homonyme, 250);
-                serveur_multi_moveFileTo(f, erreurs, 250);
-            }
-            serveur_erreur_dossier.definit(raison_dossier);
-            serveur_erreur_sous_dossier.definit(raison_sous_dossier);
-        }
+    // The data read with the header, then the rest of the file.
+    QByteArrayView debut = QByteArrayView(l.lu.octets).sliced(qMin<qsizetype>(a.debut_donnees, l.lu.octets.size()));
+    const auto lire = [&](char* tampon, int64_t n) -> int64_t {
+        if (debut.isEmpty())
+            return l.flux.lit(tampon, n);
+        const int64_t k = std::min<int64_t>(n, debut.size());
+        std::memcpy(tampon, debut.data(), static_cast<std::size_t>(k));
+        debut = debut.sliced(k);
+        return k;
+    };
+    const bool ecrit = ecrit_resultat_en_flux(chemin, a, lire);
+    if (l.flux.change()) {
+        fs::supprime(chemin);
+        change = true;
+        return false;
     }
+    return ecrit;
+}
 
-    // 17. Publish, once the instructions file is gone.
-    if ((r == issue::fait || r == issue::corbeille) && !serveur_multi_rename(pre, nom_final, 100))
-        r = issue::echec_ecriture;
+// The result file: an old one of the same number is removed first. A scanned request's result
+// is written under its hidden name (cible), another origin's under its final name.
+issue ecrit_resultat(const demande& d, const analyse_instructions& a, lecture_demande& l, QString& cible, bool& change)
+{
+    change = false;
+    const QString resultats = serveur_fi_dossier_resultats(QStringLiteral("traite"));
+    if (resultats.isEmpty() || !serveur_erreur_sous_dossier.vierge())
+        return issue::resultats_inutilisable;
+    if (!serveur_multi_delete(resultats + u'/' + nom_resultat(a.numero), 250))
+        return issue::preexistant;
+    cible = resultats + u'/'
+        + (d.scan ? nom_resultat_cache(a.numero, QFileInfo(d.f).fileName()) : nom_resultat(a.numero));
+    return ecrit_resultat_complet(a, l, cible, change) ? issue::fait : issue::echec_ecriture;
+}
 
-    // 18. Result text.
+// A scanned request that was answered leaves the Instructions folder: deleted, else put in the
+// Trash.
+issue retire_instructions(const demande& d)
+{
+    if (serveur_multi_delete(d.f, 100))
+        return issue::fait;
+    if (!serveur_multi_moveFileTo(d.f, serveur_corbeille(), 100))
+        return issue::non_supprime;
+    return serveur_rapport_type == 3 ? issue::corbeille : issue::fait;
+}
+
+// A scanned request that could not be answered. With an operator it goes to the Errors folder
+// rather than being deleted, so it is not lost, and the scan stops. Without one it stays where it
+// is: the scan sets it aside and tries it again.
+void range_instructions_non_servies(const demande& d)
+{
+    if (!hote_courant().operateur_present())
+        return;
+    // The folder texts explain the failure to the error record: keep them.
+    const QString raison_dossier = serveur_erreur_dossier.valeur();
+    const QString raison_sous_dossier = serveur_erreur_sous_dossier.valeur();
+    const QString erreurs = serveur_fi_dossier_erreurs(QStringLiteral("traite"));
+    if (!erreurs.isEmpty()) {
+        const QString homonyme = erreurs + u'/' + QFileInfo(d.f).fileName();
+        if (fs::genre_entree(homonyme) != fs::genre::absent)
+            serveur_multi_delete(homonyme, 250);
+        serveur_multi_moveFileTo(d.f, erreurs, 250);
+    }
+    serveur_erreur_dossier.definit(raison_dossier);
+    serveur_erreur_sous_dossier.definit(raison_sous_dossier);
+}
+
+// Gives the scan's hidden result its final name, once its request has left the folder.
+issue publie(const QString& cache, int64_t numero)
+{
+    return serveur_multi_rename(cache, nom_resultat(numero), 100) ? issue::fait : issue::echec_ecriture;
+}
+
+QString texte_issue(const demande& d, issue r, int64_t numero)
+{
     QString texte;
     bool bloquant = true;
     switch (r) {
     case issue::fait:
-        return origine == origine_test ? numero : QString();
+        return d.origine == origine_test ? QString::number(numero) : QString();
     case issue::resultats_inutilisable:
         texte = QStringLiteral("could not be processed!");
         break;
@@ -274,19 +265,97 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
         texte = QStringLiteral("could not be processed due to a write failure in the results folder.");
         break;
     case issue::preexistant:
-        texte = QStringLiteral("could not be processed because\na results file named \"") + nom_final
+        texte = QStringLiteral("could not be processed because\na results file named \"") + nom_resultat(numero)
             + QStringLiteral("\" pre-exists in the results folder!");
         break;
     case issue::erreur:
         texte = QStringLiteral("could not be processed due to an error.");
         break;
     }
-    texte = phrase + texte;
-    if (scan && bloquant) {
-        serveur_en_erreur_bloquante = true;
-        texte += noyau::eol(1) + QStringLiteral("This error causes the server to stop its scanning!");
+    texte = d.phrase + texte;
+    if (d.scan && bloquant) {
+        interne::marque_blocage();
+        texte += bibliotheque::eol(1) + interne::phrase_blocage();
     }
     return texte;
+}
+
+// An instructions file whose lines were read: its result written, the request removed (scan),
+// the result published.
+QString repond(const demande& d, const analyse_instructions& a, lecture_demande& l)
+{
+    QString cible;
+    bool change = false;
+    issue r = ecrit_resultat(d, a, l, cible, change);
+    if (change)
+        return d.scan ? QString() : d.phrase + QStringLiteral("changed while it was read.") + fin_echec();
+    if (!d.scan)
+        return texte_issue(d, r, a.numero);
+    if (r == issue::fait) {
+        r = retire_instructions(d);
+        if (r == issue::fait || r == issue::corbeille) {
+            if (publie(cible, a.numero) != issue::fait)
+                r = issue::echec_ecriture;
+        }
+    } else {
+        range_instructions_non_servies(d);
+    }
+    return texte_issue(d, r, a.numero);
+}
+
+} // namespace
+
+QString serveur_traite_fi_tous(const QString& f, int64_t origine)
+{
+    const demande d{f, origine, origine == origine_scan, serveur_message_un_fi_erreur(f, origine)};
+
+    // Read the file: a special file is never opened, a huge one is refused, and in the folder
+    // others write a link is not followed (a path the operator gives may be one). A large file
+    // is read up to its data here; the batch engine streams the rest.
+    lecture_demande l;
+    l.lu = l.flux.ouvre(f, taille_max_instructions, debut_lu_en_flux, !d.scan);
+    const auto echec_lecture = [&](const fs::lecture& lu) -> std::optional<QString> {
+        if (lu.erreur == EINVAL)
+            return refuse_mal_forme(d, QStringLiteral("is not a regular file."));
+        if (lu.erreur == EFBIG)
+            return refuse_mal_forme(d, QStringLiteral("is too large to be an instructions file."));
+        if (lu.erreur)
+            return d.scan ? QString() : d.phrase + QStringLiteral("could not be opened for reading.") + fin_echec();
+        return std::nullopt;
+    };
+    if (const auto e = echec_lecture(l.lu))
+        return *e;
+    if (d.scan && l.lu.taille == 0)
+        return {};
+    analyse_instructions a = analyse_entete_instructions(l.lu.octets);
+    if (!l.flux.entier() && (a.genre != genre_fichier::instructions || a.issue != issue_lecture::lu)) {
+        // Not an instructions file whose lines begin in its first part: read it whole, within
+        // what a whole reading may hold.
+        l.lu = fs::lit_fichier_regulier(f, taille_max_lecture_entiere, !d.scan);
+        if (const auto e = echec_lecture(l.lu))
+            return *e;
+        a = analyse_entete_instructions(l.lu.octets);
+    }
+    l.en_flux = !l.flux.entier() && l.lu.octets.size() < l.lu.taille;
+    const fs::lecture& lu = l.lu;
+    switch (a.genre) {
+    case genre_fichier::zeros:
+        return d.scan ? QString() : refuse_non_reconnu(d);
+    case genre_fichier::non_reconnu:
+        return refuse_non_reconnu(d);
+    case genre_fichier::etat:
+        return traite_fichier_etat(d);
+    case genre_fichier::interne:
+        return traite_instruction_interne(d, a, lu);
+    case genre_fichier::instructions:
+        break;
+    }
+
+    bool laisse = false;
+    const QString echec = verifie_lignes(d, a, lu, laisse);
+    if (!echec.isEmpty() || laisse)
+        return echec;
+    return repond(d, a, l);
 }
 
 void serveur_traite_fi_operateur(const QString& f, int64_t origine)

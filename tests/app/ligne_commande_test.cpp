@@ -13,7 +13,7 @@ QStringList mots_de(const QStringList& arguments)
 }
 } // namespace
 
-TEST(LigneCommande, ParameterTextAndWords)
+TEST(CommandLine, ParameterTextAndWords)
 {
     struct Cas { QStringList arguments; QStringList mots; };
     const Cas cas[] = {
@@ -34,7 +34,7 @@ TEST(LigneCommande, ParameterTextAndWords)
     EXPECT_TRUE(texte_parametres(ligne_recue(exe, {}), exe).isEmpty());
 }
 
-TEST(LigneCommande, GeneralErrorText)
+TEST(CommandLine, GeneralErrorText)
 {
     EXPECT_EQ(lc_compose_message_erreur({"-x"}),
               "The following command line parameter was found:\n -x\nbut it  could not be interpreted!");
@@ -67,7 +67,7 @@ struct livraison_test : livraison {
 const QString section = QString(QChar(0x00A7));
 } // namespace
 
-TEST(TranscriptionInstantanee, StandardOutputBytes)
+TEST(InstantTranscription, StandardOutputBytes)
 {
     struct Cas { QStringList mots; QByteArray attendu; };
     const Cas cas[] = {
@@ -104,7 +104,7 @@ TEST(TranscriptionInstantanee, StandardOutputBytes)
                                            plateforme::codage_texte{plateforme::encodage::utf16be, true}));
 }
 
-TEST(TranscriptionInstantanee, ResultFileAndClipboard)
+TEST(InstantTranscription, ResultFileAndClipboard)
 {
     livraison_test l;
     EXPECT_TRUE(lc_execute_plusieurs_parametres({"-f", "1.9", "U8B", "1310", "P0100"}, l).isEmpty());
@@ -134,7 +134,7 @@ TEST(TranscriptionInstantanee, ResultFileAndClipboard)
     EXPECT_EQ(decode_mot_donnee(section + "5"), section + "5");
 }
 
-TEST(TranscriptionInstantanee, FailedDeliveryReport)
+TEST(InstantTranscription, FailedDeliveryReport)
 {
     livraison_test l;
     l.reussit = false;
@@ -145,7 +145,11 @@ TEST(TranscriptionInstantanee, FailedDeliveryReport)
     EXPECT_EQ(lc_execute_plusieurs_parametres({"-s", "U8", "10", "P0100"}, l),
               "The results file corresponding to the command line parameters:\n"
               "-s U8 10 P0100\ncould not be created!");
+    // Refused for its word count: the words present.
     EXPECT_EQ(lc_execute_plusieurs_parametres({"-s", "U8", "10"}, l),
               "The results file corresponding to the command line parameters:\n"
-              "-s ...\ncould not be created!");
+              "-s U8 10\ncould not be created!");
+    EXPECT_EQ(lc_execute_plusieurs_parametres({"-f", "7", "U8", "10"}, l),
+              "The results file corresponding to the command line parameters:\n"
+              "-f 7 U8 10\ncould not be created!");
 }

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
@@ -15,7 +16,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -87,7 +90,7 @@ QString transcrit(const char* parametre, const QStringList& donnees, const QStri
     return lignes.join(separateur);
 }
 
-class Processus : public ::testing::Test {
+class RealProcess : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -237,7 +240,7 @@ const QString section = QString(QChar(0x00A7));
 
 } // namespace
 
-TEST_F(Processus, StandardOutputEncodingsMarksAndSeparators)
+TEST_F(RealProcess, StandardOutputEncodingsMarksAndSeparators)
 {
     const char* e4 = "Error: invalid transcription parameter";
     const QByteArray l4(e4);
@@ -284,7 +287,7 @@ TEST_F(Processus, StandardOutputEncodingsMarksAndSeparators)
     }
 }
 
-TEST_F(Processus, StandardOutputCarriesTheTranscription)
+TEST_F(RealProcess, StandardOutputCarriesTheTranscription)
 {
     // Two data and an empty one: the transcriber's lines, CR LF between them, no end after.
     const issue r = lance({"-s", "U8", "1310", "P0110", "590123412345", section, "400638133393"});
@@ -295,7 +298,7 @@ TEST_F(Processus, StandardOutputCarriesTheTranscription)
     EXPECT_FALSE(r.sortie.startsWith("Error"));
 }
 
-TEST_F(Processus, DataWordsReachTheTranscriberAsWritten)
+TEST_F(RealProcess, DataWordsReachTheTranscriberAsWritten)
 {
     struct cas {
         QStringList mots;
@@ -321,7 +324,7 @@ TEST_F(Processus, DataWordsReachTheTranscriberAsWritten)
     EXPECT_NE(transcrit("P1010", {"AB\\"}, {}), transcrit("P1010", {"AB"}, {}));
 }
 
-TEST_F(Processus, ResultFiles)
+TEST_F(RealProcess, ResultFiles)
 {
     struct cas {
         QStringList mots;
@@ -351,7 +354,7 @@ TEST_F(Processus, ResultFiles)
     EXPECT_TRUE(QDir(resultats()).entryList({QStringLiteral("Pre_*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST_F(Processus, BadProcessNumberWritesNothing)
+TEST_F(RealProcess, BadProcessNumberWritesNothing)
 {
     for (const char* n : {"0", "1000000000", "x", "-3"}) {
         SCOPED_TRACE(n);
@@ -363,7 +366,7 @@ TEST_F(Processus, BadProcessNumberWritesNothing)
     }
 }
 
-TEST_F(Processus, ResultsFolderThatIsAFileGivesTheReport)
+TEST_F(RealProcess, ResultsFolderThatIsAFileGivesTheReport)
 {
     ASSERT_TRUE(QDir().mkpath(arbre()));
     ecrit(resultats(), "not a folder");
@@ -376,7 +379,7 @@ TEST_F(Processus, ResultsFolderThatIsAFileGivesTheReport)
     EXPECT_EQ(lit(resultats()), "not a folder");
 }
 
-TEST_F(Processus, ClosedStandardOutputIsAFailedDeliveryNotADeath)
+TEST_F(RealProcess, ClosedStandardOutputIsAFailedDeliveryNotADeath)
 {
     // A pipe whose reading end is already closed: the first write fails with EPIPE, or kills a
     // process that did not ignore SIGPIPE.
@@ -404,7 +407,7 @@ TEST_F(Processus, ClosedStandardOutputIsAFailedDeliveryNotADeath)
         << erreurs.toStdString();
 }
 
-TEST_F(Processus, CommandLineRunsLoadNoGraphicalLibrary)
+TEST_F(RealProcess, CommandLineRunsLoadNoGraphicalLibrary)
 {
     // Even with a display named, a failing or working -s/-f never loads Qt Gui (and so never
     // reaches the clipboard).
@@ -428,7 +431,7 @@ TEST_F(Processus, CommandLineRunsLoadNoGraphicalLibrary)
     }
 }
 
-TEST_F(Processus, InstructionsFileAfterPOrAlone)
+TEST_F(RealProcess, InstructionsFileAfterPOrAlone)
 {
     const QString chemin = dossier.path() + QStringLiteral("/une demande.txt");
     for (const QStringList& mots : {QStringList{"-p", chemin}, QStringList{chemin}}) {
@@ -448,7 +451,7 @@ TEST_F(Processus, InstructionsFileAfterPOrAlone)
     EXPECT_TRUE(r.erreurs.contains("could not be interpreted")) << r.erreurs.toStdString();
 }
 
-TEST_F(Processus, ClipboardRequestWithoutDisplayIsNotDelivered)
+TEST_F(RealProcess, ClipboardRequestWithoutDisplayIsNotDelivered)
 {
     const issue r = lance({"-c", "P0110", "590123412345"});
     EXPECT_REFUSE(r);
@@ -456,7 +459,7 @@ TEST_F(Processus, ClipboardRequestWithoutDisplayIsNotDelivered)
     EXPECT_TRUE(r.erreurs.contains("could not be created!")) << r.erreurs.toStdString();
 }
 
-TEST_F(Processus, TwoFailingRunsAtOnceKeepBothRecords)
+TEST_F(RealProcess, TwoFailingRunsAtOnceKeepBothRecords)
 {
     QProcess a, b;
     prepare(a, {"-f", "0", "U8", "10", "P0110", "premier"});
@@ -473,7 +476,7 @@ TEST_F(Processus, TwoFailingRunsAtOnceKeepBothRecords)
     EXPECT_TRUE(depot.contains("second"));
 }
 
-TEST_F(Processus, PathChecks)
+TEST_F(RealProcess, PathChecks)
 {
     const QString sous = dossier.path() + QStringLiteral("/un dossier");
     ASSERT_TRUE(QDir().mkpath(sous));
@@ -499,7 +502,7 @@ TEST_F(Processus, PathChecks)
     }
 }
 
-TEST_F(Processus, UnreadableSettingsDeliverNothing)
+TEST_F(RealProcess, UnreadableSettingsDeliverNothing)
 {
     ASSERT_TRUE(QFile::remove(partage() + QStringLiteral("/.Quorvane_6_server.bin")));
     const issue r = lance({"-s", "U8", "10", "P0110", "590123412345"});
@@ -509,7 +512,7 @@ TEST_F(Processus, UnreadableSettingsDeliverNothing)
         << r.erreurs.toStdString();
 }
 
-TEST_F(Processus, StateFileAloneWithoutInterfaceIsNotKeptRunning)
+TEST_F(RealProcess, StateFileAloneWithoutInterfaceIsNotKeptRunning)
 {
     const QString etat = dossier.path() + QStringLiteral("/etat.quorvane");
     ecrit(etat, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><main_numero_codage>3</main_numero_codage></quorvane>");
@@ -519,7 +522,7 @@ TEST_F(Processus, StateFileAloneWithoutInterfaceIsNotKeptRunning)
     EXPECT_FALSE(session_tenue());
 }
 
-TEST_F(Processus, QuitWithoutPermanentInstanceDoesNothing)
+TEST_F(RealProcess, QuitWithoutPermanentInstanceDoesNothing)
 {
     const issue r = lance({"-q"});
     EXPECT_LIVRE(r);
@@ -528,7 +531,7 @@ TEST_F(Processus, QuitWithoutPermanentInstanceDoesNothing)
     EXPECT_FALSE(QFileInfo::exists(instructions()));
 }
 
-TEST_F(Processus, LaterRunsBesideAPermanentInstance)
+TEST_F(RealProcess, LaterRunsBesideAPermanentInstance)
 {
     for (const QStringList& depart : {QStringList{"-o"}, QStringList{}}) {
         SCOPED_TRACE(depart.isEmpty() ? "plain launch" : "-o");
@@ -590,7 +593,7 @@ TEST_F(Processus, LaterRunsBesideAPermanentInstance)
     }
 }
 
-TEST_F(Processus, EndingSignalsTakeTheOrderlyQuit)
+TEST_F(RealProcess, EndingSignalsTakeTheOrderlyQuit)
 {
     for (int s : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(s);
@@ -602,4 +605,116 @@ TEST_F(Processus, EndingSignalsTakeTheOrderlyQuit)
         EXPECT_EQ(permanent->exitCode(), 0);
         EXPECT_FALSE(session_tenue());
     }
+}
+
+namespace {
+
+// Sets or clears the immutable flag; false where the file system or the account cannot.
+bool immuable(const QString& chemin, bool oui)
+{
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int attributs = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &attributs) == 0;
+    if (ok) {
+        attributs = oui ? (attributs | FS_IMMUTABLE_FL) : (attributs & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &attributs) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+// Without windows nobody can unlock a blocked scan: the server serves what it can, sets the
+// blocked request aside with one record, tries it again, and always obeys -q.
+TEST_F(RealProcess, HeadlessServerSetsBlockedRequestsAsideAndStillQuits)
+{
+    QProcess* permanent = lance_fond({"-o"});
+    auto depose = [&](const QString& nom, const QByteArray& octets) {
+        const QString temporaire = instructions() + QStringLiteral("/_") + nom;
+        ecrit(temporaire, octets);
+        ASSERT_TRUE(QFile::rename(temporaire, instructions() + u'/' + nom));
+    };
+    auto requete = [](int n) { return "\xC2\xA7Quorvane\n" + QByteArray::number(n) + "\nP0110\n590123412345"; };
+    auto resultat = [&](int n) { return resultats() + QStringLiteral("/Result_%1.txt").arg(n); };
+    const QByteArray attendu = transcrit("P0110", {"590123412345"}, {}).toUtf8();
+    const QString depot = reglages() + QStringLiteral("/Quorvane_Server_New_Errors.txt");
+
+    // A folder in the way of a result: its request waits aside, the next one is answered.
+    ASSERT_TRUE(QDir().mkpath(resultat(5)));
+    depose(QStringLiteral("r5"), requete(5));
+    depose(QStringLiteral("r6"), requete(6));
+    ASSERT_TRUE(attend([&] { return QFileInfo::exists(resultat(6)); }));
+    EXPECT_TRUE(QFileInfo::exists(instructions() + QStringLiteral("/r5")));
+    EXPECT_TRUE(attend([&] { return lit(depot).contains("a results file named \"Result_5.txt\" pre-exists"); }));
+    // Tried again once the way is clear.
+    ASSERT_TRUE(QDir(resultat(5)).removeRecursively());
+    ASSERT_TRUE(attend([&] { return QFileInfo(resultat(5)).isFile(); }));
+    EXPECT_EQ(lit(resultat(5)), attendu);
+    EXPECT_EQ(lit(depot).count("pre-exists"), 1) << lit(depot).toStdString();
+
+    // A locked request, where the file system has the flag.
+    const QString verrou = instructions() + QStringLiteral("/verrou");
+    ecrit(verrou, requete(7));
+    if (immuable(verrou, true)) {
+        depose(QStringLiteral("r8"), requete(8));
+        EXPECT_TRUE(attend([&] { return QFileInfo::exists(resultat(8)); }));
+        EXPECT_TRUE(attend([&] { return lit(depot).contains("\"verrou\", found in the instructions folder, is locked"); }));
+        immuable(verrou, false);
+        EXPECT_TRUE(attend([&] { return QFileInfo::exists(resultat(7)); }));
+    } else {
+        QFile::remove(verrou);
+    }
+
+    // The Errors folder replaced by a file: a bad request cannot go there and waits aside.
+    ASSERT_TRUE(QDir(arbre() + QStringLiteral("/Errors")).removeRecursively());
+    ecrit(arbre() + QStringLiteral("/Errors"), "a file");
+    depose(QStringLiteral("mauvais"), "not a request");
+    depose(QStringLiteral("r9"), requete(9));
+    ASSERT_TRUE(attend([&] { return QFileInfo::exists(resultat(9)); }));
+    EXPECT_TRUE(QFileInfo::exists(instructions() + QStringLiteral("/mauvais")));
+
+    // The Results folder replaced by a file: nothing can be answered, yet -q ends the instance.
+    ASSERT_TRUE(QDir(resultats()).removeRecursively());
+    ecrit(resultats(), "a file");
+    depose(QStringLiteral("r10"), requete(10));
+    EXPECT_TRUE(attend([&] { return lit(depot).contains("\"r10\", found in the instructions folder, could not be processed!"); }))
+        << lit(depot).toStdString();
+    EXPECT_EQ(permanent->state(), QProcess::Running);
+    EXPECT_LIVRE(lance({"-q"}));
+    ASSERT_TRUE(permanent->waitForFinished(attente_ms));
+    EXPECT_EQ(permanent->exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(QFileInfo::exists(instructions() + QStringLiteral("/r10")));
+}
+
+// The clipboard text stays available once the run has ended (no clipboard manager here): the
+// run's helper serves it.
+TEST_F(RealProcess, ClipboardTextOutlivesTheRun)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "Xvfb or xclip is missing";
+    QProcess x;
+    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
+    ASSERT_TRUE(x.waitForStarted(attente_ms));
+    ASSERT_TRUE(attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }));
+    const QString ecran = u':' + QString::fromLatin1(x.readLine().trimmed());
+    extra.insert(QStringLiteral("DISPLAY"), ecran);
+    extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    const issue r = lance({"-c", "P0110", "590123412345"});
+    EXPECT_LIVRE(r);
+    QProcess lecteur;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("DISPLAY"), ecran);
+    lecteur.setProcessEnvironment(e);
+    lecteur.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
+    ASSERT_TRUE(lecteur.waitForFinished(attente_ms));
+    EXPECT_EQ(lecteur.readAllStandardOutput(), transcrit("P0110", {"590123412345"}, {}).toUtf8());
+
+    // The display gone, the helper ends with it.
+    x.terminate();
+    ASSERT_TRUE(x.waitForFinished(attente_ms));
 }

@@ -15,7 +15,7 @@ struct livraison_nulle : livraison {
     bool fichier_resultat(int64_t, const QString&, plateforme::codage_texte) override { return true; }
 };
 
-class Relance : public ::testing::Test {
+class Relaunch : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -30,7 +30,7 @@ protected:
 };
 } // namespace
 
-TEST_F(Relance, ReportHandedOverWholeAndFileRemoved)
+TEST_F(Relaunch, ReportHandedOverWholeAndFileRemoved)
 {
     application depart(nullptr, &l);
     depart.lc_rapport_erreur = QStringLiteral("@line one\r\nline two\rthree\n");
@@ -42,7 +42,7 @@ TEST_F(Relance, ReportHandedOverWholeAndFileRemoved)
     EXPECT_FALSE(QFile::exists(fichier()));
 }
 
-TEST_F(Relance, MissingOrEmptyFileGivesNoReport)
+TEST_F(Relaunch, MissingOrEmptyFileGivesNoReport)
 {
     application a(nullptr, &l);
     a.lc_rapport_erreur = QStringLiteral("previous");
@@ -56,7 +56,7 @@ TEST_F(Relance, MissingOrEmptyFileGivesNoReport)
     EXPECT_FALSE(QFile::exists(fichier()));
 }
 
-TEST_F(Relance, TwoFailingRunsKeepBothReports)
+TEST_F(Relaunch, TwoFailingRunsKeepBothReports)
 {
     application premier(nullptr, &l), second(nullptr, &l);
     premier.lc_rapport_erreur = QStringLiteral("first report");
@@ -70,7 +70,7 @@ TEST_F(Relance, TwoFailingRunsKeepBothReports)
     EXPECT_TRUE(relance.lc_rapport_erreur.contains(QStringLiteral("second report")));
 }
 
-TEST_F(Relance, SwitchesSetTheLaunchMode)
+TEST_F(Relaunch, SwitchesSetTheLaunchMode)
 {
     struct Cas { const char* mot; int64_t mode; };
     const Cas cas[] = {{"-o", 2}, {"-W", 3}, {"-a", 5}, {"-r", 3}, {"-@", 9}};

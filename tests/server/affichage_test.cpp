@@ -5,10 +5,10 @@ using namespace serveur;
 using test_serveur::hote_espion;
 
 namespace {
-class Affichage : public test_serveur::ServeurTest {};
+class Display : public test_serveur::ServeurTest {};
 } // namespace
 
-TEST_F(Affichage, TexteVideNeMontreRien)
+TEST_F(Display, EmptyTextShowsNothing)
 {
     serveur_erreur_affiche_si_non_vierge({});
     QCoreApplication::processEvents();
@@ -16,7 +16,7 @@ TEST_F(Affichage, TexteVideNeMontreRien)
     EXPECT_TRUE(espion.lit(&hote_espion::listes).isEmpty());
 }
 
-TEST_F(Affichage, SurLeFilPrincipalToutDeSuite)
+TEST_F(Display, OnTheMainThreadAtOnce)
 {
     serveur_rapport_type = 1;
     serveur_erreur_affiche_si_non_vierge("@un enregistrement");
@@ -25,7 +25,7 @@ TEST_F(Affichage, SurLeFilPrincipalToutDeSuite)
     EXPECT_EQ(espion.lit(&hote_espion::simples), QStringList{"Sun message"});
 }
 
-TEST_F(Affichage, DepuisUnAutreFilLeDernierTexteGagne)
+TEST_F(Display, FromAnotherThreadTheLastTextWins)
 {
     std::thread([] {
         serveur_erreur_affiche_si_non_vierge("Spremier");
@@ -41,7 +41,7 @@ TEST_F(Affichage, DepuisUnAutreFilLeDernierTexteGagne)
     EXPECT_EQ(espion.lit(&hote_espion::listes), QList<int64_t>{2});
 }
 
-TEST_F(Affichage, DebutDesMessagesParOrigine)
+TEST_F(Display, MessageBeginningByOrigin)
 {
     struct cas { int64_t origine; const char* attendu; };
     const cas table[] = {
@@ -55,7 +55,7 @@ TEST_F(Affichage, DebutDesMessagesParOrigine)
         EXPECT_EQ(serveur_message_un_fi_erreur("/x/a b.txt", c.origine), QString::fromLatin1(c.attendu));
 }
 
-TEST_F(Affichage, MenuDuBoutonAfficher)
+TEST_F(Display, ShowButtonMenu)
 {
     EXPECT_EQ(serveur_items_bt_afficher(), (QStringList{"Open the instructions files folder", "Open the results files folder",
                                                         "Open the wrong instructions files folder", "Show the Quorvane main window"}));
@@ -77,7 +77,7 @@ TEST_F(Affichage, MenuDuBoutonAfficher)
     EXPECT_EQ(espion.lit(&hote_espion::interface), 1);
 }
 
-TEST_F(Affichage, ConfirmationDuneRestauration)
+TEST_F(Display, RestoreAsksForConfirmation)
 {
     espion.affichee = false;
     espion.definit_lancement_reel(2);
@@ -94,13 +94,14 @@ TEST_F(Affichage, ConfirmationDuneRestauration)
     EXPECT_EQ(espion.lit(&hote_espion::etats_importes), QStringList{"/x/s.quorvane"});
 }
 
-TEST_F(Affichage, EtatRecuEnModeRapport)
+TEST_F(Display, StateReceivedInReportMode)
 {
     const QString f = temp.filePath("e.quorvane");
     ecrit(f, "x");
     espion.definit_lancement_reel(8);
     cree_arbre();
     ASSERT_TRUE(serveur_fi_instruction_interne_cree("QuorvaneEtat" + f, "open"));
+    vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
     EXPECT_EQ(espion.lit(&hote_espion::fichiers_lancement), QStringList{f});
     EXPECT_EQ(espion.lancement_reel(), 5);

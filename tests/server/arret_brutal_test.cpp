@@ -13,7 +13,7 @@ using namespace serveur;
 
 namespace {
 
-class ArretBrutal : public test_serveur::ServeurTest {};
+class HardKill : public test_serveur::ServeurTest {};
 
 QByteArray requete(int n, int lignes)
 {
@@ -37,7 +37,7 @@ QByteArray attendu(int n, int lignes)
 
 } // namespace
 
-TEST_F(ArretBrutal, TueEnPleinTravailPuisRelance)
+TEST_F(HardKill, KilledWhileWorkingThenRestarted)
 {
     cree_arbre();
     constexpr int requetes = 300, lignes = 40;
@@ -66,8 +66,7 @@ TEST_F(ArretBrutal, TueEnPleinTravailPuisRelance)
             ASSERT_EQ(lit(resultats() + u'/' + nom), attendu(n, lignes)) << nom.toStdString();
         }
     }
-    // A last run, once hidden results are old enough to be taken as left behind.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    // A last run finishes what the killed ones left.
     auto p = lance();
     ASSERT_TRUE(p->waitForStarted(5000));
     const bool fini = attend([&] {

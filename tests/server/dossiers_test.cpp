@@ -11,11 +11,11 @@ using namespace serveur;
 using test_serveur::hote_espion;
 
 namespace {
-class Dossiers : public test_serveur::ServeurTest {};
+class Folders : public test_serveur::ServeurTest {};
 bool root() { return ::geteuid() == 0; }
 } // namespace
 
-TEST_F(Dossiers, ScanNeCreeRien)
+TEST_F(Folders, ScanCreatesNothing)
 {
     EXPECT_EQ(serveur_fi_dossier_instructions("scan"), QString());
     EXPECT_FALSE(existe(principal()));
@@ -24,7 +24,7 @@ TEST_F(Dossiers, ScanNeCreeRien)
     EXPECT_FALSE(existe(principal()));
 }
 
-TEST_F(Dossiers, OperateurCreeLArbreEtLesFichiersDeChemins)
+TEST_F(Folders, OperatorCreatesTheTreeAndPathFiles)
 {
     EXPECT_EQ(serveur_verifie_cree_dossiers(), QString());
     EXPECT_EQ(contenu(principal()), (QStringList{"Errors", "Instructions", "Quorvane.path_mac", "Quorvane.path_u16",
@@ -42,7 +42,7 @@ TEST_F(Dossiers, OperateurCreeLArbreEtLesFichiersDeChemins)
     EXPECT_EQ(lit(principal() + "/Quorvane.version"), QByteArray("6.0"));
 }
 
-TEST_F(Dossiers, TextesDesProblemes)
+TEST_F(Folders, ProblemTexts)
 {
     // A file in place of the main folder.
     ecrit(principal(), "x");
@@ -66,7 +66,7 @@ TEST_F(Dossiers, TextesDesProblemes)
     EXPECT_EQ(serveur_erreur_sous_dossier.valeur(), QString());
 }
 
-TEST_F(Dossiers, DossierPrincipalImpossibleACreerEstDit)
+TEST_F(Folders, MainFolderThatCannotBeCreatedIsReported)
 {
     qputenv("QUORVANE_SHARED_DIR", temp.filePath("manque/encore").toLocal8Bit());
     const QString attendu = "The server main folder could not be created under the path:\n\""
@@ -78,7 +78,7 @@ TEST_F(Dossiers, DossierPrincipalImpossibleACreerEstDit)
     EXPECT_EQ(serveur_erreur_dossier.valeur(), QString());
 }
 
-TEST_F(Dossiers, ResultatsInterditsEnEcriture)
+TEST_F(Folders, ResultsFolderReadOnly)
 {
     if (root())
         GTEST_SKIP() << "permissions do not bind root";
@@ -96,7 +96,7 @@ TEST_F(Dossiers, ResultatsInterditsEnEcriture)
     QFile::setPermissions(instructions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-TEST_F(Dossiers, OuvertureEtDocumentation)
+TEST_F(Folders, OpeningAndDocumentation)
 {
     serveur_ouvre_dossiers();
     EXPECT_EQ(espion.lit(&hote_espion::dossiers_ouverts), QStringList{principal()});
@@ -119,7 +119,7 @@ TEST_F(Dossiers, OuvertureEtDocumentation)
     EXPECT_TRUE(urls.value(1).endsWith("utiliser/serveur.html?lg=en#usage"));
 }
 
-TEST_F(Dossiers, MessageDesChemins)
+TEST_F(Folders, PathsMessage)
 {
     struct h : test_serveur::hote_espion {
         QString reponse;

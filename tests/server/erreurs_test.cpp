@@ -11,7 +11,7 @@ using namespace serveur;
 
 namespace {
 
-class Erreurs : public test_serveur::ServeurTest {
+class ErrorRecords : public test_serveur::ServeurTest {
 protected:
     QString depot() const { return reglages() + "/Quorvane_Server_New_Errors.txt"; }
 };
@@ -36,7 +36,7 @@ void verifie_enregistrement(const QString& r, const QDateTime& avant, const QDat
 
 } // namespace
 
-TEST_F(Erreurs, MessagesSimplesSansEnregistrement)
+TEST_F(ErrorRecords, SimpleMessagesWithoutRecord)
 {
     struct cas { int64_t rapport; int64_t lancement; const char* attendu; };
     const cas table[] = {{3, 2, "Sboom"}, {3, 1, "Lboom"}, {0, 7, "Dboom"}, {3, 7, "Dboom"}, {3, 5, "Sboom"}};
@@ -49,7 +49,7 @@ TEST_F(Erreurs, MessagesSimplesSansEnregistrement)
     EXPECT_FALSE(existe(depot()));
 }
 
-TEST_F(Erreurs, EnregistrementDateEtDepose)
+TEST_F(ErrorRecords, RecordDatedAndDeposited)
 {
     espion.definit_lancement_reel(1);
     serveur_rapport_type = 1;
@@ -69,7 +69,7 @@ TEST_F(Erreurs, EnregistrementDateEtDepose)
     verifie_enregistrement(second.chopped(1), avant, apres, "Folder scan 6.0 server", "\ndeux");
 }
 
-TEST_F(Erreurs, BloquantAvecRaisonsPotentielles)
+TEST_F(ErrorRecords, BlockingWithPotentialReasons)
 {
     serveur_rapport_type = 3;
     serveur_en_erreur_bloquante = true;
@@ -97,14 +97,14 @@ TEST_F(Erreurs, BloquantAvecRaisonsPotentielles)
     EXPECT_EQ(serveur_erreur_sous_dossier.valeur(), "en attente");
 }
 
-TEST_F(Erreurs, UneLigneCommencantParArobaseNeFabriquePasDEnTete)
+TEST_F(ErrorRecords, ALineStartingWithAtForgesNoHeader)
 {
     const QString r = serveur_erreur_contextualise_enregistre_si_necessaire("a\n@faux enregistrement\r@autre");
     EXPECT_EQ(r.count(QRegularExpression("(^|[\\r\\n])@")), 1);
     EXPECT_TRUE(r.endsWith("\na\n @faux enregistrement\r @autre"));
 }
 
-TEST_F(Erreurs, MutexDuDepotOccupe)
+TEST_F(ErrorRecords, DepositMutexBusy)
 {
     QDir().mkpath(reglages());
     plateforme::verrou_nomme autre(chemin_mutex_reglages(serveur_nom_mutex_depot_erreur));
@@ -126,7 +126,7 @@ TEST_F(Erreurs, MutexDuDepotOccupe)
     n.Leave();
 }
 
-TEST_F(Erreurs, DepotConcurrentSansPerte)
+TEST_F(ErrorRecords, ConcurrentDepositsLoseNothing)
 {
     serveur_rapport_type = 0;
     std::vector<std::thread> fils;
@@ -143,7 +143,7 @@ TEST_F(Erreurs, DepotConcurrentSansPerte)
     EXPECT_EQ(lignes.filter(QRegularExpression("^erreur \\d-\\d+$")).size(), 100);
 }
 
-TEST_F(Erreurs, DepotTenuTropLongtempsNePerdPasLEnregistrement)
+TEST_F(ErrorRecords, DepositHeldTooLongKeepsTheRecord)
 {
     // Another instance keeps the deposit mutex past every try: the record still lands, whole.
     QDir().mkpath(reglages());

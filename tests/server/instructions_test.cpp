@@ -23,7 +23,7 @@ QByteArray en(encodage e, const QString& texte) { return plateforme::encode(text
 
 } // namespace
 
-TEST(FichierInstructions, LesHuitEntetesEtLeursEncodages)
+TEST(InstructionsFile, TheEightHeadersAndTheirEncodings)
 {
     // Header bytes as the file layout gives them; the process line "7", the parameter and one datum.
     struct cas {
@@ -59,7 +59,7 @@ TEST(FichierInstructions, LesHuitEntetesEtLeursEncodages)
     }
 }
 
-TEST(FichierInstructions, SeulsLesHuitPremiersOctetsComptent)
+TEST(InstructionsFile, OnlyTheFirstEightBytesCount)
 {
     // Windows Latin 1: the ninth byte need not be the last letter of the product word.
     const auto a = analyse_fichier_instructions(h("A7") + "QuorvanX\n5\nP0110\n1");
@@ -71,7 +71,7 @@ TEST(FichierInstructions, SeulsLesHuitPremiersOctetsComptent)
     EXPECT_EQ(b.separateur, QStringLiteral("\r\n"));
 }
 
-TEST(FichierInstructions, AutresGenres)
+TEST(InstructionsFile, OtherKinds)
 {
     QByteArray etat = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><a>1</a></quorvane>";
     QByteArray pas_etat = etat;
@@ -95,7 +95,7 @@ TEST(FichierInstructions, AutresGenres)
     }
 }
 
-TEST(FichierInstructions, InstructionInterne)
+TEST(InstructionsFile, InternalInstruction)
 {
     const auto a = analyse_fichier_instructions(QByteArray("QuorvaneEtat/home/u/\xC3\xA9t\xC3\xA9.quorvane"));
     EXPECT_EQ(a.commande, commande_etat);
@@ -106,7 +106,7 @@ TEST(FichierInstructions, InstructionInterne)
     EXPECT_EQ(analyse_fichier_instructions(QByteArray("QuorvaneQui")).commande, 0x51756900u);
 }
 
-TEST(FichierInstructions, PremiereFinDeLigneEtDecoupage)
+TEST(InstructionsFile, FirstLineEndAndSplitting)
 {
     struct cas {
         const char* nom;
@@ -160,7 +160,7 @@ TEST(FichierInstructions, PremiereFinDeLigneEtDecoupage)
     }
 }
 
-TEST(FichierInstructions, NumeroDeProcessus)
+TEST(InstructionsFile, ProcessNumber)
 {
     struct cas { const char* ligne; int64_t n; };
     const cas table[] = {{"12", 12}, {"12abc", 12}, {"12.9", 12}, {" 42", 42}, {"+5", 5}, {"0", 0}, {"-1", 0},
@@ -171,7 +171,19 @@ TEST(FichierInstructions, NumeroDeProcessus)
     }
 }
 
-TEST(FichierInstructions, LignesDeResultat)
+// A byte-order mark at the start of the process-number line is data: the line starts with no
+// number.
+TEST(InstructionsFile, ByteOrderMarkBeforeTheProcessNumberIsData)
+{
+    const QByteArray utf8("\xC2\xA7Quorvane\n\xEF\xBB\xBF" "12\nP0110\n1");
+    EXPECT_EQ(analyse_fichier_instructions(utf8).issue, issue_lecture::numero_incorrect);
+    QByteArray utf16("\xA7\0Q\0u\0o\0r\0v\0a\0n\0e\0\n\0\xFF\xFE" "1\0" "2\0\n\0P\0" "0\0" "1\0" "1\0" "0\0\n\0" "1\0", 38);
+    EXPECT_EQ(analyse_fichier_instructions(utf16).issue, issue_lecture::numero_incorrect);
+    // Without the mark, the same file is read.
+    EXPECT_EQ(analyse_fichier_instructions(QByteArray("\xC2\xA7Quorvane\n12\nP0110\n1")).numero, 12);
+}
+
+TEST(InstructionsFile, ResultLines)
 {
     // Invalid parameters: every non-empty line gets the parameter error, empty lines stay empty.
     for (const char* p : {"P011", "P0010", "P2410", "P0120", "X0110", "PA110", "P011A"}) {
@@ -187,7 +199,7 @@ TEST(FichierInstructions, LignesDeResultat)
     EXPECT_EQ(transcrit_donnees(QStringLiteral("P0110"), {"123", ""}, false), (QStringList{attendu, ""}));
 }
 
-TEST(FichierInstructions, FichierDeResultat)
+TEST(InstructionsFile, ResultFile)
 {
     const QStringList lignes{QStringLiteral("é"), QString(), QStringLiteral("b")};
     struct cas { const char* nom; QString sep; encodage e; int bom; QByteArray octets; };

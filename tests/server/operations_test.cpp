@@ -8,7 +8,7 @@
 using namespace serveur;
 
 namespace {
-class Operations : public test_serveur::ServeurTest {
+class FileOperations : public test_serveur::ServeurTest {
 protected:
     void SetUp() override
     {
@@ -18,7 +18,7 @@ protected:
 };
 } // namespace
 
-TEST_F(Operations, SupprimerDeplacerRenommer)
+TEST_F(FileOperations, DeleteMoveRename)
 {
     EXPECT_TRUE(serveur_multi_delete(resultats() + "/absent", 100));
     ecrit(resultats() + "/a", "1");
@@ -33,7 +33,7 @@ TEST_F(Operations, SupprimerDeplacerRenommer)
     EXPECT_FALSE(serveur_multi_rename(resultats() + "/absent", "x", 30));
 }
 
-TEST_F(Operations, EchecApresLeDelai)
+TEST_F(FileOperations, FailureAfterTheTimeout)
 {
     QDir().mkpath(resultats() + "/d/e");
     QElapsedTimer t;
@@ -43,7 +43,7 @@ TEST_F(Operations, EchecApresLeDelai)
     EXPECT_TRUE(existe(resultats() + "/d/e"));
 }
 
-TEST_F(Operations, EcritureCompleteAvecMarque)
+TEST_F(FileOperations, CompleteWriteWithMark)
 {
     struct cas { int bom; const char* codage; QByteArray octets; };
     const cas table[] = {
@@ -65,7 +65,7 @@ TEST_F(Operations, EcritureCompleteAvecMarque)
     EXPECT_EQ(contenu(resultats()), QStringList{"w.txt"});
 }
 
-TEST_F(Operations, EcritureRemplaceUnLienSansLeSuivre)
+TEST_F(FileOperations, WriteReplacesALinkWithoutFollowingIt)
 {
     const QString victime = temp.filePath("victime");
     ecrit(victime, "intact");
@@ -77,7 +77,7 @@ TEST_F(Operations, EcritureRemplaceUnLienSansLeSuivre)
     EXPECT_EQ(lit(pre), "resultat");
 }
 
-TEST_F(Operations, CorbeilleSousUnNomTemporaire)
+TEST_F(FileOperations, TrashUnderATemporaryName)
 {
     const QString f = instructions() + "/jeter.txt";
     ecrit(f, "x");
@@ -88,7 +88,7 @@ TEST_F(Operations, CorbeilleSousUnNomTemporaire)
     EXPECT_TRUE(l[0].startsWith(".Quorvane_") && l[0].endsWith(".temporary")) << l[0].toStdString();
 }
 
-TEST_F(Operations, TransfertAuxErreurs)
+TEST_F(FileOperations, TransferToErrors)
 {
     const QString f = instructions() + "/mauvais.txt";
     ecrit(f, "nouveau");

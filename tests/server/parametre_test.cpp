@@ -14,7 +14,7 @@ using serveur::lit_parametre_transcription;
 using serveur::options_transcription;
 using serveur::parametre_transcription;
 
-TEST(ParametreTranscription, LectureRefuseCeQuiEnfreintUneRegle)
+TEST(TranscriptionParameter, ReadingRefusesWhatBreaksARule)
 {
     const char* invalides[] = {
         "", "P011", "p0110", "X0110", "P0010", "P2410", "P9910", "P0A10", "PA110",
@@ -26,7 +26,7 @@ TEST(ParametreTranscription, LectureRefuseCeQuiEnfreintUneRegle)
     }
 }
 
-TEST(ParametreTranscription, LectureDonneLesValeurs)
+TEST(TranscriptionParameter, ReadingGivesTheValues)
 {
     struct cas { const char* texte; parametre_transcription attendu; };
     const cas table[] = {
@@ -45,7 +45,7 @@ TEST(ParametreTranscription, LectureDonneLesValeurs)
     }
 }
 
-TEST(ParametreTranscription, PrepareLeTranscripteurPourLeServeur)
+TEST(TranscriptionParameter, PreparesTheTranscriberForTheServer)
 {
     classe_objet_transcripteur t;
     t.init_erreur_si_vierge = true;
@@ -58,7 +58,7 @@ TEST(ParametreTranscription, PrepareLeTranscripteurPourLeServeur)
     EXPECT_TRUE(t.init_erreurs_simplifiees);
 }
 
-TEST(ParametreTranscription, ConstructionSelonLesOptions)
+TEST(TranscriptionParameter, BuiltFromTheOptions)
 {
     const options_transcription initial; // the options page as it opens
     options_transcription sans_legende_bd;
@@ -105,7 +105,7 @@ TEST(ParametreTranscription, ConstructionSelonLesOptions)
     }
 }
 
-TEST(ParametreTranscription, ConstructionDepuisLaSourceInstallee)
+TEST(TranscriptionParameter, BuiltFromTheInstalledSource)
 {
     const int64_t avant = transcription_partage::numero_codage_appli.load();
     transcription_partage::numero_codage_appli = 14;

@@ -7,7 +7,7 @@ using namespace serveur;
 
 namespace {
 
-class Reglages : public test_serveur::ServeurTest {
+class ServerSettings : public test_serveur::ServeurTest {
 protected:
     QString fichier() const { return reglages() + "/Quorvane_6_0_server.prefs"; }
     void valeurs(int64_t mode, int64_t rapport, int64_t gardees, int64_t echo)
@@ -37,7 +37,7 @@ QByteArray octets(std::initializer_list<int64_t> v, int taille = 288)
 
 } // namespace
 
-TEST_F(Reglages, ExportOctetPourOctet)
+TEST_F(ServerSettings, ExportByteForByte)
 {
     valeurs(3, 1, 12, 1);
     ASSERT_TRUE(serveur_import_export_preferences_serveur("export"));
@@ -51,7 +51,7 @@ TEST_F(Reglages, ExportOctetPourOctet)
     EXPECT_EQ(contenu(reglages()), QStringList{"Quorvane_6_0_server.prefs"});
 }
 
-TEST_F(Reglages, AllerRetourDeToutesLesCombinaisons)
+TEST_F(ServerSettings, RoundTripOfEveryCombination)
 {
     for (int64_t mode : {5, 3, 2})
         for (int64_t rapport = 0; rapport <= 3; ++rapport)
@@ -65,7 +65,7 @@ TEST_F(Reglages, AllerRetourDeToutesLesCombinaisons)
                 }
 }
 
-TEST_F(Reglages, LectureDeFichiersInvalides)
+TEST_F(ServerSettings, ReadingInvalidFiles)
 {
     QDir().mkpath(reglages());
     struct cas { const char* nom; QByteArray o; bool ok; std::array<int64_t, 4> attendu; };
@@ -88,7 +88,7 @@ TEST_F(Reglages, LectureDeFichiersInvalides)
     }
 }
 
-TEST_F(Reglages, VersionsPrecedentes)
+TEST_F(ServerSettings, EarlierVersions)
 {
     QDir().mkpath(reglages());
     valeurs(3, 2, 9, 1);
@@ -106,7 +106,7 @@ TEST_F(Reglages, VersionsPrecedentes)
     EXPECT_EQ(lues(), (std::array<int64_t, 4>{5, 0, 3, 0}));
 }
 
-TEST_F(Reglages, PremierExportCreeLeDossier)
+TEST_F(ServerSettings, FirstExportCreatesTheFolder)
 {
     EXPECT_FALSE(existe(reglages()));
     valeurs(0, 0, 5, 0);
@@ -116,7 +116,7 @@ TEST_F(Reglages, PremierExportCreeLeDossier)
     EXPECT_FALSE(serveur_import_export_preferences_serveur("autre"));
 }
 
-TEST_F(Reglages, FichierDOrigine)
+TEST_F(ServerSettings, OriginFile)
 {
     const QString origine = partage() + "/.Quorvane_6_server.bin";
     struct cas { const char* nom; QByteArray o; bool ok; std::array<int64_t, 4> attendu; };
@@ -124,7 +124,10 @@ TEST_F(Reglages, FichierDOrigine)
         {"code 1", octets({1, 2, 7, 0, 1}), true, {5, 2, 7, 1}},
         {"code 2", octets({2, 0, 150, 0, 0}, 296), true, {2, 0, 5, 0}},
         {"code 3", octets({3, 3, 0, 0, 0}), true, {3, 3, 0, 0}},
-        {"code 4", octets({4, 1, 7, 0, 1}), false, {0, 0, 7, 1}},
+        // An invalid file changes neither the kept count nor the echo flag.
+        {"code 4", octets({4, 1, 0, 0, 0}), false, {0, 0, 9, 1}},
+        // The echo flag is 0 or 1, as in the settings file.
+        {"echo 5", octets({1, 1, 7, 0, 5}), true, {5, 1, 7, 0}},
         {"280", octets({1, 1, 7, 0, 1}, 280), false, {3, 2, 9, 1}},
         {"290", octets({1, 1, 7, 0, 1}, 290), false, {3, 2, 9, 1}},
     };
@@ -139,7 +142,7 @@ TEST_F(Reglages, FichierDOrigine)
     EXPECT_FALSE(serveur_import_preferences_origine());
 }
 
-TEST_F(Reglages, EchecDEcritureSignaleQuandLInterfaceEstPrete)
+TEST_F(ServerSettings, WriteFailureReportedOnceTheInterfaceIsReady)
 {
     struct h : test_serveur::hote_espion {
         QStringList titres;

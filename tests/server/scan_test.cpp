@@ -69,7 +69,7 @@ QByteArray requete(int n)
 
 } // namespace
 
-TEST_F(Scan, ClientsConcurrentsTousServis)
+TEST_F(Scan, ConcurrentClientsAllServed)
 {
     serveur_run_en_thread();
     constexpr int clients = 6, par_client = 40;
@@ -100,7 +100,7 @@ TEST_F(Scan, ClientsConcurrentsTousServis)
     EXPECT_EQ(contenu(erreurs()), QStringList());
 }
 
-TEST_F(Scan, ProcessusConcurrentsTousServis)
+TEST_F(Scan, ConcurrentProcessesAllServed)
 {
     serveur_run_en_thread();
     constexpr int enfants = 4, par_enfant = 25;
@@ -144,7 +144,7 @@ TEST_F(Scan, ProcessusConcurrentsTousServis)
     }
 }
 
-TEST_F(Scan, PasseIgnoreEtDeplaceSelonLesRegles)
+TEST_F(Scan, PassSkipsAndMovesByTheRules)
 {
     ecrit(instructions() + "/.cache", requete(1));
     ecrit(instructions() + "/_en_cours", requete(2));
@@ -156,6 +156,7 @@ TEST_F(Scan, PasseIgnoreEtDeplaceSelonLesRegles)
     ASSERT_EQ(::mkfifo(QFile::encodeName(instructions() + "/tube").constData(), 0600), 0);
     ecrit(instructions() + "/bon", requete(4));
 
+    vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
 
     EXPECT_EQ(contenu(instructions()), (QStringList{".cache", "_en_cours", "sous"}));
@@ -170,24 +171,28 @@ TEST_F(Scan, PasseIgnoreEtDeplaceSelonLesRegles)
     EXPECT_EQ(depot.count("is not a regular file.\nIt was transferred to the wrong instructions files folder.\n"), 1);
 }
 
-TEST_F(Scan, UnFichierDeposeEstServiSansAttendreLeSecours)
+TEST_F(Scan, ADroppedFileIsServedWithoutWaitingForTheFallback)
 {
     serveur_run_en_thread();
-    // Let the thread reach its idle wait, then drop a file: the notification serves it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Once a first request is answered the thread waits for notifications; the next one dropped
+    // is served by its notification.
+    depose("premier", requete(6));
+    ASSERT_TRUE(attend([&] { return existe(resultat(6)); }));
     depose("a", requete(7));
     // Under the 5 s of the fallback pass, with room for a loaded machine.
     EXPECT_TRUE(attend([&] { return existe(resultat(7)); }, 4000));
 }
 
-TEST_F(Scan, ErreurBloquanteArreteLeScanJusquauDeblocage)
+TEST_F(Scan, BlockingErrorStopsTheScanUntilUnlocked)
 {
     QDir().mkpath(resultat(8) + "/plein");
     serveur_run_en_thread();
     depose("a", requete(8));
     ASSERT_TRUE(attend([] { return serveur_en_erreur_bloquante.load(); }));
     depose("b", requete(9));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A pass ran after "b" arrived: the blocked scan carried out an instruction dropped after it.
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree("QuorvaneMont", "operateur"));
+    ASSERT_TRUE(attend([&] { return contenu(instructions()) == QStringList{"b"}; }));
     EXPECT_TRUE(existe(instructions() + "/b"));
     EXPECT_FALSE(existe(resultat(9)));
     // The blocking record was shown in the list window with the report type as mode.
@@ -197,13 +202,13 @@ TEST_F(Scan, ErreurBloquanteArreteLeScanJusquauDeblocage)
     EXPECT_TRUE(existe(erreurs() + "/a"));
 }
 
-TEST_F(Scan, DossierDesInstructionsRetireEtRemis)
+TEST_F(Scan, InstructionsFolderRemovedAndRestored)
 {
     espion.definit_lancement_reel(2);
     serveur_run_en_thread();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    depose("premier", requete(10));
+    ASSERT_TRUE(attend([&] { return existe(resultat(10)); }));
     ASSERT_TRUE(QDir(instructions()).removeRecursively());
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(QDir().mkpath(instructions()));
     depose("a", requete(11));
     EXPECT_TRUE(attend([&] { return existe(resultat(11)); }));
@@ -211,7 +216,7 @@ TEST_F(Scan, DossierDesInstructionsRetireEtRemis)
     EXPECT_TRUE(espion.lit(&hote_espion::simples).isEmpty());
 }
 
-TEST_F(Scan, ArretBorneEtRedemarrage)
+TEST_F(Scan, BoundedStopAndRestart)
 {
     serveur_run_en_thread();
     EXPECT_TRUE(serveur_scan_en_cours);
@@ -219,13 +224,12 @@ TEST_F(Scan, ArretBorneEtRedemarrage)
     EXPECT_FALSE(serveur_scan_en_cours);
     // Files dropped while stopped wait for the next start.
     depose("a", requete(12));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(existe(instructions() + "/a"));
     serveur_run_en_thread();
     EXPECT_TRUE(attend([&] { return existe(resultat(12)); }));
 }
 
-TEST_F(Scan, InstructionsInternesSeulementDuScan)
+TEST_F(Scan, InternalInstructionsOnlyFromTheScan)
 {
     serveur_run_en_thread();
     ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), QStringLiteral("operateur")));
@@ -245,7 +249,7 @@ TEST_F(Scan, InstructionsInternesSeulementDuScan)
     EXPECT_TRUE(attend([&] { return contenu(instructions()).isEmpty(); }));
 }
 
-TEST_F(Scan, InstructionInterneEcriteSousUnNomUnique)
+TEST_F(Scan, InternalInstructionWrittenUnderAUniqueName)
 {
     ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), QStringLiteral("open")));
     ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat/tmp/é.quorvane"), QStringLiteral("open")));
@@ -259,7 +263,7 @@ TEST_F(Scan, InstructionInterneEcriteSousUnNomUnique)
     EXPECT_EQ(octets, (QSet<QByteArray>{"QuorvaneMont", "QuorvaneEtat/tmp/\xC3\xA9.quorvane"}));
 }
 
-TEST_F(Scan, InstructionInterneEnDehorsDuScanNonReconnue)
+TEST_F(Scan, InternalInstructionOutsideTheScanNotRecognised)
 {
     const QString f = instructions() + "/_q";
     ecrit(f, "QuorvaneQuit");
@@ -268,7 +272,7 @@ TEST_F(Scan, InstructionInterneEnDehorsDuScanNonReconnue)
     EXPECT_EQ(espion.lit(&hote_espion::quitter), 0);
 }
 
-TEST_F(Scan, QuitAncienNeTuePasLeServeurSuivant)
+TEST_F(Scan, OldQuitDoesNotEndTheNextServer)
 {
     ecrit(instructions() + "/q", "QuorvaneQuit");
     const QByteArray c = QFile::encodeName(instructions() + "/q");
@@ -280,10 +284,11 @@ TEST_F(Scan, QuitAncienNeTuePasLeServeurSuivant)
     EXPECT_EQ(espion.lit(&hote_espion::quitter), 0);
 }
 
-TEST_F(Scan, MontSelonLeStade)
+TEST_F(Scan, MontByStage)
 {
     espion.definit_stade_lancement(3);
     ecrit(instructions() + "/m", "QuorvaneMont");
+    vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
     attend([] { return false; }, 50);
     EXPECT_EQ(espion.lit(&hote_espion::montre_main), 0);
@@ -291,11 +296,12 @@ TEST_F(Scan, MontSelonLeStade)
     espion.definit_lancement_reel(2);
     espion.definit_stade_lancement(6);
     ecrit(instructions() + "/m", "QuorvaneMont");
+    vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::montre_seul) == 1; }));
 }
 
-TEST_F(Scan, ResultatCacheOrphelinPublieAuDemarrage)
+TEST_F(Scan, EarlierHiddenResultPublishedAtStart)
 {
     ecrit(resultats() + "/.Pre_31.txt", "fini");
     ecrit(resultats() + "/Result_32.txt", "publie");
@@ -331,10 +337,11 @@ bool immuable(const QString& chemin, bool oui)
 
 } // namespace
 
-TEST_F(Scan, FichierVerrouilleBloqueLeScan)
+TEST_F(Scan, LockedFileBlocksTheScan)
 {
     const QString f = instructions() + "/verrou";
     ecrit(f, requete(40));
+    vieillit(f);
     if (!immuable(f, true))
         GTEST_SKIP() << "no immutable flag here";
     serveur_rapport_type = 3;
@@ -349,15 +356,17 @@ TEST_F(Scan, FichierVerrouilleBloqueLeScan)
                               "Show the instructions folder and move or delete this file manually!\n"));
     // Unlocked by the operator while the file is still locked: it stops the scan again.
     serveur_en_erreur_bloquante = false;
+    vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
     EXPECT_TRUE(serveur_en_erreur_bloquante);
     immuable(f, false);
     serveur_en_erreur_bloquante = false;
+    vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
     EXPECT_EQ(lit(resultat(40)), attendu(40));
 }
 
-TEST_F(Scan, UneExceptionNeTuePasLeScan)
+TEST_F(Scan, AnExceptionDoesNotKillTheScan)
 {
     // A host that fails while an instruction is carried out on the scan thread.
     struct h : hote_espion {
@@ -374,4 +383,38 @@ TEST_F(Scan, UneExceptionNeTuePasLeScan)
                     .contains("The file \"m\", found in the instructions folder, could not be processed due to an error."));
     serveur::serveur_arrete_scan(5000);
     serveur::installe_hote(&espion);
+}
+
+// A scan blocked until the operator unlocks it still carries out internal instructions: "-q"
+// always ends the instance.
+TEST_F(Scan, BlockedScanStillObeysQuit)
+{
+    QDir().mkpath(resultat(8));
+    serveur_run_en_thread();
+    depose("a", requete(8));
+    ASSERT_TRUE(attend([] { return serveur_en_erreur_bloquante.load(); }));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree("QuorvaneQuit", "operateur"));
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::quitter) == 1; }));
+    EXPECT_TRUE(serveur_en_erreur_bloquante);
+}
+
+// Without an operator, a blocked request waits aside with one record and is tried again; the
+// requests behind it are served meanwhile.
+TEST_F(Scan, WithoutOperatorABlockedRequestWaitsAside)
+{
+    espion.operateur = false;
+    QDir().mkpath(resultat(8));
+    serveur_run_en_thread();
+    depose("a", requete(8));
+    depose("b", requete(9));
+    const QString depot = reglages() + "/Quorvane_Server_New_Errors.txt";
+    ASSERT_TRUE(attend([&] { return existe(resultat(9)) && lit(depot).contains("pre-exists"); }));
+    EXPECT_FALSE(serveur_en_erreur_bloquante);
+    EXPECT_TRUE(existe(instructions() + "/a"));
+    ASSERT_TRUE(QDir(resultat(8)).removeRecursively());
+    ASSERT_TRUE(attend([&] { return QFileInfo(resultat(8)).isFile(); }));
+    EXPECT_EQ(lit(resultat(8)), attendu(8));
+    EXPECT_EQ(lit(depot).count("pre-exists in the results folder!\nThe server sets this file aside and tries it again later."), 1)
+        << lit(depot).toStdString();
+    EXPECT_EQ(contenu(erreurs()), QStringList());
 }

@@ -15,7 +15,7 @@ protected:
 };
 } // namespace
 
-TEST_F(Session, AcquerirTesterLiberer)
+TEST_F(Session, AcquireTestRelease)
 {
     EXPECT_EQ(serveur_nom_mutex_session(), "org.quorvane.quorvane_6_0.tmp");
     EXPECT_FALSE(serveur_mutex_session_permanente(1));
@@ -35,7 +35,7 @@ TEST_F(Session, AcquerirTesterLiberer)
     EXPECT_TRUE(serveur_mutex_session_permanente(0));
 }
 
-TEST_F(Session, UneAutreInstanceLeVoitEtLeNoyauLeRendALaMort)
+TEST_F(Session, AnotherInstanceSeesItAndTheKernelFreesItAtDeath)
 {
     ASSERT_TRUE(serveur_mutex_session_permanente(0));
     const QByteArray chemin = QFile::encodeName(verrou());

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <thread>
 
@@ -30,11 +34,13 @@ struct hote_espion : serveur::hote {
     int quitter = 0, montre_main = 0, montre_seul = 0, interface = 0;
     bool reponse_ok = true;
     bool affichee = true;
+    bool operateur = true;
 
     void definit_fi_lecture_lancement(const QString& c) override { QMutexLocker l(&m); fichiers_lancement << c; }
     void quitter_par_timer() override { QMutexLocker l(&m); ++quitter; }
     void lancer_interface_operateur() override { QMutexLocker l(&m); ++interface; }
     bool fenetre_affichee() const override { QMutexLocker l(&m); return affichee; }
+    bool operateur_present() const override { QMutexLocker l(&m); return operateur; }
     void montre_w_main() override { QMutexLocker l(&m); ++montre_main; }
     void montre_w_serveur_seul() override { QMutexLocker l(&m); ++montre_seul; }
     void montre_erreurs_liste(int64_t c) override { QMutexLocker l(&m); listes << c; }
@@ -98,6 +104,25 @@ protected:
         QFile f(chemin);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << chemin.toStdString();
         f.write(octets);
+    }
+    // Dates a file a minute back, so that the scan takes it as quiet (written in place, it
+    // would otherwise wait for its settle time).
+    static void vieillit(const QString& chemin)
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << chemin.toStdString();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    // Every regular file of the Instructions folder (those it can).
+    void vieillit_instructions() const
+    {
+        const timespec t[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+        for (const QString& nom : QDir(instructions()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QByteArray chemin = QFile::encodeName(instructions() + u'/' + nom);
+            struct stat st;
+            if (::lstat(chemin.constData(), &st) == 0 && S_ISREG(st.st_mode))
+                ::utimensat(AT_FDCWD, chemin.constData(), t, AT_SYMLINK_NOFOLLOW);
+        }
     }
     static QByteArray lit(const QString& chemin)
     {

@@ -13,7 +13,7 @@ using test_serveur::fichier_utf8;
 
 namespace {
 
-class Traitement : public test_serveur::ServeurTest {
+class Processing : public test_serveur::ServeurTest {
 protected:
     void SetUp() override
     {
@@ -38,7 +38,7 @@ QString transcription(const char* parametre, const QString& donnee)
 
 } // namespace
 
-TEST_F(Traitement, UnFichierScanneDonneUnResultatPublie)
+TEST_F(Processing, AScannedFileGivesAPublishedResult)
 {
     const QString f = depose("a.txt", fichier_utf8("77", "P0110", "123\n"));
     EXPECT_EQ(serveur_traite_fi_tous(f, origine_scan), QString());
@@ -54,7 +54,7 @@ TEST_F(Traitement, UnFichierScanneDonneUnResultatPublie)
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~masque);
 }
 
-TEST_F(Traitement, ChaqueEncodageRevientDansLeSien)
+TEST_F(Processing, EachEncodingAnsweredInItsOwn)
 {
     using plateforme::encodage;
     const QString t1 = transcription("P0110", "1"), t2 = transcription("P0110", "2");
@@ -85,7 +85,7 @@ TEST_F(Traitement, ChaqueEncodageRevientDansLeSien)
     EXPECT_EQ(contenu(instructions()), QStringList());
 }
 
-TEST_F(Traitement, FichiersMalFormesVontAuxErreurs)
+TEST_F(Processing, MalformedFilesGoToErrors)
 {
     struct cas { const char* nom; QByteArray octets; const char* raison; };
     QByteArray etat = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><a>1</a></quorvane>";
@@ -110,7 +110,7 @@ TEST_F(Traitement, FichiersMalFormesVontAuxErreurs)
     EXPECT_EQ(contenu(resultats()), QStringList());
 }
 
-TEST_F(Traitement, FichiersLaissesEnPlacePourUnPassageSuivant)
+TEST_F(Processing, FilesLeftInPlaceForALaterPass)
 {
     const QString vide = depose("vide", {});
     const QString zeros = depose("zeros", QByteArray(20, '\0'));
@@ -120,7 +120,7 @@ TEST_F(Traitement, FichiersLaissesEnPlacePourUnPassageSuivant)
     EXPECT_EQ(contenu(erreurs()), QStringList());
 }
 
-TEST_F(Traitement, TextesDesAutresOrigines)
+TEST_F(Processing, TextsOfTheOtherOrigins)
 {
     const QString mauvais = depose("m.txt", "bonjour");
     const QString interpretation =
@@ -140,7 +140,7 @@ TEST_F(Traitement, TextesDesAutresOrigines)
     EXPECT_EQ(contenu(erreurs()), QStringList());
 }
 
-TEST_F(Traitement, EssaiDepuisLaPageDeProgrammation)
+TEST_F(Processing, TestRunFromTheProgrammingPage)
 {
     const QString f = depose("essai.txt", fichier_utf8("77", "P0110", "1"));
     EXPECT_EQ(serveur_traite_fi_tous(f, origine_test), QStringLiteral("77"));
@@ -148,7 +148,7 @@ TEST_F(Traitement, EssaiDepuisLaPageDeProgrammation)
     EXPECT_TRUE(existe(resultats() + "/Result_77.txt"));
 }
 
-TEST_F(Traitement, FichiersDEtatSelonLOrigine)
+TEST_F(Processing, StateFilesByOrigin)
 {
     const QString f = depose("s.quorvane", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><a>1</a></quorvane>");
     EXPECT_EQ(serveur_traite_fi_tous(f, origine_ligne), QString());
@@ -162,7 +162,7 @@ TEST_F(Traitement, FichiersDEtatSelonLOrigine)
     EXPECT_TRUE(existe(f));
 }
 
-TEST_F(Traitement, ResultatAncienIndestructible)
+TEST_F(Processing, OldResultThatCannotBeRemoved)
 {
     // A folder under the result's name cannot be deleted: nothing is written, the scan stops,
     // and the request is kept in the Errors folder.
@@ -178,7 +178,7 @@ TEST_F(Traitement, ResultatAncienIndestructible)
     EXPECT_EQ(contenu(resultats()), QStringList{"Result_5.txt"});
 }
 
-TEST_F(Traitement, ResultatAncienRemplace)
+TEST_F(Processing, OldResultReplaced)
 {
     ecrit(resultats() + "/Result_5.txt", "ancien contenu beaucoup plus long que le nouveau");
     const QString f = depose("r.txt", fichier_utf8("5", "P0310*", ""));
@@ -186,7 +186,7 @@ TEST_F(Traitement, ResultatAncienRemplace)
     EXPECT_EQ(lit(resultats() + "/Result_5.txt"), QByteArray());
 }
 
-TEST_F(Traitement, DossierDesResultatsInutilisable)
+TEST_F(Processing, ResultsFolderUnusable)
 {
     QDir(resultats()).removeRecursively();
     ecrit(resultats(), "un fichier");
@@ -205,7 +205,7 @@ TEST_F(Traitement, DossierDesResultatsInutilisable)
     EXPECT_TRUE(existe(g));
 }
 
-TEST_F(Traitement, LiensEtFichiersSpeciauxNeSontJamaisOuverts)
+TEST_F(Processing, LinksAndSpecialFilesAreNeverOpened)
 {
     const QString cible = temp.filePath("secret");
     ecrit(cible, fichier_utf8("9", "P0110", "1"));
@@ -227,7 +227,7 @@ TEST_F(Traitement, LiensEtFichiersSpeciauxNeSontJamaisOuverts)
     EXPECT_EQ(contenu(resultats()), QStringList());
 }
 
-TEST_F(Traitement, FichierTropGrandRefuse)
+TEST_F(Processing, TooLargeFileRefused)
 {
     const QString f = instructions() + "/gros";
     ecrit(f, fichier_utf8("9", "P0110", "1"));
@@ -237,7 +237,7 @@ TEST_F(Traitement, FichierTropGrandRefuse)
               "It was transferred to the wrong instructions files folder.");
 }
 
-TEST_F(Traitement, NomAvecFinDeLigneNeFabriquePasDeLigne)
+TEST_F(Processing, NameWithALineEndForgesNoLine)
 {
     const QString f = depose("x\n@forged", "bonjour");
     const QString t = serveur_traite_fi_tous(f, origine_scan);
@@ -245,7 +245,7 @@ TEST_F(Traitement, NomAvecFinDeLigneNeFabriquePasDeLigne)
     EXPECT_TRUE(t.startsWith(QStringLiteral("The file \"x\uFFFD@forged\"")));
 }
 
-TEST_F(Traitement, CheminOperateurMontreLEchec)
+TEST_F(Processing, OperatorPathShowsTheFailure)
 {
     const QString f = depose("m.txt", "bonjour");
     serveur_traite_fi_operateur(f, origine_operateur);

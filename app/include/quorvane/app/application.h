@@ -16,19 +16,11 @@ class QTimer;
 
 namespace app {
 
-// Launch modes (`lancement_reel`).
-enum lancement : int64_t {
-    lancement_sans_reglages = 0, lancement_parametres = 1, lancement_serveur_seul = 2,
-    lancement_previsu = 3, lancement_toutes_fonctions = 5, lancement_fichier = 7,
-    lancement_relance_rapport = 8, lancement_relance_vide = 9,
-};
-
-// Start-up stages (`stade_lancement`).
-enum stade : int64_t {
-    stade_open = 1, stade_toutes_fonctions = 3, stade_interface_prete = 4,
-    stade_serveur_seul_prepare = 5, stade_serveur_seul = 6, stade_quitter_echo = 7,
-    stade_rapport = 8,
-};
+// Launch modes and start-up stages are the server's (the server layer reads them too).
+using serveur::lancement;
+using serveur::stade;
+using enum serveur::lancement;
+using enum serveur::stade;
 
 class application : public QObject, public serveur::hote {
 public:
@@ -72,6 +64,7 @@ public:
     void lancer_interface_operateur() override;
     void reactive_toutes_fenetres() override;
     bool fenetre_affichee() const override;
+    bool operateur_present() const override { return interface_ != nullptr; }
     void montre_w_main() override;
     void montre_w_serveur_seul() override;
     void montre_erreurs_liste(int64_t comment_montrer) override;

@@ -7,18 +7,15 @@
 
 namespace app {
 
-// Delivery of a real run: standard output, the clipboard through the graphical library, and
-// result files of the server's Results folder.
+// Delivery of a real run: standard output, the clipboard, and result files of the server's
+// Results folder. The clipboard text is handed to a detached helper (this program, started with
+// QUORVANE_AIDE_PRESSE_PAPIERS=1) that serves it until another owner replaces it, so that it
+// outlives the run; the delivery counts only once the helper holds the clipboard.
 class livraison_processus : public livraison {
 public:
-    using ecrivain_presse_papiers = bool (*)(const QString*);
-    explicit livraison_processus(ecrivain_presse_papiers presse = nullptr) : presse_(presse) {}
     bool sortie_standard(const QByteArray& octets) override;
     bool presse_papiers(const QString& texte) override;
     bool fichier_resultat(int64_t numero, const QString& texte, plateforme::codage_texte codage) override;
-
-private:
-    ecrivain_presse_papiers presse_;
 };
 
 // The whole run: decides, works, quits; returns the exit status (0 when the results were

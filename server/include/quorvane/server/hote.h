@@ -9,13 +9,26 @@
 
 namespace serveur {
 
+// Launch modes (`lancement_reel`).
+enum lancement : int64_t {
+    lancement_sans_reglages = 0, lancement_parametres = 1, lancement_serveur_seul = 2,
+    lancement_previsu = 3, lancement_toutes_fonctions = 5, lancement_fichier = 7,
+    lancement_relance_rapport = 8, lancement_relance_vide = 9,
+};
+
+// Start-up stages (`stade_lancement`).
+enum stade : int64_t {
+    stade_open = 1, stade_toutes_fonctions = 3, stade_interface_prete = 4,
+    stade_serveur_seul_prepare = 5, stade_serveur_seul = 6, stade_quitter_echo = 7,
+    stade_rapport = 8,
+};
+
 class hote {
 public:
     virtual ~hote() = default;
 
-    // Application object: launch mode in force (1 command line, 2 server only, 5 all functions,
-    // 7 a file given alone, 8 relaunched with a report...), start-up stage (4 interface ready,
-    // 6 server-only window up) and the launch mode of a plain launch (settings file).
+    // Application object: launch mode in force (`lancement`), start-up stage (`stade`) and the
+    // launch mode of a plain launch (settings file).
     virtual int64_t lancement_reel() const { return lancement_reel_; }
     virtual void definit_lancement_reel(int64_t v) { lancement_reel_ = v; }
     virtual int64_t stade_lancement() const { return stade_lancement_; }
@@ -30,6 +43,9 @@ public:
     virtual void reactive_toutes_fenetres() {}
     // Whether a window is on display (the main window or the server-only window).
     virtual bool fenetre_affichee() const { return false; }
+    // Whether an operator can see a blocking error and unlock the scan (windows can be shown).
+    // Without one, the scan sets a blocked file aside, serves the others and tries it again.
+    virtual bool operateur_present() const { return false; }
 
     // Windows, main thread only.
     // Brings the main window forward (shows it, clears its minimised flag, restores the
@@ -59,7 +75,7 @@ public:
     virtual void importe_fichier_etat(const QString& chemin);
 
 private:
-    std::atomic<int64_t> lancement_reel_{5};
+    std::atomic<int64_t> lancement_reel_{lancement_toutes_fonctions};
     std::atomic<int64_t> stade_lancement_{0};
     std::atomic<int64_t> lancement_operateur_{0};
 };

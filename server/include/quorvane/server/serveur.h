@@ -63,6 +63,23 @@ void serveur_fi_path_create(const QString& dossier, const QString& nom, const QS
                             const QString& encodage);
 void serveur_lance_doc_html(const QString& ancre);
 
+// ---- Result file names -------------------------------------------------------------------------
+
+// "Result_<n>.txt": the published answer to process number n, the name clients wait for.
+QString nom_resultat(int64_t numero);
+// The scan's hidden form ".Pre_<n>_<key>.txt", whose key names the instructions file it answers.
+// The scan writes the whole result under it, removes the instructions file, then gives the result
+// its final name: a restart tells from the key which of the last two steps is left to do, so an
+// answer is published once, never lost and never published again for a later request.
+QString nom_resultat_cache(int64_t numero, const QString& nom_instructions);
+// The key of an instructions file's name (16 hexadecimal digits of a digest of its bytes).
+QString cle_instructions(const QString& nom_instructions);
+// The number and key of a hidden scan result's name; false for any other name.
+bool lit_nom_resultat_cache(const QString& nom, int64_t& numero, QString& cle);
+// "-f" first writes "Pre_<n>.txt": it removes no instructions file, so it has nothing to recover,
+// and its visible name is never taken by the scan's recovery for one of its own.
+QString nom_resultat_ligne_commande(int64_t numero);
+
 // ---- Retrying file operations --------------------------------------------------------------
 
 // Time-outs in milliseconds. True when done (or, for delete and move, the item was gone).
@@ -93,6 +110,12 @@ enum origine_fichier : int64_t { origine_p = 0, origine_ligne = 1, origine_scan 
 QString serveur_traite_fi_tous(const QString& f, int64_t origine);
 // Operator path: a failure is shown in the simple error window, kind "D".
 void serveur_traite_fi_operateur(const QString& f, int64_t origine);
+
+// Finishes what a stopped scan left in the Results folder: a hidden result whose instructions file
+// is still in the Instructions folder is published and that file removed; one whose instructions
+// file is gone is published; the scan's own temporary files are removed. At start (demarrage),
+// hidden results of the earlier form ".Pre_<n>.txt" are published too.
+void serveur_reprend_resultats_caches(bool demarrage);
 
 // Largest instructions file (bigger ones are refused with a reason). Its data are streamed, so
 // memory does not grow with it: the cap is what the time to answer and the result's disk space

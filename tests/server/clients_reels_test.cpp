@@ -1,0 +1,257 @@
+// A real server process used the way client programs use it: killed at exact system calls,
+// requests written in place by slow writers and shell scripts, names that are not UTF-8.
+#include "support.h"
+
+#include "quorvane/server/parametre.h"
+#include "quorvane/transcription/transcription.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace serveur;
+
+namespace {
+
+class RealClients : public test_serveur::ServeurTest {
+protected:
+    void SetUp() override
+    {
+        ServeurTest::SetUp();
+        cree_arbre();
+    }
+    void TearDown() override
+    {
+        for (auto& p : serveurs)
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(30000);
+            }
+        ServeurTest::TearDown();
+    }
+
+    // The server process, under strace when strace_arguments are given.
+    QProcess* lance(const QStringList& strace_arguments = {})
+    {
+        serveurs.push_back(std::make_unique<QProcess>());
+        QProcess* p = serveurs.back().get();
+        const QString aide = QStringLiteral(QUORVANE_BUILD_DIR "/aide_serveur");
+        if (strace_arguments.isEmpty()) {
+            p->setProgram(aide);
+        } else {
+            p->setProgram(QStringLiteral("strace"));
+            p->setArguments(QStringList{"-f", "-qq", "-o", "/dev/null"} + strace_arguments + QStringList{aide});
+        }
+        p->start();
+        EXPECT_TRUE(p->waitForStarted(30000));
+        return p;
+    }
+
+    // A client's way: write under a name the scan skips, then rename into place.
+    void depose(const QByteArray& nom, const QByteArray& octets)
+    {
+        const QString temporaire = instructions() + "/_depose";
+        ecrit(temporaire, octets);
+        ASSERT_EQ(::rename(QFile::encodeName(temporaire).constData(),
+                           (QFile::encodeName(instructions()) + '/' + nom).constData()), 0);
+    }
+    QString resultat(int n) const { return resultats() + "/Result_" + QString::number(n) + ".txt"; }
+
+    std::vector<std::unique_ptr<QProcess>> serveurs;
+};
+
+QByteArray transcription(const QList<QByteArray>& donnees, const char* separateur = "\n")
+{
+    classe_objet_transcripteur t;
+    prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
+    QList<QByteArray> l;
+    for (const QByteArray& d : donnees) {
+        if (d.isEmpty()) {
+            l << QByteArray();
+            continue;
+        }
+        t.transcrit(QString::fromUtf8(d));
+        l << t.retour_chaine_resultat.toUtf8();
+    }
+    return l.join(separateur);
+}
+
+QByteArray requete(int n) { return test_serveur::fichier_utf8(QByteArray::number(n), "P0110", "590123412345\n123"); }
+QByteArray attendu(int) { return transcription({"590123412345", "123"}); }
+
+// Counts the times a name is given to a file in a folder (created or renamed into it).
+class compteur_publications {
+public:
+    explicit compteur_publications(const QString& dossier) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(fd_, QFile::encodeName(dossier).constData(), IN_MOVED_TO | IN_CREATE);
+    }
+    ~compteur_publications() { ::close(fd_); }
+    int compte(const QByteArray& nom)
+    {
+        alignas(inotify_event) char tampon[8192];
+        for (ssize_t n; (n = ::read(fd_, tampon, sizeof tampon)) > 0;)
+            for (ssize_t i = 0; i < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(tampon + i);
+                if (e->len > 0 && QByteArray(e->name) == nom)
+                    ++vus_;
+                i += ssize_t(sizeof(inotify_event)) + e->len;
+            }
+        return vus_;
+    }
+
+private:
+    int fd_;
+    int vus_ = 0;
+};
+
+bool strace_disponible() { return !QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty(); }
+
+} // namespace
+
+// Killed just before the instructions file is removed, then restarted later: the answer is
+// published once, and the request is not answered again.
+TEST_F(RealClients, KilledBeforeTheRequestIsRemovedPublishesOnce)
+{
+    if (!strace_disponible())
+        GTEST_SKIP() << "strace is missing";
+    const QString demande = instructions() + "/r5";
+    QProcess* p = lance({"-P", demande, "-e", "trace=unlink,unlinkat", "-e", "inject=unlink,unlinkat:signal=SIGKILL"});
+    depose("r5", requete(5));
+    ASSERT_TRUE(p->waitForFinished(30000));
+    ASSERT_TRUE(existe(demande));
+    ASSERT_FALSE(existe(resultat(5)));
+    // The hidden result waited a while before the restart.
+    for (const QString& nom : contenu(resultats()))
+        vieillit(resultats() + u'/' + nom);
+
+    compteur_publications publications(resultats());
+    lance();
+    depose("sonde", requete(6));
+    ASSERT_TRUE(attend([&] { return existe(resultat(6)) && existe(resultat(5)) && !existe(demande); }));
+    EXPECT_EQ(lit(resultat(5)), attendu(5));
+    EXPECT_EQ(publications.compte("Result_5.txt"), 1);
+    EXPECT_EQ(contenu(resultats()), (QStringList{"Result_5.txt", "Result_6.txt"}));
+}
+
+// Killed at the rename that publishes the result, then restarted at once: the hidden result is
+// published, not lost.
+TEST_F(RealClients, KilledAtThePublishingRenameIsPublishedAtRestart)
+{
+    if (!strace_disponible())
+        GTEST_SKIP() << "strace is missing";
+    // The publishing rename is the one whose source is the hidden result (strace matches a
+    // rename by its first path); its earlier name is given too.
+    QProcess* p = lance({"-P", resultats() + "/" + nom_resultat_cache(5, "r5"), "-P", resultats() + "/.Pre_5.txt",
+                         "-e", "trace=rename,renameat,renameat2", "-e", "inject=rename,renameat,renameat2:signal=SIGKILL"});
+    depose("r5", requete(5));
+    ASSERT_TRUE(p->waitForFinished(30000));
+    ASSERT_FALSE(existe(instructions() + "/r5"));
+    ASSERT_FALSE(existe(resultat(5)));
+
+    lance();
+    depose("sonde", requete(6));
+    ASSERT_TRUE(attend([&] { return existe(resultat(6)); }));
+    EXPECT_EQ(lit(resultat(5)), attendu(5));
+    EXPECT_EQ(contenu(resultats()), (QStringList{"Result_5.txt", "Result_6.txt"}));
+}
+
+// Requests written in place, by a slow writer and by shell scripts that append line by line, are
+// answered from their whole content, never from a part of it.
+TEST_F(RealClients, RequestsWrittenInPlaceAreAnsweredWhole)
+{
+    lance();
+    const QList<QByteArray> donnees{"590123412345", "123", "4006381333931", "12345678901"};
+
+    std::vector<std::unique_ptr<QProcess>> scripts;
+    for (int n = 11; n <= 20; ++n) {
+        QByteArray script = "f='" + QFile::encodeName(instructions()) + "/s" + QByteArray::number(n)
+            + "'; printf '\\302\\247Quorvane\\n' > \"$f\"; echo " + QByteArray::number(n) + " >> \"$f\"; echo P0110 >> \"$f\"";
+        for (const QByteArray& d : donnees)
+            script += "; echo " + d + " >> \"$f\"";
+        scripts.push_back(std::make_unique<QProcess>());
+        scripts.back()->start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromUtf8(script)});
+    }
+    // A slow writer: one line per write, a short gap between them.
+    for (int n = 1; n <= 10; ++n) {
+        QFile f(instructions() + "/w" + QString::number(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xC2\xA7Quorvane\n" + QByteArray::number(n) + "\nP0110");
+        f.flush();
+        for (const QByteArray& d : donnees) {
+            QThread::msleep(20);
+            f.write("\n" + d);
+            f.flush();
+        }
+    }
+    for (auto& s : scripts)
+        ASSERT_TRUE(s->waitForFinished(30000));
+
+    ASSERT_TRUE(attend([&] {
+        for (int n = 1; n <= 20; ++n)
+            if (!existe(resultat(n)))
+                return false;
+        return contenu(instructions()).isEmpty();
+    })) << contenu(instructions()).join(' ').toStdString();
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        // The scripts' last echo ends the file with a line end: one more, empty, datum.
+        EXPECT_EQ(lit(resultat(n)), n <= 10 ? transcription(donnees) : transcription(donnees + QList<QByteArray>{""}));
+    }
+    EXPECT_EQ(contenu(erreurs()), QStringList());
+}
+
+// A name that is not valid UTF-8 is served, moved and reported like any other, under a readable
+// form of its bytes.
+TEST_F(RealClients, NamesThatAreNotUtf8AreServedAndMoved)
+{
+    lance();
+    depose("r\xFF\xFE.txt", requete(30));
+    depose("faux\xE9", "pas une demande");
+    ASSERT_TRUE(attend([&] { return existe(resultat(30)) && contenu(instructions()).isEmpty(); }))
+        << contenu(instructions()).join(' ').toStdString();
+    EXPECT_EQ(lit(resultat(30)), attendu(30));
+    EXPECT_EQ(contenu(erreurs()), QStringList{"faux%E9"});
+    EXPECT_TRUE(attend([&] { return lit(reglages() + "/Quorvane_Server_New_Errors.txt").contains("\"faux%E9\""); }));
+}
+
+// A long request does not hold up a small one dropped while it is being served.
+TEST_F(RealClients, ALongRequestDoesNotHoldUpTheSmallOnes)
+{
+    lance();
+    QByteArray longue = "\xC2\xA7Quorvane\n40\nP0110";
+    constexpr int lignes = 1000000;
+    longue.reserve(longue.size() + 13 * lignes);
+    for (int i = 0; i < lignes; ++i)
+        longue += "\n590123412345";
+
+    // Told when the server opens the long request.
+    const int veille = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(veille, QFile::encodeName(instructions()).constData(), IN_OPEN), 0);
+    depose("long", longue);
+    for (bool ouvert = false; !ouvert;) {
+        alignas(inotify_event) char tampon[8192];
+        const ssize_t n = ::read(veille, tampon, sizeof tampon);
+        ASSERT_GT(n, 0);
+        for (ssize_t i = 0; i < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(tampon + i);
+            ouvert = ouvert || (e->len > 0 && QByteArray(e->name) == "long");
+            i += ssize_t(sizeof(inotify_event)) + e->len;
+        }
+    }
+    ::close(veille);
+
+    depose("petit", requete(41));
+    ASSERT_TRUE(attend([&] { return existe(resultat(41)); }));
+    EXPECT_FALSE(existe(resultat(40)));
+    EXPECT_EQ(lit(resultat(41)), attendu(41));
+    ASSERT_TRUE(attend([&] { return existe(resultat(40)); }, 120000));
+    const QByteArray r = lit(resultat(40));
+    EXPECT_EQ(r.count('\n'), lignes - 1);
+    EXPECT_TRUE(r.startsWith(transcription({"590123412345"}) + '\n'));
+    EXPECT_EQ(contenu(instructions()), QStringList());
+}
