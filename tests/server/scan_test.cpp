@@ -408,8 +408,11 @@ TEST_F(Scan, WithoutOperatorABlockedRequestWaitsAside)
     depose("a", requete(8));
     depose("b", requete(9));
     const QString depot = reglages() + "/Quorvane_Server_New_Errors.txt";
-    ASSERT_TRUE(attend([&] { return existe(resultat(9)) && lit(depot).contains("pre-exists"); }));
-    EXPECT_FALSE(serveur_en_erreur_bloquante);
+    // The blocking mark stands while the outcome is recorded, then goes once the request is set
+    // aside: wait for the whole outcome, never sample it half-way.
+    ASSERT_TRUE(attend([&] {
+        return existe(resultat(9)) && lit(depot).contains("pre-exists") && !serveur_en_erreur_bloquante;
+    }));
     EXPECT_TRUE(existe(instructions() + "/a"));
     ASSERT_TRUE(QDir(resultat(8)).removeRecursively());
     ASSERT_TRUE(attend([&] { return QFileInfo(resultat(8)).isFile(); }));
