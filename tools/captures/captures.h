@@ -35,5 +35,6 @@ int nb_familles();
 void widgets(ecrivain& e);
 void onglets(ecrivain& e);
 void fenetre(ecrivain& e);
+void objectif(ecrivain& e);
 
 } // namespace captures

@@ -7,6 +7,7 @@ constexpr famille familles[] = {
     {"widgets", widgets},
     {"onglets", onglets},
     {"fenetre", fenetre},
+    {"objectif", objectif},
 };
 
 const famille* liste() { return familles; }
