@@ -36,5 +36,6 @@ void widgets(ecrivain& e);
 void onglets(ecrivain& e);
 void fenetre(ecrivain& e);
 void guidage(ecrivain& e);
+void objectif(ecrivain& e);
 
 } // namespace captures

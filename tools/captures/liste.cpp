@@ -8,6 +8,7 @@ constexpr famille familles[] = {
     {"onglets", onglets},
     {"fenetre", fenetre},
     {"guidage", guidage},
+    {"objectif", objectif},
 };
 
 const famille* liste() { return familles; }

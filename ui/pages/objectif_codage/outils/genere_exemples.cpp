@@ -12,10 +12,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSaveFile>
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
@@ -51,11 +53,11 @@ const std::vector<exemple> exemples = {
     {"c25e_itf", {{13, "1540014128876", "", "ItfQ96N", true, true}}},
     {"cs", {{16, "123456", "", "S25Q24L", false}}},
     {"cs_ciphr", {{18, "340093", "", "S25Q24L", false}}},
-    {"c128_o", {{8, "Code 128 AB12345", "", "C128Q24N", true}}},
-    {"c128_a", {{9, "CODE 128 A", "", "C128Q24A", false}}},
-    {"c128_b", {{10, "Code 128 b", "", "C128Q24B", false}}},
+    {"c128_o", {{8, "Ab 1234", "", "C128Q24N", true}}},
+    {"c128_a", {{9, "AB-12", "", "C128Q24A", false}}},
+    {"c128_b", {{10, "Ab-12", "", "C128Q24B", false}}},
     {"c128_c", {{11, "12345678", "", "C128Q24C", false}}},
-    {"c128_ean_GS1", {{12, "(01)15400141288763(10)LOT42", "", "Ean128Q60N", true}}},
+    {"c128_ean_GS1", {{12, "(01)15400141288763", "", "Ean128Q60N", true}}},
     {"c128_cip", {{23, "340093000001", "", "C128Q24N", true}}},
     {"codabar", {{14, "123456", "AB", "CodQ24L", false}}},
     {"msi", {{15, "123456", "", "MsiQ24L", false}}},
@@ -70,17 +72,46 @@ QString famille_de(const QString& dossier, const QString& nom)
     return QFontDatabase::applicationFontFamilies(id).value(0);
 }
 
+// Sizes are given in points on pictures of 72 dots per inch, so that a fractional pixel size
+// keeps the modules whole.
 QFont police(const QString& famille, double pixels)
 {
     QFont f(famille);
-    f.setPixelSize(std::max(1, static_cast<int>(std::floor(pixels))));
+    f.setPointSizeF(pixels);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::NoFontMerging);
     return f;
 }
 
-// The narrowest bar or space, in pixels, of a text set at `pixels` pixels per em.
-double module_mesure(const QString& famille, const QString& texte, int pixels)
+// The module of a barcode font, in ems: every font of a family has the same module at its
+// nominal size (10 mils for the 1D families, 13.33 for EAN/UPC, N/3 mils for ITF-14, the
+// GS1-128 sizes their own).
+double module_em(const QString& nom)
+{
+    const qsizetype q = nom.indexOf(u'Q');
+    const QString famille = nom.left(q);
+    const double n = nom.mid(q + 1).chopped(1).toDouble();
+    if (famille == u"Ean" || famille == u"Upc")
+        return 0.96 / n;
+    if (famille == u"Itf")
+        return 0.024;
+    if (famille == u"Ean128") {
+        static const std::map<int, double> table = {{56, 0.01265}, {57, 0.01492}, {58, 0.01955},
+                                                    {59, 0.02402}, {60, 0.02835}, {90, 0.0315}};
+        return table.at(static_cast<int>(n));
+    }
+    return 0.72 / n;
+}
+
+QImage image_72(int l, int h)
+{
+    QImage i(l, h, QImage::Format_RGB32);
+    i.setDotsPerMeterX(2835);
+    i.setDotsPerMeterY(2835);
+    return i;
+}
+
+[[maybe_unused]] double module_mesure(const QString& famille, const QString& texte, int pixels)
 {
     const QFont f = police(famille, pixels);
     QImage i(static_cast<int>(QFontMetricsF(f).horizontalAdvance(texte)) + 20, pixels + 10,
@@ -130,7 +161,7 @@ int main(int argc, char** argv)
     QString qrc = QStringLiteral("<RCC>\n  <qresource prefix=\"/objectif_codage\">\n");
     QString manifeste;
     for (const exemple& e : exemples) {
-        QImage image(largeur, hauteur, QImage::Format_RGB32);
+        QImage image = image_72(largeur, hauteur);
         image.fill(Qt::white);
         QPainter p(&image);
         const int bande = (hauteur - marge) / static_cast<int>(e.symboles.size());
@@ -151,24 +182,33 @@ int main(int argc, char** argv)
             }
             const QString& imprimer = t.retour_chaine_resultat;
             // As wide as the picture allows, with modules of at most 3 pixels.
-            const double module_em = module_mesure(famille, imprimer, 1000) / 1000.0;
-            const double avance_em = QFontMetricsF(police(famille, 1000)).horizontalAdvance(imprimer) / 1000.0;
+            const double module = module_em(QString::fromLatin1(s.police));
+            QImage mesure = image_72(1, 1);
+            const double avance_em = QFontMetricsF(police(famille, 1000), &mesure).horizontalAdvance(imprimer) / 1000.0;
             const int place_legende = s.legende_texte ? 14 : 0;
-            const double place = largeur - 2 * marge - (s.cadre ? 28 : 0);
-            const double pixels = std::min(3.0 / module_em, place / avance_em);
+            const double place = largeur - 2 * marge - (s.cadre ? 56 : 0);
+            const double ajuste = std::min(3.0, place * module / avance_em);
+            const double pixels = (ajuste >= 2.0 ? std::floor(ajuste) : ajuste) / module;
             const double hauteur_max = bande - place_legende - (s.cadre ? 8 : 2);
             const QFont f = police(famille, pixels);
-            const QFontMetricsF m(f);
+            const QFontMetricsF m(f, &mesure);
             const double w = m.horizontalAdvance(imprimer);
             const double x = std::floor((largeur - w) / 2);
             // Too tall: keep the width, squeeze the bars vertically.
             const double echelle_v = std::min(1.0, hauteur_max / m.height());
             p.save();
             p.translate(x, haut + (s.cadre ? 4 : 0));
-            p.scale(1.0, echelle_v);
-            p.setFont(f);
-            p.setPen(Qt::black);
-            p.drawText(QPointF(0, m.ascent()), imprimer);
+            // The font engine rounds its size to whole pixels: draw at a fixed size and let the
+            // painter scale the outlines, so that every module keeps its exact width.
+            constexpr double base = 100.0;
+            p.scale(pixels / base, echelle_v * pixels / base);
+            QFont f_base = police(famille, base);
+            f_base.setPixelSize(static_cast<int>(base));
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath chemin;
+            chemin.addText(QPointF(0, QFontMetricsF(f_base).ascent()), f_base, imprimer);
+            chemin.setFillRule(Qt::WindingFill);
+            p.fillPath(chemin, Qt::black);
             p.restore();
             const double h_symbole = m.height() * echelle_v;
             if (s.cadre) {
@@ -176,7 +216,7 @@ int main(int argc, char** argv)
                 pen.setWidth(4);
                 p.setPen(pen);
                 p.setBrush(Qt::NoBrush);
-                p.drawRect(QRectF(x - 12, haut + 2, w + 24, h_symbole + 4));
+                p.drawRect(QRectF(x - 26, haut + 2, w + 52, h_symbole + 4));
             }
             if (s.legende_texte) {
                 p.setFont(texte);

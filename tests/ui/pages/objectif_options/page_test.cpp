@@ -1,0 +1,152 @@
+#include "quorvane/core/preferences.h"
+#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
+#include "quorvane/ui/pages/objectif_options/w_details.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char nom[] = "test_ui_objectif_options";
+    static char* argv[] = {nom, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+} // namespace
+
+class OptionsPage : public ::testing::Test {
+protected:
+    std::unique_ptr<csp_objectif_options_1D> page;
+    QStringList diffusions;
+    void SetUp() override
+    {
+        application();
+        transcription_partage::numero_codage_appli = 1;
+        page = std::make_unique<csp_objectif_options_1D>();
+        page->diffuse = [this](const QString& g) { diffusions << g; };
+        page->installe_sources();
+        page->maj_depuis("init");
+    }
+    void TearDown() override
+    {
+        page.reset();
+        transcription_partage::numero_codage_appli = 1;
+    }
+    void codage(int64_t n)
+    {
+        transcription_partage::numero_codage_appli = n;
+        page->maj_depuis("codage");
+    }
+};
+
+TEST_F(OptionsPage, VisibilityFollowsTheCodingAndKeepsValues)
+{
+    codage(3);
+    EXPECT_TRUE(page->cb_controle->isVisibleTo(page.get()));
+    EXPECT_TRUE(page->popup_start_stop->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->popup_start_stop_codabar->isVisibleTo(page.get()));
+    page->cb_controle->setChecked(true);
+    codage(1);
+    EXPECT_FALSE(page->cb_controle->isVisibleTo(page.get()));
+    EXPECT_TRUE(page->cb_controle->isChecked());
+    // The hidden ticked box does not reach the encoders.
+    EXPECT_FALSE(transcription_partage::saisies_courantes().controle);
+    EXPECT_EQ(serveur::serveur_parametre_transcription(), "P0110");
+    codage(3);
+    EXPECT_TRUE(transcription_partage::saisies_courantes().controle);
+    EXPECT_EQ(serveur::serveur_parametre_transcription(), "P0311*");
+    codage(13);
+    EXPECT_TRUE(page->label_sans_detail->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->cb_reserves->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->codage_a_des_options());
+    EXPECT_EQ(page->label_objectif->text(),
+              page->mention_objectif_eol_saisi);
+    EXPECT_TRUE(page->mention_objectif_eol_saisi.startsWith("Coding ITF 14"));
+}
+
+TEST_F(OptionsPage, OperatorChangeBroadcastsOnceWhenLeaving)
+{
+    codage(14);
+    page->popup_start_stop_codabar->setCurrentIndex(3);
+    EXPECT_TRUE(page->saisie_operateur);
+    EXPECT_TRUE(page->label_objectif->text().contains("with start A and stop D with caption"));
+    EXPECT_EQ(transcription_partage::saisies_courantes().chaine_speciale, "AD");
+    page->popup_start_stop->setCurrentIndex(1);
+    EXPECT_EQ(transcription_partage::saisies_courantes().chaine_speciale, "ad");
+    page->cacher("");
+    page->cacher("");
+    EXPECT_EQ(diffusions, QStringList{"options"});
+    EXPECT_FALSE(page->saisie_operateur);
+}
+
+TEST_F(OptionsPage, ImportIsNoOperatorChangeAndRenamesOldKeys)
+{
+    preferences::nouveau_dictionnaire();
+    auto& d = preferences::dictionnaire_parametres();
+    d["objectif_options_cb_reserves"] = "False";
+    d["objectif_options_popup_pzn"] = "1";
+    d["objectif_options_popup_isbn"] = "7";      // out of range: ignored
+    d["unique_popup_fin_ligne"] = "3";
+    page->import_export_parametres("init", "import");
+    EXPECT_FALSE(page->cb_reserves->isChecked());
+    EXPECT_EQ(page->popup_pzn->currentIndex(), 1);
+    EXPECT_EQ(page->popup_isbn->currentIndex(), 0);
+    EXPECT_EQ(page->popup_fins_ligne->currentText(), "MacOS 9 (ascii 13)");
+    EXPECT_FALSE(page->saisie_operateur);
+    page->cacher("");
+    EXPECT_TRUE(diffusions.isEmpty());
+    preferences::nouveau_dictionnaire();
+    page->import_export_parametres("init", "export");
+    EXPECT_EQ(preferences::dictionnaire_parametres().size(), 7);
+    EXPECT_EQ(preferences::dictionnaire_parametres().value("objectif_options_popup_fins_ligne"), "3");
+}
+
+TEST_F(OptionsPage, FileJobLocksEveryOptionControl)
+{
+    page->activer_interface(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{page->cb_reserves, page->cb_controle, page->popup_start_stop,
+             page->popup_start_stop_codabar, page->popup_isbn, page->popup_pzn, page->popup_fins_ligne})
+        EXPECT_FALSE(w->isEnabled());
+    page->activer_interface(true);
+    EXPECT_TRUE(page->popup_pzn->isEnabled());
+}
+
+TEST_F(OptionsPage, DetailsWindowStacksRowsFromTheFlags)
+{
+    w_details w;
+    codage(3);
+    w.maj_interface_f_options();
+    EXPECT_FALSE(w.label_checksum->isVisibleTo(&w));
+    EXPECT_FALSE(w.label_reel->isVisibleTo(&w));
+    EXPECT_EQ(w.label_legende->y(), 10);
+    EXPECT_EQ(w.tf_legende->y(), 33);
+    // The flags follow an option change only when the page is left.
+    page->cb_controle->setChecked(true);
+    w.maj_interface_f_options();
+    EXPECT_FALSE(w.label_checksum->isVisibleTo(&w));
+    page->cacher("");
+    w.maj_interface_f_options();
+    EXPECT_TRUE(w.label_checksum->isVisibleTo(&w));
+    EXPECT_EQ(w.label_legende->y(), 120);
+    EXPECT_EQ(w.tf_legende->y(), 143);
+    page->cb_controle->setChecked(false);
+    codage(6);
+    w.maj_interface_f_options();
+    EXPECT_TRUE(w.label_pas_detail->isVisibleTo(&w));
+    EXPECT_EQ(w.label_pas_detail->pos(), QPoint(10, 14));
+    bool decoche = false;
+    w.decoche_details = [&] { decoche = true; w.hide(); };
+    w.montrer();
+    EXPECT_TRUE(w.isVisible());
+    w.close();
+    EXPECT_TRUE(decoche);
+    EXPECT_FALSE(w.isVisible());
+}

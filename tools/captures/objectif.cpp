@@ -1,0 +1,51 @@
+// The symbology choice page and the transcription options page for a few codings, and the
+// transcription details window with all its rows and with none.
+#include "captures.h"
+#include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
+#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
+#include "quorvane/ui/pages/objectif_options/w_details.h"
+
+#include <QLineEdit>
+
+namespace captures {
+
+void objectif(ecrivain& e)
+{
+    const int64_t avant = transcription_partage::numero_codage_appli.load();
+    csp_objectif_codage codage;
+    for (const auto& [n, etat] : {std::pair{1, "ean_13"}, {13, "itf_14"}, {12, "gs1_128"}, {14, "codabar"}}) {
+        transcription_partage::numero_codage_appli = n;
+        codage.maj_depuis(QStringLiteral("init"));
+        e.ecrit(&codage, QStringLiteral("objectif_codage"), QString::fromLatin1(etat));
+    }
+    codage.indice_codage = 3;
+    codage.maj_depuis(QStringLiteral("page"));
+    e.ecrit(&codage, QStringLiteral("objectif_codage"), QStringLiteral("ean_14"));
+
+    csp_objectif_options_1D options;
+    for (const auto& [n, etat] : {std::pair{1, "ean_13"}, {3, "code_39"}, {8, "code_128"}, {13, "itf_14"},
+                                  {14, "codabar"}, {19, "pzn"}, {20, "isbn"}}) {
+        transcription_partage::numero_codage_appli = n;
+        options.maj_depuis(QStringLiteral("codage"));
+        e.ecrit(&options, QStringLiteral("objectif_options"), QString::fromLatin1(etat));
+    }
+
+    w_details details;
+    transcription_partage::numero_codage_appli = 1;
+    options.maj_depuis(QStringLiteral("codage"));
+    details.tf_checksum->setText(QStringLiteral("7"));
+    details.tf_reel->setText(QStringLiteral("5901234123457"));
+    details.tf_legende->setText(QStringLiteral("5 901234 123457"));
+    for (QLineEdit* c : {details.tf_checksum, details.tf_reel, details.tf_legende})
+        c->setEnabled(true);
+    details.maj_interface_f_options();
+    e.ecrit(&details, QStringLiteral("w_details"), QStringLiteral("ean_13"));
+    transcription_partage::numero_codage_appli = 6;
+    options.maj_depuis(QStringLiteral("codage"));
+    details.maj_interface_f_options();
+    e.ecrit(&details, QStringLiteral("w_details"), QStringLiteral("sans_detail"));
+    transcription_partage::numero_codage_appli = avant;
+}
+
+} // namespace captures

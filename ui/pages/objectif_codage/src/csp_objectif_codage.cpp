@@ -1,0 +1,262 @@
+#include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
+
+#include "quorvane/core/messages.h"
+#include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/pages/objectif_codage/images.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/window/w_main.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using objectif_codage::element_menu;
+
+namespace {
+
+QFont police_controle(int pixels = 13, bool gras = false)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(gras);
+    return f;
+}
+
+// The texts use carriage returns as line breaks; the text areas want line feeds.
+QString lignes(QString t) { return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'); }
+
+QPlainTextEdit* zone_lecture(QWidget* parent)
+{
+    auto* t = new QPlainTextEdit(parent);
+    t->setReadOnly(true);
+    t->setFont(police_controle());
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #E5E5E5; }"));
+    return t;
+}
+
+QLabel* etiquette(const QString& texte, QWidget* parent, bool gras = true)
+{
+    auto* l = new QLabel(texte, parent);
+    l->setFont(police_controle(13, gras));
+    return l;
+}
+
+void remplit_menu(QMenu* m, const element_menu& e, std::map<QAction*, const element_menu*>& actions)
+{
+    for (const element_menu& f : e.enfants) {
+        if (f.enfants.empty()) {
+            actions[m->addAction(f.legende)] = &f;
+        } else {
+            remplit_menu(m->addMenu(f.legende), f, actions);
+        }
+    }
+}
+
+} // namespace
+
+csp_objectif_codage::csp_objectif_codage(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(640, 400);
+    label_titre = etiquette(QStringLiteral("Set the coding of the barcodes"), this);
+    label_titre->setFont(police_controle(24, true));
+    label_titre->setStyleSheet(QStringLiteral("color: #8C0736;"));
+    label_titre->setGeometry(12, 4, 469, 34);
+
+    bt_codage = new QPushButton(QStringLiteral("Coding"), this);
+    bt_codage->setFont(police_controle(13, true));
+    bt_codage->setGeometry(10, 55, 77, 22);
+
+    tf_codage = new QLineEdit(this);
+    tf_codage->setReadOnly(true);
+    tf_codage->setFont(police_controle(13, true));
+    tf_codage->setGeometry(92, 55, 240, 22);
+    tf_codage->setStyleSheet(QStringLiteral("QLineEdit { background: #E5E5E5; }"));
+    tf_codage->installEventFilter(this);
+
+    bt_surf_haut = new QToolButton(this);
+    bt_surf_haut->setArrowType(Qt::UpArrow);
+    bt_surf_haut->setGeometry(336, 55, 14, 11);
+    bt_surf_haut->setFocusPolicy(Qt::NoFocus);
+    bt_surf_bas = new QToolButton(this);
+    bt_surf_bas->setArrowType(Qt::DownArrow);
+    bt_surf_bas->setGeometry(336, 66, 14, 11);
+    bt_surf_bas->setFocusPolicy(Qt::NoFocus);
+
+    lien_objectif_options = new ui::label_lien(this);
+    lien_objectif_options->setText(QStringLiteral("Set the options of transcription"));
+    lien_objectif_options->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lien_objectif_options->setGeometry(386, 54, 242, 20);
+
+    image_exemple = new QLabel(this);
+    image_exemple->setGeometry(11, 126, 300, 150);
+    image_exemple->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    label_legende = etiquette(QString(), this, false);
+    label_legende->setWordWrap(true);
+    label_legende->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_legende->setGeometry(11, 280, 300, 77);
+
+    ta_usage = zone_lecture(this);
+    ta_usage->setGeometry(328, 106, 301, 110);
+    ta_contenu = zone_lecture(this);
+    ta_contenu->setGeometry(327, 244, 301, 110);
+
+    lien_web = new ui::label_lien(this);
+    lien_web->setText(QStringLiteral("More information on the WEB"));
+    lien_web->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lien_web->setGeometry(406, 365, 222, 20);
+
+    bt_aide = new QPushButton(QStringLiteral("Help"), this);
+    bt_aide->setFont(police_controle(13, true));
+    bt_aide->setGeometry(20, 360, 77, 22);
+
+    etiquette(QStringLiteral("Example"), this)->setGeometry(13, 106, 100, 16);
+    etiquette(QStringLiteral("Data to memorize"), this)->setGeometry(328, 224, 169, 16);
+    etiquette(QStringLiteral("Use"), this)->setGeometry(328, 86, 169, 16);
+
+    setTabOrder(bt_codage, tf_codage);
+    setTabOrder(tf_codage, bt_aide);
+
+    choix_menu = [](const element_menu& racine, QPoint p) -> std::optional<element_menu> {
+        QMenu menu;
+        std::map<QAction*, const element_menu*> actions;
+        remplit_menu(&menu, racine, actions);
+        QAction* a = menu.exec(p);
+        if (!a || !actions.count(a))
+            return std::nullopt;
+        return *actions[a];
+    };
+    montrer_page = [](int64_t page, int64_t origine) {
+        if (ui::w_main::existe())
+            ui::w_main::instance().montrer(page, origine);
+    };
+    ouvre_web = [](const QString& chemin) { bibliotheque::lance_html_racine_site(chemin); };
+
+    connect(bt_codage, &QPushButton::pressed, this, [this] {
+        const QPoint p = bt_codage->mapToGlobal(QPoint(0, 0));
+        menu_codage(p.x() + 4, p.y() + 4);
+    });
+    connect(bt_surf_haut, &QToolButton::clicked, this, &csp_objectif_codage::bt_surf_Up);
+    connect(bt_surf_bas, &QToolButton::clicked, this, &csp_objectif_codage::bt_surf_Down);
+    connect(lien_objectif_options, &ui::label_lien::Action, this, [this] { montrer_page(1, 1); });
+    connect(lien_web, &ui::label_lien::Action, this, [this] {
+        const int64_t l = objectif_codage::ligne_du_nom(tf_codage->text());
+        if (l >= 0)
+            ouvre_web(objectif_codage::catalogue()[static_cast<size_t>(l)].web);
+    });
+    affiche_ligne();
+}
+
+bool csp_objectif_codage::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == tf_codage && e->type() == QEvent::MouseButtonPress && tf_codage->isEnabled()) {
+        const QPoint p = tf_codage->mapToGlobal(QPoint(0, 0));
+        menu_codage(p.x(), p.y());
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void csp_objectif_codage::maj_depuis(const QString& genre)
+{
+    if (genre == u"init" || genre == u"pref" || genre == u"etat") {
+        const int64_t l = objectif_codage::ligne_du_numero(transcription_partage::numero_codage_appli.load());
+        indice_codage = l >= 0 ? l : 0;
+    }
+    if (genre == u"init" || genre == u"pref" || genre == u"etat" || genre == u"page")
+        affiche_ligne();
+}
+
+void csp_objectif_codage::affiche_ligne()
+{
+    const auto& c = objectif_codage::catalogue();
+    if (indice_codage < 0 || indice_codage >= static_cast<int64_t>(c.size()))
+        indice_codage = 0;
+    const auto& l = c[static_cast<size_t>(indice_codage)];
+    tf_codage->setText(l.nom);
+    ta_usage->setPlainText(lignes(l.usage));
+    ta_contenu->setPlainText(lignes(l.contenu));
+    const QImage i = objectif_codage::image_exemple(l.image);
+    if (!i.isNull()) {
+        image_exemple->setPixmap(QPixmap::fromImage(i));
+    } else {
+        // No picture among the resources: a frame with the coding's name.
+        QPixmap vide(300, 150);
+        vide.fill(Qt::white);
+        QPainter p(&vide);
+        p.setPen(Qt::gray);
+        p.drawRect(0, 0, 299, 149);
+        p.setFont(police_controle());
+        p.drawText(vide.rect(), Qt::AlignCenter, l.nom);
+        p.end();
+        image_exemple->setPixmap(vide);
+    }
+    label_legende->setText(lignes(l.legende));
+}
+
+bool csp_objectif_codage::teste_valide_saisie(bool silencieux)
+{
+    const auto r = objectif_codage::valide_nom(tf_codage->text());
+    if (r.valide) {
+        transcription_partage::numero_codage_appli = r.numero;
+        return true;
+    }
+    if (!silencieux && !r.message.isEmpty())
+        ui::dialogue().message(r.message);
+    return false;
+}
+
+void csp_objectif_codage::activer_interface(bool b)
+{
+    bt_codage->setEnabled(b);
+    bt_surf_haut->setEnabled(b);
+    bt_surf_bas->setEnabled(b);
+    tf_codage->setEnabled(b);
+}
+
+void csp_objectif_codage::menu_codage(int x, int y)
+{
+    const element_menu racine = objectif_codage::menu_codage();
+    const auto choisi = choix_menu(racine, QPoint(x, y + 4));
+    if (choisi)
+        applique_choix(*choisi);
+}
+
+void csp_objectif_codage::applique_choix(const element_menu& choisi)
+{
+    const QString nom = objectif_codage::nom_designe(choisi);
+    const int64_t l = objectif_codage::ligne_du_nom(nom);
+    if (l < 0)
+        return;
+    indice_codage = l;
+    tf_codage->setText(nom);
+    maj_depuis(QStringLiteral("page"));
+}
+
+void csp_objectif_codage::bt_surf_Up()
+{
+    indice_codage = objectif_codage::ligne_precedente(indice_codage);
+    maj_depuis(QStringLiteral("page"));
+}
+
+void csp_objectif_codage::bt_surf_Down()
+{
+    indice_codage = objectif_codage::ligne_suivante(indice_codage);
+    maj_depuis(QStringLiteral("page"));
+}
+
+namespace objectif_codage {
+
+void inscrit_page()
+{
+    ui::inscrit_page(ui::page_objectif_codage, [](QWidget* parent) { return new csp_objectif_codage(parent); });
+}
+
+} // namespace objectif_codage

@@ -1,0 +1,325 @@
+#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/globales_generiques.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/core/preferences.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/window/w_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <mutex>
+
+using namespace objectif_options;
+
+namespace {
+
+const QString section = QStringLiteral("objectif_options");
+
+QFont police_controle(int pixels = 13, bool gras = true)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(gras);
+    return f;
+}
+
+// Values last read on the main thread, for readers on other threads.
+std::mutex verrou;
+etat_options dernier_etat;
+drapeaux_details drapeaux;
+
+csp_objectif_options_1D* page_installee = nullptr;
+
+etat_options lit_etat()
+{
+    if (page_installee && QThread::currentThread() == page_installee->thread()) {
+        const etat_options e = page_installee->etat();
+        std::lock_guard l(verrou);
+        dernier_etat = e;
+        return e;
+    }
+    std::lock_guard l(verrou);
+    return dernier_etat;
+}
+
+} // namespace
+
+namespace objectif_options {
+
+drapeaux_details drapeaux_courants()
+{
+    std::lock_guard l(verrou);
+    return drapeaux;
+}
+
+void inscrit_page()
+{
+    ui::inscrit_page(ui::page_objectif_options, [](QWidget* parent) {
+        auto* p = new csp_objectif_options_1D(parent);
+        p->installe_sources();
+        return p;
+    });
+}
+
+} // namespace objectif_options
+
+csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(640, 400);
+    auto label = [this](const QString& t, int x, int y, int w, int h, Qt::Alignment a = Qt::AlignLeft) {
+        auto* l = new QLabel(t, this);
+        l->setFont(police_controle());
+        l->setGeometry(x, y, w, h);
+        l->setAlignment(a | Qt::AlignVCenter);
+        return l;
+    };
+    auto lien = [this](const QString& t, int x, int y, int w, int h) {
+        auto* l = new ui::label_lien(this);
+        l->setText(t);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setGeometry(x, y, w, h);
+        return l;
+    };
+    auto popup = [this](int x, int y, int w, int h) {
+        auto* p = new QComboBox(this);
+        p->setFont(police_controle());
+        p->setGeometry(x, y, w, h);
+        return p;
+    };
+    label_titre = label(QStringLiteral("Set the transcription options"), 12, 4, 469, 34);
+    label_titre->setFont(police_controle(24));
+    label_titre->setStyleSheet(QStringLiteral("color: #8C0736;"));
+    label_objectif = label(QString(), 12, 40, 452, 66, Qt::AlignTop);
+    label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_objectif->setStyleSheet(QStringLiteral("color: #8C0736;"));
+    lien_objectif_codage = lien(QStringLiteral("Set the coding"), 499, 40, 126, 20);
+
+    cb_reserves = new QCheckBox(QStringLiteral("Add quiet zones"), this);
+    cb_reserves->setFont(police_controle());
+    cb_reserves->setGeometry(178, 145, 235, 20);
+    cb_reserves->setChecked(true);
+    popup_start_stop = popup(268, 215, 130, 20);
+    popup_start_stop->addItems(lignes_start_stop());
+    popup_start_stop_codabar = popup(404, 215, 60, 20);
+    popup_start_stop_codabar->addItems(lignes_start_stop_codabar());
+    popup_isbn = popup(268, 180, 159, 20);
+    for (const auto& l : lignes_isbn())
+        popup_isbn->addItem(l.texte, l.etiquette);
+    label_sans_detail = label(QStringLiteral("The chosen coding has no transcription option!"), 100, 180, 440,
+                              20, Qt::AlignHCenter);
+    lien_creer_fichier = lien(QStringLiteral("Create a variable printing data file"), 362, 337, 258, 20);
+    lien_transcrire_fichier = lien(QStringLiteral("Transcribe a data file"), 394, 313, 226, 20);
+    lien_transcrire_colonne = lien(QStringLiteral("Transcribe a column"), 460, 288, 161, 20);
+    bt_aide = new QPushButton(QStringLiteral("Help"), this);
+    bt_aide->setFont(police_controle());
+    bt_aide->setGeometry(20, 360, 77, 22);
+    label_start_stop = label(QStringLiteral("Start and stop"), 160, 216, 103, 20, Qt::AlignRight);
+    label_isbn = label(QStringLiteral("ISBN header"), 149, 180, 114, 20, Qt::AlignRight);
+    cb_controle = new QCheckBox(QStringLiteral("Add check char"), this);
+    cb_controle->setFont(police_controle());
+    cb_controle->setGeometry(178, 180, 228, 20);
+    label_fins_ligne = label(QStringLiteral("Line endings"), 170, 180, 94, 21, Qt::AlignRight);
+    popup_fins_ligne = popup(268, 180, 234, 20);
+    for (const auto& l : lignes_fins_ligne())
+        popup_fins_ligne->addItem(l.texte, l.etiquette);
+    lien_creer_unit = lien(QStringLiteral("Create one barcode"), 469, 263, 152, 20);
+    popup_pzn = popup(222, 180, 235, 20);
+    for (const auto& l : lignes_pzn())
+        popup_pzn->addItem(l.texte, l.etiquette);
+    label_pzn = label(QStringLiteral("PZN type"), 127, 180, 91, 20, Qt::AlignRight);
+    lien_transcrire_autre = lien(QStringLiteral("Transcribe from another software"), 380, 362, 240, 20);
+    lien_comprendre_fins_ligne = lien(QStringLiteral("Understand the choice of line ends"), 269, 216, 336, 20);
+    lien_comprendre_fins_ligne->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lien_comprendre_fins_ligne->setToolTip(note_fins_ligne());
+    lien_caracteres_acceptables = lien(QStringLiteral("Allowed chars"), 470, 90, 155, 20);
+
+    setTabOrder(cb_reserves, cb_controle);
+    setTabOrder(cb_controle, popup_start_stop);
+    setTabOrder(popup_start_stop, popup_start_stop_codabar);
+    setTabOrder(popup_start_stop_codabar, popup_isbn);
+    setTabOrder(popup_isbn, popup_fins_ligne);
+    setTabOrder(popup_fins_ligne, bt_aide);
+    setTabOrder(bt_aide, popup_pzn);
+
+    nom_codage = [] {
+        // The name the coding page shows once the coding is validated.
+        const int64_t l = objectif_codage::ligne_du_numero(transcription_partage::numero_codage_appli.load());
+        return l >= 0 ? objectif_codage::catalogue()[static_cast<size_t>(l)].nom : QString();
+    };
+    montrer_page = [](int64_t page, int64_t origine) {
+        if (ui::w_main::existe())
+            ui::w_main::instance().montrer(page, origine);
+    };
+    diffuse = [](const QString& genre) {
+        if (ui::w_main::existe())
+            ui::w_main::instance().maj_depuis(genre);
+    };
+
+    for (QCheckBox* c : {cb_reserves, cb_controle})
+        connect(c, &QCheckBox::toggled, this, [this] {
+            if (globales_generiques::changement_par_operateur())
+                maj_f_saisie_operateur();
+        });
+    for (QComboBox* p : {popup_start_stop, popup_start_stop_codabar, popup_isbn, popup_pzn, popup_fins_ligne})
+        connect(p, &QComboBox::currentIndexChanged, this, [this] {
+            if (globales_generiques::changement_par_operateur())
+                maj_f_saisie_operateur();
+        });
+    const std::pair<ui::label_lien*, int64_t> liens[] = {
+        {lien_objectif_codage, 0}, {lien_creer_unit, 2}, {lien_transcrire_colonne, 3},
+        {lien_transcrire_fichier, 4}, {lien_creer_fichier, 5}, {lien_transcrire_autre, 6}};
+    for (const auto& [l, page] : liens)
+        connect(l, &ui::label_lien::Action, this, [this, page = page] { montrer_page(page, 1); });
+    maj_f_symbologie();
+}
+
+csp_objectif_options_1D::~csp_objectif_options_1D()
+{
+    if (page_installee == this) {
+        transcription_partage::definit_source_saisies({});
+        serveur::definit_source_options({});
+        page_installee = nullptr;
+    }
+}
+
+etat_options csp_objectif_options_1D::etat() const
+{
+    etat_options e;
+    e.cb_reserves = cb_reserves->isChecked();
+    e.cb_controle = cb_controle->isChecked();
+    e.popup_start_stop = popup_start_stop->currentIndex();
+    e.popup_start_stop_codabar = popup_start_stop_codabar->currentIndex();
+    e.popup_isbn = popup_isbn->currentIndex();
+    e.popup_pzn = popup_pzn->currentIndex();
+    e.popup_fins_ligne = popup_fins_ligne->currentIndex();
+    return e;
+}
+
+void csp_objectif_options_1D::installe_sources()
+{
+    page_installee = this;
+    {
+        std::lock_guard l(verrou);
+        dernier_etat = etat();
+    }
+    transcription_partage::definit_source_saisies([] {
+        return saisies_pour(transcription_partage::numero_codage_appli.load(), lit_etat());
+    });
+    serveur::definit_source_options([] {
+        return options_serveur_pour(transcription_partage::numero_codage_appli.load(), lit_etat());
+    });
+}
+
+bool csp_objectif_options_1D::codage_a_des_options() const { return !label_sans_detail->isVisibleTo(this); }
+
+void csp_objectif_options_1D::maj_f_symbologie()
+{
+    const auto v = visibilite_pour(transcription_partage::numero_codage_appli.load());
+    cb_reserves->setVisible(v.cb_reserves);
+    cb_controle->setVisible(v.cb_controle);
+    label_start_stop->setVisible(v.start_stop);
+    popup_start_stop->setVisible(v.start_stop);
+    popup_start_stop_codabar->setVisible(v.start_stop_codabar);
+    label_isbn->setVisible(v.isbn);
+    popup_isbn->setVisible(v.isbn);
+    label_fins_ligne->setVisible(v.fins_ligne);
+    popup_fins_ligne->setVisible(v.fins_ligne);
+    lien_comprendre_fins_ligne->setVisible(v.fins_ligne);
+    label_pzn->setVisible(v.pzn);
+    popup_pzn->setVisible(v.pzn);
+    label_sans_detail->setVisible(v.sans_detail);
+}
+
+void csp_objectif_options_1D::maj_mentions_objectif()
+{
+    const auto m = construit_mentions(transcription_partage::numero_codage_appli.load(), nom_codage(), etat(),
+                                      bibliotheque::eol());
+    mention_objectif_eol_saisi = m.saisi;
+    mention_objectif_eol_ascii = m.ascii;
+    mention_objectif_eol_syntaxe = m.syntaxe;
+    label_objectif->setText(m.saisi);
+    std::lock_guard l(verrou);
+    dernier_etat = etat();
+}
+
+void csp_objectif_options_1D::maj_details()
+{
+    const auto d = details_pour(transcription_partage::numero_codage_appli.load(), cb_controle->isChecked());
+    std::lock_guard l(verrou);
+    drapeaux = d;
+}
+
+void csp_objectif_options_1D::maj_f_saisie_operateur()
+{
+    maj_mentions_objectif();
+    saisie_operateur = true;
+}
+
+void csp_objectif_options_1D::maj_depuis(const QString& genre)
+{
+    if (genre == u"init" || genre == u"pref" || genre == u"etat" || genre == u"codage") {
+        maj_f_symbologie();
+        maj_mentions_objectif();
+        maj_details();
+    }
+}
+
+void csp_objectif_options_1D::cacher(const QString&)
+{
+    if (!saisie_operateur)
+        return;
+    maj_details();
+    diffuse(QStringLiteral("options"));
+    saisie_operateur = false;
+}
+
+void csp_objectif_options_1D::activer_interface(bool b)
+{
+    // Every option control, so that a running file job and the goal sentences keep the values
+    // the job started with.
+    for (QWidget* w : std::initializer_list<QWidget*>{cb_controle, cb_reserves, popup_isbn, popup_start_stop_codabar,
+                                                       popup_start_stop, popup_pzn, popup_fins_ligne})
+        w->setEnabled(b);
+}
+
+void csp_objectif_options_1D::import_export_parametres(const QString&, const QString& sens)
+{
+    const int64_t avant = globales_generiques::Changement_interne.load();
+    ++globales_generiques::Changement_interne;
+    try {
+        auto boite = [&](QCheckBox* c, const QString& nom) {
+            bool v = c->isChecked();
+            if (preferences::parametre_case(nom, v, sens, section))
+                c->setChecked(v);
+        };
+        auto liste = [&](QComboBox* p, const QString& nom) {
+            int64_t i = p->currentIndex();
+            if (preferences::parametre_index_popup(nom, p->count(), i, sens, section))
+                p->setCurrentIndex(static_cast<int>(i));
+        };
+        boite(cb_reserves, QStringLiteral("cb_reserves"));
+        boite(cb_controle, QStringLiteral("cb_controle"));
+        liste(popup_start_stop, QStringLiteral("popup_start_stop"));
+        liste(popup_start_stop_codabar, QStringLiteral("popup_start_stop_codabar"));
+        liste(popup_isbn, QStringLiteral("popup_isbn"));
+        liste(popup_pzn, QStringLiteral("popup_pzn"));
+        if (sens == u"import") {
+            preferences::parametre_renomme(QStringLiteral("unique"), QStringLiteral("popup_fin_ligne"), section,
+                                           QStringLiteral("popup_fins_ligne"));
+            preferences::parametre_renomme(section, QStringLiteral("popup_fin_ligne"), section,
+                                           QStringLiteral("popup_fins_ligne"));
+        }
+        liste(popup_fins_ligne, QStringLiteral("popup_fins_ligne"));
+    } catch (const std::exception&) {
+        bibliotheque::msgdebug(QStringLiteral("Exception en csp_objectif_options_1D.import_export_parametres"));
+    }
+    globales_generiques::Changement_interne = avant;
+    std::lock_guard l(verrou);
+    dernier_etat = etat();
+}
