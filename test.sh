@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test; then a short fuzzing run
 # (build-fuzz/).
-#   QUORVANE_SKIP_FUZZ=1        skips the fuzzing run; QUORVANE_FUZZ_SECONDS sets its length
+#   QUORVANE_SANITIZERS=1  also runs every test under ASan+UBSan (build-asan/) and the tests
+#                          labelled threads under TSan (build-tsan/); a sanitizer report, even
+#                          from a process a test started, fails the run
+#   QUORVANE_SKIP_FUZZ=1   skips the fuzzing run; QUORVANE_FUZZ_SECONDS sets its length
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh --tests
+racine=$PWD
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -12,6 +16,39 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# Runs ctest in build folder $1 (further arguments go to ctest) with the sanitizers writing their
+# reports to files; any report, even from a process a test started, fails the run.
+ctest_sanitise() {
+  local dossier=$1; shift
+  local rapports; rapports=$(mktemp -d)
+  local supp=$racine/tools/sanitizers
+  local statut=0
+  ASAN_OPTIONS="log_path=$rapports/asan:detect_leaks=1:abort_on_error=0" \
+  LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS="log_path=$rapports/ubsan:print_stacktrace=1:halt_on_error=1" \
+  TSAN_OPTIONS="log_path=$rapports/tsan:suppressions=$supp/tsan.supp:second_deadlock_stack=1:history_size=4" \
+    ctest --test-dir "$dossier" --output-on-failure -j "$jobs" "$@" || statut=1
+  if compgen -G "$rapports/*" >/dev/null; then
+    for r in "$rapports"/*; do echo "=== sanitizer report $(basename "$r")"; head -80 "$r"; done
+    statut=1
+  fi
+  rm -rf "$rapports"
+  return $statut
+}
+
+if [ "${QUORVANE_SANITIZERS:-0}" = 1 ]; then
+  # Every test under ASan+UBSan (benchmarks and fuzzers stay out).
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
+  cmake --build build-asan
+  ctest_sanitise build-asan
+  # The threaded tests under TSan (only those are built there).
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
+  cmake --build build-tsan --target tests_fils
+  ctest_sanitise build-tsan -L threads
+fi
 
 # Short libFuzzer runs (long ones by hand: build-fuzz/fuzz_<name> fuzz/corpus/<name>).
 if command -v clang++ >/dev/null && [ "${QUORVANE_SKIP_FUZZ:-0}" != 1 ]; then

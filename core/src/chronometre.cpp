@@ -1,6 +1,7 @@
 #include "quorvane/core/chronometre.h"
 
 #include "quorvane/core/bibliotheque.h"
+#include "textes.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
 
@@ -74,16 +75,16 @@ QString chronometre::en_mots(double microsecondes)
     }
     QString t;
     if (h > 0)
-        t = QString::number(h) + QStringLiteral(" hour") + (h > 1 ? QStringLiteral("s") : QString());
+        t = QString::number(h) + textes_core::texte(textes_core::heure) + (h > 1 ? textes_core::texte(textes_core::pluriel) : QString());
     if (m > 0) {
         if (!t.isEmpty())
             t += QStringLiteral(", ");
-        t += QString::number(m) + QStringLiteral(" minute") + (m > 1 ? QStringLiteral("s") : QString());
+        t += QString::number(m) + textes_core::texte(textes_core::minute) + (m > 1 ? textes_core::texte(textes_core::pluriel) : QString());
     }
     if (!t.isEmpty())
-        t += QStringLiteral(" and ");
+        t += textes_core::texte(textes_core::et);
     if (s > 0 && s < 0.1)
         s = 0.1;
-    return t + bibliotheque::str_format(s, 1, u"=") + QStringLiteral(" second")
-        + (s > 1 ? QStringLiteral("s") : QString());
+    return t + bibliotheque::str_format(s, 1, u"=") + textes_core::texte(textes_core::seconde)
+        + (s > 1 ? textes_core::texte(textes_core::pluriel) : QString());
 }

@@ -1,4 +1,5 @@
 #include "quorvane/core/dialogues.h"
+#include "textes.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
@@ -17,7 +18,7 @@ dialogues_fichiers* dialogues = nullptr;
 std::function<void(const QString&)> alerte;
 QString courant, lecture, ecriture;
 
-const QString titre = QStringLiteral("Quorvane");
+const QString titre = textes_core::texte(textes_core::titre);
 
 QString dossier_de(const QString& fichier) { return QFileInfo(fichier).absolutePath(); }
 
@@ -37,9 +38,8 @@ QString deux_lignes() { return QStringLiteral("\n\n"); }
 
 QString message_dossier_protege()
 {
-    return QStringLiteral("Error !") + deux_lignes()
-        + QStringLiteral("The chosen directory is write-protected, it will not be possible to save a file there!")
-        + deux_lignes() + QStringLiteral("The operation is cancelled!");
+    return textes_core::texte(textes_core::erreur) + deux_lignes() + textes_core::texte(textes_core::dossier_protege) + deux_lignes()
+        + textes_core::texte(textes_core::operation_annulee);
 }
 
 dialogues_fichiers* dialogues_installes()
@@ -143,7 +143,7 @@ std::optional<QString> get_read_fichier(QObject* fenetre, const std::optional<ty
     d.fenetre = fenetre;
     d.dossier_depart = get_dossier(kind);
     d.titre = titre;
-    d.invite = prompt.isEmpty() ? QStringLiteral("Select the file to open !") : prompt;
+    d.invite = prompt.isEmpty() ? textes_core::texte(textes_core::choisir_fichier_ouvrir) : prompt;
     d.type = type;
     const auto choix = dlg->ouvrir(d);
     if (!choix || choix->isEmpty())
@@ -154,7 +154,7 @@ std::optional<QString> get_read_fichier(QObject* fenetre, const std::optional<ty
     const QFileInfo fi(*choix);
     if (fi.isFile() && fi.isReadable())
         return fi.absoluteFilePath();
-    alerte_message(QStringLiteral("File not readable!") + deux_lignes() + QStringLiteral("Open cancelled !"));
+    alerte_message(textes_core::texte(textes_core::fichier_illisible) + deux_lignes() + textes_core::texte(textes_core::ouverture_annulee));
     return std::nullopt;
 }
 
@@ -170,8 +170,8 @@ std::optional<QString> get_save_fichier(QObject* fenetre, const type_fichier& ty
     d.fenetre = fenetre;
     d.dossier_depart = get_dossier(kind);
     d.titre = titre;
-    d.invite = QStringLiteral("Choose a folder and a name for the file to save !");
-    d.nom_propose = nom.isEmpty() ? QStringLiteral("without name") : nom;
+    d.invite = textes_core::texte(textes_core::choisir_fichier_enregistrer);
+    d.nom_propose = nom.isEmpty() ? textes_core::texte(textes_core::sans_nom) : nom;
     const QStringList extensions = type.liste_extensions();
     if (!extensions.isEmpty())
         d.nom_propose += extensions.first();
@@ -187,9 +187,8 @@ std::optional<QString> get_save_fichier(QObject* fenetre, const type_fichier& ty
         return std::nullopt;
     }
     if (fi.exists() && (!fi.isFile() || !fi.isWritable())) {
-        alerte_message(QStringLiteral("Error !") + deux_lignes()
-                       + QStringLiteral("The pre-existing file is write-protected, it will not be possible to overwrite it!")
-                       + deux_lignes() + QStringLiteral("The operation is cancelled!"));
+        alerte_message(textes_core::texte(textes_core::erreur) + deux_lignes() + textes_core::texte(textes_core::fichier_protege) + deux_lignes()
+                       + textes_core::texte(textes_core::operation_annulee));
         return std::nullopt;
     }
     retient(ecriture, dossier);
@@ -208,7 +207,7 @@ std::optional<QString> get_save_folder(QObject* fenetre, QStringView kind, const
     d.fenetre = fenetre;
     d.dossier_depart = get_dossier(kind);
     d.titre = titre;
-    d.invite = prompt.isEmpty() ? QStringLiteral("Choose a folder for the file or files to save !") : prompt;
+    d.invite = prompt.isEmpty() ? textes_core::texte(textes_core::choisir_dossier_enregistrer) : prompt;
     d.bouton = bouton;
     const auto choix = dlg->choisir_dossier(d);
     if (!choix || choix->isEmpty())

@@ -1,4 +1,5 @@
 #include "quorvane/core/messages.h"
+#include "textes.h"
 
 #include "quorvane/core/bibliotheque.h"
 
@@ -78,7 +79,7 @@ void msgdebug(const QString& texte, bool force)
 
 QString texte_erreur_fichier(const QString& ou)
 {
-    return QStringLiteral("An error has been encountered during a file operation!\n\nThe process is canceled.")
+    return textes_core::texte(textes_core::erreur_fichier)
         + eol(2) + QStringLiteral("debug dans le module « ") + ou + QStringLiteral(" »");
 }
 

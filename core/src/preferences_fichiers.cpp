@@ -1,4 +1,5 @@
 #include "quorvane/core/bibliotheque.h"
+#include "textes.h"
 #include "quorvane/core/dialogues.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"
@@ -375,10 +376,9 @@ QString fi_preferences(QStringView mode)
         return {};
     }
     if (mode == u"export")
-        message(QStringLiteral("An error was detected in the record of the state of the software! Error #1"));
+        message(textes_core::texte(textes_core::erreur_etat));
     else if (mode == u"detruit")
-        message(QStringLiteral("Error: the software was unable to delete its prefs file into the directory "
-                               "\"Application Data\" of the current user!"));
+        message(textes_core::texte(textes_core::preferences_indestructibles));
     return {};
 }
 
@@ -423,8 +423,7 @@ void detruit_preferences()
         return;
     QFile::remove(fichier);
     if (QFileInfo::exists(fichier))
-        message(QStringLiteral("Error: the software was unable to delete its prefs file into the directory "
-                               "\"Application Data\" of the current user!"));
+        message(textes_core::texte(textes_core::preferences_indestructibles));
 }
 
 void exporte_fichier_etat()
@@ -436,17 +435,16 @@ void exporte_fichier_etat()
     if (!fichier)
         return;
     if (exporte_xml(*fichier))
-        message(QStringLiteral("The state of the software has been registered!"));
+        message(textes_core::texte(textes_core::etat_enregistre));
     else
-        message(QStringLiteral("An error occurred while writing the file!\n\nThis file may already be opened by "
-                               "another application?\n\nThe operation was aborted!"));
+        message(textes_core::texte(textes_core::ecriture_echouee));
 }
 
 void choisit_importe_fichier_etat()
 {
     QObject* fenetre = participants ? participants->fenetre_principale() : nullptr;
     const auto fichier = bibliotheque::get_read_fichier(fenetre, std::nullopt, u"courant",
-                                                        QStringLiteral("Choose a software state log file!"));
+                                                        textes_core::texte(textes_core::choisir_etat));
     if (fichier)
         importe_fichier_etat(*fichier);
 }
@@ -461,20 +459,20 @@ bool importe_fichier_etat(const QString& fichier)
     nouveau_dictionnaire();
     const int64_t n = importe_xml_depuis_fichier(fichier);
     if (n == -1) {
-        message(QStringLiteral("This file doesn't seem to be a registered state of Quorvane!"));
+        message(textes_core::texte(textes_core::pas_un_etat));
         return false;
     }
     if (n < nb_min_cles_etat) {
-        message(QStringLiteral("This file doesn't seem to be a registered state of Quorvane, or it is damaged!"));
+        message(textes_core::texte(textes_core::etat_abime));
         return false;
     }
     import_export_parametres(u"etat", u"import");
     if (participants)
         participants->maj_depuis(u"etat");
     if (nb_preferences_fi_etat_exportees < exportables)
-        message(QStringLiteral("The set of Quorvane has been partially restored!"));
+        message(textes_core::texte(textes_core::etat_partiel));
     else
-        message(QStringLiteral("The set of Quorvane has been totaly restored!"));
+        message(textes_core::texte(textes_core::etat_complet));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "quorvane/files/ecrivain.h"
+#include "textes.h"
 
 #include <QSaveFile>
 
@@ -72,7 +73,7 @@ ArrayOutputStream::~ArrayOutputStream()
 
 QString ArrayOutputStream::texte_erreur_guillemets()
 {
-    return QStringLiteral("Error: quotes needed");
+    return textes_fichiers::texte(textes_fichiers::guillemets_necessaires);
 }
 
 bool ArrayOutputStream::vide_tampon()

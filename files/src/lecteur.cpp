@@ -1,5 +1,6 @@
 #include "quorvane/files/lecteur.h"
 #include "quorvane/files/questions.h"
+#include "textes.h"
 
 #include "quorvane/core/bibliotheque.h"
 
@@ -226,10 +227,7 @@ inline bool ArrayInputStream::a_la_fin()
 
 QString ArrayInputStream::message_ligne_longue(std::int64_t k)
 {
-    return QString::number(k * caracteres_par_question)
-           + QStringLiteral(" characters have been read from the input data file without any end of "
-                            "line has been found!\n\nThe selected coding for this file does not "
-                            "appear correctly or this file does not appear to be structured!");
+    return QString::number(k * caracteres_par_question) + textes_fichiers::texte(textes_fichiers::ligne_longue);
 }
 
 bool ArrayInputStream::demande_poursuivre(std::int64_t k)
@@ -237,10 +235,10 @@ bool ArrayInputStream::demande_poursuivre(std::int64_t k)
     const QString message = message_ligne_longue(k);
     const QString reponse = jauge_thread_pointeur
         ? jauge_thread_pointeur->affiche_annuler_poursuivre(message)
-        : questions_operateur::proposition_multi_boutons(message, QStringLiteral("Cancel"),
-                                                         QStringLiteral("Go on"), QString(),
+        : questions_operateur::proposition_multi_boutons(message, textes_fichiers::texte(textes_fichiers::annuler),
+                                                         textes_fichiers::texte(textes_fichiers::poursuivre), QString(),
                                                          QString());
-    return reponse == QLatin1String("Go on");
+    return reponse == QStringView(textes_fichiers::poursuivre);
 }
 
 void ArrayInputStream::maj_Nb_colonnes_maxi(std::int64_t n)

@@ -1,4 +1,5 @@
 #include "quorvane/files/types_fichiers.h"
+#include "textes.h"
 
 #include <QFileInfo>
 #include <mutex>
@@ -16,6 +17,8 @@ bool descripteur_type_fichier::reconnait(const QString& chemin) const
             return true;
     return false;
 }
+
+using textes_fichiers::texte;
 
 namespace ensemble_fichiers_drop {
 namespace {
@@ -42,12 +45,12 @@ void construit_jeu()
 {
     ensemble& j = le_jeu();
     const QStringList conformite{QStringLiteral("public.data"), QStringLiteral("public.content")};
-    j.natif = {QStringLiteral("Quorvane"), {QStringLiteral(".quorvane")}, QStringLiteral("qvrn"),
+    j.natif = {texte(textes_fichiers::type_natif), {QStringLiteral(".quorvane")}, QStringLiteral("qvrn"),
                QStringLiteral("qvrn"), QString(),
                QLatin1String(prefixe_identifiant) + QStringLiteral("quorvane"), conformite, true};
-    j.texte = {QStringLiteral("Generic Text"), {QStringLiteral(".txt")}, QStringLiteral("TEXT"),
+    j.texte = {texte(textes_fichiers::type_texte), {QStringLiteral(".txt")}, QStringLiteral("TEXT"),
                QStringLiteral("????"), QString(), QStringLiteral("public.text"), conformite, false};
-    j.csv = {QStringLiteral("CSV Text"), {QStringLiteral(".csv")}, QStringLiteral("TEXT"),
+    j.csv = {texte(textes_fichiers::type_csv), {QStringLiteral(".csv")}, QStringLiteral("TEXT"),
              QStringLiteral("????"), QStringLiteral("text/csv"), QStringLiteral("public.text"),
              conformite, false};
     j.tous = {&j.natif, &j.texte, &j.csv};
@@ -94,23 +97,23 @@ bibliotheque::type_fichier filetype_table(std::int64_t delimiteur)
     bibliotheque::type_fichier t;
     switch (delimiteur) {
     case 9:
-        t.nom = QStringLiteral("Text (delimiter: tab)");
+        t.nom = texte(textes_fichiers::texte_tabulation);
         t.extensions = QStringLiteral(".txt");
         break;
     case 44:
-        t.nom = QStringLiteral("Text (delimiter: comma)");
+        t.nom = texte(textes_fichiers::texte_virgule);
         t.extensions = QStringLiteral(".csv;.txt");
         break;
     case 59:
-        t.nom = QStringLiteral("Text (delimiter: colon)");
+        t.nom = texte(textes_fichiers::texte_point_virgule);
         t.extensions = QStringLiteral(".csv;.txt");
         break;
     case 124:
-        t.nom = QStringLiteral("Text (delimiter: vertical bar)");
+        t.nom = texte(textes_fichiers::texte_barre);
         t.extensions = QStringLiteral(".txt");
         break;
     default:
-        t.nom = QStringLiteral("Text");
+        t.nom = texte(textes_fichiers::texte_simple);
         t.extensions = QStringLiteral(".txt");
         break;
     }

@@ -1,4 +1,5 @@
 #include "quorvane/fonts/bibliotheque_polices.h"
+#include "textes.h"
 #include "quorvane/fonts/catalogue.h"
 #include "quorvane/fonts/services.h"
 #include "quorvane/platform/chemins.h"
@@ -111,20 +112,17 @@ std::unique_ptr<base_polices> database_polices_ouvrir(bool creer, bool afficher,
         return base;
     if (creer || afficher) {
         if (r == ouverture_refusee) {
-            const QString lien = QStringLiteral("Download the last version");
+            const QString lien = textes_polices::texte(textes_polices::telecharger);
             const QString choix = services().proposition_bouton_lien
                 ? services().proposition_bouton_lien(
-                      QStringLiteral("A failing has been detected in the Quorvane installation.\n\n"
-                                     "Download the latest version and then start the installation "
-                                     "again."),
-                      QStringLiteral("Cancel"), lien, QString())
+                      textes_polices::texte(textes_polices::installation_defaillante),
+                      textes_polices::texte(textes_polices::annuler), lien, QString())
                 : QString();
             if (choix == lien && services().lance_html_racine_site)
                 services().lance_html_racine_site(QStringLiteral("telecharger.html#quorvane"));
         } else if (r == ouverture_erreur_fichier) {
             if (services().message)
-                services().message(QStringLiteral("An error has been encountered during a file "
-                                                  "operation!\n\nThe process is canceled."),
+                services().message(textes_polices::texte(textes_polices::erreur_fichier),
                                    QString(), 0);
         } else {
             debug(QStringLiteral("Erreur n° %1 dans la fonction database_polices_ouvrir").arg(r));

@@ -1,4 +1,5 @@
 #include "interne.h"
+#include "textes.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts/registre.h"
 #include "quorvane/platform/chemins.h"
@@ -36,9 +37,8 @@ void desinstalle_polices_selon_tableaux(QStringList& noms,
     const QList<QPair<QString, QString>> faces = registre::familles_et_fichiers(&ok);
     if (!ok) {
         if (depuis == depuis_page_manuelle && services().message)
-            services().message(QStringLiteral("An error seems to have occurred while uninstalling a "
-                                              "font while uninstalling one or more fonts!")
-                                   + QStringLiteral("\n\nThe operation is canceled!"),
+            services().message(textes_polices::texte(textes_polices::erreur_desinstallation_en_cours)
+                                   + textes_polices::texte(textes_polices::operation_annulee),
                                QString(), 0);
         return;
     }
@@ -107,16 +107,16 @@ void desinstalle_polices_selon_tableaux(QStringList& noms,
     QString rapport;
     if (succes == 0)
         rapport = demandees == 1
-            ? QStringLiteral("An error seems to have occurred while uninstalling a font!")
-            : QStringLiteral("An error seems to have occurred while uninstalling some fonts!");
+            ? textes_polices::texte(textes_polices::erreur_desinstallation_une)
+            : textes_polices::texte(textes_polices::erreur_desinstallation_plusieurs);
     else if (echecs != 0)
-        rapport = QStringLiteral("An error seems to have occurred while uninstalling some fonts!")
-            + QStringLiteral("\n\nFor the ") + QString::number(demandees)
-            + QStringLiteral(" fonts to uninstall, ")
-            + (succes == 1 ? QStringLiteral("only one file could be uninstalled")
-                           : QStringLiteral("only ") + QString::number(succes)
-                                 + QStringLiteral(" files could be uninstalled"))
-            + QStringLiteral(".");
+        rapport = textes_polices::texte(textes_polices::erreur_desinstallation_plusieurs)
+            + textes_polices::texte(textes_polices::pour_les) + QString::number(demandees)
+            + textes_polices::texte(textes_polices::polices_a_desinstaller)
+            + (succes == 1 ? textes_polices::texte(textes_polices::un_seul_fichier_desinstalle)
+                           : textes_polices::texte(textes_polices::seulement) + QString::number(succes)
+                                 + textes_polices::texte(textes_polices::fichiers_desinstalles))
+            + textes_polices::texte(textes_polices::point);
     if (rapport.isEmpty())
         return;
     if (services().message)

@@ -1,4 +1,5 @@
 #include "quorvane/fonts/polices.h"
+#include "textes.h"
 #include "quorvane/platform/chemins.h"
 
 #include <QDir>
@@ -104,10 +105,8 @@ QString fi_dossier_polices_installation(enum_polices_statut statut, bool ecritur
     QString d = cote_utilisateur ? fi_dossier_polices_utilisateur() : fi_dossier_polices_ordinateur();
     if (d.isEmpty()) {
         affiche(afficher, cote_utilisateur
-                              ? QStringLiteral("For indeterminate reason, the user's library font "
-                                               "folder is inaccessible.\n\nThe operation is canceled.")
-                              : QStringLiteral("For indeterminate reason, the computer's library font "
-                                               "folder is inaccessible.\n\nThe operation is canceled."));
+                              ? textes_polices::texte(textes_polices::dossier_utilisateur_inaccessible)
+                              : textes_polices::texte(textes_polices::dossier_ordinateur_inaccessible));
         return {};
     }
     if (statut == statut_ordinateur_quorvane || statut == statut_utilisateur_quorvane) {
@@ -131,15 +130,11 @@ QString fi_dossier_polices_installation(enum_polices_statut statut, bool ecritur
         }
     }
     if (ecriture && !inscriptible(d)) {
-        affiche(afficher, QStringLiteral("The currently running session does not have write rights "
-                                         "to the installation folder of the font(s) to be "
-                                         "processed. \n\nThis operation is cancelled!"));
+        affiche(afficher, textes_polices::texte(textes_polices::pas_de_droit_ecriture));
         return {};
     }
     if (!ecriture && !lisible(d)) {
-        affiche(afficher, QStringLiteral("The currently running session does not have read rights "
-                                         "in the installation folder of the font(s) to be "
-                                         "processed. \n\nThis operation is cancelled!"));
+        affiche(afficher, textes_polices::texte(textes_polices::pas_de_droit_lecture));
         return {};
     }
     return d;

@@ -1,4 +1,5 @@
 #include "quorvane/fonts/bibliotheque_polices.h"
+#include "textes.h"
 #include "quorvane/fonts/polices.h"
 
 #include <QDir>
@@ -12,30 +13,27 @@ QString texte_rapport_enregistrement(const QStringList& noms, int64_t enregistre
     const int64_t echouees = noms.size() - enregistrees - deja_la;
     const bool une = noms.size() == 1;
     const QString nom = noms.value(0);
-    const QString dossier = QStringLiteral(" in the chosen folder!");
+    const QString dossier = textes_polices::texte(textes_polices::dans_le_dossier_choisi);
     QStringList phrases;
     if (enregistrees != 0)
-        phrases << (une ? QStringLiteral("The font ") + nom
-                              + QStringLiteral(" has been recorded as a file, leaving you to "
-                                               "install it by the means of your choice")
+        phrases << (une ? textes_polices::texte(textes_polices::la_police) + nom
+                              + textes_polices::texte(textes_polices::police_enregistree)
                     : enregistrees == 1
-                    ? QStringLiteral("1 font has been recorded as a file, leaving you to install "
-                                     "it by the means of your choice")
+                    ? textes_polices::texte(textes_polices::une_police_enregistree)
                     : QString::number(enregistrees)
-                        + QStringLiteral(" fonts were recorded as files, leaving you to install "
-                                         "them by the means of your choice"));
+                        + textes_polices::texte(textes_polices::polices_enregistrees));
     if (deja_la != 0)
-        phrases << (une ? QStringLiteral("The font ") + nom
-                              + QStringLiteral(" was already recorded as a file") + dossier
-                    : deja_la == 1 ? QStringLiteral("1 font was already recorded as a file") + dossier
+        phrases << (une ? textes_polices::texte(textes_polices::la_police) + nom
+                              + textes_polices::texte(textes_polices::police_deja_enregistree) + dossier
+                    : deja_la == 1 ? textes_polices::texte(textes_polices::une_police_deja_enregistree) + dossier
                                    : QString::number(deja_la)
-                            + QStringLiteral(" fonts were already recorded as files") + dossier);
+                            + textes_polices::texte(textes_polices::polices_deja_enregistrees) + dossier);
     if (echouees != 0)
-        phrases << (une ? QStringLiteral("The font ") + nom
-                              + QStringLiteral(" could not be recorded as a file") + dossier
-                    : echouees == 1 ? QStringLiteral("1 font could not be recorded as a file") + dossier
+        phrases << (une ? textes_polices::texte(textes_polices::la_police) + nom
+                              + textes_polices::texte(textes_polices::police_non_enregistree) + dossier
+                    : echouees == 1 ? textes_polices::texte(textes_polices::une_police_non_enregistree) + dossier
                                     : QString::number(echouees)
-                            + QStringLiteral(" fonts could not be recorded as files") + dossier);
+                            + textes_polices::texte(textes_polices::polices_non_enregistrees) + dossier);
     return phrases.join(QStringLiteral("\n\n"));
 }
 
@@ -44,8 +42,8 @@ void enregistre_polices(const QStringList& noms, QObject* fenetre)
     if (noms.isEmpty() || !services().get_save_folder)
         return;
     const QString dossier = services().get_save_folder(
-        fenetre, QStringLiteral("courant"), QStringLiteral("Choose this folder"),
-        QStringLiteral("Choose a folder for the font file(s) to record !"), QString());
+        fenetre, QStringLiteral("courant"), textes_polices::texte(textes_polices::choisir_ce_dossier),
+        textes_polices::texte(textes_polices::choisir_dossier_enregistrement), QString());
     if (dossier.isEmpty())
         return;
     auto base = database_polices_ouvrir(false, true);
@@ -64,10 +62,10 @@ void enregistre_polices(const QStringList& noms, QObject* fenetre)
             ++enregistrees;
     }
     base.reset();
-    const QString lien = QStringLiteral("Open recording folder");
+    const QString lien = textes_polices::texte(textes_polices::ouvrir_dossier_enregistrement);
     const QString choix = services().proposition_bouton_lien
         ? services().proposition_bouton_lien(texte_rapport_enregistrement(noms, enregistrees, deja_la),
-                                             QStringLiteral("OK"), lien, QString())
+                                             textes_polices::texte(textes_polices::ok), lien, QString())
         : QString();
     if (choix == lien && services().ouvrir_dossier)
         services().ouvrir_dossier(dossier);

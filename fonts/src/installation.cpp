@@ -1,4 +1,5 @@
 #include "quorvane/fonts/bibliotheque_polices.h"
+#include "textes.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts/registre.h"
 
@@ -177,26 +178,24 @@ QString texte_message_installation(int64_t s, int64_t e, const QString& nom)
 {
     const QString t = QString::number(s + e);
     const QString erreur_plusieurs =
-        QStringLiteral("An error seems to have occurred while installing some fonts!");
+        textes_polices::texte(textes_polices::erreur_installation_plusieurs);
     if (s == 0)
-        return e == 1 ? QStringLiteral("An error seems to have occurred while installing a font!")
+        return e == 1 ? textes_polices::texte(textes_polices::erreur_installation_une)
                       : erreur_plusieurs;
     if (e >= 1) {
         if (s == 1)
-            return erreur_plusieurs + QStringLiteral("\n\nOnly 1 font out of ") + t
-                + QStringLiteral(" seems to have been installed!");
-        return erreur_plusieurs + QStringLiteral("\n\nOnly ") + QString::number(s)
-            + QStringLiteral(" fonts out of ") + t + QStringLiteral(" seem to have been installed!");
+            return erreur_plusieurs + textes_polices::texte(textes_polices::une_police_sur) + t
+                + textes_polices::texte(textes_polices::semble_installee);
+        return erreur_plusieurs + textes_polices::texte(textes_polices::seulement_) + QString::number(s)
+            + textes_polices::texte(textes_polices::polices_sur) + t + textes_polices::texte(textes_polices::semblent_installees);
     }
     if (s == 1)
-        return QStringLiteral("Installation done!") + eol() + eol()
-            + QStringLiteral("If you do not see the font ") + eol() + eol() + QStringLiteral("    ")
+        return textes_polices::texte(textes_polices::installation_faite) + eol() + eol()
+            + textes_polices::texte(textes_polices::si_vous_ne_voyez_pas_la_police) + eol() + eol() + textes_polices::texte(textes_polices::retrait)
             + nom + eol() + eol()
-            + QStringLiteral("in the software where you want to view it, quit this software (not "
-                             "Quorvane!) then restart it.");
-    return QStringLiteral("Installation done!") + eol() + eol()
-        + QStringLiteral("If you do not see the newly installed fonts in the software where you "
-                         "want to view them, quit this software (not Quorvane!) then restart it.");
+            + textes_polices::texte(textes_polices::quittez_le_logiciel_une);
+    return textes_polices::texte(textes_polices::installation_faite) + eol() + eol()
+        + textes_polices::texte(textes_polices::quittez_le_logiciel_plusieurs);
 }
 
 void installe_polices_selon_tableaux_message()

@@ -23,6 +23,7 @@ TEST(TexteAides, EndsOfLineAndProductWord)
 
 TEST(TexteAides, MonthNamesAndEnglishDate)
 {
+    // Month names from the English and French calendars; dates worked by hand.
     struct Cas { int64_t mois; const char16_t* langue; const char* attendu; };
     const Cas cas[] = {{1, u"en", "January"},  {12, u"en", "December"}, {2, u"fr", "février"},
                        {8, u"fr", "août"},     {12, u"fr", "décembre"}, {0, u"en", "erreur"},
@@ -62,6 +63,7 @@ TEST(NombreAides, IntegerTestsOnDoubles)
 
 TEST(NombreAides, StrFormatRoundsByModeWithoutGrouping)
 {
+    // Rows worked by hand from the rounding modes that bibliotheque.h describes.
     struct Cas { double x; int64_t n; const char16_t* mode; const char* attendu; const char* virgule; };
     const Cas cas[] = {
         {12.344, 2, u"=", "12.34", "12,34"},   {7.25, 1, u"-", "7.2", "7,2"},

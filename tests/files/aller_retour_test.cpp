@@ -84,7 +84,7 @@ QList<QStringList> enregistrements_pour(bool unicode, bool tout, std::int64_t de
     return r;
 }
 
-TEST(AllerRetour, ToutesLesCombinaisons)
+TEST(AllerRetour, EveryCombinationRoundTrips)
 {
     QTemporaryDir d;
     int combinaisons = 0;

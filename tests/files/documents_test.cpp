@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(SortieRtf, DocumentsDUnCode)
+TEST(SortieRtf, DocumentsOfOneCode)
 {
     sortie_rtf a(QStringLiteral("C128Q24C"), 24);
     EXPECT_EQ(a.creer_un_traitement_de_texte(QStringLiteral("ABC")),
@@ -17,7 +17,7 @@ TEST(SortieRtf, DocumentsDUnCode)
     EXPECT_EQ(vide.resultat_colonne(), "{\\rtf1\\ansi\n{\\fonttbl{\\f0\\fnil F;}}\n\n}");
 }
 
-TEST(SortieRtf, Colonnes)
+TEST(SortieRtf, Columns)
 {
     struct Ligne { const char* texte; bool erreur; };
     const Ligne lignes[] = {{"X", false}, {"Y", false}, {"E", true}, {"Z", false}};
@@ -44,8 +44,10 @@ TEST(SortieRtf, Colonnes)
     EXPECT_FALSE(c.resultat_colonne().contains("Arial"));
 }
 
-TEST(SortieRtf, Echappement)
+TEST(SortieRtf, Escaping)
 {
+    // Escapes as Microsoft's RTF 1.9.1 reference defines them: \'hh for a Windows-1252 byte,
+    // \uN (signed 16-bit, one per UTF-16 unit) after \uc0 for the rest.
     struct Cas { const char16_t* texte; const char* attendu; };
     const Cas cas[] = {
         {u"a{b}c\\d", "a\\{b\\}c\\\\d"},
@@ -64,8 +66,10 @@ TEST(SortieRtf, Echappement)
     }
 }
 
-TEST(SortieCsv, Cellule)
+TEST(SortieCsv, Cell)
 {
+    // Quoting as RFC 4180 gives it (a field with a delimiter, quote or line break is enclosed,
+    // its quotes doubled); the other line breaks are treated as CR LF is.
     struct Cas { const char16_t* texte; const char16_t* attendu; };
     const Cas cas[] = {
         {u"ABC", u"ABC"},
@@ -87,7 +91,7 @@ TEST(SortieCsv, Cellule)
     }
 }
 
-TEST(SortieCsv, Colonne)
+TEST(SortieCsv, Column)
 {
     sortie_csv s;
     EXPECT_EQ(s.resultat_colonne(), "");
@@ -102,7 +106,7 @@ namespace {
 
 const QString tete = "<!DOCTYPE html>\n<html>\n<head>\n<title>Quorvane barcode</title>\n";
 
-TEST(SortieHtml, DocumentsDUnCode)
+TEST(SortieHtml, DocumentsOfOneCode)
 {
     sortie_html h(QStringLiteral("C128Q24C"), 24);
     EXPECT_EQ(h.creer_un_traitement_de_texte(QStringLiteral("A&B")),
@@ -113,7 +117,7 @@ TEST(SortieHtml, DocumentsDUnCode)
     EXPECT_FALSE(h.creer_un_tableur(QStringLiteral("x")).contains("<style>"));
 }
 
-TEST(SortieHtml, Colonnes)
+TEST(SortieHtml, Columns)
 {
     const QString style_ok = "<style>\n.ok {font-family: C128Q24C; font-size: 24pt;}\n";
     const QString style_er = ".er {font-family: Arial, sans-serif; font-size: 11pt;}\n";

@@ -32,7 +32,7 @@ struct Ligne {
     bool fin_ligne = false;
 };
 
-TEST(Ecrivain, SeparationDesEnregistrements)
+TEST(Ecrivain, RecordsAreSeparated)
 {
     struct Cas {
         const char* nom;
@@ -68,7 +68,7 @@ TEST(Ecrivain, SeparationDesEnregistrements)
     }
 }
 
-TEST(Ecrivain, FormeEcriteSelonLeModeEtLeType)
+TEST(Ecrivain, WrittenFormFollowsModeAndType)
 {
     struct Cas {
         const char* nom;
@@ -122,7 +122,7 @@ TEST(Ecrivain, FormeEcriteSelonLeModeEtLeType)
     }
 }
 
-TEST(Ecrivain, OperationsDeProtection)
+TEST(Ecrivain, QuotingOperations)
 {
     ArrayOutputStream e(QString(), QStringLiteral("Unicode UTF-8"), 124, QStringLiteral("\n"), si_necessaire);
     struct Cas {
@@ -149,12 +149,14 @@ TEST(Ecrivain, OperationsDeProtection)
     }
 }
 
-TEST(Ecrivain, OctetsDeChaqueEncodage)
+TEST(Ecrivain, BytesOfEachEncoding)
 {
     struct Cas {
         const char* nom;
         QByteArray attendu;   // of the record "é€" then the record "z", separated by LF
     };
+    // Bytes from the Unicode Consortium mapping tables (ROMAN.TXT, CP1252.TXT) and the UTF-8
+    // and UTF-16 encoding forms of the Unicode Standard.
     const Cas cas[] = {
         {"Mac Roman", "\x8E\xDB\nz"},
         {"Windows Latin 1", "\xE9\x80\nz"},
@@ -180,7 +182,7 @@ TEST(Ecrivain, OctetsDeChaqueEncodage)
     }
 }
 
-TEST(Ecrivain, TypesManquantsNeLaissentPasDeLigneVide)
+TEST(Ecrivain, MissingTypesLeaveNoEmptyLine)
 {
     QTemporaryDir d;
     const QString f = d.filePath("t.txt");
@@ -194,7 +196,7 @@ TEST(Ecrivain, TypesManquantsNeLaissentPasDeLigneVide)
     EXPECT_EQ(lit_octets(f), "r1\nr2");
 }
 
-TEST(Ecrivain, LeFichierParaitCompletALaFermeture)
+TEST(Ecrivain, FileAppearsOnlyCompleteOnClose)
 {
     QTemporaryDir d;
     const QString f = essai::ecrit_fichier(d, "sortie.txt", "ancien contenu");
@@ -214,7 +216,7 @@ TEST(Ecrivain, LeFichierParaitCompletALaFermeture)
     EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sortie.txt"});
 }
 
-TEST(Ecrivain, DestructionSansFermetureGardeLeContenu)
+TEST(Ecrivain, DestructionWithoutCloseKeepsTheContent)
 {
     QTemporaryDir d;
     const QString f = d.filePath("d.txt");
@@ -226,7 +228,7 @@ TEST(Ecrivain, DestructionSansFermetureGardeLeContenu)
     EXPECT_EQ(lit_octets(f), "x");
 }
 
-TEST(Ecrivain, DroitsDuFichierSelonLeMasque)
+TEST(Ecrivain, FileRightsFollowTheUmask)
 {
     QTemporaryDir d;
     const QString f = d.filePath("droits.txt");
@@ -250,7 +252,7 @@ TEST(Ecrivain, DroitsDuFichierSelonLeMasque)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST(Ecrivain, CreationImpossible)
+TEST(Ecrivain, CreationFailureIsReported)
 {
     QTemporaryDir d;
     ArrayOutputStream e(d.filePath("absent/x.txt"), QStringLiteral("Unicode UTF-8"), 59,

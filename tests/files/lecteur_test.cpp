@@ -22,7 +22,7 @@ constexpr type_mot T4 = type_mot::guillemets_necessaires;
 
 const QString nbsp2 = QStringLiteral("\u00A0\u00A0");
 
-TEST(Lecteur, MarqueEtNomDuCodage)
+TEST(Lecteur, ByteOrderMarkAndCodingName)
 {
     struct Cas {
         const char* nom;
@@ -73,7 +73,7 @@ TEST(Lecteur, MarqueEtNomDuCodage)
     }
 }
 
-TEST(Lecteur, FichierAbsent)
+TEST(Lecteur, MissingFile)
 {
     QTemporaryDir d;
     ArrayInputStream l(d.filePath(QStringLiteral("absent.txt")), QStringLiteral("Unicode UTF-8"), 59, 59);
@@ -107,7 +107,7 @@ void verifie_transcription(const QByteArray& octets, std::int64_t din, std::int6
     EXPECT_FALSE(l.erreur);
 }
 
-TEST(Lecteur, TranscriptionChampsEtTypes)
+TEST(Lecteur, TranscriptionFieldsAndTypes)
 {
     struct Cas {
         const char* nom;
@@ -157,7 +157,7 @@ TEST(Lecteur, TranscriptionChampsEtTypes)
     }
 }
 
-TEST(Lecteur, TypesMotsNeRaccourcitPas)
+TEST(Lecteur, WordTypesNeverShrink)
 {
     QTemporaryDir d;
     const QString f = ecrit_fichier(d, QStringLiteral("t.txt"), "\"a\";\"b\";\"c\"\nx\n");
@@ -168,7 +168,7 @@ TEST(Lecteur, TypesMotsNeRaccourcitPas)
     EXPECT_EQ(l.Types_mots, (QList<type_mot>{T1, T2, T2}));
 }
 
-TEST(Lecteur, Apercu)
+TEST(Lecteur, Preview)
 {
     struct Cas {
         const char* nom;
@@ -200,7 +200,7 @@ TEST(Lecteur, Apercu)
     }
 }
 
-TEST(Lecteur, NombreDeColonnesMaxi)
+TEST(Lecteur, MaximumColumnCount)
 {
     QTemporaryDir d;
     QByteArray large;
@@ -222,7 +222,7 @@ TEST(Lecteur, NombreDeColonnesMaxi)
     }
 }
 
-TEST(Lecteur, QuestionDesLignesLongues)
+TEST(Lecteur, LongRecordQuestion)
 {
     struct Cas {
         const char* nom;
@@ -266,7 +266,7 @@ TEST(Lecteur, QuestionDesLignesLongues)
     }
 }
 
-TEST(Lecteur, QuestionSansJaugePosee)
+TEST(Lecteur, QuestionWithoutGaugeGoesToTheOperator)
 {
     QTemporaryDir d;
     const QString f = ecrit_fichier(d, "long.txt", QByteArray(10500, 'x'));
@@ -283,7 +283,7 @@ TEST(Lecteur, QuestionSansJaugePosee)
 }
 
 // The question asked from a worker thread is shown on the main thread.
-TEST(Lecteur, QuestionDepuisUnTravailleurPasseParLeFilPrincipal)
+TEST(Lecteur, QuestionFromAWorkerGoesThroughTheMainThread)
 {
     int argc = 1;
     char nom[] = "test";
@@ -316,7 +316,7 @@ TEST(Lecteur, QuestionDepuisUnTravailleurPasseParLeFilPrincipal)
     EXPECT_EQ(r[0].size(), 10000);
 }
 
-TEST(Lecteur, Pourcentage)
+TEST(Lecteur, Percentage)
 {
     QTemporaryDir d;
     {
@@ -347,7 +347,7 @@ TEST(Lecteur, Pourcentage)
 }
 
 // Characters cut by the reader's chunks come out whole.
-TEST(Lecteur, CaracteresAChevalSurDeuxMorceaux)
+TEST(Lecteur, CharactersAcrossTwoChunks)
 {
     struct Cas {
         const char* nom;
@@ -384,7 +384,7 @@ TEST(Lecteur, CaracteresAChevalSurDeuxMorceaux)
     }
 }
 
-TEST(Lecteur, OctetIsoleEnFinDeFichierUtf16)
+TEST(Lecteur, LoneLastByteOfAUtf16File)
 {
     QTemporaryDir d;
     const QString f = ecrit_fichier(d, "impair.txt", QByteArray("a\0b\0c", 5));
@@ -397,7 +397,7 @@ TEST(Lecteur, OctetIsoleEnFinDeFichierUtf16)
 namespace {
 
 // A character outside the basic plane counts once, though it takes two units.
-TEST(Lecteur, QuestionCompteLesCaracteres)
+TEST(Lecteur, QuestionCountsCharacters)
 {
     QTemporaryDir d;
     QString emoji;

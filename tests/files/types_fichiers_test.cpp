@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(TypesFichiers, Ensemble)
+TEST(TypesFichiers, WholeSet)
 {
     ensemble_fichiers_drop::_Initialize();
     const descripteur_type_fichier& natif = ensemble_fichiers_drop::type_natif();
@@ -26,7 +26,7 @@ TEST(TypesFichiers, Ensemble)
     EXPECT_FALSE(csv.exporte);
 }
 
-TEST(TypesFichiers, NomDuTypeDUnFichier)
+TEST(TypesFichiers, TypeNameOfAFile)
 {
     struct Cas { const char* chemin; const char* nom; };
     const Cas cas[] = {
@@ -44,7 +44,7 @@ TEST(TypesFichiers, NomDuTypeDUnFichier)
     }
 }
 
-TEST(TypesFichiers, TypeSelonLeDelimiteur)
+TEST(TypesFichiers, TypeFollowsTheDelimiter)
 {
     struct Cas { std::int64_t code; const char* nom; const char* extensions; const char* filtre; };
     const Cas cas[] = {

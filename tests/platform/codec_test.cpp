@@ -21,6 +21,7 @@ TEST(Codec, CodesNameEncodingsAndMarks)
     }
     EXPECT_FALSE(codage_depuis_code(u"u8"));
     EXPECT_FALSE(codage_depuis_code(u""));
+    // Byte-order marks as the Unicode Standard writes them (U+FEFF in each byte order).
     EXPECT_EQ(encode(u"A", codage_texte{encodage::utf16be, true}), QByteArray("\xFE\xFF\x00\x41", 4));
     EXPECT_EQ(encode(u"A", codage_texte{encodage::utf16le, true}), QByteArray("\xFF\xFE\x41\x00", 4));
 }
@@ -35,7 +36,8 @@ TEST(Codec, SingleByteTablesRoundTripEveryByte)
         ASSERT_EQ(t.size(), 256);
         EXPECT_EQ(encode(t, e), tous);
     }
-    // Known points: MacRoman 0xA4 is the section sign, 0xD0 the en dash, 0xCA no-break space.
+    // Known points, from the Unicode Consortium mapping tables ROMAN.TXT and CP1252.TXT:
+    // MacRoman 0xA4 is the section sign, 0xD0 the en dash, 0xCA no-break space.
     EXPECT_EQ(macroman_vers_unicode(0xA4), U'\u00A7');
     EXPECT_EQ(macroman_vers_unicode(0xD0), U'\u2013');
     EXPECT_EQ(macroman_vers_unicode(0xCA), U'\u00A0');

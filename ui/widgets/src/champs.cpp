@@ -61,7 +61,8 @@ void vers_presse_papiers(const QString& t)
         c->setText(t);
 }
 
-// The five items of the contextual menu, with the enabled states of the Part's tests.
+// The five items of the contextual menu, each enabled by what it needs: a selection, a text to
+// paste or a text to select.
 QMenu* menu(QWidget* parent, bool selection, bool texte, const std::function<void(const QString&)>& agir)
 {
     auto* m = new QMenu(parent);

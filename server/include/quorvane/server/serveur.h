@@ -105,7 +105,7 @@ inline constexpr int64_t taille_max_lecture_entiere = 64LL * 1024 * 1024;
 
 // Writes an internal instruction file into the Instructions folder: contenu is "Quorvane" + the
 // command ("Mont", "Erre", "Etat", "Quit") + its argument. Each call writes under its own unique
-// name. True when the file was handed over (the Part's callers may ignore it).
+// name. True when the file was handed over (most callers go on either way).
 bool serveur_fi_instruction_interne_cree(const QString& contenu, const QString& contexte);
 // Asks the operator, then restores the state file.
 void serveur_execute_fi_etat_avec_confirmation(const QString& f);
