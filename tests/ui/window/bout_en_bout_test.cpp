@@ -118,6 +118,17 @@ TEST_F(BoutEnBout, PlainLaunchShowsTheMainWindowAndQuitEndsIt)
                   env);
     }
 
+    // A second plain launch hands over to the running instance ("Mont") and ends; the first stays.
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(programme, {});
+    EXPECT_TRUE(second.waitForFinished(20000)) << "the second launch did not hand over";
+    EXPECT_EQ(quorvane.state(), QProcess::Running);
+    EXPECT_FALSE(sortie_de(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                     QStringLiteral("^Quorvane$")},
+                           env)
+                     .isEmpty());
+
     // A later "-q" asks the permanent instance to quit.
     QProcess q;
     q.setProcessEnvironment(env);
