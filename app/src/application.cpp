@@ -450,7 +450,44 @@ void application::lancer_interface_operateur()
     if (interface_) {
         const QString fichier = fi_lecture_lancement();
         definit_fi_lecture_lancement({});
-        interface_->lancer(lancement_reel_.load(), ecran_initial, fichier);
+        // The launch-mode preview lets the operator (or its countdown) choose all functions or
+        // server only.
+        if (lancement_reel_.load() == lancement_previsu) {
+            stade_lancement_ = stade_serveur_seul;
+            interface_->lancer(lancement_previsu, ecran_initial, QString());
+        }
+        const int64_t mode = lancement_reel_.load();
+        if (mode == lancement_toutes_fonctions) {
+            interface_->lancer(lancement_toutes_fonctions, ecran_initial, fichier);
+            serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
+        } else if (mode == lancement_serveur_seul) {
+            stade_lancement_ = stade_serveur_seul_prepare;
+            interface_->lancer(lancement_serveur_seul, ecran_initial, QString());
+            stade_lancement_ = stade_serveur_seul;
+            if (!fichier.isEmpty())
+                serveur::serveur_traite_fi_operateur(fichier, serveur::origine_operateur);
+            return;
+        } else {
+            // Any other mode falls back to all functions, with the server settings' defaults.
+            lancement_operateur_ = lancement_toutes_fonctions;
+            lancement_reel_ = lancement_toutes_fonctions;
+            interface_->lancer(lancement_toutes_fonctions, ecran_initial, fichier);
+            const QStringList mots = serveur::serveur_t_parametres_lc();
+            if (!mots.isEmpty() && !preferences_serveur_acquises) {
+                const bool ligne = mots[0].startsWith(u'-');
+                const QString message
+                    = QStringLiteral("Quorvane failed to import its server function settings at launch.") + eol()
+                    + eol() + QStringLiteral("Default settings have been applied to the server function for this session.")
+                    + eol() + eol()
+                    + (ligne ? QStringLiteral("Command line parameters were ignored.")
+                             : QStringLiteral("The file being launched has not been executed."));
+                const QString titre = ligne ? QStringLiteral("Quorvane Server") + eol() + QStringLiteral("Command line error")
+                                            : QStringLiteral("Quorvane") + eol() + QStringLiteral("File execution error");
+                proposition_multi_boutons_titre(titre, message, QStringLiteral("OK"), QString());
+            }
+            serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
+            serveur::serveur_run_en_thread();
+        }
         // An interface that opened no window leaves the run as one without windows.
         if (interface_->fenetre_affichee())
             return;

@@ -34,5 +34,6 @@ int nb_familles();
 // Families.
 void widgets(ecrivain& e);
 void onglets(ecrivain& e);
+void fenetre(ecrivain& e);
 
 } // namespace captures

@@ -6,6 +6,7 @@ namespace captures {
 constexpr famille familles[] = {
     {"widgets", widgets},
     {"onglets", onglets},
+    {"fenetre", fenetre},
 };
 
 const famille* liste() { return familles; }

@@ -5,6 +5,11 @@
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/voisins.h"
+#include "quorvane/core/preferences.h"
+#include "quorvane/server/hote.h"
+#include "quorvane/ui/window/fenetre_affichee.h"
+#include "quorvane/ui/window/lancement.h"
+#include "quorvane/ui/window/w_main.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,10 +40,29 @@ public:
 class interface_qt : public app::interface_operateur {
 public:
     bool montre_echo(const QString&, const QStringList&) override { return false; }
-    void lancer(int64_t, int64_t, const QString&) override {}
-    bool fenetre_affichee() const override { return false; }
-    void reactive_toutes_fenetres() override {}
-    void montre_w_main() override {}
+    void lancer(int64_t lancement, int64_t ecran_initial, const QString& fichier) override
+    {
+        // The main window for all functions (the server windows come with their own pages).
+        if (lancement == 5)
+            ui::lancement_toutes_fonctions_en_tempo_apropos(serveur::hote_courant(), ecran_initial, fichier);
+    }
+    bool fenetre_affichee() const override
+    {
+        return ui::fenetre_affichee() || (ui::w_main::existe() && ui::w_main::instance().isVisible());
+    }
+    void reactive_toutes_fenetres() override { ui::reactive_toutes_fenetres(serveur::hote_courant()); }
+    void montre_w_main() override
+    {
+        // A later launch asks for the window: bring it back from the task bar with its
+        // secondary windows, or only forward when it is on screen.
+        if (!ui::w_main::existe())
+            return;
+        ui::w_main& w = ui::w_main::instance();
+        if (w.minimisee || w.isMinimized() || !w.isVisible())
+            w.restore_depuis_minimisee();
+        else
+            ui::reactive_toutes_fenetres(serveur::hote_courant());
+    }
     void montre_w_serveur_seul() override {}
     void montre_erreurs_liste(int64_t) override {}
     void montre_erreur_simple(const QString& message) override { ui::dialogue().message(message.mid(1)); }
@@ -58,9 +82,17 @@ public:
             c->setText(texte);
     }
     void ouvre_url(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
-    void importe_fichier_etat(const QString&) override {}
-    void rafraichit_polices() override {}
-    bool accepte_quitter() override { return true; }
+    void importe_fichier_etat(const QString& chemin) override
+    {
+        ui::installe_participants_reglages();
+        preferences::importe_fichier_etat(chemin);
+    }
+    void rafraichit_polices() override
+    {
+        if (ui::w_main::existe())
+            ui::w_main::instance().maj_depuis(QStringLiteral("police"));
+    }
+    bool accepte_quitter() override { return ui::accepte_quitter(); }
 };
 
 void installe_crochets()
@@ -70,6 +102,11 @@ void installe_crochets()
     ui::voisinage().ouvre_dossier_de = [](const QString& fichier) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fichier).absolutePath()));
     };
+    // The main window's neighbours: the window on display and the application's quit.
+    ui::voisinage().w_affichee = [] { return ui::fenetre_affichee(); };
+    ui::voisinage().reactive_toutes_fenetres = [] { ui::reactive_toutes_fenetres(serveur::hote_courant()); };
+    ui::voisins_fenetre().quitter_depuis_operateur = [] { serveur::hote_courant().quitter_par_timer(); };
+    ui::voisins_fenetre().reactive_toutes_fenetres = [] { ui::reactive_toutes_fenetres(serveur::hote_courant()); };
 }
 
 } // namespace

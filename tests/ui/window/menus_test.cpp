@@ -1,0 +1,271 @@
+// Menu bars, their captions and shortcuts, the enabling of the menus and the commands.
+#include "support.h"
+
+#include "quorvane/core/dialogues.h"
+#include "quorvane/server/serveur.h"
+#include "quorvane/ui/window/menu_w_main.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace ui;
+
+namespace {
+
+// Records the file dialogs asked for and cancels them.
+struct dialogues_essai : bibliotheque::dialogues_fichiers {
+    QStringList demandes;
+    std::optional<QString> ouvrir(const bibliotheque::demande_dialogue& d) override
+    {
+        demandes << QStringLiteral("ouvrir ") + d.invite;
+        return std::nullopt;
+    }
+    std::optional<QString> enregistrer(const bibliotheque::demande_dialogue& d) override
+    {
+        demandes << QStringLiteral("enregistrer ") + d.nom_propose;
+        return std::nullopt;
+    }
+    std::optional<QString> choisir_dossier(const bibliotheque::demande_dialogue&) override { return std::nullopt; }
+};
+
+QString texte_menu(const menu_modele& m)
+{
+    QStringList r{m.nom + u'=' + m.caption};
+    for (const item_menu& i : m.items)
+        r << i.nom + (i.index >= 0 ? QStringLiteral("(%1)").arg(i.index) : QString()) + u'=' + i.caption
+                + (i.raccourci.isEmpty() ? QString() : u'[' + i.raccourci + u']') + (i.auto_active ? "" : " manual");
+    return r.join(QStringLiteral("; "));
+}
+
+TEST(MenuModel, MainBarCaptionsAndShortcuts)
+{
+    const auto& m = modele_menu_w_main();
+    ASSERT_EQ(m.size(), 6u);
+    const QString e = QString(QChar(0x2026));
+    const QStringList attendus = {
+        "menu_fichier=&File; menu_transcrire_fichier=Transcribe or enhance an existing file; "
+        "menu_creer_fichier=Create a new file with variable data; menu_separation(0)=-; "
+        "menu_enregistrer_memo=Save the state of the software as" + e + "; "
+        "menu_ouvrir_memo=Restore a saved state of the software" + e + "; menu_separation(1)=-; "
+        "menu_quitter=&Quit[Ctrl+Q]",
+        "menu_edition=&Edit; EditCut=Cu&t[Ctrl+X] manual; EditCopy=&Copy[Ctrl+C] manual; "
+        "EditPaste=&Paste[Ctrl+V] manual; EditClear=&Delete; UntitledMenu0=-; EditSelectAll=Select &All[Ctrl+A] manual",
+        "menu_code_barres=Barcode; menu_objectif_codage=Set the coding of the barcodes; "
+        "menu_objectif_options=Set the options of transcription; UntitledSeparator2=-; "
+        "menu_creer_unit=Create one barcode; UntitledSeparator1=-; menu_transcrire_colonne=Transcribe a column; "
+        "menu_transcrire_fichier=Transcribe or enhance an existing file; "
+        "menu_creer_fichier=Create a new file with variable data",
+        "menu_serveur=Server; menu_serveur_parametrer=Set the server function; "
+        "menu_serveur_programmer=Program a client of the server; UntitledSeparator3=-; "
+        "menu_serveur_dossiers=Open server folders; menu_serveur_erreurs=Open error history; "
+        "menu_serveur_documentation=Open server online documentation; UntitledSeparator4=-; "
+        "menu_serveur_executer=Execute an instructions file",
+        "menu_gestion=Management; menu_polices_manu=Manually manage barcode fonts; "
+        "menu_police_auto=Automatically manage the current font; UntitledSeparator6=-; "
+        "menu_version=Check the version of this software",
+        "menu_aide=Help; menu_formation=Self learning mode[Ctrl+?]; menu_aide_contextuelle=Contextual help; "
+        "menu_documentation=Consult the documentation online; UntitledSeparator=-; menu_apropos=About" + e + "[Ctrl+I]",
+    };
+    for (size_t i = 0; i < m.size(); ++i)
+        EXPECT_EQ(texte_menu(m[i]), attendus[i]);
+    const auto& c = modele_menu_copier_windows();
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(texte_menu(c[0]), QStringLiteral("menu_edition=&Edit; EditCopy=&Copy[Ctrl+C]"));
+}
+
+TEST_F(FenetreTest, WindowShowsTheSixMenus)
+{
+    QStringList titres;
+    for (QAction* a : w().menuBar()->actions())
+        titres << a->text();
+    EXPECT_EQ(titres, (QStringList{"&File", "&Edit", "Barcode", "Server", "Management", "Help"}));
+    EXPECT_EQ(w().item("menu_quitter")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(w().item("menu_apropos")->menuRole(), QAction::AboutRole);
+    EXPECT_EQ(w().item("menu_quitter")->menuRole(), QAction::QuitRole);
+    ASSERT_NE(w().menu_separation(0), nullptr);
+    ASSERT_NE(w().menu_separation(1), nullptr);
+    QMenu* fichier = w().menuBar()->findChild<QMenu*>("menu_fichier");
+    ASSERT_NE(fichier, nullptr);
+    EXPECT_EQ(fichier->actions().indexOf(w().menu_separation(0)), 2);
+    EXPECT_EQ(fichier->actions().indexOf(w().menu_separation(1)), 5);
+    EXPECT_FALSE(w().item("menu_formation")->isChecked());
+    EXPECT_FALSE(w().item("menu_aide_contextuelle")->isChecked());
+}
+
+TEST_F(FenetreTest, MenusFollowTheMenuBarFlag)
+{
+    // A second window with the same bar (the transcribe-file preview) follows too.
+    QWidget apercu;
+    QMenuBar* autre = menu_w_main().installe(&apercu);
+    w().barre_menus_active = false;
+    w().Event_EnableMenuItems();
+    for (QMenuBar* b : {w().menuBar(), autre})
+        for (QAction* a : b->actions())
+            EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    w().barre_menus_active = true;
+    w().Event_EnableMenuItems();
+    for (QMenuBar* b : {w().menuBar(), autre})
+        for (QAction* a : b->actions())
+            EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+}
+
+TEST_F(FenetreTest, EditItemsFollowTheFocusedField)
+{
+    ouvre_sur(page_creer_un);
+    w().Event_EnableMenuItems();
+    for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
+        EXPECT_FALSE(w().item(n)->isEnabled()) << n;
+    EXPECT_TRUE(w().item("EditClear")->isEnabled());
+
+    w().show();
+    auto* champ = new QLineEdit(sp(2));
+    champ->setText("abc");
+    champ->show();
+    champ->setFocus();
+    champ->selectAll();
+    w().activateWindow();
+    QCoreApplication::processEvents();
+    if (QApplication::focusWidget() != champ)
+        GTEST_SKIP() << "no focus on this platform";
+    w().Event_EnableMenuItems();
+    for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
+        EXPECT_TRUE(w().item(n)->isEnabled()) << n;
+    w().commande("EditCut");
+    EXPECT_EQ(champ->text(), QString());
+}
+
+// Page commands: each item shows its page.
+TEST_F(FenetreTest, PageCommandsShowTheirPages)
+{
+    struct cas {
+        const char* item;
+        int64_t page;
+    };
+    const cas cas_pages[] = {
+        {"menu_objectif_codage", 0}, {"menu_objectif_options", 1}, {"menu_creer_unit", 2},
+        {"menu_transcrire_colonne", 3}, {"menu_transcrire_fichier", 4}, {"menu_creer_fichier", 5},
+        {"menu_serveur_parametrer", 6}, {"menu_polices_manu", 7}, {"menu_police_auto", 8},
+        {"menu_version", 11}, {"menu_serveur_programmer", 12}, {"menu_apropos", 14},
+    };
+    ouvre_sur(page_accueil);
+    for (const cas& c : cas_pages) {
+        formation.clear();
+        w().item(c.item)->trigger();
+        EXPECT_EQ(w().contenu_courant, c.page) << c.item;
+        EXPECT_EQ(formation, QStringList{"1"}) << c.item;
+    }
+}
+
+TEST_F(FenetreTest, DuplicateItemsRunOneCommand)
+{
+    ouvre_sur(page_accueil);
+    for (const char* nom : {"menu_transcrire_fichier", "menu_creer_fichier"}) {
+        const QList<QAction*> deux = menu_w_main().items(nom);
+        ASSERT_EQ(deux.size(), 2);
+        const int64_t attendue = QLatin1String(nom) == QLatin1String("menu_creer_fichier") ? 5 : 4;
+        for (QAction* a : deux) {
+            w().montrer(page_accueil, 1);
+            a->trigger();
+            EXPECT_EQ(w().contenu_courant, attendue);
+        }
+    }
+}
+
+TEST_F(FenetreTest, PageCommandBringsBackAMinimisedWindowFirst)
+{
+    ouvre_sur(page_accueil);
+    QWidget formation_w, details_w;
+    w().inscrit_secondaire(sec_formation, &formation_w);
+    w().inscrit_secondaire(sec_details, &details_w);
+    formation_w.show();
+    w().minimise();
+    EXPECT_TRUE(w().minimisee);
+    EXPECT_FALSE(formation_w.isVisible());
+    w().item("menu_creer_unit")->trigger();
+    EXPECT_FALSE(w().minimisee);
+    EXPECT_TRUE(formation_w.isVisible());
+    EXPECT_FALSE(details_w.isVisible());
+    EXPECT_EQ(w().contenu_courant, page_creer_un);
+    // Other commands leave a minimised window alone.
+    w().minimise();
+    w().item("menu_documentation")->trigger();
+    EXPECT_TRUE(w().minimisee);
+}
+
+TEST_F(FenetreTest, StateCommands)
+{
+    dialogues_essai d;
+    bibliotheque::installe_dialogues(&d);
+    ouvre_sur(page_creer_un);
+    // Self-learning off: the save dialog at once; a cancel writes nothing.
+    w().item("menu_enregistrer_memo")->trigger();
+    EXPECT_EQ(d.demandes, QStringList{"enregistrer etat.quorvane"});
+    EXPECT_EQ(w().contenu_courant, page_creer_un);
+    // Self-learning on: the state-memo page, no dialog.
+    bool visible = true;
+    voisins_fenetre().formation_visible = [&visible] { return visible; };
+    w().item("menu_enregistrer_memo")->trigger();
+    EXPECT_EQ(w().contenu_courant, page_formation_memo);
+    EXPECT_EQ(d.demandes.size(), 1);
+    // Restoring always opens the dialog, on the page on display.
+    w().item("menu_ouvrir_memo")->trigger();
+    EXPECT_EQ(d.demandes.value(1), QStringLiteral("ouvrir Choose a software state log file!"));
+    EXPECT_EQ(w().contenu_courant, page_formation_memo);
+    bibliotheque::installe_dialogues(nullptr);
+}
+
+TEST_F(FenetreTest, SaveStateWithSelfLearningBehindAMinimisedWindow)
+{
+    QWidget formation_w;
+    w().inscrit_secondaire(sec_formation, &formation_w);
+    ouvre_sur(page_creer_un);
+    formation_w.show();
+    w().minimise();
+    w().item("menu_enregistrer_memo")->trigger();
+    EXPECT_FALSE(w().minimisee);
+    EXPECT_TRUE(formation_w.isVisible());
+    EXPECT_EQ(w().contenu_courant, page_formation_memo);
+}
+
+TEST_F(FenetreTest, ServerAndHelpCommands)
+{
+    ouvre_sur(page_creer_un);
+    serveur::definit_vt_serv_erreurs_liste_comment_montrer(0);
+    w().item("menu_serveur_erreurs")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(serveur::vt_serv_erreurs_liste_comment_montrer(), 1);
+    EXPECT_EQ(hote.listes, QList<int64_t>{1});
+
+    int executions = 0;
+    voisins_fenetre().executer_fichier_instructions = [&executions] { ++executions; };
+    w().item("menu_serveur_executer")->trigger();
+    EXPECT_EQ(executions, 1);
+    EXPECT_EQ(w().contenu_courant, page_creer_un);
+
+    w().item("menu_documentation")->trigger();
+    w().item("menu_serveur_documentation")->trigger();
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_TRUE(urls[0].contains("utiliser.html?lg=en")) << urls[0].toStdString();
+    EXPECT_TRUE(urls[1].contains("utiliser/serveur.html?lg=en")) << urls[1].toStdString();
+
+    int formation_cmd = 0;
+    voisins_fenetre().gere_menu_formation = [&formation_cmd] { ++formation_cmd; };
+    w().item("menu_formation")->trigger();
+    EXPECT_EQ(formation_cmd, 1);
+    w().item("menu_aide_contextuelle")->trigger();
+    EXPECT_TRUE(w().item("menu_aide_contextuelle")->isChecked());
+    w().item("menu_aide_contextuelle")->trigger();
+    EXPECT_FALSE(w().item("menu_aide_contextuelle")->isChecked());
+}
+
+TEST_F(FenetreTest, QuitItemAsksTheApplication)
+{
+    int demandes = 0;
+    voisins_fenetre().quitter_depuis_operateur = [&demandes] { ++demandes; };
+    w().item("menu_quitter")->trigger();
+    EXPECT_EQ(demandes, 1);
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#pragma once
+// The menu bars: the main window's six menus (also shown by the transcribe-file preview) and
+// the one-item copy bar of the secondary windows that show a result. Each bar is a model (its
+// menus and items, in order) and one set of actions made on first use and kept for the run;
+// every window that installs a bar gets its own QMenuBar over those same actions.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QAction;
+class QMenuBar;
+class QWidget;
+
+namespace ui {
+
+// One item of a menu as the model gives it.
+struct item_menu {
+    QString nom;          // the name handlers and accessors use ("menu_creer_unit", "EditCopy")
+    QString caption;      // "-" for a separator; "&" marks the mnemonic
+    QString raccourci;    // "Ctrl+Q", "" for none
+    bool auto_active = true;
+    int index = -1;       // only the two "menu_separation" items carry one (0, 1)
+    bool cochable = false;
+    enum genre_item { ordinaire, quitter, apropos } genre = ordinaire;
+};
+struct menu_modele {
+    QString nom;
+    QString caption;
+    std::vector<item_menu> items;
+};
+
+// The main window's menus, in bar order: File, Edit, Barcode, Server, Management, Help.
+const std::vector<menu_modele>& modele_menu_w_main();
+// The copy bar: "&Edit" with "&Copy".
+const std::vector<menu_modele>& modele_menu_copier_windows();
+
+// A bar's actions, made once for the run (main thread).
+class barre_menus {
+public:
+    explicit barre_menus(const std::vector<menu_modele>& modele);
+    ~barre_menus();
+    barre_menus(const barre_menus&) = delete;
+    barre_menus& operator=(const barre_menus&) = delete;
+
+    // The first item of that name (menus included), nullptr when none.
+    QAction* item(const QString& nom) const;
+    // Every item of that name, in bar order.
+    QList<QAction*> items(const QString& nom) const;
+    // An item by name and index ("menu_separation", 0 or 1).
+    QAction* item(const QString& nom, int index) const;
+    // The menus' actions, in bar order.
+    QList<QAction*> menus() const;
+    // The model item of an action (nullptr for a menu's own action).
+    const item_menu* modele(const QAction* a) const;
+    // A new menu bar over these actions, for one window.
+    QMenuBar* installe(QWidget* fenetre) const;
+
+private:
+    struct entree {
+        QAction* action;
+        const item_menu* modele;
+    };
+    const std::vector<menu_modele>& modele_;
+    QList<QAction*> menus_;
+    std::vector<entree> items_;
+    QWidget* proprietaire_;
+};
+
+// The two bars (made on first use).
+barre_menus& menu_w_main();
+barre_menus& menu_copier_windows();
+
+} // namespace ui

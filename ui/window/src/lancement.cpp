@@ -1,0 +1,356 @@
+#include "quorvane/ui/window/lancement.h"
+
+#include "quorvane/core/messages.h"
+#include "quorvane/core/preferences.h"
+#include "quorvane/core/widgets/interface.h"
+#include "quorvane/server/hote.h"
+#include "quorvane/server/serveur.h"
+#include "quorvane/ui/window/fenetre_affichee.h"
+#include "quorvane/ui/window/w_main.h"
+#include "quorvane/ui/widgets/alerte.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+namespace ui {
+namespace {
+
+struct etat_lancement {
+    serveur::hote* app = nullptr;
+    int64_t ecran_initial = 0;
+    QString fichier;
+    bool en_attente = false;
+    QPointer<QTimer> timer;
+};
+etat_lancement& etat()
+{
+    static etat_lancement e;
+    return e;
+}
+
+int64_t ticks_horloge_defaut()
+{
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return t.elapsed() * 60 / 1000;
+}
+
+} // namespace
+
+std::function<int64_t()> horloge_ticks = ticks_horloge_defaut;
+std::function<QString(const QList<ligne_contextuelle>&, QPoint)> choix_menu_contextuel;
+std::function<void()> w_sortie_recentre;
+
+voisins_lancement& voisins_du_lancement()
+{
+    static voisins_lancement v;
+    return v;
+}
+
+int64_t ticks_vers_ms(int64_t ticks) { return static_cast<int64_t>(static_cast<double>(ticks) * 100.0 / 6.0); }
+
+bool lancement_en_attente() { return etat().en_attente; }
+int64_t ecran_initial_choisi() { return etat().ecran_initial; }
+
+void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecran_initial, const QString& fichier)
+{
+    etat_lancement& e = etat();
+    e.app = &app;
+    e.ecran_initial = ecran_initial;
+    e.fichier = fichier;
+    e.en_attente = true;
+    voisins_lancement& v = voisins_du_lancement();
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    installe_participants_reglages();
+    w_main& w = w_main::instance();
+    w.show();
+    definit_fenetre_affichee(&w);
+    w.minimisee = false;
+    const int64_t debut = horloge_ticks();
+    // Files of the three drop types are taken by the window (the page on display decides).
+    w.setAcceptDrops(true);
+
+    if (preferences::importe_preferences()) {
+        w.maj_depuis(QStringLiteral("pref"));
+        if (e.ecran_initial == 0) {
+            const bool sans_accueil = v.ne_pas_afficher_au_demarrage && v.ne_pas_afficher_au_demarrage();
+            e.ecran_initial = sans_accueil ? w.contenu_onglet_precedent : int64_t(page_accueil);
+        }
+    } else {
+        w.maj_depuis(QStringLiteral("init"));
+        e.ecran_initial = page_accueil;
+    }
+    // A first page that is not in the page table (a caller's mistake) becomes the welcome page.
+    if (!est_page(e.ecran_initial))
+        e.ecran_initial = page_accueil;
+
+    const bool prevenir = v.verifie_version_web && v.verifie_version_web();
+    if (prevenir) {
+        if (e.ecran_initial == page_accueil) {
+            dialogue().message(QStringLiteral("Take care, this software is not runnig in its last version!\r\r"
+                                              "For more information, go to the \"Version\" panel!"));
+            w.contenu_onglet_precedent = page_version;
+        } else {
+            e.ecran_initial = page_version;
+        }
+    }
+    QGuiApplication::restoreOverrideCursor();
+
+    const int64_t reste = debut + ticks_splash - horloge_ticks();
+    // The launch may have ended meanwhile (the operator clicked the splash).
+    if (!e.en_attente)
+        return;
+    if (reste > 0) {
+        if (e.timer)
+            e.timer->deleteLater();
+        e.timer = new QTimer(&w);
+        e.timer->setSingleShot(true);
+        e.timer->setInterval(static_cast<int>(ticks_vers_ms(reste)));
+        QObject::connect(e.timer, &QTimer::timeout, &w, [] { lancement_termine_toutes_fonctions(); });
+        e.timer->start();
+        app.definit_stade_lancement(3);
+    } else {
+        lancement_termine_toutes_fonctions();
+    }
+}
+
+void lancement_termine_toutes_fonctions()
+{
+    etat_lancement& e = etat();
+    // Once only, whoever calls first (the timer, the splash click, the direct end).
+    if (!e.en_attente)
+        return;
+    e.en_attente = false;
+    if (e.timer) {
+        e.timer->stop();
+        e.timer->deleteLater();
+    }
+    e.timer = nullptr;
+    if (e.app)
+        e.app->definit_stade_lancement(4);
+    w_main::instance().montrer(e.ecran_initial, 0);
+    if (!e.fichier.isEmpty()) {
+        const QString f = e.fichier;
+        e.fichier.clear();
+        serveur::serveur_traite_fi_operateur(f, serveur::origine_operateur);
+    }
+}
+
+bool accepte_quitter()
+{
+    if (!w_main::existe())
+        return true;
+    w_main& w = w_main::instance();
+    for (int64_t n : {page_creer_fichier, page_trans_fichier, page_trans_colonne})
+        if (!w.page(n)->quitter())
+            return false;
+    if (w.contenu_courant == page_objectif_codage)
+        w.page(page_objectif_codage)->teste_valide_saisie(true);
+
+    voisins_lancement& v = voisins_du_lancement();
+    const bool modificateurs = v.alt_et_control ? v.alt_et_control()
+                                                : (QGuiApplication::queryKeyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier))
+                                                      == (Qt::AltModifier | Qt::ControlModifier);
+    if (modificateurs) {
+        const QString r = dialogue().proposition_multi_boutons(QStringLiteral("Saving the state of the software"),
+                                                               QStringLiteral("Destroy"), QStringLiteral("Unchange"),
+                                                               QStringLiteral("Save"));
+        if (r == QLatin1String("Destroy"))
+            preferences::detruit_preferences();
+        else if (r == QLatin1String("Save"))
+            preferences::exporte_preferences();
+    } else {
+        preferences::exporte_preferences();
+    }
+    return true;
+}
+
+void reactive_toutes_fenetres(serveur::hote& app)
+{
+    QWidget* w = nullptr;
+    if (app.lancement_reel() == 5) {
+        w_main& m = w_main::instance();
+        m.minimisee = false;
+        w = &m;
+    } else if (voisins_du_lancement().w_serveur_seul) {
+        w = voisins_du_lancement().w_serveur_seul();
+    }
+    definit_fenetre_affichee(w);
+    // Bring the application forward: the window on display is raised and asks for the focus
+    // (a window manager may only flash its task-bar entry).
+    if (w && w->isVisible()) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+// ---- Page buttons --------------------------------------------------------------------------
+
+QList<ligne_contextuelle> lignes_bouton_aide(const interface_page* page)
+{
+    const voisins_w_main& v = voisins_fenetre();
+    QList<ligne_contextuelle> r;
+    r.append({QStringLiteral("Self learning mode"), v.formation_visible && v.formation_visible()});
+    QAction* aide = w_main::instance().item(QStringLiteral("menu_aide_contextuelle"));
+    r.append({QStringLiteral("Contextual help"), aide && aide->isChecked()});
+    r.append({QStringLiteral("Consult the documentation online"), false});
+    const cp_onglets* o = w_main::instance().p_onglets;
+    if (page && o && (page == o->sp_creer_un() || page == o->sp_polices_auto()))
+        r.append({QStringLiteral("Refocus the \"Information to print\" window"), false});
+    return r;
+}
+
+QStringList lignes_bouton_enregistrer_restaurer()
+{
+    const QString ellipse(QChar(0x2026));
+    return {QStringLiteral("Save the state of the software as") + ellipse,
+            QStringLiteral("Restore a saved state of the software") + ellipse};
+}
+
+namespace {
+QString choisit(const QList<ligne_contextuelle>& lignes, QWidget* bouton)
+{
+    const QPoint p(bibliotheque::left_absolu(bouton) + 4, bibliotheque::top_absolu(bouton) + 8);
+    if (choix_menu_contextuel)
+        return choix_menu_contextuel(lignes, p);
+    QMenu menu(bouton);
+    for (const ligne_contextuelle& l : lignes) {
+        QAction* a = menu.addAction(l.texte);
+        a->setCheckable(l.cochee);
+        a->setChecked(l.cochee);
+    }
+    QAction* a = menu.exec(p);
+    return a ? a->text() : QString();
+}
+} // namespace
+
+void gere_bouton_aide(QWidget* bouton, const interface_page* page)
+{
+    const QString choix = choisit(lignes_bouton_aide(page), bouton);
+    w_main& w = w_main::instance();
+    if (choix == QLatin1String("Self learning mode")) {
+        w._menu_formation_Action();
+    } else if (choix == QLatin1String("Contextual help")) {
+        w._menu_aide_contextuelle_Action();
+    } else if (choix == QLatin1String("Consult the documentation online")) {
+        if (w.contenu_courant == page_serveur_parametrer || w.contenu_courant == page_serveur_programmer)
+            serveur::serveur_lance_doc_html(QString());
+        else
+            w.gere_menu_documentation();
+    } else if (choix.startsWith(QLatin1String("Refocus"))) {
+        if (w_sortie_recentre)
+            w_sortie_recentre();
+    }
+}
+
+void gere_bouton_enregistrer_restaurer(QWidget* bouton)
+{
+    QList<ligne_contextuelle> lignes;
+    for (const QString& t : lignes_bouton_enregistrer_restaurer())
+        lignes.append({t, false});
+    const QString choix = choisit(lignes, bouton);
+    if (choix == lignes[0].texte)
+        preferences::exporte_fichier_etat();
+    else if (choix == lignes[1].texte)
+        preferences::choisit_importe_fichier_etat();
+}
+
+void import_export_specifiques(const QString& quoi, const QString& sens)
+{
+    if (quoi != QLatin1String("init"))
+        return;
+    QAction* aide = w_main::instance().item(QStringLiteral("menu_aide_contextuelle"));
+    if (sens == QLatin1String("import")) {
+        bool v = false;
+        preferences::parametre_boolean(v, sens, QStringLiteral("globale"), QStringLiteral("aide"), false);
+        aide->setChecked(v);
+        if (v && voisins_fenetre().maj_aide_contextuelle)
+            voisins_fenetre().maj_aide_contextuelle();
+    } else if (sens == QLatin1String("export")) {
+        bool v = aide->isChecked();
+        preferences::parametre_boolean(v, sens, QStringLiteral("globale"), QStringLiteral("aide"), false);
+    }
+}
+
+// ---- Self-learning chapters ----------------------------------------------------------------
+
+const QList<chapitre>& chapitres_formation()
+{
+    static const QList<chapitre> c = {
+        {QStringLiteral("Set the coding of the barcodes"), 0},
+        {QStringLiteral("Set the options of transcription"), 1},
+        {QStringLiteral("-"), -1},
+        {QStringLiteral("Create one barcode"), 2},
+        {QStringLiteral("Transcribe a column"), 3},
+        {QStringLiteral("Transcribe or enhance an existing file"), 4},
+        {QStringLiteral("Create a new file with variable data"), 5},
+        {QStringLiteral("-"), -1},
+        {QStringLiteral("Transcribe from another software"), 6},
+        {QStringLiteral("Set the server function"), 6},
+        {QStringLiteral("Program a client of the server"), 12},
+        {QStringLiteral("-"), -1},
+        {QStringLiteral("Manually manage barcode fonts"), 7},
+        {QStringLiteral("Automatically manage the current font"), 8},
+        {QStringLiteral("-"), -1},
+        {QStringLiteral("Save the state of the software"), 15},
+        {QStringLiteral("-"), -1},
+        {QStringLiteral("Check the version of this software"), 11},
+        {QStringLiteral("-"), -1},
+        {QStringLiteral("Consult the documentation online"), -1},
+        {QStringLiteral("-"), -1},
+        {QStringLiteral("Exit self learning mode"), -1},
+    };
+    return c;
+}
+
+void w_formation_initialise(const std::function<void(int64_t&, const QString&, int64_t)>& ajout_ligne,
+                            const std::function<void(int64_t&)>& ajout_separateur)
+{
+    int64_t n = -1;
+    for (const chapitre& c : chapitres_formation()) {
+        if (c.texte == QLatin1String("-"))
+            ajout_separateur(n);
+        else
+            ajout_ligne(n, c.texte, c.tag);
+    }
+}
+
+// ---- Settings cascade participant ----------------------------------------------------------
+
+namespace {
+class participants_w_main : public preferences::participants_reglages {
+public:
+    void import_export_specifiques(QStringView quoi, QStringView sens) override
+    {
+        ui::import_export_specifiques(quoi.toString(), sens.toString());
+    }
+    void import_export_parametres(QStringView quoi, QStringView sens) override
+    {
+        w_main::instance().import_export_parametres(quoi.toString(), sens.toString());
+    }
+    void maj_depuis(QStringView genre) override { w_main::instance().maj_depuis(genre.toString()); }
+    void nouvelle_version() override
+    {
+        if (voisins_fenetre().accueil_nouvelle_version)
+            voisins_fenetre().accueil_nouvelle_version();
+    }
+    QObject* fenetre_principale() override { return w_main::existe() ? &w_main::instance() : nullptr; }
+};
+} // namespace
+
+void installe_participants_reglages()
+{
+    static participants_w_main p;
+    preferences::installe_participants(&p);
+}
+
+} // namespace ui

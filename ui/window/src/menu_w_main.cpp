@@ -1,0 +1,222 @@
+#include "quorvane/ui/window/menu_w_main.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace ui {
+namespace {
+
+item_menu item(const char* nom, const QString& caption, const char* raccourci = "", bool auto_active = true)
+{
+    item_menu i;
+    i.nom = QString::fromLatin1(nom);
+    i.caption = caption;
+    i.raccourci = QString::fromLatin1(raccourci);
+    i.auto_active = auto_active;
+    return i;
+}
+
+item_menu separateur(const char* nom, int index = -1)
+{
+    item_menu i = item(nom, QStringLiteral("-"));
+    i.index = index;
+    return i;
+}
+
+std::vector<menu_modele> construit_w_main()
+{
+    std::vector<menu_modele> m;
+    const QString ellipse = QString(QChar(0x2026));
+
+    menu_modele fichier{QStringLiteral("menu_fichier"), QStringLiteral("&File"), {}};
+    fichier.items.push_back(item("menu_transcrire_fichier", QStringLiteral("Transcribe or enhance an existing file")));
+    fichier.items.push_back(item("menu_creer_fichier", QStringLiteral("Create a new file with variable data")));
+    fichier.items.push_back(separateur("menu_separation", 0));
+    fichier.items.push_back(item("menu_enregistrer_memo", QStringLiteral("Save the state of the software as") + ellipse));
+    fichier.items.push_back(item("menu_ouvrir_memo", QStringLiteral("Restore a saved state of the software") + ellipse));
+    fichier.items.push_back(separateur("menu_separation", 1));
+    item_menu quitter = item("menu_quitter", QStringLiteral("&Quit"), "Ctrl+Q");
+    quitter.genre = item_menu::quitter;
+    fichier.items.push_back(quitter);
+    m.push_back(fichier);
+
+    menu_modele edition{QStringLiteral("menu_edition"), QStringLiteral("&Edit"), {}};
+    edition.items.push_back(item("EditCut", QStringLiteral("Cu&t"), "Ctrl+X", false));
+    edition.items.push_back(item("EditCopy", QStringLiteral("&Copy"), "Ctrl+C", false));
+    edition.items.push_back(item("EditPaste", QStringLiteral("&Paste"), "Ctrl+V", false));
+    edition.items.push_back(item("EditClear", QStringLiteral("&Delete")));
+    edition.items.push_back(separateur("UntitledMenu0"));
+    edition.items.push_back(item("EditSelectAll", QStringLiteral("Select &All"), "Ctrl+A", false));
+    m.push_back(edition);
+
+    menu_modele code{QStringLiteral("menu_code_barres"), QStringLiteral("Barcode"), {}};
+    code.items.push_back(item("menu_objectif_codage", QStringLiteral("Set the coding of the barcodes")));
+    code.items.push_back(item("menu_objectif_options", QStringLiteral("Set the options of transcription")));
+    code.items.push_back(separateur("UntitledSeparator2"));
+    code.items.push_back(item("menu_creer_unit", QStringLiteral("Create one barcode")));
+    code.items.push_back(separateur("UntitledSeparator1"));
+    code.items.push_back(item("menu_transcrire_colonne", QStringLiteral("Transcribe a column")));
+    code.items.push_back(item("menu_transcrire_fichier", QStringLiteral("Transcribe or enhance an existing file")));
+    code.items.push_back(item("menu_creer_fichier", QStringLiteral("Create a new file with variable data")));
+    m.push_back(code);
+
+    menu_modele serveur{QStringLiteral("menu_serveur"), QStringLiteral("Server"), {}};
+    serveur.items.push_back(item("menu_serveur_parametrer", QStringLiteral("Set the server function")));
+    serveur.items.push_back(item("menu_serveur_programmer", QStringLiteral("Program a client of the server")));
+    serveur.items.push_back(separateur("UntitledSeparator3"));
+    serveur.items.push_back(item("menu_serveur_dossiers", QStringLiteral("Open server folders")));
+    serveur.items.push_back(item("menu_serveur_erreurs", QStringLiteral("Open error history")));
+    serveur.items.push_back(item("menu_serveur_documentation", QStringLiteral("Open server online documentation")));
+    serveur.items.push_back(separateur("UntitledSeparator4"));
+    serveur.items.push_back(item("menu_serveur_executer", QStringLiteral("Execute an instructions file")));
+    m.push_back(serveur);
+
+    menu_modele gestion{QStringLiteral("menu_gestion"), QStringLiteral("Management"), {}};
+    gestion.items.push_back(item("menu_polices_manu", QStringLiteral("Manually manage barcode fonts")));
+    gestion.items.push_back(item("menu_police_auto", QStringLiteral("Automatically manage the current font")));
+    gestion.items.push_back(separateur("UntitledSeparator6"));
+    gestion.items.push_back(item("menu_version", QStringLiteral("Check the version of this software")));
+    m.push_back(gestion);
+
+    menu_modele aide{QStringLiteral("menu_aide"), QStringLiteral("Help"), {}};
+    item_menu formation = item("menu_formation", QStringLiteral("Self learning mode"), "Ctrl+?");
+    formation.cochable = true;
+    aide.items.push_back(formation);
+    item_menu contextuelle = item("menu_aide_contextuelle", QStringLiteral("Contextual help"));
+    contextuelle.cochable = true;
+    aide.items.push_back(contextuelle);
+    aide.items.push_back(item("menu_documentation", QStringLiteral("Consult the documentation online")));
+    aide.items.push_back(separateur("UntitledSeparator"));
+    item_menu apropos = item("menu_apropos", QStringLiteral("About") + ellipse, "Ctrl+I");
+    apropos.genre = item_menu::apropos;
+    aide.items.push_back(apropos);
+    m.push_back(aide);
+    return m;
+}
+
+std::vector<menu_modele> construit_copier()
+{
+    menu_modele edition{QStringLiteral("menu_edition"), QStringLiteral("&Edit"), {}};
+    edition.items.push_back(item("EditCopy", QStringLiteral("&Copy"), "Ctrl+C", true));
+    return {edition};
+}
+
+} // namespace
+
+const std::vector<menu_modele>& modele_menu_w_main()
+{
+    static const std::vector<menu_modele> m = construit_w_main();
+    return m;
+}
+
+const std::vector<menu_modele>& modele_menu_copier_windows()
+{
+    static const std::vector<menu_modele> m = construit_copier();
+    return m;
+}
+
+barre_menus::barre_menus(const std::vector<menu_modele>& modele)
+    : modele_(modele), proprietaire_(new QWidget)
+{
+    for (const menu_modele& m : modele_) {
+        auto* menu = new QAction(m.caption, proprietaire_);
+        menu->setObjectName(m.nom);
+        menus_.append(menu);
+        for (const item_menu& i : m.items) {
+            auto* a = new QAction(proprietaire_);
+            a->setObjectName(i.nom);
+            if (i.caption == QLatin1String("-")) {
+                a->setSeparator(true);
+            } else {
+                a->setText(i.caption);
+                if (!i.raccourci.isEmpty())
+                    a->setShortcut(QKeySequence(i.raccourci));
+                a->setCheckable(i.cochable);
+                if (i.genre == item_menu::quitter)
+                    a->setMenuRole(QAction::QuitRole);
+                else if (i.genre == item_menu::apropos)
+                    a->setMenuRole(QAction::AboutRole);
+                else
+                    a->setMenuRole(QAction::NoRole);
+                // An item served by the focused field or the page starts disabled.
+                a->setEnabled(i.auto_active);
+            }
+            items_.push_back({a, &i});
+        }
+    }
+}
+
+barre_menus::~barre_menus() { delete proprietaire_; }
+
+QAction* barre_menus::item(const QString& nom) const
+{
+    for (QAction* m : menus_)
+        if (m->objectName() == nom)
+            return m;
+    for (const entree& e : items_)
+        if (e.modele->nom == nom)
+            return e.action;
+    return nullptr;
+}
+
+QList<QAction*> barre_menus::items(const QString& nom) const
+{
+    QList<QAction*> r;
+    for (const entree& e : items_)
+        if (e.modele->nom == nom)
+            r.append(e.action);
+    return r;
+}
+
+QAction* barre_menus::item(const QString& nom, int index) const
+{
+    for (const entree& e : items_)
+        if (e.modele->nom == nom && e.modele->index == index)
+            return e.action;
+    return nullptr;
+}
+
+QList<QAction*> barre_menus::menus() const { return menus_; }
+
+const item_menu* barre_menus::modele(const QAction* a) const
+{
+    for (const entree& e : items_)
+        if (e.action == a)
+            return e.modele;
+    return nullptr;
+}
+
+QMenuBar* barre_menus::installe(QWidget* fenetre) const
+{
+    auto* barre = new QMenuBar(fenetre);
+    size_t k = 0;
+    for (int m = 0; m < menus_.size(); ++m) {
+        QAction* commun = menus_[m];
+        auto* menu = barre->addMenu(commun->text());
+        menu->setObjectName(commun->objectName());
+        // The shared menu action carries the enabled state of this menu in every bar.
+        menu->menuAction()->setEnabled(commun->isEnabled());
+        QObject::connect(commun, &QAction::changed, menu,
+                         [menu, commun] { menu->menuAction()->setEnabled(commun->isEnabled()); });
+        for (size_t i = 0; i < modele_[m].items.size(); ++i, ++k)
+            menu->addAction(items_[k].action);
+    }
+    return barre;
+}
+
+barre_menus& menu_w_main()
+{
+    static barre_menus* b = new barre_menus(modele_menu_w_main());
+    return *b;
+}
+
+barre_menus& menu_copier_windows()
+{
+    static barre_menus* b = new barre_menus(modele_menu_copier_windows());
+    return *b;
+}
+
+} // namespace ui

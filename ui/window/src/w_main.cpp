@@ -1,0 +1,738 @@
+#include "quorvane/ui/window/w_main.h"
+
+#include "quorvane/core/messages.h"
+#include "quorvane/core/preferences.h"
+#include "quorvane/core/widgets/interface.h"
+#include "quorvane/server/serveur.h"
+#include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/window/fenetre_affichee.h"
+#include "quorvane/ui/window/menu_w_main.h"
+#include "quorvane/ui/widgets/alerte.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include <cmath>
+
+namespace ui {
+namespace {
+
+w_main* instance_ = nullptr;
+
+// Design widths of the self-learning and docked output windows, until they tell their own.
+constexpr int largeur_formation_defaut = 300;
+constexpr int largeur_sortie_locale_defaut = 350;
+
+// The commands bound by name, in binding order.
+struct liaison {
+    const char* nom;
+    bool (w_main::*action)();
+};
+constexpr liaison liaisons[] = {
+    {"menu_aide_contextuelle", &w_main::_menu_aide_contextuelle_Action},
+    {"menu_apropos", &w_main::_menu_apropos_Action},
+    {"menu_creer_fichier", &w_main::_menu_creer_fichier_Action},
+    {"menu_creer_unit", &w_main::_menu_creer_unit_Action},
+    {"menu_documentation", &w_main::_menu_documentation_Action},
+    {"menu_enregistrer_memo", &w_main::_menu_enregistrer_memo_Action},
+    {"menu_formation", &w_main::_menu_formation_Action},
+    {"menu_objectif_codage", &w_main::_menu_objectif_codage_Action},
+    {"menu_objectif_options", &w_main::_menu_objectif_options_Action},
+    {"menu_ouvrir_memo", &w_main::_menu_ouvrir_memo_Action},
+    {"menu_transcrire_colonne", &w_main::_menu_transcrire_colonne_Action},
+    {"menu_transcrire_fichier", &w_main::_menu_transcrire_fichier_Action},
+    {"menu_version", &w_main::_menu_version_Action},
+    {"menu_serveur_parametrer", &w_main::_menu_serveur_parametrer_Action},
+    {"menu_serveur_programmer", &w_main::_menu_serveur_programmer_Action},
+    {"menu_serveur_dossiers", &w_main::_menu_serveur_dossiers_Action},
+    {"menu_serveur_erreurs", &w_main::_menu_serveur_erreurs_Action},
+    {"menu_serveur_documentation", &w_main::_menu_serveur_documentation_Action},
+    {"menu_serveur_executer", &w_main::_menu_serveur_executer_Action},
+    {"menu_polices_manu", &w_main::_menu_polices_manu_Action},
+    {"menu_police_auto", &w_main::_menu_police_auto_Action},
+};
+
+bool est_genre(const QString& genre, std::initializer_list<const char*> liste)
+{
+    for (const char* g : liste)
+        if (genre == QLatin1String(g))
+            return true;
+    return false;
+}
+
+// Drop types by extension: the native state-file type, text, CSV.
+enum class type_drop { aucun, natif, texte, csv };
+type_drop type_de(const QString& chemin)
+{
+    const QString ext = QFileInfo(chemin).suffix().toLower();
+    if (ext == QLatin1String("quorvane"))
+        return type_drop::natif;
+    if (ext == QLatin1String("txt"))
+        return type_drop::texte;
+    if (ext == QLatin1String("csv"))
+        return type_drop::csv;
+    return type_drop::aucun;
+}
+
+} // namespace
+
+voisins_w_main& voisins_fenetre()
+{
+    static voisins_w_main v;
+    return v;
+}
+
+// ---- The window ----------------------------------------------------------------------------
+
+w_main& w_main::instance()
+{
+    if (!instance_) {
+        instance_ = new w_main;
+        instance_->Event_Open();
+    }
+    return *instance_;
+}
+
+bool w_main::existe() { return instance_ != nullptr; }
+
+void w_main::detruit()
+{
+    delete instance_;
+    instance_ = nullptr;
+}
+
+w_main::w_main()
+{
+    setObjectName(QStringLiteral("w_main"));
+    setWindowTitle(QStringLiteral("Quorvane"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                   | Qt::CustomizeWindowHint);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xF1, 0xF1, 0xF1));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setMenuBar(menu_w_main().installe(this));
+    centre_ = new QWidget(this);
+    centre_->setObjectName(QStringLiteral("contenu"));
+    centre_->setFixedSize(largeur, hauteur);
+    setCentralWidget(centre_);
+    setFixedSize(sizeHint());
+    setAcceptDrops(false);
+    lie_commandes();
+    for (QMenu* m : menuBar()->findChildren<QMenu*>())
+        connect(m, &QMenu::aboutToShow, this, &w_main::Event_EnableMenuItems);
+    connect(qApp, &QApplication::focusChanged, this, [this] { maj_edition(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &w_main::ferme_pour_quitter);
+}
+
+w_main::~w_main()
+{
+    if (fenetre_affichee() == this)
+        definit_fenetre_affichee(nullptr);
+}
+
+w_main::placement w_main::calcule_placement(int L, int W, int Wm, int Wf, int Wo)
+{
+    const int N = 10 + Wf + 10 + Wm + 10 + Wo + 10;
+    if (W < N) {
+        int left = L + W - Wm - Wo - 20;
+        if (left < L + 10)
+            left = L + 10;
+        return {left, true};
+    }
+    // The group is centred, leaving room for the self-learning window on the left (the
+    // screen's own left edge is added, so an offset screen places it on that screen).
+    const double x = W / 2.0 - N / 2.0 + 10 + Wf + 10;
+    return {L + static_cast<int>(std::trunc(x)), false};
+}
+
+void w_main::Event_Open()
+{
+    // Placement beside the self-learning window (left) and the docked output window (right).
+    if (QScreen* ecran = QGuiApplication::primaryScreen()) {
+        const QRect dispo = ecran->availableGeometry();
+        const voisins_w_main& v = voisins_fenetre();
+        const int Wf = v.largeur_formation ? v.largeur_formation() : largeur_formation_defaut;
+        const int Wo = v.largeur_sortie_locale ? v.largeur_sortie_locale() : largeur_sortie_locale_defaut;
+        const placement p = calcule_placement(dispo.left(), dispo.width(), width(), Wf, Wo);
+        const int top = p.top_sous_barre ? bibliotheque::top_w(true) : dispo.top() + (dispo.height() - height()) / 2;
+        move(p.left, top);
+    }
+
+    // The pages, each hidden, laid over each other at the window's top-left corner.
+    p_onglets = new cp_onglets(this, centre_);
+    p_onglets->hide();
+    p_onglets->move(0, 0);
+    auto cree = [this](int64_t n) {
+        interface_page* p = cree_page(n, centre_);
+        p->widget()->setParent(centre_);
+        p->widget()->hide();
+        p->widget()->move(0, 0);
+        return p;
+    };
+    p_serveur_programmer = cree(page_serveur_programmer);
+    p_accueil = cree(page_accueil);
+    p_formation_memo = cree(page_formation_memo);
+    p_apropos = cree(page_apropos);
+    // The about page is the splash while the launch goes on.
+    p_apropos->widget()->show();
+    p_apropos->widget()->setCursor(Qt::PointingHandCursor);
+    contenu_courant = page_apropos;
+}
+
+interface_page* w_main::page(int64_t n) const
+{
+    switch (n) {
+    case page_serveur_programmer: return p_serveur_programmer;
+    case page_accueil: return p_accueil;
+    case page_apropos: return p_apropos;
+    case page_formation_memo: return p_formation_memo;
+    default:
+        if (est_onglet(n) && p_onglets)
+            return p_onglets->page(n);
+        bibliotheque::msgdebug(QStringLiteral("Erreur dans w_main.page : appel du numéro ") + QString::number(n));
+        return nullptr;
+    }
+}
+
+// ---- Page switching ------------------------------------------------------------------------
+
+void w_main::montrer(int64_t demandee, int64_t origine)
+{
+    // One switch at a time: a request made while one is under way (from a dialog it shows or a
+    // broadcast it sends) is dropped. A number outside the page table would leave no page shown.
+    if (en_changement_)
+        return;
+    if (!est_page(demandee)) {
+        bibliotheque::msgdebug(QStringLiteral("Erreur dans w_main.montrer : appel du numéro ") + QString::number(demandee));
+        return;
+    }
+    if (demandee == contenu_courant)
+        return;
+    en_changement_ = true;
+    struct fin {
+        bool& f;
+        ~fin() { f = false; }
+    } garde{en_changement_};
+
+    // May the page on display be left?
+    bool peut_quitter = true;
+    if (contenu_courant == page_objectif_codage) {
+        interface_page* codage = page(page_objectif_codage);
+        if (!codage->teste_valide_saisie(false)) {
+            peut_quitter = false;
+        } else if (memo_numero_quorvane != transcription_partage::numero_codage_appli.load()) {
+            maj_depuis(QStringLiteral("codage"));
+            if (demandee != page_objectif_options && page(page_objectif_options)->codage_a_des_options()) {
+                const QString reponse = dialogue().proposition_multi_boutons(
+                    QStringLiteral("You have changed the coding without checking the options of the "
+                                   "transcription!\r\rWould you continue or check these options?"),
+                    QStringLiteral("Continue"), QStringLiteral("Check"), QString(), QStringLiteral("clef_codage"));
+                if (reponse == QLatin1String("Check"))
+                    demandee = page_objectif_options;
+            }
+        }
+    } else if (contenu_courant == page_creer_un) {
+        peut_quitter = page(page_creer_un)->interface_active();
+    }
+    if (!peut_quitter) {
+        if (voisins_fenetre().formation_maj)
+            voisins_fenetre().formation_maj(1);
+        return;
+    }
+
+    if (est_onglet(contenu_courant))
+        contenu_onglet_precedent = contenu_courant;
+
+    // Put away the page on display.
+    switch (contenu_courant) {
+    case page_objectif_options:
+        page(page_objectif_options)->cacher(QString());
+        p_onglets->hide();
+        break;
+    case page_creer_un:
+        if (demandee == page_polices_auto) {
+            page(page_creer_un)->cacher(QStringLiteral("w_detail"));
+        } else {
+            page(page_creer_un)->cacher(QStringLiteral("tout"));
+            p_onglets->hide();
+        }
+        break;
+    case page_polices_auto:
+        if (demandee != page_creer_un) {
+            page(page_polices_auto)->cacher(QString());
+            p_onglets->hide();
+        }
+        break;
+    case page_serveur_programmer: p_serveur_programmer->widget()->hide(); break;
+    case page_accueil: p_accueil->widget()->hide(); break;
+    case page_apropos:
+        p_apropos->widget()->hide();
+        p_apropos->widget()->unsetCursor();
+        break;
+    case page_formation_memo: p_formation_memo->widget()->hide(); break;
+    default: p_onglets->hide(); break;
+    }
+
+    // Show the new one.
+    switch (demandee) {
+    case page_serveur_programmer: p_serveur_programmer->widget()->show(); break;
+    case page_accueil:
+        if (accueil_stade_initial)
+            accueil_stade_initial();
+        p_accueil->widget()->show();
+        break;
+    case page_apropos:
+        p_apropos->widget()->show();
+        p_apropos->widget()->setCursor(Qt::PointingHandCursor);
+        break;
+    case page_formation_memo: p_formation_memo->widget()->show(); break;
+    default:
+        p_onglets->show();
+        p_onglets->montrer(demandee);
+        break;
+    }
+    contenu_courant = demandee;
+    if (voisins_fenetre().formation_maj)
+        voisins_fenetre().formation_maj(origine);
+}
+
+// ---- Broadcast and cascade -----------------------------------------------------------------
+
+void w_main::maj_depuis(const QString& genre)
+{
+    if (est_genre(genre, {"init", "pref", "etat", "codage"})) {
+        memo_numero_quorvane = transcription_partage::numero_codage_appli.load();
+        p_accueil->maj_depuis(genre);
+        p_onglets->maj_depuis(genre);
+        p_serveur_programmer->maj_depuis(genre);
+    } else if (genre == QLatin1String("quit")) {
+        p_onglets->maj_depuis(genre);
+    } else {
+        p_onglets->maj_depuis(genre);
+        p_serveur_programmer->maj_depuis(genre);
+    }
+}
+
+void w_main::import_export_parametres(const QString& quoi, const QString& sens)
+{
+    const QString main = QStringLiteral("main");
+    const bool import = sens == QLatin1String("import");
+    // Each step catches its own failure, so one bad key never drops the settings after it.
+    try {
+        if (import)
+            preferences::parametre_renomme(main, QStringLiteral("numero_kestrum_appli"), main,
+                                           QStringLiteral("numero_codage"));
+        int64_t codage = transcription_partage::numero_codage_appli.load();
+        preferences::parametre_integer(codage, sens, main, QStringLiteral("numero_codage"));
+        if (import && (codage < 1 || codage > 23))
+            codage = 1;
+        transcription_partage::numero_codage_appli = codage;
+        if (quoi == QLatin1String("init")) {
+            if (import) {
+                preferences::parametre_integer(contenu_onglet_precedent, sens, main, QStringLiteral("contenu"));
+                if (!est_onglet(contenu_onglet_precedent))
+                    contenu_onglet_precedent = 0;
+            } else {
+                int64_t contenu = est_onglet(contenu_courant) ? contenu_courant : contenu_onglet_precedent;
+                preferences::parametre_integer(contenu, sens, main, QStringLiteral("contenu"));
+            }
+        }
+    } catch (...) {
+        bibliotheque::msgdebug(QStringLiteral("Exception dans w_main.import_export_parametres"));
+    }
+    try {
+        p_accueil->import_export_parametres(quoi, sens);
+    } catch (...) {
+        bibliotheque::msgdebug(QStringLiteral("Exception dans w_main.import_export_parametres"));
+    }
+    try {
+        p_onglets->import_export_parametres(quoi, sens);
+    } catch (...) {
+        bibliotheque::msgdebug(QStringLiteral("Exception dans w_main.import_export_parametres"));
+    }
+}
+
+// ---- Dropped files -------------------------------------------------------------------------
+
+QString w_main::fi_dropable(const QString& chemin) const
+{
+    if (chemin.isEmpty())
+        return {};
+    const QFileInfo fi(chemin);
+    // Only a regular file (a link is taken for the file it names); never a folder.
+    if (!fi.exists() || !fi.isFile())
+        return {};
+    const type_drop t = type_de(chemin);
+    if (contenu_courant == page_trans_fichier)
+        return t == type_drop::aucun ? QString() : chemin;
+    return t == type_drop::natif ? chemin : QString();
+}
+
+QString w_main::fi_dropable(const QMimeData* donnees) const
+{
+    if (!donnees || !donnees->hasUrls())
+        return {};
+    for (const QUrl& u : donnees->urls())
+        if (u.isLocalFile())
+            return fi_dropable(u.toLocalFile());
+    return {};
+}
+
+void w_main::depose_fichier(const QString& chemin)
+{
+    const QString f = fi_dropable(chemin);
+    if (f.isEmpty())
+        return;
+    const type_drop t = type_de(f);
+    if ((t == type_drop::texte || t == type_drop::csv) && contenu_courant == page_trans_fichier)
+        p_onglets->sp_trans_fichier()->drop_fichier(f);
+    else
+        serveur::serveur_traite_fi_operateur(f, serveur::origine_operateur);
+}
+
+void w_main::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!fi_dropable(e->mimeData()).isEmpty()) {
+        drag_en_cours = true;
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        if (voisins_fenetre().reactive_toutes_fenetres)
+            voisins_fenetre().reactive_toutes_fenetres();
+    } else {
+        drag_en_cours = false;
+        e->ignore();
+    }
+}
+
+void w_main::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (drag_en_cours) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void w_main::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    drag_en_cours = false;
+    e->accept();
+}
+
+void w_main::dropEvent(QDropEvent* e)
+{
+    drag_en_cours = false;
+    const QString f = fi_dropable(e->mimeData());
+    if (f.isEmpty()) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    // The file is handled once the drag is over: its outcome may show a window.
+    QTimer::singleShot(0, this, [this, f] { depose_fichier(f); });
+}
+
+// ---- Minimising, restoring, closing --------------------------------------------------------
+
+void w_main::inscrit_secondaire(secondaire s, QWidget* w)
+{
+    if (s >= 0 && s < nb_secondaires)
+        secondaires_[s] = w;
+}
+
+void w_main::minimise()
+{
+    if (fenetre_affichee() == this)
+        definit_fenetre_affichee(nullptr);
+    minimisee = true;
+    // The window stays iconified (a hidden window would have no way back on Linux); the
+    // secondary windows on screen go with it.
+    if (!isMinimized())
+        showMinimized();
+    for (secondaire s : {sec_formation, sec_sortie_globale, sec_sortie_locale, sec_details, sec_serveur_documentation}) {
+        QWidget* w = secondaires_[s];
+        if (w && w->isVisible()) {
+            minimisees_[s] = true;
+            w->hide();
+        }
+    }
+}
+
+void w_main::restore_depuis_minimisee()
+{
+    restauration_ = true;
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+    restauration_ = false;
+    definit_fenetre_affichee(this);
+    minimisee = false;
+    restore_w_secondaires();
+}
+
+void w_main::restore_w_secondaires()
+{
+    for (secondaire s : {sec_sortie_globale, sec_sortie_locale, sec_formation, sec_details, sec_serveur_documentation}) {
+        if (minimisees_[s]) {
+            if (QWidget* w = secondaires_[s])
+                w->show();
+            minimisees_[s] = false;
+        }
+    }
+}
+
+void w_main::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::WindowStateChange && !restauration_) {
+        if (isMinimized() && !minimisee)
+            minimise();
+        else if (!isMinimized() && minimisee)
+            // Brought back from the task bar.
+            restore_depuis_minimisee();
+    }
+    QMainWindow::changeEvent(e);
+}
+
+void w_main::ferme_pour_quitter()
+{
+    quitte_ = true;
+    if (!quit_diffuse_) {
+        quit_diffuse_ = true;
+        maj_depuis(QStringLiteral("quit"));
+    }
+    if (isVisible())
+        close();
+}
+
+void w_main::closeEvent(QCloseEvent* e)
+{
+    // A close that does not come from the window's close box is the application quitting (Qt
+    // asks every window before it quits): the window closes with the "quit" broadcast.
+    if (quitte_ || !e->spontaneous()) {
+        quitte_ = true;
+        if (!quit_diffuse_) {
+            quit_diffuse_ = true;
+            maj_depuis(QStringLiteral("quit"));
+        }
+        e->accept();
+        return;
+    }
+    e->ignore();
+    demande_fermeture();
+}
+
+void w_main::demande_fermeture()
+{
+    // The close box is a request to quit the application, which decides.
+    QTimer::singleShot(0, this, [] {
+        if (voisins_fenetre().quitter_depuis_operateur)
+            voisins_fenetre().quitter_depuis_operateur();
+        else
+            QCoreApplication::quit();
+    });
+}
+
+// ---- Menus ---------------------------------------------------------------------------------
+
+QAction* w_main::item(const QString& nom) const { return menu_w_main().item(nom); }
+
+QAction* w_main::menu_separation(int index) const { return menu_w_main().item(QStringLiteral("menu_separation"), index); }
+
+void w_main::lie_commandes()
+{
+    for (const liaison& l : liaisons) {
+        const QString nom = QString::fromLatin1(l.nom);
+        for (QAction* a : menu_w_main().items(nom))
+            connect(a, &QAction::triggered, this, [this, nom, a](bool coche) {
+                // A check mark is the command's to change, not the click's.
+                if (a->isCheckable())
+                    a->setChecked(!coche);
+                commande(nom);
+            });
+    }
+    connect(item(QStringLiteral("menu_quitter")), &QAction::triggered, this, [] {
+        if (voisins_fenetre().quitter_depuis_operateur)
+            voisins_fenetre().quitter_depuis_operateur();
+        else
+            QCoreApplication::quit();
+    });
+    for (const char* nom : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}) {
+        const QString n = QString::fromLatin1(nom);
+        connect(item(n), &QAction::triggered, this, [this, n] { commande(n); });
+    }
+}
+
+bool w_main::commande(const QString& nom)
+{
+    for (const liaison& l : liaisons)
+        if (nom == QLatin1String(l.nom))
+            return (this->*l.action)();
+    // Edit items: the focused text field serves them, else the page on display.
+    QWidget* f = QApplication::focusWidget();
+    if (f && f->window() == this) {
+        if (auto* le = qobject_cast<QLineEdit*>(f)) {
+            if (nom == QLatin1String("EditCut")) le->cut();
+            else if (nom == QLatin1String("EditCopy")) le->copy();
+            else if (nom == QLatin1String("EditPaste")) le->paste();
+            else if (nom == QLatin1String("EditClear")) le->del();
+            else if (nom == QLatin1String("EditSelectAll")) le->selectAll();
+            return true;
+        }
+        if (auto* pt = qobject_cast<QPlainTextEdit*>(f)) {
+            if (nom == QLatin1String("EditCut")) pt->cut();
+            else if (nom == QLatin1String("EditCopy")) pt->copy();
+            else if (nom == QLatin1String("EditPaste")) pt->paste();
+            else if (nom == QLatin1String("EditClear")) pt->textCursor().removeSelectedText();
+            else if (nom == QLatin1String("EditSelectAll")) pt->selectAll();
+            return true;
+        }
+        if (auto* te = qobject_cast<QTextEdit*>(f)) {
+            if (nom == QLatin1String("EditCut")) te->cut();
+            else if (nom == QLatin1String("EditCopy")) te->copy();
+            else if (nom == QLatin1String("EditPaste")) te->paste();
+            else if (nom == QLatin1String("EditClear")) te->textCursor().removeSelectedText();
+            else if (nom == QLatin1String("EditSelectAll")) te->selectAll();
+            return true;
+        }
+    }
+    if (interface_page* p = page_courante())
+        return p->commande_edition(nom);
+    return false;
+}
+
+void w_main::maj_edition()
+{
+    barre_menus& b = menu_w_main();
+    QWidget* f = QApplication::focusWidget();
+    bool texte = false, editable = false, selection = false;
+    if (f && f->window() == this) {
+        if (auto* le = qobject_cast<QLineEdit*>(f)) {
+            texte = true;
+            editable = !le->isReadOnly();
+            selection = le->hasSelectedText();
+        } else if (auto* pt = qobject_cast<QPlainTextEdit*>(f)) {
+            texte = true;
+            editable = !pt->isReadOnly();
+            selection = pt->textCursor().hasSelection();
+        } else if (auto* te = qobject_cast<QTextEdit*>(f)) {
+            texte = true;
+            editable = !te->isReadOnly();
+            selection = te->textCursor().hasSelection();
+        }
+    }
+    b.item(QStringLiteral("EditCut"))->setEnabled(texte && editable && selection);
+    b.item(QStringLiteral("EditCopy"))->setEnabled(texte && selection);
+    b.item(QStringLiteral("EditPaste"))->setEnabled(texte && editable);
+    b.item(QStringLiteral("EditSelectAll"))->setEnabled(texte);
+    // The page on display enables what it serves.
+    if (!texte && !en_changement_) {
+        if (interface_page* p = est_page(contenu_courant) ? page_courante() : nullptr)
+            for (const char* nom : {"EditCopy", "EditPaste", "EditClear"})
+                if (p->active_edition(QString::fromLatin1(nom)))
+                    b.item(QString::fromLatin1(nom))->setEnabled(true);
+    }
+}
+
+void w_main::Event_EnableMenuItems()
+{
+    for (QAction* m : menu_w_main().menus())
+        m->setEnabled(barre_menus_active);
+    maj_edition();
+}
+
+void w_main::page_commande(int64_t n)
+{
+    if (minimisee)
+        restore_depuis_minimisee();
+    montrer(n, 1);
+}
+
+void w_main::gere_menu_documentation() { bibliotheque::lance_html_racine_site(QStringLiteral("utiliser.html")); }
+
+bool w_main::_menu_aide_contextuelle_Action()
+{
+    if (voisins_fenetre().gere_menu_aide_contextuelle) {
+        voisins_fenetre().gere_menu_aide_contextuelle();
+    } else {
+        QAction* a = item(QStringLiteral("menu_aide_contextuelle"));
+        a->setChecked(!a->isChecked());
+    }
+    return true;
+}
+bool w_main::_menu_apropos_Action() { page_commande(page_apropos); return true; }
+bool w_main::_menu_creer_fichier_Action() { page_commande(page_creer_fichier); return true; }
+bool w_main::_menu_creer_unit_Action() { page_commande(page_creer_un); return true; }
+bool w_main::_menu_documentation_Action() { gere_menu_documentation(); return true; }
+
+bool w_main::_menu_enregistrer_memo_Action()
+{
+    const bool formation_visible = voisins_fenetre().formation_visible && voisins_fenetre().formation_visible();
+    if (secondaire_minimisee(sec_formation)) {
+        // The self-learning mode is on behind the minimised window: bring everything back.
+        restore_depuis_minimisee();
+        montrer(page_formation_memo, 1);
+    } else if (formation_visible) {
+        montrer(page_formation_memo, 1);
+    } else {
+        preferences::exporte_fichier_etat();
+    }
+    return true;
+}
+
+bool w_main::_menu_formation_Action()
+{
+    if (voisins_fenetre().gere_menu_formation)
+        voisins_fenetre().gere_menu_formation();
+    return true;
+}
+bool w_main::_menu_objectif_codage_Action() { page_commande(page_objectif_codage); return true; }
+bool w_main::_menu_objectif_options_Action() { page_commande(page_objectif_options); return true; }
+bool w_main::_menu_ouvrir_memo_Action() { preferences::choisit_importe_fichier_etat(); return true; }
+bool w_main::_menu_transcrire_colonne_Action() { page_commande(page_trans_colonne); return true; }
+bool w_main::_menu_transcrire_fichier_Action() { page_commande(page_trans_fichier); return true; }
+bool w_main::_menu_version_Action() { page_commande(page_version); return true; }
+bool w_main::_menu_serveur_parametrer_Action() { page_commande(page_serveur_parametrer); return true; }
+bool w_main::_menu_serveur_programmer_Action() { page_commande(page_serveur_programmer); return true; }
+bool w_main::_menu_serveur_dossiers_Action() { serveur::serveur_ouvre_dossiers(); return true; }
+
+bool w_main::_menu_serveur_erreurs_Action()
+{
+    serveur::definit_vt_serv_erreurs_liste_comment_montrer(1);
+    if (voisins_fenetre().montre_erreurs_liste)
+        voisins_fenetre().montre_erreurs_liste();
+    else
+        serveur::ft_serv_erreur_affiche_w_erreurs_liste();
+    return true;
+}
+
+bool w_main::_menu_serveur_documentation_Action() { serveur::serveur_lance_doc_html(QString()); return true; }
+
+bool w_main::_menu_serveur_executer_Action()
+{
+    if (voisins_fenetre().executer_fichier_instructions)
+        voisins_fenetre().executer_fichier_instructions();
+    return true;
+}
+bool w_main::_menu_polices_manu_Action() { page_commande(page_polices_manu); return true; }
+bool w_main::_menu_police_auto_Action() { page_commande(page_polices_auto); return true; }
+
+} // namespace ui
