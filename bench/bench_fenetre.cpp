@@ -1,121 +1,106 @@
-// Launch to the main window's first paint, beside a bare Qt Widgets window shown the same way
-// (goal: within 3 times of it). Offscreen, in one process; the ratio is printed as a counter.
+// Launch to the main window's first paint, beside a bare Qt Widgets program showing one
+// window (goal: within 3 times of it). Each launch is a child process of this benchmark
+// (offscreen): "--fenetre" opens the main window as the all-functions launch does, "--nue" shows
+// one empty window; each exits at its first paint. The ratio of the two is printed as a counter.
 #include "quorvane/server/hote.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/w_main.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <functional>
+#include <cstring>
 
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char nom[] = "bench_fenetre";
-    static char* argv[] = {nom, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-// Notes the first paint of any widget of one window.
+// Ends the process at the first paint of any widget of the window.
 class guetteur : public QObject {
 public:
     QWidget* fenetre = nullptr;
-    bool peinte = false;
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Paint && fenetre)
             if (auto* w = qobject_cast<QWidget*>(o); w && w->window() == fenetre)
-                peinte = true;
+                std::_Exit(0);
         return false;
     }
 };
 
-// Nanoseconds from `ouvre` until its window's first paint.
-double jusqu_a_la_peinture(const std::function<QWidget*()>& ouvre)
+int enfant(int argc, char** argv, bool fenetre)
 {
+    QApplication app(argc, argv);
     guetteur g;
-    application().installEventFilter(&g);
+    app.installEventFilter(&g);
+    if (fenetre) {
+        static serveur::hote hote;
+        ui::lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
+        g.fenetre = &ui::w_main::instance();
+    } else {
+        auto* w = new QWidget;
+        w->resize(640, 430);
+        g.fenetre = w;
+        w->show();
+    }
+    return app.exec();
+}
+
+QString executable;
+
+double lance(const char* mode)
+{
+    QProcess p;
     QElapsedTimer t;
     t.start();
-    g.fenetre = ouvre();
-    while (!g.peinte)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double ns = static_cast<double>(t.nsecsElapsed());
-    application().removeEventFilter(&g);
-    return ns;
-}
-
-struct dossiers {
-    QTemporaryDir tmp;
-    dossiers()
-    {
-        QDir().mkpath(tmp.path() + "/a");
-        ::setenv("QUORVANE_APPDATA_DIR", QFile::encodeName(tmp.path() + "/a").constData(), 1);
-        ::setenv("QUORVANE_DOCUMENTS_DIR", QFile::encodeName(tmp.path()).constData(), 1);
-        ::setenv("QUORVANE_SHARED_DIR", QFile::encodeName(tmp.path()).constData(), 1);
+    p.start(executable, {QString::fromLatin1(mode)});
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
     }
-};
-
-double lancement_fenetre()
-{
-    static serveur::hote hote;
-    const double ns = jusqu_a_la_peinture([] {
-        ui::lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
-        return &ui::w_main::instance();
-    });
-    ui::lancement_termine_toutes_fonctions();
-    ui::w_main::detruit();
-    return ns;
-}
-
-double fenetre_nue()
-{
-    QWidget* w = nullptr;
-    const double ns = jusqu_a_la_peinture([&w] {
-        w = new QWidget;
-        w->resize(640, 430);
-        w->show();
-        return w;
-    });
-    delete w;
-    return ns;
+    return static_cast<double>(t.nsecsElapsed());
 }
 
 void BM_LancementJusquALaPremierePeinture(benchmark::State& state)
 {
-    dossiers d;
-    application();
     double fenetre = 0, nue = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        nue += fenetre_nue();
+        nue += lance("--nue");
         state.ResumeTiming();
-        fenetre += lancement_fenetre();
+        fenetre += lance("--fenetre");
     }
-    state.counters["ratio_fenetre_nue"] = fenetre / nue;
+    state.counters["ratio_programme_nu"] = fenetre / nue;
+    state.counters["programme_nu_ms"] = nue / state.iterations() / 1e6;
 }
 BENCHMARK(BM_LancementJusquALaPremierePeinture)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_FenetreNue(benchmark::State& state)
-{
-    application();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(fenetre_nue());
-}
-BENCHMARK(BM_FenetreNue)->Unit(benchmark::kMillisecond)->Iterations(20);
-
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (argc > 1 && (std::strcmp(argv[1], "--fenetre") == 0 || std::strcmp(argv[1], "--nue") == 0))
+        return enfant(1, argv, std::strcmp(argv[1], "--fenetre") == 0);
+    // The launches read and write their settings in a folder of their own.
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.path() + QStringLiteral("/a"));
+    ::setenv("QUORVANE_APPDATA_DIR", QFile::encodeName(tmp.path() + QStringLiteral("/a")).constData(), 1);
+    ::setenv("QUORVANE_DOCUMENTS_DIR", QFile::encodeName(tmp.path()).constData(), 1);
+    ::setenv("QUORVANE_SHARED_DIR", QFile::encodeName(tmp.path()).constData(), 1);
+    {
+        QCoreApplication core(argc, argv);
+        executable = QCoreApplication::applicationFilePath();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

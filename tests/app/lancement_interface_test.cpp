@@ -1,0 +1,138 @@
+// Opening the interface of the launch mode: which interface opens, the fall-back to all
+// functions with the server settings' defaults, and its dialog.
+#include "quorvane/app/application.h"
+#include "quorvane/server/serveur.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Records what the application asks of the windows.
+struct interface_essai : app::interface_operateur {
+    QStringList appels;
+    bool affichee = true;
+    bool montre_echo(const QString&, const QStringList&) override { return false; }
+    void lancer(int64_t l, int64_t e, const QString& f) override
+    {
+        appels << QStringLiteral("lancer %1 %2 %3").arg(l).arg(e).arg(f);
+    }
+    bool fenetre_affichee() const override { return affichee; }
+    void reactive_toutes_fenetres() override {}
+    void montre_w_main() override {}
+    void montre_w_serveur_seul() override {}
+    void montre_erreurs_liste(int64_t) override {}
+    void montre_erreur_simple(const QString&) override {}
+    void message(const QString& t) override { appels << QStringLiteral("message ") + t; }
+    bool proposition_ok_annuler(const QString&) override { return false; }
+    QString proposition_multi_boutons(const QString& m, const QString& b1, const QString& b2,
+                                      const QString& b3) override
+    {
+        appels << QStringLiteral("question ") + m + u'|' + b1 + u'|' + b2 + u'|' + b3;
+        return b1;
+    }
+    void copie_presse_papiers(const QString&) override {}
+    void ouvre_url(const QString&) override {}
+    void importe_fichier_etat(const QString&) override {}
+    void rafraichit_polices() override {}
+    bool accepte_quitter() override { return true; }
+};
+
+struct livraison_vide : app::livraison {
+    bool sortie_standard(const QByteArray&) override { return false; }
+    bool presse_papiers(const QString&) override { return false; }
+    bool fichier_resultat(int64_t, const QString&, plateforme::codage_texte) override { return false; }
+};
+
+class LancementInterface : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    interface_essai interface;
+    livraison_vide livreur;
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char nom[] = "test_app";
+        static char* argv[] = {nom, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+        for (const char* d : {"a", "d", "s"})
+            QDir().mkpath(tmp.path() + u'/' + QLatin1String(d));
+        ::setenv("QUORVANE_APPDATA_DIR", QFile::encodeName(tmp.path() + "/a").constData(), 1);
+        ::setenv("QUORVANE_DOCUMENTS_DIR", QFile::encodeName(tmp.path() + "/d").constData(), 1);
+        ::setenv("QUORVANE_SHARED_DIR", QFile::encodeName(tmp.path() + "/s").constData(), 1);
+        serveur::serveur_verifie_cree_dossiers();
+    }
+    void TearDown() override
+    {
+        serveur::serveur_arrete_scan(5000);
+        serveur::definit_serveur_t_parametres_lc({});
+        for (const char* v : {"QUORVANE_APPDATA_DIR", "QUORVANE_DOCUMENTS_DIR", "QUORVANE_SHARED_DIR"})
+            ::unsetenv(v);
+    }
+};
+
+TEST_F(LancementInterface, AllFunctionsOpensTheMainWindowAndSavesTheServerSettings)
+{
+    app::application a(&interface, &livreur);
+    a.definit_lancement_reel(app::lancement_toutes_fonctions);
+    a.ecran_initial = 6;
+    a.definit_fi_lecture_lancement(QStringLiteral("/x/etat.quorvane"));
+    a.lancer_interface_operateur();
+    EXPECT_EQ(interface.appels, QStringList{"lancer 5 6 /x/etat.quorvane"});
+    EXPECT_TRUE(a.fi_lecture_lancement().isEmpty());
+    EXPECT_TRUE(QFile::exists(tmp.path() + "/a/Quorvane/Quorvane_6_0_server.prefs"));
+}
+
+TEST_F(LancementInterface, UnreadableSettingsFallBackToAllFunctionsAndSaySo)
+{
+    struct cas {
+        QStringList mots;
+        bool acquises;
+        QString question;
+    };
+    const QString eol = QStringLiteral("\n");
+    const QString corps = QStringLiteral("Quorvane failed to import its server function settings at launch.") + eol
+        + eol + QStringLiteral("Default settings have been applied to the server function for this session.") + eol
+        + eol;
+    const cas cas_repli[] = {
+        {{"-o", "x"}, false,
+         "question Quorvane Server\nCommand line error\n\n" + corps + "Command line parameters were ignored.|OK||"},
+        {{"/tmp/fichier.txt"}, false,
+         "question Quorvane\nFile execution error\n\n" + corps + "The file being launched has not been executed.|OK||"},
+        {{}, false, {}},
+        {{"-o", "x"}, true, {}},
+    };
+    for (const cas& c : cas_repli) {
+        interface.appels.clear();
+        serveur::definit_serveur_t_parametres_lc(c.mots);
+        app::application a(&interface, &livreur);
+        a.preferences_serveur_acquises = c.acquises;
+        a.definit_lancement_reel(app::lancement_sans_reglages);
+        a.lancer_interface_operateur();
+        ASSERT_FALSE(interface.appels.isEmpty());
+        EXPECT_EQ(interface.appels[0], QStringLiteral("lancer 5 0 "));
+        EXPECT_EQ(interface.appels.value(1), c.question) << c.mots.join(u' ').toStdString();
+        EXPECT_EQ(a.lancement_reel(), app::lancement_toutes_fonctions);
+        EXPECT_EQ(a.lancement_selon_preferences_operateur(), app::lancement_toutes_fonctions);
+        serveur::serveur_arrete_scan(5000);
+    }
+}
+
+TEST_F(LancementInterface, ServerOnlyKeepsItsFileForTheServer)
+{
+    app::application a(&interface, &livreur);
+    a.definit_lancement_reel(app::lancement_serveur_seul);
+    interface.affichee = false;
+    a.lancer_interface_operateur();
+    EXPECT_EQ(interface.appels, QStringList{"lancer 2 0 "});
+    EXPECT_EQ(a.stade_lancement(), app::stade_serveur_seul);
+}
+
+} // namespace
