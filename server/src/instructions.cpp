@@ -1,6 +1,7 @@
 // Recognising an instructions file, reading its lines and composing its result file.
 #include "quorvane/server/instructions.h"
 
+#include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/texte.h"
 #include "quorvane/server/parametre.h"
 #include "quorvane/transcription/transcription.h"
@@ -85,7 +86,7 @@ int64_t lit_numero_processus(QStringView ligne)
     return n;
 }
 
-analyse_instructions analyse_fichier_instructions(QByteArrayView o)
+analyse_instructions analyse_entete_instructions(QByteArrayView o)
 {
     analyse_instructions a;
     // The first eight bytes as one big-endian integer; a shorter file reads as zeros past its end.
@@ -153,26 +154,68 @@ analyse_instructions analyse_fichier_instructions(QByteArrayView o)
         return a;
     }
 
-    QString texte = plateforme::decode(o.sliced(qMin(pos, o.size())), r->enc);
-    QStringList lignes;
-    if (a.separateur == QLatin1String("\r\n")) {
-        texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        texte.replace(u'\r', u'\n');
-        lignes = texte.split(u'\n');
-    } else {
-        lignes = texte.split(a.separateur);
-    }
-    a.numero = lit_numero_processus(lignes.value(0));
+    // Line 0 (the process number) and line 1 (the parameter) end at their first breaks; the
+    // data begin after the second.
+    const auto coupure = [&](qsizetype depuis, qsizetype& fin) {
+        for (qsizetype i = depuis; i < o.size(); i += pas) {
+            const int32_t u = unite(o, i, r->enc);
+            if (u < 0)
+                break;
+            if (a.separateur == QLatin1String("\r\n")) {
+                if (u == '\n') {
+                    fin = i + pas;
+                    return i;
+                }
+                if (u == '\r') {
+                    fin = unite(o, i + pas, r->enc) == '\n' ? i + 2 * pas : i + pas;
+                    return i;
+                }
+            } else if (r->enc == encodage::utf8 && a.separateur.at(0).unicode() >= 0x80) {
+                if (u == 0xE2 && i + 3 <= o.size() && uint8_t(o[i + 1]) == 0x80
+                    && uint8_t(o[i + 2]) == (a.separateur.at(0).unicode() == 0x2028 ? 0xA8 : 0xA9)) {
+                    fin = i + 3;
+                    return i;
+                }
+            } else if (u == a.separateur.at(0).unicode()) {
+                fin = i + pas;
+                return i;
+            }
+        }
+        fin = -1;
+        return o.size();
+    };
+    pos = qMin(pos, o.size());
+    qsizetype fin0 = -1;
+    const qsizetype c0 = coupure(pos, fin0);
+    a.numero = lit_numero_processus(plateforme::decode(o.sliced(pos, c0 - pos), r->enc));
     if (a.numero < 1 || a.numero > numero_processus_maximum) {
         a.issue = issue_lecture::numero_incorrect;
         return a;
     }
-    if (lignes.size() < 3) {
+    qsizetype fin1 = -1;
+    const qsizetype c1 = fin0 < 0 ? o.size() : coupure(fin0, fin1);
+    if (fin0 < 0 || fin1 < 0) {
         a.issue = issue_lecture::tronque;
         return a;
     }
-    a.parametre = lignes[1];
-    a.donnees = lignes.mid(2);
+    a.parametre = plateforme::decode(o.sliced(fin0, c1 - fin0), r->enc);
+    a.debut_donnees = fin1;
+    return a;
+}
+
+analyse_instructions analyse_fichier_instructions(QByteArrayView o)
+{
+    analyse_instructions a = analyse_entete_instructions(o);
+    if (a.genre != genre_fichier::instructions || a.issue != issue_lecture::lu)
+        return a;
+    QString texte = plateforme::decode(o.sliced(a.debut_donnees), a.encodage);
+    if (a.separateur == QLatin1String("\r\n")) {
+        texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        texte.replace(u'\r', u'\n');
+        a.donnees = texte.split(u'\n');
+    } else {
+        a.donnees = texte.split(a.separateur);
+    }
     return a;
 }
 
@@ -219,6 +262,34 @@ QByteArray compose_instructions(plateforme::codage_texte codage, const QString& 
 QByteArray compose_resultat(const QStringList& lignes, const QString& separateur, encodage e, int code_bom)
 {
     return marque_de_code(code_bom) + plateforme::encode(lignes.join(separateur), e);
+}
+
+transcription_bibliotheque::reglages_lot reglages_du_parametre(const QString& parametre, bool macroman)
+{
+    transcription_bibliotheque::reglages_lot r;
+    r.macroman = macroman;
+    const auto p = lit_parametre_transcription(parametre);
+    r.parametre_valide = p.has_value();
+    if (p) {
+        r.numero_codage = p->numero_codage;
+        r.reserves = p->reserves;
+        r.controle = p->nb_car_controle;
+        r.chaine_speciale = p->chaine_speciale;
+    }
+    return r;
+}
+
+bool ecrit_resultat_en_flux(const QString& chemin, const analyse_instructions& a,
+                            const transcription_bibliotheque::lecteur_lot& lire)
+{
+    namespace tb = transcription_bibliotheque;
+    plateforme::fichiers::ecriture_atomique f;
+    if (f.ouvre(chemin, 0666) != 0 || f.ecrit(marque_de_code(a.code_bom)) != 0)
+        return false;
+    const tb::issue_lot i = tb::transcrit_flux(
+        reglages_du_parametre(a.parametre, a.encodage == encodage::macroman), a.encodage, a.separateur, lire,
+        {a.encodage, a.separateur}, [&](QByteArrayView octets) { return f.ecrit(octets) == 0; });
+    return i == tb::issue_lot::fait && f.termine() == 0;
 }
 
 } // namespace serveur

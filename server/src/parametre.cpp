@@ -1,5 +1,6 @@
 #include "quorvane/server/parametre.h"
 
+#include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <mutex>
@@ -22,7 +23,7 @@ std::optional<parametre_transcription> lit_parametre_transcription(QStringView t
     if (dizaines < 0 || unites < 0)
         return std::nullopt;
     const int codage = dizaines * 10 + unites;
-    if (codage < 1 || codage > 23)
+    if (!transcription_bibliotheque::codage(codage))
         return std::nullopt;
     if (texte[3] != u'0' && texte[3] != u'1')
         return std::nullopt;
@@ -52,20 +53,22 @@ QString serveur_parametre_transcription(int64_t numero_codage, const options_tra
     QString p = QStringLiteral("P") + QStringLiteral("%1").arg(numero_codage, 2, 10, QChar(u'0'));
     p += o.cb_reserves ? u'1' : u'0';
     p += o.cb_controle ? u'1' : u'0';
-    switch (numero_codage) {
-    case 20:
+    using transcription_bibliotheque::option_speciale;
+    const auto* c = transcription_bibliotheque::codage(numero_codage);
+    switch (c ? c->option : option_speciale::aucune) {
+    case option_speciale::isbn:
         p += o.popup_isbn;
         break;
-    case 14:
+    case option_speciale::start_stop_codabar:
         p += o.popup_start_stop == 1 ? o.popup_start_stop_codabar.toLower() : o.popup_start_stop_codabar;
         break;
-    case 3:
+    case option_speciale::start_stop_code39:
         p += o.popup_start_stop == 1 ? u'#' : u'*';
         break;
-    case 19:
+    case option_speciale::pzn:
         p += o.popup_pzn;
         break;
-    default:
+    case option_speciale::aucune:
         break;
     }
     return p;
@@ -79,12 +82,14 @@ void definit_source_options(std::function<options_transcription()> source)
 
 QString serveur_parametre_transcription()
 {
-    options_transcription o;
+    // The source is called outside the lock: one that hands the reading to the main thread
+    // must not block a main thread that installs a source or asks at the same moment.
+    std::function<options_transcription()> source;
     {
         std::lock_guard l(verrou_source);
-        if (source_options)
-            o = source_options();
+        source = source_options;
     }
+    const options_transcription o = source ? source() : options_transcription{};
     return serveur_parametre_transcription(transcription_partage::numero_codage_appli.load(), o);
 }
 

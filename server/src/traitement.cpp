@@ -6,7 +6,10 @@
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/serveur.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <unistd.h>
 
@@ -48,6 +51,32 @@ void execute_instruction(uint32_t commande, const QString& argument)
     }
 }
 
+// The result of the data from a.debut_donnees on, streamed by the batch engine into the hidden
+// result file; a failed attempt is retried for `delai` ms.
+bool ecrit_resultat_depuis(const QString& pre, const analyse_instructions& a, QByteArrayView octets, int64_t delai)
+{
+    const QByteArrayView donnees = octets.sliced(qMin<qsizetype>(a.debut_donnees, octets.size()));
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        qsizetype pos = 0;
+        const auto lire = [&](char* tampon, int64_t n) -> int64_t {
+            const int64_t k = std::min<int64_t>(n, donnees.size() - pos);
+            std::memcpy(tampon, donnees.data() + pos, static_cast<std::size_t>(k));
+            pos += k;
+            return k;
+        };
+        if (ecrit_resultat_en_flux(pre, a, lire))
+            return true;
+        if (t.elapsed() > delai)
+            return false;
+        interne::pause_ms(10);
+    }
+}
+
+// A file longer than this is read up to it with its header, and its data streamed.
+constexpr int64_t debut_lu_en_flux = 1 << 20;
+
 } // namespace
 
 QString serveur_traite_fi_tous(const QString& f, int64_t origine)
@@ -69,9 +98,11 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
         return texte_non_interprete(f);
     };
 
-    // 1-2. Read the whole file: a special file is never opened, a huge one is refused, and in the
-    // folder others write a link is not followed (a path the operator gives may be one).
-    const fs::lecture lu = fs::lit_fichier_regulier(f, taille_max_instructions, !scan);
+    // 1-2. Read the file: a special file is never opened, a huge one is refused, and in the
+    // folder others write a link is not followed (a path the operator gives may be one). A large
+    // file is read up to its data here; the batch engine streams the rest.
+    fs::lecture_en_flux flux;
+    fs::lecture lu = flux.ouvre(f, taille_max_instructions, debut_lu_en_flux, !scan);
     if (lu.erreur == EINVAL)
         return precoce(QStringLiteral("is not a regular file."));
     if (lu.erreur == EFBIG)
@@ -82,7 +113,20 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
         return {};
 
     // 3. Header.
-    const analyse_instructions a = analyse_fichier_instructions(lu.octets);
+    analyse_instructions a = analyse_entete_instructions(lu.octets);
+    if (!flux.entier() && (a.genre != genre_fichier::instructions || a.issue != issue_lecture::lu)) {
+        // Not an instructions file whose lines begin in its first part: read it whole, within
+        // what a whole reading may hold.
+        lu = fs::lit_fichier_regulier(f, taille_max_lecture_entiere, !scan);
+        if (lu.erreur == EINVAL)
+            return precoce(QStringLiteral("is not a regular file."));
+        if (lu.erreur == EFBIG)
+            return precoce(QStringLiteral("is too large to be an instructions file."));
+        if (lu.erreur)
+            return scan ? QString() : phrase + QStringLiteral("could not be opened for reading.") + fin;
+        a = analyse_entete_instructions(lu.octets);
+    }
+    const bool en_flux = !flux.entier() && lu.octets.size() < lu.taille;
     switch (a.genre) {
     case genre_fichier::zeros:
         if (scan)
@@ -153,11 +197,31 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
     } else if (!serveur_multi_delete(resultats + u'/' + nom_final, 250)) {
         r = issue::preexistant;
     } else {
-        const QStringList lignes =
-            transcrit_donnees(a.parametre, a.donnees, a.encodage == plateforme::encodage::macroman);
         pre = resultats + QStringLiteral("/.Pre_") + numero + QStringLiteral(".txt");
-        if (!serveur_multi_write_octets(pre, compose_resultat(lignes, a.separateur, a.encodage, a.code_bom), 100))
-            r = issue::echec_ecriture;
+        if (!en_flux) {
+            if (!ecrit_resultat_depuis(pre, a, lu.octets, 100))
+                r = issue::echec_ecriture;
+        } else {
+            // The data read with the header, then the rest of the file.
+            QByteArrayView debut = QByteArrayView(lu.octets).sliced(qMin<qsizetype>(a.debut_donnees, lu.octets.size()));
+            const auto lire = [&](char* tampon, int64_t n) -> int64_t {
+                if (debut.isEmpty())
+                    return flux.lit(tampon, n);
+                const int64_t k = std::min<int64_t>(n, debut.size());
+                std::memcpy(tampon, debut.data(), static_cast<std::size_t>(k));
+                debut = debut.sliced(k);
+                return k;
+            };
+            if (!ecrit_resultat_en_flux(pre, a, lire))
+                r = issue::echec_ecriture;
+            if (flux.change()) {
+                // Changed while it was read: its result is not given.
+                fs::supprime(pre);
+                if (scan)
+                    return {};
+                return phrase + QStringLiteral("changed while it was read.") + fin;
+            }
+        }
     }
 
     // 16. A scanned file leaves the Instructions folder. A request that could not be answered

@@ -3,7 +3,13 @@
 #include "quorvane/server/parametre.h"
 #include "quorvane/transcription/transcription.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace serveur;
 using plateforme::encodage;
@@ -199,4 +205,82 @@ TEST(FichierInstructions, FichierDeResultat)
         EXPECT_EQ(compose_resultat(lignes, c.sep, c.e, c.bom).toHex(' '), c.octets.toHex(' '));
     }
     EXPECT_EQ(compose_resultat({QString()}, "\n", encodage::utf8, 0), QByteArray());
+}
+
+// The result file streamed by the batch engine holds the bytes the whole-file path composes:
+// every header, end of line and encoding, with malformed text and no final end of line.
+TEST(FichierInstructions, StreamedResultMatchesTheWholeFilePath)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    struct entete {
+        QByteArray octets;
+        encodage e;
+    };
+    const entete entetes[] = {
+        {h("A7") + "Quorvane", encodage::windows_latin1},
+        {h("C2A7") + "Quorvane", encodage::utf8},
+        {h("EFBBBFC2A7") + "Quorvane", encodage::utf8},
+        {h("FFFE") + en(encodage::utf16le, QStringLiteral("§Quorvane")), encodage::utf16le},
+        {en(encodage::utf16le, QStringLiteral("§Quorvane")), encodage::utf16le},
+        {h("FEFF") + en(encodage::utf16be, QStringLiteral("§Quorvane")), encodage::utf16be},
+        {en(encodage::utf16be, QStringLiteral("§Quorvane")), encodage::utf16be},
+        {h("A4") + "Quorvane", encodage::macroman},
+    };
+    const QStringList donnees = {"5901234123457", "", "(01)09501101530003", "12345678901", "Code é",
+                                 "1234567", "x\ty", "123456789012", "€", ""};
+    int n = 0;
+    for (const auto& t : entetes) {
+        const bool un_octet = t.e == encodage::macroman || t.e == encodage::windows_latin1;
+        for (const QString& sep : {QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\r\n"),
+                                  QString(QChar(0x2028))}) {
+            if (un_octet && sep.size() == 1 && sep[0].unicode() == 0x2028)
+                continue;
+            for (const char* parametre : {"P0110", "P0800", "P1200", "P0300*", "P9900"}) {
+                // Lone CRs in a CR LF file, and a last line without an end of line.
+                const QString texte = sep + "7" + sep + parametre + sep + donnees.join(sep) + "\r" + sep + "1234";
+                QByteArray octets = t.octets + plateforme::encode(texte, t.e);
+                if (t.e == encodage::utf8)
+                    octets += "\xC3";   // a cut sequence at the end
+                const analyse_instructions a = analyse_fichier_instructions(octets);
+                ASSERT_EQ(a.issue, issue_lecture::lu);
+                const QByteArray attendu = compose_resultat(
+                    transcrit_donnees(a.parametre, a.donnees, a.encodage == encodage::macroman), a.separateur,
+                    a.encodage, a.code_bom);
+                const analyse_instructions e = analyse_entete_instructions(octets);
+                ASSERT_EQ(e.parametre, a.parametre);
+                ASSERT_EQ(e.numero, a.numero);
+                ASSERT_TRUE(e.donnees.isEmpty());
+                qsizetype pos = e.debut_donnees;
+                const QString chemin = dossier.filePath(QString::number(++n));
+                ASSERT_TRUE(ecrit_resultat_en_flux(chemin, e, [&](char* tampon, int64_t max) -> int64_t {
+                    const int64_t k = std::min<int64_t>({max, 3, octets.size() - pos});
+                    std::memcpy(tampon, octets.constData() + pos, static_cast<std::size_t>(k));
+                    pos += k;
+                    return k;
+                }));
+                QFile f(chemin);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), attendu) << int(t.e) << " " << parametre << " " << sep.toUtf8().toHex().toStdString();
+            }
+        }
+    }
+    // Nothing but the results: no temporary file is left beside them.
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size(), n);
+}
+
+TEST(FichierInstructions, StreamedResultLeavesNothingOnAReadFailure)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const analyse_instructions a = analyse_entete_instructions(h("C2A7") + "Quorvane\n7\nP0110\n");
+    const QString chemin = dossier.filePath("Result_7.txt");
+    int appels = 0;
+    EXPECT_FALSE(ecrit_resultat_en_flux(chemin, a, [&](char* t, int64_t) -> int64_t {
+        if (++appels > 1)
+            return -1;
+        t[0] = '1';
+        return 1;
+    }));
+    EXPECT_TRUE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

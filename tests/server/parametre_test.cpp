@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 using serveur::lit_parametre_transcription;
 using serveur::options_transcription;
 using serveur::parametre_transcription;
@@ -113,5 +118,31 @@ TEST(ParametreTranscription, ConstructionDepuisLaSourceInstallee)
     EXPECT_EQ(serveur::serveur_parametre_transcription(), QStringLiteral("P1410cd"));
     serveur::definit_source_options({});
     EXPECT_EQ(serveur::serveur_parametre_transcription(), QStringLiteral("P1410AA"));
+    transcription_partage::numero_codage_appli = avant;
+}
+
+// A source that hands its reading to another thread, which meanwhile installs a source (as the
+// main thread would while the options page opens): the builder must not hold its lock while the
+// source runs, or both threads wait on each other.
+TEST(ParametreTranscription, SourceMayWaitOnAThreadThatInstallsASource)
+{
+    const int64_t avant = transcription_partage::numero_codage_appli.load();
+    transcription_partage::numero_codage_appli = 3;
+    serveur::definit_source_options([] {
+        std::thread autre([] { serveur::definit_source_options([] { return options_transcription{}; }); });
+        autre.join();
+        options_transcription o;
+        o.popup_start_stop = 1;
+        return o;
+    });
+    auto fini = std::make_shared<std::promise<QString>>();
+    std::future<QString> resultat = fini->get_future();
+    std::thread([fini] { fini->set_value(serveur::serveur_parametre_transcription()); }).detach();
+    // Bounded only so that a deadlock fails the test instead of hanging the run.
+    ASSERT_EQ(resultat.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(resultat.get(), QStringLiteral("P0310#"));
+    // The source installed meanwhile is the one in force now.
+    EXPECT_EQ(serveur::serveur_parametre_transcription(), QStringLiteral("P0310*"));
+    serveur::definit_source_options({});
     transcription_partage::numero_codage_appli = avant;
 }

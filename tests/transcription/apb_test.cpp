@@ -92,7 +92,7 @@ TEST(Apb, Transcriptions)
 }
 
 // The check digit is libzint's MSI mod 10 digit of the first six digits.
-TEST(Apb, ChiffreDeControleSelonZint)
+TEST(Apb, CheckDigitAgreesWithZint)
 {
     std::mt19937 alea(22);
     for (int k = 0; k < 200; ++k) {

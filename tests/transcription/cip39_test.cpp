@@ -46,7 +46,7 @@ constexpr cas_cip39 cas[] = {
     {"5000000", false, 5, 0, "", "", ""},
 };
 
-TEST(Cip39, TableDesCas)
+TEST(Cip39, CaseTable)
 {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.donnees);
@@ -64,7 +64,7 @@ TEST(Cip39, TableDesCas)
 }
 
 // The bars are plain Code 39 of the digits; the CIP 13 check digit is the EAN-13 one.
-TEST(Cip39, CommeZint)
+TEST(Cip39, AgreesWithZint)
 {
     for (const char* d : {"123456", "654321", "000001", "340093000001", "978014300723",
                           "400638133393", "000000000000"}) {

@@ -75,7 +75,7 @@ constexpr cas_codabar cas[] = {
     {U"12X", false, false, 0, U"AZ", 3, 5, "", "", "", ""},
 };
 
-TEST(Codabar, TableDesCas)
+TEST(Codabar, CaseTable)
 {
     for (const auto& c : cas) {
         SCOPED_TRACE(q(c.donnees).toStdString() + " " + q(c.speciale).toStdString()
@@ -97,7 +97,7 @@ TEST(Codabar, TableDesCas)
     }
 }
 
-TEST(Codabar, ControleDesLettresMinuscules)
+TEST(Codabar, LowerCaseStartStopCheck)
 {
     // Lower-case letters count as their upper-case twins.
     for (const char32_t* s : {U"a123b", U"A123b", U"c$1.50d"}) {
@@ -112,7 +112,7 @@ TEST(Codabar, ControleDesLettresMinuscules)
 }
 
 // The bars our glyphs draw, check character included, against libzint's Codabar with check.
-TEST(Codabar, BarresEtControleCommeZint)
+TEST(Codabar, BarsAndCheckAgreeWithZint)
 {
     struct ligne {
         const char* donnees;
@@ -147,7 +147,7 @@ TEST(Codabar, BarresEtControleCommeZint)
     }
 }
 
-TEST(Codabar, TableDesGlyphes)
+TEST(Codabar, GlyphTable)
 {
     const auto table = transcription_bibliotheque::table_glyphes(famille_police::CodQ);
     EXPECT_EQ(table.size(), 26u);

@@ -67,7 +67,7 @@ void verifie(int64_t codage, const std::u32string& donnees, const std::u32string
 
 } // namespace
 
-TEST(Code128AllerRetour, DonneesMelangees)
+TEST(Code128RoundTrip, MixedData)
 {
     const struct {
         int64_t codage;
@@ -100,7 +100,7 @@ TEST(Code128AllerRetour, DonneesMelangees)
 }
 
 // Random data of each coding's own alphabet, read back through the bars.
-TEST(Code128AllerRetour, DonneesAleatoires)
+TEST(Code128RoundTrip, RandomData)
 {
     std::mt19937 alea(128);
     const std::vector<std::u32string> communs = {U"A", U"Z", U"0", U"1", U"5", U"9", U" ", U"-",
@@ -137,7 +137,7 @@ TEST(Code128AllerRetour, DonneesAleatoires)
 }
 
 // Encoders share no state: several threads transcribing at once get the results of one.
-TEST(Code128AllerRetour, PlusieursFils)
+TEST(Code128RoundTrip, ManyThreads)
 {
     const std::vector<std::pair<int64_t, QString>> donnees = {
         {8, QStringLiteral("ab\tcd12345678")}, {9, QStringLiteral("A\tB")},

@@ -65,7 +65,7 @@ void verifie_table(std::initializer_list<cas_gs1> table, bool macroman = false)
 
 } // namespace
 
-TEST(Gs1_128, Identifiants)
+TEST(Gs1_128, Identifiers)
 {
     verifie_table({
         {"0112345678901231", 0, 0, "[FNC1]0112345678901231", "(01) 12345678901231"},
@@ -82,10 +82,10 @@ TEST(Gs1_128, Identifiants)
         {"42125A", 13, 1, "", "421\t25A\t"},
         {"421250ABC", 0, 0, "[FNC1]421250ABC", "(421) 250ABC"},
         {"10ABCDEFGHIJKLMNOPQRSTU", 6, 23, "", ""},
-        {"8018123456789012345678", 0, 0, "[FNC1]8018123456789012345678", "(8018) 123456789012345678"},
+        {"8018123456789012345675", 0, 0, "[FNC1]8018123456789012345675", "(8018) 123456789012345675"},
         {"801812345678901234567", 11, 1, "", "8018\t12345678901234567\t"},
         {"(8003)1234567890123A", 13, 2, "", "8003\t1234567890123A\t"},
-        {"(8003)12345678901234ABC", 0, 0, "[FNC1]800312345678901234ABC", "(8003) 12345678901234ABC"},
+        {"(8003)12345678901231ABC", 0, 0, "[FNC1]800312345678901231ABC", "(8003) 12345678901231ABC"},
         {"(20)1", 11, 2, "", "20\t1\t"},
         {"(20)1A", 8, 2, "", "20\t1A\t"},
         {"(37)123456789", 7, 13, "", "9\t"},
@@ -95,7 +95,7 @@ TEST(Gs1_128, Identifiants)
 }
 
 // Mended faults: dates 12 and 16 with a day, 14 and 18 unknown, 337n a four-digit identifier.
-TEST(Gs1_128, IdentifiantsCorriges)
+TEST(Gs1_128, MendedIdentifiers)
 {
     verifie_table({
         {"(12)151231", 0, 0, "[FNC1]12151231", "(12) 151231"},
@@ -114,7 +114,7 @@ TEST(Gs1_128, IdentifiantsCorriges)
 }
 
 // An FNC1 ends every field but the last unless GS1 predefines its identifier's length.
-TEST(Gs1_128, Separateurs)
+TEST(Gs1_128, Separators)
 {
     verifie_table({
         {"(01)0950110153000(17)140704(10)AB-123", 0, 0,
@@ -135,8 +135,8 @@ TEST(Gs1_128, Separateurs)
         {"(01)0950110153000Ü(10)ABC", 0, 0, "[FNC1]010950110153000310ABC",
          "(01) 09501101530003  (10) ABC"},
         // Fixed-length fields outside the predefined list, and a field at its maximum.
-        {"(8006)123456789012345678(10)ABC", 0, 0, "[FNC1]8006123456789012345678[FNC1]10ABC",
-         "(8006) 123456789012345678  (10) ABC"},
+        {"(8006)123456789012315678(10)ABC", 0, 0, "[FNC1]8006123456789012315678[FNC1]10ABC",
+         "(8006) 123456789012315678  (10) ABC"},
         {"(422)250(10)X", 0, 0, "[FNC1]422250[FNC1]10X", "(422) 250  (10) X"},
         {"(01)09501101530003(8005)123456(17)140704", 0, 0,
          "[FNC1]01095011015300038005123456[FNC1]17140704",
@@ -147,13 +147,34 @@ TEST(Gs1_128, Separateurs)
         {"(422)250", 0, 0, "[FNC1]422250", "(422) 250"},
         {"(17)140704(3103)001250(15)150101", 0, 0, "[FNC1]17140704310300125015150101",
          "(17) 140704  (3103) 001250  (15) 150101"},
-        {"(402)12345678901234567(8001)12345678901234(10)A", 0, 0,
-         "[FNC1]40212345678901234567[FNC1]800112345678901234[FNC1]10A",
-         "(402) 12345678901234567  (8001) 12345678901234  (10) A"},
+        {"(402)12345678901234560(8001)12345678901234(10)A", 0, 0,
+         "[FNC1]40212345678901234560[FNC1]800112345678901234[FNC1]10A",
+         "(402) 12345678901234560  (8001) 12345678901234  (10) A"},
     });
 }
 
-TEST(Gs1_128, ChampsEtEchappements)
+// Every key whose standard defines a check digit refuses a wrong one with error 4 at that digit,
+// as GTIN always did. Check digits worked out by the GS1 modulo 10 rule (weights 3 and 1 from
+// the right); the SSCC and GLN rows are the GS1 General Specifications' example numbers.
+TEST(Gs1_128, KeyCheckDigitsAreVerified)
+{
+    verifie_table({
+        {"(00)009501101530000007", 0, 0, "[FNC1]00009501101530000007", "(00) 009501101530000007"},
+        {"(00)009501101530000008", 4, 22, "", "00\t009501101530000008\t"},
+        {"(414)9501101530010", 0, 0, "[FNC1]4149501101530010", "(414) 9501101530010"},
+        {"(414)9501101530013", 4, 18, "", "414\t9501101530013\t"},
+        {"(417)1234567890128", 0, 0, "[FNC1]4171234567890128", "(417) 1234567890128"},
+        {"(415)1234567890127", 4, 18, "", "415\t1234567890127\t"},
+        {"(402)12345678901234567", 4, 22, "", "402\t12345678901234567\t"},
+        {"8018123456789012345678", 4, 22, "", "8018\t123456789012345678\t"},
+        {"(8003)12345678901234ABC", 4, 20, "", "8003\t12345678901234\t..."},
+        {"(8006)123456789012345678(10)ABC", 4, 20, "", "8006\t12345678901234\t..."},
+        // Before its check digit, a key field still refuses a letter as before.
+        {"(414)95011015300A", 8, 2, "", "414\t95011015300A\t"},
+    });
+}
+
+TEST(Gs1_128, FieldsAndEscapes)
 {
     verifie_table({
         {"(10)AB(C", 0, 0, "[FNC1]10AB(C", "(10) AB(C"},
@@ -171,7 +192,7 @@ TEST(Gs1_128, ChampsEtEchappements)
     });
 }
 
-TEST(Gs1_128, Erreurs)
+TEST(Gs1_128, Errors)
 {
     verifie_table({
         {"(17)141301", 9, 2, "", "17\t141301\t"},
@@ -216,7 +237,7 @@ TEST(Gs1_128, MacRoman)
     EXPECT_EQ(code("(10)Ü").code, 11);   // the Unicode "Ü" there acts as FNC1
 }
 
-TEST(Gs1_128, CodesDonnesAuxJeux)
+TEST(Gs1_128, CodesHandedToTheSets)
 {
     // «(10)ABC»: FNC1, "1", "0", "A", "B", "C"; digits in pairs only where set C pays.
     const resultat r = code("(10)ABC", false, true);

@@ -70,7 +70,7 @@ std::pair<int, int> barre_espace(QChar g)
 static_assert(c128::controles[0] == c128::triple{u'\u00EE', u'\u00EF', u'\u00EF'});
 static_assert(c128::controles[102] == c128::triple{u'\u00FA', u'\u00EA', u'\u00F2'});
 
-TEST(Code128Symboles, GlyphesDeControle)
+TEST(Code128Symbols, CheckGlyphs)
 {
     const struct {
         int64_t valeur;
@@ -101,7 +101,7 @@ TEST(Code128Symboles, GlyphesDeControle)
 
 // The fonts are drawn from this table: one glyph per character, every one printable in
 // MacRoman, and the check glyphs draw the same bars as the symbol of their value.
-TEST(Code128Symboles, TableDesPolices)
+TEST(Code128Symbols, FontTables)
 {
     for (const auto famille : {famille_police::C128Q, famille_police::Ean128Q}) {
         SCOPED_TRACE(nom_famille(famille));
@@ -146,7 +146,7 @@ TEST(Code128Symboles, TableDesPolices)
 // The MacRoman numbering of the glyphs, which the fonts and MacRoman result files rely on:
 // value v at v + 32 except 0, 2, 7, 95; quiet zone 141; bar b space s at 144 + 4(b-1) + (s-1);
 // the set B digits of set C at 230..239.
-TEST(Code128Symboles, CodesMacRoman)
+TEST(Code128Symbols, MacRomanCodes)
 {
     const auto macroman = [](char32_t c) {
         return plateforme::codes_comparaison(plateforme::texte_donnee(QString::fromUcs4(&c, 1), true))[0];
@@ -182,7 +182,7 @@ QString optimise(std::u32string_view d, bool reserves = false)
     return c128_optimise(codes, a, b, chiffres, reserves);
 }
 
-TEST(Code128Optimise, VecteursDeReference)
+TEST(Code128Optimised, ReferenceVectors)
 {
     const struct {
         std::u32string_view donnees;
@@ -221,7 +221,7 @@ TEST(Code128Optimise, VecteursDeReference)
     EXPECT_EQ(optimise(U"\tÑ").mid(1, 2), u"iÖ");
 }
 
-TEST(Code128Optimise, CodageO)
+TEST(Code128Optimised, CodingEight)
 {
     verifie_table(c128_o_code, {
         {"Code 128", false, 0, 0, "àCodeã128êìïä", "=", "="},
@@ -256,7 +256,7 @@ TEST(Code128Optimise, CodageO)
     });
 }
 
-TEST(Code128Jeux, JeuA)
+TEST(Code128Sets, SetA)
 {
     verifie_table(c128_a_code, {
         {"A\tB", false, 0, 0, "áAiBóëêä", "A[ASCII_09]B", "A B"},
@@ -293,7 +293,7 @@ TEST(Code128Jeux, JeuA)
     });
 }
 
-TEST(Code128Jeux, JeuB)
+TEST(Code128Sets, SetB)
 {
     verifie_table(c128_b_code, {
         {"Code 128", false, 0, 0, "àCodeã128êìïä", "=", "="},
@@ -333,7 +333,7 @@ TEST(Code128Jeux, JeuB)
     });
 }
 
-TEST(Code128Jeux, JeuC)
+TEST(Code128Sets, SetC)
 {
     verifie_table(c128_c_code, {
         {"12", false, 0, 0, "â,ëïòä", "=", "="},
@@ -370,7 +370,7 @@ TEST(Code128Jeux, JeuC)
     EXPECT_EQ(legende, u8("0112345678901231"));
 }
 
-TEST(Code128Jeux, Cip128)
+TEST(Code128Sets, Cip128)
 {
     const struct {
         std::string_view donnees;

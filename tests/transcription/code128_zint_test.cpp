@@ -90,7 +90,7 @@ transcrit transcris(int64_t codage, const QString& donnees)
 
 } // namespace
 
-TEST(Code128Zint, MemesCaracteresQueZint)
+TEST(Code128Zint, SameCharactersAsZint)
 {
     const struct {
         int64_t codage;
@@ -136,7 +136,7 @@ TEST(Code128Zint, MemesCaracteresQueZint)
 
 // zint places FNC1 separators by the GS1 rules and checks each identifier's data: our
 // symbol must carry exactly what zint's carries.
-TEST(Code128Zint, Gs1CommeZint)
+TEST(Code128Zint, Gs1AgreesWithZint)
 {
     const struct {
         const char* donnees;

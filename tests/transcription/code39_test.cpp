@@ -77,7 +77,7 @@ constexpr cas_c39 cas[] = {
     {U"A\u00a0B", true, false, 0, "*", 0, 0, U"*A_B*", U"*A\u00a0B*", U"A\u00a0B", U""},
 };
 
-TEST(Code39, TableDesCas)
+TEST(Code39, CaseTable)
 {
     for (const auto& c : cas) {
         SCOPED_TRACE(q(c.donnees).toStdString() + " " + c.speciale + " controle "
@@ -97,7 +97,7 @@ TEST(Code39, TableDesCas)
 }
 
 // The bars our glyphs draw, check character included, against libzint's Code 39 with check.
-TEST(Code39, BarresEtControleCommeZint)
+TEST(Code39, BarsAndCheckAgreeWithZint)
 {
     const char* donnees[] = {
         "CODE 39", "Z3", "$12.50", "0", "HELLO WORLD", "A-B", "%+/$. -",
@@ -122,7 +122,7 @@ TEST(Code39, BarresEtControleCommeZint)
     }
 }
 
-TEST(Code39, TableDesGlyphes)
+TEST(Code39, GlyphTable)
 {
     const auto table = transcription_bibliotheque::table_glyphes(famille_police::C39Q);
     std::set<char32_t> caracteres;
@@ -165,7 +165,7 @@ TEST(Code39, TableDesGlyphes)
 }
 
 // The dispatcher reaches each encoder of the family with its options.
-TEST(Code39, Aiguillage)
+TEST(Code39, Dispatch)
 {
     struct ligne {
         int64_t codage;
@@ -208,7 +208,7 @@ namespace {
 
 // Over many generated data: texts are empty exactly on an error, and every data to print is
 // drawn only with glyphs of its font's table.
-TEST(Code39, SortiesDansLaPolice)
+TEST(Code39, OutputsLieInTheFont)
 {
     struct reglage {
         int64_t codage;

@@ -88,7 +88,7 @@ std::vector<QString> jeu_de_donnees()
     return jeu;
 }
 
-TEST(DeuxDeCinqDecodeur, LesGlyphesRendentLesChiffresCodes)
+TEST(TwoOfFiveDecoder, GlyphsGiveBackTheCodedDigits)
 {
     struct cas {
         int64_t codage;
@@ -117,7 +117,7 @@ TEST(DeuxDeCinqDecodeur, LesGlyphesRendentLesChiffresCodes)
     }
 }
 
-TEST(DeuxDeCinqDecodeur, Itf14EtCipHr)
+TEST(TwoOfFiveDecoder, Itf14AndCipHr)
 {
     for (const QString& d : jeu_de_donnees()) {
         if (d.size() == 13) {
@@ -156,7 +156,7 @@ std::string modules_de(const QString& imprimer, famille_police f, int large)
 }
 
 // Check digits agree with libzint on the whole data set.
-TEST(DeuxDeCinqZint, ChiffresDeControle)
+TEST(TwoOfFiveZint, CheckDigits)
 {
     for (const QString& d : jeu_de_donnees()) {
         if (d.isEmpty())
@@ -184,7 +184,7 @@ TEST(DeuxDeCinqZint, ChiffresDeControle)
 }
 
 // What our fonts draw for the data to print is the symbol libzint draws for the same data.
-TEST(DeuxDeCinqZint, BarresDesPolices)
+TEST(TwoOfFiveZint, FontBars)
 {
     for (const QString& d : jeu_de_donnees()) {
         if (d.isEmpty())

@@ -24,7 +24,7 @@ struct cas_checksum {
     int64_t attendu;
 };
 
-TEST(DeuxDeCinqChecksum, PoidsTroisSurLeDernierChiffre)
+TEST(TwoOfFiveChecksum, WeightThreeOnTheLastDigit)
 {
     constexpr cas_checksum cas[] = {
         {U"123456", 0, 5, 5},
@@ -48,7 +48,7 @@ TEST(DeuxDeCinqChecksum, PoidsTroisSurLeDernierChiffre)
     }
 }
 
-TEST(DeuxDeCinqEntrelace, PairesDeChiffres)
+TEST(TwoOfFiveInterleaved, DigitPairs)
 {
     const struct {
         const char32_t* chiffres;
@@ -64,7 +64,7 @@ TEST(DeuxDeCinqEntrelace, PairesDeChiffres)
     }
 }
 
-TEST(DeuxDeCinqCaractereS, ChiffreSeul)
+TEST(TwoOfFiveSCharacter, SingleDigit)
 {
     const struct {
         const char* chiffre;
@@ -79,7 +79,7 @@ TEST(DeuxDeCinqCaractereS, ChiffreSeul)
     }
 }
 
-TEST(DeuxDeCinqEntrelace, CentGlyphesDistinctsHorsGuillemetsEtCadre)
+TEST(TwoOfFiveInterleaved, HundredDistinctGlyphsOutsideQuotesAndFrame)
 {
     std::set<QString> vus;
     for (int v = 0; v < 100; ++v) {
@@ -100,7 +100,7 @@ TEST(DeuxDeCinqEntrelace, CentGlyphesDistinctsHorsGuillemetsEtCadre)
 }
 
 // MacRoman places of the non-ASCII glyphs.
-TEST(DeuxDeCinqEntrelace, PlacesMacRoman)
+TEST(TwoOfFiveInterleaved, MacRomanPlaces)
 {
     const struct {
         const char32_t* chiffres;
@@ -118,7 +118,7 @@ TEST(DeuxDeCinqEntrelace, PlacesMacRoman)
     EXPECT_EQ(plateforme::encode(QStringLiteral(u"ç"), plateforme::encodage::macroman), QByteArray("\x8D"));
 }
 
-TEST(DeuxDeCinqNonEntrelace, Transcriptions)
+TEST(TwoOfFiveStandard, Transcriptions)
 {
     constexpr cas_encodeur cas[] = {
         {"123456", true, 1, 0, 0, "ç<1234565>ç", "1234565", "1234565", "5"},
@@ -147,7 +147,7 @@ TEST(DeuxDeCinqNonEntrelace, Transcriptions)
     verifie(6, {"123456", false, 1, 0, 0, "<1234565>", "1234565", "1234565", "5"}, true);
 }
 
-TEST(DeuxDeCinqEntrelaceEncodeur, Transcriptions)
+TEST(TwoOfFiveInterleavedEncoder, Transcriptions)
 {
     constexpr cas_encodeur cas[] = {
         {"1234", false, 0, 0, 0, "<-E>", "1234", "1234", ""},
@@ -172,7 +172,7 @@ TEST(DeuxDeCinqEntrelaceEncodeur, Transcriptions)
 
 // Every glyph of the 2 of 5 fonts is a real, printable glyph: within U+0021..U+00FB, in
 // MacRoman, unique in its font, made of alternate bars and spaces (quiet zone: spaces only).
-TEST(DeuxDeCinqPolices, TablesDeGlyphesCoherentes)
+TEST(TwoOfFiveFonts, ConsistentGlyphTables)
 {
     for (const famille_police f : {famille_police::E25Q, famille_police::S25Q, famille_police::ItfQ}) {
         SCOPED_TRACE(nom_famille(f));
@@ -217,7 +217,7 @@ TEST(DeuxDeCinqPolices, TablesDeGlyphesCoherentes)
     EXPECT_EQ(table_glyphes(famille_police::S25Q).size(), 10u + 3u);
 }
 
-TEST(DeuxDeCinqPolices, FamillesDuRegistre)
+TEST(TwoOfFiveFonts, RegistryFamilies)
 {
     EXPECT_EQ(codage(6)->police, famille_police::S25Q);
     EXPECT_EQ(codage(7)->police, famille_police::E25Q);

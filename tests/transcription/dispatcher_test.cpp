@@ -162,7 +162,8 @@ TEST(Dispatcher, Gs1SpecialOptionIsAnOutput)
     // Coding 12 empties the special option before its encoder runs; no other coding touches it.
     const appel a(12, u("(10)ABé"), false, 0, u("left over"));
     EXPECT_EQ(a.speciale, u(""));
-    EXPECT_NE(a.code, 0);
+    EXPECT_EQ(a.code, 2);   // "é" is no GS1 character
+    EXPECT_EQ(a.position, 7);
     EXPECT_EQ(appel(1, u("x"), false, 0, u("left over")).speciale, u("left over"));
 }
 

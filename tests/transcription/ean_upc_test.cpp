@@ -223,7 +223,9 @@ TEST(EanUpcEncoders, GoldenOutputs)
         SCOPED_TRACE(std::to_string(l.codage) + " «" + l.donnees + "»");
         const auto r = transcrit(l.codage, u(l.donnees), l.reserves, u(l.speciale), 1);
         if (*l.imprimer == 0) {
-            EXPECT_NE(r.code, 0);
+            // The one refused row: its space is an invalid character, not a separator.
+            EXPECT_EQ(r.code, 2);
+            EXPECT_EQ(r.position, 4);
             continue;
         }
         ASSERT_EQ(r.code, 0) << r.position;

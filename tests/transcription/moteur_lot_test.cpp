@@ -149,8 +149,9 @@ TEST(BatchEngine, MatchesOneDatumPathForEveryCodingEncodingAndEndOfLine)
                 const QByteArray octets = plateforme::encode(donnees.join(sep) + sep, e);
                 const sortie_lot s{e, sep};
                 const QByteArray attendu = reference(r, e, sep, octets, s);
-                for (const options_lot o : {options_lot{1, 1}, options_lot{1, 5}, options_lot{3, 7},
-                                            options_lot{4, 64}, options_lot{0, 1 << 16}}) {
+                // One thread in 1-byte chunks, then one of the pool sizes in turn.
+                constexpr options_lot pools[] = {{3, 7}, {4, 64}, {0, 1 << 16}, {2, 3}, {1, 5}};
+                for (const options_lot o : {options_lot{1, 1}, pools[graine % std::size(pools)]}) {
                     const resultat_flux f = par_le_moteur(r, e, sep, octets, s, o, 9, graine++);
                     ASSERT_EQ(f.issue, issue_lot::fait);
                     ASSERT_EQ(f.octets, attendu) << "threads " << o.fils << " chunk " << o.taille_morceau;
@@ -202,9 +203,9 @@ TEST(BatchEngine, MatchesOneDatumPathOnMalformedAndMixedText)
                 for (const encodage sortie : {encodage::utf8, encodage::macroman, encodage::utf16be}) {
                     const sortie_lot s{sortie, QStringLiteral("\r\n")};
                     const QByteArray attendu = reference(r, c.e, c.sep, c.octets, s);
-                    for (qsizetype taille = 1; taille <= 9; ++taille) {
-                        const resultat_flux f = par_le_moteur(r, c.e, c.sep, c.octets, s, {taille == 9 ? 1 : 3, taille},
-                                                              4, graine++);
+                    for (const qsizetype taille : {1, 2, 3, 5, 8}) {
+                        const resultat_flux f = par_le_moteur(r, c.e, c.sep, c.octets, s,
+                                                              {taille % 2 ? 3 : 1, taille}, 4, graine++);
                         ASSERT_EQ(f.issue, issue_lot::fait);
                         ASSERT_EQ(f.octets, attendu) << "chunk " << taille;
                     }

@@ -45,7 +45,7 @@ TEST(Msi, Transcriptions)
     }
 }
 
-TEST(Msi, ChecksumSurUnePartieDeLaSequence)
+TEST(Msi, ChecksumOverPartOfTheSequence)
 {
     const struct {
         const char32_t* chiffres;
@@ -85,7 +85,7 @@ QString chiffres_au_hasard(std::mt19937& alea, int n)
     return s;
 }
 
-TEST(Msi, DonneesLonguesExactes)
+TEST(Msi, LongDataExact)
 {
     std::mt19937 alea(1315);
     for (const int n : {40, 41, 1000, 1001}) {
@@ -117,7 +117,7 @@ std::string modules_msi(const QString& imprimer)
     return m;
 }
 
-TEST(Msi, AccordAvecZint)
+TEST(Msi, AgreesWithZint)
 {
     std::mt19937 alea(47);
     for (int n = 1; n <= 40; ++n) {
@@ -139,7 +139,7 @@ TEST(Msi, AccordAvecZint)
     }
 }
 
-TEST(Msi, TableDeGlyphes)
+TEST(Msi, GlyphTable)
 {
     const std::vector<glyphe> table = table_glyphes(famille_police::MsiQ);
     ASSERT_EQ(table.size(), 13u);

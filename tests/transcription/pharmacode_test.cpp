@@ -51,7 +51,7 @@ constexpr cas_ital cas[] = {
     {"A00000", false, 2, 1, "", "", ""},
 };
 
-TEST(PharmacodeItalien, TableDesCas)
+TEST(ItalianPharmacode, CaseTable)
 {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.donnees);
@@ -69,7 +69,7 @@ TEST(PharmacodeItalien, TableDesCas)
 
 // libzint's Code 32 (eight digits, it adds the ninth) draws the same six characters; the
 // compressed form reads back to the same number.
-TEST(PharmacodeItalien, CommeZint)
+TEST(ItalianPharmacode, AgreesWithZint)
 {
     for (const char* d : {"01234567", "00000000", "99999999", "12345678", "00000001",
                           "31415926", "27182818", "50000000", "04010203", "98765432"}) {

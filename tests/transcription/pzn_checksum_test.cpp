@@ -47,7 +47,7 @@ constexpr cas_cip_pzn cas[] = {
     {U"", 0, 7, 1, 0, U"", ""},
 };
 
-TEST(Cip7PznChecksum, TableDesCas)
+TEST(Cip7PznChecksum, CaseTable)
 {
     for (const auto& c : cas) {
         SCOPED_TRACE(QString::fromUcs4(c.sequence).toStdString() + " longueur "

@@ -72,7 +72,7 @@ constexpr cas_pzn cas[] = {
     {U"-0000003", false, false, "8", 5, 0, "", "", ""},
 };
 
-TEST(Pzn, TableDesCas)
+TEST(Pzn, CaseTable)
 {
     for (const auto& c : cas) {
         SCOPED_TRACE(q(c.donnees).toStdString() + " option " + c.speciale
@@ -93,7 +93,7 @@ TEST(Pzn, TableDesCas)
 
 // PZN8 against libzint: the same check digit (or the same refusal) and the same bars.
 // libzint's PZN with six digits adds a leading zero, which gives the PZN7 and CIP 7 check digit.
-TEST(Pzn, ControleEtBarresCommeZint)
+TEST(Pzn, CheckAndBarsAgreeWithZint)
 {
     const char* numeros[] = {
         "123456", "000000", "500000", "000003", "999999", "314159", "271828", "400000",

@@ -23,9 +23,9 @@ classe_objet_transcripteur transcripteur(int64_t codage, QString speciale = {}, 
 }
 
 // Restores the current coding and the options source after a test changes them.
-struct TranscripteurPartage : ::testing::Test {
+struct TranscriberShared : ::testing::Test {
     int64_t codage_avant = transcription_partage::numero_codage_appli.load();
-    ~TranscripteurPartage() override
+    ~TranscriberShared() override
     {
         transcription_partage::numero_codage_appli = codage_avant;
         transcription_partage::definit_source_saisies({});
@@ -34,7 +34,7 @@ struct TranscripteurPartage : ::testing::Test {
 
 } // namespace
 
-TEST(Transcripteur, NewObjectIsBlank)
+TEST(Transcriber, NewObjectIsBlank)
 {
     const classe_objet_transcripteur t;
     EXPECT_FALSE(t.init_erreur_si_vierge);
@@ -46,7 +46,7 @@ TEST(Transcripteur, NewObjectIsBlank)
     EXPECT_EQ(t.retour_emplacement_erreur, 0);
 }
 
-TEST(Transcripteur, EmptyDatum)
+TEST(Transcriber, EmptyDatum)
 {
     // Refused before the dispatcher when asked: error 1 even for a coding out of range.
     auto t = transcripteur(0);
@@ -65,7 +65,7 @@ TEST(Transcripteur, EmptyDatum)
     EXPECT_EQ(t.retour_chaine_resultat, u("Error: invalid parameter"));
 }
 
-TEST(Transcripteur, ReuseClearsEveryOutput)
+TEST(Transcriber, ReuseClearsEveryOutput)
 {
     auto t = transcripteur(1);
     ASSERT_TRUE(t.transcrit(u("123456789012")));
@@ -91,7 +91,7 @@ TEST(Transcripteur, ReuseClearsEveryOutput)
     EXPECT_EQ(t.retour_emplacement_erreur, 0);
 }
 
-TEST(Transcripteur, OneLineTexts)
+TEST(Transcriber, OneLineTexts)
 {
     const struct {
         int64_t code;
@@ -127,7 +127,7 @@ TEST(Transcripteur, OneLineTexts)
     EXPECT_EQ(complets.removeDuplicates(), 0);
 }
 
-TEST(Transcripteur, CompleteTexts)
+TEST(Transcriber, CompleteTexts)
 {
     const QString invalide = u("A char of the data to code isn't allowed by the setted coding!");
     const struct {
@@ -171,7 +171,7 @@ TEST(Transcripteur, CompleteTexts)
     }
 }
 
-TEST(Transcripteur, ChoosesTheTextForm)
+TEST(Transcriber, ChoosesTheTextForm)
 {
     auto t = transcripteur(2);
     EXPECT_FALSE(t.transcrit(u("96385075")));
@@ -183,7 +183,7 @@ TEST(Transcripteur, ChoosesTheTextForm)
     EXPECT_EQ(t.retour_emplacement_erreur, 8);
 }
 
-TEST(Transcripteur, SpecialOptionReachesTheEncoder)
+TEST(Transcriber, SpecialOptionReachesTheEncoder)
 {
     auto t = transcripteur(20, u("979"));
     ASSERT_TRUE(t.transcrit(u("123456789")));
@@ -193,7 +193,7 @@ TEST(Transcripteur, SpecialOptionReachesTheEncoder)
     EXPECT_EQ(t.retour_code_erreur, 5);
 }
 
-TEST_F(TranscripteurPartage, FillsItsInputsFromTheOptions)
+TEST_F(TranscriberShared, FillsItsInputsFromTheOptions)
 {
     transcription_partage::numero_codage_appli = 20;
     transcription_partage::definit_source_saisies([] {
@@ -216,7 +216,7 @@ TEST_F(TranscripteurPartage, FillsItsInputsFromTheOptions)
     EXPECT_TRUE(t.chaine_speciale.isEmpty());
 }
 
-TEST_F(TranscripteurPartage, OptionsAreReadWithoutHoldingOthersBack)
+TEST_F(TranscriberShared, OptionsAreReadWithoutHoldingOthersBack)
 {
     // A worker's reader waits for the main thread (as one handing the reading to it would)
     // while the main thread reads the options itself: neither may block the other.
@@ -244,7 +244,7 @@ TEST_F(TranscripteurPartage, OptionsAreReadWithoutHoldingOthersBack)
     EXPECT_TRUE(attente_aboutie);
 }
 
-TEST_F(TranscripteurPartage, DelimiterKinds)
+TEST_F(TranscriberShared, DelimiterKinds)
 {
     // 5: the data to print can hold the delimiter; 1: it cannot.
     const struct {
@@ -273,7 +273,7 @@ TEST_F(TranscripteurPartage, DelimiterKinds)
     }
 }
 
-TEST(Transcripteur, EanUpcDataToPrintHoldsNoDelimiter)
+TEST(Transcriber, EanUpcDataToPrintHoldsNoDelimiter)
 {
     // Whatever the delimiter kinds above say for EAN-13 and EAN-8, the EanQ and UpcQ data to
     // print never holds a delimiter or a double quote, with or without quiet zones and add-ons.
@@ -289,7 +289,7 @@ TEST(Transcripteur, EanUpcDataToPrintHoldsNoDelimiter)
     }
 }
 
-TEST(Transcripteur, ManyThreadsGetIdenticalResults)
+TEST(Transcriber, ManyThreadsGetIdenticalResults)
 {
     struct cas {
         int64_t codage;

@@ -2,7 +2,7 @@
 
 namespace transcription_bibliotheque {
 
-int64_t ean_upc_calcule_verifie_checksum(std::span<const char32_t> caracteres, QString& check,
+int64_t interne::calcule_verifie_cle_ean(std::span<const char32_t> caracteres, char32_t& cle,
                                          int64_t& position_erreur, int64_t count)
 {
     if (count < 0 || static_cast<std::size_t>(count) > caracteres.size()) {
@@ -28,8 +28,18 @@ int64_t ean_upc_calcule_verifie_checksum(std::span<const char32_t> caracteres, Q
             return controle_faux;
         }
     }
-    check = QString(QChar(calcule));
+    cle = calcule;
     return succes;
+}
+
+int64_t ean_upc_calcule_verifie_checksum(std::span<const char32_t> caracteres, QString& check,
+                                         int64_t& position_erreur, int64_t count)
+{
+    char32_t cle = 0;
+    const int64_t r = interne::calcule_verifie_cle_ean(caracteres, cle, position_erreur, count);
+    if (r == succes)
+        check = QString(QChar(static_cast<char16_t>(cle)));
+    return r;
 }
 
 } // namespace transcription_bibliotheque

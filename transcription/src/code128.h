@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -133,6 +134,27 @@ struct speciaux {
                         : speciaux{160, 167, 220, 197, 196, 209};
     }
 };
+
+// What every Code 128 encoder starts from: its three texts emptied, then the datum's
+// comparison codes, its code points (when the caption shows them) and its special characters.
+struct ouverture {
+    std::u32string codes;
+    std::u32string points;
+    speciaux sp;
+    std::size_t n;
+};
+inline ouverture ouvre(const plateforme::texte_donnee& donnees, QString& imprimer, QString& reelle,
+                       QString& legende, bool avec_points)
+{
+    imprimer.clear();
+    reelle.clear();
+    legende.clear();
+    ouverture o{plateforme::codes_comparaison(donnees),
+                avec_points ? plateforme::points_de_code(donnees.texte) : std::u32string(),
+                speciaux::de(donnees.macroman), 0};
+    o.n = o.codes.size();
+    return o;
+}
 
 // "[ASCII_" + two digits + "]".
 QString ascii_entre_crochets(int64_t code);

@@ -9,13 +9,11 @@ namespace transcription_bibliotheque {
 int64_t c128_b_code(const plateforme::texte_donnee& donnees, bool reserves, QString& imprimer,
                     QString& reelle, QString& legende, int64_t& position_erreur)
 {
-    imprimer.clear();
-    reelle.clear();
-    legende.clear();
-    const std::u32string codes = plateforme::codes_comparaison(donnees);
-    const std::u32string points = plateforme::points_de_code(donnees.texte);
-    const c128::speciaux sp = c128::speciaux::de(donnees.macroman);
-    const std::size_t n = codes.size();
+    const c128::ouverture o = c128::ouvre(donnees, imprimer, reelle, legende, true);
+    const std::u32string& codes = o.codes;
+    const std::u32string& points = o.points;
+    const c128::speciaux sp = o.sp;
+    const std::size_t n = o.n;
 
     struct element {
         int64_t valeur;

@@ -6,12 +6,10 @@ namespace transcription_bibliotheque {
 int64_t c128_c_code(const plateforme::texte_donnee& donnees, bool reserves, QString& imprimer,
                     QString& reelle, QString& legende, int64_t& position_erreur)
 {
-    imprimer.clear();
-    reelle.clear();
-    legende.clear();
-    const std::u32string codes = plateforme::codes_comparaison(donnees);
-    const c128::speciaux sp = c128::speciaux::de(donnees.macroman);
-    const std::size_t n = codes.size();
+    const c128::ouverture o = c128::ouvre(donnees, imprimer, reelle, legende, false);
+    const std::u32string& codes = o.codes;
+    const c128::speciaux sp = o.sp;
+    const std::size_t n = o.n;
 
     enum : char { refuse, chiffre, fnc1, dans_notation };
     std::vector<char> role(n, refuse);

@@ -47,17 +47,17 @@ int64_t transcrit_dans(int64_t numero_codage, const plateforme::texte_donnee& do
     vide(s.checksum);
     s.position = 0;
 
-    const encodeur e = encodeur_du_codage(numero_codage);
-    if (!e) {
+    const info_codage* c = codage(numero_codage);
+    if (!c) {
         s.position = 1;
         return parametre_invalide;
     }
-    if (numero_codage == 12)
+    if (c->identifiants_gs1)
         speciale.clear();
 
     codes_comparaison_dans(donnees, t.codes);
     const entree_encodeur entree{donnees, t.codes, reserves, controle, speciale};
-    const int64_t code = e(entree, s);
+    const int64_t code = c->encodeur(entree, s);
     if (code != succes) {
         vide(s.imprimer);
         vide(s.reelle);
@@ -87,8 +87,7 @@ int64_t QuorvaneBasic(int64_t numero_codage, const plateforme::texte_donnee& don
     donnees_a_imprimer = std::move(t.sortie.imprimer);
     donnees_reelles = std::move(t.sortie.reelle);
     legende = std::move(t.sortie.legende);
-    // Codings 8 to 12 and the Italian Pharmacode have no check output.
-    if (!(numero_codage >= 8 && numero_codage <= 12) && numero_codage != 21)
+    if (codage(numero_codage)->sortie_controle)
         checksum = std::move(t.sortie.checksum);
     return succes;
 }

@@ -3,6 +3,7 @@
 #include "encodeurs.h"
 #include "outils_encodeurs.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -140,6 +141,13 @@ void ajoute(QString& s, char32_t c)
     s.append(QChar(static_cast<char16_t>(c)));
 }
 
+// A check output of one character, in a text that keeps its capacity.
+void un_caractere(QString& s, char32_t c)
+{
+    s.truncate(0);
+    ajoute(s, c);
+}
+
 void ajoute_chiffres(QString& s, std::u32string_view chiffres)
 {
     for (char32_t c : chiffres)
@@ -271,32 +279,41 @@ int64_t sortie_ean13(std::u32string_view code, std::u32string_view addon, bool r
     if (reserves)
         s.legende += QStringLiteral(" >");
 
-    s.checksum = QString(QChar(static_cast<char16_t>(code[12])));
+    un_caractere(s.checksum, code[12]);
     s.position = 0;
     return succes;
 }
 
+// The coded digits of an EAN-13, EAN-8 or UPC-A (body and check digit), held without a heap
+// allocation.
+struct chiffres_codes {
+    std::array<char32_t, 13> c{};
+    std::size_t n = 0;
+    operator std::u32string_view() const { return {c.data(), n}; }
+};
+
 // Body, check digit and add-on of EAN-13, EAN-8 and UPC-A: checks them and gives the coded
 // digits (body + check) and the add-on.
-int64_t lit_ean(const entree_encodeur& e, std::size_t l, sortie_encodeur& s, std::u32string& code,
+int64_t lit_ean(const entree_encodeur& e, std::size_t l, sortie_encodeur& s, chiffres_codes& code,
                 std::u32string_view& addon)
 {
     const std::u32string_view codes = e.codes;
     const auto d = decoupe_selon_longueur(codes.size(), l);
     if (!d)
         return echec(s, nombre_caracteres, 0);
-    QString check;
+    char32_t check = 0;
     int64_t position = 0;
-    const int64_t r = ean_upc_calcule_verifie_checksum(std::span<const char32_t>(codes.data(), codes.size()),
-                                                       check, position, static_cast<int64_t>(l));
+    const int64_t r = calcule_verifie_cle_ean(std::span<const char32_t>(codes.data(), codes.size()), check,
+                                             position, static_cast<int64_t>(l));
     if (r != succes)
         return echec(s, r, position);
     const std::size_t debut_addon = l + (d->check_saisi ? 1 : 0);
     addon = codes.substr(debut_addon);
     if (const int64_t ra = verifie_addon(addon, debut_addon, s); ra != succes)
         return ra;
-    code.assign(codes.substr(0, l));
-    code.push_back(static_cast<char32_t>(check.at(0).unicode()));
+    std::copy_n(codes.begin(), l, code.c.begin());
+    code.c[l] = check;
+    code.n = l + 1;
     return succes;
 }
 
@@ -356,7 +373,7 @@ std::vector<glyphe> exporte(bool upc)
 
 int64_t encode_ean13(const entree_encodeur& e, sortie_encodeur& s)
 {
-    std::u32string code;
+    chiffres_codes code;
     std::u32string_view addon;
     if (const int64_t r = lit_ean(e, 12, s, code, addon); r != succes)
         return r;
@@ -365,7 +382,7 @@ int64_t encode_ean13(const entree_encodeur& e, sortie_encodeur& s)
 
 int64_t encode_ean8(const entree_encodeur& e, sortie_encodeur& s)
 {
-    std::u32string code;
+    chiffres_codes code;
     std::u32string_view addon;
     if (const int64_t r = lit_ean(e, 7, s, code, addon); r != succes)
         return r;
@@ -389,14 +406,14 @@ int64_t encode_ean8(const entree_encodeur& e, sortie_encodeur& s)
     ajoute_addon_legende(s.legende, addon);
     if (e.reserves)
         s.legende += QStringLiteral(" >");
-    s.checksum = QString(QChar(static_cast<char16_t>(c[7])));
+    un_caractere(s.checksum, c[7]);
     s.position = 0;
     return succes;
 }
 
 int64_t encode_upca(const entree_encodeur& e, sortie_encodeur& s)
 {
-    std::u32string code;
+    chiffres_codes code;
     std::u32string_view addon;
     if (const int64_t r = lit_ean(e, 11, s, code, addon); r != succes)
         return r;
@@ -420,7 +437,7 @@ int64_t encode_upca(const entree_encodeur& e, sortie_encodeur& s)
     s.legende += u' ';
     ajoute(s.legende, c[11]);
     ajoute_addon_legende(s.legende, addon);
-    s.checksum = QString(QChar(static_cast<char16_t>(c[11])));
+    un_caractere(s.checksum, c[11]);
     s.position = 0;
     return succes;
 }

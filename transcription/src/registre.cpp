@@ -9,42 +9,65 @@ using famille_police::C128Q, famille_police::C39Q, famille_police::CodQ, famille
     famille_police::Ean128Q, famille_police::EanQ, famille_police::ItfQ, famille_police::MsiQ,
     famille_police::S25Q, famille_police::UpcQ;
 
+using option_speciale::aucune, option_speciale::isbn, option_speciale::pzn,
+    option_speciale::start_stop_codabar, option_speciale::start_stop_code39;
+using classe_delimiteur::courants, classe_delimiteur::ean, classe_delimiteur::jamais,
+    classe_delimiteur::toujours;
+using namespace interne;
+
+// Every fact of a coding is in its row, and the rows are in the order of their numbers.
+// numero, nom, police, check output, special option, delimiter class, GS1 identifiers, encoder
 constexpr std::array<info_codage, nombre_codages> codages = {{
-    {1, "EAN-13", EanQ},
-    {2, "EAN-8", EanQ},
-    {3, "Code 39", C39Q},
-    {4, "UPC-A", UpcQ},
-    {5, "UPC-E", UpcQ},
-    {6, "Non-interleaved 2 of 5", S25Q},
-    {7, "Interleaved 2 of 5", E25Q},
-    {8, "Code 128", C128Q},
-    {9, "Code 128 A", C128Q},
-    {10, "Code 128 B", C128Q},
-    {11, "Code 128 C", C128Q},
-    {12, "GS1-128", Ean128Q},
-    {13, "ITF-14", ItfQ},
-    {14, "Codabar", CodQ},
-    {15, "MSI", MsiQ},
-    {16, "S code", E25Q},
-    {17, "CIP 39", C39Q},
-    {18, "CIP HR", E25Q},
-    {19, "PZN", C39Q},
-    {20, "ISBN", EanQ},
-    {21, "Italian Pharmacode", C39Q},
-    {22, "APB", MsiQ},
-    {23, "CIP 128", C128Q},
+    {1, "EAN-13", EanQ, true, aucune, ean, false, encode_ean13},
+    {2, "EAN-8", EanQ, true, aucune, ean, false, encode_ean8},
+    {3, "Code 39", C39Q, true, start_stop_code39, jamais, false, encode_c39},
+    {4, "UPC-A", UpcQ, true, aucune, courants, false, encode_upca},
+    {5, "UPC-E", UpcQ, true, aucune, courants, false, encode_upce},
+    {6, "Non-interleaved 2 of 5", S25Q, true, aucune, jamais, false, encode_25_standard},
+    {7, "Interleaved 2 of 5", E25Q, true, aucune, courants, false, encode_25_entrelace},
+    {8, "Code 128", C128Q, false, aucune, toujours, false, encode_c128_optimise},
+    {9, "Code 128 A", C128Q, false, aucune, toujours, false, encode_c128_a},
+    {10, "Code 128 B", C128Q, false, aucune, courants, false, encode_c128_b},
+    {11, "Code 128 C", C128Q, false, aucune, courants, false, encode_c128_c},
+    {12, "GS1-128", Ean128Q, false, aucune, courants, true, encode_gs1_128},
+    {13, "ITF-14", ItfQ, true, aucune, courants, false, encode_itf14},
+    {14, "Codabar", CodQ, true, start_stop_codabar, jamais, false, encode_codabar},
+    {15, "MSI", MsiQ, true, aucune, jamais, false, encode_msi},
+    {16, "S code", E25Q, true, aucune, courants, false, encode_s_code},
+    {17, "CIP 39", C39Q, true, aucune, jamais, false, encode_cip39},
+    {18, "CIP HR", E25Q, true, aucune, courants, false, encode_cip_hr},
+    {19, "PZN", C39Q, true, pzn, jamais, false, encode_pzn},
+    {20, "ISBN", EanQ, true, isbn, jamais, false, encode_isbn},
+    {21, "Italian Pharmacode", C39Q, false, aucune, jamais, false, encode_pharmacode_it},
+    {22, "APB", MsiQ, true, aucune, jamais, false, encode_apb},
+    {23, "CIP 128", C128Q, true, aucune, courants, false, encode_cip128},
 }};
 
-constexpr std::array<interne::encodeur, nombre_codages> encodeurs = {
-    interne::encode_ean13,         interne::encode_ean8,          interne::encode_c39,
-    interne::encode_upca,          interne::encode_upce,          interne::encode_25_standard,
-    interne::encode_25_entrelace,  interne::encode_c128_optimise, interne::encode_c128_a,
-    interne::encode_c128_b,        interne::encode_c128_c,        interne::encode_gs1_128,
-    interne::encode_itf14,         interne::encode_codabar,       interne::encode_msi,
-    interne::encode_s_code,        interne::encode_cip39,         interne::encode_cip_hr,
-    interne::encode_pzn,           interne::encode_isbn,          interne::encode_pharmacode_it,
-    interne::encode_apb,           interne::encode_cip128,
-};
+constexpr bool rangees_en_ordre()
+{
+    for (std::size_t i = 0; i < codages.size(); ++i)
+        if (codages[i].numero != static_cast<int64_t>(i + 1) || !codages[i].encodeur)
+            return false;
+    return true;
+}
+static_assert(rangees_en_ordre(), "row n of the registry is coding n, with its encoder");
+
+constexpr const info_codage& rangee(int64_t n) { return codages[static_cast<std::size_t>(n - 1)]; }
+constexpr bool meme_nom(const char* a, const char* b)
+{
+    while (*a && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+// Numbers that travel in parameters, files and settings: a row must never move.
+static_assert(meme_nom(rangee(1).nom, "EAN-13") && meme_nom(rangee(3).nom, "Code 39")
+              && meme_nom(rangee(8).nom, "Code 128") && meme_nom(rangee(12).nom, "GS1-128")
+              && meme_nom(rangee(14).nom, "Codabar") && meme_nom(rangee(19).nom, "PZN")
+              && meme_nom(rangee(20).nom, "ISBN") && meme_nom(rangee(21).nom, "Italian Pharmacode")
+              && meme_nom(rangee(23).nom, "CIP 128"));
+static_assert(rangee(12).identifiants_gs1 && rangee(3).option == start_stop_code39
+              && rangee(14).option == start_stop_codabar && rangee(19).option == pzn
+              && rangee(20).option == isbn);
 
 } // namespace
 
@@ -89,7 +112,8 @@ std::vector<glyphe> table_glyphes(famille_police f)
 
 interne::encodeur interne::encodeur_du_codage(int64_t n)
 {
-    return n >= 1 && n <= nombre_codages ? encodeurs[static_cast<std::size_t>(n - 1)] : nullptr;
+    const info_codage* c = codage(n);
+    return c ? c->encodeur : nullptr;
 }
 
 } // namespace transcription_bibliotheque

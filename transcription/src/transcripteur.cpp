@@ -32,23 +32,25 @@ saisies_operateur saisies_courantes()
 int64_t affecte_type_mots_symbologie(int64_t delimiteur)
 {
     constexpr int64_t simple = 1, a_proteger = 5;
-    const int64_t c = numero_codage_appli.load();
-    switch (c) {
-    case 8:
-    case 9:
+    const auto* c = transcription_bibliotheque::codage(numero_codage_appli.load());
+    if (!c)
+        return simple;
+    using transcription_bibliotheque::classe_delimiteur;
+    switch (c->delimiteur) {
+    case classe_delimiteur::toujours:
         return a_proteger;
-    case 4: case 5: case 7: case 10: case 11: case 12: case 13: case 16: case 18: case 23:
+    case classe_delimiteur::courants:
         return delimiteur == 44 || delimiteur == 59 || delimiteur == 124 ? a_proteger : simple;
-    case 1:
-    case 2:
+    case classe_delimiteur::ean:
         if (delimiteur == 44)
             return a_proteger;
         if (delimiteur == 59 && saisies_courantes().reserves)
             return a_proteger;
         return simple;
-    default:
+    case classe_delimiteur::jamais:
         return simple;
     }
+    return simple;
 }
 
 } // namespace transcription_partage
@@ -158,13 +160,14 @@ QString classe_objet_transcripteur::message_erreur_complet(int64_t code, int64_t
     QString texte = QString::fromUtf8(texte_du_code(code).complet);
     if (position > 0) {
         texte += deux_fins_ligne;
-        texte += code >= 6 && code <= 13 ? QStringLiteral("Inspect from the ")
+        texte += transcription_bibliotheque::erreur_gs1(code) ? QStringLiteral("Inspect from the ")
                                          : QStringLiteral("Inspect the ");
         texte += QString::number(position);
         texte += position == 1 ? QStringLiteral(" st char !") : QStringLiteral("th char !");
     }
     // GS1-128 gives the identifier, a tab, and the data at fault followed by a tab.
-    if (init_numero_codage == 12 && !speciale.isEmpty()) {
+    const auto* c = transcription_bibliotheque::codage(init_numero_codage);
+    if (c && c->identifiants_gs1 && !speciale.isEmpty()) {
         const QStringList parties = speciale.split(QChar(u'\t'));
         texte += deux_fins_ligne;
         texte += QStringLiteral("Identifier: ") + parties.value(0);

@@ -31,10 +31,49 @@ struct lecture {
 };
 lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max, bool suivre_liens = false);
 
+// The same reading in two parts, for readers that stream: ouvre() gives the file's first `debut`
+// bytes (all of them in lecture::octets when the file is no longer; then lecture::change is set
+// as above), lit() the bytes after them up to the length first seen, and change() tells, once
+// lit() has reached that end, whether the file changed meanwhile.
+class lecture_en_flux {
+public:
+    lecture_en_flux() = default;
+    lecture_en_flux(const lecture_en_flux&) = delete;
+    lecture_en_flux& operator=(const lecture_en_flux&) = delete;
+    ~lecture_en_flux();
+    lecture ouvre(const QString& chemin, int64_t taille_max, int64_t debut, bool suivre_liens = false);
+    bool entier() const { return entier_; }   // ouvre() read the whole file
+    int64_t lit(char* tampon, int64_t n);       // bytes read, 0 at the end, -1 on an error
+    bool change() const { return change_; }
+
+private:
+    int fd_ = -1;
+    int64_t taille_ = 0, lu_ = 0;
+    bool entier_ = false, change_ = false, fin_ = false;
+};
+
 // Writes octets under a fresh hidden name in the folder of chemin (O_CREAT|O_EXCL|O_NOFOLLOW,
 // given mode less the umask), then renames it over chemin (a link at chemin is replaced, not
 // followed). With synchronise the data reach the disk before the rename. Returns 0 or errno.
 int ecrit_atomique(const QString& chemin, QByteArrayView octets, mode_t mode, bool synchronise = false);
+
+// The streaming form of ecrit_atomique: bytes written piece by piece under a fresh hidden name
+// in the folder of the path, renamed over the path by termine(). A file not finished is removed.
+class ecriture_atomique {
+public:
+    ecriture_atomique() = default;
+    ecriture_atomique(const ecriture_atomique&) = delete;
+    ecriture_atomique& operator=(const ecriture_atomique&) = delete;
+    ~ecriture_atomique() { abandonne(); }
+    int ouvre(const QString& chemin, mode_t mode);   // 0 or errno
+    int ecrit(QByteArrayView octets);                 // 0 or errno
+    int termine(bool synchronise = false);            // 0 or errno; the file is at its path
+    void abandonne();
+
+private:
+    int fd_ = -1;
+    QString chemin_, temporaire_;
+};
 
 // Creates and writes a fresh file under a unique name built from prefixe and suffixe in dossier;
 // gives its path. Returns 0 or errno.

@@ -1,6 +1,7 @@
 #pragma once
 // Reading an instructions file and composing its result file, without touching any folder.
 #include "quorvane/platform/codec.h"
+#include "quorvane/transcription/moteur_lot.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,7 +24,8 @@ struct analyse_instructions {
     issue_lecture issue = issue_lecture::lu;
     int64_t numero = 0;        // client-process number
     QString parametre;         // line 1
-    QStringList donnees;       // lines 2 and on
+    QStringList donnees;       // lines 2 and on (analyse_fichier_instructions only)
+    qsizetype debut_donnees = -1; // byte offset of line 2, when the file has one
     // Internal instruction file.
     uint32_t commande = 0;     // four letters read big-endian
     QString argument;          // UTF-8 text from offset 12
@@ -34,6 +36,9 @@ uint64_t entete_attendue(int rang); // rang 1..9
 
 // Recognises the file and, for an instructions file, reads its lines.
 analyse_instructions analyse_fichier_instructions(QByteArrayView octets);
+
+// The same without reading the data: only their offset (debut_donnees), for the batch engine.
+analyse_instructions analyse_entete_instructions(QByteArrayView octets);
 
 // The client-process number at the start of a line: leading digits (after blanks and a sign),
 // 0 when the line begins with no number or the number is negative, -1 when it overflows.
@@ -47,6 +52,16 @@ QStringList transcrit_donnees(const QString& parametre, const QStringList& donne
 QByteArray compose_resultat(const QStringList& lignes, const QString& separateur,
                             plateforme::encodage e, int code_bom);
 QByteArray marque_de_code(int code_bom);
+
+// The batch engine's settings for a transcription parameter (invalid: every non-empty datum
+// gives the parameter error).
+transcription_bibliotheque::reglages_lot reglages_du_parametre(const QString& parametre, bool macroman);
+
+// Writes the result file of an instructions file at `chemin`, complete or not at all: the mark,
+// then the results of the data that `lire` gives (from debut_donnees on), as compose_resultat
+// of transcrit_donnees gives them, without holding the data or the results whole.
+bool ecrit_resultat_en_flux(const QString& chemin, const analyse_instructions& a,
+                            const transcription_bibliotheque::lecteur_lot& lire);
 
 // The largest client-process number, the same for instructions files and the command line.
 inline constexpr int64_t numero_processus_maximum = 999999999;

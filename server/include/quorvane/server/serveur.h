@@ -94,8 +94,12 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine);
 // Operator path: a failure is shown in the simple error window, kind "D".
 void serveur_traite_fi_operateur(const QString& f, int64_t origine);
 
-// Largest instructions file read (bigger ones are refused with a reason).
-inline constexpr int64_t taille_max_instructions = 64LL * 1024 * 1024;
+// Largest instructions file (bigger ones are refused with a reason). Its data are streamed, so
+// memory does not grow with it: the cap is what the time to answer and the result's disk space
+// allow (about a minute of work, a result of a few GB).
+inline constexpr int64_t taille_max_instructions = 2LL * 1024 * 1024 * 1024;
+// Largest file read whole: one whose first part holds no instructions lines.
+inline constexpr int64_t taille_max_lecture_entiere = 64LL * 1024 * 1024;
 
 // ---- Internal instructions -------------------------------------------------------------------
 

@@ -7,13 +7,41 @@
 
 namespace transcription_bibliotheque {
 
+namespace interne {
+struct entree_encodeur;
+struct sortie_encodeur;
+} // namespace interne
+
 enum class famille_police { EanQ, UpcQ, C128Q, Ean128Q, C39Q, CodQ, E25Q, S25Q, ItfQ, MsiQ };
 const char* nom_famille(famille_police f);   // "EanQ", "UpcQ", ...
 
+// The special option a coding reads (the part of the transcription parameter after its fifth
+// character), and which control of the options page gives it.
+enum class option_speciale {
+    aucune,
+    start_stop_code39,    // "*" start/stop shown in the caption, "#" not
+    start_stop_codabar,   // the start/stop pair, lower case without caption
+    pzn,                  // "7" or "8": PZN7 or PZN8
+    isbn,                 // "978" or "979": the prefix
+};
+
+// When a column of data to print of the coding needs protecting in a delimited file.
+enum class classe_delimiteur {
+    jamais,         // never
+    toujours,       // always (the Code 128 glyphs hold every delimiter)
+    courants,       // with a comma, semicolon or vertical bar delimiter
+    ean,            // with a comma, or a semicolon when quiet zones are asked for
+};
+
 struct info_codage {
-    int64_t numero;          // 1..23
-    const char* nom;         // "EAN-13", ...
-    famille_police police;   // font family drawing its data to print
+    int64_t numero;                  // 1..23
+    const char* nom;                 // "EAN-13", ...
+    famille_police police;           // font family drawing its data to print
+    bool sortie_controle;            // gives its check characters as an output
+    option_speciale option;          // the special option it reads
+    classe_delimiteur delimiteur;    // when its data to print need protecting
+    bool identifiants_gs1;           // writes the identifier at fault into the special option
+    int64_t (*encodeur)(const interne::entree_encodeur&, interne::sortie_encodeur&);
 };
 
 constexpr int64_t nombre_codages = 23;

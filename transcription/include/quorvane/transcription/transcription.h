@@ -19,8 +19,21 @@ enum code_erreur : int64_t {
     parametre_invalide = 3,    // invalid parameter (position 1 the coding, 5 the special option)
     controle_faux = 4,         // check character does not match
     donnee_invalide = 5,       // invalid CIP, PZN, ISBN header or Italian Pharmacode data
-    // 6 to 13: GS1-128 identifier and data errors
+    // 6 to 13: GS1-128 element strings; the position is the first character of the identifier.
+    identifiant_errone = 6,    // identifier erroneous, unknown or not numerical
+    identifiant_incomplet = 7, // identifier incomplete or unknown
+    donnee_non_numerique = 8,  // non-numerical data in a numerical field
+    date_hors_aamm = 9,            // field out of the date format YYMM
+    date_hors_aammjj = 10,         // field out of the date format YYMMDD
+    longueur_incorrecte = 11,  // field of incorrect length
+    // 12 ("invalid data") has a wording but nothing gives it: a check digit that does not match
+    // gives 4 (controle_faux), as in every other coding.
+    donnee_gs1_invalide = 12,
+    hors_format = 13,          // field out of its format (a numerical prefix broken)
 };
+
+// Whether a code is one of the GS1-128 element string errors (6 to 13).
+constexpr bool erreur_gs1(int64_t code) { return code >= identifiant_errone && code <= hors_format; }
 
 // The dispatcher: empties the four text outputs and the position, calls the encoder of the
 // coding (1..23), and empties the texts again on an error. Coding 12 (GS1-128) writes the
