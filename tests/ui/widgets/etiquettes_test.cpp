@@ -100,3 +100,19 @@ TEST_F(SmallControls, LinkColoursAndEvents)
     EXPECT_EQ(ordre, QStringList({"MouseDown"}));
     EXPECT_EQ(l.couleur(), label_lien::repos);
 }
+
+TEST_F(SmallControls, LinkTurnsGreenUnderTheMouseOnlyWhenEnabled)
+{
+    label_lien l;
+    l.setText(QStringLiteral("More learning"));
+    QEnterEvent entree(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QEvent sortie(QEvent::Leave);
+    QCoreApplication::sendEvent(&l, &entree);
+    EXPECT_EQ(l.couleur(), label_lien::survol);
+    EXPECT_EQ(l.cursor().shape(), Qt::PointingHandCursor);
+    QCoreApplication::sendEvent(&l, &sortie);
+    EXPECT_EQ(l.couleur(), label_lien::repos);
+    l.setEnabled(false);
+    QCoreApplication::sendEvent(&l, &entree);
+    EXPECT_EQ(l.couleur(), label_lien::repos);
+}

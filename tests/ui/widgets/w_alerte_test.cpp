@@ -3,6 +3,7 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -431,4 +432,26 @@ TEST_F(Dialog, FakeAnswererRecordsAndAnswers)
     ASSERT_EQ(f.questions.size(), 3);
     EXPECT_EQ(f.questions[0].forme, QStringLiteral("proposition_ok_annuler"));
     EXPECT_EQ(f.questions[0].choix, QStringList({"OK", "Cancel"}));
+}
+
+TEST_F(Dialog, DeveloperPopUpCallsTheNamedForm)
+{
+    ui::alerte_factice f;
+    ui::installe_dialogue(&f);
+    w_alerte& w = w_alerte::instance();
+    QComboBox* p = w.popup_de_test_a_deplacer_dans_une_autre_fenetre();
+    ASSERT_EQ(p->count(), 15);
+    EXPECT_TRUE(p->isHidden());
+    p->setCurrentIndex(2);  // "message key"
+    ASSERT_EQ(f.questions.size(), 1);
+    EXPECT_EQ(f.questions[0].forme, QStringLiteral("message"));
+    EXPECT_EQ(f.questions[0].clef, p->itemText(2));
+    EXPECT_EQ(f.questions[0].bip, 3);
+    EXPECT_DOUBLE_EQ(w.facteur_taille_fenetre, 2.0);  // for the real dialog's next layout
+    w.facteur_taille_fenetre = 1.0;
+    p->setCurrentIndex(14);
+    EXPECT_EQ(f.questions.last().forme, QStringLiteral("saisie_texte_multilignes"));
+    EXPECT_EQ(f.questions.last().texte.count(u'\n'), 2);
+    p->setCurrentIndex(0);  // the title row names no form
+    EXPECT_EQ(f.questions.last().msg, QStringLiteral("Erreur dans la programmation de ce bouton de test"));
 }
