@@ -72,6 +72,12 @@ void ajoute_items(QMenu& menu, const QList<item_menu>& items)
 
 QString eol2() { return QStringLiteral("\n\n"); }
 
+QList<csp_polices_manu*>& pages_vivantes()
+{
+    static QList<csp_polices_manu*> l;
+    return l;
+}
+
 } // namespace
 
 csp_polices_manu::csp_polices_manu(QWidget* parent) : ui::classe_page(parent)
@@ -141,18 +147,28 @@ csp_polices_manu::csp_polices_manu(QWidget* parent) : ui::classe_page(parent)
     connect(lien_actions_auto, &ui::label_lien::Action, this,
             [] { ui::hote_montrer(ui::page_polices_auto, 1); });
 
-    // The font module's calls back to this page.
-    services().activer_interface_manu = [this](int64_t n) { activer_interface(n); };
-    services().avance_barre_manu = [this](double pas) {
-        pb_polices->setValue(pb_polices->value() + static_cast<int>(pas));
-        pb_polices->repaint();
+    // The font module's calls back to this page (the page made last, while it lives).
+    pages_vivantes().append(this);
+    services().activer_interface_manu = [](int64_t n) {
+        if (!pages_vivantes().isEmpty())
+            pages_vivantes().constLast()->activer_interface(n);
+    };
+    services().avance_barre_manu = [](double pas) {
+        if (pages_vivantes().isEmpty())
+            return;
+        QProgressBar* pb = pages_vivantes().constLast()->pb_polices;
+        pb->setValue(pb->value() + static_cast<int>(pas));
+        pb->repaint();
     };
 }
 
 csp_polices_manu::~csp_polices_manu()
 {
-    services().activer_interface_manu = nullptr;
-    services().avance_barre_manu = nullptr;
+    pages_vivantes().removeAll(this);
+    if (pages_vivantes().isEmpty()) {
+        services().activer_interface_manu = nullptr;
+        services().avance_barre_manu = nullptr;
+    }
 }
 
 void csp_polices_manu::init_formation_page(QString& texte, QString&)
@@ -213,6 +229,8 @@ void csp_polices_manu::lister_selon_popup()
 {
     lb_polices->clear();
     const QString t = popup_lister_par->currentText();
+    // Only the listing by codings has rows to open.
+    lb_polices->setRootIsDecorated(t != QLatin1String("names"));
     if (t == QLatin1String("codings"))
         lister_par_codages();
     else if (t == QLatin1String("names"))
@@ -239,6 +257,8 @@ QTreeWidgetItem* csp_polices_manu::ajoute_dossier(const QString& texte, enum_cod
     i->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(codage));
     i->setData(2, Qt::UserRole, QVariant::fromValue<qlonglong>(statut_groupe));
     i->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    // A folder row has no size nor folder: its text may run over those columns.
+    i->setFirstColumnSpanned(true);
     QFont f = lb_polices->font();
     f.setBold(style == style_gras);
     f.setItalic(style == style_italique);

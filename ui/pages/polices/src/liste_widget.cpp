@@ -162,6 +162,16 @@ void liste_polices::mouseDoubleClickEvent(QMouseEvent* e)
     mousePressEvent(e);
 }
 
+void liste_polices::drawBranches(QPainter* g, const QRect& rect, const QModelIndex& index) const
+{
+    // The indentation of an installed row takes its row's colour too.
+    const apparence a = apparence_cellule(selectionModel()->isSelected(index),
+                                          index.sibling(index.row(), 2).data(Qt::UserRole).toLongLong());
+    if (a.fond.isValid())
+        g->fillRect(rect, a.fond);
+    QTreeWidget::drawBranches(g, rect, index);
+}
+
 void liste_polices::contextMenuEvent(QContextMenuEvent* e)
 {
     emit menu_contextuel(e->globalPos());

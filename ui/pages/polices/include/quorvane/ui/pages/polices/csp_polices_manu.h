@@ -61,6 +61,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void drawBranches(QPainter* g, const QRect& rect, const QModelIndex& index) const override;
 };
 
 } // namespace polices_manu
