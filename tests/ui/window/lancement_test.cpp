@@ -75,9 +75,9 @@ TEST_F(LancementTest, SplashTimerEndsTheLaunch)
 
 TEST_F(LancementTest, SlowLaunchEndsAtOnce)
 {
-    voisins_du_lancement().verifie_version_web = [this] {
+    voisins_du_lancement().verifie_version_web = [this](bool, const std::function<void(bool)>& fini) {
         maintenant += 90;
-        return false;
+        fini(false);
     };
     lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
     EXPECT_FALSE(lancement_en_attente());
@@ -114,7 +114,7 @@ TEST_F(LancementTest, WithoutPreferencesTheWelcomePageWinsOverTheCallersPage)
 
 TEST_F(LancementTest, NewerVersionIsAnnounced)
 {
-    voisins_du_lancement().verifie_version_web = [] { return true; };
+    voisins_du_lancement().verifie_version_web = [](bool, const std::function<void(bool)>& fini) { fini(true); };
     lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
     lancement_termine_toutes_fonctions();
     ASSERT_EQ(alerte.questions.size(), 1);
@@ -130,7 +130,7 @@ TEST_F(LancementTest, NewerVersionOpensTheVersionPageOnAnotherStart)
 {
     ecrit_preferences("<main_contenu>3</main_contenu>");
     voisins_du_lancement().ne_pas_afficher_au_demarrage = [] { return true; };
-    voisins_du_lancement().verifie_version_web = [] { return true; };
+    voisins_du_lancement().verifie_version_web = [](bool, const std::function<void(bool)>& fini) { fini(true); };
     lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
     lancement_termine_toutes_fonctions();
     EXPECT_TRUE(alerte.questions.isEmpty());
