@@ -202,6 +202,18 @@ TEST_F(CreateOnePage, TypeTranscribeAndPublish)
     EXPECT_FALSE(page->bt_coder->isEnabled());  // 16
 }
 
+TEST_F(CreateOnePage, ReturnPressesCodeAndTabIsTyped)
+{
+    tape("590123412345");
+    QTest::keyClick(page->tf_entree_mono, Qt::Key_Return);
+    EXPECT_FALSE(page->chaine_cb_a_dessiner().isEmpty());
+    codage(3);
+    page->tf_entree_mono->clear();
+    QTest::keyClicks(page->tf_entree_mono, "A");
+    QTest::keyClick(page->tf_entree_mono, Qt::Key_Tab);
+    EXPECT_EQ(page->tf_entree_mono->text(), "A\t");
+}
+
 TEST_F(CreateOnePage, ErrorSelectsTheFaultyCharacter)
 {
     tape("5901234A2345");

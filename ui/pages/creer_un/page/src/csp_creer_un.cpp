@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -747,6 +748,19 @@ void csp_creer_un::entree_MouseDown()
 
 bool csp_creer_un::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress && o == tf_entree_mono) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        // "Code" is the page's default button; Tab is typed into the field.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            if (bt_coder->isEnabled() && bt_coder->isVisible())
+                bt_coder->click();
+            return true;
+        }
+        if (k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier) {
+            tf_entree_mono->inserer_sans_eol(QStringLiteral("\t"));
+            return true;
+        }
+    }
     if (e->type() == QEvent::MouseButtonPress && o == ta_entree_multi->viewport())
         entree_MouseDown();
     if (e->type() == QEvent::FocusIn && (o == tf_entree_mono || o == ta_entree_multi)) {
@@ -1127,6 +1141,24 @@ void inscrit_page()
     ui::inscrit_page(ui::page_creer_un, [](QWidget* parent) {
         auto* p = new csp_creer_un(parent);
         page_faite = p;
+        // The details window's close box unticks "Details".
+        w_details::instance().decoche_details = [p] {
+            p->cb_details->setChecked(false);
+            w_details::instance().hide();
+        };
+        p->voisins.focus_w_main = [] {
+            if (ui::w_main::existe()) {
+                ui::w_main::instance().activateWindow();
+                ui::w_main::instance().setFocus(Qt::OtherFocusReason);
+            }
+        };
+        p->voisins.montre_w_main = [] {
+            if (!ui::w_main::existe())
+                return;
+            ui::w_main& w = ui::w_main::instance();
+            w.show();
+            w.minimisee = false;
+        };
         p->ouvre();
         return p;
     });
