@@ -32,8 +32,15 @@ etat_page_creer_un* etat_page();
 struct reglages_auto {
     std::function<int64_t()> statut_fonctionnement_installer;
     std::function<bool()> statut_fonctionnement_desinstaller;
+    // The manual font page opened on the current barcode font (default: page 7 shown).
+    std::function<void()> afficher_polices_manu;
 };
 reglages_auto& reglages_polices_auto();
+
+// Installs the output windows' hooks into the main window and the shared widgets (the docked
+// window's width, the re-centring of the help menu, the data to print a drop ignores). The
+// create-one page calls it from its registration; calling it again does no harm.
+void inscrit();
 
 // The single redraw: drawing kind, measure at the real size, millimetre fields of both panels,
 // canvases enabled and repainted, drag picture rebuilt. Every change of the output ends here.
@@ -72,6 +79,12 @@ void w_sortie_recentre();
 // The self-learning steps of the output windows' controls, each control of the docked window
 // followed by the same control of the floating one, added to a page's steps.
 void w_sortie_ajout_controles_formation(ui::classe_page& page);
+
+// The wording and colour of the barcode-font box's label on both windows, after the box and
+// the active fonts.
+void w_sortie_adapte_mention_checkbox_police();
+// Gives `cible` the bounds of `source`.
+void w_sortie_repositionne_seconde_w(QWidget* source, QWidget* cible);
 
 // The drawing kind of the last redraw.
 dessin_code_barres::enum_type_dessin_sortie w_sortie_type_dessin_sortie();
