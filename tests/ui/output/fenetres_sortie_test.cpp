@@ -70,6 +70,20 @@ public:
 
 QStringList& actives() { return polices_fonctions::module().t_noms_polices_actives; }
 
+// The widgets need a QApplication, made before any test of this executable runs.
+class application_widgets : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char nom[] = "test_ui_output";
+        static char* argv[] = {nom, nullptr};
+        if (!QCoreApplication::instance())
+            new QApplication(argc, argv);
+    }
+};
+[[maybe_unused]] const auto* const environnement = ::testing::AddGlobalTestEnvironment(new application_widgets);
+
 class Sortie : public ::testing::Test {
 protected:
     page_factice page;

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -22,7 +22,7 @@ inline void application()
     static int argc = 1;
     static char nom[] = "test_ui";
     static char* argv[] = {nom, nullptr};
-    static QApplication* app = QCoreApplication::instance() ? nullptr : new QApplication(argc, argv);
+    static QGuiApplication* app = QCoreApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
     (void)app;
 }
 
