@@ -37,5 +37,6 @@ void onglets(ecrivain& e);
 void fenetre(ecrivain& e);
 void guidage(ecrivain& e);
 void objectif(ecrivain& e);
+void sortie(ecrivain& e);
 
 } // namespace captures

@@ -9,6 +9,7 @@ constexpr famille familles[] = {
     {"fenetre", fenetre},
     {"guidage", guidage},
     {"objectif", objectif},
+    {"sortie", sortie},
 };
 
 const famille* liste() { return familles; }

@@ -47,6 +47,20 @@ const QStringList items_installation = {
     QStringLiteral("Save the font as a file"),
 };
 
+// A label at least as wide as its text in our control font (DejaVu Sans is wider than the
+// layout's font: a bold "mm" or a link would lose its last letters).
+void ajuste_largeur(QLabel* l)
+{
+    const int texte = l->fontMetrics().horizontalAdvance(l->text()) + 2;
+    if (texte > l->width()) {
+        const int droite = l->x() + l->width();
+        if (l->alignment() & Qt::AlignRight)
+            l->setGeometry(droite - texte, l->y(), texte, l->height());
+        else
+            l->resize(texte, l->height());
+    }
+}
+
 QLabel* etiquette(QWidget* parent, const QString& nom, const QString& texte, QRect r, bool droite = false)
 {
     auto* l = new QLabel(texte, parent);
@@ -57,6 +71,7 @@ QLabel* etiquette(QWidget* parent, const QString& nom, const QString& texte, QRe
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, Qt::black);
     l->setPalette(p);
+    ajuste_largeur(l);
     return l;
 }
 
@@ -66,6 +81,8 @@ label_lien* lien(QWidget* parent, const QString& nom, const QString& texte, QRec
     l->setObjectName(nom);
     l->setText(texte);
     l->setGeometry(r);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ajuste_largeur(l);
     return l;
 }
 
@@ -247,8 +264,12 @@ void cl_cc_sortie::interface_active(bool actif, bool roue)
         pw_police_w_sortie->hide();
     }
     cb_change_w->setEnabled(actif);
-    lien_polices_manu->setEnabled(actif);
-    lien_polices_auto->setEnabled(actif);
+    for (label_lien* l : {lien_polices_manu, lien_polices_auto}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+        l->setPalette(p);
+        l->setEnabled(actif);
+    }
     // Drawn at once, without running pending events.
     if (isVisible())
         repaint();
