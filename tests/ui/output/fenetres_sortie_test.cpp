@@ -23,6 +23,10 @@
 
 #include <cstdlib>
 
+#ifdef QUORVANE_POLICES_ESSAI
+#include "../../fonts/environnement_polices.h"
+#endif
+
 using namespace w_sorties_fonctions;
 using dessin_code_barres::enum_type_dessin_sortie;
 
@@ -309,6 +313,8 @@ TEST_F(Sortie, CopyFlashesWithoutANestedLoopAndKeepsALaterDeselection)
     ui::choix_menu_canvas = [](const QStringList&, QPoint) { return QStringLiteral("&Copy"); };
     clic(loc().canvas_cb(), Qt::RightButton);
     EXPECT_EQ(page.copies, QList<int64_t>{dessin_code_barres::texte});
+    EXPECT_TRUE(loc()._EditCopy_Action());
+    EXPECT_EQ(page.copies.size(), 2);
     // The flash has started and returned at once: unselected now, selected again by its timer.
     EXPECT_FALSE(w_sortie_cb_bleute());
     QTRY_VERIFY(w_sortie_cb_bleute());
@@ -316,7 +322,7 @@ TEST_F(Sortie, CopyFlashesWithoutANestedLoopAndKeepsALaterDeselection)
     // A deselection during the flash wins over the flash's re-selection.
     const uint64_t avant = ui::canvas_sortie::flashs_termines();
     w_sortie_copie();
-    EXPECT_EQ(page.copies.size(), 2);
+    EXPECT_EQ(page.copies.size(), 3);
     w_sortie_deselectionner_cb();
     QTRY_COMPARE(ui::canvas_sortie::flashs_termines(), avant + 1);
     EXPECT_FALSE(w_sortie_cb_bleute());
@@ -469,6 +475,70 @@ TEST_F(Sortie, AFailedUninstallationReleasesEveryLockAndSaysWhy)
     ASSERT_EQ(alerte.questions.size(), 1);
     EXPECT_TRUE(alerte.questions[0].msg.startsWith(QStringLiteral("An error seems to have occurred while uninstalling a font!")));
 }
+
+#ifdef QUORVANE_POLICES_ESSAI
+// A private font world: folders, fontconfig and a font library of test fonts.
+class SortieInstallation : public Sortie {
+protected:
+    void relie_diffusion()
+    {
+        polices_fonctions::services().maj_depuis = [this](const QString& s) {
+            if (s == QLatin1String("police")) {
+                page.definit_interface_active(true);
+                w_sortie_maj_depuis(s);
+            }
+        };
+    }
+};
+
+TEST_F(SortieInstallation, AFontInstalledFromTheWindowIsDrawnOnceActive)
+{
+    essai_polices::environnement env;
+    ASSERT_TRUE(env.ecrit_bibliotheque({QStringLiteral("C128Q24A")}));
+    relie_diffusion();
+    page.police = QStringLiteral("C128Q24A");
+    page.chaine = QStringLiteral("ABC");
+    reglages_polices_auto().statut_fonctionnement_installer = [] { return polices_fonctions::statut_utilisateur; };
+    loc().show();
+    clic(panneau(loc()).label_police);
+    QTRY_VERIFY_WITH_TIMEOUT(polices_fonctions::module().timer_polices_mac == nullptr, 10000);
+    EXPECT_EQ(page.verrous.value(0), false);
+    EXPECT_TRUE(page.active);
+    EXPECT_TRUE(panneau(loc()).cb_change_w->isEnabled());
+    EXPECT_EQ(w_sortie_type_dessin_sortie(), dessin_code_barres::police_cb);
+    EXPECT_EQ(panneau(loc()).label_police->text(), QStringLiteral("     display by barcode font"));
+    EXPECT_TRUE(alerte.questions.isEmpty());
+    EXPECT_FALSE(panneau(loc()).tf_largeur->text().isEmpty());
+}
+
+TEST_F(SortieInstallation, AnActivationDuringTheRecheckKeepsTheWindowLockedUntilTheEnd)
+{
+    essai_polices::environnement env;
+    ASSERT_TRUE(polices_fonctions::ecrit_bibliotheque(
+        env.bibliotheque(), essai_polices::cle_essai,
+        {{QStringLiteral("C128Q24C"), QByteArray("not a font at all")}}, nullptr));
+    relie_diffusion();
+    page.chaine = QStringLiteral("ABC");
+    reglages_polices_auto().statut_fonctionnement_installer = [] { return polices_fonctions::statut_utilisateur; };
+    loc().show();
+    clic(panneau(loc()).label_police);
+    ASSERT_NE(polices_fonctions::module().timer_polices_mac, nullptr);
+    EXPECT_FALSE(panneau(loc()).cb_change_w->isEnabled());
+    // The application comes forward again: "police" while the re-check still runs.
+    w_sortie_maj_depuis(QStringLiteral("police"));
+    EXPECT_FALSE(panneau(loc()).cb_change_w->isEnabled());
+    EXPECT_FALSE(panneau(loc()).pw_police_w_sortie->isHidden());
+    // A second press cannot start another operation meanwhile.
+    clic(panneau(loc()).label_police);
+    EXPECT_TRUE(panneau(loc()).cb_police_cb->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(polices_fonctions::module().timer_polices_mac == nullptr, 10000);
+    EXPECT_TRUE(panneau(loc()).cb_change_w->isEnabled());
+    EXPECT_TRUE(page.active);
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_TRUE(alerte.questions[0].msg.contains(QStringLiteral("is not active on this computer")));
+    EXPECT_EQ(w_sortie_type_dessin_sortie(), dessin_code_barres::police_absente);
+}
+#endif
 
 TEST_F(Sortie, WhileThePageIsLockedTheSwitchesDoNothing)
 {
