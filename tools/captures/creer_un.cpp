@@ -3,6 +3,7 @@
 #include "captures.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 
@@ -22,10 +23,10 @@ void creer_un(ecrivain& e)
         csp_creer_un page;
         page.voisins.options = [&options] { return options; };
         page.voisins.mention_objectif = [] {
-            const auto& m = objectif_options::construit_mentions(transcription_partage::numero_codage_appli.load(),
-                                                                 QStringLiteral("the current coding"), {},
-                                                                 QStringLiteral("\n"));
-            return m.saisi;
+            const int64_t c = transcription_partage::numero_codage_appli.load();
+            const int64_t l = objectif_codage::ligne_du_numero(c);
+            const QString nom = l >= 0 ? objectif_codage::catalogue()[static_cast<size_t>(l)].nom : QString();
+            return objectif_options::construit_mentions(c, nom, {}, QStringLiteral("\n")).saisi;
         };
         page.ouvre();
         page.maj_depuis(QStringLiteral("init"));

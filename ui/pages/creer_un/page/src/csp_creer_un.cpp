@@ -782,6 +782,8 @@ void csp_creer_un::bt_coder_Action() { transcrire(true); }
 void csp_creer_un::maj_interface_raz_transcription()
 {
     chaine_cb_a_dessiner_.clear();
+    chaine_reelle_.clear();
+    legende_.clear();
     // A cleared output is no longer selected: Copy then falls back to the focused field.
     if (voisins.deselectionne_sortie)
         voisins.deselectionne_sortie();
@@ -841,6 +843,8 @@ void csp_creer_un::transcrire(bool interactif)
     }
 
     chaine_cb_a_dessiner_ = t.retour_chaine_resultat;
+    chaine_reelle_ = t.retour_chaine_reelle;
+    legende_ = t.retour_chaine_legende;
     w_details& d = w_details::instance();
     d.tf_checksum->setText(t.retour_chaine_checksum);
     d.tf_reel->setText(t.retour_chaine_reelle);
@@ -996,7 +1000,7 @@ void csp_creer_un::maj_depuis(const QString& genre)
         police_courante_installee = polices_.actives().contains(tf_police->text());
         // A broadcast while an operation of the page is still running (an activation of the
         // application) only re-reads the fonts: the lock ends with the last operation.
-        if (nb_operations_polices_ > 0 && polices_.en_cours())
+        if ((nb_operations_polices_ > 0 || !interface_active_get) && polices_.en_cours())
             return;
         if (nb_operations_polices_ > 0 || !interface_active_get) {
             fin_operations_polices();
@@ -1036,8 +1040,10 @@ void csp_creer_un::cacher(const QString& quoi)
 
 QString csp_creer_un::alimente_comment() const { return creer_un::alimente_comment(popup_logiciel->currentIndex(), codage_courant()); }
 
-static void remplit(QMimeData* m, const contenu_copie& c)
+void csp_creer_un::remplit(QMimeData* m, const QString& comment, int64_t type_dessin) const
 {
+    const contenu_copie c = contenu_pour(chaine_cb_a_dessiner_, comment, type_dessin, tf_police->text(),
+                                         dessin_code_barres::corps_entier(corps_reel()));
     m->setText(c.texte);
     for (const saveur& s : c.saveurs)
         m->setData(s.type, s.octets);
@@ -1045,9 +1051,7 @@ static void remplit(QMimeData* m, const contenu_copie& c)
 
 void csp_creer_un::alimente_drag_w_sortie(QMimeData* item, const QString& comment)
 {
-    const int64_t type = voisins.type_dessin ? voisins.type_dessin() : 0;
-    remplit(item, contenu_pour(chaine_cb_a_dessiner_, comment, type, tf_police->text(),
-                               dessin_code_barres::corps_entier(corps_reel())));
+    remplit(item, comment, voisins.type_dessin ? voisins.type_dessin() : 0);
 }
 
 void csp_creer_un::alimente_clipboard_w_sortie()
@@ -1080,7 +1084,10 @@ bool csp_creer_un::commande_edition(const QString& item)
         return false;
     if (!voisins.sortie_selectionnee || !voisins.sortie_selectionnee() || chaine_cb_a_dessiner_.isEmpty())
         return false;
-    alimente_clipboard_w_sortie();
+    if (voisins.copie_sortie)
+        voisins.copie_sortie();
+    else
+        alimente_clipboard_w_sortie();
     return true;
 }
 
@@ -1159,6 +1166,7 @@ void inscrit_page()
             w.show();
             w.minimisee = false;
         };
+        creer_un::branche_voisins(*p);
         p->ouvre();
         return p;
     });

@@ -77,6 +77,9 @@ struct voisins_creer_un {
     std::function<void(int64_t page)> montrer_sortie;
     std::function<void()> cacher_sortie;
     std::function<void()> flashe_sortie;
+    // Edit > Copy of the selected output: the output fills the clipboard through the page and
+    // flashes (when empty: alimente_clipboard_w_sortie, then flashe_sortie).
+    std::function<void()> copie_sortie;
     std::function<int64_t()> type_dessin;            // 0 nothing, 1 barcode font, 2 text, 3 font missing
     std::function<bool()> case_police_cochee;
     std::function<void(const QString& quoi, const QString& sens)> sortie_import_export;
@@ -119,6 +122,8 @@ public:
     void maj_interface_raz_transcription();
     // The last successful data to print ("" none).
     const QString& chaine_cb_a_dessiner() const { return chaine_cb_a_dessiner_; }
+    const QString& chaine_reelle() const { return chaine_reelle_; }
+    const QString& legende() const { return legende_; }
 
     // ---- Sizes ----
     int64_t corps_nominal() const;
@@ -152,6 +157,8 @@ public:
     QString alimente_comment() const;
     void alimente_clipboard_w_sortie();
     void alimente_drag_w_sortie(QMimeData* item, const QString& comment);
+    // The same for a drawing kind given by the output windows.
+    void remplit(QMimeData* item, const QString& comment, int64_t type_dessin) const;
 
     // ---- State ----
     int64_t indice_legende = 1;
@@ -252,6 +259,8 @@ private:
     creer_un::etat_dimensionnement etat_;
     creer_un::moteur_dimensionnement moteur_;
     QString chaine_cb_a_dessiner_;
+    QString chaine_reelle_;
+    QString legende_;
     int64_t nb_operations_polices_ = 0;
     QStringList polices_a_installer_;
     QStringList polices_a_desinstaller_;
@@ -260,6 +269,9 @@ private:
 namespace creer_un {
 // The page made by the main window (nullptr before it is made).
 csp_creer_un* page_creer_un();
+// Hooks the page to the output windows, the automatic font settings and the main window, and
+// hands the output windows the page's state.
+void branche_voisins(csp_creer_un& page);
 // Registers the page with the main window's page registry.
 void inscrit_page();
 } // namespace creer_un
