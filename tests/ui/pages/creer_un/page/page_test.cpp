@@ -5,6 +5,7 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/output/w_sorties_fonctions.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
@@ -459,4 +460,38 @@ TEST_F(CreateOnePage, UnchangedNameDoesNothing)
     const int avant = sorties.size();
     page->affiche_charge_police_courante();
     EXPECT_EQ(sorties.size(), avant);
+}
+
+// The page with the real output windows behind it.
+TEST_F(CreateOnePage, OutputWindowsDrawSelectAndCopyThroughThePage)
+{
+    creer_un::branche_voisins(*page);
+    tape("590123412345");
+    QTest::mouseClick(page->bt_coder, Qt::LeftButton);
+    ASSERT_FALSE(page->chaine_cb_a_dessiner().isEmpty());
+    EXPECT_TRUE(w_sorties_fonctions::w_sortie_cb_bleute());
+    EXPECT_NE(w_sorties_fonctions::w_sortie_type_dessin_sortie(), dessin_code_barres::type_dessin_sortie(true, true, true));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    ASSERT_TRUE(page->commande_edition(QStringLiteral("EditCopy")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), page->chaine_cb_a_dessiner());
+    // Typing clears the output and its selection: Copy is the field's again.
+    QTest::keyClicks(page->tf_entree_mono, "7");
+    EXPECT_FALSE(w_sorties_fonctions::w_sortie_cb_bleute());
+    EXPECT_FALSE(page->commande_edition(QStringLiteral("EditCopy")));
+    w_sorties_fonctions::w_sortie_cacher();
+}
+
+TEST_F(CreateOnePage, LockFromTheOutputWindowsLastsUntilTheirOperationEnds)
+{
+    page->set_interface_active(false);   // the output windows' font toggle
+    EXPECT_FALSE(page->tf_entree_mono->isEnabled());
+    EXPECT_TRUE(page->bt_hauteur->isVisible());   // no wheel: arrows visible, disabled
+    EXPECT_FALSE(page->bt_hauteur->isEnabled());
+    polices.pendant = true;
+    page->maj_depuis(QStringLiteral("police"));   // an activation while it runs
+    EXPECT_FALSE(page->interface_active());
+    polices.pendant = false;
+    page->maj_depuis(QStringLiteral("police"));
+    EXPECT_TRUE(page->interface_active());
+    EXPECT_TRUE(page->tf_entree_mono->isEnabled());
 }
