@@ -334,6 +334,25 @@ TEST_F(Sortie, CopyFlashesWithoutANestedLoopAndKeepsALaterDeselection)
     EXPECT_FALSE(w_sortie_cb_bleute());
 }
 
+TEST_F(Sortie, LosingTheFocusDropsTheSelectionOnlyWithinTheWindowInUse)
+{
+    page.chaine = QStringLiteral("AB");
+    w_sortie_montrer(2);
+    w_sortie_selectionner_cb();
+    auto perd = [](QWidget* w, Qt::FocusReason r) {
+        QFocusEvent e(QEvent::FocusOut, r);
+        QApplication::sendEvent(w, &e);
+    };
+    // Another window coming forward keeps it: the page's Copy still copies the output.
+    perd(loc().canvas_cb(), Qt::ActiveWindowFocusReason);
+    EXPECT_TRUE(w_sortie_cb_bleute());
+    // The hidden window's canvas is not the one in use.
+    perd(glo().canvas_cb(), Qt::TabFocusReason);
+    EXPECT_TRUE(w_sortie_cb_bleute());
+    perd(loc().canvas_cb(), Qt::TabFocusReason);
+    EXPECT_FALSE(w_sortie_cb_bleute());
+}
+
 TEST_F(Sortie, DragCarriesThePagesDataAndKeepsThePointUnderTheMouseForKind3)
 {
     page.chaine = QStringLiteral("ABCDEF");
