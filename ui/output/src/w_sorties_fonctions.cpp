@@ -92,7 +92,12 @@ bool police_active(const QString& nom)
     return !nom.isEmpty() && polices_fonctions::module().t_noms_polices_actives.contains(nom);
 }
 
-void installe_etat_page(etat_page_creer_un* e) { etat_page_ = e; }
+void installe_etat_page(etat_page_creer_un* e)
+{
+    etat_page_ = e;
+    if (e)
+        inscrit();
+}
 etat_page_creer_un* etat_page() { return etat_page_; }
 
 reglages_auto& reglages_polices_auto()
