@@ -18,6 +18,11 @@
 #include <QUrl>
 #include <cstdio>
 
+namespace ui_module {
+// Registers every built page with the main window (written by the build).
+void inscrit_pages_construites();
+} // namespace ui_module
+
 namespace {
 
 // An exception escaping an event handler is reported and counts as handled: the run goes on.
@@ -97,6 +102,7 @@ public:
 
 void installe_crochets()
 {
+    ui_module::inscrit_pages_construites();
     bibliotheque::installe_interface_qt();
     bibliotheque::installe_alerte([](const QString& m) { ui::dialogue().message(m); });
     ui::voisinage().ouvre_dossier_de = [](const QString& fichier) {
