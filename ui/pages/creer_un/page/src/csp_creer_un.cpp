@@ -141,6 +141,8 @@ void csp_creer_un::cree_controles()
         c->setFont(police(13, false));
         c->setGeometry(x, y, w, 22);
         c->setStyleSheet(QStringLiteral("QLineEdit { background: #E5E5E5; }"));
+        // Read-only: a click may select its text to copy it, the keyboard goes to the entry.
+        c->setFocusPolicy(Qt::ClickFocus);
         return c;
     };
     auto popup = [](QWidget* parent, int x, int y, int w) {
@@ -1026,6 +1028,9 @@ void csp_creer_un::montrer()
         voisins.montrer_sortie(2);
     if (voisins.montre_w_main)
         voisins.montre_w_main();
+    // The operator types at once, unless the output holds the selection.
+    if (tf_entree && !(voisins.sortie_selectionnee && voisins.sortie_selectionnee()))
+        tf_entree->setFocus(Qt::OtherFocusReason);
 }
 
 void csp_creer_un::cacher(const QString& quoi)
