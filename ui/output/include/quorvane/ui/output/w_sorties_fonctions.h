@@ -22,7 +22,8 @@ class classe_page;
 
 namespace w_sorties_fonctions {
 
-// The create-one page's state (nullptr: none; the windows then draw nothing).
+// The create-one page's state (nullptr: none; the windows then draw nothing). Installing a
+// state also installs the windows' hooks (inscrit()).
 void installe_etat_page(etat_page_creer_un* etat);
 etat_page_creer_un* etat_page();
 
