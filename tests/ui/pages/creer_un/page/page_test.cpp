@@ -495,3 +495,21 @@ TEST_F(CreateOnePage, LockFromTheOutputWindowsLastsUntilTheirOperationEnds)
     EXPECT_TRUE(page->interface_active());
     EXPECT_TRUE(page->tf_entree_mono->isEnabled());
 }
+
+TEST_F(CreateOnePage, LeavingThePageHidesItsCompanions)
+{
+    int cachee = 0;
+    page->voisins.cacher_sortie = [&] { ++cachee; };
+    page->cb_details->click();
+    ASSERT_TRUE(w_details::instance().isVisible());
+    page->cacher(QStringLiteral("w_detail"));   // to the automatic font page: the output stays
+    EXPECT_FALSE(w_details::instance().isVisible());
+    EXPECT_EQ(cachee, 0);
+    w_details::instance().montrer();
+    page->cacher(QStringLiteral("tout"));
+    EXPECT_FALSE(w_details::instance().isVisible());
+    EXPECT_EQ(cachee, 1);
+    // Coming back shows the details again while "Details" is ticked.
+    page->montrer();
+    EXPECT_TRUE(w_details::instance().isVisible());
+}
