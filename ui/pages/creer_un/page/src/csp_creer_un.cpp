@@ -343,23 +343,26 @@ void csp_creer_un::cree_controles()
         ui::csp_partage_un::montre_caracteres_acceptables(
             l >= 0 && l < static_cast<int64_t>(cat.size()) ? cat[static_cast<size_t>(l)].contenu : QString(), c);
     });
-    connect(lien_apropos_police, &ui::label_lien::MouseDown, this, [this] {
-        ui::csp_partage_un::donnees_police d;
-        d.tf_police = tf_police->text();
-        d.entete_nom_polices = etat_.entete_nom_polices;
-        d.corps_nominal = corps_nominal();
-        d.legendes_possibles = QStringList(legendes_possibles.begin(), legendes_possibles.end());
-        d.index_legende = popup_legende->currentIndex();
-        d.texte_legende = popup_legende->currentText();
-        const int64_t l = objectif_codage::ligne_du_numero(codage_courant());
-        if (l >= 0)
-            d.tf_codage = objectif_codage::catalogue()[static_cast<size_t>(l)].nom;
-        d.codage = codage_courant();
-        ui::csp_partage_un::post_it_police(d);
-    });
+    connect(lien_apropos_police, &ui::label_lien::MouseDown, this, [this] { post_it_police(); });
     connect(lien_apropos_logiciel, &ui::label_lien::MouseDown, this,
             [] { ui::w_post_it::instance().montre(texte_apropos_logiciel(), 0); });
     connect(popup_ean128, &QComboBox::currentIndexChanged, this, [this] { popup_ean128_Change(); });
+}
+
+void csp_creer_un::post_it_police()
+{
+    ui::csp_partage_un::donnees_police d;
+    d.tf_police = tf_police->text();
+    d.entete_nom_polices = etat_.entete_nom_polices;
+    d.corps_nominal = corps_nominal();
+    d.legendes_possibles = QStringList(legendes_possibles.begin(), legendes_possibles.end());
+    d.index_legende = popup_legende->currentIndex();
+    d.texte_legende = popup_legende->currentText();
+    const int64_t l = objectif_codage::ligne_du_numero(codage_courant());
+    if (l >= 0)
+        d.tf_codage = objectif_codage::catalogue()[static_cast<size_t>(l)].nom;
+    d.codage = codage_courant();
+    ui::csp_partage_un::post_it_police(d);
 }
 
 QString csp_creer_un::texte_apropos_logiciel()
@@ -1150,6 +1153,7 @@ namespace creer_un {
 
 void inscrit_page()
 {
+    branche_pages_voisines();
     ui::inscrit_page(ui::page_creer_un, [](QWidget* parent) {
         auto* p = new csp_creer_un(parent);
         page_faite = p;
