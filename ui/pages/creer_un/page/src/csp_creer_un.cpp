@@ -8,6 +8,7 @@
 #include "quorvane/fonts/polices.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/output/dessin_code_barres.h"
+#include "quorvane/ui/output/fenetres_sortie.h"
 #include "quorvane/ui/pages/creer_un/affichage_tailles.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
@@ -33,7 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -240,9 +240,7 @@ void csp_creer_un::cree_controles()
     lien_caracteres_acceptables->setText(QStringLiteral("Allowed chars"));
     lien_caracteres_acceptables->setGeometry(470, 90, 155, 20);
     lien_caracteres_acceptables->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pw_police_w_main = new QProgressBar(this);
-    pw_police_w_main->setRange(0, 0);
-    pw_police_w_main->setTextVisible(false);
+    pw_police_w_main = new ui::roue_progression(this);
     pw_police_w_main->setGeometry(93, 424, 16, 16);
     pw_police_w_main->hide();
     lien_apropos_police = new ui::label_post_it(this);
@@ -666,6 +664,13 @@ void csp_creer_un::set_interface_active(bool v)
         w->setEnabled(v);
     if (tf_entree)
         tf_entree->setEnabled(v);
+    // A disabled link reads grey (the link sets its colour for every state when it changes).
+    for (QLabel* l : std::initializer_list<QLabel*>{lien_caracteres_acceptables, lien_couleur, lien_objectif_codage,
+                                                    lien_objectif_options}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+        l->setPalette(p);
+    }
     interface_active_get = v;
     if (v)
         maj_interface_bouton_coder();

@@ -22,7 +22,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMimeData;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
@@ -208,7 +207,7 @@ public:
     ui::label_lien* lien_objectif_options;
     ui::label_lien* lien_objectif_codage;
     ui::label_post_it* lien_caracteres_acceptables;
-    QProgressBar* pw_police_w_main;
+    QWidget* pw_police_w_main;   // the progress wheel
     ui::label_post_it* lien_apropos_police;
     ui::label_post_it* lien_apropos_logiciel;
     ui::textarea_saisie* ta_entree_multi;
