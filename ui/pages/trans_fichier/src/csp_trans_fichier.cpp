@@ -145,14 +145,15 @@ csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
 
     // Input data file.
     gb_donnees = groupe(QStringLiteral("Input data file"), {13, 108, 614, 77}, "gb_donnees");
-    popup_delimiteur_origine = popup({95, 131, 214, 20}, "popup_delimiteur_origine");
+    // Narrower than designed so that the column label fits in DejaVu Sans.
+    popup_delimiteur_origine = popup({95, 131, 180, 20}, "popup_delimiteur_origine");
     tf_numero_colonne = nomme(new ui::textfield_entier_positif(this), "tf_numero_colonne");
     tf_numero_colonne->setFont(police(13, false));
     tf_numero_colonne->setGeometry(558, 132, 57, 22);
     popup_codage_origine = popup({95, 157, 213, 20}, "popup_codage_origine");
     cb_previsualiser = caseacocher(QStringLiteral("Preview with that coding"), {320, 158, 295, 21}, "cb_previsualiser");
     label_delimiteur_origine = etiquette(QStringLiteral("Delimiter"), {16, 132, 76, 20}, "label_delimiteur_origine");
-    label_numero_colonne = etiquette(QStringLiteral("Number of the column to transcribe"), {313, 132, 243, 20},
+    label_numero_colonne = etiquette(QStringLiteral("Number of the column to transcribe"), {278, 132, 278, 20},
                                      "label_numero_colonne");
     label_codage_origine = etiquette(QStringLiteral("Coding"), {35, 158, 56, 20}, "label_codage_origine");
 
@@ -445,8 +446,10 @@ void csp_trans_fichier::maj_depuis(const QString& raison)
                                     QStringLiteral("codage"), QStringLiteral("options")};
     if (!genres.contains(raison))
         return;
-    if (mention_objectif)
-        label_objectif->setText(mention_objectif());
+    if (mention_objectif) {
+        QString m = mention_objectif();
+        label_objectif->setText(m.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
+    }
     const colonnes_demandees d = details_disponibles ? details_disponibles() : colonnes_demandees{};
     tf_colonnes_a_ajouter->setText(ui::csp_partage_deux::resume_colonnes(colonne_checksum, colonne_reel,
                                                                          colonne_legende, {d.checksum, d.reel, d.legende}));

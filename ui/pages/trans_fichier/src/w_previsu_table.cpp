@@ -153,7 +153,6 @@ void modele_previsu::ajoute(QList<QStringList>&& lot)
     }
     const int debut = static_cast<int>(lignes_.size());
     beginInsertRows({}, debut, debut + static_cast<int>(lot.size()) - 1);
-    lignes_.reserve(lignes_.size() + static_cast<size_t>(lot.size()));
     for (QStringList& l : lot)
         lignes_.push_back(std::move(l));
     endInsertRows();
@@ -451,7 +450,7 @@ void w_previsu_table::place_controles()
     bas_gauche(tf_nb_colonnes_reel, 212, 421, 52, 22);
     bas_gauche(label_nb_colonnes_affiche, 59, 422, 145, 20);
     bas_gauche(label_nb_colonnes_reel, 268, 422, 165, 21);
-    bas_gauche(label_nb_lignes_estime, 98, 392, 257, 20);
+    bas_gauche(label_nb_lignes_estime, 98, 392, 300, 20);
     bas_droite(bt_annuler, 442, 420, 77, 20);
     bas_droite(bt_transcrire_tout, 531, 420, 94, 20);
     // "Stop the import" lies over the pair "Cancel" and "Transcribe".

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <vector>
 
 class QLabel;
@@ -45,7 +46,8 @@ public:
     int64_t colonne_marquee() const { return marquee_; }
 
 private:
-    std::vector<QStringList> lignes_;
+    // Chunked: appending never moves the rows already there (no stall on a large file).
+    std::deque<QStringList> lignes_;
     int colonnes_ = 0;
     int64_t marquee_ = 0;
 };
