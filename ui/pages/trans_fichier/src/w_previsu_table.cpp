@@ -1,6 +1,7 @@
 #include "quorvane/pages/trans_fichier/w_previsu_table.h"
 
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -375,7 +377,10 @@ w_previsu_table::w_previsu_table(hote_previsu* page, QWidget* parent) : ui::w_se
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setModal(false);
-    resize(largeur_design, hauteur_design);
+    // The main window's menus stay at hand while the preview is in front.
+    barre_ = ui::menu_w_main().installe(this);
+    haut_ = barre_->sizeHint().height();
+    resize(largeur_design, hauteur_design + haut_);
     setMinimumSize(64, 64);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -439,11 +444,12 @@ w_previsu_table::w_previsu_table(hote_previsu* page, QWidget* parent) : ui::w_se
 void w_previsu_table::place_controles()
 {
     const int dx = width() - largeur_design;
-    const int dy = height() - hauteur_design;
+    const int dy = height() - hauteur_design;   // the menu bar is in both
     const auto bas_gauche = [dy](QWidget* w, int x, int y, int l, int h) { w->setGeometry(x, y + dy, l, h); };
     const auto bas_droite = [dx, dy](QWidget* w, int x, int y, int l, int h) { w->setGeometry(x + dx, y + dy, l, h); };
-    label_titre->setGeometry(10, 7, 618, 30);
-    label_explication->setGeometry(12, 42, 613, 52);
+    barre_->setGeometry(0, 0, width(), haut_);
+    label_titre->setGeometry(10, 7 + haut_, 618, 30);
+    label_explication->setGeometry(12, 42 + haut_, 613, 52);
     bas_gauche(tf_nb_lignes_estime, 12, 391, 80, 22);
     bas_gauche(bt_nb_colonnes_affichees, 14, 419, 13, 28);
     bas_gauche(tf_nb_colonnes_affiche, 31, 421, 24, 22);
@@ -457,9 +463,9 @@ void w_previsu_table::place_controles()
     bas_droite(bt_arreter_importation, 442, 420, 531 + 94 - 442, 20);
     bas_droite(bt_transcrire_partiel, 442, 392, 183, 20);
     const int dessous = table_au_dessus_estimation_ ? tf_nb_lignes_estime->y() : tf_nb_colonnes_affiche->y();
-    const int h = std::max(40, static_cast<int>(dessous - delta_h));
-    table->setGeometry(12, 95, 616 + dx, h);
-    table_formation->setGeometry(12, 95, 616 + dx, h);
+    const int h = std::max(40, static_cast<int>(dessous - haut_ - delta_h));
+    table->setGeometry(12, 95 + haut_, 616 + dx, h);
+    table_formation->setGeometry(12, 95 + haut_, 616 + dx, h);
 }
 
 void w_previsu_table::resizeEvent(QResizeEvent* e)

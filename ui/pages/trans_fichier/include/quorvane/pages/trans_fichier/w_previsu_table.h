@@ -16,6 +16,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 class QScrollBar;
 class QTableView;
@@ -178,6 +179,8 @@ private:
     void place_controles();
 
     hote_previsu* page_;
+    QMenuBar* barre_ = nullptr;
+    int haut_ = 0;   // height of the menu bar above the designed area
     // The table reaches down to the estimate row (partial preview) or to the count row.
     bool table_au_dessus_estimation_ = false;
 };
