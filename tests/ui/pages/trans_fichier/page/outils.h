@@ -24,25 +24,28 @@ namespace essais {
 
 class dialogues_factices : public bibliotheque::dialogues_fichiers {
 public:
-    std::deque<std::optional<QString>> ouvertures;
-    std::deque<std::optional<QString>> enregistrements;
+    // The paths chosen, in order; an empty path is a cancel.
+    std::deque<QString> ouvertures;
+    std::deque<QString> enregistrements;
     QList<bibliotheque::demande_dialogue> demandes;
     std::optional<QString> ouvrir(const bibliotheque::demande_dialogue& d) override
     {
         demandes << d;
-        if (ouvertures.empty())
-            return std::nullopt;
-        auto r = ouvertures.front();
-        ouvertures.pop_front();
-        return r;
+        return suivant(ouvertures);
     }
     std::optional<QString> enregistrer(const bibliotheque::demande_dialogue& d) override
     {
         demandes << d;
-        if (enregistrements.empty())
+        return suivant(enregistrements);
+    }
+    static std::optional<QString> suivant(std::deque<QString>& file)
+    {
+        if (file.empty())
             return std::nullopt;
-        auto r = enregistrements.front();
-        enregistrements.pop_front();
+        const QString r = file.front();
+        file.pop_front();
+        if (r.isEmpty())
+            return std::nullopt;
         return r;
     }
     std::optional<QString> choisir_dossier(const bibliotheque::demande_dialogue&) override { return std::nullopt; }
@@ -55,6 +58,7 @@ protected:
     ui::alerte_factice alerte;
     std::unique_ptr<trans_fichier::csp_trans_fichier> page;
     QList<bool> activations_codage;
+    std::function<void(bool)> activer_avant;
 
     void SetUp() override
     {
@@ -62,6 +66,7 @@ protected:
         ASSERT_TRUE(dossier.isValid());
         bibliotheque::installe_dialogues(&fichiers);
         ui::installe_dialogue(&alerte);
+        activer_avant = trans_fichier::verrou_fichier::activer_pages_codage();
         trans_fichier::verrou_fichier::activer_pages_codage() = [this](bool v) { activations_codage << v; };
         transcription_partage::numero_codage_appli = 1;
         page = std::make_unique<trans_fichier::csp_trans_fichier>();
@@ -72,6 +77,7 @@ protected:
     void TearDown() override
     {
         page.reset();
+        trans_fichier::verrou_fichier::activer_pages_codage() = activer_avant;
         ui::installe_dialogue(nullptr);
         bibliotheque::installe_dialogues(nullptr);
     }
