@@ -126,6 +126,12 @@ TEST_F(Previsu, WindowCancelUnlocksAndTheNextPreviewStartsEmpty)
     fichiers.ouvertures.push_back(fichier_ean(10));
     page->bt_transcrire->click();
     ASSERT_TRUE(attend_stade(enum_stade_fichier::previsu_montree));
+    // While the preview waits, a file dropped on the window starts nothing.
+    const auto demandes = fichiers.demandes.size();
+    page->drop_fichier(fichier_ean(2, QStringLiteral("depot.csv")));
+    EXPECT_EQ(fichiers.demandes.size(), demandes);
+    EXPECT_EQ(page->var_stade, enum_stade_fichier::previsu_montree);
+    EXPECT_TRUE(w().bt_nb_colonnes_affichees->isEnabled());
     w().bt_annuler->click();
     EXPECT_TRUE(w().isHidden());
     EXPECT_TRUE(page->interface_active());
