@@ -432,6 +432,9 @@ w_previsu_table::w_previsu_table(hote_previsu* page, QWidget* parent) : ui::w_se
     setTabOrder(bt_transcrire_tout, bt_annuler);
     setTabOrder(bt_annuler, bt_arreter_importation);
 
+    // Once the program quits, the close box closes the window instead of answering the page.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { application_quitte() = true; });
+
     // The gap left between the table and the row below it.
     delta_h = 391 - 288;
     tf_nb_lignes_estime->hide();

@@ -166,7 +166,7 @@ public:
     QPushButton* bt_transcrire_partiel;
     QWidget* table_formation;
 
-    // Set by the application while it quits: the close box then closes.
+    // Set when the application is about to quit: the close box then closes.
     static bool& application_quitte();
 
 protected:
