@@ -148,6 +148,25 @@ TEST_F(GuidageTest, SelfLearningSwitchWalksThePageOnDisplay)
     EXPECT_EQ(pe(0)->controle_encadre_page(), nullptr);
 }
 
+TEST_F(GuidageTest, FrameSitsOnTheControlOfAPageInsideTheWindow)
+{
+    va_sur(page_objectif_codage);
+    w().show();
+    page_a_etapes* p = pe(0);
+    p->premier->move(100, 120);
+    w().item("menu_formation")->trigger();
+    emit w_formation::instance().bt_plus()->Action();
+    ASSERT_EQ(p->controle_encadre_page(), p->premier);
+    // The page sits below the menu bar and the tab bar; the frame is still around its control.
+    ASSERT_NE(p->mapTo(&w(), QPoint(0, 0)), QPoint(0, 0));
+    const QImage img = p->grab().toImage();
+    const QColor rouge(0x8C, 0x07, 0x36);
+    const QRect c = p->premier->geometry();
+    EXPECT_EQ(img.pixelColor(c.left() - 2, c.center().y()), rouge);
+    EXPECT_EQ(img.pixelColor(c.right() + 2, c.center().y()), rouge);
+    EXPECT_NE(img.pixelColor(c.left() - 2, c.bottom() + 40), rouge);
+}
+
 TEST_F(GuidageTest, SelfLearningFollowsTheMinimisedWindow)
 {
     va_sur(page_objectif_codage);
