@@ -8,6 +8,7 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -165,6 +166,31 @@ TEST_F(GuidageTest, FrameSitsOnTheControlOfAPageInsideTheWindow)
     EXPECT_EQ(img.pixelColor(c.left() - 2, c.center().y()), rouge);
     EXPECT_EQ(img.pixelColor(c.right() + 2, c.center().y()), rouge);
     EXPECT_NE(img.pixelColor(c.left() - 2, c.bottom() + 40), rouge);
+}
+
+TEST_F(GuidageTest, QuitIsNotRefusedBySelfLearning)
+{
+    va_sur(page_objectif_codage);
+    w().show();
+    w().item("menu_formation")->trigger();
+    ASSERT_TRUE(w_formation::instance().isVisible());
+    // A close that is no quit leaves the mode and keeps the window.
+    QCloseEvent boite;
+    QApplication::sendEvent(&w_formation::instance(), &boite);
+    EXPECT_FALSE(boite.isAccepted());
+    EXPECT_FALSE(w_formation::instance().mode_actif());
+    w().item("menu_formation")->trigger();
+    ASSERT_TRUE(w_formation::instance().isVisible());
+    // The application's quit asks every window to close: the self-learning window does not refuse.
+    QEvent quit(QEvent::Quit);
+    QApplication::sendEvent(qApp, &quit);
+    EXPECT_FALSE(w_formation::instance().isVisible());
+    // Had the quit been refused, the close box would again leave the mode.
+    QCoreApplication::processEvents();
+    w_formation::instance().montrer();
+    QCloseEvent encore;
+    QApplication::sendEvent(&w_formation::instance(), &encore);
+    EXPECT_FALSE(encore.isAccepted());
 }
 
 TEST_F(GuidageTest, SelfLearningFollowsTheMinimisedWindow)
