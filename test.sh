@@ -38,13 +38,15 @@ ctest_sanitise() {
 }
 
 if [ "${QUORVANE_SANITIZERS:-0}" = 1 ]; then
+  # Light optimisation and line tables only: enough for readable reports, far cheaper to build.
+  leger=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
   # Every test under ASan+UBSan (benchmarks and fuzzers stay out).
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B build-asan -G Ninja "${leger[@]}" \
     -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
   cmake --build build-asan
   ctest_sanitise build-asan
   # The threaded tests under TSan (only those are built there).
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B build-tsan -G Ninja "${leger[@]}" \
     -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
   cmake --build build-tsan --target tests_fils
   ctest_sanitise build-tsan -L threads
