@@ -117,7 +117,7 @@ void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecr
         e.timer->setInterval(static_cast<int>(ticks_vers_ms(reste)));
         QObject::connect(e.timer, &QTimer::timeout, &w, [] { lancement_termine_toutes_fonctions(); });
         e.timer->start();
-        app.definit_stade_lancement(3);
+        app.definit_stade_lancement(serveur::stade_toutes_fonctions);
     } else {
         lancement_termine_toutes_fonctions();
     }
@@ -136,7 +136,7 @@ void lancement_termine_toutes_fonctions()
     }
     e.timer = nullptr;
     if (e.app)
-        e.app->definit_stade_lancement(4);
+        e.app->definit_stade_lancement(serveur::stade_interface_prete);
     w_main::instance().montrer(e.ecran_initial, 0);
     if (!e.fichier.isEmpty()) {
         const QString f = e.fichier;
@@ -177,7 +177,7 @@ bool accepte_quitter()
 void reactive_toutes_fenetres(serveur::hote& app)
 {
     QWidget* w = nullptr;
-    if (app.lancement_reel() == 5) {
+    if (app.lancement_reel() == serveur::lancement_toutes_fonctions) {
         w_main& m = w_main::instance();
         m.minimisee = false;
         w = &m;
