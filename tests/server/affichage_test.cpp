@@ -80,9 +80,9 @@ TEST_F(Display, ShowButtonMenu)
 TEST_F(Display, RestoreAsksForConfirmation)
 {
     espion.affichee = false;
-    espion.definit_lancement_reel(2);
+    espion.definit_lancement_reel(lancement_serveur_seul);
     serveur_execute_fi_etat_avec_confirmation("/x/s.quorvane");
-    espion.definit_lancement_reel(5);
+    espion.definit_lancement_reel(lancement_toutes_fonctions);
     espion.reponse_ok = false;
     serveur_execute_fi_etat_avec_confirmation("/x/s.QUORVANE");
     espion.affichee = true;
