@@ -571,13 +571,22 @@ void csp_trans_colonne::corps_run(ui::jauge_thread& jt, run& r)
             ri.valeurs.clear();
         } else {
             valeurs = ri.valeurs;
+            ri.valeurs.clear();
+            // The rows reach the table in slices, so that no hand-over holds the interface long.
+            constexpr qsizetype tranche = 32768;
+            sur_interface([this, &valeurs] { tableau_a_coder.reserve(valeurs.size()); });
+            for (qsizetype i = 0; i < valeurs.size(); i += tranche) {
+                const QStringList morceau = valeurs.mid(i, tranche);
+                sur_interface([this, &morceau] {
+                    tableau_a_coder += morceau;
+                    modele_->lignes_ajoutees();
+                    maj_largeur_numeros();
+                });
+            }
             sur_interface([this, &ri] {
-                tableau_a_coder = ri.valeurs;
                 nbLignesImporteesVierges = ri.nbLignesImporteesVierges;
                 import_restreint = ri.import_restreint;
                 stade = import_fait;
-                modele_->lignes_ajoutees();
-                maj_largeur_numeros();
                 stade = import_affiche;
                 nbLignesImporteesEtAffichees = tableau_a_coder.size();
                 lb_colonnes->clearSelection();
@@ -602,6 +611,8 @@ void csp_trans_colonne::corps_run(ui::jauge_thread& jt, run& r)
             valeurs = tableau_a_coder;
             debut = nbLignesTranscritesEtAffichees;
             fin = nbLignesImporteesEtAffichees;
+            tableau_a_imprimer.reserve(fin);
+            tableau_mentions_erreurs.reserve(fin);
         });
         jt.maximum = fin;
         jt.valeur = debut;
