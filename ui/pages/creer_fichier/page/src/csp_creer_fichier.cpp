@@ -189,6 +189,7 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
     bt_enregistrer_restaurer = bouton(QStringLiteral("Save or restore"), 166, 362, 199);
     bt_annuler = bouton(QStringLiteral("Cancel"), 379, 362, 80);
     bt_annuler->setEnabled(false);
+    bt_annuler->setShortcut(QKeySequence(Qt::Key_Escape));
     bt_creer = bouton(QStringLiteral("Create a file"), 467, 362, 163);
     bt_creer->setDefault(true);
     bt_creer->setAutoDefault(true);
