@@ -75,3 +75,15 @@ function(quorvane_programme name)
     endforeach()
   endwhile()
 endfunction()
+
+# quorvane_page_inscrite(<target> <namespace::function>): a page library whose function
+# registers the page with the main window (ui::inscrit_page). The library is linked into the
+# interface module and the capture program, and the module calls the function before it makes
+# the main window (see ui/CMakeLists.txt, which writes the calls).
+function(quorvane_page_inscrite cible fonction)
+  set_property(GLOBAL APPEND PROPERTY QUORVANE_PAGES_CIBLES ${cible})
+  set_property(GLOBAL APPEND PROPERTY QUORVANE_PAGES_INSCRIPTIONS ${fonction})
+  if(TARGET quorvane_interface)
+    target_link_libraries(quorvane_interface PRIVATE ${cible})
+  endif()
+endfunction()

@@ -4,6 +4,7 @@
 #include "quorvane/app/ligne_commande.h"
 #include "quorvane/app/sortie_standard.h"
 #include "quorvane/platform/chemins.h"
+#include "quorvane/server/instructions.h"
 #include "quorvane/server/serveur.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <poll.h>
 #include <spawn.h>
@@ -82,7 +84,17 @@ bool affichage_disponible()
     return (x && *x) || (w && *w);
 }
 
-// The runs that may open a window: a plain launch and the single switches of the interface.
+// A saved state file, by its first bytes (a link or a special file is none: the launch's path
+// checks report them).
+bool est_fichier_etat(const QString& chemin)
+{
+    plateforme::fichiers::lecture_en_flux flux;
+    const plateforme::fichiers::lecture l = flux.ouvre(chemin, std::numeric_limits<int64_t>::max(), 64);
+    return l.erreur == 0 && serveur::analyse_entete_instructions(l.octets).genre == serveur::genre_fichier::etat;
+}
+
+// The runs that may open a window: a plain launch, the single switches of the interface, and a
+// saved state file given alone (the interface restores it once it is up).
 bool peut_ouvrir_fenetres(const QString& texte)
 {
     if (texte.isEmpty())
@@ -90,7 +102,7 @@ bool peut_ouvrir_fenetres(const QString& texte)
     for (const char* s : {"-o", "-w", "-a", "-r", "-@"})
         if (texte.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
             return true;
-    return false;
+    return !texte.startsWith(u'-') && est_fichier_etat(texte);
 }
 
 // A library beside the executable (build tree) or in the installed library folder.

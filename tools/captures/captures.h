@@ -1,7 +1,7 @@
 #pragma once
 // The capture program: each family of windows gives one function that renders its windows in
-// their main states and saves each through the writer. Add a function in a file of this folder
-// and one line to the list in liste.cpp.
+// their main states and saves each through the writer. A family is one file of this folder,
+// tools/captures/<name>.cpp, defining captures::<name>(ecrivain&); the build lists the files.
 #include <QDir>
 #include <QString>
 #include <QWidget>
@@ -30,12 +30,5 @@ struct famille {
 // The registered families.
 const famille* liste();
 int nb_familles();
-
-// Families.
-void widgets(ecrivain& e);
-void onglets(ecrivain& e);
-void fenetre(ecrivain& e);
-void guidage(ecrivain& e);
-void objectif(ecrivain& e);
 
 } // namespace captures

@@ -1,6 +1,7 @@
 // The real program on a real X server: a plain launch shows the main window, "-q" ends it.
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -46,6 +47,11 @@ class BoutEnBout : public ::testing::Test {
 protected:
     QProcess xvfb;
     QString affichage;
+    QString xdotool;
+    QTemporaryDir tmp;
+    QProcessEnvironment env;
+    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+
     void TearDown() override
     {
         if (xvfb.state() != QProcess::NotRunning) {
@@ -56,66 +62,122 @@ protected:
             }
         }
     }
+
+    // A display of our own and a temporary home; false (the test is skipped) without Xvfb.
+    bool prepare()
+    {
+        const QString serveur_x = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (serveur_x.isEmpty() || xdotool.isEmpty())
+            return false;
+        const int numero = 150 + static_cast<int>(::getpid() % 700);
+        affichage = QStringLiteral(":%1").arg(numero);
+        xvfb.start(serveur_x, {affichage, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1440x900x24"),
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!xvfb.waitForStarted(5000))
+            return false;
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(numero);
+        if (!attend([&] { return QFileInfo::exists(socket) || xvfb.state() == QProcess::NotRunning; }, 10000)
+            || xvfb.state() == QProcess::NotRunning)
+            return false;
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), affichage);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        for (const char* v : {"QUORVANE_APPDATA_DIR", "QUORVANE_DOCUMENTS_DIR", "QUORVANE_SHARED_DIR"}) {
+            const QString d = tmp.path() + u'/' + QLatin1String(v);
+            QDir().mkpath(d);
+            env.insert(QLatin1String(v), d);
+        }
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        // The update check asks a closed local port: never the network.
+        env.insert(QStringLiteral("QUORVANE_VERSION_URL"), QStringLiteral("http://127.0.0.1:9/serveur/version.html"));
+        return true;
+    }
+
+    // The main window's X id once it is on screen ("" when it did not come).
+    QString attend_fenetre(const QProcess& quorvane)
+    {
+        QString fenetre;
+        attend(
+            [&] {
+                fenetre = sortie_de(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--name"), QStringLiteral("^Quorvane$")},
+                                    env);
+                return !fenetre.isEmpty() || quorvane.state() == QProcess::NotRunning;
+            },
+            30000);
+        return fenetre;
+    }
+
+    // A click on the splash ends the launch at once.
+    void clique_splash(const QString& fenetre)
+    {
+        sortie_de(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), fenetre, QStringLiteral("320"),
+                            QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")},
+                  env);
+    }
+
+    // A picture of the whole screen.
+    QByteArray capture(const QString& import, const QString& chemin)
+    {
+        sortie_de(import, {QStringLiteral("-window"), QStringLiteral("root"), chemin}, env);
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // "-q" asks the permanent instance to quit; true when it ended normally.
+    bool quitte(QProcess& quorvane)
+    {
+        QProcess q;
+        q.setProcessEnvironment(env);
+        q.start(programme, {QStringLiteral("-q")});
+        if (!q.waitForFinished(20000))
+            return false;
+        const bool fini = quorvane.waitForFinished(30000);
+        if (!fini) {
+            quorvane.kill();
+            quorvane.waitForFinished();
+        }
+        return fini && quorvane.exitStatus() == QProcess::NormalExit;
+    }
 };
 
 TEST_F(BoutEnBout, PlainLaunchShowsTheMainWindowAndQuitEndsIt)
 {
-    const QString serveur_x = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (serveur_x.isEmpty() || xdotool.isEmpty())
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+    if (!prepare())
+        GTEST_SKIP() << "Xvfb or xdotool is missing, or the display could not start";
     ASSERT_TRUE(QFileInfo(programme).isExecutable());
     ASSERT_TRUE(QFileInfo::exists(QStringLiteral(QUORVANE_BUILD_DIR "/libquorvane_interface.so")));
 
-    // A display of our own.
-    const int numero = 150 + static_cast<int>(::getpid() % 700);
-    affichage = QStringLiteral(":%1").arg(numero);
-    xvfb.start(serveur_x, {affichage, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1440x900x24"),
-                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(xvfb.waitForStarted(5000));
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(numero);
-    if (!attend([&] { return QFileInfo::exists(socket) || xvfb.state() == QProcess::NotRunning; }, 10000)
-        || xvfb.state() == QProcess::NotRunning)
-        GTEST_SKIP() << "Xvfb could not start on " << affichage.toStdString();
-
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), affichage);
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    for (const char* v : {"QUORVANE_APPDATA_DIR", "QUORVANE_DOCUMENTS_DIR", "QUORVANE_SHARED_DIR"}) {
-        const QString d = tmp.path() + u'/' + QLatin1String(v);
-        QDir().mkpath(d);
-        env.insert(QLatin1String(v), d);
+    // An earlier run left the coding page on display and the welcome page off at start-up.
+    const QString dossier_prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
+    QDir().mkpath(dossier_prefs);
+    {
+        QFile f(dossier_prefs + QStringLiteral("/Quorvane_6_0.prefs"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><main_contenu>0</main_contenu>"
+                "<onglets_contenu>0,1,2</onglets_contenu>"
+                "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage></quorvane>");
     }
-    env.insert(QStringLiteral("TMPDIR"), tmp.path());
-
     QProcess quorvane;
     quorvane.setProcessEnvironment(env);
     quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     quorvane.start(programme, {});
     ASSERT_TRUE(quorvane.waitForStarted(5000));
 
-    QString fenetre;
-    const bool vue = attend(
-        [&] {
-            fenetre = sortie_de(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--name"), QStringLiteral("^Quorvane$")},
-                                env);
-            return !fenetre.isEmpty() || quorvane.state() == QProcess::NotRunning;
-        },
-        30000);
-    EXPECT_TRUE(vue && !fenetre.isEmpty()) << "the main window did not appear";
+    const QString fenetre = attend_fenetre(quorvane);
+    EXPECT_FALSE(fenetre.isEmpty()) << "the main window did not appear";
 
-    // A picture of the real screen for reviewers.
+    // A picture of the real screen for reviewers, once the launch is over: the splash is
+    // clicked away, the picture is the first one that differs from the splash.
     const QString import = QStandardPaths::findExecutable(QStringLiteral("import"));
     if (!import.isEmpty() && !fenetre.isEmpty()) {
         QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
-        sortie_de(import, {QStringLiteral("-window"), QStringLiteral("root"),
-                           QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_w_main.png")},
-                  env);
+        const QString chemin = QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_w_main.png");
+        const QByteArray splash = capture(import, chemin);
+        clique_splash(fenetre);
+        EXPECT_TRUE(attend([&] { return capture(import, chemin) != splash; }, 15000)) << "the splash stayed";
     }
 
     // A second plain launch hands over to the running instance ("Mont") and ends; the first stays.
@@ -129,18 +191,78 @@ TEST_F(BoutEnBout, PlainLaunchShowsTheMainWindowAndQuitEndsIt)
                            env)
                      .isEmpty());
 
-    // A later "-q" asks the permanent instance to quit.
-    QProcess q;
-    q.setProcessEnvironment(env);
-    q.start(programme, {QStringLiteral("-q")});
-    ASSERT_TRUE(q.waitForFinished(20000));
-    const bool fini = quorvane.waitForFinished(30000);
-    EXPECT_TRUE(fini) << "the instance did not quit on -q";
-    if (!fini) {
-        quorvane.kill();
-        quorvane.waitForFinished();
+    EXPECT_TRUE(quitte(quorvane)) << "the instance did not quit on -q";
+}
+
+TEST_F(BoutEnBout, StateFileAloneIsRestoredAtFirstLaunch)
+{
+    if (!prepare())
+        GTEST_SKIP() << "Xvfb or xdotool is missing, or the display could not start";
+    // A saved state: coding 7. The preference file written at quit tells what the run held.
+    const QString etat = tmp.path() + QStringLiteral("/mon etat.quorvane");
+    {
+        QFile f(etat);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // A state file holds a few dozen settings; these stand for the pages' ones.
+        QByteArray corps = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><main_numero_codage>7</main_numero_codage>";
+        for (int i = 0; i < 60; ++i)
+            corps += QStringLiteral("<essai_cle_%1>%1</essai_cle_%1>").arg(i).toUtf8();
+        f.write(corps + "</quorvane>");
     }
-    EXPECT_EQ(quorvane.exitStatus(), QProcess::NormalExit);
+    // The server settings of an installation (launch code 1: all functions, report type 0, five
+    // records, no echo window): without them a file given alone is not acted on.
+    {
+        QByteArray octets(288, '\0');
+        const qint64 valeurs[] = {1, 0, 5, 0, 0};
+        for (int i = 0; i < 5; ++i)
+            qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
+        QFile f(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    }
+    QProcess quorvane;
+    quorvane.setProcessEnvironment(env);
+    quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    quorvane.start(programme, {etat});
+    ASSERT_TRUE(quorvane.waitForStarted(5000));
+    const QString fenetre = attend_fenetre(quorvane);
+    EXPECT_FALSE(fenetre.isEmpty()) << "the state file did not open the interface";
+    ASSERT_EQ(quorvane.state(), QProcess::Running);
+    // The state is restored once the launch is over (the splash is clicked away), after the
+    // operator's OK (the focused first button); the message that follows is dismissed.
+    clique_splash(fenetre);
+    auto autre_fenetre = [&] {
+        const QStringList l = sortie_de(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                  QStringLiteral("--name"), QStringLiteral("^Quorvane$")},
+                                        env)
+                                  .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& id : l)
+            if (id.trimmed() != fenetre)
+                return id.trimmed();
+        return QString();
+    };
+    QString question;
+    EXPECT_TRUE(attend([&] { return !(question = autre_fenetre()).isEmpty(); }, 15000)) << "no question to restore the state";
+    sortie_de(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question, QStringLiteral("key"),
+                        QStringLiteral("space")},
+              env);
+    EXPECT_TRUE(attend(
+        [&] {
+            const QString f = autre_fenetre();
+            if (f.isEmpty())
+                return true;
+            // The same window may show the message next: the space is read before this key.
+            sortie_de(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), f, QStringLiteral("key"),
+                                    QStringLiteral("Return")},
+                          env);
+            return false;
+        },
+        15000));
+    EXPECT_TRUE(quitte(quorvane));
+    QFile prefs(env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/Quorvane_6_0.prefs"));
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    const QByteArray contenu = prefs.readAll();
+    EXPECT_TRUE(contenu.contains("<main_numero_codage>7</main_numero_codage>")) << contenu.toStdString();
 }
 
 } // namespace

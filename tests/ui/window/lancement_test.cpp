@@ -75,9 +75,9 @@ TEST_F(LancementTest, SplashTimerEndsTheLaunch)
 
 TEST_F(LancementTest, SlowLaunchEndsAtOnce)
 {
-    voisins_du_lancement().verifie_version_web = [this] {
+    voisins_du_lancement().verifie_version_web = [this](bool, const std::function<void(bool)>& fini) {
         maintenant += 90;
-        return false;
+        fini(false);
     };
     lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
     EXPECT_FALSE(lancement_en_attente());
@@ -114,7 +114,7 @@ TEST_F(LancementTest, WithoutPreferencesTheWelcomePageWinsOverTheCallersPage)
 
 TEST_F(LancementTest, NewerVersionIsAnnounced)
 {
-    voisins_du_lancement().verifie_version_web = [] { return true; };
+    voisins_du_lancement().verifie_version_web = [](bool, const std::function<void(bool)>& fini) { fini(true); };
     lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
     lancement_termine_toutes_fonctions();
     ASSERT_EQ(alerte.questions.size(), 1);
@@ -130,10 +130,66 @@ TEST_F(LancementTest, NewerVersionOpensTheVersionPageOnAnotherStart)
 {
     ecrit_preferences("<main_contenu>3</main_contenu>");
     voisins_du_lancement().ne_pas_afficher_au_demarrage = [] { return true; };
-    voisins_du_lancement().verifie_version_web = [] { return true; };
+    voisins_du_lancement().verifie_version_web = [](bool, const std::function<void(bool)>& fini) { fini(true); };
     lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
     lancement_termine_toutes_fonctions();
     EXPECT_TRUE(alerte.questions.isEmpty());
+    EXPECT_EQ(w().contenu_courant, page_version);
+}
+
+TEST_F(LancementTest, LaunchGoesOnFromTheUpdateChecksAnswer)
+{
+    // The check answers later: the splash waits for it, then for the rest of its time.
+    std::function<void(bool)> reponse;
+    QList<bool> sur_version;
+    voisins_du_lancement().verifie_version_web = [&](bool ouvre_sur_version, std::function<void(bool)> fini) {
+        sur_version << ouvre_sur_version;
+        reponse = std::move(fini);
+    };
+    lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
+    ASSERT_TRUE(reponse);
+    EXPECT_EQ(sur_version, QList<bool>{false});
+    EXPECT_TRUE(lancement_en_attente());
+    EXPECT_EQ(hote.stade_lancement(), 3);
+    // The answer comes after the splash time: the launch ends at once, announcing the version.
+    maintenant += 90;
+    reponse(true);
+    EXPECT_FALSE(lancement_en_attente());
+    EXPECT_EQ(w().contenu_courant, page_accueil);
+    EXPECT_EQ(alerte.questions.size(), 1);
+    // A second answer changes nothing.
+    reponse(true);
+    EXPECT_EQ(alerte.questions.size(), 1);
+}
+
+TEST_F(LancementTest, SplashClickEndsTheLaunchBeforeTheCheckAnswers)
+{
+    std::function<void(bool)> reponse;
+    voisins_du_lancement().verifie_version_web = [&](bool, std::function<void(bool)> fini) { reponse = std::move(fini); };
+    lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
+    lancement_termine_toutes_fonctions();
+    EXPECT_EQ(hote.stade_lancement(), 4);
+    EXPECT_EQ(w().contenu_courant, page_accueil);
+    EXPECT_EQ(formation, QStringList{"0"});
+    // The late answer neither ends the launch again nor interrupts the operator.
+    reponse(true);
+    EXPECT_EQ(formation, QStringList{"0"});
+    EXPECT_TRUE(alerte.questions.isEmpty());
+    EXPECT_EQ(w().contenu_courant, page_accueil);
+}
+
+TEST_F(LancementTest, CheckIsToldWhenTheLaunchOpensOnTheVersionPage)
+{
+    ecrit_preferences("<main_contenu>11</main_contenu><onglets_contenu>0,11</onglets_contenu>");
+    voisins_du_lancement().ne_pas_afficher_au_demarrage = [] { return true; };
+    QList<bool> sur_version;
+    voisins_du_lancement().verifie_version_web = [&](bool ouvre_sur_version, std::function<void(bool)> fini) {
+        sur_version << ouvre_sur_version;
+        fini(false);
+    };
+    lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
+    EXPECT_EQ(sur_version, QList<bool>{true});
+    lancement_termine_toutes_fonctions();
     EXPECT_EQ(w().contenu_courant, page_version);
 }
 

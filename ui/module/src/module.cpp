@@ -7,8 +7,15 @@
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/server/hote.h"
+#include "quorvane/server/serveur.h"
+#include "quorvane/ui/server/fenetres/w_serveur_erreur_simple.h"
+#include "quorvane/ui/server/fenetres/w_serveur_erreurs_liste.h"
+#include "quorvane/ui/server/fenetres/w_serveur_ligne_commande.h"
+#include "quorvane/ui/server/fenetres/w_serveur_previsu.h"
+#include "quorvane/ui/server/fenetres/w_serveur_seul.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
 #include "quorvane/ui/window/lancement.h"
+#include "quorvane/ui/window/pages.h"
 #include "quorvane/ui/window/w_main.h"
 
 #include <QApplication>
@@ -17,6 +24,11 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <cstdio>
+
+namespace ui_module {
+// Registers every built page with the main window (written by the build).
+void inscrit_pages_construites();
+} // namespace ui_module
 
 namespace {
 
@@ -37,14 +49,41 @@ public:
     }
 };
 
+// Whether the command line's only word is this switch (else the saved setting chose the mode).
+bool par_commutateur(const char* commutateur)
+{
+    const QStringList mots = serveur::serveur_t_parametres_lc();
+    return mots.size() == 1 && mots[0].compare(QLatin1String(commutateur), Qt::CaseInsensitive) == 0;
+}
+
 class interface_qt : public app::interface_operateur {
 public:
-    bool montre_echo(const QString&, const QStringList&) override { return false; }
+    bool montre_echo(const QString& recue, const QStringList& mots) override
+    {
+        const bool quitte = ui_serveur::w_serveur_ligne_commande::instance().montre_et_attend(recue, mots);
+        ui_serveur::w_serveur_ligne_commande::detruit();
+        return quitte;
+    }
     void lancer(int64_t lancement, int64_t ecran_initial, const QString& fichier) override
     {
-        // The main window for all functions (the server windows come with their own pages).
-        if (lancement == 5)
-            ui::lancement_toutes_fonctions_en_tempo_apropos(serveur::hote_courant(), ecran_initial, fichier);
+        serveur::hote& h = serveur::hote_courant();
+        if (lancement == serveur::lancement_previsu) {
+            // The preview decides the mode (5 or 2) and may ask for the server settings page.
+            ui_serveur::w_serveur_previsu w(par_commutateur("-w"));
+            w.montre_et_attend();
+            ecran_previsu_ = w.choix().ecran_initial();
+        } else if (lancement == serveur::lancement_serveur_seul) {
+            ui_serveur::w_serveur_seul::vers_toutes_fonctions = [] {
+                serveur::hote& app = serveur::hote_courant();
+                app.definit_lancement_reel(serveur::lancement_toutes_fonctions);
+                ui_serveur::w_serveur_seul::detruit();
+                ui::lancement_toutes_fonctions_en_tempo_apropos(app, ui::page_serveur_parametrer, QString());
+            };
+            ui_serveur::w_serveur_seul::cree_cachee(par_commutateur("-o"));
+        } else if (lancement == serveur::lancement_toutes_fonctions) {
+            ui::lancement_toutes_fonctions_en_tempo_apropos(h, ecran_initial != 0 ? ecran_initial : ecran_previsu_,
+                                                            fichier);
+        }
     }
     bool fenetre_affichee() const override
     {
@@ -63,9 +102,19 @@ public:
         else
             ui::reactive_toutes_fenetres(serveur::hote_courant());
     }
-    void montre_w_serveur_seul() override {}
-    void montre_erreurs_liste(int64_t) override {}
-    void montre_erreur_simple(const QString& message) override { ui::dialogue().message(message.mid(1)); }
+    void montre_w_serveur_seul() override
+    {
+        if (ui_serveur::w_serveur_seul::existe())
+            ui_serveur::w_serveur_seul::instance().montre_par_lancement();
+    }
+    void montre_erreurs_liste(int64_t comment_montrer) override
+    {
+        ui_serveur::w_serveur_erreurs_liste::instance().montrer(comment_montrer);
+    }
+    void montre_erreur_simple(const QString& message) override
+    {
+        ui_serveur::w_serveur_erreur_simple::instance().montrer(message);
+    }
     void message(const QString& texte) override { ui::dialogue().message(texte); }
     bool proposition_ok_annuler(const QString& question) override
     {
@@ -93,10 +142,14 @@ public:
             ui::w_main::instance().maj_depuis(QStringLiteral("police"));
     }
     bool accepte_quitter() override { return ui::accepte_quitter(); }
+
+private:
+    int64_t ecran_previsu_ = 0;
 };
 
 void installe_crochets()
 {
+    ui_module::inscrit_pages_construites();
     bibliotheque::installe_interface_qt();
     bibliotheque::installe_alerte([](const QString& m) { ui::dialogue().message(m); });
     ui::voisinage().ouvre_dossier_de = [](const QString& fichier) {
@@ -107,6 +160,15 @@ void installe_crochets()
     ui::voisinage().reactive_toutes_fenetres = [] { ui::reactive_toutes_fenetres(serveur::hote_courant()); };
     ui::voisins_fenetre().quitter_depuis_operateur = [] { serveur::hote_courant().quitter_par_timer(); };
     ui::voisins_fenetre().reactive_toutes_fenetres = [] { ui::reactive_toutes_fenetres(serveur::hote_courant()); };
+    // The server's windows: the error history from the main window's menu, the server-only
+    // window made the window on display by a reactivation.
+    ui::voisins_fenetre().montre_erreurs_liste = [] {
+        serveur::definit_vt_serv_erreurs_liste_comment_montrer(1);
+        serveur::ft_serv_erreur_affiche_w_erreurs_liste();
+    };
+    ui::voisins_du_lancement().w_serveur_seul = []() -> QWidget* {
+        return ui_serveur::w_serveur_seul::existe() ? &ui_serveur::w_serveur_seul::instance() : nullptr;
+    };
 }
 
 } // namespace

@@ -25,6 +25,12 @@ struct etat_lancement {
     int64_t ecran_initial = 0;
     QString fichier;
     bool en_attente = false;
+    // The update check has not answered yet (its answer is taken once per launch).
+    bool attente_version = false;
+    bool curseur = false;
+    int64_t debut = 0;
+    // Tells an answer meant for an earlier launch (tests launch several times) from this one's.
+    uint64_t generation = 0;
     QPointer<QTimer> timer;
 };
 etat_lancement& etat()
@@ -41,6 +47,53 @@ int64_t ticks_horloge_defaut()
         return e;
     }();
     return t.elapsed() * 60 / 1000;
+}
+
+void rend_curseur()
+{
+    etat_lancement& e = etat();
+    if (e.curseur) {
+        e.curseur = false;
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+// The launch after the update check: the announcement, then the splash's remaining time.
+void suite_lancement(uint64_t generation, bool prevenir)
+{
+    etat_lancement& e = etat();
+    if (!e.attente_version || generation != e.generation)
+        return;
+    e.attente_version = false;
+    rend_curseur();
+    // The operator may have ended the launch meanwhile (a click on the splash).
+    if (!e.en_attente || !w_main::existe())
+        return;
+    w_main& w = w_main::instance();
+    if (prevenir) {
+        if (e.ecran_initial == page_accueil) {
+            dialogue().message(QStringLiteral("Take care, this software is not runnig in its last version!\r\r"
+                                              "For more information, go to the \"Version\" panel!"));
+            w.contenu_onglet_precedent = page_version;
+        } else {
+            e.ecran_initial = page_version;
+        }
+    }
+    // The message may have waited for the operator, who may have clicked the splash meanwhile.
+    if (!e.en_attente)
+        return;
+    const int64_t reste = e.debut + ticks_splash - horloge_ticks();
+    if (reste > 0) {
+        if (e.timer)
+            e.timer->deleteLater();
+        e.timer = new QTimer(&w);
+        e.timer->setSingleShot(true);
+        e.timer->setInterval(static_cast<int>(ticks_vers_ms(reste)));
+        QObject::connect(e.timer, &QTimer::timeout, &w, [] { lancement_termine_toutes_fonctions(); });
+        e.timer->start();
+    } else {
+        lancement_termine_toutes_fonctions();
+    }
 }
 
 } // namespace
@@ -63,13 +116,21 @@ int64_t ecran_initial_choisi() { return etat().ecran_initial; }
 void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecran_initial, const QString& fichier)
 {
     etat_lancement& e = etat();
+    if (e.timer) {
+        e.timer->stop();
+        e.timer->deleteLater();
+    }
+    e.timer = nullptr;
     e.app = &app;
     e.ecran_initial = ecran_initial;
     e.fichier = fichier;
     e.en_attente = true;
     voisins_lancement& v = voisins_du_lancement();
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!e.curseur) {
+        e.curseur = true;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     installe_participants_reglages();
     w_main& w = w_main::instance();
     w.show();
@@ -93,34 +154,16 @@ void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecr
     if (!est_page(e.ecran_initial))
         e.ecran_initial = page_accueil;
 
-    const bool prevenir = v.verifie_version_web && v.verifie_version_web();
-    if (prevenir) {
-        if (e.ecran_initial == page_accueil) {
-            dialogue().message(QStringLiteral("Take care, this software is not runnig in its last version!\r\r"
-                                              "For more information, go to the \"Version\" panel!"));
-            w.contenu_onglet_precedent = page_version;
-        } else {
-            e.ecran_initial = page_version;
-        }
-    }
-    QGuiApplication::restoreOverrideCursor();
-
-    const int64_t reste = debut + ticks_splash - horloge_ticks();
-    // The launch may have ended meanwhile (the operator clicked the splash).
-    if (!e.en_attente)
-        return;
-    if (reste > 0) {
-        if (e.timer)
-            e.timer->deleteLater();
-        e.timer = new QTimer(&w);
-        e.timer->setSingleShot(true);
-        e.timer->setInterval(static_cast<int>(ticks_vers_ms(reste)));
-        QObject::connect(e.timer, &QTimer::timeout, &w, [] { lancement_termine_toutes_fonctions(); });
-        e.timer->start();
-        app.definit_stade_lancement(3);
-    } else {
-        lancement_termine_toutes_fonctions();
-    }
+    // The launch is under way until its end; the update check answers asynchronously.
+    app.definit_stade_lancement(3);
+    e.debut = debut;
+    e.attente_version = true;
+    const uint64_t generation = ++e.generation;
+    if (v.verifie_version_web)
+        v.verifie_version_web(e.ecran_initial == page_version,
+                              [generation](bool prevenir) { suite_lancement(generation, prevenir); });
+    else
+        suite_lancement(generation, false);
 }
 
 void lancement_termine_toutes_fonctions()
@@ -135,6 +178,9 @@ void lancement_termine_toutes_fonctions()
         e.timer->deleteLater();
     }
     e.timer = nullptr;
+    // A check still under way no longer holds the launch.
+    e.attente_version = false;
+    rend_curseur();
     if (e.app)
         e.app->definit_stade_lancement(4);
     w_main::instance().montrer(e.ecran_initial, 0);

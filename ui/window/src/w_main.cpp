@@ -5,8 +5,12 @@
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
+#include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/menu_w_main.h"
+#include "quorvane/ui/window/w_formation.h"
 #include "quorvane/ui/widgets/alerte.h"
 
 #include <QAction>
@@ -108,6 +112,119 @@ w_main& w_main::instance()
 
 bool w_main::existe() { return instance_ != nullptr; }
 
+namespace {
+classe_page* base_de(const interface_page* p) { return p ? qobject_cast<classe_page*>(const_cast<interface_page*>(p)->widget()) : nullptr; }
+} // namespace
+
+void w_main::installe_hote()
+{
+    // What the pages and the self-learning window ask of the window. Each hook goes through the
+    // single instance, so a hook kept past the window does nothing.
+    hote_pages& h = hote();
+    h.contenu_courant = [] { return instance_ ? instance_->contenu_courant : int64_t(-1); };
+    h.contenu_onglet_precedent = [] { return instance_ ? instance_->contenu_onglet_precedent : int64_t(0); };
+    h.montrer = [](int64_t page, int64_t origine) {
+        if (instance_)
+            instance_->montrer(page, origine);
+    };
+    h.maj_formation = [](const QString& s) {
+        if (instance_)
+            instance_->maj_formation(s);
+    };
+    h.maj_depuis = [](const QString& genre) {
+        if (instance_)
+            instance_->maj_depuis(genre);
+    };
+    h.aide_contextuelle = [] {
+        QAction* a = menu_w_main().item(QStringLiteral("menu_aide_contextuelle"));
+        return a && a->isChecked();
+    };
+    h.coche_menu_formation = [](bool b) {
+        if (QAction* a = menu_w_main().item(QStringLiteral("menu_formation")))
+            a->setChecked(b);
+    };
+    h.cadre_w_main = [] { return instance_ && instance_->isVisible() ? instance_->frameGeometry() : QRect(); };
+    h.stade_lancement = [] { return serveur::hote_courant().stade_lancement(); };
+    h.lancement_termine = [] { lancement_termine_toutes_fonctions(); };
+    // The welcome page installs case_accueil, transfert_en_cacher_w_formation and
+    // affiche_stade_accueil when it is made.
+
+    // The self-learning window and the launch: filled unless a neighbour installed its own.
+    voisins_w_main& v = voisins_fenetre();
+    if (!v.formation_maj)
+        v.formation_maj = [](int64_t origine) {
+            if (w_formation::existe())
+                w_formation::instance().maj(origine);
+        };
+    if (!v.formation_visible)
+        v.formation_visible = [] { return w_formation::existe() && w_formation::instance().isVisible(); };
+    if (!v.largeur_formation)
+        v.largeur_formation = [] { return w_formation::instance().width(); };
+    if (!v.gere_menu_formation)
+        v.gere_menu_formation = [] {
+            if (instance_)
+                instance_->gere_menu_formation();
+        };
+    if (!v.gere_menu_aide_contextuelle)
+        v.gere_menu_aide_contextuelle = [] {
+            if (instance_)
+                instance_->gere_menu_aide_contextuelle();
+        };
+    if (!v.maj_aide_contextuelle)
+        v.maj_aide_contextuelle = [] {
+            if (instance_)
+                instance_->maj_aide_contextuelle();
+        };
+    voisins_lancement& l = voisins_du_lancement();
+    if (!l.ne_pas_afficher_au_demarrage)
+        l.ne_pas_afficher_au_demarrage = [] { return w_formation::instance().ne_pas_afficher_au_demarrage(); };
+}
+
+void w_main::maj_formation(const QString& s)
+{
+    if (s.isEmpty()) {
+        for (int64_t n : toutes_les_pages)
+            if (classe_page* c = base_de(page(n)))
+                c->maj_formation(QString());
+        return;
+    }
+    if (classe_page* c = base_de(est_page(contenu_courant) ? page_courante() : nullptr)) {
+        c->maj_formation(s);
+    } else {
+        // A page without steps: nothing to walk, nothing framed.
+        publication_formation& pub = formation_publiee();
+        pub = {};
+    }
+}
+
+void w_main::maj_aide_contextuelle()
+{
+    for (int64_t n : toutes_les_pages)
+        if (classe_page* c = base_de(page(n)))
+            c->maj_aide_contextuelle();
+}
+
+void w_main::gere_menu_formation()
+{
+    w_formation& f = w_formation::instance();
+    if (f.mode_actif()) {
+        f.cacher();
+        return;
+    }
+    if (minimisee)
+        restore_depuis_minimisee();
+    f.montrer();
+    if (contenu_courant == page_accueil && hote().affiche_stade_accueil)
+        hote().affiche_stade_accueil(2);
+}
+
+void w_main::gere_menu_aide_contextuelle()
+{
+    QAction* a = item(QStringLiteral("menu_aide_contextuelle"));
+    a->setChecked(!a->isChecked());
+    maj_aide_contextuelle();
+}
+
 void w_main::detruit()
 {
     delete instance_;
@@ -125,6 +242,7 @@ w_main::w_main()
     setPalette(pal);
     setAutoFillBackground(true);
     setMenuBar(menu_w_main().installe(this));
+    installe_hote();
     centre_ = new QWidget(this);
     centre_->setObjectName(QStringLiteral("contenu"));
     centre_->setFixedSize(largeur, hauteur);
@@ -142,6 +260,7 @@ w_main::~w_main()
 {
     if (fenetre_affichee() == this)
         definit_fenetre_affichee(nullptr);
+    hote() = {};
 }
 
 w_main::placement w_main::calcule_placement(int L, int W, int Wm, int Wf, int Wo)
@@ -187,6 +306,11 @@ void w_main::Event_Open()
     p_accueil = cree(page_accueil);
     p_formation_memo = cree(page_formation_memo);
     p_apropos = cree(page_apropos);
+    // Each page built on the page base opens once, now that it sits in the window.
+    for (int64_t n : toutes_les_pages)
+        if (classe_page* c = base_de(page(n)))
+            c->ouvre();
+    inscrit_secondaire(sec_formation, &w_formation::instance());
     // The about page is the splash while the launch goes on.
     p_apropos->widget()->show();
     p_apropos->widget()->setCursor(Qt::PointingHandCursor);
@@ -469,6 +593,8 @@ void w_main::minimise()
         QWidget* w = secondaires_[s];
         if (w && w->isVisible()) {
             minimisees_[s] = true;
+            if (auto* f = qobject_cast<w_formation*>(w))
+                f->minimisee = true;
             w->hide();
         }
     }
@@ -493,8 +619,11 @@ void w_main::restore_w_secondaires()
 {
     for (secondaire s : {sec_sortie_globale, sec_sortie_locale, sec_formation, sec_details, sec_serveur_documentation}) {
         if (minimisees_[s]) {
-            if (QWidget* w = secondaires_[s])
+            if (QWidget* w = secondaires_[s]) {
                 w->show();
+                if (auto* f = qobject_cast<w_formation*>(w))
+                    f->minimisee = false;
+            }
             minimisees_[s] = false;
         }
     }
@@ -670,12 +799,10 @@ void w_main::gere_menu_documentation() { bibliotheque::lance_html_racine_site(QS
 
 bool w_main::_menu_aide_contextuelle_Action()
 {
-    if (voisins_fenetre().gere_menu_aide_contextuelle) {
+    if (voisins_fenetre().gere_menu_aide_contextuelle)
         voisins_fenetre().gere_menu_aide_contextuelle();
-    } else {
-        QAction* a = item(QStringLiteral("menu_aide_contextuelle"));
-        a->setChecked(!a->isChecked());
-    }
+    else
+        gere_menu_aide_contextuelle();
     return true;
 }
 bool w_main::_menu_apropos_Action() { page_commande(page_apropos); return true; }
@@ -702,6 +829,8 @@ bool w_main::_menu_formation_Action()
 {
     if (voisins_fenetre().gere_menu_formation)
         voisins_fenetre().gere_menu_formation();
+    else
+        gere_menu_formation();
     return true;
 }
 bool w_main::_menu_objectif_codage_Action() { page_commande(page_objectif_codage); return true; }

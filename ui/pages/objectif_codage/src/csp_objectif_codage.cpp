@@ -1,10 +1,12 @@
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/objectif_codage/images.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/w_main.h"
 
 #include <QLabel>
@@ -61,7 +63,7 @@ void remplit_menu(QMenu* m, const element_menu& e, std::map<QAction*, const elem
 
 } // namespace
 
-csp_objectif_codage::csp_objectif_codage(QWidget* parent) : QWidget(parent)
+csp_objectif_codage::csp_objectif_codage(QWidget* parent) : ui::classe_page(parent)
 {
     setFixedSize(640, 400);
     label_titre = etiquette(QStringLiteral("Set the coding of the barcodes"), this);
@@ -80,13 +82,15 @@ csp_objectif_codage::csp_objectif_codage(QWidget* parent) : QWidget(parent)
     tf_codage->setStyleSheet(QStringLiteral("QLineEdit { background: #E5E5E5; }"));
     tf_codage->installEventFilter(this);
 
-    bt_surf_haut = new QToolButton(this);
+    bt_surf = new QWidget(this);
+    bt_surf->setGeometry(336, 55, 14, 22);
+    bt_surf_haut = new QToolButton(bt_surf);
     bt_surf_haut->setArrowType(Qt::UpArrow);
-    bt_surf_haut->setGeometry(336, 55, 14, 11);
+    bt_surf_haut->setGeometry(0, 0, 14, 11);
     bt_surf_haut->setFocusPolicy(Qt::NoFocus);
-    bt_surf_bas = new QToolButton(this);
+    bt_surf_bas = new QToolButton(bt_surf);
     bt_surf_bas->setArrowType(Qt::DownArrow);
-    bt_surf_bas->setGeometry(336, 66, 14, 11);
+    bt_surf_bas->setGeometry(0, 11, 14, 11);
     bt_surf_bas->setFocusPolicy(Qt::NoFocus);
 
     lien_objectif_options = new ui::label_lien(this);
@@ -143,6 +147,7 @@ csp_objectif_codage::csp_objectif_codage(QWidget* parent) : QWidget(parent)
         const QPoint p = bt_codage->mapToGlobal(QPoint(0, 0));
         menu_codage(p.x() + 4, p.y() + 4);
     });
+    connect(bt_aide, &QPushButton::pressed, this, [this] { ui::gere_bouton_aide(bt_aide, this); });
     connect(bt_surf_haut, &QToolButton::clicked, this, &csp_objectif_codage::bt_surf_Up);
     connect(bt_surf_bas, &QToolButton::clicked, this, &csp_objectif_codage::bt_surf_Down);
     connect(lien_objectif_options, &ui::label_lien::Action, this, [this] { montrer_page(1, 1); });
@@ -154,6 +159,51 @@ csp_objectif_codage::csp_objectif_codage(QWidget* parent) : QWidget(parent)
     affiche_ligne();
 }
 
+QString csp_objectif_codage::texte_formation_page()
+{
+    return QStringLiteral("This screen allows to choose the \"coding\" of the symbols to obtain, in other words to choose "
+                          "the \"language\" in which the information to code will be expressed.\r\rA lot of codings have "
+                          "been thinked up, but some are really used.\r\rA same coding can be known by different names, "
+                          "some of these names restrincting the using scope to meet a specific need.");
+}
+
+void csp_objectif_codage::init_formation_page(QString& texte, QString&) { texte = texte_formation_page(); }
+
+void csp_objectif_codage::init_formation_controles()
+{
+    const QString nbsp(QChar(0x00A0));
+    ajout_controle_formation(bt_codage,
+                             QStringLiteral("This menu allows to choose the coding by four ways :\r- by name") + nbsp
+                                 + QStringLiteral(";\r- by family") + nbsp + QStringLiteral(";\r- by use") + nbsp
+                                 + QStringLiteral(";\r- by keyword."),
+                             {});
+    ajout_controle_formation(tf_codage, QStringLiteral("This field shows the name of the current selected coding."), {});
+    ajout_controle_formation(bt_surf, QStringLiteral("This button allows to search a coding name by name."), {});
+    ajout_controle_formation(lien_objectif_options,
+                             QStringLiteral("This link leads to the screen that lets you choose the options of "
+                                            "transcription depending on the chosen coding.\r\rYou should always go "
+                                            "through this screen after changing the coding to make sure these options.")
+                                 + bibliotheque::eol(2)
+                                 + QStringLiteral("You can also reach this screen by tabs or arrow to the right of the tabs."),
+                             {});
+    ajout_controle_formation(image_exemple,
+                             QStringLiteral("This field shows an example of a symbol designed according to the selected coding."),
+                             {});
+    ajout_controle_formation(label_legende, QStringLiteral("This field clarifies the limits of the example above."), {});
+    ajout_controle_formation(ta_usage, QStringLiteral("This field lists the uses of the selected coding."), {});
+    ajout_controle_formation(ta_contenu,
+                             QStringLiteral("This field lists the number and the types of the characters which can be "
+                                            "memorized in a symbol obtained with the current coding."),
+                             {});
+    ajout_controle_formation(lien_web, QStringLiteral("This link leads to the documentation page dedicated to the selected coding."),
+                             QStringLiteral("utiliser/codages.html#codages_quorvane"));
+    ajout_controle_formation(bt_aide,
+                             QStringLiteral("This button displays or hides the various proposed aid to understanding the "
+                                            "current screen:\r- this window of self-learning;\r- a contextual help based "
+                                            "on the cursor position;\r- the documentation online."),
+                             {});
+}
+
 bool csp_objectif_codage::eventFilter(QObject* o, QEvent* e)
 {
     if (o == tf_codage && e->type() == QEvent::MouseButtonPress && tf_codage->isEnabled()) {
@@ -161,7 +211,7 @@ bool csp_objectif_codage::eventFilter(QObject* o, QEvent* e)
         menu_codage(p.x(), p.y());
         return true;
     }
-    return QWidget::eventFilter(o, e);
+    return ui::classe_page::eventFilter(o, e);
 }
 
 void csp_objectif_codage::maj_depuis(const QString& genre)

@@ -6,7 +6,10 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/window/lancement.h"
+#include "quorvane/ui/window/partage.h"
 #include "quorvane/ui/window/w_main.h"
+#include "quorvane/ui/window/w_post_it.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +72,7 @@ void inscrit_page()
 
 } // namespace objectif_options
 
-csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : QWidget(parent)
+csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : ui::classe_page(parent)
 {
     setFixedSize(640, 400);
     auto label = [this](const QString& t, int x, int y, int w, int h, Qt::Alignment a = Qt::AlignLeft) {
@@ -134,10 +137,26 @@ csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : QWidget(pare
         popup_pzn->addItem(l.texte, l.etiquette);
     label_pzn = label(QStringLiteral("PZN type"), 127, 180, 91, 20, Qt::AlignRight);
     lien_transcrire_autre = lien(QStringLiteral("Transcribe from another software"), 380, 362, 240, 20);
-    lien_comprendre_fins_ligne = lien(QStringLiteral("Understand the choice of line ends"), 269, 216, 336, 20);
+    // Press-and-hold help notes: shown while the button is held, closed on release.
+    auto note = [this](const QString& t, int x, int y, int w, int h) {
+        auto* l = new ui::label_post_it(this);
+        l->setText(t);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setGeometry(x, y, w, h);
+        return l;
+    };
+    lien_comprendre_fins_ligne = note(QStringLiteral("Understand the choice of line ends"), 269, 216, 336, 20);
     lien_comprendre_fins_ligne->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lien_comprendre_fins_ligne->setToolTip(note_fins_ligne());
-    lien_caracteres_acceptables = lien(QStringLiteral("Allowed chars"), 470, 90, 155, 20);
+    lien_caracteres_acceptables = note(QStringLiteral("Allowed chars"), 470, 90, 155, 20);
+    connect(lien_comprendre_fins_ligne, &ui::label_lien::MouseDown, this,
+            [] { ui::w_post_it::instance().montre(note_fins_ligne(), 500); });
+    connect(lien_caracteres_acceptables, &ui::label_lien::MouseDown, this, [] {
+        const int64_t codage = transcription_partage::numero_codage_appli.load();
+        const int64_t l = objectif_codage::ligne_du_numero(codage);
+        const QString description = l >= 0 ? objectif_codage::catalogue()[static_cast<size_t>(l)].contenu : QString();
+        ui::csp_partage_un::montre_caracteres_acceptables(description, codage);
+    });
+    connect(bt_aide, &QPushButton::pressed, this, [this] { ui::gere_bouton_aide(bt_aide, this); });
 
     setTabOrder(cb_reserves, cb_controle);
     setTabOrder(cb_controle, popup_start_stop);
@@ -186,6 +205,106 @@ csp_objectif_options_1D::~csp_objectif_options_1D()
         serveur::definit_source_options({});
         page_installee = nullptr;
     }
+}
+
+QString csp_objectif_options_1D::texte_formation_page()
+{
+    return QStringLiteral("This screen allows you to implement options of transcription for many encodings, such as "
+                          "adding quiet zones or check character, as well as other options specific to a particular "
+                          "encoding.\n\nThese options are only available when they are neither required nor prohibited "
+                          "in the current encoding.");
+}
+
+void csp_objectif_options_1D::init_formation_page(QString& texte, QString&) { texte = texte_formation_page(); }
+
+void csp_objectif_options_1D::init_formation_controles()
+{
+    const QString nbsp(QChar(0x00A0));
+    const QString suffixe = bibliotheque::eol(2)
+        + QStringLiteral("You can also reach this screen by tabs or arrow to the right of the tabs.");
+    auto ajoute = [this](QWidget* c, const QString& texte) { ajout_controle_formation(c, texte, {}); };
+    ajoute(label_objectif, QStringLiteral("This area details the goals to be met by new transcriptions:\r- coding;\r- "
+                                          "options of transcription."));
+    ajoute(lien_objectif_codage,
+           QStringLiteral("This link leads to the screen allowing to choose a coding according to detailed "
+                          "characteristics :\r- use ;\r- data to memorize ;\r- graphical representation.")
+               + suffixe);
+    ajoute(lien_caracteres_acceptables,
+           QStringLiteral("This link gives informations about the number and the types of the characters allowed to "
+                          "compose the data to code and on how to enter undisplayable chars."));
+    ajoute(cb_reserves,
+           QStringLiteral("Quiet zones are white zones on the left and on the right of the barcode, which show to the "
+                          "reader where to begin and where to end the reading.\r\rChecking this box assures that quiet "
+                          "zones of minimal standard width will be added. This option is highly recommanded, but, in "
+                          "some codings, it adds standard signs to the legend. Unchecking this box requires to plan the "
+                          "quiet zones by the graphic implementation, for instance by centering the barcode in a white "
+                          "zone as large as necessary."));
+    ajoute(cb_controle,
+           QStringLiteral("A check char is a char calculated from the data to code then added to this data to "
+                          "increases the security of its transfer.\rAccording to coding, a check char is:\r- "
+                          "impossible;\r- optional and visible;\r- mandatory and visible;\r- mandatory and "
+                          "hidden.\r\rWhen it is optional and visible, it will be checked at the reading if the reader "
+                          "is set to this, before being transmitted or not. This box is only displayed in this case.")
+               + nbsp + nbsp + nbsp + QStringLiteral(".../..."));
+    ajoute(cb_controle,
+           QStringLiteral(".../...\rWhen it is mandatory and visible :\r- if it is present in the data to code, it "
+                          "will be confirmed by this software ;\r- if it isn't present, it will be automatically "
+                          "calculated and added by this software.\rWhen readed, it will be systematically confirmed "
+                          "before to be or not transferred, according to the setting of the reader.\r\rWhen it is "
+                          "mandatory and hidden, it will be automatically calculated and added by this software. When "
+                          "readed, it will be systematically confirmed but never transferred."));
+    ajoute(popup_pzn,
+           QStringLiteral("This menu allows to select the type of PZN barcode to make:\r- PZN7, consisting of 7 digits "
+                          "including a control character;\r- PZN8, consisting of 8 digits including a check digit. "
+                          "\r\rThe new PZN8 coding is required from 1 January 2013. To obtain a PZN8 number from a PZN7 "
+                          "number, just add a zero to the left of the PZN7 number."));
+    ajoute(popup_start_stop,
+           QStringLiteral("In Code 39 and Codabar codings, this menu allows to select start and stop characters "
+                          "captioned or not.\n\nThis choice has no effect if a barcode font without caption is used."));
+    ajoute(popup_start_stop_codabar,
+           QStringLiteral("In Codabar coding, this menu allows to choose the start and the stop chars of the barcode "
+                          "between A, B, C or D.\r\rDepending on the setting of the reader, these chars will be "
+                          "transfered or not, allowing to enrich the transfered data by sixteen possibilities."));
+    ajoute(popup_isbn,
+           QStringLiteral("The ISBN coding requires the barcode to start with 978 or 979.\r\rThis menu allows to choose "
+                          "one of this two values to add it automatically when data to code is 9 or 10 "
+                          "digits.\r\rIt also allow to force the input of the header, in which case, information must "
+                          "begin with code 978 or 979 and be followed by 9 or 10 digits."));
+    ajoute(popup_fins_ligne,
+           QStringLiteral("This menu simultaneously addresses two questions:\n- are line ends allowed in the "
+                          "information to code?\n- by what ascii char(s) they must be represented in the "
+                          "barcode?\n\nThe answers are only valid for functions \"create a barcode\" and \"transcribe "
+                          "a column\", other duties imposing a different logic."));
+    ajoute(lien_comprendre_fins_ligne,
+           QStringLiteral("This link provides access to a detailed explanation of the choice of line endings in "
+                          "encodings that accept them."));
+    ajoute(lien_creer_unit,
+           QStringLiteral("This link leads to the screen where to get barcode on a unit, to set their size depending "
+                          "on the printing resolution, then to transfer them to a layout as plain or formatted text.")
+               + suffixe);
+    ajoute(lien_transcrire_colonne,
+           QStringLiteral("This link leads to the screen allowing to transcribe by a few clicks a whole column of "
+                          "spreadsheet for a mail merge, an automatic layout or a variable data print.")
+               + suffixe);
+    ajoute(lien_transcrire_fichier,
+           QStringLiteral("This link leads to the screen allowing to add a new column of barcodes to an existing "
+                          "file.\r\rThis file must memorize a table containing a column of data to be encoded. A file "
+                          "of this type is used for mailing, automatic layout or variable printing.")
+               + suffixe);
+    ajoute(lien_creer_fichier,
+           QStringLiteral("This link leads to the screen where to generate a file consisting of a sequence of barcode "
+                          "incremented.\r\rThis file may be used as data for a mailing, an automatic layout or "
+                          "variable printing.")
+               + suffixe);
+    ajoute(lien_transcrire_autre,
+           QStringLiteral("This link leads to the screen where to set the server function of Quorvane. This function "
+                          "may provide a function of barcode transcription to an external software acting as a "
+                          "client, after adaptation of this external software.")
+               + suffixe);
+    ajoute(bt_aide,
+           QStringLiteral("This button displays or hides the various proposed aid to understanding the current "
+                          "screen:\r- this window of self-learning;\r- a contextual help based on the cursor "
+                          "position;\r- the documentation online."));
 }
 
 etat_options csp_objectif_options_1D::etat() const

@@ -30,6 +30,8 @@ struct hote_pages {
     std::function<void(bool)> case_accueil;
     // The welcome page moves to its expert stage when it is on display.
     std::function<void()> transfert_en_cacher_w_formation;
+    // The welcome page shows one of its stages (the self-learning switch asks for stage 2).
+    std::function<void(int64_t stade)> affiche_stade_accueil;
     // The start-up stage of the application (3 launch under way, 4 interface ready).
     std::function<int64_t()> stade_lancement;
     // Ends the all-functions launch (idempotent: a second call does nothing).

@@ -25,8 +25,10 @@ class interface_page;
 struct voisins_lancement {
     // The welcome page's "don't show at start-up" box, as the self-learning window mirrors it.
     std::function<bool()> ne_pas_afficher_au_demarrage;
-    // The version page's update check; true when a newer version must be announced.
-    std::function<bool()> verifie_version_web;
+    // The version page's update check at launch (`ouvre_sur_version`: the launch opens on that
+    // page). It calls `fini` once, maybe at once, with true when a newer version must be
+    // announced; the launch goes on from there.
+    std::function<void(bool ouvre_sur_version, std::function<void(bool prevenir)> fini)> verifie_version_web;
     // Whether Alt and Control are both held down at quit.
     std::function<bool()> alt_et_control;
     // The server-only window, made the window on display by a reactivation outside mode 5.
@@ -41,9 +43,9 @@ int64_t ticks_vers_ms(int64_t ticks);
 extern std::function<int64_t()> horloge_ticks;
 
 // The all-functions launch: the main window comes up on the about page, the preference file is
-// read and broadcast, the update check runs, the first page is chosen; the launch ends once 90
-// ticks have passed since the window was shown (or at once when that time is over, or when
-// the operator clicks the splash). `ecran_initial` is the page a caller asked for (0: none);
+// read and broadcast, the first page is chosen and the update check starts; once it has
+// answered, the launch ends when 90 ticks have passed since the window was shown (or at once
+// when that time is over). A click on the splash ends it at once, the check answered or not. `ecran_initial` is the page a caller asked for (0: none);
 // `fichier` a file to act on once the interface is ready.
 void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecran_initial, const QString& fichier);
 // Ends the launch once: stage 4, the first page, then the kept file. Later calls do nothing.

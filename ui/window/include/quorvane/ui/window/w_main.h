@@ -78,6 +78,15 @@ public:
     // The welcome page's initial stage, set each time the window shows it (its page sets it).
     std::function<void()> accueil_stade_initial;
 
+    // Self-learning and contextual help over the pages: "" sends every page to its step 0,
+    // another text moves the step of the page on display only.
+    void maj_formation(const QString& s);
+    // Every page's help tags after the "Contextual help" check mark, in page order.
+    void maj_aide_contextuelle();
+    // The two switches of the Help menu.
+    void gere_menu_formation();
+    void gere_menu_aide_contextuelle();
+
     // Change broadcast and settings cascade.
     void maj_depuis(const QString& genre);
     void import_export_parametres(const QString& quoi, const QString& sens);
@@ -155,6 +164,7 @@ private:
     w_main();
     ~w_main() override;
     void Event_Open();
+    void installe_hote();
     void page_commande(int64_t n);
     void lie_commandes();
     void maj_edition();

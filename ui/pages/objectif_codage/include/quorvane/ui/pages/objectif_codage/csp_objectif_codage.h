@@ -1,8 +1,8 @@
 #pragma once
 // The symbology choice page (page 0): one catalogue row at a time, chosen through the coding
 // choice menu or the arrows; the row shown becomes the current coding when it is validated.
-// A plain page behind the main window's page interface, until the shared page base is in.
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/pages.h"
 
 #include <QWidget>
@@ -19,7 +19,7 @@ namespace ui {
 class label_lien;
 }
 
-class csp_objectif_codage : public QWidget, public ui::interface_page {
+class csp_objectif_codage : public ui::classe_page, public ui::interface_page {
     Q_OBJECT
 public:
     explicit csp_objectif_codage(QWidget* parent = nullptr);
@@ -46,6 +46,8 @@ public:
     QLabel* label_titre;
     QPushButton* bt_codage;
     QLineEdit* tf_codage;
+    // The two arrows, in one control (one self-learning step).
+    QWidget* bt_surf;
     QToolButton* bt_surf_haut;
     QToolButton* bt_surf_bas;
     ui::label_lien* lien_objectif_options;
@@ -59,8 +61,13 @@ public:
     void bt_surf_Up();
     void bt_surf_Down();
 
+    // The self-learning texts (also the contextual help).
+    static QString texte_formation_page();
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void init_formation_page(QString& texte, QString& url) override;
+    void init_formation_controles() override;
 
 private:
     void affiche_ligne();

@@ -1,9 +1,9 @@
 #pragma once
 // The transcription options page (page 1): the option controls are the one store of the
 // operator's options; the page installs the readers that the transcriber and the parameter
-// builder ask. A plain page behind the main window's page interface, until the shared page
-// base is in.
+// builder ask.
 #include "quorvane/ui/pages/objectif_options/options.h"
+#include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/pages.h"
 
 #include <QWidget>
@@ -16,9 +16,10 @@ class QPushButton;
 
 namespace ui {
 class label_lien;
+class label_post_it;
 }
 
-class csp_objectif_options_1D : public QWidget, public ui::interface_page {
+class csp_objectif_options_1D : public ui::classe_page, public ui::interface_page {
     Q_OBJECT
 public:
     explicit csp_objectif_options_1D(QWidget* parent = nullptr);
@@ -74,8 +75,15 @@ public:
     QComboBox* popup_pzn;
     QLabel* label_pzn;
     ui::label_lien* lien_transcrire_autre;
-    ui::label_lien* lien_comprendre_fins_ligne;
-    ui::label_lien* lien_caracteres_acceptables;
+    ui::label_post_it* lien_comprendre_fins_ligne;
+    ui::label_post_it* lien_caracteres_acceptables;
+
+    // The self-learning texts (also the contextual help).
+    static QString texte_formation_page();
+
+protected:
+    void init_formation_page(QString& texte, QString& url) override;
+    void init_formation_controles() override;
 
 private:
     void maj_f_saisie_operateur();

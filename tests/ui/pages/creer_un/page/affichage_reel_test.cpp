@@ -1,0 +1,219 @@
+// The page on a real X server (Xvfb): a datum typed with xdotool and sent with Return reaches
+// the X clipboard, read back with xclip in its text, RTF and HTML targets. The test runs this
+// same program a second time as the page's process (the child case below).
+#include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/objectif_options/options.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/champs.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+const char* const variable_enfant = "QUORVANE_ESSAI_CREER_UN_ENFANT";
+const QString titre = QStringLiteral("creer_un_essai_affichage");
+
+class polices_vides : public creer_un::service_polices {
+public:
+    QStringList actives() const override { return {}; }
+    void maj_actives() override {}
+    void installe(const QString&, int64_t, int64_t) override {}
+    void desinstalle(const QString&, int64_t) override {}
+    bool en_cours() const override { return false; }
+};
+
+QString sortie_de(const QString& programme, const QStringList& arguments, const QProcessEnvironment& env,
+                  QByteArray* octets = nullptr)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(programme, arguments);
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    const QByteArray o = p.readAllStandardOutput();
+    if (octets)
+        *octets = o;
+    return QString::fromUtf8(o).trimmed();
+}
+
+template <typename F>
+bool attend(F condition, int ms)
+{
+    QDeadlineTimer limite(ms);
+    while (!condition()) {
+        if (limite.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString donnees_a_imprimer(const QString& donnee)
+{
+    transcription_partage::numero_codage_appli = 1;
+    transcription_partage::definit_source_saisies(
+        [] { return objectif_options::saisies_pour(1, objectif_options::etat_options{}); });
+    classe_objet_transcripteur t;
+    t.initie_selon_saisies_operateur();
+    const bool ok = t.transcrit(donnee);
+    transcription_partage::definit_source_saisies({});
+    return ok ? t.retour_chaine_resultat : QString();
+}
+
+} // namespace
+
+// The page's process: shown on the display it is given, it copies its output once transcribed
+// and stays the clipboard's owner until told to end.
+TEST(RealDisplayChild, PageOnTheDisplay)
+{
+    const QString dossier = qEnvironmentVariable(variable_enfant);
+    if (dossier.isEmpty())
+        GTEST_SKIP() << "run by RealDisplay only";
+    static int argc = 1;
+    static char nom[] = "test_ui_creer_un_page";
+    static char* argv[] = {nom, nullptr};
+    QApplication app(argc, argv);
+    ui::alerte_factice muet;
+    ui::installe_dialogue(&muet);
+    transcription_partage::numero_codage_appli = 1;
+    transcription_partage::definit_source_saisies(
+        [] { return objectif_options::saisies_pour(1, objectif_options::etat_options{}); });
+    polices_vides polices;
+    csp_creer_un page(nullptr, &polices);
+    bool selectionnee = false;
+    page.voisins.options = [] { return objectif_options::etat_options{}; };
+    page.voisins.sortie_selectionnee = [&] { return selectionnee; };
+    page.voisins.deselectionne_sortie = [&] { selectionnee = false; };
+    page.voisins.type_dessin = [] { return int64_t{1}; };
+    page.voisins.selectionne_sortie = [&] {
+        selectionnee = true;
+        // The operator's Edit > Copy on the selected output.
+        QTimer::singleShot(0, &page, [&] {
+            if (page.commande_edition(QStringLiteral("EditCopy"))) {
+                QFile f(dossier + QStringLiteral("/copie"));
+                f.open(QIODevice::WriteOnly);
+            }
+        });
+    };
+    page.ouvre();
+    page.maj_depuis(QStringLiteral("init"));
+    page.setWindowTitle(titre);
+    page.show();
+    page.activateWindow();
+    page.tf_entree_mono->setFocus();
+    QTimer fin;
+    QObject::connect(&fin, &QTimer::timeout, &app, [&] {
+        if (QFileInfo::exists(dossier + QStringLiteral("/fin")))
+            app.quit();
+    });
+    fin.start(50);
+    QTimer::singleShot(60000, &app, &QApplication::quit);
+    app.exec();
+    ui::installe_dialogue(nullptr);
+    transcription_partage::definit_source_saisies({});
+}
+
+TEST(RealDisplay, TypedDatumReachesTheXClipboard)
+{
+    if (!qEnvironmentVariableIsEmpty(variable_enfant))
+        GTEST_SKIP();
+    const QString serveur_x = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+    if (serveur_x.isEmpty() || xdotool.isEmpty() || xclip.isEmpty())
+        GTEST_SKIP() << "Xvfb, xdotool or xclip is not installed";
+
+    const int numero = 150 + static_cast<int>((::getpid() * 7) % 700);
+    const QString affichage = QStringLiteral(":%1").arg(numero);
+    QProcess xvfb;
+    xvfb.start(serveur_x, {affichage, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(xvfb.waitForStarted(5000));
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(numero);
+    if (!attend([&] { return QFileInfo::exists(socket) || xvfb.state() == QProcess::NotRunning; }, 10000)
+        || xvfb.state() == QProcess::NotRunning)
+        GTEST_SKIP() << "Xvfb could not start on " << affichage.toStdString();
+
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), affichage);
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QString::fromLatin1(variable_enfant), tmp.path());
+
+    QProcess enfant;
+    enfant.setProcessEnvironment(env);
+    enfant.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    enfant.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                 {QStringLiteral("--gtest_filter=RealDisplayChild.*")});
+    ASSERT_TRUE(enfant.waitForStarted(5000));
+
+    QString fenetre;
+    const bool vue = attend(
+        [&] {
+            fenetre = sortie_de(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--name"), QStringLiteral("^") + titre + u'$'},
+                                env);
+            return !fenetre.isEmpty() || enfant.state() == QProcess::NotRunning;
+        },
+        30000);
+    EXPECT_TRUE(vue && !fenetre.isEmpty()) << "the page did not appear";
+    if (!fenetre.isEmpty()) {
+        fenetre = fenetre.section(u'\n', 0, 0);
+        sortie_de(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre}, env);
+        sortie_de(xdotool, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                            QStringLiteral("590123412345")},
+                  env);
+        sortie_de(xdotool, {QStringLiteral("key"), QStringLiteral("Return")}, env);
+        EXPECT_TRUE(attend([&] { return QFileInfo::exists(tmp.filePath(QStringLiteral("copie"))); }, 20000))
+            << "the page did not copy its output";
+
+        const QString cibles = sortie_de(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                 QStringLiteral("-o"), QStringLiteral("-t"), QStringLiteral("TARGETS")},
+                                         env);
+        EXPECT_TRUE(cibles.contains(QStringLiteral("text/rtf"))) << cibles.toStdString();
+        EXPECT_TRUE(cibles.contains(QStringLiteral("text/html"))) << cibles.toStdString();
+        QByteArray texte;
+        sortie_de(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
+                          QStringLiteral("-t"), QStringLiteral("UTF8_STRING")},
+                  env, &texte);
+        const QString attendu = donnees_a_imprimer(QStringLiteral("590123412345"));
+        ASSERT_FALSE(attendu.isEmpty());
+        EXPECT_EQ(QString::fromUtf8(texte), attendu);
+        QByteArray rtf;
+        sortie_de(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
+                          QStringLiteral("-t"), QStringLiteral("text/rtf")},
+                  env, &rtf);
+        EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi")) << rtf.left(60).toStdString();
+    }
+
+    QFile(tmp.filePath(QStringLiteral("fin"))).open(QIODevice::WriteOnly);
+    if (!enfant.waitForFinished(20000)) {
+        enfant.kill();
+        enfant.waitForFinished();
+    }
+    xvfb.terminate();
+    if (!xvfb.waitForFinished(5000)) {
+        xvfb.kill();
+        xvfb.waitForFinished();
+    }
+}

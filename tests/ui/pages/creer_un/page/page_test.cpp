@@ -1,0 +1,497 @@
+// The create-one page driven as the operator does, offscreen: typing, "Code", errors, the
+// clipboard flavours, the interface by coding, settings, and the page lock with a fake font
+// module.
+#include "quorvane/core/globales_generiques.h"
+#include "quorvane/core/preferences.h"
+#include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/output/w_sorties_fonctions.h"
+#include "quorvane/ui/pages/objectif_options/w_details.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/champs.h"
+#include "quorvane/ui/widgets/resolution.h"
+#include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/w_post_it.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char nom[] = "test_ui_creer_un_page";
+    static char* argv[] = {nom, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// The font module: a list of active fonts; installations that end at once, later, or fail.
+class polices_factices : public creer_un::service_polices {
+public:
+    QStringList actives_;
+    QStringList journal;
+    bool differe = false;        // an installation ends only when termine() is called
+    bool echoue = false;         // an installation ends without the font
+    bool diffuse = true;         // the end is broadcast
+    bool pendant = false;
+    csp_creer_un* page = nullptr;
+
+    QStringList actives() const override { return actives_; }
+    void maj_actives() override { journal << "maj"; }
+    void installe(const QString& nom, int64_t lieu, int64_t depuis) override
+    {
+        journal << QStringLiteral("installe %1 %2 %3").arg(nom).arg(lieu).arg(depuis);
+        a_venir = nom;
+        pendant = true;
+        if (!differe)
+            termine();
+    }
+    void desinstalle(const QString& nom, int64_t depuis) override
+    {
+        journal << QStringLiteral("desinstalle %1 %2").arg(nom).arg(depuis);
+        actives_.removeAll(nom);
+        if (depuis == creer_un::depuis_desinstallation_seule && diffuse)
+            page->maj_depuis(QStringLiteral("police"));
+    }
+    bool en_cours() const override { return pendant; }
+    void termine()
+    {
+        pendant = false;
+        if (!echoue)
+            actives_ << a_venir;
+        if (diffuse)
+            page->maj_depuis(QStringLiteral("police"));
+    }
+
+private:
+    QString a_venir;
+};
+
+} // namespace
+
+class CreateOnePage : public ::testing::Test {
+protected:
+    std::unique_ptr<csp_creer_un> page;
+    polices_factices polices;
+    ui::alerte_factice alerte;
+    objectif_options::etat_options options;
+    QString mention = QStringLiteral("Coding EAN 13");
+    bool selectionnee = false;
+    int dessins = 0;
+    int flashs = 0;
+    int64_t type_dessin = 1;
+    int64_t statut_lancement = creer_un::statut_ne_pas_installer;
+    int64_t statut_installer = creer_un::statut_ne_pas_installer;
+    bool desinstaller = false;
+    QStringList sorties;   // what the output windows were told
+
+    void SetUp() override
+    {
+        application();
+        ui::installe_dialogue(&alerte);
+        alerte.repondeur = [](const ui::alerte_factice::question&) { return ui::alerte_factice::reponse{}; };
+        transcription_partage::numero_codage_appli = 1;
+        transcription_partage::definit_source_saisies(
+            [this] { return objectif_options::saisies_pour(transcription_partage::numero_codage_appli.load(), options); });
+        page = std::make_unique<csp_creer_un>(nullptr, &polices);
+        polices.page = page.get();
+        auto& v = page->voisins;
+        v.options = [this] { return options; };
+        v.mention_objectif = [this] { return mention; };
+        v.statut_lancement = [this] { return statut_lancement; };
+        v.statut_fonctionnement_installer = [this] { return statut_installer; };
+        v.statut_fonctionnement_desinstaller = [this] { return desinstaller; };
+        v.dessine_sortie = [this] { ++dessins; };
+        v.selectionne_sortie = [this] { selectionnee = true; };
+        v.deselectionne_sortie = [this] { selectionnee = false; };
+        v.sortie_selectionnee = [this] { return selectionnee; };
+        v.flashe_sortie = [this] { ++flashs; };
+        v.type_dessin = [this] { return type_dessin; };
+        v.sortie_maj_depuis = [this](const QString& g) { sorties << "maj_depuis " + g; };
+        v.sortie_interface_active = [this](bool a, bool r) { sorties << QStringLiteral("active %1 %2").arg(int(a)).arg(int(r)); };
+        page->ouvre();
+        page->maj_depuis(QStringLiteral("init"));
+        page->show();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        ui::installe_dialogue(nullptr);
+        transcription_partage::definit_source_saisies({});
+        transcription_partage::numero_codage_appli = 1;
+        w_details::instance().hide();
+    }
+    void codage(int64_t n)
+    {
+        transcription_partage::numero_codage_appli = n;
+        page->maj_depuis(QStringLiteral("codage"));
+    }
+    void tape(const QString& t)
+    {
+        if (page->tf_entree == page->tf_entree_mono) {
+            page->tf_entree_mono->clear();
+            QTest::keyClicks(page->tf_entree_mono, t);
+        } else {
+            page->set_tf_entree_text(t);
+        }
+    }
+    QStringList messages() const
+    {
+        QStringList m;
+        for (const auto& q : alerte.questions)
+            m << q.msg;
+        return m;
+    }
+};
+
+TEST_F(CreateOnePage, StartsOnTheSingleLineEntryWithItsSizes)
+{
+    EXPECT_EQ(page->tf_entree, page->tf_entree_mono);
+    EXPECT_TRUE(page->tf_entree_mono->isVisible());
+    EXPECT_FALSE(page->ta_entree_multi->isVisible());
+    EXPECT_EQ(page->label_objectif->text(), mention);
+    EXPECT_EQ(page->tf_police->text(), "EanQ36L");
+    EXPECT_EQ(page->tf_corps->text(), "36");
+    EXPECT_EQ(page->popup_legende->currentText(), "automatic, standard");
+    EXPECT_TRUE(page->label_prescriptions->text().startsWith("To prevent printing micro-defects, use the font EanQ36L"));
+    EXPECT_TRUE(page->interface_active());
+}
+
+TEST_F(CreateOnePage, TypeTranscribeAndPublish)
+{
+    tape("590123412345");
+    EXPECT_TRUE(page->bt_coder->isEnabled());
+    QTest::mouseClick(page->bt_coder, Qt::LeftButton);
+    EXPECT_FALSE(page->chaine_cb_a_dessiner().isEmpty());
+    const w_details& d = w_details::instance();
+    EXPECT_EQ(d.tf_checksum->text(), "7");
+    EXPECT_EQ(d.tf_reel->text(), "5901234123457");
+    EXPECT_TRUE(d.tf_reel->isEnabled());
+    EXPECT_TRUE(selectionnee);
+    EXPECT_TRUE(alerte.questions.isEmpty());
+    // One more character: everything published is cleared, and 13 characters still enable Code.
+    QTest::keyClicks(page->tf_entree_mono, "7");
+    EXPECT_TRUE(page->chaine_cb_a_dessiner().isEmpty());
+    EXPECT_TRUE(d.tf_reel->text().isEmpty());
+    EXPECT_FALSE(d.tf_reel->isEnabled());
+    EXPECT_FALSE(selectionnee);
+    EXPECT_TRUE(page->bt_coder->isEnabled());
+    QTest::keyClicks(page->tf_entree_mono, "12");
+    EXPECT_TRUE(page->bt_coder->isEnabled());   // 15: 13 and a 2-digit add-on
+    QTest::keyClicks(page->tf_entree_mono, "1");
+    EXPECT_FALSE(page->bt_coder->isEnabled());  // 16
+}
+
+TEST_F(CreateOnePage, ReturnPressesCodeAndTabIsTyped)
+{
+    tape("590123412345");
+    QTest::keyClick(page->tf_entree_mono, Qt::Key_Return);
+    EXPECT_FALSE(page->chaine_cb_a_dessiner().isEmpty());
+    codage(3);
+    page->tf_entree_mono->clear();
+    QTest::keyClicks(page->tf_entree_mono, "A");
+    QTest::keyClick(page->tf_entree_mono, Qt::Key_Tab);
+    EXPECT_EQ(page->tf_entree_mono->text(), "A\t");
+}
+
+TEST_F(CreateOnePage, ErrorSelectsTheFaultyCharacter)
+{
+    tape("5901234A2345");
+    QTest::mouseClick(page->bt_coder, Qt::LeftButton);
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_EQ(alerte.questions[0].forme, "message");
+    EXPECT_TRUE(page->chaine_cb_a_dessiner().isEmpty());
+    EXPECT_EQ(page->tf_entree_selstart(), 7);
+    EXPECT_EQ(page->tf_entree_sellength(), 1);
+    EXPECT_EQ(page->tf_entree_mono->text(), "5901234A2345");
+}
+
+TEST_F(CreateOnePage, BlankQuestionCancelledChangesNothing)
+{
+    codage(3);
+    tape("AB");
+    QTest::mouseClick(page->bt_coder, Qt::LeftButton);
+    const QString avant = page->chaine_cb_a_dessiner();
+    ASSERT_FALSE(avant.isEmpty());
+    page->tf_entree_mono->clear();
+    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("Cancel"), {}};
+    page->transcrire(true);
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_EQ(alerte.questions[0].clef, "cb_vierge");
+    EXPECT_TRUE(page->chaine_cb_a_dessiner().isEmpty());   // cleared by the typing, not published
+}
+
+TEST_F(CreateOnePage, CopyPutsTextRtfAndHtmlOnTheClipboard)
+{
+    tape("590123412345");
+    QTest::mouseClick(page->bt_coder, Qt::LeftButton);
+    page->set_corps_reel(36.9);
+    ASSERT_TRUE(page->commande_edition(QStringLiteral("EditCopy")));
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->text(), page->chaine_cb_a_dessiner());
+    ASSERT_TRUE(m->hasFormat(creer_un::type_rtf));
+    ASSERT_TRUE(m->hasFormat(creer_un::type_html));
+    EXPECT_TRUE(m->hasFormat(creer_un::type_mac_texte));
+    // The office documents get the size the canvas draws: 36.9 rounds to 37.
+    EXPECT_TRUE(m->data(creer_un::type_rtf).contains("\\f0\\fs74 "));
+    EXPECT_TRUE(m->data(creer_un::type_html).contains("font-family: EanQ36L; font-size: 37pt"));
+    EXPECT_EQ(flashs, 1);
+
+    // Barcode font not installed: plain text only.
+    type_dessin = 3;
+    page->alimente_clipboard_w_sortie();
+    m = QGuiApplication::clipboard()->mimeData();
+    EXPECT_FALSE(m->hasFormat(creer_un::type_rtf));
+    EXPECT_FALSE(m->hasFormat(creer_un::type_html));
+}
+
+TEST_F(CreateOnePage, CopyWithNothingToPrintLeavesTheClipboardAlone)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("operator's text"));
+    page->alimente_clipboard_w_sortie();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "operator's text");
+    // A stale selection after a refresh does not make Copy take an empty output.
+    tape("590123412345");
+    QTest::mouseClick(page->bt_coder, Qt::LeftButton);
+    page->maj_depuis(QStringLiteral("options"));
+    EXPECT_FALSE(selectionnee);
+    EXPECT_FALSE(page->commande_edition(QStringLiteral("EditCopy")));
+    EXPECT_FALSE(page->active_edition(QStringLiteral("EditCopy")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "operator's text");
+}
+
+TEST_F(CreateOnePage, LineEndsOfCode128UnderToRemove)
+{
+    options.popup_fins_ligne = 1;   // "to remove"
+    codage(8);
+    ASSERT_EQ(page->tf_entree, page->ta_entree_multi);
+    EXPECT_TRUE(page->ta_entree_multi->isVisible());
+    EXPECT_FALSE(page->tf_entree_mono->isVisible());
+    EXPECT_NE(page->label_entree->y(), page->memo_label_entree_hauteur);
+    page->set_tf_entree_text(QStringLiteral("AB\nCD"));
+    EXPECT_EQ(page->tf_entree_text(), "AB\rCD");
+    page->transcrire(true);
+    EXPECT_EQ(page->tf_entree_text(), "ABCD");
+    EXPECT_FALSE(page->chaine_cb_a_dessiner().isEmpty());
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_EQ(alerte.questions[0].clef, "suppression_eol");
+    // Back to EAN-13: the text comes over without its line ends, the area is emptied.
+    page->set_tf_entree_text(QStringLiteral("12\n34"));
+    codage(1);
+    EXPECT_EQ(page->tf_entree, page->tf_entree_mono);
+    EXPECT_EQ(page->tf_entree_mono->text(), "1234");
+    EXPECT_TRUE(page->ta_entree_multi->toPlainText().isEmpty());
+    EXPECT_EQ(page->label_entree->y(), page->memo_label_entree_hauteur);
+}
+
+TEST_F(CreateOnePage, ParityNoticeOffersTheDetails)
+{
+    codage(7);
+    tape("12345");
+    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("See details"), {}};
+    QTest::mouseClick(page->bt_coder, Qt::LeftButton);
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_EQ(alerte.questions[0].forme, "proposition_multi_boutons");
+    EXPECT_EQ(alerte.questions[0].clef, "0E25");
+    EXPECT_TRUE(page->cb_details->isChecked());
+    EXPECT_TRUE(w_details::instance().isVisible());
+    EXPECT_TRUE(selectionnee);
+}
+
+TEST_F(CreateOnePage, InterfaceFollowsTheCoding)
+{
+    codage(12);
+    EXPECT_TRUE(page->popup_ean128->isVisible());
+    EXPECT_FALSE(page->popup_resolution->isVisible());
+    EXPECT_FALSE(page->bt_hauteur->isVisible());
+    EXPECT_TRUE(page->tf_facteur->isVisible());
+    EXPECT_EQ(page->lien_apropos_police->text(), " ? ");
+    EXPECT_EQ(page->tf_police->text(), "Ean128Q90N");
+    EXPECT_TRUE(page->label_prescriptions->text().startsWith("To obtain a magnification of "));
+    page->popup_ean128->setCurrentIndex(1);   // the Code 128 fonts
+    EXPECT_TRUE(page->popup_resolution->isVisible());
+    EXPECT_EQ(page->lien_apropos_police->text(), "About this font");
+    EXPECT_EQ(page->tf_police->text(), "C128Q36N");
+    page->popup_ean128->setCurrentIndex(0);
+    codage(4);
+    EXPECT_FALSE(page->popup_legende->isEnabled());
+    EXPECT_EQ(page->popup_legende->currentText(), "automatic");
+    EXPECT_FALSE(page->label_sc->isVisible());
+    codage(13);
+    EXPECT_EQ(page->tf_police->text(), "ItfQ120N");
+    EXPECT_FALSE(page->popup_logiciel->isVisible());
+}
+
+TEST_F(CreateOnePage, CaptionChangeMovesTheSize)
+{
+    page->popup_legende->setCurrentIndex(3);   // automatic, increased
+    EXPECT_EQ(page->tf_police->text(), "EanQ36G");
+    page->popup_legende->setCurrentIndex(0);   // without: the list without caption, same place
+    EXPECT_EQ(page->tf_police->text(), "EanQ24N");
+    EXPECT_EQ(page->indice_legende, 0);
+}
+
+TEST_F(CreateOnePage, SettingsAreCheckedBeforeUse)
+{
+    preferences::nouveau_dictionnaire();
+    auto& d = preferences::dictionnaire_parametres();
+    d["unique_legende"] = "9";
+    d["unique_corps_nominal_1D"] = "0";
+    d["unique_corps_reel_1D"] = "-5";
+    d["unique_corps_nominal_ean_upc"] = "37";
+    d["unique_corps_reel_ean_upc"] = "1000";
+    page->import_export_parametres(QStringLiteral("etat"), QStringLiteral("import"));
+    const auto& t = page->tailles();
+    EXPECT_GE(page->indice_legende, 0);
+    EXPECT_LE(page->indice_legende, 3);
+    EXPECT_GT(t.corps_nominal_1D, 0);
+    EXPECT_GT(t.corps_reel_1D, 0);
+    EXPECT_NE(t.corps_nominal_ean_upc, 37);
+    EXPECT_LE(t.corps_reel_ean_upc, 999);
+    page->maj_depuis(QStringLiteral("etat"));
+    codage(3);
+    EXPECT_FALSE(page->tf_police->text().contains("Q0"));
+
+    // Export writes the section under its names.
+    preferences::nouveau_dictionnaire();
+    page->import_export_parametres(QStringLiteral("init"), QStringLiteral("export"));
+    EXPECT_TRUE(preferences::dictionnaire_parametres().contains("unique_corps_reel_GS1_128"));
+    EXPECT_TRUE(preferences::dictionnaire_parametres().contains("unique_popup_unite_largeur_x"));
+    EXPECT_EQ(preferences::dictionnaire_parametres().value("unique_legende"), "1");
+}
+
+// The current font and the page lock, with the font module faked.
+TEST_F(CreateOnePage, ReplacedFontIsInstalledUnderTheLock)
+{
+    statut_installer = 6;
+    polices.differe = true;
+    codage(3);
+    ASSERT_EQ(polices.journal.last(), "installe C39Q36L 6 4");
+    EXPECT_FALSE(page->interface_active());
+    EXPECT_FALSE(page->bt_coder->isEnabled());
+    EXPECT_FALSE(page->popup_legende->isEnabled());
+    EXPECT_TRUE(page->pw_police_w_main->isVisible());
+    EXPECT_FALSE(page->bt_hauteur->isVisible());
+    EXPECT_TRUE(page->lien_apropos_police->isEnabled());
+    EXPECT_FALSE(page->police_courante_installee);   // drawn as missing until it is there
+    EXPECT_TRUE(sorties.contains("active 0 0"));
+    // An activation of the application while the installation runs re-reads, no more.
+    page->maj_depuis(QStringLiteral("police"));
+    EXPECT_FALSE(page->interface_active());
+    polices.termine();
+    EXPECT_TRUE(page->interface_active());
+    EXPECT_TRUE(page->police_courante_installee);
+    EXPECT_FALSE(page->pw_police_w_main->isVisible());
+    EXPECT_TRUE(page->bt_hauteur->isVisible());
+    EXPECT_TRUE(page->bt_coder->isEnabled());
+    EXPECT_TRUE(alerte.questions.isEmpty());
+}
+
+TEST_F(CreateOnePage, FailedInstallationEndsTheLockWithAMessage)
+{
+    statut_installer = 5;
+    polices.echoue = true;
+    polices.diffuse = false;   // no broadcast at all: the page still ends its lock
+    codage(3);
+    EXPECT_TRUE(page->interface_active());
+    EXPECT_FALSE(page->police_courante_installee);
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_TRUE(alerte.questions[0].msg.startsWith("The barcode font C39Q36L could not be installed!"));
+}
+
+TEST_F(CreateOnePage, UninstallsTheOldFontThenInstallsTheNew)
+{
+    polices.actives_ << "C39Q36L";
+    codage(3);
+    ASSERT_TRUE(page->police_courante_installee);
+    statut_installer = 4;
+    desinstaller = true;
+    polices.differe = true;
+    polices.journal.clear();
+    page->popup_legende->setCurrentIndex(0);   // C39Q24N
+    ASSERT_EQ(polices.journal, QStringList({"desinstalle C39Q36L 6", "installe C39Q24N 4 4"}));
+    EXPECT_FALSE(page->interface_active());
+    polices.termine();
+    EXPECT_TRUE(page->interface_active());
+}
+
+TEST_F(CreateOnePage, FirstFontOfTheRunFollowsTheLaunchSetting)
+{
+    statut_lancement = 5;
+    polices.differe = true;
+    // Asked before the operator interface is up.
+    ui::hote().stade_lancement = [] { return int64_t{3}; };
+    auto autre = std::make_unique<csp_creer_un>(nullptr, &polices);
+    autre->voisins = page->voisins;
+    polices.page = autre.get();
+    polices.journal.clear();
+    autre->maj_depuis(QStringLiteral("init"));
+    EXPECT_EQ(polices.journal, QStringList({"maj", "installe EanQ36L 5 3"}));
+    EXPECT_FALSE(autre->interface_active());
+    polices.termine();
+    EXPECT_TRUE(autre->interface_active());
+    ui::hote().stade_lancement = {};
+}
+
+TEST_F(CreateOnePage, UnchangedNameDoesNothing)
+{
+    const int avant = sorties.size();
+    page->affiche_charge_police_courante();
+    EXPECT_EQ(sorties.size(), avant);
+}
+
+// The page with the real output windows behind it.
+TEST_F(CreateOnePage, OutputWindowsDrawSelectAndCopyThroughThePage)
+{
+    creer_un::branche_voisins(*page);
+    tape("590123412345");
+    QTest::mouseClick(page->bt_coder, Qt::LeftButton);
+    ASSERT_FALSE(page->chaine_cb_a_dessiner().isEmpty());
+    EXPECT_TRUE(w_sorties_fonctions::w_sortie_cb_bleute());
+    EXPECT_NE(w_sorties_fonctions::w_sortie_type_dessin_sortie(), dessin_code_barres::type_dessin_sortie(true, true, true));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    ASSERT_TRUE(page->commande_edition(QStringLiteral("EditCopy")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), page->chaine_cb_a_dessiner());
+    // Typing clears the output and its selection: Copy is the field's again.
+    QTest::keyClicks(page->tf_entree_mono, "7");
+    EXPECT_FALSE(w_sorties_fonctions::w_sortie_cb_bleute());
+    EXPECT_FALSE(page->commande_edition(QStringLiteral("EditCopy")));
+    w_sorties_fonctions::w_sortie_cacher();
+}
+
+TEST_F(CreateOnePage, LockFromTheOutputWindowsLastsUntilTheirOperationEnds)
+{
+    page->set_interface_active(false);   // the output windows' font toggle
+    EXPECT_FALSE(page->tf_entree_mono->isEnabled());
+    EXPECT_TRUE(page->bt_hauteur->isVisible());   // no wheel: arrows visible, disabled
+    EXPECT_FALSE(page->bt_hauteur->isEnabled());
+    polices.pendant = true;
+    page->maj_depuis(QStringLiteral("police"));   // an activation while it runs
+    EXPECT_FALSE(page->interface_active());
+    polices.pendant = false;
+    page->maj_depuis(QStringLiteral("police"));
+    EXPECT_TRUE(page->interface_active());
+    EXPECT_TRUE(page->tf_entree_mono->isEnabled());
+}

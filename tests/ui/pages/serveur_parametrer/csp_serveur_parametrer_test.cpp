@@ -1,0 +1,187 @@
+// The server settings page driven as the operator drives it, offscreen.
+#include "../appli_pages.h"
+#include "../../server/support.h"
+
+#include "quorvane/core/messages.h"
+#include "quorvane/ui/pages/serveur_parametrer/csp_serveur_parametrer.h"
+#include "quorvane/ui/server/fenetres/commun.h"
+#include "quorvane/ui/server/fenetres/w_serveur_documentation.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/w_formation.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <QtEndian>
+
+namespace {
+
+struct hote_page : test_ui_serveur::hote_test {
+    QList<int64_t> listes;
+    void montre_erreurs_liste(int64_t m) override { listes << m; }
+};
+
+class ServerSettingsPage : public test_ui_serveur::DossiersTest {
+protected:
+    hote_page app;
+    ui::alerte_factice alerte;
+    QStringList urls;
+    QList<std::pair<int64_t, int64_t>> pages_montrees;
+
+    void SetUp() override
+    {
+        DossiersTest::SetUp();
+        serveur::installe_hote(&app);
+        ui::installe_dialogue(&alerte);
+        bibliotheque::installe_ouvreur_url([this](const QUrl& u) {
+            urls << u.toString();
+            return true;
+        });
+        ui::hote().montrer = [this](int64_t p, int64_t o) { pages_montrees.append({p, o}); };
+        ui::hote().contenu_courant = [] { return int64_t(6); };
+        ui_serveur::w_serveur_documentation::position_souris = [] { return QPoint(400, 300); };
+    }
+    void TearDown() override
+    {
+        ui_serveur::w_serveur_documentation::detruit();
+        ui_serveur::w_serveur_documentation::position_souris = {};
+        if (ui::w_formation::existe())
+            ui::w_formation::instance().hide();
+        ui::hote().montrer = {};
+        ui::hote().contenu_courant = {};
+        bibliotheque::installe_ouvreur_url({});
+        ui::installe_dialogue(nullptr);
+        DossiersTest::TearDown();
+    }
+    int64_t champ(int position) const
+    {
+        const QByteArray o = lit(reglages() + "/Quorvane_6_0_server.prefs");
+        return o.size() == 288 ? qFromBigEndian<qint64>(o.constData() + position) : -1;
+    }
+    std::unique_ptr<csp_serveur_parametrer> page()
+    {
+        auto p = std::make_unique<csp_serveur_parametrer>();
+        p->ouvre();
+        return p;
+    }
+};
+
+} // namespace
+
+TEST_F(ServerSettingsPage, CreationSelectsTheRowsInForceWithoutWritingOrTelling)
+{
+    struct cas {
+        int64_t mode, rapport;
+        int rang_mode;
+    } const cas_[] = {{0, 0, 0}, {5, 1, 0}, {3, 2, 1}, {2, 3, 2}};
+    for (const cas& c : cas_) {
+        SCOPED_TRACE(c.mode);
+        app.definit_lancement_selon_preferences_operateur(c.mode);
+        serveur::serveur_rapport_type = c.rapport;
+        auto p = page();
+        EXPECT_EQ(p->popup_prochain_lancement->currentIndex(), c.rang_mode);
+        EXPECT_EQ(p->popup_erreur_hors_transcription->currentIndex(), int(c.rapport));
+        EXPECT_EQ(app.lancement_selon_preferences_operateur(), c.mode);
+    }
+    EXPECT_TRUE(alerte.questions.isEmpty());
+    EXPECT_FALSE(existe(reglages() + "/Quorvane_6_0_server.prefs"));
+}
+
+TEST_F(ServerSettingsPage, LaunchRowsStoreTheModeAndWriteTheFileSilentlyOutsideSelfLearning)
+{
+    app.definit_lancement_selon_preferences_operateur(5);
+    auto p = page();
+    struct cas {
+        int rang;
+        int64_t mode;
+    } const cas_[] = {{1, 3}, {2, 2}, {0, 5}};
+    for (const cas& c : cas_) {
+        p->popup_prochain_lancement->setCurrentIndex(c.rang);
+        EXPECT_EQ(app.lancement_selon_preferences_operateur(), c.mode);
+        EXPECT_EQ(champ(0), c.mode);
+    }
+    EXPECT_TRUE(alerte.questions.isEmpty());
+}
+
+TEST_F(ServerSettingsPage, InstantRowExplainsAndGoesBackToTheModeInForce)
+{
+    for (const int64_t mode : {int64_t(2), int64_t(3), int64_t(0)}) {
+        SCOPED_TRACE(mode);
+        app.definit_lancement_selon_preferences_operateur(mode);
+        auto p = page();
+        alerte.questions.clear();
+        p->popup_prochain_lancement->setCurrentIndex(3);
+        ASSERT_EQ(alerte.questions.size(), 1);
+        EXPECT_TRUE(alerte.questions[0].msg.startsWith("The execution in instant server mode"));
+        const int64_t attendu = mode == 0 ? 5 : mode;
+        EXPECT_EQ(app.lancement_selon_preferences_operateur(), attendu);
+        EXPECT_EQ(p->popup_prochain_lancement->currentIndex(), attendu == 5 ? 0 : attendu == 3 ? 1 : 2);
+        // The row taken back runs its own handling: the file holds the mode.
+        EXPECT_EQ(champ(0), attendu);
+    }
+}
+
+TEST_F(ServerSettingsPage, SelfLearningExplainsTheRowsExceptRecordOnly)
+{
+    auto p = page();
+    ui::w_formation::instance().show();
+    p->popup_prochain_lancement->setCurrentIndex(2);
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_TRUE(alerte.questions[0].msg.endsWith("For even greater dependability, run the server by command line!"));
+    alerte.questions.clear();
+    for (int rang : {1, 2, 3, 0}) {
+        p->popup_erreur_hors_transcription->setCurrentIndex(rang);
+        EXPECT_EQ(serveur::serveur_rapport_type.load(), rang);
+        EXPECT_EQ(champ(8), rang);
+    }
+    ASSERT_EQ(alerte.questions.size(), 3); // the record-only row says nothing
+    EXPECT_TRUE(alerte.questions[0].msg.contains("permanent window"));
+    EXPECT_TRUE(alerte.questions[1].msg.contains("simplified error window"));
+    EXPECT_TRUE(alerte.questions[2].msg.contains("timed window"));
+}
+
+TEST_F(ServerSettingsPage, LinksOpenTheHistoryThePageAndTheDocumentation)
+{
+    serveur::serveur_rapport_type = 0;
+    auto p = page();
+    emit p->lien_w_erreur->Action();
+    QTRY_COMPARE(app.listes, QList<int64_t>({1}));
+    emit p->lien_programmer_un_client->Action();
+    EXPECT_EQ(pages_montrees, (QList<std::pair<int64_t, int64_t>>{{12, 1}}));
+    emit p->lien_serveur_documentation->Action();
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_TRUE(urls[0].endsWith("utiliser/serveur.html?lg=en#sommaire")) << urls[0].toStdString();
+}
+
+TEST_F(ServerSettingsPage, DocumentationLinksActOnThePressAndMoveTheSelfLearningStep)
+{
+    ui::hote().contenu_courant = [] { return int64_t(2); }; // no self-learning window opened by page 3
+    auto p = page();
+    p->show();
+    QTest::mousePress(p->lien_2_comment_ca_fonctionne, Qt::LeftButton);
+    auto& doc = ui_serveur::w_serveur_documentation::instance();
+    EXPECT_TRUE(doc.isVisible());
+    EXPECT_EQ(doc.numero_courant, 2);
+    EXPECT_EQ(p->stade_formation(), 2);
+    QTest::mouseRelease(p->lien_2_comment_ca_fonctionne, Qt::LeftButton);
+    QTest::mousePress(p->lien_3_comment_aller_plus, Qt::LeftButton);
+    EXPECT_EQ(doc.numero_courant, 3);
+    EXPECT_EQ(p->stade_formation(), 3);
+    QTest::mouseRelease(p->lien_3_comment_aller_plus, Qt::LeftButton);
+}
+
+TEST_F(ServerSettingsPage, SelfLearningHasTheTenStepsInOrder)
+{
+    auto p = page();
+    const QList<QWidget*> c = p->controles_formation();
+    ASSERT_EQ(c.size(), 11); // step 0 is the page's paragraph
+    EXPECT_EQ(c[1], static_cast<QWidget*>(p->lien_1_a_quoi_ca_sert));
+    EXPECT_EQ(c[4], static_cast<QWidget*>(p->popup_prochain_lancement));
+    EXPECT_EQ(c[9], static_cast<QWidget*>(p->lien_programmer_un_client));
+    EXPECT_EQ(c[10], static_cast<QWidget*>(p->bt_aide));
+    EXPECT_TRUE(p->messages_formation()[0].startsWith("This tab allows to set the server function of Quorvane"));
+    EXPECT_EQ(p->tableau_urls_savoir_plus()[7], "utiliser/serveur.html#dossier_server");
+}

@@ -1,0 +1,350 @@
+// The client-programming page driven as a programmer drives it, offscreen: its pop-ups, its
+// menus through the menu seam, its dialogs through the scripted answerer and file dialogs.
+#include "../appli_pages.h"
+#include "../../server/support.h"
+
+#include "quorvane/core/dialogues.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/platform/codec.h"
+#include "quorvane/server/instructions.h"
+#include "quorvane/server/parametre.h"
+#include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/pages/serveur_programmer/cp_serveur_programmer.h"
+#include "quorvane/ui/server/fenetres/commun.h"
+#include "quorvane/ui/server/programmation_client.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/champs.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <QtEndian>
+
+namespace {
+
+struct hote_page : test_ui_serveur::hote_test {
+    QStringList dossiers;
+    void ouvre_dossier(const QString& c) override { dossiers << c; }
+};
+
+// File dialogs answered from a list (nothing: cancelled).
+struct dialogues_script : bibliotheque::dialogues_fichiers {
+    QList<std::optional<QString>> reponses;
+    QList<bibliotheque::demande_dialogue> demandes;
+    std::optional<QString> suivante(const bibliotheque::demande_dialogue& d)
+    {
+        demandes << d;
+        return reponses.isEmpty() ? std::nullopt : reponses.takeFirst();
+    }
+    std::optional<QString> ouvrir(const bibliotheque::demande_dialogue& d) override { return suivante(d); }
+    std::optional<QString> enregistrer(const bibliotheque::demande_dialogue& d) override { return suivante(d); }
+    std::optional<QString> choisir_dossier(const bibliotheque::demande_dialogue& d) override { return suivante(d); }
+};
+
+class ClientProgrammingPage : public test_ui_serveur::DossiersTest {
+protected:
+    hote_page app;
+    ui::alerte_factice alerte;
+    dialogues_script fichiers;
+    QStringList urls;
+    QList<QList<ui_serveur::ligne_menu>> menus;
+    QStringList reponses_menus;
+    std::unique_ptr<cp_serveur_programmer> p;
+
+    void SetUp() override
+    {
+        DossiersTest::SetUp();
+        serveur::installe_hote(&app);
+        ui::installe_dialogue(&alerte);
+        bibliotheque::installe_dialogues(&fichiers);
+        bibliotheque::installe_ouvreur_url([this](const QUrl& u) {
+            urls << u.toString();
+            return true;
+        });
+        ui_serveur::choix_menu = [this](const QList<ui_serveur::ligne_menu>& l, QPoint) {
+            menus << l;
+            return reponses_menus.isEmpty() ? QString() : reponses_menus.takeFirst();
+        };
+        transcription_partage::numero_codage_appli = 1;
+        p = std::make_unique<cp_serveur_programmer>();
+        p->ouvre();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    }
+    void TearDown() override
+    {
+        p.reset();
+        ui_serveur::choix_menu = {};
+        bibliotheque::installe_ouvreur_url({});
+        bibliotheque::installe_dialogues(nullptr);
+        ui::installe_dialogue(nullptr);
+        DossiersTest::TearDown();
+    }
+    int64_t champ(int position) const
+    {
+        const QByteArray o = lit(reglages() + "/Quorvane_6_0_server.prefs");
+        return o.size() == 288 ? qFromBigEndian<qint64>(o.constData() + position) : -1;
+    }
+    static QString presse_papiers() { return QGuiApplication::clipboard()->text(); }
+    void encodage(const QString& libelle) { p->popup_encodage->setCurrentText(libelle); }
+    QString fin_ligne() const { return p->popup_fin_ligne->currentText(); }
+    void clic_menu(QPushButton* b, const QString& reponse)
+    {
+        reponses_menus << reponse;
+        QTest::mousePress(b, Qt::LeftButton);
+    }
+};
+
+const QString lf = QStringLiteral("MacOS X / Unix (ascii 10)");
+const QString cr = QStringLiteral("MacOS 9 (ascii 13)");
+const QString crlf = QStringLiteral("Windows (ascii 13 ascii 10)");
+const QString u2028 = QStringLiteral("Unicode (U+2028) line separator");
+
+} // namespace
+
+TEST_F(ClientProgrammingPage, GoalTextFollowsTheOptionsPageOnItsKindsOnly)
+{
+    QString texte = QStringLiteral("EAN 13 with quiet zones");
+    p->mention_objectif = [&] { return texte; };
+    p->maj_depuis(QStringLiteral("init"));
+    EXPECT_EQ(p->label_objectif->text(), texte);
+    for (const char* genre : {"pref", "etat", "codage", "options"}) {
+        texte = QString::fromLatin1(genre);
+        p->maj_depuis(texte);
+        EXPECT_EQ(p->label_objectif->text(), texte);
+    }
+    p->mention_objectif = [] { return QStringLiteral("changed"); };
+    p->maj_depuis(QStringLiteral("police"));
+    p->maj_depuis(QStringLiteral("formation"));
+    EXPECT_EQ(p->label_objectif->text(), "options");
+}
+
+TEST_F(ClientProgrammingPage, EndOfLineFollowsTheEncodingRule)
+{
+    EXPECT_EQ(p->popup_encodage->currentText(), "Mac Roman");
+    EXPECT_EQ(fin_ligne(), lf);
+    encodage(QStringLiteral("Unicode UTF-8 without BOM"));
+    p->popup_fin_ligne->setCurrentText(cr);
+    encodage(QStringLiteral("Mac Roman"));
+    EXPECT_EQ(fin_ligne(), cr);
+    encodage(QStringLiteral("Windows Latin 1"));
+    EXPECT_EQ(fin_ligne(), crlf);
+    encodage(QStringLiteral("Unicode UTF-16 BigEndian with BOM"));
+    EXPECT_EQ(fin_ligne(), crlf);
+    p->popup_fin_ligne->setCurrentText(u2028);
+    encodage(QStringLiteral("Mac Roman"));
+    EXPECT_EQ(fin_ligne(), lf);
+
+    // The end-of-line menu: every row shown, only those the encoding allows enabled.
+    encodage(QStringLiteral("Windows Latin 1"));
+    reponses_menus << lf;
+    QTest::mousePress(p->popup_fin_ligne, Qt::LeftButton);
+    ASSERT_EQ(menus.size(), 1);
+    ASSERT_EQ(menus[0].size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(menus[0][i].active, i == 2) << i;
+        EXPECT_EQ(menus[0][i].cochee, i == 2) << i;
+    }
+    EXPECT_EQ(fin_ligne(), crlf); // a disabled row cannot be chosen
+    encodage(QStringLiteral("Unicode UTF-8 with BOM"));
+    reponses_menus << u2028;
+    QTest::mousePress(p->popup_fin_ligne, Qt::LeftButton);
+    EXPECT_EQ(fin_ligne(), u2028);
+}
+
+TEST_F(ClientProgrammingPage, EchoBoxWritesTheSettingAtEachChangeOnly)
+{
+    EXPECT_FALSE(existe(reglages() + "/Quorvane_6_0_server.prefs"));
+    p->cb_afficher_ligne_commande->click();
+    EXPECT_EQ(serveur::serveur_afficher_ligne_commande.load(), 1);
+    EXPECT_EQ(champ(32), 1);
+    p->cb_afficher_ligne_commande->click();
+    EXPECT_EQ(champ(32), 0);
+    serveur::serveur_afficher_ligne_commande = 1;
+    cp_serveur_programmer autre;
+    EXPECT_TRUE(autre.cb_afficher_ligne_commande->isChecked());
+    EXPECT_EQ(champ(32), 0); // creation writes nothing
+}
+
+TEST_F(ClientProgrammingPage, MissingDataAsksForItBeforeAnyExample)
+{
+    for (const QString& texte : {QString(), QStringLiteral("\n\n"), QStringLiteral("Type here the data to code!\n1")}) {
+        alerte.questions.clear();
+        p->ta_info_a_coder->setPlainText(texte);
+        p->action_exemples(QStringLiteral("Obtain an example of instructions file"));
+        ASSERT_EQ(alerte.questions.size(), 1);
+        EXPECT_TRUE(alerte.questions[0].msg.startsWith("Obtaining an instructions file requires prior entry"));
+        EXPECT_EQ(p->ta_info_a_coder->toPlainText(), "Type here the data to code!");
+        EXPECT_TRUE(fichiers.demandes.isEmpty());
+    }
+}
+
+TEST_F(ClientProgrammingPage, ExampleFileIsWrittenAsTheServerReadsIt)
+{
+    encodage(QStringLiteral("Unicode UTF-16 BigEndian with BOM"));
+    p->popup_fin_ligne->setCurrentText(cr);
+    p->tf_numero_client->setText(QStringLiteral("007"));
+    p->ta_info_a_coder->setPlainText(QStringLiteral("978014300723\n\n590123412345\n\n"));
+    const QString chemin = temp.filePath(QStringLiteral("documents/instructions.quorvane"));
+    fichiers.reponses << chemin;
+    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("Open the obtained file folder"), {}};
+    clic_menu(p->bt_obtenir_exemples, QStringLiteral("Obtain an example of instructions file"));
+
+    // Trailing empty lines left the area; the empty line between the data stays a datum.
+    EXPECT_EQ(p->ta_info_a_coder->toPlainText(), "978014300723\n\n590123412345");
+    ASSERT_EQ(fichiers.demandes.size(), 1);
+    EXPECT_EQ(fichiers.demandes[0].nom_propose, "instructions.quorvane");
+    const QByteArray octets = lit(chemin);
+    EXPECT_EQ(octets, serveur::compose_instructions({plateforme::encodage::utf16be, true}, QStringLiteral("\r"),
+                                                    QStringLiteral("7"), serveur::serveur_parametre_transcription(),
+                                                    {QStringLiteral("978014300723"), QString(),
+                                                     QStringLiteral("590123412345")}));
+    EXPECT_TRUE(octets.startsWith(QByteArray::fromHex("FEFF00A7")));
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_TRUE(alerte.questions[0].msg.contains("by a byte editor"));
+    EXPECT_EQ(app.dossiers, QStringList({temp.filePath(QStringLiteral("documents"))}));
+}
+
+TEST_F(ClientProgrammingPage, ExampleCommandLinesGoToTheClipboard)
+{
+    encodage(QStringLiteral("Unicode UTF-8 without BOM"));
+    p->tf_numero_client->setText(QStringLiteral("12"));
+    p->ta_info_a_coder->setPlainText(QStringLiteral("123\n45 6"));
+    const QString parametre = serveur::serveur_parametre_transcription();
+    struct cas {
+        const char* ligne;
+        const char* message;
+        QString attendu;
+    } const cas_[] = {
+        {"to obtain results in the clipboard", "the clipboard\u00A0:", "-c " + parametre + " 123 45\u00A7326"},
+        {"to obtain results in the standard output StdOut", "the StdOut output\u00A0:",
+         "-s U8 10 " + parametre + " 123 45\u00A7326"},
+        {"by direct transfert of instructions", "Results\" subfolder\u00A0:",
+         "-f 12 U8 10 " + parametre + " 123 45\u00A7326"},
+    };
+    for (const cas& c : cas_) {
+        SCOPED_TRACE(c.ligne);
+        alerte.questions.clear();
+        clic_menu(p->bt_obtenir_exemples, QString::fromUtf8(c.ligne));
+        EXPECT_EQ(presse_papiers(), c.attendu);
+        ASSERT_EQ(alerte.questions.size(), 1);
+        EXPECT_TRUE(alerte.questions[0].msg.contains(c.attendu));
+        EXPECT_TRUE(alerte.questions[0].msg.contains(QString::fromUtf8(c.message)));
+    }
+    // The menu as the operator sees it: the file row, then the command lines in their submenus.
+    ASSERT_FALSE(menus.isEmpty());
+    EXPECT_EQ(menus[0].size(), ui_serveur::menu_exemples().size());
+    EXPECT_EQ(menus[0][5].niveau, 2);
+}
+
+TEST_F(ClientProgrammingPage, ALoneSectionSignIsRefusedOnACommandLineButNotInAFile)
+{
+    p->ta_info_a_coder->setPlainText(QStringLiteral("12\n\u00A7"));
+    clic_menu(p->bt_obtenir_exemples, QStringLiteral("by direct transfert of instructions"));
+    EXPECT_EQ(presse_papiers(), "before");
+    ASSERT_EQ(alerte.questions.size(), 1);
+    fichiers.reponses << temp.filePath(QStringLiteral("documents/x.quorvane"));
+    clic_menu(p->bt_obtenir_exemples, QStringLiteral("Obtain an example of instructions file"));
+    EXPECT_TRUE(existe(temp.filePath(QStringLiteral("documents/x.quorvane"))));
+}
+
+TEST_F(ClientProgrammingPage, MultiLineCodingsAskBeforeSplittingTheLines)
+{
+    transcription_partage::numero_codage_appli = 9;
+    p->ta_info_a_coder->setPlainText(QStringLiteral("A\nB"));
+    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("Cancel"), {}};
+    clic_menu(p->bt_obtenir_exemples, QStringLiteral("to obtain results in the clipboard"));
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_EQ(alerte.questions[0].clef, "serveur_quoique");
+    EXPECT_EQ(presse_papiers(), "before");
+    clic_menu(p->bt_obtenir_exemples, QStringLiteral("to obtain results in the clipboard"));
+    EXPECT_TRUE(presse_papiers().startsWith("-c "));
+}
+
+TEST_F(ClientProgrammingPage, PathsAreCopiedOnlyOnTransfer)
+{
+    p->tf_numero_client->setText(QStringLiteral("12"));
+    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("OK"), {}};
+    clic_menu(p->bt_obtenir_exemples, QStringLiteral("Obtain the path of the results file"));
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_TRUE(alerte.questions[0].msg.contains("Result_12.txt"));
+    EXPECT_TRUE(alerte.questions[0].msg.endsWith("currently keyed client process number!"));
+    EXPECT_EQ(presse_papiers(), "before");
+    // A dismissed dialog copies nothing either.
+    alerte.a_venir << ui::alerte_factice::reponse{QString(), {}};
+    clic_menu(p->bt_obtenir_autres, QStringLiteral("Obtain the path of the input files subfolder"));
+    EXPECT_EQ(presse_papiers(), "before");
+    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("Transfer to the clipboard"), {}};
+    clic_menu(p->bt_obtenir_autres, QStringLiteral("Obtain the path of the input files subfolder"));
+    EXPECT_TRUE(presse_papiers().startsWith("Path of the instructions files subfolder"));
+    EXPECT_EQ(alerte.questions.last().msg, "The information has been transferred to the clipboard!");
+}
+
+TEST_F(ClientProgrammingPage, TestRunPublishesTheResultAndLeavesTheFile)
+{
+    const QString f = temp.filePath(QStringLiteral("documents/essai.txt"));
+    ecrit(f, serveur::compose_instructions({plateforme::encodage::utf8, false}, QStringLiteral("\n"),
+                                           QStringLiteral("7"), serveur::serveur_parametre_transcription(),
+                                           {QStringLiteral("978014300723")}));
+    fichiers.reponses << f;
+    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("Open this folder"), {}};
+    clic_menu(p->bt_obtenir_autres, QStringLiteral("Test an instructions file"));
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_EQ(alerte.questions[0].titre, "Quorvane Server");
+    EXPECT_TRUE(alerte.questions[0].msg.contains("\"Result_7.txt\" is now available")) << alerte.questions[0].msg.toStdString();
+    EXPECT_TRUE(existe(f));
+    ASSERT_EQ(app.dossiers.size(), 1);
+    EXPECT_TRUE(existe(app.dossiers[0] + "/Result_7.txt"));
+
+    const QString g = temp.filePath(QStringLiteral("documents/pas_instructions.txt"));
+    ecrit(g, "hello, this is no instructions file");
+    fichiers.reponses << g;
+    clic_menu(p->bt_obtenir_autres, QStringLiteral("Test an instructions file"));
+    ASSERT_EQ(alerte.questions.size(), 2);
+    EXPECT_EQ(alerte.questions[1].titre, "Quorvane Server\nFile in error");
+}
+
+TEST_F(ClientProgrammingPage, DocumentationMenuOpensEachAnchor)
+{
+    clic_menu(p->bt_programmer, QStringLiteral("Results"));
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_TRUE(urls[0].endsWith("utiliser/serveur.html?lg=en#resultats")) << urls[0].toStdString();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0].size(), 17);
+    clic_menu(p->bt_programmer, QString());
+    EXPECT_EQ(urls.size(), 1);
+    emit p->lien_serveur_documentation->Action();
+    EXPECT_TRUE(urls.last().endsWith("#sommaire"));
+}
+
+TEST_F(ClientProgrammingPage, ProcessNumberFieldKeepsOneToNineDigits)
+{
+    p->tf_numero_client->selectAll();
+    QTest::keyClicks(p->tf_numero_client, QStringLiteral("0"));
+    EXPECT_EQ(p->tf_numero_client->text(), "1");
+    p->tf_numero_client->selectAll();
+    QTest::keyClicks(p->tf_numero_client, QStringLiteral("123456789"));
+    EXPECT_EQ(p->tf_numero_client->text(), "123456789");
+    QTest::keyClicks(p->tf_numero_client, QStringLiteral("0"));
+    EXPECT_EQ(p->tf_numero_client->text(), "123456789");
+}
+
+TEST_F(ClientProgrammingPage, SelfLearningHasEighteenSteps)
+{
+    const QList<QWidget*> c = p->controles_formation();
+    ASSERT_EQ(c.size(), 19);
+    EXPECT_EQ(c[1], static_cast<QWidget*>(p->gb_obtention));
+    EXPECT_EQ(c[18], static_cast<QWidget*>(p->bt_aide));
+    QStringList avec_lien;
+    for (qsizetype i = 1; i < p->tableau_urls_savoir_plus().size(); ++i)
+        if (!p->tableau_urls_savoir_plus()[i].isEmpty())
+            avec_lien << QString::number(i);
+    EXPECT_EQ(avec_lien, QStringList({"6", "11", "14", "15", "16"}));
+}

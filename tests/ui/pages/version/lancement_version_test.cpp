@@ -1,0 +1,157 @@
+// The all-functions launch with the real version page: the launch goes on from the update
+// check's answer, asked of a local server.
+#include "quorvane/core/preferences.h"
+#include "quorvane/server/hote.h"
+#include "quorvane/ui/pages/version/csp_version.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/window/lancement.h"
+#include "quorvane/ui/window/menu_w_main.h"
+#include "quorvane/ui/window/pages.h"
+#include "quorvane/ui/window/w_main.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace versions {
+void inscrit_page();
+}
+
+namespace {
+
+// Answers every request with the body and status given.
+class site_local : public QObject {
+public:
+    QByteArray corps;
+    int statut = 200;
+    int demandes = 0;
+    QTcpServer tcp;
+    site_local()
+    {
+        tcp.listen(QHostAddress::LocalHost);
+        connect(&tcp, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = tcp.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    s->readAll();
+                    ++demandes;
+                    s->write("HTTP/1.1 " + QByteArray::number(statut) + " X\r\nContent-Length: "
+                             + QByteArray::number(corps.size()) + "\r\nConnection: close\r\n\r\n" + corps);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+};
+
+class LaunchWithTheVersionPage : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    serveur::hote hote;
+    ui::alerte_factice alerte;
+    site_local site;
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        for (const char* d : {"donnees", "documents", "partage"})
+            QDir().mkpath(tmp.path() + u'/' + QLatin1String(d));
+        ::setenv("QUORVANE_APPDATA_DIR", QFile::encodeName(tmp.path() + "/donnees").constData(), 1);
+        ::setenv("QUORVANE_DOCUMENTS_DIR", QFile::encodeName(tmp.path() + "/documents").constData(), 1);
+        ::setenv("QUORVANE_SHARED_DIR", QFile::encodeName(tmp.path() + "/partage").constData(), 1);
+        serveur::installe_hote(&hote);
+        ui::installe_dialogue(&alerte);
+        preferences::installe_participants(nullptr);
+        preferences::nouveau_dictionnaire();
+        ui::voisins_fenetre() = {};
+        ui::voisins_du_lancement() = {};
+        ui::voisins_du_lancement().alt_et_control = [] { return false; };
+        ui::oublie_pages_inscrites();
+        versions::inscrit_page();
+        ui::csp_version::installe_url([this] {
+            return QUrl(QStringLiteral("http://127.0.0.1:%1/serveur/version.html").arg(site.tcp.serverPort()));
+        });
+    }
+    void TearDown() override
+    {
+        ui::lancement_termine_toutes_fonctions();
+        ui::w_main::detruit();
+        ui::oublie_pages_inscrites();
+        ui::csp_version::installe_url({});
+        ui::voisins_fenetre() = {};
+        ui::voisins_du_lancement() = {};
+        preferences::installe_participants(nullptr);
+        ui::installe_dialogue(nullptr);
+        serveur::installe_hote(nullptr);
+        for (const char* v : {"QUORVANE_APPDATA_DIR", "QUORVANE_DOCUMENTS_DIR", "QUORVANE_SHARED_DIR"})
+            ::unsetenv(v);
+    }
+    void ecrit_preferences(const QByteArray& corps)
+    {
+        QDir().mkpath(tmp.path() + "/donnees/Quorvane");
+        QFile f(tmp.path() + "/donnees/Quorvane/Quorvane_6_0.prefs");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>" + corps + "</quorvane>");
+    }
+    void lance_et_attend()
+    {
+        ui::lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
+        EXPECT_TRUE(ui::lancement_en_attente());
+        ASSERT_TRUE(QTest::qWaitFor([] { return !ui::lancement_en_attente(); }, 20000));
+        EXPECT_EQ(hote.stade_lancement(), 4);
+    }
+};
+
+const QString avertissement = QStringLiteral("Take care, this software is not runnig in its last version!\r\rFor more "
+                                             "information, go to the \"Version\" panel!");
+
+TEST_F(LaunchWithTheVersionPage, NewerVersionIsAnnouncedOnTheWelcomePage)
+{
+    site.corps = "version = 99.0";
+    lance_et_attend();
+    EXPECT_EQ(site.demandes, 1);
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_EQ(alerte.questions[0].msg, avertissement);
+    ui::w_main& w = ui::w_main::instance();
+    EXPECT_EQ(w.contenu_courant, ui::page_accueil);
+    EXPECT_EQ(w.contenu_onglet_precedent, ui::page_version);
+    // The page shows what the launch obtained, without asking again.
+    w.montrer(ui::page_version, 1);
+    auto* page = dynamic_cast<ui::csp_version*>(w.page(ui::page_version));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->tf_version_disponible()->text(), QStringLiteral("99.0"));
+    EXPECT_EQ(site.demandes, 1);
+}
+
+TEST_F(LaunchWithTheVersionPage, NewerVersionOpensTheVersionPageInsteadOfTheLastTab)
+{
+    site.corps = "version = 99.0";
+    ecrit_preferences("<main_contenu>3</main_contenu><onglets_contenu>0,3</onglets_contenu>");
+    ui::voisins_du_lancement().ne_pas_afficher_au_demarrage = [] { return true; };
+    lance_et_attend();
+    EXPECT_TRUE(alerte.questions.isEmpty());
+    EXPECT_EQ(ui::w_main::instance().contenu_courant, ui::page_version);
+}
+
+TEST_F(LaunchWithTheVersionPage, UnusableAnswerEndsTheLaunchQuietly)
+{
+    for (int statut : {200, 500}) {
+        SCOPED_TRACE(statut);
+        TearDown();
+        SetUp();
+        site.statut = statut;
+        site.corps = statut == 200 ? "no version here" : "version = 99.0";
+        lance_et_attend();
+        EXPECT_TRUE(alerte.questions.isEmpty());
+        EXPECT_EQ(ui::w_main::instance().contenu_courant, ui::page_accueil);
+        EXPECT_EQ(ui::w_main::instance().contenu_onglet_precedent, 0);
+    }
+}
+
+} // namespace

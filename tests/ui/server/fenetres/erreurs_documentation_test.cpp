@@ -1,0 +1,321 @@
+// The error-list window and the server documentation window, offscreen.
+#include "support_fenetres.h"
+
+#include "quorvane/ui/server/fenetres/w_serveur_documentation.h"
+#include "quorvane/ui/server/fenetres/w_serveur_erreurs_liste.h"
+#include "quorvane/ui/widgets/champs.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/w_formation.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace ui_serveur;
+using test_ui_serveur::FenetresTest;
+
+namespace {
+
+class ErrorList : public FenetresTest {
+protected:
+    void TearDown() override
+    {
+        w_serveur_erreurs_liste::detruit();
+        FenetresTest::TearDown();
+    }
+    // Records as the server leaves them in the deposit.
+    void depose(int n, const char* tag)
+    {
+        serveur::serveur_rapport_type = 2;
+        for (int k = 1; k <= n; ++k)
+            serveur::serveur_erreur_contextualise_enregistre_si_necessaire(
+                QStringLiteral("%1 record %2").arg(QLatin1String(tag)).arg(k));
+        serveur::serveur_rapport_type = 0;
+    }
+    int entetes(w_serveur_erreurs_liste& w)
+    {
+        int n = 0;
+        for (int i = 0; i < w.modele().rowCount(); ++i)
+            n += w.modele().index(i).data(modele_erreurs::role_entete).toBool();
+        return n;
+    }
+};
+
+class Documentation : public FenetresTest {
+protected:
+    void SetUp() override
+    {
+        FenetresTest::SetUp();
+        w_serveur_documentation::position_souris = [] { return QPoint(500, 300); };
+        w_serveur_documentation::maj_w_formation = [this](int64_t n) { pas << n; };
+        ui::hote().contenu_courant = [this] { return courant; };
+    }
+    void TearDown() override
+    {
+        w_serveur_documentation::detruit();
+        w_serveur_documentation::position_souris = {};
+        w_serveur_documentation::maj_w_formation = {};
+        ui::hote().contenu_courant = {};
+        if (ui::w_formation::existe())
+            ui::w_formation::instance().hide();
+        FenetresTest::TearDown();
+    }
+    QList<int64_t> pas;
+    int64_t courant = 2;
+};
+
+} // namespace
+
+// ---- Error-list window --------------------------------------------------------------------------
+
+TEST_F(ErrorList, TimedDisplayCountsEightSecondsThenHides)
+{
+    depose(2, "first");
+    w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
+    w.montrer(0);
+    EXPECT_TRUE(w.isVisible());
+    // The deposit's records are in the list before the window is on screen.
+    EXPECT_EQ(entetes(w), 2);
+    EXPECT_TRUE(w.pb_jauge->isVisible());
+    EXPECT_TRUE(w.bt_arreter_tempo->isVisible());
+    EXPECT_FALSE(w.bt_fermer->isVisible());
+    EXPECT_FALSE(w.tf_nb_non_purge->isVisible());
+    EXPECT_TRUE(w.timer_maj->isActive());
+    for (int i = 1; i < 8; ++i) {
+        w.tick();
+        EXPECT_EQ(w.pb_jauge->value(), i * 1250) << i;
+    }
+    // New records arrive with the ticks.
+    depose(1, "late");
+    w.tick();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.timer_maj->isActive());
+    EXPECT_EQ(entetes(w), 3);
+}
+
+TEST_F(ErrorList, NewTimedRecordRestartsTheCountdownAndStopTheTempoMakesItPermanent)
+{
+    w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
+    w.montrer(0);
+    w.tick();
+    w.tick();
+    w.montrer(0);
+    EXPECT_EQ(w.pb_jauge->value(), 0);
+    QTest::keyClick(&w, Qt::Key_Return); // "Stop the tempo" is the default button
+    EXPECT_FALSE(w.pb_jauge->isVisible());
+    EXPECT_TRUE(w.bt_fermer->isVisible());
+    EXPECT_TRUE(w.bt_vider->isVisible());
+    for (int i = 0; i < 10; ++i)
+        w.tick();
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(&w, Qt::Key_Return); // now "Close"
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ErrorList, BlockedDisplayFlashesUntilUnlocked)
+{
+    for (const int64_t rapport : {1, 3}) {
+        SCOPED_TRACE(rapport);
+        serveur::serveur_rapport_type = rapport;
+        w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
+        w.montrer(0);
+        serveur::serveur_en_erreur_bloquante = true;
+        w.tick();
+        EXPECT_TRUE(w.bt_debloquer->isVisible());
+        EXPECT_FALSE(w.pb_jauge->isVisible());
+        const bool notice = w.label_bloque->isVisible();
+        const QString legende = w.bt_debloquer->text();
+        w.tick();
+        EXPECT_NE(w.label_bloque->isVisible(), notice);
+        EXPECT_NE(w.bt_debloquer->text(), legende);
+        EXPECT_LT(w.lb_erreurs->geometry().bottom(), w.bt_debloquer->y());
+        for (int i = 0; i < 10; ++i)
+            w.tick();
+        EXPECT_TRUE(w.isVisible()); // the countdown does not run while blocked
+        w.bt_debloquer->click();
+        EXPECT_FALSE(serveur::serveur_en_erreur_bloquante.load());
+        EXPECT_FALSE(w.bt_debloquer->isVisible());
+        EXPECT_EQ(w.isVisible(), rapport != 3);
+        EXPECT_FALSE(w.bt_fermer->isHidden());
+        w.cacher();
+        w_serveur_erreurs_liste::detruit();
+    }
+}
+
+TEST_F(ErrorList, FirstShowingGoesThirtyPointsOverTheWindowOnDisplay)
+{
+    QWidget affichee;
+    affichee.setGeometry(200, 150, 640, 430);
+    affichee.show();
+    ui::definit_fenetre_affichee(&affichee);
+    w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
+    w.montrer(1);
+    EXPECT_EQ(w.pos(), QPoint(230, 180));
+    w.bt_fermer->click();
+    w.move(10, 20);
+    w.montrer(1);
+    EXPECT_EQ(w.pos(), QPoint(10, 20));
+}
+
+TEST_F(ErrorList, RecordsKeptFieldIsSavedAndClearEmptiesTheHistory)
+{
+    depose(3, "kept");
+    w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
+    w.montrer(1);
+    EXPECT_EQ(w.tf_nb_non_purge->text(), "5");
+    w.tf_nb_non_purge->selectAll();
+    QTest::keyClicks(w.tf_nb_non_purge, QStringLiteral("12"));
+    EXPECT_EQ(serveur::serveur_nb_erreurs_gardees.load(), 12);
+    EXPECT_EQ(champ(16), 12);
+    QTest::keyClicks(w.tf_nb_non_purge, QStringLiteral("3")); // a third digit is refused
+    EXPECT_EQ(w.tf_nb_non_purge->text(), "12");
+    EXPECT_EQ(serveur::serveur_nb_erreurs_gardees.load(), 12);
+
+    EXPECT_TRUE(existe(memo()));
+    w.bt_vider->click();
+    EXPECT_EQ(w.modele().rowCount(), 0);
+    EXPECT_FALSE(existe(memo()));
+    EXPECT_FALSE(w.label_avis->isVisible());
+}
+
+TEST_F(ErrorList, QuitPurgesTheMemoDownToTheRecordsKept)
+{
+    serveur::serveur_nb_erreurs_gardees = 2;
+    depose(5, "old");
+    w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
+    w.montrer(1);
+    w.cacher();
+    depose(1, "new"); // still in the deposit when the application quits
+    w.fermeture_application();
+    EXPECT_TRUE(serveur::serveur_arret_scan_demande.load());
+    const QByteArray m = lit(memo());
+    EXPECT_EQ(m.count("\n@"), 1) << m.toStdString(); // two records, the first at the start
+    EXPECT_TRUE(m.startsWith('@'));
+    EXPECT_TRUE(m.contains("old record 5"));
+    EXPECT_TRUE(m.contains("new record 1"));
+    EXPECT_FALSE(existe(depot()));
+    // The system's close command is refused until then; afterwards the window may close.
+    EXPECT_TRUE(w.fermeture_permise);
+}
+
+TEST_F(ErrorList, CloseCommandIsRefusedWhileRunning)
+{
+    w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
+    w.montrer(1);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(ErrorList, CloseQuitsARelaunchShownForItsReport)
+{
+    app.definit_lancement_reel(8);
+    w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
+    w.montrer(1);
+    w.bt_fermer->click();
+    EXPECT_EQ(app.quitte, 1);
+    w.montrer(0);
+    for (int i = 0; i < 8; ++i)
+        w.tick();
+    EXPECT_EQ(app.quitte, 2);
+}
+
+// ---- Server documentation window ---------------------------------------------------------------
+
+TEST_F(Documentation, FirstLinkOpensPageOneUnderThePointer)
+{
+    w_serveur_documentation& w = w_serveur_documentation::instance();
+    EXPECT_EQ(w.windowTitle(), "Documentation - Quorvane Server");
+    EXPECT_FALSE(w.isVisible());
+    w.montre(1, QStringLiteral("lien"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.label_titre->text(), "A server? What is the goal?");
+    EXPECT_FALSE(w.bt_moins->isEnabled());
+    EXPECT_TRUE(w.bt_plus->isEnabled());
+    EXPECT_EQ(w.pos(), QPoint(500 - w.width() / 2, 310));
+    EXPECT_EQ(pas, QList<int64_t>({1}));
+    EXPECT_TRUE(w.ta_texte->toPlainText().endsWith("are designated below as \"client software\"."));
+}
+
+TEST_F(Documentation, ArrowsPageThroughAndPageFourTellsTheSettingsPageNothing)
+{
+    w_serveur_documentation& w = w_serveur_documentation::instance();
+    w.montre(3, QStringLiteral("lien"));
+    emit w.bt_plus->Action();
+    EXPECT_EQ(w.numero_courant, 4);
+    EXPECT_EQ(w.label_titre->text(), "Online documention");
+    EXPECT_FALSE(w.bt_plus->isEnabled());
+    EXPECT_EQ(pas, QList<int64_t>({3}));
+    emit w.lien_serveur_documentation->Action();
+    emit w.bt_moins->Action();
+    emit w.bt_moins->Action();
+    EXPECT_EQ(w.label_titre->text(), "How does this server work?");
+    emit w.lien_serveur_documentation->Action();
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_TRUE(urls[0].endsWith("utiliser/serveur.html?lg=en#sommaire")) << urls[0].toStdString();
+    EXPECT_TRUE(urls[1].endsWith("utiliser/serveur.html?lg=en#principes")) << urls[1].toStdString();
+    // A number outside 1 to 4 changes neither the title nor the settings page's step.
+    w.montre(7, QStringLiteral("bouton"));
+    EXPECT_EQ(w.label_titre->text(), "How does this server work?");
+    EXPECT_EQ(pas, QList<int64_t>({3, 3, 2}));
+}
+
+TEST_F(Documentation, ClosingHidesAndTheNextLinkShowsItWhereItWas)
+{
+    w_serveur_documentation& w = w_serveur_documentation::instance();
+    w.montre(1, QStringLiteral("lien"));
+    w.move(40, 60);
+    w.resize(400, 300);
+    EXPECT_TRUE(w.close() == false || !w.isVisible());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w_serveur_documentation::existe());
+    w.montre(2, QStringLiteral("lien"));
+    EXPECT_EQ(w.pos(), QPoint(40, 60));
+    EXPECT_EQ(w.size(), QSize(400, 300));
+    // A link while the window is on screen makes it blink in place.
+    w.montre(3, QStringLiteral("lien"));
+    EXPECT_FALSE(w.isVisible());
+    QTRY_VERIFY(w.isVisible());
+    EXPECT_EQ(w.pos(), QPoint(40, 60));
+}
+
+TEST_F(Documentation, PageThreeOnTheSettingsPageOpensTheSelfLearningWindow)
+{
+    courant = 6;
+    int plus = 0;
+    ui::hote().maj_formation = [&](const QString& s) { plus += s == QLatin1String("+"); };
+    w_serveur_documentation& w = w_serveur_documentation::instance();
+    w.montre(3, QStringLiteral("lien"));
+    EXPECT_TRUE(w.ta_texte->toPlainText().endsWith("\n\n" + w_serveur_documentation::phrase_formation()));
+    EXPECT_TRUE(ui::w_formation::instance().isVisible());
+    EXPECT_EQ(plus, 3);
+    // Already in self-learning mode: text 3 alone.
+    w.montre(3, QStringLiteral("bouton"));
+    EXPECT_FALSE(w.ta_texte->toPlainText().contains(w_serveur_documentation::phrase_formation()));
+    ui::w_formation::instance().hide();
+    // Another page on display: text 3 alone, no self-learning window.
+    courant = 2;
+    w.montre(3, QStringLiteral("bouton"));
+    EXPECT_FALSE(w.ta_texte->toPlainText().contains(w_serveur_documentation::phrase_formation()));
+    EXPECT_FALSE(ui::w_formation::instance().isVisible());
+    ui::hote().maj_formation = {};
+}
+
+TEST_F(Documentation, ContextMenuCopiesTheSelection)
+{
+    w_serveur_documentation& w = w_serveur_documentation::instance();
+    w.montre(4, QStringLiteral("lien"));
+    EXPECT_FALSE(w.menu_contextuel()[0].active);
+    w.action_menu_contextuel(QStringLiteral("Select &All"));
+    EXPECT_TRUE(w.menu_contextuel()[0].active);
+    w.action_menu_contextuel(QStringLiteral("&Copy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), w_serveur_documentation::pages()[3].texte);
+}

@@ -1,0 +1,62 @@
+// The create-one page after a transcription, for EAN-13, Code 128, ITF-14 and GS1-128 (in its
+// own fonts and in the Code 128 fonts), and with an entry error.
+#include "captures.h"
+#include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/champs.h"
+
+#include <QComboBox>
+
+namespace captures {
+
+void creer_un(ecrivain& e)
+{
+    const int64_t avant = transcription_partage::numero_codage_appli.load();
+    ui::alerte_factice muet;
+    ui::installe_dialogue(&muet);
+    objectif_options::etat_options options;
+    transcription_partage::definit_source_saisies(
+        [&options] { return objectif_options::saisies_pour(transcription_partage::numero_codage_appli.load(), options); });
+    {
+        csp_creer_un page;
+        page.voisins.options = [&options] { return options; };
+        page.voisins.mention_objectif = [] {
+            const int64_t c = transcription_partage::numero_codage_appli.load();
+            const int64_t l = objectif_codage::ligne_du_numero(c);
+            const QString nom = l >= 0 ? objectif_codage::catalogue()[static_cast<size_t>(l)].nom : QString();
+            return objectif_options::construit_mentions(c, nom, {}, QStringLiteral("\n")).saisi;
+        };
+        page.ouvre();
+        page.maj_depuis(QStringLiteral("init"));
+        struct cas {
+            int64_t codage;
+            int ligne_ean128;
+            const char* donnee;
+            const char* etat;
+        };
+        const cas table[] = {
+            {1, 0, "590123412345", "ean_13"},
+            {8, 0, "Quorvane-128", "code_128"},
+            {13, 0, "1234567890123", "itf_14"},
+            {12, 0, "(01)03453120000011", "gs1_128"},
+            {12, 1, "(01)03453120000011", "gs1_128_c128"},
+            {1, 0, "5901234A2345", "ean_13_erreur"},
+        };
+        for (const cas& c : table) {
+            transcription_partage::numero_codage_appli = c.codage;
+            page.maj_depuis(QStringLiteral("codage"));
+            if (page.popup_ean128->currentIndex() != c.ligne_ean128)
+                page.popup_ean128->setCurrentIndex(c.ligne_ean128);
+            page.set_tf_entree_text(QString::fromLatin1(c.donnee));
+            page.transcrire(false);
+            e.ecrit(&page, QStringLiteral("creer_un"), QString::fromLatin1(c.etat));
+        }
+    }
+    transcription_partage::definit_source_saisies({});
+    ui::installe_dialogue(nullptr);
+    transcription_partage::numero_codage_appli = avant;
+}
+
+} // namespace captures

@@ -1,0 +1,49 @@
+#pragma once
+// The output windows' shared state (main thread only), read by the canvas, the panel and the
+// module functions.
+#include "quorvane/ui/output/dessin_code_barres.h"
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+namespace w_sorties_fonctions {
+
+enum class operation_police { aucune, installation, desinstallation };
+
+struct etat_sortie {
+    // Module values of the windows.
+    bool flottant_global = false;
+    bool is_visible = false;
+    bool positionnees = false;
+    int64_t onglet_courant = 0;
+    dessin_code_barres::enum_type_dessin_sortie type_dessin = dessin_code_barres::vide;
+    // What the last redraw drew.
+    QString chaine;
+    QFont police;
+    int64_t sortie_hauteur = 0;
+    int64_t sortie_largeur = 0;
+    int64_t sortie_nb_lignes = 0;
+    QImage dessin_a_draguer;
+    QString type_contenu;
+    // The windows' controls are enabled (false while a font is installed).
+    bool interface_active = true;
+    // Selection, and a count of its changes (a flash re-selects only when it did not move).
+    bool cb_selectionne = false;
+    uint64_t generation_selection = 0;
+    // A font installation or uninstallation started from the output windows, not ended yet.
+    operation_police operation = operation_police::aucune;
+    QString police_operation;
+    int64_t lieu_operation = 0;
+};
+etat_sortie& etat();
+
+// Sets the selection flag (counting the change).
+void definit_selection(bool b);
+// Ends a font operation started from the windows: releases every lock, reports a failure.
+void termine_operation_police();
+// The font's name is among the active fonts now.
+bool police_active(const QString& nom);
+
+} // namespace w_sorties_fonctions

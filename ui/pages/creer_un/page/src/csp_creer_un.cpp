@@ -1,0 +1,1175 @@
+#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/globales_generiques.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/core/widgets/accesseurs.h"
+#include "quorvane/core/widgets/interface.h"
+#include "quorvane/fonts/polices.h"
+#include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/output/dessin_code_barres.h"
+#include "quorvane/ui/pages/creer_un/affichage_tailles.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
+#include "quorvane/ui/pages/objectif_options/w_details.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/champs.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/resolution.h"
+#include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/lancement.h"
+#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/w_main.h"
+#include "quorvane/ui/window/w_post_it.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace creer_un;
+
+namespace {
+
+const QString graphique = QStringLiteral("graphic or publishing");
+
+QFont police(int px = 13, bool gras = true, bool italique = false)
+{
+    return bibliotheque::police_ui(QString::fromLatin1(bibliotheque::famille_controles), px, gras, italique);
+}
+
+int64_t codage_courant() { return transcription_partage::numero_codage_appli.load(); }
+
+csp_creer_un* page_faite = nullptr;
+
+// The real font module.
+class polices_module : public service_polices {
+public:
+    QStringList actives() const override { return polices_fonctions::module().t_noms_polices_actives; }
+    void maj_actives() override { polices_fonctions::maj_t_polices_actives(); }
+    void installe(const QString& nom, int64_t lieu, int64_t depuis) override
+    {
+        polices_fonctions::installe_police(nom, static_cast<polices_fonctions::enum_polices_statut>(lieu),
+                                           static_cast<polices_fonctions::enum_polices_depuis>(depuis));
+    }
+    void desinstalle(const QString& nom, int64_t depuis) override
+    {
+        polices_fonctions::desinstalle_police(nom, static_cast<polices_fonctions::enum_polices_depuis>(depuis));
+    }
+    bool en_cours() const override { return polices_fonctions::module().timer_polices_mac != nullptr; }
+};
+
+// Up and down arrows in one control.
+QWidget* fleches(QWidget* parent, QToolButton*& haut, QToolButton*& bas)
+{
+    auto* w = new QWidget(parent);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    haut = new QToolButton(w);
+    bas = new QToolButton(w);
+    for (QToolButton* b : {haut, bas}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRepeat(true);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid #9A9A9A; background: #F4F4F4; padding: 0; }"
+                                        "QToolButton:pressed { background: #D0D0D0; }"));
+        l->addWidget(b);
+    }
+    haut->setArrowType(Qt::UpArrow);
+    bas->setArrowType(Qt::DownArrow);
+    return w;
+}
+
+} // namespace
+
+namespace creer_un {
+
+service_polices& polices_reelles()
+{
+    static polices_module m;
+    return m;
+}
+
+csp_creer_un* page_creer_un() { return page_faite; }
+
+} // namespace creer_un
+
+// ================================================================ construction and layout
+
+csp_creer_un::csp_creer_un(QWidget* parent, service_polices* polices)
+    : ui::classe_page(parent), polices_(polices ? *polices : polices_reelles()), moteur_(etat_, *this)
+{
+    setObjectName(QStringLiteral("csp_creer_un"));
+    resize(640, 400);
+    setFont(police(13, false));
+    cree_controles();
+    synchronise_etat();
+}
+
+csp_creer_un::~csp_creer_un()
+{
+    if (page_faite == this)
+        page_faite = nullptr;
+}
+
+void csp_creer_un::cree_controles()
+{
+    auto label = [this](QWidget* parent, const QString& t, int x, int y, int w, int h, Qt::Alignment a = Qt::AlignLeft) {
+        auto* l = new QLabel(t, parent);
+        l->setFont(police());
+        l->setGeometry(x, y, w, h);
+        l->setAlignment(a | Qt::AlignVCenter);
+        return l;
+    };
+    auto champ_lecture = [](QWidget* parent, int x, int y, int w) {
+        auto* c = new QLineEdit(parent);
+        c->setReadOnly(true);
+        c->setFont(police(13, false));
+        c->setGeometry(x, y, w, 22);
+        c->setStyleSheet(QStringLiteral("QLineEdit { background: #E5E5E5; }"));
+        return c;
+    };
+    auto popup = [](QWidget* parent, int x, int y, int w) {
+        auto* p = new QComboBox(parent);
+        p->setFont(police());
+        p->setGeometry(x, y, w, 20);
+        return p;
+    };
+    const int gx = 12, gy = 220;   // page coordinates of the group box
+
+    gb_police_corps = new QGroupBox(QStringLiteral("Font and size"), this);
+    gb_police_corps->setFont(police());
+    gb_police_corps->setGeometry(gx, gy, 530, 112);
+    QWidget* g = gb_police_corps;
+    popup_legende = popup(g, 92 - gx, 246 - gy, 396);
+    popup_legende->setObjectName(QStringLiteral("popup_legende"));
+    bt_hauteur = fleches(g, bt_hauteur_haut, bt_hauteur_bas);
+    bt_hauteur->setGeometry(92 - gx, 273 - gy, 15, 22);
+    tf_police = champ_lecture(g, 160 - gx, 273 - gy, 116);
+    tf_facteur = champ_lecture(g, 422 - gx, 273 - gy, 52);
+    bt_grandeur = fleches(g, bt_grandeur_haut, bt_grandeur_bas);
+    bt_grandeur->setGeometry(93 - gx, 300 - gy, 14, 22);
+    tf_corps = champ_lecture(g, 160 - gx, 300 - gy, 77);
+    tf_largeur_x = champ_lecture(g, 422 - gx, 300 - gy, 43);
+    popup_unite_largeur_x = popup(g, 467 - gx, 299 - gy, 64);
+    popup_unite_largeur_x->setObjectName(QStringLiteral("popup_unite_largeur_x"));
+    popup_unite_largeur_x->addItems({QStringLiteral("mm"), QStringLiteral("mil")});
+    label_hauteur = label(g, QStringLiteral("Height"), 28 - gx, 273 - gy, 60, 20, Qt::AlignRight);
+    label_grandeur = label(g, QStringLiteral("Size"), 16 - gx, 300 - gy, 73, 20, Qt::AlignRight);
+    label_facteur = label(g, QStringLiteral("Magnification"), 310 - gx, 273 - gy, 107, 20, Qt::AlignRight);
+    label_pourcent = label(g, QStringLiteral("%"), 477 - gx, 273 - gy, 13, 20);
+    label_largeur_x = label(g, QStringLiteral("\"X\" width"), 311 - gx, 300 - gy, 107, 20, Qt::AlignRight);
+    label_police = label(g, QStringLiteral("Font"), 110 - gx, 273 - gy, 45, 20, Qt::AlignRight);
+    label_corps = label(g, QStringLiteral("Size"), 111 - gx, 300 - gy, 45, 20, Qt::AlignRight);
+    label_legende = label(g, QStringLiteral("Caption"), 19 - gx, 245 - gy, 68, 20, Qt::AlignRight);
+    label_sc = label(g, QString(), 494 - gx, 273 - gy, 37, 20);
+
+    label_entree = label(this, QStringLiteral("Data to code"), 13, 117, 132, 16);
+    memo_label_entree_hauteur = label_entree->y();
+    popup_logiciel = popup(this, 173, 192, 157);
+    popup_logiciel->setObjectName(QStringLiteral("popup_logiciel"));
+    popup_resolution = new ui::popup_resolution(this);
+    popup_resolution->setObjectName(QStringLiteral("popup_resolution"));
+    popup_resolution->setFont(police());
+    popup_resolution->setGeometry(509, 192, 87, 20);
+    cb_details = new QCheckBox(QStringLiteral("Details"), this);
+    cb_details->setFont(police());
+    // A one-line caption: 22 points high, centred where it was laid out (Top 254, Height 20).
+    cb_details->setGeometry(550, 254 + (20 - 22) / 2, 71, 22);
+    lien_couleur = new ui::label_lien(this);
+    lien_couleur->setText(QStringLiteral("Colors"));
+    lien_couleur->setGeometry(553, 286, 59, 20);
+    bt_coder = new QPushButton(QStringLiteral("Code"), this);
+    bt_coder->setFont(police());
+    bt_coder->setGeometry(544, 360, 86, 20);
+    bt_coder->setDefault(true);
+    bt_coder->setAutoDefault(true);
+    bt_enregistrer_restaurer = new QPushButton(QStringLiteral("Save or restore"), this);
+    bt_enregistrer_restaurer->setFont(police());
+    bt_enregistrer_restaurer->setGeometry(109, 360, 199, 22);
+    bt_enregistrer_restaurer->setAutoDefault(false);
+    bt_aide = new QPushButton(QStringLiteral("Help"), this);
+    bt_aide->setFont(police());
+    bt_aide->setGeometry(20, 360, 77, 22);
+    bt_aide->setAutoDefault(false);
+    label_titre = label(this, QStringLiteral("Create one barcode"), 12, 0, 621, 34);
+    label_titre->setFont(police(24));
+    label_objectif = label(this, QString(), 12, 38, 452, 69);
+    label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_objectif->setWordWrap(true);
+    label_prescriptions = label(this, QString(), 20, 335, 614, 16);
+    label_prescriptions->setFont(police(12, true, true));
+    for (QLabel* l : {label_titre, label_objectif, label_prescriptions}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(0x8C, 0x07, 0x36));
+        l->setPalette(p);
+    }
+    label_logiciel = label(this, QStringLiteral("Printing software"), 12, 192, 144, 20, Qt::AlignRight);
+    label_resolution = label(this, QStringLiteral("Printing resolution"), 333, 192, 171, 20, Qt::AlignRight);
+    label_ppp = label(this, QStringLiteral("dpi"), 601, 192, 30, 20);
+    tf_entree_mono = new ui::textfield_saisie(this);
+    tf_entree_mono->setObjectName(QStringLiteral("tf_entree_mono"));
+    tf_entree_mono->setFont(police(13, false));
+    tf_entree_mono->setGeometry(12, 138, 614, 22);
+    tf_entree_mono->hide();
+    lien_objectif_options = new ui::label_lien(this);
+    lien_objectif_options->setText(QStringLiteral("Set the options"));
+    lien_objectif_options->setGeometry(490, 65, 135, 20);
+    lien_objectif_options->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lien_objectif_codage = new ui::label_lien(this);
+    lien_objectif_codage->setText(QStringLiteral("Set the coding"));
+    lien_objectif_codage->setGeometry(499, 40, 126, 20);
+    lien_objectif_codage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lien_caracteres_acceptables = new ui::label_post_it(this);
+    lien_caracteres_acceptables->setText(QStringLiteral("Allowed chars"));
+    lien_caracteres_acceptables->setGeometry(470, 90, 155, 20);
+    lien_caracteres_acceptables->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pw_police_w_main = new QProgressBar(this);
+    pw_police_w_main->setRange(0, 0);
+    pw_police_w_main->setTextVisible(false);
+    pw_police_w_main->setGeometry(93, 424, 16, 16);
+    pw_police_w_main->hide();
+    lien_apropos_police = new ui::label_post_it(this);
+    lien_apropos_police->setText(QStringLiteral("About this font"));
+    // On the font name's row.
+    lien_apropos_police->setGeometry(285, 273, 170, 20);
+    lien_apropos_logiciel = new ui::label_post_it(this);
+    lien_apropos_logiciel->setText(QStringLiteral("?"));
+    lien_apropos_logiciel->setGeometry(158, 192, 12, 20);
+    lien_apropos_logiciel->setAlignment(Qt::AlignCenter);
+    ta_entree_multi = new ui::textarea_saisie(this);
+    ta_entree_multi->setObjectName(QStringLiteral("ta_entree_multi"));
+    ta_entree_multi->setFont(police(13, false));
+    ta_entree_multi->setGeometry(tf_entree_mono->x(), 131, 614, 44);
+    ta_entree_multi->setTabChangesFocus(false);
+    ta_entree_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ta_entree_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ta_entree_multi->hide();
+    popup_ean128 = popup(this, 230, 165, 400);
+    popup_ean128->setObjectName(QStringLiteral("popup_ean128"));
+    popup_ean128->hide();
+    label_ean128 = label(this, QStringLiteral("Ean128 barcodes size"), 9, 166, 216, 20, Qt::AlignRight);
+    label_ean128->hide();
+    label_largeur_x_hors_standard = new QLabel(QStringLiteral("\"X\" width\nout of standard"), gb_police_corps);
+    label_largeur_x_hors_standard->setFont(police());
+    label_largeur_x_hors_standard->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        QPalette p = label_largeur_x_hors_standard->palette();
+        p.setColor(QPalette::WindowText, QColor(0x8C, 0x07, 0x40));
+        label_largeur_x_hors_standard->setPalette(p);
+    }
+    // Centred on label_largeur_x, 3 points lower.
+    label_largeur_x_hors_standard->setGeometry(296 - gx, label_largeur_x->y() - (36 - 20) / 2 + 3, 122, 36);
+    label_largeur_x_hors_standard->hide();
+
+    // Opening of the pop-ups.
+    {
+        globales_generiques::changement_interne_garde garde;
+        popup_logiciel->addItems({QStringLiteral("word processing"), QStringLiteral("spreadsheet"), graphique});
+        popup_logiciel->setCurrentIndex(0);
+        popup_ean128->addItem(QStringLiteral("large, standardized (containers, pallets, boxes)"),
+                              QString::fromUtf16(tag_ligne_ean128));
+        popup_ean128->addItem(QStringLiteral("any (including paper documents)"), QString::fromUtf16(tag_ligne_c128));
+        popup_ean128->setCurrentIndex(0);
+        popup_resolution->addItems(ui::popup_resolution::lignes_initiales());
+        popup_resolution->setCurrentIndex(2);
+        popup_resolution->ouvrir();
+    }
+
+    // Tab order of the page.
+    setTabOrder(tf_entree_mono, popup_logiciel);
+    setTabOrder(popup_logiciel, popup_resolution);
+    setTabOrder(popup_resolution, popup_legende);
+    setTabOrder(popup_legende, popup_unite_largeur_x);
+    setTabOrder(popup_unite_largeur_x, cb_details);
+    setTabOrder(cb_details, bt_coder);
+    setTabOrder(bt_coder, bt_enregistrer_restaurer);
+    setTabOrder(bt_enregistrer_restaurer, bt_aide);
+
+    // Wiring.
+    connect(popup_legende, &QComboBox::currentIndexChanged, this, [this] { popup_legende_Change(); });
+    connect(bt_hauteur_bas, &QToolButton::clicked, this, [this] { change_hauteur(QStringLiteral("-")); });
+    connect(bt_hauteur_haut, &QToolButton::clicked, this, [this] { change_hauteur(QStringLiteral("+")); });
+    connect(bt_grandeur_bas, &QToolButton::clicked, this, [this] { maj_dimensionnement(QStringLiteral("-")); });
+    connect(bt_grandeur_haut, &QToolButton::clicked, this, [this] { maj_dimensionnement(QStringLiteral("+")); });
+    connect(tf_police, &QLineEdit::textChanged, this, [this] { tf_police_TextChange(); });
+    connect(popup_unite_largeur_x, &QComboBox::currentIndexChanged, this, [this] { popup_unite_largeur_x_Change(); });
+    connect(popup_logiciel, &QComboBox::currentIndexChanged, this, [this] { popup_logiciel_Change(); });
+    connect(popup_resolution, &ui::popup_resolution::Change, this, [this] { popup_resolution_Change(); });
+    connect(popup_resolution, &ui::popup_resolution::MouseDown, this, [this] {
+        if (voisins.deselectionne_sortie)
+            voisins.deselectionne_sortie();
+    });
+    connect(cb_details, &QCheckBox::clicked, this, [this] { cb_details_Action(); });
+    connect(lien_couleur, &ui::label_lien::Action, this,
+            [] { bibliotheque::lance_html_racine_site(QStringLiteral("utiliser/securisation.html#couleur")); });
+    connect(bt_coder, &QPushButton::clicked, this, [this] { bt_coder_Action(); });
+    connect(bt_enregistrer_restaurer, &QPushButton::pressed, this, [this] {
+        bt_enregistrer_restaurer->setDown(false);
+        ui::gere_bouton_enregistrer_restaurer(bt_enregistrer_restaurer);
+    });
+    connect(bt_aide, &QPushButton::pressed, this, [this] {
+        bt_aide->setDown(false);
+        ui::gere_bouton_aide(bt_aide, this);
+    });
+    connect(tf_entree_mono, &ui::textfield_saisie::TextChange, this, [this] { tf_entree_TextChange(); });
+    connect(tf_entree_mono, &ui::textfield_saisie::MouseDown, this, [this] { entree_MouseDown(); });
+    connect(ta_entree_multi, &ui::textarea_saisie::TextChange, this, [this] { tf_entree_TextChange(); });
+    ta_entree_multi->viewport()->installEventFilter(this);
+    tf_entree_mono->installEventFilter(this);
+    ta_entree_multi->installEventFilter(this);
+    connect(lien_objectif_options, &ui::label_lien::Action, this, [] { ui::hote_montrer(ui::page_objectif_options, 1); });
+    connect(lien_objectif_codage, &ui::label_lien::Action, this, [] { ui::hote_montrer(ui::page_objectif_codage, 1); });
+    connect(lien_caracteres_acceptables, &ui::label_lien::MouseDown, this, [] {
+        const int64_t c = codage_courant();
+        const int64_t l = objectif_codage::ligne_du_numero(c);
+        const auto& cat = objectif_codage::catalogue();
+        ui::csp_partage_un::montre_caracteres_acceptables(
+            l >= 0 && l < static_cast<int64_t>(cat.size()) ? cat[static_cast<size_t>(l)].contenu : QString(), c);
+    });
+    connect(lien_apropos_police, &ui::label_lien::MouseDown, this, [this] {
+        ui::csp_partage_un::donnees_police d;
+        d.tf_police = tf_police->text();
+        d.entete_nom_polices = etat_.entete_nom_polices;
+        d.corps_nominal = corps_nominal();
+        d.legendes_possibles = QStringList(legendes_possibles.begin(), legendes_possibles.end());
+        d.index_legende = popup_legende->currentIndex();
+        d.texte_legende = popup_legende->currentText();
+        const int64_t l = objectif_codage::ligne_du_numero(codage_courant());
+        if (l >= 0)
+            d.tf_codage = objectif_codage::catalogue()[static_cast<size_t>(l)].nom;
+        d.codage = codage_courant();
+        ui::csp_partage_un::post_it_police(d);
+    });
+    connect(lien_apropos_logiciel, &ui::label_lien::MouseDown, this,
+            [] { ui::w_post_it::instance().montre(texte_apropos_logiciel(), 0); });
+    connect(popup_ean128, &QComboBox::currentIndexChanged, this, [this] { popup_ean128_Change(); });
+}
+
+QString csp_creer_un::texte_apropos_logiciel()
+{
+    return QStringLiteral("The choice of the type of software has two consequences.\n\n"
+                          "Fractional sizes such as 27.35 are only offered to design or publishing softwares, the only "
+                          "ones likely to accept them. In professional print resolutions, such as 1270 or 2540 dots per "
+                          "inch, these fractional sizes will size the barcode much more finely than just whole sizes.\n\n"
+                          "The formats of the clipboard or drag-and-drop transfers are suitable:\n"
+                          "- word processing: transfer in text only format, plus RTF and HTML paragraph formats when the "
+                          "\"display by barcode font\" checkbox is checked;\n"
+                          "- spreadsheet: transfer in text only format, plus CSV (Comma Separated Value), RTF and HTML "
+                          "table formats when the \"display by barcode font\" checkbox is checked;\n"
+                          "- design or publishing software: transfer in text format only, regardless of the status of the "
+                          "\"display by barcode font\" checkbox.");
+}
+
+// ================================================================ neighbours
+
+objectif_options::etat_options csp_creer_un::options() const
+{
+    if (voisins.options)
+        return voisins.options();
+    if (ui::w_main::existe())
+        if (auto* p = dynamic_cast<csp_objectif_options_1D*>(ui::w_main::instance().page(ui::page_objectif_options)))
+            return p->etat();
+    return {};
+}
+
+QString csp_creer_un::tag_fins_ligne() const { return objectif_options::etiquette_fins_ligne(options()); }
+
+QString csp_creer_un::tag_ean128() const { return popup_ean128->currentData().toString(); }
+
+void csp_creer_un::synchronise_etat()
+{
+    etat_.codage = codage_courant();
+    etat_.tag_ean128 = tag_ean128();
+    etat_.resolution = popup_resolution->valeur;
+    etat_.logiciel_cible = static_cast<logiciel>(std::clamp(popup_logiciel->currentIndex(), 0, 2));
+    etat_.unite_largeur_x = popup_unite_largeur_x->currentIndex();
+}
+
+void csp_creer_un::dessine_sortie()
+{
+    if (voisins.dessine_sortie)
+        voisins.dessine_sortie();
+}
+
+// ================================================================ sizes
+
+int64_t csp_creer_un::corps_nominal() const
+{
+    return etat_.tailles.corps_nominal(famille_du_codage(codage_courant(), tag_ean128()));
+}
+
+void csp_creer_un::set_corps_nominal(int64_t v)
+{
+    etat_.tailles.set_corps_nominal(famille_du_codage(codage_courant(), tag_ean128()), v);
+}
+
+double csp_creer_un::corps_reel() const
+{
+    return etat_.tailles.corps_reel(famille_du_codage(codage_courant(), tag_ean128()));
+}
+
+void csp_creer_un::set_corps_reel(double v)
+{
+    etat_.tailles.set_corps_reel(famille_du_codage(codage_courant(), tag_ean128()), v);
+}
+
+bool csp_creer_un::maj_dimensionnement(const QString& raison)
+{
+    synchronise_etat();
+    return moteur_.maj_dimensionnement(raison);
+}
+
+void csp_creer_un::change_hauteur(const QString& quoi)
+{
+    synchronise_etat();
+    moteur_.change_hauteur(quoi, popup_legende->currentIndex());
+}
+
+void csp_creer_un::affiche_largeur_x_et_facteur()
+{
+    synchronise_etat();
+    const textes_largeur_x t = creer_un::affiche_largeur_x_et_facteur(etat_);
+    tf_largeur_x->setText(t.largeur_x);
+    if (t.montre_classe)
+        label_sc->setText(t.classe);
+    label_largeur_x->setVisible(!t.hors_standard);
+    label_largeur_x_hors_standard->setVisible(t.hors_standard);
+    if (!t.facteur.isEmpty())
+        tf_facteur->setText(t.facteur);
+}
+
+void csp_creer_un::affiche_corps()
+{
+    synchronise_etat();
+    tf_corps->setText(texte_corps(corps_reel(), etat_.graphique()));
+    affiche_prescription();
+}
+
+void csp_creer_un::affiche_prescription()
+{
+    label_prescriptions->setText(
+        texte_prescription(codage_courant(), tag_ean128(), tf_facteur->text(), tf_police->text(), tf_corps->text()));
+}
+
+void csp_creer_un::alerte_resolution_prefere_PAO()
+{
+    if (note_resolution_prefere_PAO(codage_courant(), popup_resolution->valeur))
+        ui::dialogue().message(texte_resolution_prefere_PAO(), QStringLiteral("pref_pao"), 0);
+}
+
+// ---- what the sizing needs of the page
+
+void csp_creer_un::message(const QString& texte, const QString& cle, int64_t bips)
+{
+    ui::dialogue().message(texte, cle, bips);
+}
+
+bool csp_creer_un::proposition_ok_annuler(const QString& texte, bool defaut, const QString& cle, int64_t bips)
+{
+    return ui::dialogue().proposition_ok_annuler(texte, defaut, cle, bips);
+}
+
+QString csp_creer_un::proposition_multi_boutons(const QString& texte, const QString& bouton1, const QString& bouton2,
+                                                const QString& bouton3, const QString& cle)
+{
+    return ui::dialogue().proposition_multi_boutons(texte, bouton1, bouton2, bouton3, cle);
+}
+
+void csp_creer_un::bip(int64_t n) { bibliotheque::bip(n); }
+
+void csp_creer_un::msgdebug(const QString& texte) { bibliotheque::msgdebug(texte); }
+
+void csp_creer_un::logiciel_devient_graphique()
+{
+    globales_generiques::changement_interne_garde garde;
+    popup_logiciel->setCurrentIndex(2);
+    memo_indice_logiciel = 2;
+    etat_.logiciel_cible = logiciel::graphique;
+}
+
+void csp_creer_un::rafraichit(bool largeur_x_ecrite)
+{
+    if (largeur_x_ecrite)
+        affiche_largeur_x_et_facteur();
+    affiche_corps();
+    affiche_charge_police_courante();
+    dessine_sortie();
+}
+
+// ---- handlers of the size controls
+
+void csp_creer_un::popup_unite_largeur_x_Change()
+{
+    if (globales_generiques::changement_par_operateur())
+        affiche_largeur_x_et_facteur();
+}
+
+void csp_creer_un::popup_logiciel_Change()
+{
+    if (globales_generiques::changement_par_operateur()) {
+        if (popup_logiciel->currentText() == graphique) {
+            affiche_corps();
+        } else if (maj_dimensionnement(QStringLiteral("entier"))) {
+            alerte_resolution_prefere_PAO();
+        } else {
+            globales_generiques::changement_interne_garde garde;
+            popup_logiciel->setCurrentIndex(static_cast<int>(memo_indice_logiciel));
+            synchronise_etat();
+        }
+    }
+    dessine_sortie();
+    memo_indice_logiciel = popup_logiciel->currentIndex();
+}
+
+void csp_creer_un::popup_resolution_Change()
+{
+    if (!globales_generiques::changement_par_operateur())
+        return;
+    if (maj_dimensionnement(QStringLiteral("resolution"))) {
+        if (popup_logiciel->currentText() != graphique)
+            alerte_resolution_prefere_PAO();
+    } else {
+        globales_generiques::changement_interne_garde garde;
+        popup_resolution->annule_changement();
+        synchronise_etat();
+    }
+    dessine_sortie();
+    if (voisins.focus_w_main)
+        voisins.focus_w_main();
+}
+
+// ================================================================ current font and lock
+
+void csp_creer_un::affiche_charge_police_courante()
+{
+    synchronise_etat();
+    const int64_t ligne = popup_legende->currentIndex();
+    const QString nom = nom_police(etat_.entete_nom_polices, corps_nominal(), legendes_possibles, ligne);
+    if (nom == tf_police->text())
+        return;
+    entrees_police e;
+    e.nom = nom;
+    e.ancien = tf_police->text();
+    if (e.ancien.isEmpty())
+        polices_.maj_actives();
+    e.installee = polices_.actives().contains(nom);
+    e.ancienne_installee = police_courante_installee;
+    e.statut_lancement = voisins.statut_lancement ? voisins.statut_lancement() : statut_ne_pas_installer;
+    e.statut_installer =
+        voisins.statut_fonctionnement_installer ? voisins.statut_fonctionnement_installer() : statut_ne_pas_installer;
+    e.desinstaller = voisins.statut_fonctionnement_desinstaller && voisins.statut_fonctionnement_desinstaller();
+    e.case_police = !voisins.case_police_cochee || voisins.case_police_cochee();
+    e.interface_prete = ui::hote_stade_lancement() == 4;
+    const decision_police d = decide_police(e);
+
+    tf_police->setText(nom);
+    affiche_prescription();
+    // The output is drawn from what is installed now, also while the new font is on its way.
+    police_courante_installee = e.installee;
+    if (!d.verrou()) {
+        if (voisins.sortie_maj_depuis)
+            voisins.sortie_maj_depuis(QStringLiteral("police"));
+        return;
+    }
+    const int64_t c = codage_courant();
+    QWidget* reference = (c == 12 || c == 13) ? bt_grandeur : bt_hauteur;
+    QWidget* parent_ref = reference->parentWidget();
+    const QPoint haut = parent_ref->mapTo(this, reference->pos());
+    pw_police_w_main->move(haut.x() + 1, haut.y() + (bt_hauteur->height() - pw_police_w_main->height()) / 2);
+    pw_police_w_main->show();
+    pw_police_w_main->raise();
+    ++nb_operations_polices_;
+    set_interface_active(false);
+    if (voisins.sortie_interface_active)
+        voisins.sortie_interface_active(false, false);
+    if (!d.a_desinstaller.isEmpty()) {
+        polices_a_desinstaller_.append(d.a_desinstaller);
+        polices_.desinstalle(d.a_desinstaller, d.depuis_desinstallation);
+    }
+    if (!d.a_installer.isEmpty()) {
+        polices_a_installer_.append(d.a_installer);
+        polices_.installe(d.a_installer, d.lieu, d.depuis_installation);
+    }
+    // An operation that ended without its broadcast must not leave the page locked.
+    if (nb_operations_polices_ > 0 && !polices_.en_cours())
+        fin_operations_polices();
+}
+
+void csp_creer_un::debut_operation_police()
+{
+    ++nb_operations_polices_;
+    set_interface_active(false);
+}
+
+void csp_creer_un::fin_operations_polices()
+{
+    nb_operations_polices_ = 0;
+    const QStringList actives = polices_.actives();
+    police_courante_installee = actives.contains(tf_police->text());
+    QStringList echecs;
+    for (const QString& n : std::as_const(polices_a_installer_))
+        if (!actives.contains(n) && !echecs.contains(n))
+            echecs.append(n);
+    QStringList restees;
+    for (const QString& n : std::as_const(polices_a_desinstaller_))
+        if (actives.contains(n) && !restees.contains(n) && !polices_a_installer_.contains(n))
+            restees.append(n);
+    polices_a_installer_.clear();
+    polices_a_desinstaller_.clear();
+    pw_police_w_main->hide();
+    set_interface_active(true);
+    if (voisins.sortie_maj_depuis)
+        voisins.sortie_maj_depuis(QStringLiteral("police"));
+    for (const QString& n : std::as_const(echecs))
+        ui::dialogue().message(QStringLiteral("The barcode font ") + n
+                                   + QStringLiteral(" could not be installed!\r\rThe data to print is shown in a "
+                                                    "classic font until the barcode font is installed."),
+                               QString(), 0);
+    for (const QString& n : std::as_const(restees))
+        ui::dialogue().message(QStringLiteral("The barcode font ") + n + QStringLiteral(" could not be uninstalled!"),
+                               QString(), 0);
+}
+
+void csp_creer_un::set_interface_active(bool v)
+{
+    const int64_t c = codage_courant();
+    QWidget* fl = (c == 12 || c == 13) ? bt_grandeur : bt_hauteur;
+    // Only hidden under the wheel; the interface by coding decides the rest.
+    if (pw_police_w_main->isVisibleTo(this))
+        fl->hide();
+    else if (fl == bt_grandeur || visibilites_pour(c, tag_ean128()).resolution_logiciel_hauteur)
+        fl->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{bt_aide, bt_coder, bt_enregistrer_restaurer, bt_hauteur, bt_grandeur,
+                                                      cb_details, lien_caracteres_acceptables, lien_couleur,
+                                                      lien_objectif_codage, lien_objectif_options, popup_legende,
+                                                      popup_logiciel, popup_resolution, popup_unite_largeur_x})
+        w->setEnabled(v);
+    if (tf_entree)
+        tf_entree->setEnabled(v);
+    interface_active_get = v;
+    if (v)
+        maj_interface_bouton_coder();
+}
+
+void csp_creer_un::tf_police_TextChange()
+{
+    if (voisins.police_courante_auto)
+        voisins.police_courante_auto(tf_police->text());
+}
+
+void csp_creer_un::popup_legende_Change()
+{
+    if (!globales_generiques::changement_par_operateur())
+        return;
+    const int64_t precedent = indice_legende;
+    indice_legende = popup_legende->currentIndex();
+    if (indice_legende == 0) {
+        change_hauteur(QStringLiteral("LN"));
+    } else if (precedent == 0) {
+        change_hauteur(QStringLiteral("NL"));
+    } else {
+        affiche_charge_police_courante();
+        dessine_sortie();
+    }
+}
+
+// ================================================================ entry and transcription
+
+QString csp_creer_un::tf_entree_text() const
+{
+    if (tf_entree == ta_entree_multi)
+        return fins_ligne_en_cr(ta_entree_multi->toPlainText());
+    return tf_entree_mono->text();
+}
+
+void csp_creer_un::set_tf_entree_text(const QString& t)
+{
+    if (tf_entree == ta_entree_multi)
+        ta_entree_multi->setPlainText(t);
+    else
+        tf_entree_mono->setText(t);
+}
+
+int64_t csp_creer_un::tf_entree_selstart() const
+{
+    if (tf_entree == ta_entree_multi)
+        return ta_entree_multi->textCursor().selectionStart();
+    return tf_entree_mono->sel_start();
+}
+
+int64_t csp_creer_un::tf_entree_sellength() const
+{
+    if (tf_entree == ta_entree_multi) {
+        const QTextCursor c = ta_entree_multi->textCursor();
+        return c.selectionEnd() - c.selectionStart();
+    }
+    return tf_entree_mono->sel_length();
+}
+
+void csp_creer_un::set_tf_entree_selection(int64_t start, int64_t length)
+{
+    if (tf_entree == ta_entree_multi) {
+        QTextCursor c = ta_entree_multi->textCursor();
+        const int n = ta_entree_multi->document()->characterCount() - 1;
+        c.setPosition(std::clamp(static_cast<int>(start), 0, n));
+        c.setPosition(std::clamp(static_cast<int>(start + length), 0, n), QTextCursor::KeepAnchor);
+        ta_entree_multi->setTextCursor(c);
+    } else {
+        tf_entree_mono->definit_selection(static_cast<int>(start), static_cast<int>(length));
+    }
+}
+
+void csp_creer_un::tf_entree_TextChange()
+{
+    maj_interface_raz_transcription();
+    maj_interface_bouton_coder();
+}
+
+void csp_creer_un::entree_MouseDown()
+{
+    if (voisins.deselectionne_sortie)
+        voisins.deselectionne_sortie();
+}
+
+bool csp_creer_un::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && o == tf_entree_mono) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        // "Code" is the page's default button; Tab is typed into the field.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            if (bt_coder->isEnabled() && bt_coder->isVisible())
+                bt_coder->click();
+            return true;
+        }
+        if (k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier) {
+            tf_entree_mono->inserer_sans_eol(QStringLiteral("\t"));
+            return true;
+        }
+    }
+    if (e->type() == QEvent::MouseButtonPress && o == ta_entree_multi->viewport())
+        entree_MouseDown();
+    if (e->type() == QEvent::FocusIn && (o == tf_entree_mono || o == ta_entree_multi)) {
+        // While the output is selected, the entry does not keep a focus it did not get by a press.
+        const auto r = static_cast<QFocusEvent*>(e)->reason();
+        if (r != Qt::MouseFocusReason && voisins.sortie_selectionnee && voisins.sortie_selectionnee()) {
+            auto* w = static_cast<QWidget*>(o);
+            QMetaObject::invokeMethod(w, [w] {
+                if (w->hasFocus())
+                    w->clearFocus();
+            }, Qt::QueuedConnection);
+        }
+    }
+    return ui::classe_page::eventFilter(o, e);
+}
+
+void csp_creer_un::bt_coder_Action() { transcrire(true); }
+
+void csp_creer_un::maj_interface_raz_transcription()
+{
+    chaine_cb_a_dessiner_.clear();
+    chaine_reelle_.clear();
+    legende_.clear();
+    // A cleared output is no longer selected: Copy then falls back to the focused field.
+    if (voisins.deselectionne_sortie)
+        voisins.deselectionne_sortie();
+    dessine_sortie();
+    if (voisins.active_canvas)
+        voisins.active_canvas(false);
+    w_details& d = w_details::instance();
+    for (QLineEdit* f : {d.tf_checksum, d.tf_reel, d.tf_legende})
+        f->clear();
+    for (QLineEdit* f : {d.tf_checksum, d.tf_reel, d.tf_legende})
+        f->setEnabled(false);
+}
+
+void csp_creer_un::transcrire(bool interactif)
+{
+    QString texte = tf_entree_text();
+    if (texte.isEmpty() && interactif
+        && !ui::dialogue().proposition_ok_annuler(
+            QStringLiteral("Current coding provides blank barcodes, but they may appear to fail when read.\n\n"
+                           "Do you really want to get a blank barcode?"),
+            true, QStringLiteral("cb_vierge"), 0))
+        return;
+
+    classe_objet_transcripteur t;
+    t.initie_selon_saisies_operateur();
+    t.init_erreur_si_vierge = false;
+    t.init_erreurs_simplifiees = false;
+
+    const int64_t codage = codage_courant();
+    const plan_transcription plan = plan_pour(codage, tag_fins_ligne(), texte);
+    if (plan.reecrit) {
+        set_tf_entree_text(plan.texte_reecrit);
+        texte = plan.texte_reecrit;
+    }
+    bool ok = false;
+    size_t passe = 0;
+    for (; passe < plan.passes.size(); ++passe) {
+        ok = t.transcrit(plan.passes[passe]);
+        if (!ok)
+            break;
+    }
+    if (plan.eol_retires && interactif)
+        ui::dialogue().message(QStringLiteral("One or more line breaks have been removed!"),
+                               QStringLiteral("suppression_eol"), 0);
+    if (!ok) {
+        maj_interface_raz_transcription();
+        ui::dialogue().message(t.retour_chaine_resultat, QString(), 0);
+        if (tf_entree)
+            tf_entree->setFocus(Qt::OtherFocusReason);
+        const bool cr_lf = plan.cr_lf && passe + 1 == plan.passes.size();
+        const int64_t p = position_dans_entree(t.retour_emplacement_erreur,
+                                               passe < plan.passes.size() ? plan.passes[passe] : QString(), cr_lf,
+                                               texte.size());
+        if (p > 0)
+            set_tf_entree_selection(p - 1, 1);
+        return;
+    }
+
+    chaine_cb_a_dessiner_ = t.retour_chaine_resultat;
+    chaine_reelle_ = t.retour_chaine_reelle;
+    legende_ = t.retour_chaine_legende;
+    w_details& d = w_details::instance();
+    d.tf_checksum->setText(t.retour_chaine_checksum);
+    d.tf_reel->setText(t.retour_chaine_reelle);
+    d.tf_legende->setText(t.retour_chaine_legende);
+    for (QLineEdit* f : {d.tf_checksum, d.tf_reel, d.tf_legende})
+        f->setEnabled(true);
+    if (voisins.active_canvas)
+        voisins.active_canvas(true);
+    dessine_sortie();
+    if (voisins.focus_w_main)
+        voisins.focus_w_main();
+    if (voisins.selectionne_sortie)
+        voisins.selectionne_sortie();
+
+    if (!interactif)
+        return;
+    const QString notice = notice_parite(codage, tf_entree_text().size(), options().cb_controle);
+    if (!notice.isEmpty()) {
+        if (d.isVisible()) {
+            ui::dialogue().message(notice, QStringLiteral("0E25"), 0);
+        } else if (ui::dialogue().proposition_multi_boutons(notice, QStringLiteral("OK"), QStringLiteral("See details"),
+                                                            QString(), QStringLiteral("0E25"))
+                   == u"See details") {
+            d.montrer();
+            cb_details->setChecked(true);
+        }
+    }
+    if (voisins.selectionne_sortie)
+        voisins.selectionne_sortie();
+}
+
+// ================================================================ interface by coding, Code
+
+void csp_creer_un::maj_interface_bouton_coder()
+{
+    const objectif_options::etat_options o = options();
+    const auto pzn = objectif_options::lignes_pzn();
+    const QString tag_pzn = o.popup_pzn >= 0 && o.popup_pzn < static_cast<int>(pzn.size())
+                                ? pzn[static_cast<size_t>(o.popup_pzn)].etiquette
+                                : QString();
+    bt_coder->setEnabled(interface_active_get
+                         && bouton_coder_actif(codage_courant(), tf_entree_mono->text(), tag_pzn, o.popup_isbn));
+}
+
+void csp_creer_un::maj_interface_f_codage_options(const QString& raison)
+{
+    const int64_t c = codage_courant();
+    if (voisins.mention_objectif)
+        label_objectif->setText(voisins.mention_objectif());
+    else if (ui::w_main::existe())
+        if (auto* p = dynamic_cast<csp_objectif_options_1D*>(ui::w_main::instance().page(ui::page_objectif_options)))
+            label_objectif->setText(p->mention_objectif_eol_saisi);
+    w_details::instance().maj_interface_f_options();
+
+    const bool transfert = raison == u"codage" || raison == u"options";
+    if (entree_multiligne(c, tag_fins_ligne())) {
+        if (tf_entree != ta_entree_multi) {
+            ta_entree_multi->show();
+            if (transfert)
+                ta_entree_multi->setPlainText(tf_entree_mono->text());
+            tf_entree_mono->clear();
+            tf_entree_mono->hide();
+            tf_entree = ta_entree_multi;
+            label_entree->move(label_entree->x(), static_cast<int>(ta_entree_multi->y() - (tf_entree_mono->y()
+                                                                                            - memo_label_entree_hauteur)));
+        }
+    } else if (tf_entree != tf_entree_mono) {
+        tf_entree_mono->show();
+        if (transfert)
+            tf_entree_mono->setText(sans_fins_ligne(ta_entree_multi->toPlainText()));
+        ta_entree_multi->clear();
+        ta_entree_multi->hide();
+        tf_entree = tf_entree_mono;
+        label_entree->move(label_entree->x(), static_cast<int>(memo_label_entree_hauteur));
+    }
+
+    const visibilites_codage v = visibilites_pour(c, tag_ean128());
+    label_ean128->setVisible(v.ean128);
+    popup_ean128->setVisible(v.ean128);
+    for (QWidget* w : std::initializer_list<QWidget*>{popup_resolution, label_resolution, label_ppp, popup_logiciel,
+                                                      label_logiciel, lien_apropos_logiciel, label_hauteur})
+        w->setVisible(v.resolution_logiciel_hauteur);
+    bt_hauteur->setVisible(v.resolution_logiciel_hauteur && !(pw_police_w_main->isVisibleTo(this) && c != 12 && c != 13));
+    for (QWidget* w : std::initializer_list<QWidget*>{tf_facteur, label_facteur, label_pourcent})
+        w->setVisible(v.facteur);
+    label_sc->setVisible(v.sc);
+    if (v.facteur) {
+        lien_apropos_police->setText(QStringLiteral(" ? "));
+        lien_apropos_police->resize(15, lien_apropos_police->height());
+    } else {
+        lien_apropos_police->setText(QStringLiteral("About this font"));
+        lien_apropos_police->resize(165, lien_apropos_police->height());
+    }
+
+    {
+        globales_generiques::changement_interne_garde garde;
+        const lignes_legende l = lignes_popup_legende(c, indice_legende);
+        popup_legende->setCurrentIndex(-1);
+        popup_legende->clear();
+        popup_legende->addItems(l.textes);
+        popup_legende->setCurrentIndex(static_cast<int>(l.selection));
+        popup_legende->setEnabled(l.actif && interface_active_get);
+    }
+    if (raison == u"codage" && c != 12 && c != 13) {
+        synchronise_etat();
+        moteur_.maj_legende_f_codage(popup_legende->currentIndex(), indice_legende);
+    } else {
+        indice_legende = popup_legende->currentIndex();
+    }
+    maj_interface_bouton_coder();
+}
+
+void csp_creer_un::popup_ean128_Change()
+{
+    if (!globales_generiques::changement_par_operateur())
+        return;
+    maj_depuis(QStringLiteral("popup_ean128"));
+    if (ui::hote().maj_formation)
+        ui::hote().maj_formation(QStringLiteral("="));
+}
+
+void csp_creer_un::cb_details_Action()
+{
+    if (cb_details->isChecked())
+        w_details::instance().montrer();
+    else
+        w_details::instance().hide();
+}
+
+// ================================================================ page reactions
+
+void csp_creer_un::maj_depuis(const QString& genre)
+{
+    globales_generiques::changement_interne_garde garde;
+    const int64_t c = codage_courant();
+    if (genre == u"init" || genre == u"pref" || genre == u"etat" || genre == u"codage" || genre == u"popup_ean128") {
+        etat_.entete_nom_polices = creer_un::entete_nom_polices(c, tag_ean128());
+        legendes_possibles = creer_un::legendes_possibles(c);
+    }
+    if (genre == u"init" || genre == u"pref" || genre == u"etat" || genre == u"codage") {
+        if (genre != u"init")
+            maj_interface_raz_transcription();
+        maj_interface_f_codage_options(genre == u"codage" ? genre : QString());
+        maj_interface_bouton_coder();
+        maj_dimensionnement(genre);
+    } else if (genre == u"popup_ean128") {
+        maj_interface_f_codage_options(QString());
+        maj_dimensionnement(QStringLiteral("pref"));
+    } else if (genre == u"options") {
+        maj_interface_raz_transcription();
+        maj_interface_f_codage_options(genre);
+    } else if (genre == u"police") {
+        police_courante_installee = polices_.actives().contains(tf_police->text());
+        // A broadcast while an operation of the page is still running (an activation of the
+        // application) only re-reads the fonts: the lock ends with the last operation.
+        if ((nb_operations_polices_ > 0 || !interface_active_get) && polices_.en_cours())
+            return;
+        if (nb_operations_polices_ > 0 || !interface_active_get) {
+            fin_operations_polices();
+            return;
+        }
+        pw_police_w_main->hide();
+        set_interface_active(true);
+        if (voisins.sortie_maj_depuis)
+            voisins.sortie_maj_depuis(QStringLiteral("police"));
+    } else if (genre == u"formation") {
+        affiche_prescription();
+    }
+}
+
+void csp_creer_un::montrer()
+{
+    if (ui::hote_stade_lancement() != 4)
+        return;
+    globales_generiques::changement_interne_garde garde;
+    if (cb_details->isChecked())
+        w_details::instance().montrer();
+    if (voisins.montrer_sortie)
+        voisins.montrer_sortie(2);
+    if (voisins.montre_w_main)
+        voisins.montre_w_main();
+}
+
+void csp_creer_un::cacher(const QString& quoi)
+{
+    if (w_details::instance().isVisible())
+        w_details::instance().hide();
+    if (quoi == u"tout" && voisins.cacher_sortie)
+        voisins.cacher_sortie();
+}
+
+// ================================================================ copy and drag
+
+QString csp_creer_un::alimente_comment() const { return creer_un::alimente_comment(popup_logiciel->currentIndex(), codage_courant()); }
+
+void csp_creer_un::remplit(QMimeData* m, const QString& comment, int64_t type_dessin) const
+{
+    const contenu_copie c = contenu_pour(chaine_cb_a_dessiner_, comment, type_dessin, tf_police->text(),
+                                         dessin_code_barres::corps_entier(corps_reel()));
+    m->setText(c.texte);
+    for (const saveur& s : c.saveurs)
+        m->setData(s.type, s.octets);
+}
+
+void csp_creer_un::alimente_drag_w_sortie(QMimeData* item, const QString& comment)
+{
+    remplit(item, comment, voisins.type_dessin ? voisins.type_dessin() : 0);
+}
+
+void csp_creer_un::alimente_clipboard_w_sortie()
+{
+    // Nothing to print: the operator's clipboard is left as it is.
+    if (chaine_cb_a_dessiner_.isEmpty())
+        return;
+    auto* m = new QMimeData;
+    alimente_drag_w_sortie(m, alimente_comment());
+    if (voisins.presse_papiers)
+        voisins.presse_papiers(m);
+    else
+        QGuiApplication::clipboard()->setMimeData(m);
+    if (voisins.flashe_sortie)
+        voisins.flashe_sortie();
+}
+
+bool csp_creer_un::active_edition(const QString& item) const
+{
+    if (item != u"EditCopy")
+        return false;
+    return !chaine_cb_a_dessiner_.isEmpty() && voisins.sortie_selectionnee && voisins.sortie_selectionnee();
+}
+
+bool csp_creer_un::commande_edition(const QString& item)
+{
+    if (item != u"EditCopy")
+        return false;
+    if (ui::hote_contenu_courant() != ui::page_creer_un && ui::hote().contenu_courant)
+        return false;
+    if (!voisins.sortie_selectionnee || !voisins.sortie_selectionnee() || chaine_cb_a_dessiner_.isEmpty())
+        return false;
+    if (voisins.copie_sortie)
+        voisins.copie_sortie();
+    else
+        alimente_clipboard_w_sortie();
+    return true;
+}
+
+// ================================================================ settings
+
+void csp_creer_un::import_export_parametres(const QString& quoi, const QString& sens)
+{
+    globales_generiques::changement_interne_garde garde;
+    const QString section = QStringLiteral("unique");
+    try {
+        preferences::parametre_textfield(tf_entree_mono, sens, section, {});
+        preferences::parametre_textarea(ta_entree_multi, sens, section, {});
+        preferences::parametre_popup(popup_ean128, sens, section);
+        preferences::parametre_integer(indice_legende, sens, section, QStringLiteral("legende"));
+        preferences::parametre_popup(popup_logiciel, sens, section);
+        preferences::parametre_popup_resolution(popup_resolution, sens, section, quoi,
+                                                [](QComboBox* p) { static_cast<ui::popup_resolution*>(p)->ajoute_item_autre(); });
+        creer_un::tailles_familles& t = etat_.tailles;
+        preferences::parametre_integer(t.corps_nominal_ean_upc, sens, section, QStringLiteral("corps_nominal_ean_upc"));
+        preferences::parametre_double(t.corps_reel_ean_upc, sens, section, QStringLiteral("corps_reel_ean_upc"));
+        preferences::parametre_integer(t.corps_nominal_1D, sens, section, QStringLiteral("corps_nominal_1D"));
+        preferences::parametre_double(t.corps_reel_1D, sens, section, QStringLiteral("corps_reel_1D"));
+        preferences::parametre_integer(t.corps_nominal_GS1_128, sens, section, QStringLiteral("corps_nominal_GS1_128"));
+        preferences::parametre_integer(t.corps_reel_GS1_128, sens, section, QStringLiteral("corps_reel_GS1_128"));
+        preferences::parametre_integer(t.corps_nominal_ITF, sens, section, QStringLiteral("corps_nominal_ITF"));
+        if (quoi == u"init")
+            preferences::parametre_popup(popup_unite_largeur_x, sens, section);
+        if (sens == u"import") {
+            // Every family and the caption row are checked before anything divides by them.
+            valide_reglages_importes(t, indice_legende, codage_courant(), tag_ean128());
+            const double r = bibliotheque::string_to_double(popup_resolution->currentText());
+            if (r > 0)
+                popup_resolution->valeur = r;
+            synchronise_etat();
+        }
+    } catch (const std::exception&) {
+        bibliotheque::msgdebug(QStringLiteral("Exception en csp_creer_un.import_export_parametres"));
+    }
+    if (voisins.sortie_import_export)
+        voisins.sortie_import_export(quoi, sens);
+}
+
+// ================================================================ self-learning
+
+void csp_creer_un::init_formation_page(QString& texte, QString& url)
+{
+    (void)url;
+    texte = QStringLiteral("This screen allows yo obtain a symbol corresponding to the selected coding, in the form of a "
+                           "text to transfer to another program, then to express it in a barcode font Quorvane.");
+}
+
+// ================================================================ registration
+
+namespace creer_un {
+
+void inscrit_page()
+{
+    ui::inscrit_page(ui::page_creer_un, [](QWidget* parent) {
+        auto* p = new csp_creer_un(parent);
+        page_faite = p;
+        // The details window's close box unticks "Details".
+        w_details::instance().decoche_details = [p] {
+            p->cb_details->setChecked(false);
+            w_details::instance().hide();
+        };
+        p->voisins.focus_w_main = [] {
+            if (ui::w_main::existe()) {
+                ui::w_main::instance().activateWindow();
+                ui::w_main::instance().setFocus(Qt::OtherFocusReason);
+            }
+        };
+        p->voisins.montre_w_main = [] {
+            if (!ui::w_main::existe())
+                return;
+            ui::w_main& w = ui::w_main::instance();
+            w.show();
+            w.minimisee = false;
+        };
+        creer_un::branche_voisins(*p);
+        p->ouvre();
+        return p;
+    });
+}
+
+} // namespace creer_un

@@ -1,0 +1,110 @@
+// The create-one page among its neighbours: the output windows read its state through
+// etat_page_creer_un, and the page drives them through w_sorties_fonctions.
+#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+
+#include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/output/fenetres_sortie.h"
+#include "quorvane/ui/output/w_sorties_fonctions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+
+namespace {
+
+class etat_pour_sorties : public w_sorties_fonctions::etat_page_creer_un {
+public:
+    explicit etat_pour_sorties(csp_creer_un& p) : p_(p) {}
+
+    QString chaine_cb_a_dessiner() const override { return p_.chaine_cb_a_dessiner(); }
+    QString chaine_reelle() const override { return p_.chaine_reelle(); }
+    QString legende() const override { return p_.legende(); }
+    int64_t codage() const override { return transcription_partage::numero_codage_appli.load(); }
+    bool reserves() const override { return transcription_partage::saisies_courantes().reserves; }
+    QString nom_police() const override { return p_.tf_police->text(); }
+    bool police_courante_installee() const override { return p_.police_courante_installee; }
+    int64_t corps_nominal() const override { return p_.corps_nominal(); }
+    double corps_reel() const override { return p_.corps_reel(); }
+    bool famille_gs1_128() const override
+    {
+        return p_.etat_dimensionnement().famille() == creer_un::famille_taille::gs1_128
+            && codage() == 12;
+    }
+    double facteur_taille() const override { return p_.etat_dimensionnement().facteur_taille; }
+    int64_t indice_legende() const override { return p_.indice_legende; }
+    QString alimente_comment() const override { return p_.alimente_comment(); }
+    bool interface_active() const override { return p_.interface_active(); }
+    void definit_interface_active(bool actif) override { p_.set_interface_active(actif); }
+    void definit_longueur_selection_entree(int64_t longueur) override
+    {
+        p_.set_tf_entree_selection(p_.tf_entree_selstart(), longueur);
+    }
+    void remplit_presse_papiers(int64_t type_dessin) override
+    {
+        // Nothing to print: the operator's clipboard stays as it is.
+        if (p_.chaine_cb_a_dessiner().isEmpty())
+            return;
+        auto* m = new QMimeData;
+        p_.remplit(m, p_.alimente_comment(), type_dessin);
+        if (p_.voisins.presse_papiers)
+            p_.voisins.presse_papiers(m);
+        else
+            QGuiApplication::clipboard()->setMimeData(m);
+    }
+    void remplit_drag(QMimeData& donnees, const QString& type, int64_t type_dessin) override
+    {
+        p_.remplit(&donnees, type, type_dessin);
+    }
+
+private:
+    csp_creer_un& p_;
+};
+
+} // namespace
+
+namespace creer_un {
+
+void branche_voisins(csp_creer_un& page)
+{
+    using namespace w_sorties_fonctions;
+    static etat_pour_sorties* etat = nullptr;
+    delete etat;
+    etat = new etat_pour_sorties(page);
+    installe_etat_page(etat);
+    QObject::connect(&page, &QObject::destroyed, [e = etat] {
+        if (etat_page() == e)
+            installe_etat_page(nullptr);
+    });
+    inscrit();
+
+    auto& v = page.voisins;
+    v.dessine_sortie = [] { w_sortie_dimensionne_dessine_sortie(); };
+    v.selectionne_sortie = [] { w_sortie_selectionner_cb(); };
+    v.deselectionne_sortie = [] { w_sortie_deselectionner_cb(); };
+    v.sortie_selectionnee = [] { return w_sortie_cb_bleute(); };
+    v.sortie_maj_depuis = [](const QString& g) { w_sortie_maj_depuis(g); };
+    v.sortie_interface_active = [](bool actif, bool roue) { w_sortie_interface_active(actif, roue); };
+    v.montrer_sortie = [](int64_t n) { w_sortie_montrer(n); };
+    v.cacher_sortie = [] { w_sortie_cacher(); };
+    v.copie_sortie = [] { w_sortie_copie(); };
+    v.type_dessin = [] { return static_cast<int64_t>(w_sortie_type_dessin_sortie()); };
+    v.case_police_cochee = [] { return ui::fenetre_sortie_locale().cc_sortie()->cb_police_cb->isChecked(); };
+    v.sortie_import_export = [](const QString& quoi, const QString& sens) {
+        w_sortie_import_export_parametres(quoi, sens);
+    };
+    v.sortie_ajout_controles_formation = [](ui::classe_page* p) { w_sortie_ajout_controles_formation(*p); };
+    v.statut_fonctionnement_installer = [] {
+        const auto& r = reglages_polices_auto();
+        return r.statut_fonctionnement_installer ? r.statut_fonctionnement_installer()
+                                                 : creer_un::statut_ne_pas_installer;
+    };
+    v.statut_fonctionnement_desinstaller = [] {
+        const auto& r = reglages_polices_auto();
+        return r.statut_fonctionnement_desinstaller && r.statut_fonctionnement_desinstaller();
+    };
+}
+
+} // namespace creer_un

@@ -1,0 +1,237 @@
+#include "quorvane/ui/pages/creer_un/regles_page.h"
+
+#include "quorvane/files/documents.h"
+#include "quorvane/platform/codec.h"
+#include "quorvane/ui/pages/creer_un/familles_tailles.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace creer_un {
+
+namespace {
+
+const QChar CR(u'\r');
+const QChar LF(u'\n');
+
+bool parmi(int64_t n, std::initializer_list<int64_t> l) { return std::find(l.begin(), l.end(), n) != l.end(); }
+
+} // namespace
+
+bool entree_multiligne(int64_t codage, QStringView tag_fins_ligne)
+{
+    return (codage == 8 || codage == 9) && !tag_fins_ligne.isEmpty();
+}
+
+QString sans_fins_ligne(QStringView texte)
+{
+    QString r;
+    r.reserve(texte.size());
+    for (QChar c : texte)
+        if (c != CR && c != LF)
+            r.append(c);
+    return r;
+}
+
+QString fins_ligne_en_cr(QStringView texte)
+{
+    QString r;
+    r.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (c == CR) {
+            r.append(CR);
+            if (i + 1 < texte.size() && texte[i + 1] == LF)
+                ++i;
+        } else if (c == LF) {
+            r.append(CR);
+        } else {
+            r.append(c);
+        }
+    }
+    return r;
+}
+
+plan_transcription plan_pour(int64_t codage, QStringView tag, const QString& texte)
+{
+    plan_transcription p;
+    if (codage != 8 && codage != 9) {
+        p.passes.push_back(texte);
+        return p;
+    }
+    const bool a_cr = texte.contains(CR);
+    if (tag == QStringView(u"\0", 1)) {
+        if (a_cr) {
+            p.reecrit = true;
+            p.texte_reecrit = texte;
+            p.texte_reecrit.remove(CR);
+            p.eol_retires = true;
+            p.passes.push_back(p.texte_reecrit);
+        } else {
+            p.passes.push_back(texte);
+        }
+    } else if (tag == u"\n") {
+        QString t = texte;
+        t.replace(CR, LF);
+        p.passes.push_back(t);
+    } else if (tag == u"\r\n" && a_cr) {
+        // The first pass finds the errors at positions the operator sees.
+        p.passes.push_back(texte);
+        QString t = texte;
+        t.replace(QString(CR), QStringLiteral("\r\n"));
+        p.passes.push_back(t);
+        p.cr_lf = true;
+    } else {
+        p.passes.push_back(texte);
+    }
+    return p;
+}
+
+int64_t position_dans_entree(int64_t position, const QString& texte_passe, bool cr_lf, int64_t longueur_entree)
+{
+    if (position <= 0)
+        return 0;
+    int64_t p = position;
+    if (cr_lf) {
+        // Every LF that the pass inserted before the position is not in the entry.
+        int64_t ajoutes = 0;
+        const qsizetype fin = std::min<qsizetype>(texte_passe.size(), static_cast<qsizetype>(position - 1));
+        for (qsizetype i = 1; i < fin; ++i)
+            if (texte_passe[i] == LF && texte_passe[i - 1] == CR)
+                ++ajoutes;
+        // The position of a line's LF itself names that line break's CR.
+        if (position - 1 < texte_passe.size() && position >= 2 && texte_passe[position - 1] == LF
+            && texte_passe[position - 2] == CR)
+            ++ajoutes;
+        p -= ajoutes;
+    }
+    p = std::min(p, std::max<int64_t>(longueur_entree, 1));
+    return std::max<int64_t>(p, 1);
+}
+
+QString notice_parite(int64_t codage, int64_t longueur, bool controle)
+{
+    if (codage != 7)
+        return {};
+    const bool impair = longueur % 2 != 0;
+    if (impair && !controle)
+        return QStringLiteral("Coding 2/5 interleaved without the addition of a control character requiring an even "
+                              "number of digits, a zero was added at the beginning of the data to code!");
+    if (!impair && controle)
+        return QStringLiteral("Coding 2/5 interleaved with the addition of a control character requiring an odd "
+                              "number of digits, a zero was added at the beginning of the data to code!");
+    return {};
+}
+
+bool bouton_coder_actif(int64_t codage, const QString& texte, QStringView tag_pzn, int64_t ligne_isbn)
+{
+    const int64_t n = texte.size();
+    switch (codage) {
+    case 1: return parmi(n, {12, 13, 14, 15, 17, 18});
+    case 2: return parmi(n, {7, 8, 9, 10, 12, 13});
+    case 4: return parmi(n, {11, 12, 13, 14, 16, 17});
+    case 5: return parmi(n, {6, 7, 8, 9, 11, 12});
+    case 12: return n >= 3;
+    case 13: {
+        QString t = texte;
+        t.remove(QChar(u' '));
+        t.remove(QChar(u'\u00A0'));
+        return t.size() == 13 || t.size() == 14;
+    }
+    case 17: return parmi(n, {6, 7, 12, 13});
+    case 18: return n == 6 || n == 7;
+    case 19: return tag_pzn == u"8" ? (n >= 7 && n <= 13) : (n >= 6 && n <= 12);
+    case 20: return (ligne_isbn == 0 || ligne_isbn == 1) ? (n >= 9 && n <= 22) : (n >= 12 && n <= 22);
+    case 21: return parmi(n, {6, 9, 10});
+    case 22: return parmi(n, {6, 7, 8});
+    case 23: return n == 12 || n == 13;
+    default: return true;
+    }
+}
+
+visibilites_codage visibilites_pour(int64_t codage, QStringView tag_ean128)
+{
+    visibilites_codage v;
+    switch (codage) {
+    case 1: case 2: case 20:
+        v.facteur = true;
+        v.sc = true;
+        break;
+    case 4: case 5:
+        v.facteur = true;
+        break;
+    case 12:
+        v.ean128 = true;
+        if (famille_du_codage(12, tag_ean128) == famille_taille::gs1_128) {
+            v.resolution_logiciel_hauteur = false;
+            v.facteur = true;
+        }
+        break;
+    case 13:
+        v.resolution_logiciel_hauteur = false;
+        v.facteur = true;
+        break;
+    default:
+        break;
+    }
+    return v;
+}
+
+decision_police decide_police(const entrees_police& e)
+{
+    decision_police d;
+    if (e.nom == e.ancien)
+        return d;
+    if (e.ancien.isEmpty()) {
+        if (e.statut_lancement != statut_ne_pas_installer && !e.installee) {
+            d.a_installer = e.nom;
+            d.lieu = e.statut_lancement;
+        }
+    } else {
+        if (e.desinstaller && e.ancienne_installee)
+            d.a_desinstaller = e.ancien;
+        if (e.statut_installer != statut_ne_pas_installer && e.case_police && !e.installee) {
+            d.a_installer = e.nom;
+            d.lieu = e.statut_installer;
+        }
+    }
+    if (!d.a_desinstaller.isEmpty())
+        d.depuis_desinstallation =
+            d.a_installer.isEmpty() ? depuis_desinstallation_seule : depuis_desinstallation_remplacee;
+    if (!d.a_installer.isEmpty())
+        d.depuis_installation = e.interface_prete ? depuis_creer_un : depuis_creer_un_lancement;
+    return d;
+}
+
+QString alimente_comment(int64_t ligne_logiciel, int64_t codage)
+{
+    const QString texte = QStringLiteral("word processing");
+    const QString tableur = QStringLiteral("spreadsheet");
+    const QString graphique = QStringLiteral("graphic or publishing");
+    if (codage == 12 || codage == 13)
+        return ligne_logiciel == 1 ? tableur : texte;
+    return ligne_logiciel == 2 ? graphique : texte;
+}
+
+contenu_copie contenu_pour(const QString& donnees, const QString& comment, int64_t type_dessin,
+                           const QString& police, int64_t corps)
+{
+    contenu_copie c;
+    const bool tableur = comment == u"spreadsheet";
+    const bool graphique = comment == u"graphic or publishing";
+    c.texte = tableur ? sortie_csv().creer_un_tableur(donnees) : donnees;
+    c.saveurs.push_back({type_mac_texte, plateforme::encode(c.texte, plateforme::encodage::macroman)});
+    if (type_dessin == 1 && !graphique) {
+        sortie_rtf rtf(police, corps);
+        const sortie_html html(police, corps);
+        const QString doc_rtf = tableur ? rtf.creer_un_tableur(donnees) : rtf.creer_un_traitement_de_texte(donnees);
+        const QString doc_html =
+            tableur ? html.creer_un_tableur(donnees) : html.creer_un_traitement_de_texte(donnees);
+        // The RTF writer keeps Windows Latin 1 characters and escapes the others.
+        c.saveurs.push_back({type_rtf, plateforme::encode(doc_rtf, plateforme::encodage::windows_latin1)});
+        c.saveurs.push_back({type_html, doc_html.toUtf8()});
+    }
+    return c;
+}
+
+} // namespace creer_un

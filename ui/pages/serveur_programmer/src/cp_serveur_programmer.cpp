@@ -1,0 +1,597 @@
+#include "quorvane/ui/pages/serveur_programmer/cp_serveur_programmer.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/dialogues.h"
+#include "quorvane/core/globales_generiques.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/files/types_fichiers.h"
+#include "quorvane/server/parametre.h"
+#include "quorvane/server/serveur.h"
+#include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/server/fenetres/commun.h"
+#include "quorvane/ui/server/programmation_client.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/champs.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/lancement.h"
+#include "quorvane/ui/window/w_main.h"
+#include "quorvane/ui/window/w_post_it.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using ui_serveur::police;
+namespace ps = ui_serveur;
+
+namespace {
+
+QLabel* label(QWidget* p, const char* nom, const QString& t, const QRect& r, bool droite = true)
+{
+    QLabel* l = ps::etiquette(p, nom, t, 13, true, Qt::black, r);
+    l->setAlignment((droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return l;
+}
+
+ui::label_lien* lien(QWidget* p, const char* nom, const QString& t, const QRect& r, bool droite)
+{
+    auto* l = new ui::label_lien(p);
+    l->setObjectName(QLatin1String(nom));
+    l->setText(t);
+    l->setFont(police(13, true));
+    l->setGeometry(r);
+    l->setAlignment((droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return l;
+}
+
+QPushButton* bouton_menu(QWidget* p, const char* nom, const QString& t, const QRect& r)
+{
+    auto* b = new QPushButton(t + QStringLiteral("  \u25BE"), p);
+    b->setObjectName(QLatin1String(nom));
+    b->setFont(police(13, true));
+    b->setGeometry(r);
+    return b;
+}
+
+QList<ps::ligne_menu> lignes_de(const QList<ps::rangee_menu>& rangees)
+{
+    QList<ps::ligne_menu> l;
+    for (const ps::rangee_menu& r : rangees)
+        l.append({r.texte, r.niveau});
+    return l;
+}
+
+QString action_de(const QList<ps::rangee_menu>& rangees, const QString& texte)
+{
+    for (const ps::rangee_menu& r : rangees)
+        if (r.texte == texte)
+            return r.action;
+    return {};
+}
+
+void copie(const QString& texte)
+{
+    if (QClipboard* c = QGuiApplication::clipboard())
+        c->setText(texte);
+}
+
+QObject* fenetre_principale() { return ui::w_main::existe() ? &ui::w_main::instance() : nullptr; }
+
+// The note of the allowed characters follows the mouse while the button is held on the link.
+class suivi_note : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton))
+            ui::w_post_it::instance().suit_le_curseur();
+        return QObject::eventFilter(o, e);
+    }
+};
+
+} // namespace
+
+namespace serveur_programmer {
+void inscrit_page()
+{
+    ui::inscrit_page(ui::page_serveur_programmer, [](QWidget* parent) {
+        auto* p = new cp_serveur_programmer(parent);
+        p->ouvre();
+        // The Server menu's "Execute an instructions file" is this page's test run.
+        ui::voisins_fenetre().executer_fichier_instructions = [p] { p->executer_fichier_instructions(); };
+        return p;
+    });
+}
+} // namespace serveur_programmer
+
+cp_serveur_programmer::cp_serveur_programmer(QWidget* parent) : ui::classe_page(parent)
+{
+    setObjectName(QStringLiteral("cp_serveur_programmer"));
+    setFixedSize(640, 430);
+    label_titre = ps::etiquette(this, "label_titre", QStringLiteral("Program a client of the server"), 24, true,
+                                ps::rouge_emphase, QRect(12, 6, 524, 29));
+    gb_obtention = new QGroupBox(QStringLiteral("Obtain an example of instructions file or command line params"), this);
+    gb_obtention->setObjectName(QStringLiteral("gb_obtention"));
+    gb_obtention->setFont(police(13, true));
+    gb_obtention->setGeometry(12, 42, 614, 250);
+    // The group's controls are placed in page coordinates.
+    const auto g = [](int x, int y, int w, int h) { return QRect(x - 12, y - 42, w, h); };
+    QWidget* G = gb_obtention;
+    label_objectif = ps::etiquette(G, "label_objectif", QString(), 13, true, ps::rouge_emphase, g(19, 64, 431, 66));
+    label_objectif->setWordWrap(true);
+    lien_objectif_codage = lien(G, "lien_objectif_codage", QStringLiteral("Set the coding"), g(463, 64, 151, 20), true);
+    lien_objectif_options = lien(G, "lien_objectif_options", QStringLiteral("Set the options"), g(454, 89, 160, 20), true);
+    lien_caracteres_acceptables = lien(G, "lien_caracteres_acceptables", QStringLiteral("Allowed chars"),
+                                       g(459, 114, 155, 20), true);
+    label_numero_client = label(G, "label_numero_client", QStringLiteral("Process-client number"), g(12, 143, 183, 20));
+    tf_numero_client = new ui::textfield_entier_positif(G);
+    tf_numero_client->setObjectName(QStringLiteral("tf_numero_client"));
+    tf_numero_client->setFont(police(13));
+    tf_numero_client->setAlignment(Qt::AlignRight);
+    tf_numero_client->setGeometry(g(199, 142, 90, 22));
+    tf_numero_client->nb_maxi_chiffres = 9;
+    tf_numero_client->valeur_mini = 1;
+    tf_numero_client->alerte_mini = false;
+    tf_numero_client->setText(QStringLiteral("1"));
+    tf_numero_client->ouvrir();
+    label_info_a_coder = label(G, "label_info_a_coder", QStringLiteral("Data to code\n1 line = 1 barcode"),
+                               g(16, 182, 156, 36));
+    ta_info_a_coder = new QPlainTextEdit(G);
+    ta_info_a_coder->setObjectName(QStringLiteral("ta_info_a_coder"));
+    ta_info_a_coder->setFont(police(13));
+    ta_info_a_coder->setGeometry(g(177, 182, 226, 39));
+    ta_info_a_coder->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ta_info_a_coder->setTabChangesFocus(false);
+    label_codage = label(G, "label_codage", QStringLiteral("Encoding"), g(20, 233, 74, 20));
+    popup_encodage = new QComboBox(G);
+    popup_encodage->setObjectName(QStringLiteral("popup_encodage"));
+    popup_encodage->setFont(police(13, true));
+    popup_encodage->setGeometry(g(98, 232, 516, 22));
+    label_fin_ligne = label(G, "label_fin_ligne", QStringLiteral("End of line"), g(12, 262, 83, 20));
+    popup_fin_ligne = new QComboBox(G);
+    popup_fin_ligne->setObjectName(QStringLiteral("popup_fin_ligne"));
+    popup_fin_ligne->setFont(police(13, true));
+    popup_fin_ligne->setGeometry(g(99, 261, 330, 22));
+    bt_obtenir_exemples = bouton_menu(G, "bt_obtenir_exemples", QStringLiteral("Obtain an example"), g(437, 261, 179, 22));
+
+    bt_programmer = bouton_menu(this, "bt_programmer", QStringLiteral("Program a client"), QRect(20, 303, 180, 22));
+    bt_obtenir_autres = bouton_menu(this, "bt_obtenir_autres", QStringLiteral("Obtain further information"),
+                                    QRect(369, 303, 249, 22));
+    cb_afficher_ligne_commande = new QCheckBox(QStringLiteral("Display the command line at launching"), this);
+    cb_afficher_ligne_commande->setObjectName(QStringLiteral("cb_afficher_ligne_commande"));
+    cb_afficher_ligne_commande->setFont(police(13, true));
+    cb_afficher_ligne_commande->setGeometry(20, 334, 339, 20);
+    lien_exemples_evaluation = lien(this, "lien_exemples_evaluation", QStringLiteral("Softwares for rapid evaluation"),
+                                    QRect(359, 334, 259, 20), true);
+    lien_dossiers = lien(this, "lien_dossiers", QStringLiteral("Server folders"), QRect(20, 358, 136, 20), false);
+    lien_serveur_documentation = lien(this, "lien_serveur_documentation",
+                                      QStringLiteral("Online server function documention"), QRect(263, 362, 355, 20), true);
+    bt_aide = bouton_menu(this, "bt_aide", QStringLiteral("Help"), QRect(20, 390, 77, 22));
+    lien_revenir = lien(this, "lien_revenir", QStringLiteral("Go back to the previous tab"), QRect(376, 390, 242, 20),
+                        true);
+
+    {
+        globales_generiques::changement_interne_garde garde;
+        for (const ps::rangee_encodage& r : ps::rangees_encodage())
+            popup_encodage->addItem(r.libelle, r.code);
+        popup_encodage->setCurrentIndex(0);
+        for (const ps::rangee_fin_ligne& r : ps::rangees_fin_ligne())
+            popup_fin_ligne->addItem(r.libelle, r.etiquette);
+        popup_fin_ligne->setCurrentIndex(0);
+        cb_afficher_ligne_commande->setChecked(serveur::serveur_afficher_ligne_commande.load() != 0);
+    }
+
+    connect(popup_encodage, &QComboBox::currentIndexChanged, this, [this] { popup_encodage_Change(); });
+    // A row reached from the keyboard is held to the encoding's rule too.
+    connect(popup_fin_ligne, &QComboBox::currentIndexChanged, this, [this](int rang) {
+        const QList<bool> permises = ps::fins_ligne_permises(popup_encodage->currentText());
+        if (rang >= 0 && rang < permises.size() && !permises[rang])
+            popup_fin_ligne->setCurrentIndex(ps::fin_ligne_apres_choix_encodage(popup_encodage->currentText(), rang));
+    });
+    ps::sur_appui(popup_fin_ligne, [this] {
+        popup_fin_ligne_MouseDown();
+        return true;
+    });
+    connect(cb_afficher_ligne_commande, &QCheckBox::toggled, this, [](bool coche) {
+        if (globales_generiques::Changement_interne.load() > 0)
+            return;
+        // The setting holds for this run even when the file cannot be written (the server says so).
+        ps::definit_afficher_ligne_commande(coche);
+    });
+    connect(lien_objectif_codage, &ui::label_lien::Action, this, [] { ui::hote_montrer(ui::page_objectif_codage, 1); });
+    connect(lien_objectif_options, &ui::label_lien::Action, this,
+            [] { ui::hote_montrer(ui::page_objectif_options, 1); });
+    connect(lien_caracteres_acceptables, &ui::label_lien::MouseDown, this, [this] {
+        if (montre_caracteres_acceptables)
+            montre_caracteres_acceptables();
+    });
+    lien_caracteres_acceptables->installEventFilter(new suivi_note(lien_caracteres_acceptables));
+    connect(lien_caracteres_acceptables, &ui::label_lien::MouseUp, this, [] { ui::w_post_it::instance().close(); });
+    connect(lien_dossiers, &ui::label_lien::Action, this, [] { serveur::serveur_ouvre_dossiers(); });
+    connect(lien_revenir, &ui::label_lien::Action, this,
+            [] { ui::hote_montrer(ui::hote_contenu_onglet_precedent(), 1); });
+    connect(lien_exemples_evaluation, &ui::label_lien::Action, this,
+            [] { bibliotheque::lance_html_racine_site(QStringLiteral("telecharger/exemples_clients_Quorvane.html")); });
+    connect(lien_serveur_documentation, &ui::label_lien::Action, this,
+            [] { serveur::serveur_lance_doc_html(QStringLiteral("sommaire")); });
+    ps::sur_appui(bt_aide, [this] {
+        ui::gere_bouton_aide(bt_aide, this);
+        return true;
+    });
+    ps::sur_appui(bt_obtenir_exemples, [this] {
+        action_exemples(ps::choisit_menu(lignes_de(ps::menu_exemples()), bt_obtenir_exemples));
+        return true;
+    });
+    ps::sur_appui(bt_obtenir_autres, [this] {
+        action_autres(ps::choisit_menu(lignes_de(ps::menu_autres()), bt_obtenir_autres));
+        return true;
+    });
+    ps::sur_appui(bt_programmer, [this] {
+        const QString ancre =
+            action_de(ps::menu_documentation(), ps::choisit_menu(lignes_de(ps::menu_documentation()), bt_programmer));
+        if (!ancre.isEmpty())
+            serveur::serveur_lance_doc_html(ancre);
+        return true;
+    });
+}
+
+void cp_serveur_programmer::maj_depuis(const QString& genre)
+{
+    static const QStringList genres{QStringLiteral("init"), QStringLiteral("pref"), QStringLiteral("etat"),
+                                    QStringLiteral("codage"), QStringLiteral("options")};
+    if (genres.contains(genre) && mention_objectif)
+        label_objectif->setText(mention_objectif());
+}
+
+QString cp_serveur_programmer::etiquette_fin_ligne() const { return popup_fin_ligne->currentData().toString(); }
+
+void cp_serveur_programmer::popup_encodage_Change()
+{
+    if (globales_generiques::Changement_interne.load() > 0)
+        return;
+    popup_fin_ligne->setCurrentIndex(
+        ps::fin_ligne_apres_choix_encodage(popup_encodage->currentText(), popup_fin_ligne->currentIndex()));
+}
+
+void cp_serveur_programmer::popup_fin_ligne_MouseDown()
+{
+    const QList<bool> permises = ps::fins_ligne_permises(popup_encodage->currentText());
+    QList<ps::ligne_menu> lignes;
+    for (int i = 0; i < popup_fin_ligne->count(); ++i)
+        lignes.append({popup_fin_ligne->itemText(i), 0, permises.value(i),
+                       popup_fin_ligne->itemText(i) == popup_fin_ligne->currentText()});
+    const int choisi = popup_fin_ligne->findText(ps::choisit_menu(lignes, popup_fin_ligne, 0, 1));
+    if (choisi >= 0 && permises.value(choisi))
+        popup_fin_ligne->setCurrentIndex(choisi);
+}
+
+bool cp_serveur_programmer::verifie_saisies(const QString& quoi, bool pour_ligne_commande)
+{
+    using verdict = ps::verification_saisies::verdict;
+    const ps::verification_saisies v =
+        ps::verifie_saisies(quoi, ta_info_a_coder->toPlainText(), transcription_partage::numero_codage_appli.load(),
+                            pour_ligne_commande);
+    if (v.texte_modifie)
+        ta_info_a_coder->setPlainText(v.texte);
+    switch (v.issue) {
+    case verdict::accepte: return true;
+    case verdict::donnees_manquantes:
+        ui::dialogue().message(v.message);
+        ta_info_a_coder->setFocus();
+        ta_info_a_coder->selectAll();
+        return false;
+    case verdict::section_seule: ui::dialogue().message(v.message); return false;
+    case verdict::question_multiligne:
+        return ui::dialogue().proposition_ok_annuler(v.message, true, QStringLiteral("serveur_quoique"));
+    }
+    return false;
+}
+
+void cp_serveur_programmer::obtenir_fichier_instructions()
+{
+    if (!verifie_saisies(QStringLiteral("f")))
+        return;
+    const ps::fichier_exemple f = ps::fichier_instructions_exemple(
+        popup_encodage->currentText(), etiquette_fin_ligne(), tf_numero_client->text(),
+        serveur::serveur_parametre_transcription(), ta_info_a_coder->toPlainText());
+    if (!f.encodable) {
+        ui::dialogue().message(ps::texte_non_encodable(popup_encodage->currentText()));
+        return;
+    }
+    const auto chemin = bibliotheque::get_save_fichier(
+        fenetre_principale(), ensemble_fichiers_drop::type_natif().type_dialogue(), u"ecriture",
+        QStringLiteral("instructions"));
+    if (!chemin)
+        return;
+    if (!ps::enregistre_fichier_exemple(*chemin, f.octets)) {
+        ui::dialogue().message(ps::texte_erreur_ecriture());
+        return;
+    }
+    const QString lien_dossier = QStringLiteral("Open the obtained file folder");
+    if (ui::dialogue().proposition_long_bouton_lien(ps::rapport_fichier_instructions(f.avec_bom), QStringLiteral("OK"),
+                                                    lien_dossier)
+        == lien_dossier)
+        serveur::hote_courant().ouvre_dossier(QFileInfo(*chemin).absolutePath());
+}
+
+void cp_serveur_programmer::obtenir_parametre_transcription()
+{
+    const QString p = serveur::serveur_parametre_transcription();
+    copie(p);
+    ui::dialogue().message(ps::message_parametre_transcription(p));
+}
+
+void cp_serveur_programmer::obtenir_clipboard_instructions(const QString& quoi)
+{
+    if (!verifie_saisies(quoi, true))
+        return;
+    const QString ligne = ps::ligne_commande_exemple(quoi, tf_numero_client->text(), popup_encodage->currentText(),
+                                                     etiquette_fin_ligne(), serveur::serveur_parametre_transcription(),
+                                                     ta_info_a_coder->toPlainText());
+    copie(ligne);
+    ui::dialogue().message(ps::message_ligne_commande(quoi, ligne));
+}
+
+void cp_serveur_programmer::obtenir_clipboard_path()
+{
+    if (!ui::dialogue().proposition_ok_annuler(ps::question_ligne_chemin(), false))
+        return;
+    if (!verifie_saisies(QStringLiteral("p")))
+        return;
+    const auto f = bibliotheque::get_read_fichier(fenetre_principale(), std::nullopt, u"courant", QString());
+    if (!f)
+        return;
+    const QString ligne = ps::ligne_chemin_exemple(*f);
+    copie(ligne);
+    ui::dialogue().message(ps::message_ligne_chemin(ligne));
+}
+
+void cp_serveur_programmer::montre_chemin(const QString& texte)
+{
+    // Only "Transfer to the clipboard" copies; "OK" or a dismissed dialog leaves the clipboard.
+    const QString r = ui::dialogue().proposition_multi_boutons_long(texte, QStringLiteral("OK"),
+                                                                    QStringLiteral("Transfer to the clipboard"));
+    if (!ps::copie_apres_reponse(r))
+        return;
+    copie(texte);
+    ui::dialogue().message(ps::texte_copie_faite());
+}
+
+void cp_serveur_programmer::transmet_chemin_par_dossier_serveur(const QString& quoi)
+{
+    const ps::texte_a_montrer t = ps::chemin_dossier_serveur(quoi, tf_numero_client->text());
+    if (t.probleme)
+        ui::dialogue().message(t.texte);
+    else
+        montre_chemin(t.texte);
+}
+
+void cp_serveur_programmer::transmet_chemin(const QString& quoi)
+{
+    QString chemin;
+    if (quoi == QLatin1String("exe")) {
+        chemin = ps::chemin_executable();
+    } else if (quoi == QLatin1String("fichier")) {
+        const auto f = bibliotheque::get_read_fichier(fenetre_principale(), std::nullopt, u"courant", QString());
+        if (!f)
+            return;
+        chemin = *f;
+    } else if (quoi == QLatin1String("dossier")) {
+        const auto d = bibliotheque::get_save_folder(fenetre_principale(), u"courant", QString(), QString(), QString());
+        if (!d)
+            return;
+        chemin = *d;
+    } else {
+        return;
+    }
+    montre_chemin(ps::texte_chemin_complet(quoi, chemin));
+}
+
+void cp_serveur_programmer::transmet_chemin_exe()
+{
+    const QString constant = QStringLiteral("Get a constant path");
+    const QString fichiers_path = QStringLiteral("Get the paths of the files \"Quorvane.path...\"");
+    const QString ouvrir = QStringLiteral("Open the \"Quorvane_Server\" folder");
+    const QString r = ui::dialogue().proposition_menu_lien(
+        QStringLiteral("Warning! After standard installation, the version and subversion numbers of Quorvane will be "
+                       "included in the path of the executable. This path will therefore be modified with each new "
+                       "sub-version of Quorvane.\n\nRather than writing this path as a constant in the client's "
+                       "programming, it is preferable to read it as often as necessary in one of the "
+                       "\"Quorvane.path_...\" files created for this purpose by Quorvane.\n\nThey are located in the "
+                       "folder \"Quorvane_Server\", and updated every time Quorvane is launched for permanent "
+                       "execution."),
+        QStringLiteral("Obtain one or more paths..."), {constant, fichiers_path}, ouvrir);
+    if (r == constant) {
+        transmet_chemin(QStringLiteral("exe"));
+        return;
+    }
+    // A dismissed dialog does nothing; the link opens the main server folder.
+    if (r != fichiers_path && r != ouvrir)
+        return;
+    const QString dossier = serveur::serveur_fi_dossier(QStringLiteral("operateur"));
+    if (dossier.isEmpty())
+        return;
+    if (r == fichiers_path)
+        serveur::serveur_fi_paths(QStringLiteral("transmet"), dossier);
+    else
+        serveur::hote_courant().ouvre_dossier(dossier);
+}
+
+void cp_serveur_programmer::executer_fichier_instructions()
+{
+    const auto f = bibliotheque::get_read_fichier(fenetre_principale(), std::nullopt, u"courant",
+                                                  QStringLiteral("Choose an instruction file!"));
+    if (!f)
+        return;
+    const ps::issue_test t = ps::executer_fichier_instructions(*f);
+    if (t.issue == ps::issue_test::genre::succes) {
+        const QString r = ui::dialogue().proposition_multi_boutons_titre(
+            t.titre, t.texte, QStringLiteral("OK"), QStringLiteral("Open this file"), QStringLiteral("Open this folder"));
+        if (r == QLatin1String("Open this file"))
+            serveur::hote_courant().ouvre_dossier(t.fichier_resultat);
+        else if (r == QLatin1String("Open this folder"))
+            serveur::hote_courant().ouvre_dossier(QFileInfo(t.fichier_resultat).absolutePath());
+    } else if (t.issue == ps::issue_test::genre::echec) {
+        ui::dialogue().proposition_multi_boutons_titre(t.titre, t.texte, QStringLiteral("OK"));
+    }
+}
+
+void cp_serveur_programmer::action_exemples(const QString& texte)
+{
+    const QString a = action_de(ps::menu_exemples(), texte);
+    if (a == QLatin1String("fichier"))
+        obtenir_fichier_instructions();
+    else if (a == QLatin1String("c") || a == QLatin1String("s") || a == QLatin1String("f"))
+        obtenir_clipboard_instructions(a);
+    else if (a == QLatin1String("p"))
+        obtenir_clipboard_path();
+    else if (a == QLatin1String("resultat"))
+        transmet_chemin_par_dossier_serveur(a);
+    else if (a == QLatin1String("parametre"))
+        obtenir_parametre_transcription();
+}
+
+void cp_serveur_programmer::action_autres(const QString& texte)
+{
+    const QString a = action_de(ps::menu_autres(), texte);
+    if (a == QLatin1String("principal") || a == QLatin1String("instructions") || a == QLatin1String("resultats"))
+        transmet_chemin_par_dossier_serveur(a);
+    else if (a == QLatin1String("exe"))
+        transmet_chemin_exe();
+    else if (a == QLatin1String("test"))
+        executer_fichier_instructions();
+    else if (a == QLatin1String("fichier") || a == QLatin1String("dossier"))
+        transmet_chemin(a);
+}
+
+void cp_serveur_programmer::init_formation_page(QString& texte, QString& url)
+{
+    texte = QStringLiteral("This screen is for the computer programmer who want to program a client software of the "
+                           "Quorvane server function.\n\nIt provides:\n-\u00A0examples of instructions files and "
+                           "command line parameters;\n-\u00A0paths to files and folders;\n- technical development "
+                           "documentation;\n- examples of solutions obtained with standard software.");
+    url.clear();
+}
+
+void cp_serveur_programmer::init_formation_controles()
+{
+    const QString rien;
+    ajout_controle_formation(
+        gb_obtention,
+        QStringLiteral("The setting of this area will determine, depending among other current settings of "
+                       "Quorvane:\n- the content of examples of instructions files or command line parameters, such as "
+                       "client software must generate before communicate to Quorvane;\n- the path of the results "
+                       "file, which will depend on the selected client process number."),
+        rien);
+    ajout_controle_formation(
+        label_objectif,
+        QStringLiteral("This area details the goals to be introduced as parameters in the examples obtained:\n- "
+                       "barcode coding;\n- transcription options.\n\nThe introduction of these parameters in the "
+                       "instructions eliminates, in a server-based transcription, the current settings of Quorvane. A "
+                       "server transcription will take its orders in the instructions that generated it and will never "
+                       "alter the current operator settings."),
+        rien);
+    ajout_controle_formation(lien_objectif_codage,
+                             QStringLiteral("This link leads to the screen allowing to choose a coding according to "
+                                            "detailed characteristics :\r- use ;\r- data to memorize ;\r- graphical "
+                                            "representation."),
+                             rien);
+    ajout_controle_formation(lien_objectif_options,
+                             QStringLiteral("This link leads to the screen allowing to implement options of "
+                                            "transcription, such as adding quiet zones or check character, as well as "
+                                            "other options specific to a particular encoding."),
+                             rien);
+    ajout_controle_formation(lien_caracteres_acceptables,
+                             QStringLiteral("This link gives informations about the number and the types of the "
+                                            "characters allowed to compose the data to code and on how to enter "
+                                            "undisplayable chars."),
+                             rien);
+    ajout_controle_formation(tf_numero_client,
+                             QStringLiteral("This process-client number will be included in the instructions to dial "
+                                            "the name of the results file, and differentiating each client and each "
+                                            "process for the same client."),
+                             QStringLiteral("utiliser/serveur.html#numero_process"));
+    ajout_controle_formation(
+        ta_info_a_coder,
+        QStringLiteral("Simply type the data to code (one per line) that you would like in the example you will "
+                       "get.\n\nTo introduce an end_of_line in a data to code, use the syntax \u00A710 or \u00A713 or "
+                       "\u00A713\u00A710.\n\nTo introduce a space char in a data to code to transmit by command line, "
+                       "use the syntax \u00A732."),
+        rien);
+    ajout_controle_formation(
+        popup_encodage,
+        QStringLiteral("This menu lets you choose:\n- the internal encoding of files obtained as examples;\n- the "
+                       "internal encoding specified by the command lines;\neach will determine the internal encoding of "
+                       "results.\n\nWith UTF-8, the optional header consists of three bytes EF-BB-BF.\n\nWith UTF-16, "
+                       "the header is usually present as two bytes FF-FE."),
+        rien);
+    ajout_controle_formation(
+        popup_fin_ligne,
+        QStringLiteral("This menu lets you choose:\n- the internal \"end of line\" chars of files obtained as "
+                       "examples;\n- the internal \"end of line\" chars specified by the command lines;\neach will "
+                       "determine the internal \"end of line\" chars of results."),
+        rien);
+    ajout_controle_formation(
+        bt_obtenir_exemples,
+        QStringLiteral("This menu provides:\n- or, on disk, an example of instructions file;\n- or, in the clipboard, "
+                       "examples of parameters to join to a command line;\n- or, in the clipboard, the path of the "
+                       "results file;\n- or, in the clipboard, the only transcription parameter;\neach precisely "
+                       "corresponding to the previous entries."),
+        rien);
+    ajout_controle_formation(bt_programmer,
+                             QStringLiteral("This menu gives you access to everything you need to know to program a "
+                                            "client software.\n\nThis online documentation includes the latest "
+                                            "feedback.\n\nPlease consult it."),
+                             QStringLiteral("utiliser/serveur.html#sommaire"));
+    ajout_controle_formation(
+        bt_obtenir_autres,
+        QStringLiteral("This menu brings into the clipboard:\n- the invariable paths of the main Quorvane server "
+                       "subfolders;\n- the path of the Quorvane executable or those to make it invariant and whose use "
+                       "is recommended;\n- the path of any file or folder on the disk or in the local network, it will "
+                       "suffice to designate."),
+        rien);
+    ajout_controle_formation(
+        cb_afficher_ligne_commande,
+        QStringLiteral("When this box is checked, a window will display automatically at each subsequent launch, "
+                       "whether for permanent or instant execution:\n- the command line received by Quorvane;\n- the "
+                       "Quorvane's interpretation of possible parameters associated with this line.\n\nThis option is "
+                       "recommended in initial phase of development of a command line launch."),
+        rien);
+    ajout_controle_formation(
+        lien_exemples_evaluation,
+        QStringLiteral("This link leads to client-softwares availablefor rapid evaluation or as development "
+                       "examples.\n\nFor an exhaustive demonstration of the possibilities of the Quorvane server "
+                       "function, prefer the example client that is available both as sources and as Windows, Mac "
+                       "and Linux executables, developed in an easy-to-use multi-platform language."),
+        QStringLiteral("utiliser/serveur.html#exemples"));
+    ajout_controle_formation(
+        lien_dossiers,
+        QStringLiteral("This link will create server folders if they are not already created, then open them. Those "
+                       "are :\n- the instructions \u00AB\u00A0hot folder\u00A0\u00BB for instructions files (it is also "
+                       "possible to transmit these instructions by command line);\n- the results folder for results "
+                       "files available to the client-software (it is also possible to obtain results in the clipboard "
+                       "or standard StdOut output;\n- the errors folder for which will receive the erroneous "
+                       "instructions files.\nSome files with a \".path_xx\" extension will also be created to provide "
+                       "the path to the executable Quorvane."),
+        QStringLiteral("utiliser/serveur.html#dossier_server"));
+    ajout_controle_formation(lien_serveur_documentation,
+                             QStringLiteral("This link will launch the online server documentation of Quorvane in your "
+                                            "current Internet viewer."),
+                             QStringLiteral("utiliser/serveur.html"));
+    ajout_controle_formation(lien_revenir,
+                             QStringLiteral("This link will exit this screen to return to the previously displayed tab"),
+                             rien);
+    ajout_controle_formation(bt_aide,
+                             QStringLiteral("This button displays or hides the various proposed aid to understanding "
+                                            "the current screen:\r- this window of self-learning;\r- a contextual help "
+                                            "based on the cursor position;\r- the documentation online."),
+                             rien);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// What the server windows and the two server pages share: fonts and colours, the logo, the
+// pop-up menus of their buttons (with a seam tests and captures answer), and placement.
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+namespace ui_serveur {
+
+inline const QColor rouge_emphase{0x8C, 0x07, 0x36};
+inline const QColor fond_fenetre{0xF1, 0xF1, 0xF1};
+
+// The control font ("LucidaGrande") at a pixel size.
+QFont police(int px = 13, bool gras = false);
+// Paints the window's background in one colour.
+void colore_fond(QWidget* w, const QColor& c);
+// A label of the layouts: text, font, colour, frame.
+QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, int px, bool gras, const QColor& couleur,
+                  const QRect& cadre);
+// The 64 x 64 application logo at its place.
+QLabel* logo(QWidget* parent, const QRect& cadre);
+
+// One row of a button's pop-up menu: its text, its depth (0 the menu, 1 its submenu, 2 the
+// submenu's submenu; a row followed by deeper rows opens them), whether it can be chosen, and
+// whether it carries a check mark.
+struct ligne_menu {
+    QString texte;
+    int niveau = 0;
+    bool active = true;
+    bool cochee = false;
+};
+// The seam that pops a menu up at a screen point and gives the chosen row's text ("" when
+// dismissed). Empty: a real QMenu.
+extern std::function<QString(const QList<ligne_menu>&, QPoint)> choix_menu;
+// Pops the menu up at the control's screen position moved by (dx, dy).
+QString choisit_menu(const QList<ligne_menu>& lignes, QWidget* controle, int dx = 4, int dy = 8);
+
+// The centred place of a window of this size over a frame: halves computed in floating point
+// and truncated toward zero.
+QPoint centre_sur(const QRect& cadre, const QSize& taille);
+// The available area of the main screen.
+QRect ecran_disponible();
+
+} // namespace ui_serveur
+
+#include <QDialog>
+
+namespace ui_serveur {
+
+// The base of the server's small windows: no button answers Escape, and the window closes only
+// when its owner allows it (the application quitting, or a countdown window ending).
+class fenetre_serveur : public QDialog {
+    Q_OBJECT
+public:
+    explicit fenetre_serveur(Qt::WindowFlags drapeaux);
+    bool fermeture_permise = false;
+
+signals:
+    // A mouse press on the window itself, outside its controls.
+    void MouseDown();
+
+protected:
+    void reject() override {}
+    void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+// Calls f when the mouse button goes down on the control; the press is consumed when f says so.
+void sur_appui(QWidget* controle, std::function<bool()> f);
+
+} // namespace ui_serveur

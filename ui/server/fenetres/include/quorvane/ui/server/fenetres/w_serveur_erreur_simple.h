@@ -1,0 +1,52 @@
+#pragma once
+// The simple server error window: one server message under a two-line title that names where
+// it failed (a file executed on its own "D", a command-line run "L", the folder scan), with
+// "Close" and "Show". Shown on the main thread by the server's display of a message that is
+// not recorded in the error history.
+#include "quorvane/ui/server/fenetres/commun.h"
+
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+
+namespace ui {
+class label_centre;
+}
+
+namespace ui_serveur {
+
+class w_serveur_erreur_simple : public fenetre_serveur {
+    Q_OBJECT
+public:
+    static w_serveur_erreur_simple& instance();
+    static bool existe();
+
+    // Shows a message (its first character is the kind letter). While the window is on screen a
+    // further message goes on top of the earlier ones, which stay below it, and the window
+    // keeps its place; a hidden window is placed anew over the window on display.
+    void montrer(const QString& message);
+    void cacher();
+
+    // The title of a kind letter.
+    static QString titre_de(const QString& message);
+    // Where the window goes over a frame, kept within the available area of its screen.
+    static QPoint position(const QRect& affichee, const QRect& ecran, const QSize& taille);
+
+    QLabel* label_titre = nullptr;
+    ui::label_centre* label_message_justifie_centre = nullptr;
+    QPushButton* bt_fermer = nullptr;
+    QPushButton* bt_afficher = nullptr;
+    // The messages on screen, newest first.
+    QStringList messages() const { return messages_; }
+
+protected:
+    void enterEvent(QEnterEvent* e) override;
+
+private:
+    w_serveur_erreur_simple();
+    void bt_fermer_Action();
+    QStringList messages_;
+};
+
+} // namespace ui_serveur

@@ -1,0 +1,140 @@
+#include "quorvane/ui/server/fenetres/commun.h"
+
+#include "quorvane/core/widgets/interface.h"
+#include "quorvane/ui/widgets/voisins.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QWidget>
+#include <vector>
+
+namespace ui_serveur {
+
+std::function<QString(const QList<ligne_menu>&, QPoint)> choix_menu;
+
+QFont police(int px, bool gras)
+{
+    return bibliotheque::police_ui(QString::fromLatin1(bibliotheque::famille_controles), px, gras);
+}
+
+void colore_fond(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, int px, bool gras, const QColor& couleur,
+                  const QRect& cadre)
+{
+    auto* l = new QLabel(texte, parent);
+    l->setObjectName(QLatin1String(nom));
+    l->setFont(police(px, gras));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, couleur);
+    l->setPalette(p);
+    l->setGeometry(cadre);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+QLabel* logo(QWidget* parent, const QRect& cadre)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("canvas_logo"));
+    l->setGeometry(cadre);
+    l->setFocusPolicy(Qt::NoFocus);
+    if (ui::voisinage().icone_64)
+        l->setPixmap(ui::voisinage().icone_64());
+    return l;
+}
+
+QString choisit_menu(const QList<ligne_menu>& lignes, QWidget* controle, int dx, int dy)
+{
+    const QPoint p(bibliotheque::left_absolu(controle) + dx, bibliotheque::top_absolu(controle) + dy);
+    if (choix_menu)
+        return choix_menu(lignes, p);
+    QMenu racine(controle);
+    std::vector<QMenu*> pile{&racine};
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        const ligne_menu& l = lignes[i];
+        const int n = std::clamp<int>(l.niveau, 0, int(pile.size()) - 1);
+        pile.resize(size_t(n) + 1);
+        const bool ouvre = i + 1 < lignes.size() && lignes[i + 1].niveau > l.niveau;
+        if (ouvre) {
+            pile.push_back(pile.back()->addMenu(l.texte));
+            continue;
+        }
+        QAction* a = pile.back()->addAction(l.texte);
+        a->setEnabled(l.active);
+        a->setCheckable(l.cochee);
+        a->setChecked(l.cochee);
+    }
+    QAction* a = racine.exec(p);
+    return a ? a->text() : QString();
+}
+
+QPoint centre_sur(const QRect& cadre, const QSize& taille)
+{
+    const auto moitie = [](int debut, int reste) { return static_cast<int>(double(reste) / 2.0 + double(debut)); };
+    return {moitie(cadre.left(), cadre.width() - taille.width()), moitie(cadre.top(), cadre.height() - taille.height())};
+}
+
+QRect ecran_disponible()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+} // namespace ui_serveur
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+
+namespace ui_serveur {
+
+fenetre_serveur::fenetre_serveur(Qt::WindowFlags drapeaux) : QDialog(nullptr, drapeaux)
+{
+    colore_fond(this, fond_fenetre);
+    setWindowTitle(QStringLiteral("Quorvane Server"));
+}
+
+void fenetre_serveur::closeEvent(QCloseEvent* e)
+{
+    if (fermeture_permise)
+        QDialog::closeEvent(e);
+    else
+        e->ignore();
+}
+
+void fenetre_serveur::mousePressEvent(QMouseEvent* e)
+{
+    emit MouseDown();
+    QDialog::mousePressEvent(e);
+}
+
+namespace {
+class filtre_appui : public QObject {
+public:
+    filtre_appui(QObject* parent, std::function<bool()> f) : QObject(parent), f_(std::move(f)) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            return f_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<bool()> f_;
+};
+} // namespace
+
+void sur_appui(QWidget* controle, std::function<bool()> f)
+{
+    controle->installEventFilter(new filtre_appui(controle, std::move(f)));
+}
+
+} // namespace ui_serveur

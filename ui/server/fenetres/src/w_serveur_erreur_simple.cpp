@@ -1,0 +1,137 @@
+#include "quorvane/ui/server/fenetres/w_serveur_erreur_simple.h"
+
+#include "quorvane/server/serveur.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/window/fenetre_affichee.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace ui_serveur {
+
+namespace {
+w_serveur_erreur_simple* instance_ = nullptr;
+// Messages kept on screen at once; older ones were seen or are in the deposit.
+constexpr qsizetype messages_gardes = 8;
+} // namespace
+
+w_serveur_erreur_simple& w_serveur_erreur_simple::instance()
+{
+    if (!instance_)
+        instance_ = new w_serveur_erreur_simple();
+    return *instance_;
+}
+
+bool w_serveur_erreur_simple::existe() { return instance_ != nullptr; }
+
+w_serveur_erreur_simple::w_serveur_erreur_simple()
+    : fenetre_serveur(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("w_serveur_erreur_simple"));
+    setFixedSize(480, 282);
+    logo(this, QRect(20, 20, 64, 64));
+    // The title's middle meets the logo's: top 20 + 64 / 2 - 18 * 1.2, height 18 * 2.4.
+    label_titre = etiquette(this, "label_titre", QString(), 18, true, rouge_emphase,
+                            QRect(96, int(20 + 64 / 2 - 18 * 1.2), 381, int(18 * 2.4)));
+    label_titre->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label_message_justifie_centre = new ui::label_centre(this);
+    label_message_justifie_centre->setObjectName(QStringLiteral("label_message_justifie_centre"));
+    label_message_justifie_centre->setGeometry(96, 82, 381, 150);
+    label_message_justifie_centre->Bold = true;
+    label_message_justifie_centre->TextColor = rouge_emphase;
+    bt_fermer = new QPushButton(QStringLiteral("Close"), this);
+    bt_fermer->setObjectName(QStringLiteral("bt_fermer"));
+    bt_fermer->setFont(police(13, true));
+    bt_fermer->setGeometry(396, 244, 64, 20);
+    bt_fermer->setDefault(true);
+    bt_fermer->setAutoDefault(true);
+    bt_afficher = new QPushButton(QStringLiteral("Show"), this);
+    bt_afficher->setObjectName(QStringLiteral("bt_afficher"));
+    bt_afficher->setFont(police(13, true));
+    bt_afficher->setGeometry(307, 245, 77, 21);
+    bt_afficher->setAutoDefault(false);
+    setTabOrder(bt_fermer, bt_afficher);
+    connect(bt_fermer, &QPushButton::clicked, this, [this] { bt_fermer_Action(); });
+    sur_appui(bt_afficher, [this] {
+        QList<ligne_menu> lignes;
+        for (const QString& t : serveur::serveur_items_bt_afficher())
+            lignes.append({t});
+        const QString choix = choisit_menu(lignes, bt_afficher);
+        if (!choix.isEmpty())
+            serveur::ft_serv_erreur_affiche_bt_afficher(choix);
+        return true;
+    });
+}
+
+QString w_serveur_erreur_simple::titre_de(const QString& message)
+{
+    const QChar c = message.isEmpty() ? QChar() : message[0];
+    if (c == u'D')
+        return QStringLiteral("Quorvane\nFile execution error");
+    if (c == u'L')
+        return QStringLiteral("Quorvane Server\nCommand line error");
+    return QStringLiteral("Quorvane Server\nFolder scan error");
+}
+
+QPoint w_serveur_erreur_simple::position(const QRect& affichee, const QRect& ecran, const QSize& taille)
+{
+    QPoint p = centre_sur(affichee, taille);
+    // A window on display partly off screen must not take this one out of reach.
+    if (ecran.isValid()) {
+        p.setX(std::max(ecran.left(), std::min(p.x(), ecran.right() + 1 - taille.width())));
+        p.setY(std::max(ecran.top(), std::min(p.y(), ecran.bottom() + 1 - taille.height())));
+    }
+    return p;
+}
+
+void w_serveur_erreur_simple::montrer(const QString& message)
+{
+    label_titre->setText(titre_de(message));
+    const QString texte = message.mid(1);
+    if (isVisible()) {
+        messages_.prepend(texte);
+        if (messages_.size() > messages_gardes)
+            messages_.resize(messages_gardes);
+    } else {
+        messages_ = {texte};
+    }
+    label_message_justifie_centre->setText(messages_.join(QStringLiteral("\n\n")));
+    if (isVisible()) {
+        label_titre->repaint();
+        label_message_justifie_centre->repaint();
+        return;
+    }
+    QWidget* affichee = ui::fenetre_affichee();
+    if (affichee) {
+        const QScreen* s = affichee->screen();
+        move(position(affichee->geometry(), s ? s->availableGeometry() : ecran_disponible(), size()));
+        affichee->show();
+    } else {
+        move(position(ecran_disponible(), ecran_disponible(), size()));
+    }
+    show();
+    raise();
+}
+
+void w_serveur_erreur_simple::cacher() { hide(); }
+
+void w_serveur_erreur_simple::bt_fermer_Action()
+{
+    serveur::hote& h = serveur::hote_courant();
+    if (h.lancement_reel() == serveur::lancement_relance_rapport) {
+        h.quitter_par_timer();
+        return;
+    }
+    cacher();
+}
+
+void w_serveur_erreur_simple::enterEvent(QEnterEvent* e)
+{
+    raise();
+    unsetCursor();
+    fenetre_serveur::enterEvent(e);
+}
+
+} // namespace ui_serveur

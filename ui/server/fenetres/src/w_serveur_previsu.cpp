@@ -1,0 +1,165 @@
+#include "quorvane/ui/server/fenetres/w_serveur_previsu.h"
+
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace ui_serveur {
+
+w_serveur_previsu::w_serveur_previsu(bool par_commutateur)
+    : fenetre_serveur(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("w_serveur_previsu"));
+    setFixedSize(640, 440);
+    logo(this, QRect(20, 20, 64, 64));
+    label_titre = etiquette(this, "label_titre", QStringLiteral("Quorvane\nFolder scan server"), 26, true,
+                            rouge_emphase, QRect(94, 21, 522, 75));
+    label_sous_titre = etiquette(this, "label_sous_titre",
+                                 QStringLiteral("Launch in mode single server with time window"), 16, true, Qt::black,
+                                 QRect(20, 100, 600, 22));
+    label_message = etiquette(this, "label_message", texte_message_previsu(par_commutateur), 12, false, Qt::black,
+                              QRect(20, 130, 596, 156));
+    label_message->setWordWrap(true);
+
+    const auto groupe = [this](const char* nom, const QString& titre, const QRect& cadre) {
+        auto* g = new QGroupBox(titre, this);
+        g->setObjectName(QLatin1String(nom));
+        g->setFont(police(13, true));
+        g->setGeometry(cadre);
+        return g;
+    };
+    const auto radio = [](QGroupBox* g, const char* nom, const QString& texte, const QRect& cadre) {
+        auto* r = new QRadioButton(texte, g);
+        r->setObjectName(QLatin1String(nom));
+        r->setFont(police(13));
+        // Frames are given in the window; the radio lives in its group box.
+        r->setGeometry(cadre.translated(-g->x(), -g->y()));
+        return r;
+    };
+    gb_lancer = groupe("gb_lancer", QStringLiteral("Launching"), QRect(20, 301, 241, 82));
+    radio_lancer[0] = radio(gb_lancer, "radio_lancer_0", QStringLiteral("start with operator interface"),
+                            QRect(33, 327, 218, 20));
+    radio_lancer[1] = radio(gb_lancer, "radio_lancer_1", QStringLiteral("start without operator interface"),
+                            QRect(33, 354, 227, 20));
+    radio_lancer[1]->setChecked(true);
+    gb_memoriser = groupe("gb_memoriser", QStringLiteral("Memorizing"), QRect(273, 301, 347, 82));
+    radio_memoriser[0] = radio(gb_memoriser, "radio_memoriser_0",
+                               QStringLiteral("memorize this choice for future launches"), QRect(286, 327, 325, 20));
+    radio_memoriser[1] = radio(gb_memoriser, "radio_memoriser_1", QStringLiteral("just for this launch"),
+                               QRect(286, 354, 309, 20));
+    radio_memoriser[1]->setChecked(true);
+
+    bt_aide = new QPushButton(QStringLiteral("Help"), this);
+    bt_aide->setObjectName(QStringLiteral("bt_aide"));
+    bt_aide->setFont(police(13, true));
+    bt_aide->setGeometry(20, 398, 77, 22);
+    bt_aide->setAutoDefault(false);
+    pb_jauge = new QProgressBar(this);
+    pb_jauge->setObjectName(QStringLiteral("pb_jauge"));
+    pb_jauge->setGeometry(109, 398, 316, 20);
+    pb_jauge->setRange(0, 10000);
+    pb_jauge->setValue(0);
+    pb_jauge->setTextVisible(false);
+    bt_quitter = new QPushButton(QStringLiteral("Stop the tempo"), this);
+    bt_quitter->setObjectName(QStringLiteral("bt_quitter"));
+    bt_quitter->setFont(police(13, true));
+    bt_quitter->setGeometry(437, 398, 183, 20);
+    bt_quitter->setDefault(true);
+    timer_visualisation = new QTimer(this);
+    timer_visualisation->setInterval(100);
+
+    connect(timer_visualisation, &QTimer::timeout, this, &w_serveur_previsu::tick);
+    connect(bt_quitter, &QPushButton::clicked, this, [this] {
+        lit_radios();
+        suite(previsu_.bt_quitter());
+    });
+    for (QLabel* l : {label_titre, label_sous_titre, label_message})
+        sur_appui(l, [this] { return stop_timer(); });
+    connect(this, &fenetre_serveur::MouseDown, this, [this] { stop_timer(); });
+    sur_appui(bt_aide, [this] {
+        stop_timer();
+        QList<ligne_menu> lignes;
+        for (const QString& t : previsu_lancement::items_aide())
+            lignes.append({t});
+        choix_aide(choisit_menu(lignes, bt_aide));
+        return true;
+    });
+}
+
+void w_serveur_previsu::lit_radios()
+{
+    previsu_.radio_lancer = radio_lancer[0]->isChecked() ? 0 : 1;
+    previsu_.radio_memoriser = radio_memoriser[0]->isChecked() ? 0 : 1;
+}
+
+void w_serveur_previsu::applique()
+{
+    if (!previsu_.compte())
+        timer_visualisation->stop();
+    pb_jauge->setVisible(previsu_.jauge_visible());
+    pb_jauge->setValue(int(previsu_.jauge() * 100.0 + 0.5));
+    bt_quitter->setText(previsu_.legende_bouton());
+    bt_quitter->setGeometry(previsu_.gauche_bouton(), 398, previsu_.largeur_bouton(), 20);
+}
+
+void w_serveur_previsu::suite(suite_fenetre s)
+{
+    applique();
+    if (s != suite_fenetre::fermer)
+        return;
+    timer_visualisation->stop();
+    fermeture_permise = true;
+    hide();
+    emit fin();
+}
+
+void w_serveur_previsu::montre()
+{
+    previsu_.montre();
+    applique();
+    move(centre_sur(ecran_disponible(), size()));
+    setModal(true);
+    show();
+    raise();
+    activateWindow();
+    bt_quitter->setFocus();
+    if (previsu_.compte())
+        timer_visualisation->start();
+}
+
+void w_serveur_previsu::montre_et_attend()
+{
+    QEventLoop boucle;
+    connect(this, &w_serveur_previsu::fin, &boucle, &QEventLoop::quit);
+    montre();
+    if (!previsu_.ferme())
+        boucle.exec();
+}
+
+void w_serveur_previsu::tick()
+{
+    lit_radios();
+    suite(previsu_.tick());
+}
+
+bool w_serveur_previsu::stop_timer()
+{
+    if (!previsu_.stop_timer())
+        return false;
+    timer_visualisation->stop();
+    applique();
+    return true;
+}
+
+void w_serveur_previsu::choix_aide(const QString& item)
+{
+    lit_radios();
+    timer_visualisation->stop();
+    suite(previsu_.choix_aide(item));
+}
+
+} // namespace ui_serveur

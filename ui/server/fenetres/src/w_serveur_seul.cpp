@@ -1,0 +1,154 @@
+#include "quorvane/ui/server/fenetres/w_serveur_seul.h"
+
+#include "quorvane/server/serveur.h"
+#include "quorvane/ui/server/comptes_a_rebours.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/window/fenetre_affichee.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace ui_serveur {
+
+namespace {
+w_serveur_seul* instance_ = nullptr;
+bool par_commutateur_ = false;
+
+ui::label_lien* lien(QWidget* parent, const char* nom, const QString& texte, const QRect& cadre)
+{
+    auto* l = new ui::label_lien(parent);
+    l->setObjectName(QLatin1String(nom));
+    l->setText(texte);
+    l->setFont(police(13, true));
+    l->setGeometry(cadre);
+    return l;
+}
+
+QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, const QRect& cadre)
+{
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(QLatin1String(nom));
+    b->setFont(police(13, true));
+    b->setGeometry(cadre);
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+w_serveur_seul& w_serveur_seul::instance()
+{
+    if (!instance_)
+        instance_ = new w_serveur_seul(par_commutateur_);
+    return *instance_;
+}
+
+bool w_serveur_seul::existe() { return instance_ != nullptr; }
+
+void w_serveur_seul::detruit()
+{
+    if (!instance_)
+        return;
+    if (ui::fenetre_affichee() == instance_)
+        ui::definit_fenetre_affichee(nullptr);
+    instance_->fermeture_permise = true;
+    instance_->close();
+    instance_->deleteLater();
+    instance_ = nullptr;
+}
+
+void w_serveur_seul::cree_cachee(bool par_commutateur)
+{
+    par_commutateur_ = par_commutateur;
+    w_serveur_seul& w = instance();
+    w.label_message->setText(texte_message_serveur_seul(par_commutateur));
+    w.met_hors_ecran();
+}
+
+w_serveur_seul::w_serveur_seul(bool par_commutateur)
+    : fenetre_serveur(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
+{
+    setObjectName(QStringLiteral("w_serveur_seul"));
+    setFixedSize(600, 405);
+    logo(this, QRect(20, 20, 64, 64));
+    label_titre = etiquette(this, "label_titre", QStringLiteral("Quorvane Server"), 26, true, rouge_emphase,
+                            QRect(94, 36, 260, 30));
+    label_sous_titre = etiquette(this, "label_sous_titre", QStringLiteral("Run in mode single server"), 16, true,
+                                 Qt::black, QRect(20, 100, 494, 22));
+    label_message = etiquette(this, "label_message", texte_message_serveur_seul(par_commutateur), 13, false,
+                              Qt::black, QRect(20, 130, 560, 163));
+    label_message->setWordWrap(true);
+    lien_dossiers = lien(this, "lien_dossiers", QStringLiteral("Server folders"), QRect(20, 305, 136, 20));
+    lien_w_erreur = lien(this, "lien_w_erreur", QStringLiteral("Error history"), QRect(20, 335, 159, 20));
+    lien_documentation = lien(this, "lien_documentation", QStringLiteral("Consult the documentation online"),
+                              QRect(20, 365, 260, 20));
+    bt_obtenir_toutes_fonctions = bouton(this, "bt_obtenir_toutes_fonctions", QStringLiteral("Get operator features"),
+                                         QRect(343, 305, 237, 20));
+    bt_arreter = bouton(this, "bt_arreter", QStringLiteral("Quit running Quorvane"), QRect(343, 335, 237, 20));
+    bt_poursuivre = bouton(this, "bt_poursuivre", QStringLiteral("Continue running single server"),
+                           QRect(305, 365, 275, 20));
+    bt_poursuivre->setDefault(true);
+    bt_poursuivre->setAutoDefault(true);
+    move(centre_sur(ecran_disponible(), size()));
+
+    connect(bt_poursuivre, &QPushButton::clicked, this, [this] { met_hors_ecran(); });
+    connect(bt_obtenir_toutes_fonctions, &QPushButton::clicked, this, [] {
+        // The saved launch mode stays: the page shown first is where the operator changes it.
+        if (vers_toutes_fonctions)
+            vers_toutes_fonctions();
+    });
+    connect(bt_arreter, &QPushButton::clicked, this, [this] {
+        hide();
+        serveur::hote_courant().quitter_par_timer();
+    });
+    connect(lien_w_erreur, &ui::label_lien::Action, this, [] {
+        serveur::definit_vt_serv_erreurs_liste_comment_montrer(1);
+        serveur::ft_serv_erreur_affiche_w_erreurs_liste();
+    });
+    connect(lien_dossiers, &ui::label_lien::Action, this, [] { serveur::serveur_ouvre_dossiers(); });
+    connect(lien_documentation, &ui::label_lien::Action, this, [] { serveur::serveur_lance_doc_html(QString()); });
+}
+
+void w_serveur_seul::met_hors_ecran()
+{
+    hide();
+    if (ui::fenetre_affichee() == this)
+        ui::definit_fenetre_affichee(nullptr);
+    minimisee = true;
+}
+
+void w_serveur_seul::restore_depuis_minimisee()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    ui::definit_fenetre_affichee(this);
+    minimisee = false;
+}
+
+void w_serveur_seul::montre_par_lancement()
+{
+    if (isVisible() && !isMinimized()) {
+        raise();
+        activateWindow();
+        ui::definit_fenetre_affichee(this);
+        minimisee = false;
+        return;
+    }
+    restore_depuis_minimisee();
+}
+
+void w_serveur_seul::changeEvent(QEvent* e)
+{
+    fenetre_serveur::changeEvent(e);
+    // The minimise box takes the window off screen at once; a later launch brings it back.
+    if (e->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            met_hors_ecran();
+        });
+}
+
+} // namespace ui_serveur
