@@ -298,16 +298,19 @@ TEST_F(ColumnPage, CodingChangeClearsTheTranscriptionAndWaitsForARunToEnd)
     EXPECT_EQ(page->nbLignesTranscritesErreur(), 0);
     EXPECT_TRUE(page->tf_nombre_erreurs->text().isEmpty());
     EXPECT_EQ(page->label_objectif->text(), u"Coding EAN 13");
-    // During a run the clearing waits for its end.
+    // During a run (here while its final report is on screen) the clearing waits for its end.
+    page->rapport_final = true;
     bool change = false;
-    QObject::connect(page->jt_colonnes, &ui::jauge_thread::Timer, page.get(), [&] {
-        if (!change && page->stade >= transcription_en_cours) {
-            change = true;
-            page->maj_depuis("options");
-        }
-    });
+    qsizetype pendant = -1;
+    alerte.repondeur = [&](const ui::alerte_factice::question&) {
+        page->maj_depuis("options");
+        change = true;
+        pendant = page->tableau_a_imprimer.size();
+        return ui::alerte_factice::reponse{QStringLiteral("OK"), {}};
+    };
     lance(actions::transcrire);
     EXPECT_TRUE(change);
+    EXPECT_EQ(pendant, 2);
     EXPECT_EQ(page->stade, import_affiche);
     EXPECT_TRUE(page->tableau_a_imprimer.isEmpty());
 }

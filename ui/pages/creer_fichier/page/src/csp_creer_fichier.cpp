@@ -8,6 +8,7 @@
 #include "quorvane/pages/creer_fichier/formation.h"
 #include "quorvane/pages/creer_fichier/reglages.h"
 #include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
@@ -344,6 +345,9 @@ void csp_creer_fichier::maj_saisie()
 
 void csp_creer_fichier::montrer()
 {
+    // "Save or restore" stands where it stands on the create-one page.
+    if (auto* c = dynamic_cast<csp_creer_un*>(page_onglet(ui::page_creer_un)))
+        bt_enregistrer_restaurer->move(c->bt_enregistrer_restaurer->x(), bt_enregistrer_restaurer->y());
     // No field of the page holds the focus when it comes into view.
     if (QWidget* w = window())
         w->setFocus();

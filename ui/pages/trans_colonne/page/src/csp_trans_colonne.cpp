@@ -6,6 +6,7 @@
 #include "quorvane/pages/trans_colonne/formation.h"
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
+#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
@@ -387,8 +388,19 @@ csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
         auto* o = page_options();
         return o ? o->popup_fins_ligne->currentData().toString() : QString();
     };
-    lecture_creer_un = [] { return valeurs_creer_un{}; };
-    transfert_creer_un = [](const QString&) {};
+    lecture_creer_un = [] {
+        valeurs_creer_un v;
+        if (auto* c = dynamic_cast<csp_creer_un*>(page_onglet(ui::page_creer_un))) {
+            v.police = c->tf_police->text();
+            v.texte_corps = c->tf_corps->text();
+            v.corps_reel = c->corps_reel();
+        }
+        return v;
+    };
+    transfert_creer_un = [](const QString& valeur) {
+        if (auto* c = dynamic_cast<csp_creer_un*>(page_onglet(ui::page_creer_un)))
+            c->set_tf_entree_text(valeur);
+    };
     activer_pages_objectif = [](bool v) {
         if (auto* c = dynamic_cast<csp_objectif_codage*>(page_onglet(ui::page_objectif_codage)))
             c->activer_interface(v);
