@@ -281,8 +281,9 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
     });
     connect(jt_creer, &ui::jauge_thread::Timer, this, [this] { jt_creer_Timer(); });
     // A run ended without its last hand-over (failed, or stopped by a quit): unlock all the same.
+    // (The notice of an earlier run may arrive after a new run has started: that one goes on.)
     connect(jt_creer, &ui::jauge_thread::run_termine, this, [this] {
-        if (modele.stade != enum_stade_creer::repos)
+        if (modele.stade != enum_stade_creer::repos && !jt_creer->run_en_cours())
             fin_de_run();
     });
 

@@ -446,8 +446,9 @@ csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
     connect(lien_police_corps, &ui::label_lien::Action, this, [this] { lien_police_corps_Action(); });
     connect(jt_colonnes, &ui::jauge_thread::Timer, this, [this] { jt_colonnes_Timer(); });
     // A run that ended without its last hand-over (failed, or released by a quit) closes all the same.
+    // (The notice of an earlier run may arrive after a new run has started: that one goes on.)
     connect(jt_colonnes, &ui::jauge_thread::run_termine, this, [this] {
-        if (run_)
+        if (run_ && !jt_colonnes->run_en_cours())
             fin_de_run();
     });
     maj_visibilite_format();
