@@ -162,6 +162,8 @@ void ecrit_fichiers(const jeu& j, int64_t n, int numero, const QString& donnees,
     lignes.chop(1);
     fd.write(lignes);
     fr.write(lignes);
+    // zint warns (exit status 2) about a data file without a final line end.
+    fd.write("\n");
 }
 
 // Drops a prepared request (a rename into the folder) and waits for its Result.
@@ -210,8 +212,9 @@ void gros_depot(benchmark::State& etat, const jeu& j)
         serveur_processus s(d);
         QFile::copy(requete, requete + ".2");
         froid = depose(d, requete + ".2", 1);
+        // The same request again: its Result is named from the number inside it.
         QFile::copy(requete, requete + ".2");
-        chaud = depose(d, requete + ".2", 2);
+        chaud = depose(d, requete + ".2", 1);
         pic = s.pic_mo();
         if (froid < 0 || chaud < 0) {
             etat.SkipWithError("no result");

@@ -172,6 +172,10 @@ QString c128_chaine_controle(int64_t valeur);
 QString c128_optimise(const std::vector<int64_t>& codes, const std::vector<bool>& seul_a,
                       const std::vector<bool>& seul_b, const std::vector<bool>& chiffres,
                       bool reserves);
+// The same, written into `imprimer` (emptied first; its capacity is kept).
+void c128_optimise_dans(const std::vector<int64_t>& codes, const std::vector<bool>& seul_a,
+                        const std::vector<bool>& seul_b, const std::vector<bool>& chiffres,
+                        bool reserves, QString& imprimer);
 
 // Coding 8: Code 128 with optimised sets.
 int64_t c128_o_code(const plateforme::texte_donnee& donnees, bool reserves, QString& imprimer,

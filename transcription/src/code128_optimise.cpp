@@ -6,8 +6,9 @@ namespace {
 
 enum class jeu { A, B, C, decale_a, decale_b };
 
+// Writes the symbols straight into the data to print and keeps the weighted sum.
 struct ecrivain {
-    QString glyphes;
+    QString& glyphes;
     int64_t somme = 0;
     int64_t position = 1;
     void ecrit(int64_t valeur)
@@ -24,6 +25,15 @@ QString c128_optimise(const std::vector<int64_t>& codes, const std::vector<bool>
                       const std::vector<bool>& seul_b, const std::vector<bool>& chiffres,
                       bool reserves)
 {
+    QString r;
+    c128_optimise_dans(codes, seul_a, seul_b, chiffres, reserves, r);
+    return r;
+}
+
+void c128_optimise_dans(const std::vector<int64_t>& codes, const std::vector<bool>& seul_a,
+                        const std::vector<bool>& seul_b, const std::vector<bool>& chiffres,
+                        bool reserves, QString& imprimer)
+{
     const std::size_t n = codes.size();
     const auto est_chiffre = [&](std::size_t i) { return codes[i] >= '0' && codes[i] <= '9'; };
     // First flagged character from `de` on: 'A', 'B' or 0 when none.
@@ -37,8 +47,14 @@ QString c128_optimise(const std::vector<int64_t>& codes, const std::vector<bool>
         return 0;
     };
 
-    ecrivain e;
-    e.glyphes.reserve(static_cast<qsizetype>(n) + 8);
+    imprimer.truncate(0);
+    imprimer.reserve(static_cast<qsizetype>(n) + 16);
+    if (reserves)
+        imprimer += QChar(c128::glyphe_reserve);
+    // The start glyph goes here once the leading FNC1s are written.
+    const qsizetype place_start = imprimer.size();
+    imprimer += QChar(u' ');
+    ecrivain e{imprimer};
     std::size_t k = 0;
 
     // Leading FNC1, written before the start symbol is chosen.
@@ -70,6 +86,7 @@ QString c128_optimise(const std::vector<int64_t>& codes, const std::vector<bool>
         start = c128::start_b;
         courant = jeu::B;
     }
+    imprimer[place_start] = QChar(c128::glyphe_valeur(start));
 
     while (k < n) {
         if (courant == jeu::C) {
@@ -145,7 +162,11 @@ QString c128_optimise(const std::vector<int64_t>& codes, const std::vector<bool>
             break;
         }
     }
-    return c128::assemble(start, e.glyphes, e.somme, reserves);
+    const c128::triple& controle = c128::controles[static_cast<std::size_t>((start + e.somme) % 103)];
+    imprimer.append(reinterpret_cast<const QChar*>(controle.data()), static_cast<qsizetype>(controle.size()));
+    imprimer += QChar(c128::glyphe_valeur(c128::stop));
+    if (reserves)
+        imprimer += QChar(c128::glyphe_reserve);
 }
 
 } // namespace transcription_bibliotheque
