@@ -14,7 +14,6 @@ void creer_fichier(ecrivain& e)
 {
     csp_creer_fichier page;
     page.texte_objectif = [] { return QStringLiteral("Coding Code 128 B, without option"); };
-    page.page_trans_fichier = [] { return nullptr; };
     page.ouvre();
     page.maj_depuis(QStringLiteral("init"));
     e.ecrit(&page, QStringLiteral("creer_fichier"), QStringLiteral("vide"));

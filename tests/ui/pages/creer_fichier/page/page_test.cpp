@@ -5,6 +5,7 @@
 
 #include "quorvane/core/dialogues.h"
 #include "quorvane/core/preferences.h"
+#include "quorvane/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
@@ -54,16 +55,20 @@ struct dialogues_scriptes : bibliotheque::dialogues_fichiers {
     std::optional<QString> choisir_dossier(const bibliotheque::demande_dialogue&) override { return {}; }
 };
 
-// A transcribe-file page as the lock sees it.
-struct page_voisine : ui::interface_page {
+// A transcribe-file page as the shared lock sees it.
+struct page_voisine {
+    QObject objet;
     bool active = true;
     QList<bool> appels;
-    QWidget* widget() override { return nullptr; }
-    bool interface_fichier_active() const override { return active; }
-    void verrou_voisin(bool v) override
+    int annuler_coupe = 0;
+    void inscrit()
     {
-        active = v;
-        appels << v;
+        trans_fichier::verrou_fichier::inscrit(&objet, {[this] { return active; },
+                                                        [this](bool v) {
+                                                            active = v;
+                                                            appels << v;
+                                                        },
+                                                        [this] { ++annuler_coupe; }});
     }
 };
 
@@ -85,6 +90,7 @@ protected:
     std::unique_ptr<csp_creer_fichier> page;
     page_voisine voisine;
     QList<bool> objectif;
+    std::function<void(bool)> memo_activer;
 
     void SetUp() override
     {
@@ -94,8 +100,9 @@ protected:
         ui::installe_dialogue(&alerte);
         ui::csp_partage_deux::details_courants() = {};
         page = std::make_unique<csp_creer_fichier>();
-        page->page_trans_fichier = [this] { return &voisine; };
-        page->activer_pages_objectif = [this](bool v) { objectif << v; };
+        voisine.inscrit();
+        memo_activer = trans_fichier::verrou_fichier::activer_pages_codage();
+        trans_fichier::verrou_fichier::activer_pages_codage() = [this](bool v) { objectif << v; };
         page->ouvre();
         // Unicode UTF-8 output, read back as text.
         page->popup_codage_final->setCurrentIndex(2);
@@ -103,6 +110,7 @@ protected:
     void TearDown() override
     {
         page.reset();
+        trans_fichier::verrou_fichier::activer_pages_codage() = memo_activer;
         ui::installe_dialogue(nullptr);
         bibliotheque::installe_dialogues(nullptr);
     }
@@ -341,16 +349,22 @@ TEST_F(CreateFilePage, QuitDuringARunStopsTheWorkerAndKeepsTheRowsWritten)
 
 TEST_F(CreateFilePage, NeighbourLockDisablesInputsAndKeepsCancelOff)
 {
-    page->verrou_voisin(false);
+    // The transcribe-file page starts a run: this page follows, its Cancel stays off.
+    voisine.active = false;
+    trans_fichier::verrou_fichier::propage(&voisine.objet, false);
     EXPECT_FALSE(page->interface_fichier_active());
     EXPECT_FALSE(page->tf_variable->isEnabled());
     EXPECT_FALSE(page->popup_fin_ligne->isEnabled());
     EXPECT_FALSE(page->bt_colonnes_a_ajouter->isEnabled());
     EXPECT_FALSE(page->bt_annuler->isEnabled());
-    page->verrou_voisin(true);
+    EXPECT_FALSE(page->bt_enregistrer_restaurer->isVisibleTo(page.get()));
+    EXPECT_EQ(objectif, QList<bool>{false});
+    voisine.active = true;
+    trans_fichier::verrou_fichier::propage(&voisine.objet, true);
     EXPECT_TRUE(page->interface_fichier_active());
     EXPECT_FALSE(page->bt_annuler->isEnabled());
-    // The neighbour already in the state asked: no call back.
+    EXPECT_TRUE(voisine.appels.isEmpty());
+    // The neighbour already in the state asked: it is not written again.
     voisine.active = false;
     page->definit_interface_active(false);
     EXPECT_TRUE(voisine.appels.isEmpty());
@@ -370,7 +384,6 @@ TEST_F(CreateFilePage, SettingsRoundTripThroughTheControls)
     page->import_export_parametres("init", "export");
 
     csp_creer_fichier autre;
-    autre.page_trans_fichier = [] { return nullptr; };
     autre.import_export_parametres("init", "import");
     EXPECT_EQ(autre.tf_variable->text(), u"0042");
     EXPECT_EQ(autre.modele.increment, 5u);

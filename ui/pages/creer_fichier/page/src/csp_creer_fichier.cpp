@@ -7,6 +7,7 @@
 #include "quorvane/files/types_fichiers.h"
 #include "quorvane/pages/creer_fichier/formation.h"
 #include "quorvane/pages/creer_fichier/reglages.h"
+#include "quorvane/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/creer_un/csp_creer_un.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
@@ -237,13 +238,10 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
         auto* o = dynamic_cast<csp_objectif_options_1D*>(page_onglet(ui::page_objectif_options));
         return o ? o->mention_objectif_eol_syntaxe : QString();
     };
-    page_trans_fichier = [] { return page_onglet(ui::page_trans_fichier); };
-    activer_pages_objectif = [](bool v) {
-        if (auto* c = dynamic_cast<csp_objectif_codage*>(page_onglet(ui::page_objectif_codage)))
-            c->activer_interface(v);
-        if (auto* o = dynamic_cast<csp_objectif_options_1D*>(page_onglet(ui::page_objectif_options)))
-            o->activer_interface(v);
-    };
+    // The lock shared with the transcribe-file page (and, through it, the coding and options pages).
+    trans_fichier::verrou_fichier::inscrit(this, {[this] { return interface_fichier_active(); },
+                                                  [this](bool v) { definit_interface_active(v); },
+                                                  [this] { bt_annuler->setEnabled(false); }});
 
     // Wiring.
     connect(tf_gauche, &ui::textfield_saisie::TextChange, this, [this] { maj_depuis(QStringLiteral("saisie")); });
@@ -535,12 +533,7 @@ void csp_creer_fichier::definit_interface_active(bool v)
 {
     verrou_voisin(v);
     bt_annuler->setEnabled(!v);
-    ui::interface_page* voisine = page_trans_fichier ? page_trans_fichier() : nullptr;
-    if (voisine && voisine->interface_fichier_active() != v) {
-        voisine->verrou_voisin(v);
-        if (activer_pages_objectif)
-            activer_pages_objectif(v);
-    }
+    trans_fichier::verrou_fichier::propage(this, v);
 }
 
 // ---- Edit menu: Paste into the entry field that has the focus

@@ -408,10 +408,9 @@ csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
             o->activer_interface(v);
     };
     travail_fichier_en_cours = [] {
-        for (int64_t n : {int64_t(ui::page_trans_fichier), int64_t(ui::page_creer_fichier)})
-            if (ui::interface_page* p = page_onglet(n); p && !p->interface_fichier_active())
-                return true;
-        return false;
+        const ui::interface_page* t = page_onglet(ui::page_trans_fichier);
+        const ui::interface_page* c = page_onglet(ui::page_creer_fichier);
+        return (t && !t->interface_active()) || (c && !c->interface_fichier_active());
     };
 
     // Wiring.

@@ -61,8 +61,8 @@ public:
     void verrou_voisin(bool active) override;
 
     // The lock of a run: inputs, boxes, pop-ups, "Add columns" and "Create a file" follow v,
-    // "Cancel" the opposite, "Save or restore" shown with v; then the transcribe-file page and
-    // the coding and options pages follow when the transcribe-file page is not in state v.
+    // "Cancel" the opposite, "Save or restore" shown with v; then the shared file-job lock carries
+    // the transcribe-file page and the coding and options pages along.
     void definit_interface_active(bool v);
 
     // ---- Handlers
@@ -86,10 +86,6 @@ public:
     std::function<void(int64_t page, int64_t origine)> montrer_page;
     // The goal sentence of the options page.
     std::function<QString()> texte_objectif;
-    // The neighbours the lock reaches: the transcribe-file page (nullptr: none) and the coding
-    // and options pages' own locks.
-    std::function<ui::interface_page*()> page_trans_fichier;
-    std::function<void(bool)> activer_pages_objectif;
     // Bound of the wait for the worker when the application quits (ms).
     int delai_quitter_ms = 30000;
 
