@@ -28,6 +28,13 @@ bool commence_par(const QString& texte, const char* prefixe)
     return texte.startsWith(QLatin1String(prefixe), Qt::CaseInsensitive);
 }
 
+// Whether a path names an item as it is written (a link counts, even a broken one).
+bool designe_un_element(const QString& chemin)
+{
+    const QFileInfo fi(chemin);
+    return !chemin.isEmpty() && (fi.exists() || fi.isSymLink());
+}
+
 // Longest wait for the scan thread at quit; past it the quit goes on and says so.
 constexpr int64_t attente_scan_ms = 5000;
 
@@ -104,11 +111,17 @@ void application::Event_Open(const QString& recue, const QString& executable)
         lancement_reel_ = lancement_parametres;
         mots = mots_parametres(texte);
         if (mots.size() == 2 && egal(mots[0], QStringLiteral("-p"))) {
+            // A path that came as one argument keeps its spaces, quotes and backslashes when it
+            // names an item as it is (a client may still quote or escape it inside the argument).
+            if (arguments_.size() == 2 && egal(arguments_[0], QStringLiteral("-p")) && designe_un_element(arguments_[1]))
+                mots[1] = arguments_[1];
             chemin = mots[1];
             chemin_apres_p = true;
         }
     } else if (!texte.isEmpty()) {
         lancement_reel_ = lancement_fichier;
+        if (arguments_.size() == 1 && !arguments_[0].startsWith(u'-') && designe_un_element(arguments_[0]))
+            texte = arguments_[0];
         mots = {texte};
         chemin = texte;
     }

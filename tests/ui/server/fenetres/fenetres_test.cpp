@@ -329,6 +329,10 @@ TEST_F(FenetresTest, ServerOnlyStartsHiddenAndComesBackOnALaterLaunch)
     w.montre_par_lancement();
     EXPECT_TRUE(w.isVisible());
 
+    // The window system's close command does nothing; the application's quit closes it.
+    EXPECT_FALSE(test_ui_serveur::ferme_par_le_systeme(&w));
+    EXPECT_TRUE(w.isVisible());
+
     // Minimising takes it off screen too.
     w.setWindowState(Qt::WindowMinimized);
     QTRY_VERIFY(!w.isVisible());
