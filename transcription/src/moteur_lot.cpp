@@ -231,7 +231,7 @@ public:
         std::memcpy(static_cast<void*>(texte.data()), d.data(), static_cast<std::size_t>(d.size()) * 2);
         // Only GS1-128 writes the special option, and the dispatcher empties it first.
         const int64_t code = interne::transcrit_dans(reglages_.numero_codage, donnee_, reglages_.reserves,
-                                                     reglages_.controle, speciale_, tampons_);
+                                                     reglages_.controle, speciale_, tampons_, true);
         if (code == succes)
             encode_dans(tampons_.sortie.imprimer, enc_, sortie);
         else
