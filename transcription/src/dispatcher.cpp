@@ -38,7 +38,8 @@ namespace {
 // Empties a text and keeps its capacity.
 void vide(QString& s)
 {
-    s.truncate(0);
+    if (!s.isEmpty())
+        s.truncate(0);
 }
 } // namespace
 
