@@ -164,14 +164,6 @@ void ajoute_controle_dans(std::u32string& chiffres, int64_t controle, QString& c
     checksum.append(QChar(static_cast<char16_t>(c)));
 }
 
-void texte_dans(QString& s, std::u32string_view codes)
-{
-    composeur c(s);
-    for (const char32_t x : codes)
-        c.ajoute(x);
-    c.termine();
-}
-
 // Pair glyphs of the digit pairs (a pair holding a non-digit is skipped).
 void entrelace_dans(composeur& c, std::span<const char32_t> chars)
 {
@@ -181,21 +173,6 @@ void entrelace_dans(composeur& c, std::span<const char32_t> chars)
         const int v = static_cast<int>(chars[i] - U'0') * 10 + static_cast<int>(chars[i + 1] - U'0');
         c.ajoute(glyphes_paires[static_cast<std::size_t>(v)]);
     }
-}
-
-// "<" + what corps writes + ">", with "ç" outside when quiet zones are asked for.
-template <typename F>
-void encadre_dans(QString& imprimer, bool reserves, F&& corps)
-{
-    composeur c(imprimer);
-    if (reserves)
-        c.ajoute(glyphe_reserve);
-    c.ajoute(glyphe_start);
-    corps(c);
-    c.ajoute(glyphe_stop);
-    if (reserves)
-        c.ajoute(glyphe_reserve);
-    c.termine();
 }
 
 } // namespace

@@ -105,4 +105,29 @@ inline QString encadre(const QString& corps, bool reserves)
     return t;
 }
 
+// Appends codes below U+10000 to a text.
+inline void texte_dans(QString& s, std::u32string_view codes)
+{
+    composeur c(s);
+    for (const char32_t x : codes)
+        c.ajoute(x);
+    c.termine();
+}
+
+// Appends "<" + what corps(composeur&) writes + ">", with "ç" outside when quiet zones are asked
+// for (2 of 5 and MSI fonts).
+template <typename F>
+void encadre_dans(QString& imprimer, bool reserves, F&& corps)
+{
+    composeur c(imprimer);
+    if (reserves)
+        c.ajoute(glyphe_reserve);
+    c.ajoute(glyphe_start);
+    corps(c);
+    c.ajoute(glyphe_stop);
+    if (reserves)
+        c.ajoute(glyphe_reserve);
+    c.termine();
+}
+
 } // namespace transcription_bibliotheque::outils
