@@ -26,13 +26,13 @@ void creer_fichier(ecrivain& e)
     page.cb_memoriser_derniere_valeur->setChecked(true);
     e.ecrit(&page, QStringLiteral("creer_fichier"), QStringLiteral("remplie"));
 
-    page.verrou_voisin(false);
+    page.verrou_controles(false);
     page.bt_annuler->setEnabled(true);
     page.jt_creer->set_jauge_visible(true);
     page.jt_creer->pb_jauge()->setValue(42);
     e.ecrit(&page, QStringLiteral("creer_fichier"), QStringLiteral("en_cours"));
     page.jt_creer->set_jauge_visible(false);
-    page.verrou_voisin(true);
+    page.verrou_controles(true);
 }
 
 } // namespace captures

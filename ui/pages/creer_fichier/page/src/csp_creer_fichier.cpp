@@ -518,7 +518,7 @@ bool csp_creer_fichier::interface_fichier_active() const
     return bt_creer->isEnabled();
 }
 
-void csp_creer_fichier::verrou_voisin(bool active)
+void csp_creer_fichier::verrou_controles(bool active)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{
              tf_gauche, tf_variable, tf_droite, tf_increment, tf_nb_lignes, cb_memoriser_derniere_valeur,
@@ -531,7 +531,7 @@ void csp_creer_fichier::verrou_voisin(bool active)
 
 void csp_creer_fichier::definit_interface_active(bool v)
 {
-    verrou_voisin(v);
+    verrou_controles(v);
     bt_annuler->setEnabled(!v);
     trans_fichier::verrou_fichier::propage(this, v);
 }

@@ -58,7 +58,8 @@ public:
     bool active_edition(const QString& item) const override;
     bool commande_edition(const QString& item) override;
     bool interface_fichier_active() const override;
-    void verrou_voisin(bool active) override;
+    // Its own controls only: inputs follow v, Cancel disabled, "Save or restore" shown with v.
+    void verrou_controles(bool active);
 
     // The lock of a run: inputs, boxes, pop-ups, "Add columns" and "Create a file" follow v,
     // "Cancel" the opposite, "Save or restore" shown with v; then the shared file-job lock carries
