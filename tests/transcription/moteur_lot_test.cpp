@@ -357,3 +357,29 @@ TEST(BatchEngine, StopAndFailuresMidStream)
                   issue_lot::annule);
     }
 }
+
+// Chunks are kept between jobs: a job that failed or was stopped half way leaves nothing in
+// them that a later job would write.
+TEST(BatchEngine, ChunksReusedAfterAFailedJobCarryNothingOver)
+{
+    const grand_flux g(8, 20000);
+    const sortie_lot s{encodage::utf8, "\n"};
+    const QByteArray attendu = reference(g.r, encodage::utf8, "\r\n", g.octets, s);
+    for (int essai = 0; essai < 3; ++essai) {
+        int appels = 0;
+        qsizetype pos = 0;
+        const issue_lot echec = transcrit_flux(
+            g.r, encodage::utf8, "\r\n",
+            [&](char* t, int64_t n) -> int64_t {
+                const int64_t k = std::min<int64_t>(n, g.octets.size() - pos);
+                std::memcpy(t, g.octets.constData() + pos, static_cast<std::size_t>(k));
+                pos += k;
+                return k;
+            },
+            s, [&](QByteArrayView) { return ++appels < 3; }, nullptr, {4, 4096});
+        EXPECT_EQ(echec, issue_lot::erreur_ecriture);
+        const resultat_flux f = par_le_moteur(g.r, encodage::utf8, "\r\n", g.octets, s, {4, 2048 + essai}, 700, 9);
+        EXPECT_EQ(f.issue, issue_lot::fait);
+        EXPECT_EQ(f.octets, attendu);
+    }
+}

@@ -320,6 +320,47 @@ struct morceau {
     bool complet = false;   // transcribed to its end (not stopped)
 };
 
+// Chunks kept between jobs with their buffers' capacity: a job reuses memory already mapped
+// instead of faulting in fresh pages. At most `garde_max` are kept.
+class reserve_morceaux {
+public:
+    static reserve_morceaux& instance()
+    {
+        static reserve_morceaux r;
+        return r;
+    }
+
+    std::unique_ptr<morceau> prend()
+    {
+        {
+            std::lock_guard v(verrou_);
+            if (!gardes_.empty()) {
+                auto m = std::move(gardes_.back());
+                gardes_.pop_back();
+                return m;
+            }
+        }
+        return std::make_unique<morceau>();
+    }
+
+    void rend(std::unique_ptr<morceau> m)
+    {
+        if (!m)
+            return;
+        m->entree.resize(0);
+        m->sortie.resize(0);
+        m->final = m->complet = false;
+        std::lock_guard v(verrou_);
+        if (gardes_.size() < garde_max())
+            gardes_.push_back(std::move(m));
+    }
+
+private:
+    static std::size_t garde_max() { return 2 * std::max(1u, std::thread::hardware_concurrency()) + 2; }
+    std::mutex verrou_;
+    std::vector<std::unique_ptr<morceau>> gardes_;
+};
+
 // Reads chunks cut after their last separator; the bytes past it open the next chunk.
 class lecteur_morceaux {
 public:
@@ -419,7 +460,7 @@ public:
     {
         const int n = std::max(1, fils);
         for (int i = 0; i < 2 * n + 2; ++i) {
-            morceaux_.push_back(std::make_unique<morceau>());
+            morceaux_.push_back(reserve_morceaux::instance().prend());
             libres_.push_back(morceaux_.back().get());
         }
         for (int i = 0; i < n; ++i)
@@ -435,6 +476,8 @@ public:
         travail_.notify_all();
         for (auto& o : ouvriers_)
             o.join();
+        for (auto& m : morceaux_)
+            reserve_morceaux::instance().rend(std::move(m));
     }
 
     // One of this job's chunks, for the first one read.
@@ -558,18 +601,20 @@ issue_lot transcrit_flux(const reglages_lot& reglages, plateforme::encodage entr
     fils = std::max(fils, 1);
 
     // The first chunk tells a small job (it holds the whole stream) from a large one.
-    auto premier = std::make_unique<morceau>();
-    if (!lecteur.remplit(*premier))
+    struct rendu {
+        std::unique_ptr<morceau> m = reserve_morceaux::instance().prend();
+        ~rendu() { reserve_morceaux::instance().rend(std::move(m)); }
+    } premier;
+    if (!lecteur.remplit(*premier.m))
         return issue_lot::erreur_lecture;
-    if (fils == 1 || premier->final) {
+    if (fils == 1 || premier.m->final) {
         atelier a(reglages, sortie);
-        return sur_ce_fil(lecteur, *premier, dec, a, ecrire, arret, true);
+        return sur_ce_fil(lecteur, *premier.m, dec, a, ecrire, arret, true);
     }
     chantier c(reglages, sortie, dec, fils, arret);
     morceau* m = c.prend_libre();
-    std::swap(m->entree, premier->entree);
-    m->final = premier->final;
-    premier.reset();
+    std::swap(m->entree, premier.m->entree);
+    m->final = premier.m->final;
     return c.execute(lecteur, m, ecrire);
 }
 
