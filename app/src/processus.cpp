@@ -282,6 +282,7 @@ int execute(int argc, char** argv)
     // holds no session, so the signals keep their default action.
     const auto signaux = qt ? installe_signaux_de_fin(a) : nullptr;
 
+    a.definit_arguments(arguments);
     try {
         a.Event_Open(recue, executable);
     } catch (const std::exception& e) {

@@ -451,6 +451,26 @@ TEST_F(RealProcess, InstructionsFileAfterPOrAlone)
     EXPECT_TRUE(r.erreurs.contains("could not be interpreted")) << r.erreurs.toStdString();
 }
 
+// A path given as one argument is taken as it is: trailing spaces or quotes and "\ " belong to
+// the file's name.
+TEST_F(RealProcess, InstructionsFilePathIsTakenWhole)
+{
+    const char* noms[] = {"fin espace ", "guillemet\"", "barre\\ espace.txt", " debut"};
+    int n = 30;
+    for (const char* nom : noms) {
+        const QString chemin = dossier.path() + u'/' + QString::fromUtf8(nom);
+        for (const QStringList& mots : {QStringList{"-p", chemin}, QStringList{chemin}}) {
+            SCOPED_TRACE(mots.join(u'|').toStdString());
+            ++n;
+            ecrit(chemin, "\xC2\xA7Quorvane\r\n" + QByteArray::number(n) + "\r\nP0110\r\n590123412345");
+            const issue r = lance(mots);
+            EXPECT_LIVRE(r);
+            EXPECT_EQ(lit(resultats() + QStringLiteral("/Result_%1.txt").arg(n)),
+                      transcrit("P0110", {"590123412345"}, {}).toUtf8());
+        }
+    }
+}
+
 TEST_F(RealProcess, ClipboardRequestWithoutDisplayIsNotDelivered)
 {
     const issue r = lance({"-c", "P0110", "590123412345"});

@@ -778,6 +778,11 @@ TEST_F(Sortie, EveryStepIsRegisteredForBothWindowsTheLinkOnlyForTheCreateOnePage
     ASSERT_EQ(creer.controles_formation().size(), 14);
     EXPECT_EQ(creer.controles_formation()[12], panneau(loc()).lien_polices_auto);
     EXPECT_EQ(creer.messages_formation()[13].count(u'\n'), 3);
+
+    // The page by its class name, its state kept elsewhere.
+    page_guidee nommee;
+    w_sortie_ajout_controles_formation(nommee, true);
+    EXPECT_EQ(nommee.controles_formation().size(), 14);
 }
 
 } // namespace

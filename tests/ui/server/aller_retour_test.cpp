@@ -244,7 +244,8 @@ TEST_F(AllerRetour, ExamplesGiveTheSameResultsThroughTheFolderAndTheCommandLine)
         // The -p line of the same file saved under an awkward path.
         const QString rep = dossier.path() + "/it's a \"dir\" $HOME;x";
         ASSERT_TRUE(QDir().mkpath(rep));
-        const QString chemin = rep + "/exemple (1).quorvane";
+        // (a backslash before a space and a trailing space belong to the name)
+        const QString chemin = rep + "/exemple (1)\\ x.quorvane ";
         ASSERT_TRUE(ecrit(chemin, f.octets));
         const QString resultat = resultats() + QStringLiteral("/Result_%1.txt").arg(numero);
         ASSERT_TRUE(QFile::remove(resultat));

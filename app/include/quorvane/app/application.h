@@ -29,6 +29,9 @@ public:
 
     // The whole decision of a run, once, before any window exists.
     void Event_Open(const QString& recue, const QString& executable);
+    // The process's arguments as received: a path given as one argument (after "-p", or alone)
+    // is taken from them unchanged. Set before Event_Open.
+    void definit_arguments(const QStringList& arguments) { arguments_ = arguments; }
 
     // Single switch and the general error text.
     void lc_execute_un_parametre();
@@ -100,6 +103,7 @@ private:
     mutable QMutex verrou_fichier_;
     QString fi_lecture_lancement_;
     QString executable_;
+    QStringList arguments_;
     QTimer* timer_quitter_ = nullptr;
     std::atomic<bool> quitte_{false};
     std::atomic<bool> question_en_cours_{false};

@@ -205,19 +205,25 @@ TEST_F(ErrorList, QuitPurgesTheMemoDownToTheRecordsKept)
     EXPECT_TRUE(w.fermeture_permise);
 }
 
-TEST_F(ErrorList, CloseCommandIsRefusedWhileRunning)
+TEST_F(ErrorList, CloseCommandIsRefusedWhileRunningAndQuitClosesAfterThePurge)
 {
+    serveur::serveur_nb_erreurs_gardees = 1;
+    depose(3, "quit");
     w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
     w.montrer(1);
-    EXPECT_FALSE(w.close());
+    EXPECT_FALSE(test_ui_serveur::ferme_par_le_systeme(&w));
     EXPECT_TRUE(w.isVisible());
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
+    // The application quitting closes its windows: this one lets it, once the memo is purged.
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(lit(memo()).count('@'), 1);
+    EXPECT_TRUE(serveur::serveur_arret_scan_demande.load());
 }
 
 TEST_F(ErrorList, CloseQuitsARelaunchShownForItsReport)
 {
-    app.definit_lancement_reel(8);
+    app.definit_lancement_reel(serveur::lancement_relance_rapport);
     w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
     w.montrer(1);
     w.bt_fermer->click();
@@ -274,7 +280,7 @@ TEST_F(Documentation, ClosingHidesAndTheNextLinkShowsItWhereItWas)
     w.montre(1, QStringLiteral("lien"));
     w.move(40, 60);
     w.resize(400, 300);
-    EXPECT_TRUE(w.close() == false || !w.isVisible());
+    EXPECT_FALSE(test_ui_serveur::ferme_par_le_systeme(&w));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(w_serveur_documentation::existe());
     w.montre(2, QStringLiteral("lien"));

@@ -7,10 +7,23 @@
 #include "quorvane/ui/server/fenetres/commun.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QUrl>
 #include <QtEndian>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace test_ui_serveur {
+
+// The window system's close command (a spontaneous close event); true when the window accepted it.
+inline bool ferme_par_le_systeme(QWidget* w)
+{
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    // Straight to notify: sendEvent would clear the spontaneous mark.
+    QCoreApplication::instance()->notify(w, &e);
+    return e.isAccepted();
+}
 
 struct hote_fenetres : hote_test {
     int quitte = 0;

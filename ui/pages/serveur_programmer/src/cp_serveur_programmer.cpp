@@ -8,6 +8,8 @@
 #include "quorvane/server/parametre.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
+#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/server/fenetres/commun.h"
 #include "quorvane/ui/server/programmation_client.h"
 #include "quorvane/ui/widgets/alerte.h"
@@ -15,6 +17,7 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
+#include "quorvane/ui/window/partage.h"
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
@@ -104,6 +107,17 @@ void inscrit_page()
 {
     ui::inscrit_page(ui::page_serveur_programmer, [](QWidget* parent) {
         auto* p = new cp_serveur_programmer(parent);
+        // The goal text is the options page's; the allowed characters start from the coding
+        // page's text of accepted data.
+        p->mention_objectif = [] {
+            const auto* o = dynamic_cast<const csp_objectif_options_1D*>(ui::w_main::instance().page(ui::page_objectif_options));
+            return o ? o->mention_objectif_eol_syntaxe : QString();
+        };
+        p->montre_caracteres_acceptables = [] {
+            const auto* c = dynamic_cast<const csp_objectif_codage*>(ui::w_main::instance().page(ui::page_objectif_codage));
+            ui::csp_partage_un::montre_caracteres_acceptables(c ? c->ta_contenu->toPlainText() : QString(),
+                                                             transcription_partage::numero_codage_appli.load());
+        };
         p->ouvre();
         // The Server menu's "Execute an instructions file" is this page's test run.
         ui::voisins_fenetre().executer_fichier_instructions = [p] { p->executer_fichier_instructions(); };

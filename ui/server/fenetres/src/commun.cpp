@@ -104,10 +104,15 @@ fenetre_serveur::fenetre_serveur(Qt::WindowFlags drapeaux) : QDialog(nullptr, dr
 
 void fenetre_serveur::closeEvent(QCloseEvent* e)
 {
-    if (fermeture_permise)
-        QDialog::closeEvent(e);
-    else
+    // The window system's close command is refused; the application closes its windows when it
+    // quits (that close is not spontaneous), and a refusal there would cancel the quit.
+    if (fermeture_permise || !e->spontaneous()) {
+        avant_fermeture();
+        // Accepted here: the dialog's own handling would go through reject(), which does nothing.
+        e->accept();
+    } else {
         e->ignore();
+    }
 }
 
 void fenetre_serveur::mousePressEvent(QMouseEvent* e)

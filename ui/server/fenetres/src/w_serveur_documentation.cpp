@@ -281,8 +281,8 @@ void w_serveur_documentation::resizeEvent(QResizeEvent* e)
 
 void w_serveur_documentation::closeEvent(QCloseEvent* e)
 {
-    // The close box only hides the window; it closes with the application.
-    if (QCoreApplication::closingDown()) {
+    // The close box only hides the window; it closes with the application (not spontaneously).
+    if (!e->spontaneous()) {
         QMainWindow::closeEvent(e);
         return;
     }

@@ -84,6 +84,8 @@ w_serveur_erreurs_liste::w_serveur_erreurs_liste()
     lb_erreurs->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lb_erreurs->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lb_erreurs->setUniformItemSizes(true);
+    // A long row scrolls sideways instead of being cut.
+    lb_erreurs->setTextElideMode(Qt::ElideNone);
     lb_erreurs->setModel(&modele_);
     lb_erreurs->setItemDelegate(new delegue_erreurs(lb_erreurs));
     const QFont normale = police(13), grasse = police(13, true);

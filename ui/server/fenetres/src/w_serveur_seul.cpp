@@ -23,6 +23,7 @@ ui::label_lien* lien(QWidget* parent, const char* nom, const QString& texte, con
     l->setText(texte);
     l->setFont(police(13, true));
     l->setGeometry(cadre);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
 

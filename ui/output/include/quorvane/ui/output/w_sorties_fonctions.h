@@ -79,7 +79,9 @@ void w_sortie_recentre();
 
 // The self-learning steps of the output windows' controls, each control of the docked window
 // followed by the same control of the floating one, added to a page's steps.
+// The link to the automatic font page is added only for the create-one page (class csp_creer_un).
 void w_sortie_ajout_controles_formation(ui::classe_page& page);
+void w_sortie_ajout_controles_formation(ui::classe_page& page, bool page_creer_un);
 
 // The wording and colour of the barcode-font box's label on both windows, after the box and
 // the active fonts.

@@ -53,8 +53,8 @@ QRect ecran_disponible();
 
 namespace ui_serveur {
 
-// The base of the server's small windows: no button answers Escape, and the window closes only
-// when its owner allows it (the application quitting, or a countdown window ending).
+// The base of the server's small windows: no button answers Escape, and the window system's close
+// command is refused; the window closes when the application quits or when its owner allows it.
 class fenetre_serveur : public QDialog {
     Q_OBJECT
 public:
@@ -66,6 +66,8 @@ signals:
     void MouseDown();
 
 protected:
+    // The window closes for good (the application quits, or its owner allows it).
+    virtual void avant_fermeture() {}
     void reject() override {}
     void closeEvent(QCloseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

@@ -55,6 +55,7 @@ public:
     QTimer* timer_maj = nullptr;
 
 protected:
+    void avant_fermeture() override { fermeture_application(); }
     void resizeEvent(QResizeEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
 

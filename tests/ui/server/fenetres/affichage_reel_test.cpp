@@ -1,0 +1,181 @@
+// The real program on a real X server (Xvfb): the server-only window comes back on a later plain
+// launch, and the command-line echo window counts down by itself before the launch goes on.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int attente_ms = 30000;
+
+template <typename F>
+bool attend(F condition, int ms)
+{
+    QDeadlineTimer limite(ms);
+    while (!condition()) {
+        if (limite.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+class AffichageReel : public ::testing::Test {
+protected:
+    QProcess xvfb;
+    QString xdotool;
+    QTemporaryDir tmp;
+    QProcessEnvironment env;
+    QList<QProcess*> lances;
+
+    void SetUp() override
+    {
+        const QString serveur_x = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (serveur_x.isEmpty() || xdotool.isEmpty())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        ASSERT_TRUE(QFileInfo(QStringLiteral(QUORVANE_BUILD_DIR "/quorvane")).isExecutable());
+        const int numero = 1000 + static_cast<int>(::getpid() % 700);
+        const QString affichage = QStringLiteral(":%1").arg(numero);
+        xvfb.start(serveur_x, {affichage, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ASSERT_TRUE(xvfb.waitForStarted(5000));
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(numero);
+        if (!attend([&] { return QFileInfo::exists(socket) || xvfb.state() == QProcess::NotRunning; }, 10000)
+            || xvfb.state() == QProcess::NotRunning)
+            GTEST_SKIP() << "Xvfb could not start on " << affichage.toStdString();
+        ASSERT_TRUE(tmp.isValid());
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), affichage);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        for (const char* v : {"QUORVANE_APPDATA_DIR", "QUORVANE_DOCUMENTS_DIR", "QUORVANE_SHARED_DIR"}) {
+            const QString d = tmp.path() + u'/' + QLatin1String(v);
+            QDir().mkpath(d);
+            env.insert(QLatin1String(v), d);
+        }
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    }
+    void TearDown() override
+    {
+        for (QProcess* p : lances) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+            delete p;
+        }
+        if (xvfb.state() != QProcess::NotRunning) {
+            xvfb.terminate();
+            if (!xvfb.waitForFinished(5000)) {
+                xvfb.kill();
+                xvfb.waitForFinished();
+            }
+        }
+    }
+    // The installation's server settings: the launch code of plain launches (1 all functions,
+    // 2 server only, 3 preview) and the echo flag.
+    void reglages(int64_t lancement, int64_t echo)
+    {
+        QByteArray o(288, '\0');
+        const qint64 v[] = {lancement, 0, 5, 0, echo};
+        for (int i = 0; i < 5; ++i)
+            qToBigEndian<qint64>(v[i], o.data() + 8 * i);
+        QFile f(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(o);
+    }
+    QProcess* lance(const QStringList& arguments)
+    {
+        auto* p = new QProcess;
+        lances << p;
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QStringLiteral(QUORVANE_BUILD_DIR "/quorvane"), arguments);
+        p->waitForStarted(5000);
+        return p;
+    }
+    // The visible windows of that exact title.
+    QString fenetres(const QString& titre)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                          QLatin1Char('^') + titre + QLatin1Char('$')});
+        if (!p.waitForFinished(10000)) {
+            p.kill();
+            p.waitForFinished();
+            return {};
+        }
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+    void photo(const QString& nom)
+    {
+        const QString import = QStandardPaths::findExecutable(QStringLiteral("import"));
+        if (import.isEmpty())
+            return;
+        QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(import, {QStringLiteral("-window"), QStringLiteral("root"),
+                         QStringLiteral(QUORVANE_BUILD_DIR "/captures/") + nom});
+        p.waitForFinished(10000);
+    }
+    void quitte(QProcess* instance)
+    {
+        QProcess* q = lance({QStringLiteral("-q")});
+        EXPECT_TRUE(q->waitForFinished(attente_ms));
+        EXPECT_TRUE(instance->waitForFinished(attente_ms)) << "the instance did not quit on -q";
+    }
+};
+
+} // namespace
+
+TEST_F(AffichageReel, ServerOnlyWindowComesBackOnALaterPlainLaunch)
+{
+    reglages(1, 0);
+    QProcess* serveur = lance({QStringLiteral("-o")});
+    // Ready once its folder tree and path files are written.
+    const QString paths = env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/Quorvane_Server/Quorvane.path_u8");
+    ASSERT_TRUE(attend([&] { return QFileInfo::exists(paths) || serveur->state() == QProcess::NotRunning; }, attente_ms));
+    ASSERT_EQ(serveur->state(), QProcess::Running);
+    EXPECT_TRUE(fenetres(QStringLiteral("Quorvane Server")).isEmpty()) << "a server-only run starts with no window";
+
+    QProcess* second = lance({});
+    EXPECT_TRUE(second->waitForFinished(attente_ms)) << "the second launch did not hand over";
+    EXPECT_TRUE(attend([&] { return !fenetres(QStringLiteral("Quorvane Server")).isEmpty(); }, attente_ms))
+        << "the server-only window did not come back";
+    EXPECT_TRUE(fenetres(QStringLiteral("Quorvane")).isEmpty()) << "no main window in server-only mode";
+    photo(QStringLiteral("xvfb_w_serveur_seul.png"));
+    quitte(serveur);
+}
+
+TEST_F(AffichageReel, EchoWindowCountsDownThenTheLaunchGoesOn)
+{
+    reglages(1, 1);
+    QProcess* instance = lance({QStringLiteral("-a")});
+    ASSERT_TRUE(attend([&] { return !fenetres(QStringLiteral("Quorvane Server")).isEmpty()
+                                 || instance->state() == QProcess::NotRunning; },
+                       attente_ms))
+        << "the echo window did not appear";
+    photo(QStringLiteral("xvfb_w_serveur_ligne_commande.png"));
+    // Nothing else comes before the countdown ends.
+    EXPECT_TRUE(fenetres(QStringLiteral("Quorvane")).isEmpty());
+    // Left alone, it closes by itself and the launch goes on with the main window.
+    EXPECT_TRUE(attend([&] { return fenetres(QStringLiteral("Quorvane Server")).isEmpty(); }, attente_ms))
+        << "the echo window did not close by itself";
+    EXPECT_TRUE(attend([&] { return !fenetres(QStringLiteral("Quorvane")).isEmpty(); }, attente_ms))
+        << "the main window did not follow";
+    quitte(instance);
+}
