@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -494,4 +493,22 @@ TEST_F(CreateOnePage, LockFromTheOutputWindowsLastsUntilTheirOperationEnds)
     page->maj_depuis(QStringLiteral("police"));
     EXPECT_TRUE(page->interface_active());
     EXPECT_TRUE(page->tf_entree_mono->isEnabled());
+}
+
+TEST_F(CreateOnePage, LeavingThePageHidesItsCompanions)
+{
+    int cachee = 0;
+    page->voisins.cacher_sortie = [&] { ++cachee; };
+    page->cb_details->click();
+    ASSERT_TRUE(w_details::instance().isVisible());
+    page->cacher(QStringLiteral("w_detail"));   // to the automatic font page: the output stays
+    EXPECT_FALSE(w_details::instance().isVisible());
+    EXPECT_EQ(cachee, 0);
+    w_details::instance().montrer();
+    page->cacher(QStringLiteral("tout"));
+    EXPECT_FALSE(w_details::instance().isVisible());
+    EXPECT_EQ(cachee, 1);
+    // Coming back shows the details again while "Details" is ticked.
+    page->montrer();
+    EXPECT_TRUE(w_details::instance().isVisible());
 }
