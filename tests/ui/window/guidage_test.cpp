@@ -84,9 +84,9 @@ TEST_F(GuidageTest, WindowInstallsThePageHost)
     ui::hote().coche_menu_formation(true);
     EXPECT_TRUE(w().item("menu_formation")->isChecked());
     // The launch stage is the application's.
-    hote.definit_stade_lancement(3);
+    hote.definit_stade_lancement(serveur::stade_toutes_fonctions);
     EXPECT_EQ(hote_stade_lancement(), 3);
-    hote.definit_stade_lancement(4);
+    hote.definit_stade_lancement(serveur::stade_interface_prete);
     EXPECT_EQ(hote_stade_lancement(), 4);
     // The window's frame once shown.
     EXPECT_FALSE(ui::hote().cadre_w_main().isValid());
