@@ -14,6 +14,7 @@
 #include "quorvane/core/dialogues.h"
 #include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
 #include "quorvane/pages/trans_fichier/execution.h"
+#include "quorvane/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
@@ -172,10 +173,9 @@ void BM_previsu(benchmark::State& state)
     ui::alerte_factice alerte;
     bibliotheque::installe_dialogues(&dialogues);
     ui::installe_dialogue(&alerte);
+    trans_fichier::verrou_fichier::activer_pages_codage() = [](bool) {};
     for (auto _ : state) {
         csp_trans_fichier page;
-        page.page_creer_fichier = {};
-        page.activer_pages_objectif = {};
         page.cb_previsualiser->setChecked(true);
         page.popup_delimiteur_origine->setCurrentIndex(2);
         page.popup_codage_origine->setCurrentIndex(2);

@@ -2,6 +2,7 @@
 // preview window while it reads, after a whole file and after a partial reading.
 #include "captures.h"
 #include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
+#include "quorvane/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 
@@ -28,10 +29,9 @@ QList<QStringList> lignes_exemple(int n)
 
 void trans_fichier(ecrivain& e)
 {
+    auto avant = ::trans_fichier::verrou_fichier::activer_pages_codage();
+    ::trans_fichier::verrou_fichier::activer_pages_codage() = [](bool) {};
     ::trans_fichier::csp_trans_fichier page;
-    // Alone: no other page follows its lock.
-    page.page_creer_fichier = {};
-    page.activer_pages_objectif = {};
     page.mention_objectif = [] {
         return QStringLiteral("Coding EAN 13\rwith check digit added\rwithout quiet zones");
     };
@@ -78,6 +78,7 @@ void trans_fichier(ecrivain& e)
     w.terminer_importation(5, 7);
     e.ecrit(&w, QStringLiteral("w_previsu_table"), QStringLiteral("partiel"));
     w.cacher_vider();
+    ::trans_fichier::verrou_fichier::activer_pages_codage() = avant;
 }
 
 } // namespace captures

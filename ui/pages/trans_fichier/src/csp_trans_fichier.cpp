@@ -6,8 +6,8 @@
 #include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/files/questions.h"
 #include "quorvane/files/types_fichiers.h"
+#include "quorvane/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
-#include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
@@ -58,16 +58,11 @@ private:
     ui::jauge_thread& j_;
 };
 
-ui::interface_page* page_onglet(int64_t n)
+csp_objectif_options_1D* page_options()
 {
     if (!ui::w_main::existe() || !ui::w_main::instance().p_onglets)
         return nullptr;
-    return ui::w_main::instance().p_onglets->page(n);
-}
-
-csp_objectif_options_1D* page_options()
-{
-    return dynamic_cast<csp_objectif_options_1D*>(page_onglet(ui::page_objectif_options));
+    return dynamic_cast<csp_objectif_options_1D*>(ui::w_main::instance().p_onglets->sp_objectif_options_1D());
 }
 
 int choix_fin_ligne_par_menu(const QStringList& textes, const QList<bool>& permis, int cochee, QPoint ou)
@@ -102,17 +97,6 @@ csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
         return colonnes_demandees{d.checksum, d.reel, d.legende};
     };
     choix_fin_ligne = choix_fin_ligne_par_menu;
-    page_creer_fichier = [] {
-        ui::interface_page* p = page_onglet(ui::page_creer_fichier);
-        // A stand-in is not a file page.
-        return dynamic_cast<ui::page_provisoire*>(p) ? nullptr : p;
-    };
-    activer_pages_objectif = [](bool v) {
-        if (auto* c = dynamic_cast<csp_objectif_codage*>(page_onglet(ui::page_objectif_codage)))
-            c->activer_interface(v);
-        if (csp_objectif_options_1D* o = page_options())
-            o->activer_interface(v);
-    };
 
     const auto nomme = [](auto* w, const char* nom) {
         w->setObjectName(QString::fromLatin1(nom));
@@ -314,6 +298,9 @@ csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
     setTabOrder(bt_enregistrer_restaurer, bt_aide);
 
     w_previsu_table_ = new w_previsu_table(this, nullptr);
+
+    verrou_fichier::inscrit(this, {[this] { return interface_active(); }, [this](bool v) { set_interface_active(v); },
+                                   [this] { bt_annuler->setEnabled(false); }});
     ouvre();
 }
 
@@ -470,7 +457,7 @@ void csp_trans_fichier::maj_depuis(const QString& raison)
 
 bool csp_trans_fichier::interface_active() const { return bt_transcrire->isEnabled(); }
 
-void csp_trans_fichier::verrouille_controles(bool v)
+void csp_trans_fichier::set_interface_active(bool v)
 {
     popup_delimiteur_origine->setEnabled(v);
     tf_numero_colonne->setEnabled(v && !tf_numero_colonne->text().isEmpty());
@@ -485,28 +472,9 @@ void csp_trans_fichier::verrouille_controles(bool v)
     popup_codage_final->setEnabled(v);
     popup_fin_ligne->setEnabled(v);
     bt_transcrire->setEnabled(v);
-}
-
-void csp_trans_fichier::set_interface_active(bool v)
-{
-    verrouille_controles(v);
     bt_annuler->setEnabled(!v);
     bt_enregistrer_restaurer->setVisible(v);
-    // The create-file page follows once; the coding and its options stay fixed while either works.
-    ui::interface_page* voisine = page_creer_fichier ? page_creer_fichier() : nullptr;
-    if (voisine && voisine->interface_fichier_active() == v)
-        return;
-    if (voisine)
-        voisine->verrou_voisin(v);
-    if (activer_pages_objectif)
-        activer_pages_objectif(v);
-}
-
-void csp_trans_fichier::verrou_voisin(bool active)
-{
-    verrouille_controles(active);
-    bt_annuler->setEnabled(false);
-    bt_enregistrer_restaurer->setVisible(active);
+    verrou_fichier::propage(this, v);
 }
 
 // ---- Run set-up ----------------------------------------------------------------------------

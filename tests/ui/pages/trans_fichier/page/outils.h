@@ -4,6 +4,7 @@
 #include "../../appli_pages.h"
 #include "quorvane/core/dialogues.h"
 #include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
+#include "quorvane/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
@@ -57,6 +58,7 @@ protected:
     ui::alerte_factice alerte;
     std::unique_ptr<trans_fichier::csp_trans_fichier> page;
     QList<bool> activations_codage;
+    std::function<void(bool)> activer_avant;
 
     void SetUp() override
     {
@@ -64,16 +66,18 @@ protected:
         ASSERT_TRUE(dossier.isValid());
         bibliotheque::installe_dialogues(&fichiers);
         ui::installe_dialogue(&alerte);
+        activer_avant = trans_fichier::verrou_fichier::activer_pages_codage();
+        trans_fichier::verrou_fichier::activer_pages_codage() = [this](bool v) { activations_codage << v; };
         transcription_partage::numero_codage_appli = 1;
         page = std::make_unique<trans_fichier::csp_trans_fichier>();
         page->details_disponibles = [] { return trans_fichier::colonnes_demandees{true, true, true}; };
         page->mention_objectif = [] { return QStringLiteral("Coding EAN 13"); };
-        page->activer_pages_objectif = [this](bool v) { activations_codage << v; };
         page->maj_depuis(QStringLiteral("init"));
     }
     void TearDown() override
     {
         page.reset();
+        trans_fichier::verrou_fichier::activer_pages_codage() = activer_avant;
         ui::installe_dialogue(nullptr);
         bibliotheque::installe_dialogues(nullptr);
     }

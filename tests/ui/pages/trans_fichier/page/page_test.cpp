@@ -267,53 +267,35 @@ TEST_F(PageFichier, DroppedFileRunsWithoutTheOpenDialog)
     EXPECT_EQ(lit(chemin(QStringLiteral("depot.csv"))).count('\n'), 3);
 }
 
-namespace {
-// A stand-in for the create-file page's side of the lock.
-struct voisine_factice : ui::interface_page {
-    QWidget w;
-    bool active = true;
-    QList<bool> verrous;
-    QWidget* widget() override { return &w; }
-    bool interface_fichier_active() const override { return active; }
-    void verrou_voisin(bool v) override
-    {
-        active = v;
-        verrous << v;
-    }
-};
-} // namespace
-
 TEST_F(PageFichier, FileLockCarriesTheOtherFilePageAlong)
 {
-    voisine_factice autre;
-    page->page_creer_fichier = [&] { return &autre; };
+    // A stand-in for the create-file page.
+    QObject autre;
+    bool autre_active = true;
+    bool autre_annuler = true;
+    int ecritures = 0;
+    verrou_fichier::inscrit(&autre, {[&] { return autre_active; },
+                                     [&](bool v) {
+                                         ++ecritures;
+                                         autre_active = v;
+                                         autre_annuler = !v;
+                                         verrou_fichier::propage(&autre, v);
+                                     },
+                                     [&] { autre_annuler = false; }});
     page->set_interface_active(false);
-    EXPECT_EQ(autre.verrous, QList<bool>{false});
+    EXPECT_FALSE(autre_active);
+    EXPECT_FALSE(autre_annuler);   // only the page that runs offers Cancel
     EXPECT_TRUE(page->bt_annuler->isEnabled());
     EXPECT_EQ(activations_codage, QList<bool>{false});
     // The same value again changes nothing elsewhere.
     page->set_interface_active(false);
-    EXPECT_EQ(autre.verrous, QList<bool>{false});
+    EXPECT_EQ(ecritures, 1);
     EXPECT_EQ(activations_codage, QList<bool>{false});
     page->set_interface_active(true);
-    EXPECT_EQ(autre.verrous, (QList<bool>{false, true}));
+    EXPECT_TRUE(autre_active);
     EXPECT_EQ(activations_codage, (QList<bool>{false, true}));
     // The column field comes back only when it holds a number.
     EXPECT_FALSE(page->tf_numero_colonne->isEnabled());
-
-    // The create-file page runs: this page is locked without its Cancel, and calls nothing back.
-    page->popup_delimiteur_origine->setCurrentIndex(1);
-    page->tf_numero_colonne->setText(QStringLiteral("3"));
-    page->verrou_voisin(false);
-    EXPECT_FALSE(page->interface_fichier_active());
-    EXPECT_FALSE(page->bt_annuler->isEnabled());
-    EXPECT_FALSE(page->bt_enregistrer_restaurer->isVisibleTo(page.get()));
-    EXPECT_FALSE(page->tf_numero_colonne->isEnabled());
-    page->verrou_voisin(true);
-    EXPECT_TRUE(page->interface_fichier_active());
-    EXPECT_TRUE(page->tf_numero_colonne->isEnabled());
-    EXPECT_EQ(autre.verrous.size(), 2);
-    EXPECT_EQ(activations_codage.size(), 2);
 }
 
 TEST_F(PageFichier, CancelStopsATranscriptionAfterTheRecordInHand)

@@ -60,14 +60,9 @@ public:
     void definit_nb_lignes_a_transcrire(int64_t n) override { nb_lignes_a_transcrire = n; }
     void raz_page() override;
 
-    // ---- The file-job lock, shared with the create-file page
+    // ---- The lock
     bool interface_active() const override;
-    bool interface_fichier_active() const override { return interface_active(); }
-    // Locks (false) or unlocks this page, then carries the create-file page and the coding and
-    // options pages along when the create-file page is not already in that state.
     void set_interface_active(bool v);
-    // The create-file page locking or unlocking this one: no call back.
-    void verrou_voisin(bool active) override;
 
     // ---- Handlers of the controls
     void popup_delimiteur_origine_Change();
@@ -102,10 +97,6 @@ public:
     // The end-of-line menu: the rows with their enabled state, the checked row, where; returns the
     // row chosen or -1.
     std::function<int(const QStringList& textes, const QList<bool>& permis, int cochee, QPoint ou)> choix_fin_ligne;
-    // The create-file page (nullptr when there is none) and the coding and options pages'
-    // activer_interface; by default reached through the main window.
-    std::function<ui::interface_page*()> page_creer_fichier;
-    std::function<void(bool)> activer_pages_objectif;
 
     // ---- Controls
     QGroupBox* gb_donnees;
@@ -154,7 +145,6 @@ protected:
 private:
     void demarre(const QString& fichier);
     void vide_numero_colonne();
-    void verrouille_controles(bool v);
     void jt_transcrire_Timer();
     void previsu_timer();
     void fin_run();
