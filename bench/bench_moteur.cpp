@@ -1,7 +1,9 @@
 // The batch engine in process, over random valid data of EAN-13, Code 128 and Code 39:
 // one thread beside libzint encoding the same data, and every core beside one thread.
 // Counters: "x_libzint" is libzint's time over the engine's on one thread (higher is faster),
-// "x_un_fil" the one-thread time over the all-core time; both measured in the same run.
+// "x_libzint_cpu" the same ratio in thread CPU time (steadier on a loaded machine), "x_un_fil"
+// the one-thread time over the all-core time, "coeurs_occupes" the process CPU time of the
+// all-core run over its wall time (how many cores the engine really got); all in the same run.
 #include "quorvane/platform/codec.h"
 #include "quorvane/transcription/moteur_lot.h"
 
@@ -10,6 +12,7 @@
 #include <zint.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -68,6 +71,14 @@ QByteArray fichier(const std::vector<QByteArray>& d)
     return f;
 }
 
+// CPU seconds of this thread or of the whole process.
+double cpu(clockid_t horloge_cpu)
+{
+    timespec t{};
+    clock_gettime(horloge_cpu, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Seconds for the engine over the whole text, results thrown away.
 double duree_moteur(const jeu& j, const QByteArray& texte, int fils)
 {
@@ -117,10 +128,14 @@ void un_fil(benchmark::State& etat, const jeu& j)
 {
     const auto d = donnees_aleatoires(j.codage, nombre_donnees);
     const QByteArray texte = fichier(d);
+    const double cpu_zint_debut = cpu(CLOCK_THREAD_CPUTIME_ID);
     const double zint = duree_libzint(j, d);
-    double total = 0;
+    const double cpu_zint = cpu(CLOCK_THREAD_CPUTIME_ID) - cpu_zint_debut;
+    double total = 0, total_cpu = 0;
     for (auto _ : etat) {
+        const double c = cpu(CLOCK_THREAD_CPUTIME_ID);
         const double t = duree_moteur(j, texte, 1);
+        total_cpu += cpu(CLOCK_THREAD_CPUTIME_ID) - c;
         if (t < 0) {
             etat.SkipWithError("the engine failed");
             return;
@@ -129,21 +144,26 @@ void un_fil(benchmark::State& etat, const jeu& j)
         etat.SetIterationTime(t);
     }
     etat.SetItemsProcessed(etat.iterations() * nombre_donnees);
-    etat.counters["x_libzint"] = zint / (total / static_cast<double>(etat.iterations()));
+    const auto n = static_cast<double>(etat.iterations());
+    etat.counters["x_libzint"] = zint / (total / n);
+    etat.counters["x_libzint_cpu"] = cpu_zint / (total_cpu / n);
 }
 
 void tous_les_coeurs(benchmark::State& etat, const jeu& j)
 {
     const QByteArray texte = fichier(donnees_aleatoires(j.codage, nombre_donnees));
     const double seul = duree_moteur(j, texte, 1);
-    double total = 0;
+    double total = 0, total_cpu = 0;
     for (auto _ : etat) {
+        const double c = cpu(CLOCK_PROCESS_CPUTIME_ID);
         const double t = duree_moteur(j, texte, 0);
+        total_cpu += cpu(CLOCK_PROCESS_CPUTIME_ID) - c;
         total += t;
         etat.SetIterationTime(t);
     }
     etat.SetItemsProcessed(etat.iterations() * nombre_donnees);
     etat.counters["x_un_fil"] = seul / (total / static_cast<double>(etat.iterations()));
+    etat.counters["coeurs_occupes"] = total_cpu / total;
     etat.counters["coeurs"] = std::thread::hardware_concurrency();
 }
 

@@ -266,3 +266,35 @@ TEST(Code39, OutputsLieInTheFont)
 }
 
 } // namespace
+
+namespace {
+
+// Data longer than the encoders' composition buffer: every glyph reaches the output, in order,
+// and a refusal far into the data leaves every output empty.
+TEST(Code39, LongDataThroughTheDispatcher)
+{
+    QString donnees;
+    for (int i = 0; i < 500; ++i)
+        donnees += QChar(u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"[i % 43]);
+    QString attendu = donnees;
+    attendu.replace(QChar(u' '), QChar(u'_'));
+    QString speciale = "*", imprimer, reelle, legende, checksum;
+    int64_t position = -1;
+    ASSERT_EQ(transcription_bibliotheque::QuorvaneBasic(3, plateforme::texte_donnee(donnees), true, 0,
+                                                        speciale, imprimer, reelle, legende, checksum,
+                                                        position),
+              0);
+    EXPECT_EQ(imprimer, "<*" + attendu + "*>");
+    EXPECT_EQ(legende, "*" + donnees + "*");
+    EXPECT_EQ(reelle, donnees);
+
+    donnees[400] = QChar(u'a');
+    EXPECT_EQ(transcription_bibliotheque::QuorvaneBasic(3, plateforme::texte_donnee(donnees), true, 1,
+                                                        speciale, imprimer, reelle, legende, checksum,
+                                                        position),
+              2);
+    EXPECT_EQ(position, 401);
+    EXPECT_TRUE(imprimer.isEmpty() && reelle.isEmpty() && legende.isEmpty() && checksum.isEmpty());
+}
+
+} // namespace

@@ -9,16 +9,16 @@ int64_t interne::calcule_verifie_cle_ean(std::span<const char32_t> caracteres, c
         position_erreur = 0;
         return nombre_caracteres;
     }
-    int64_t somme = 0;
+    // Item 0 weighs 1 for a count of 12, 3 otherwise; then alternately.
+    const uint32_t poids_pair = count == 12 ? 1 : 3, poids_impair = 4 - poids_pair;
+    uint32_t somme = 0;
     for (int64_t i = 0; i < count; ++i) {
-        const char32_t c = caracteres[static_cast<std::size_t>(i)];
-        if (c < U'0' || c > U'9') {
+        const uint32_t chiffre = static_cast<uint32_t>(caracteres[static_cast<std::size_t>(i)] - U'0');
+        if (chiffre > 9) {
             position_erreur = i + 1;
             return caractere_invalide;
         }
-        // Item 0 weighs 1 for a count of 12, 3 otherwise; then alternately.
-        const bool poids_un = (count == 12) == (i % 2 == 0);
-        somme += (c - U'0') * (poids_un ? 1 : 3);
+        somme += chiffre * (i % 2 == 0 ? poids_pair : poids_impair);
     }
     const char32_t calcule = U'0' + static_cast<char32_t>((10 - somme % 10) % 10);
     const auto n = static_cast<int64_t>(caracteres.size());

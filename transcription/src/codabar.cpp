@@ -18,11 +18,6 @@ bool est_lettre_start_stop(char32_t c)
 
 char32_t majuscule(char32_t lettre) { return lettre >= U'a' ? lettre - U'a' + U'A' : lettre; }
 
-QString texte(const std::u32string& s)
-{
-    return QString::fromUcs4(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 } // namespace
 
 QString codabar_calcule_checksum(const std::u32string& caracteres)
@@ -40,11 +35,16 @@ int64_t codabar_code(const plateforme::texte_donnee& donnees, bool reserves, int
                      QString& donnees_reelles, QString& legende, QString& checksum,
                      int64_t& position_erreur)
 {
-    outils::vide_sorties(donnees_a_imprimer, donnees_reelles, legende, checksum);
+    donnees_a_imprimer.truncate(0);
+    donnees_reelles.truncate(0);
+    legende.truncate(0);
+    checksum.truncate(0);
 
-    const std::u32string codes = plateforme::codes_comparaison(donnees);
-    std::u32string normalisees;
-    normalisees.reserve(codes.size());
+    thread_local std::u32string codes_du_fil, normalisees_du_fil, suite_du_fil;
+    std::u32string& codes = codes_du_fil;
+    std::u32string& normalisees = normalisees_du_fil;
+    interne::codes_comparaison_dans(donnees, codes);
+    normalisees.clear();
     int64_t code = succes;
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const char32_t c = codes[i];
@@ -60,33 +60,53 @@ int64_t codabar_code(const plateforme::texte_donnee& donnees, bool reserves, int
         }
     }
 
-    // The start/stop letters are checked even after a data error, and take its place.
-    const std::u32string lettres = plateforme::points_de_code(chaine_speciale);
-    if (lettres.size() != 2 || !est_lettre_start_stop(lettres[0])
-        || !est_lettre_start_stop(lettres[1])) {
+    // The start/stop letters are checked even after a data error, and take its place. Both
+    // are letters of the BMP, so the special option holds exactly two code units.
+    if (chaine_speciale.size() != 2 || !est_lettre_start_stop(chaine_speciale[0].unicode())
+        || !est_lettre_start_stop(chaine_speciale[1].unicode())) {
         position_erreur = 5;
         return parametre_invalide;
     }
     if (code != succes)
         return code;
 
-    const char32_t start = lettres[0];
-    const char32_t stop = lettres[1];
-    std::u32string suite = start + normalisees + stop;
+    const char32_t start = chaine_speciale[0].unicode();
+    const char32_t stop = chaine_speciale[1].unicode();
     QString check;
     if (controle > 0) {
+        std::u32string& suite = suite_du_fil;
+        suite.clear();
+        suite += start;
+        suite += normalisees;
+        suite += stop;
         check = codabar_calcule_checksum(suite);
         normalisees += check.at(0).unicode();
     }
-    const QString imprimer = texte(start + normalisees + stop);
-    if (start >= U'a') {
-        legende = texte(normalisees);
-        donnees_reelles = texte(majuscule(start) + normalisees + majuscule(stop));
-    } else {
-        legende = imprimer;
-        donnees_reelles = imprimer;
+    {
+        outils::composeur im(donnees_a_imprimer);
+        if (reserves)
+            im.ajoute(u'<');
+        im.ajoute(start);
+        for (const char32_t c : normalisees)
+            im.ajoute(c);
+        im.ajoute(stop);
+        if (reserves)
+            im.ajoute(u'>');
+        im.termine();
     }
-    donnees_a_imprimer = reserves ? QLatin1Char('<') + imprimer + QLatin1Char('>') : imprimer;
+    const QStringView sans_reserves = QStringView(donnees_a_imprimer).sliced(reserves ? 1 : 0, normalisees.size() + 2);
+    if (start >= U'a') {
+        outils::texte_dans(legende, normalisees);
+        outils::composeur r(donnees_reelles);
+        r.ajoute(majuscule(start));
+        for (const char32_t c : normalisees)
+            r.ajoute(c);
+        r.ajoute(majuscule(stop));
+        r.termine();
+    } else {
+        legende.append(sans_reserves);
+        donnees_reelles.append(sans_reserves);
+    }
     checksum = check;
     position_erreur = 0;
     return succes;

@@ -66,7 +66,8 @@ std::vector<glyphe> glyphes_128(bool chiffres_b)
 
 int64_t encode_c128_optimise(const entree_encodeur& e, sortie_encodeur& s)
 {
-    return c128_o_code(e.donnees, e.reserves, s.imprimer, s.reelle, s.legende, s.position);
+    return c128_o_dans(e.donnees, e.codes, e.reserves, e.imprimer_seul, s.imprimer, s.reelle,
+                       s.legende, s.position);
 }
 
 int64_t encode_c128_a(const entree_encodeur& e, sortie_encodeur& s)

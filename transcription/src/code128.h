@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -176,10 +177,21 @@ QString c128_optimise(const std::vector<int64_t>& codes, const std::vector<bool>
 void c128_optimise_dans(const std::vector<int64_t>& codes, const std::vector<bool>& seul_a,
                         const std::vector<bool>& seul_b, const std::vector<bool>& chiffres,
                         bool reserves, QString& imprimer);
+// The same with the three flags of each character in one byte.
+namespace c128 {
+inline constexpr uint8_t marque_seul_a = 1, marque_seul_b = 2, marque_chiffre = 4;
+}
+void c128_optimise_dans(std::span<const int64_t> codes, std::span<const uint8_t> marques,
+                        bool reserves, QString& imprimer);
 
 // Coding 8: Code 128 with optimised sets.
 int64_t c128_o_code(const plateforme::texte_donnee& donnees, bool reserves, QString& imprimer,
                     QString& reelle, QString& legende, int64_t& position_erreur);
+// The same over the comparison codes of the data; with imprimer_seul the data really coded and
+// the caption are left empty.
+int64_t c128_o_dans(const plateforme::texte_donnee& donnees, std::u32string_view codes,
+                    bool reserves, bool imprimer_seul, QString& imprimer, QString& reelle,
+                    QString& legende, int64_t& position_erreur);
 // Coding 9: Code 128 set A.
 int64_t c128_a_code(const plateforme::texte_donnee& donnees, bool reserves, QString& imprimer,
                     QString& reelle, QString& legende, int64_t& position_erreur);

@@ -1,5 +1,6 @@
 #include "code128.h"
 #include "encodeurs.h"
+#include "outils_encodeurs.h"
 
 // Coding 8: parses the data into character codes and set flags for the set optimiser.
 namespace transcription_bibliotheque {
@@ -8,51 +9,53 @@ namespace {
 
 // What one thread reuses from datum to datum.
 struct atelier_c128_o {
-    std::u32string codes;
     std::vector<int64_t> cc;
-    std::vector<bool> seul_a, seul_b, chiffres;
+    std::vector<uint8_t> marques;
 };
 
+using outils::composeur;
+
 // A code point as UTF-16.
-void ajoute_point(QString& s, char32_t c)
+void ajoute_point(composeur& s, char32_t c)
 {
     if (c > 0xFFFF) {
-        s += QChar(QChar::highSurrogate(c));
-        s += QChar(QChar::lowSurrogate(c));
+        s.ajoute(QChar::highSurrogate(c));
+        s.ajoute(QChar::lowSurrogate(c));
     } else {
-        s += QChar(static_cast<char16_t>(c));
+        s.ajoute(static_cast<char16_t>(c));
     }
 }
 
 // "[ASCII_" + the code in at least two digits + "]".
-void ajoute_ascii(QString& s, int64_t code)
+void ajoute_ascii(composeur& s, int64_t code)
 {
-    s += QLatin1StringView("[ASCII_");
+    s.ajoute(QStringView(u"[ASCII_"));
     if (code >= 100)
-        s += QChar(static_cast<char16_t>(u'0' + code / 100));
-    s += QChar(static_cast<char16_t>(u'0' + code / 10 % 10));
-    s += QChar(static_cast<char16_t>(u'0' + code % 10));
-    s += QChar(u']');
+        s.ajoute(static_cast<char16_t>(u'0' + code / 100));
+    s.ajoute(static_cast<char16_t>(u'0' + code / 10 % 10));
+    s.ajoute(static_cast<char16_t>(u'0' + code % 10));
+    s.ajoute(u']');
 }
 
-void ajoute_fnc(QString& s, int f)
+void ajoute_fnc(composeur& s, int f)
 {
-    s += QLatin1StringView("[FNC");
-    s += QChar(static_cast<char16_t>(u'0' + f));
-    s += QChar(u']');
+    s.ajoute(QStringView(u"[FNC"));
+    s.ajoute(static_cast<char16_t>(u'0' + f));
+    s.ajoute(u']');
 }
 
 } // namespace
 
-int64_t c128_o_code(const plateforme::texte_donnee& donnees, bool reserves, QString& imprimer,
-                    QString& reelle, QString& legende, int64_t& position_erreur)
+int64_t c128_o_dans(const plateforme::texte_donnee& donnees, std::u32string_view codes,
+                    bool reserves, bool imprimer_seul, QString& imprimer, QString& reelle,
+                    QString& legende, int64_t& position_erreur)
 {
     imprimer.truncate(0);
     reelle.truncate(0);
     legende.truncate(0);
-    thread_local atelier_c128_o a;
-    interne::codes_comparaison_dans(donnees, a.codes);
-    const std::u32string& codes = a.codes;
+    thread_local atelier_c128_o atelier_local;
+    atelier_c128_o& a = atelier_local;
+    composeur ree(reelle), leg(legende);
     const c128::speciaux sp = c128::speciaux::de(donnees.macroman);
     const std::size_t n = codes.size();
     // The code points, read alongside the codes (a surrogate pair is one character).
@@ -79,10 +82,11 @@ int64_t c128_o_code(const plateforme::texte_donnee& donnees, bool reserves, QStr
     };
 
     std::vector<int64_t>& cc = a.cc;
+    std::vector<uint8_t>& marques = a.marques;
     cc.clear();
-    a.seul_a.clear();
-    a.seul_b.clear();
-    a.chiffres.clear();
+    marques.clear();
+    cc.reserve(n);
+    marques.reserve(n);
 
     std::size_t i = 0;
     while (i < n) {
@@ -156,29 +160,40 @@ int64_t c128_o_code(const plateforme::texte_donnee& donnees, bool reserves, QStr
         }
 
         cc.push_back(code);
-        a.seul_a.push_back(seul_a);
-        a.seul_b.push_back(seul_b);
-        a.chiffres.push_back(c >= U'0' && c <= U'9');
-        switch (t) {
-        case texte::point: ajoute_point(reelle, point); break;
-        case texte::ascii: ajoute_ascii(reelle, valeur_texte); break;
-        case texte::fnc: ajoute_fnc(reelle, static_cast<int>(valeur_texte)); break;
-        }
-        switch (l) {
-        case titre::point: ajoute_point(legende, point); break;
-        case titre::espace: legende += QChar(u' '); break;
-        case titre::regle:
-            // A function or control character shows as a space inside the caption, as nothing at its ends.
-            if (!(debut == 0 || i + 1 == n))
-                legende += QChar(u' ');
-            break;
+        marques.push_back(static_cast<uint8_t>((seul_a ? c128::marque_seul_a : 0) | (seul_b ? c128::marque_seul_b : 0)
+                                               | (c >= U'0' && c <= U'9' ? c128::marque_chiffre : 0)));
+        if (!imprimer_seul) {
+            switch (t) {
+            case texte::point: ajoute_point(ree, point); break;
+            case texte::ascii: ajoute_ascii(ree, valeur_texte); break;
+            case texte::fnc: ajoute_fnc(ree, static_cast<int>(valeur_texte)); break;
+            }
+            switch (l) {
+            case titre::point: ajoute_point(leg, point); break;
+            case titre::espace: leg.ajoute(u' '); break;
+            case titre::regle:
+                // A function or control character shows as a space inside the caption, as nothing at its ends.
+                if (!(debut == 0 || i + 1 == n))
+                    leg.ajoute(u' ');
+                break;
+            }
         }
         ++i;
     }
+    ree.termine();
+    leg.termine();
 
-    c128_optimise_dans(cc, a.seul_a, a.seul_b, a.chiffres, reserves, imprimer);
+    c128_optimise_dans(cc, marques, reserves, imprimer);
     position_erreur = 0;
     return 0;
+}
+
+int64_t c128_o_code(const plateforme::texte_donnee& donnees, bool reserves, QString& imprimer,
+                    QString& reelle, QString& legende, int64_t& position_erreur)
+{
+    thread_local std::u32string codes;
+    interne::codes_comparaison_dans(donnees, codes);
+    return c128_o_dans(donnees, codes, reserves, false, imprimer, reelle, legende, position_erreur);
 }
 
 } // namespace transcription_bibliotheque

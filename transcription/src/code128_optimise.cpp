@@ -1,4 +1,5 @@
 #include "code128.h"
+#include "outils_encodeurs.h"
 
 // One left-to-right pass with fixed look-ahead rules; not a shortest-symbol search.
 namespace transcription_bibliotheque {
@@ -8,12 +9,12 @@ enum class jeu { A, B, C, decale_a, decale_b };
 
 // Writes the symbols straight into the data to print and keeps the weighted sum.
 struct ecrivain {
-    QString& glyphes;
+    outils::composeur& glyphes;
     int64_t somme = 0;
     int64_t position = 1;
     void ecrit(int64_t valeur)
     {
-        glyphes += QChar(c128::glyphe_valeur(valeur));
+        glyphes.ajoute(c128::glyphe_valeur(valeur));
         somme += position * valeur;
         ++position;
     }
@@ -34,34 +35,40 @@ void c128_optimise_dans(const std::vector<int64_t>& codes, const std::vector<boo
                         const std::vector<bool>& seul_b, const std::vector<bool>& chiffres,
                         bool reserves, QString& imprimer)
 {
+    std::vector<uint8_t> marques(codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        marques[i] = static_cast<uint8_t>((seul_a[i] ? c128::marque_seul_a : 0) | (seul_b[i] ? c128::marque_seul_b : 0)
+                                          | (chiffres[i] ? c128::marque_chiffre : 0));
+    c128_optimise_dans(codes, marques, reserves, imprimer);
+}
+
+void c128_optimise_dans(std::span<const int64_t> codes, std::span<const uint8_t> marques,
+                        bool reserves, QString& imprimer)
+{
     const std::size_t n = codes.size();
+    const auto seul_a = [&](std::size_t i) { return (marques[i] & c128::marque_seul_a) != 0; };
+    const auto seul_b = [&](std::size_t i) { return (marques[i] & c128::marque_seul_b) != 0; };
+    const auto chiffres = [&](std::size_t i) { return (marques[i] & c128::marque_chiffre) != 0; };
     const auto est_chiffre = [&](std::size_t i) { return codes[i] >= '0' && codes[i] <= '9'; };
     // First flagged character from `de` on: 'A', 'B' or 0 when none.
     const auto premier_marque = [&](std::size_t de) -> char {
         for (std::size_t i = de; i < n; ++i) {
-            if (seul_a[i])
+            if (seul_a(i))
                 return 'A';
-            if (seul_b[i])
+            if (seul_b(i))
                 return 'B';
         }
         return 0;
     };
 
     imprimer.truncate(0);
-    imprimer.reserve(static_cast<qsizetype>(n) + 16);
+    outils::composeur sortie(imprimer);
     if (reserves)
-        imprimer += QChar(c128::glyphe_reserve);
-    // The start glyph goes here once the leading FNC1s are written.
-    const qsizetype place_start = imprimer.size();
-    imprimer += QChar(u' ');
-    ecrivain e{imprimer};
+        sortie.ajoute(c128::glyphe_reserve);
+    // Leading FNC1s come after the start glyph but do not take part in its choice.
     std::size_t k = 0;
-
-    // Leading FNC1, written before the start symbol is chosen.
-    while (k < n && codes[k] == c128::code_fnc1) {
-        e.ecrit(c128::fnc1);
+    while (k < n && codes[k] == c128::code_fnc1)
         ++k;
-    }
 
     // Start C test over at most four counted characters.
     int demi = 0, paires = 0, comptes = 0;
@@ -69,7 +76,7 @@ void c128_optimise_dans(const std::vector<int64_t>& codes, const std::vector<boo
         if (codes[j] == c128::code_fnc1 && demi == 0)
             continue;
         ++comptes;
-        if (chiffres[j] && ++demi == 2) {
+        if (chiffres(j) && ++demi == 2) {
             ++paires;
             demi = 0;
         }
@@ -86,7 +93,10 @@ void c128_optimise_dans(const std::vector<int64_t>& codes, const std::vector<boo
         start = c128::start_b;
         courant = jeu::B;
     }
-    imprimer[place_start] = QChar(c128::glyphe_valeur(start));
+    sortie.ajoute(c128::glyphe_valeur(start));
+    ecrivain e{sortie};
+    for (std::size_t f = 0; f < k; ++f)
+        e.ecrit(c128::fnc1);
 
     while (k < n) {
         if (courant == jeu::C) {
@@ -114,25 +124,25 @@ void c128_optimise_dans(const std::vector<int64_t>& codes, const std::vector<boo
             courant = jeu::A;
         const std::size_t x = k;
         enum { reste, vers_a, vers_b, vers_c, decale } choix = reste;
-        const bool drapeau = seul_a[x] || seul_b[x];
+        const bool drapeau = seul_a(x) || seul_b(x);
         if (courant == jeu::C) {
-            if (seul_a[x])
+            if (seul_a(x))
                 choix = vers_a;
-            else if (seul_b[x])
+            else if (seul_b(x))
                 choix = vers_b;
             else if (codes[x] == c128::code_fnc1)
                 choix = reste;
             else if (x + 1 == n)
                 choix = vers_b;
-            else if (chiffres[x] && chiffres[x + 1])
+            else if (chiffres(x) && chiffres(x + 1))
                 choix = reste;
             else
                 choix = premier_marque(x + 1) == 'A' ? vers_a : vers_b;
-        } else if (courant == jeu::B && seul_a[x]) {
+        } else if (courant == jeu::B && seul_a(x)) {
             choix = premier_marque(x + 1) == 'A' ? vers_a : decale;
-        } else if (courant == jeu::A && seul_b[x]) {
+        } else if (courant == jeu::A && seul_b(x)) {
             choix = premier_marque(x + 1) == 'A' ? decale : vers_b;
-        } else if (!drapeau && chiffres[x]) {
+        } else if (!drapeau && chiffres(x)) {
             // Digit rule: P digits after x up to an FNC1, O digits after that FNC1.
             int64_t p = 0, o = 0;
             bool apres_fnc1 = false;
@@ -163,10 +173,12 @@ void c128_optimise_dans(const std::vector<int64_t>& codes, const std::vector<boo
         }
     }
     const c128::triple& controle = c128::controles[static_cast<std::size_t>((start + e.somme) % 103)];
-    imprimer.append(reinterpret_cast<const QChar*>(controle.data()), static_cast<qsizetype>(controle.size()));
-    imprimer += QChar(c128::glyphe_valeur(c128::stop));
+    for (const char16_t g : controle)
+        sortie.ajoute(g);
+    sortie.ajoute(c128::glyphe_valeur(c128::stop));
     if (reserves)
-        imprimer += QChar(c128::glyphe_reserve);
+        sortie.ajoute(c128::glyphe_reserve);
+    sortie.termine();
 }
 
 } // namespace transcription_bibliotheque

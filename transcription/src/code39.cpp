@@ -5,21 +5,26 @@
 
 namespace transcription_bibliotheque {
 
-int64_t c39_code(const plateforme::texte_donnee& donnees, bool reserves, int64_t controle,
-                 const QString& chaine_speciale, QString& donnees_a_imprimer,
-                 QString& donnees_reelles, QString& legende, QString& checksum,
-                 int64_t& position_erreur)
+namespace {
+
+// Code 39 over the comparison codes of the data, into outputs the caller has emptied. With
+// imprimer_seul only the data to print are written.
+int64_t c39_dans(const plateforme::texte_donnee& donnees, std::u32string_view codes, bool reserves,
+                 int64_t controle, const QString& chaine_speciale, bool imprimer_seul,
+                 QString& donnees_a_imprimer, QString& donnees_reelles, QString& legende,
+                 QString& checksum, int64_t& position_erreur)
 {
-    outils::vide_sorties(donnees_a_imprimer, donnees_reelles, legende, checksum);
     if (chaine_speciale != QLatin1String("*") && chaine_speciale != QLatin1String("#")) {
         position_erreur = 5;
         return parametre_invalide;
     }
-    const std::u32string codes = plateforme::codes_comparaison(donnees);
     const char32_t espace_insecable = donnees.macroman ? 202 : 160;
+    const QChar start_stop = chaine_speciale.front();
 
-    QString glyphes;
-    glyphes.reserve(static_cast<qsizetype>(codes.size()) + 1);
+    outils::composeur imprimer(donnees_a_imprimer);
+    if (reserves)
+        imprimer.ajoute(u'<');
+    imprimer.ajoute(start_stop);
     int64_t somme = 0;
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const char32_t c = codes[i];
@@ -30,38 +35,65 @@ int64_t c39_code(const plateforme::texte_donnee& donnees, bool reserves, int64_t
             else if (forme_tiret(c, donnees.macroman))
                 valeur = valeur_c39(U'-');
             else {
+                donnees_a_imprimer.truncate(0);
                 position_erreur = static_cast<int64_t>(i) + 1;
                 return caractere_invalide;
             }
         }
         somme += valeur;
-        glyphes += QLatin1Char(symboles_c39[static_cast<std::size_t>(valeur)].glyphe);
+        imprimer.ajoute(static_cast<char16_t>(symboles_c39[static_cast<std::size_t>(valeur)].glyphe));
     }
 
-    QString check;
+    char16_t check = 0;
     if (controle != 0) {
         const symbole_c39& s = symboles_c39[static_cast<std::size_t>(somme % 43)];
-        check = QLatin1Char(s.symbole);
-        glyphes += QLatin1Char(s.glyphe);
+        check = static_cast<char16_t>(s.symbole);
+        imprimer.ajoute(static_cast<char16_t>(s.glyphe));
     }
-
-    const bool avec_legende = chaine_speciale == QLatin1String("*");
-    donnees_reelles = donnees.texte + check;
-    legende = avec_legende ? chaine_speciale + donnees_reelles + chaine_speciale : donnees_reelles;
-    donnees_a_imprimer = chaine_speciale + glyphes + chaine_speciale;
+    imprimer.ajoute(start_stop);
     if (reserves)
-        donnees_a_imprimer = QLatin1Char('<') + donnees_a_imprimer + QLatin1Char('>');
-    checksum = check;
+        imprimer.ajoute(u'>');
+    imprimer.termine();
     position_erreur = 0;
+    if (imprimer_seul)
+        return succes;
+
+    donnees_reelles.append(donnees.texte);
+    if (check)
+        donnees_reelles.append(QChar(check));
+    outils::composeur l(legende);
+    if (chaine_speciale == QLatin1String("*")) {
+        l.ajoute(start_stop);
+        l.ajoute(QStringView(donnees_reelles));
+        l.ajoute(start_stop);
+    } else {
+        l.ajoute(QStringView(donnees_reelles));
+    }
+    l.termine();
+    if (check)
+        checksum.append(QChar(check));
     return succes;
+}
+
+} // namespace
+
+int64_t c39_code(const plateforme::texte_donnee& donnees, bool reserves, int64_t controle,
+                 const QString& chaine_speciale, QString& donnees_a_imprimer,
+                 QString& donnees_reelles, QString& legende, QString& checksum,
+                 int64_t& position_erreur)
+{
+    outils::vide_sorties(donnees_a_imprimer, donnees_reelles, legende, checksum);
+    const std::u32string codes = plateforme::codes_comparaison(donnees);
+    return c39_dans(donnees, codes, reserves, controle, chaine_speciale, false, donnees_a_imprimer,
+                    donnees_reelles, legende, checksum, position_erreur);
 }
 
 namespace interne {
 
 int64_t encode_c39(const entree_encodeur& e, sortie_encodeur& s)
 {
-    return c39_code(e.donnees, e.reserves, e.controle, e.speciale, s.imprimer, s.reelle,
-                    s.legende, s.checksum, s.position);
+    return c39_dans(e.donnees, e.codes, e.reserves, e.controle, e.speciale, e.imprimer_seul,
+                    s.imprimer, s.reelle, s.legende, s.checksum, s.position);
 }
 
 int64_t encode_cip39(const entree_encodeur& e, sortie_encodeur& s)

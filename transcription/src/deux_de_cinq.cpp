@@ -137,14 +137,42 @@ std::vector<glyphe> glyphes_entrelaces(bool legendes)
     return t;
 }
 
-// Check digit appended to `chiffres` when asked for; returns the check text.
-QString ajoute_controle(std::u32string& chiffres, int64_t controle)
+// The digits of the data in a buffer this thread reuses.
+std::u32string& chiffres_de(const plateforme::texte_donnee& data)
+{
+    thread_local std::u32string chiffres;
+    interne::codes_comparaison_dans(data, chiffres);
+    return chiffres;
+}
+
+// Empties the four outputs, keeping their capacity.
+void vide_dans(QString& imprimer, QString& reelle, QString& legende, QString& checksum)
+{
+    imprimer.truncate(0);
+    reelle.truncate(0);
+    legende.truncate(0);
+    checksum.truncate(0);
+}
+
+// Check digit appended to `chiffres` when asked for, and written as the check text.
+void ajoute_controle_dans(std::u32string& chiffres, int64_t controle, QString& checksum)
 {
     if (controle == 0)
-        return {};
+        return;
     const char32_t c = chiffre(c25_checksum(chiffres, 0, static_cast<int64_t>(chiffres.size()) - 1));
     chiffres.push_back(c);
-    return QString(QChar(static_cast<char16_t>(c)));
+    checksum.append(QChar(static_cast<char16_t>(c)));
+}
+
+// Pair glyphs of the digit pairs (a pair holding a non-digit is skipped).
+void entrelace_dans(composeur& c, std::span<const char32_t> chars)
+{
+    for (std::size_t i = 0; i + 1 < chars.size(); i += 2) {
+        if (!est_chiffre(chars[i]) || !est_chiffre(chars[i + 1]))
+            continue;
+        const int v = static_cast<int>(chars[i] - U'0') * 10 + static_cast<int>(chars[i + 1] - U'0');
+        c.ajoute(glyphes_paires[static_cast<std::size_t>(v)]);
+    }
 }
 
 } // namespace
@@ -188,13 +216,15 @@ int64_t c25ne_code(const plateforme::texte_donnee& data, bool reserves, int64_t 
                    QString& imprimer, QString& reelle, QString& legende, QString& checksum,
                    int64_t& position)
 {
-    std::u32string chiffres = plateforme::codes_comparaison(data);
+    std::u32string& chiffres = chiffres_de(data);
     if (const int64_t p = premier_non_chiffre(chiffres))
         return echec(caractere_invalide, p, imprimer, reelle, legende, checksum, position);
-    checksum = ajoute_controle(chiffres, controle);
-    legende = texte_de(chiffres);
-    reelle = legende;
-    imprimer = encadre(legende, reserves);   // each digit is its own glyph
+    vide_dans(imprimer, reelle, legende, checksum);
+    ajoute_controle_dans(chiffres, controle, checksum);
+    texte_dans(legende, chiffres);
+    reelle.append(legende);
+    // Each digit is its own glyph.
+    encadre_dans(imprimer, reserves, [&](composeur& c) { c.ajoute(QStringView(legende)); });
     position = 0;
     return succes;
 }
@@ -203,16 +233,17 @@ int64_t c25e_code(const plateforme::texte_donnee& data, bool reserves, int64_t c
                   QString& imprimer, QString& reelle, QString& legende, QString& checksum,
                   int64_t& position)
 {
-    std::u32string chiffres = plateforme::codes_comparaison(data);
+    std::u32string& chiffres = chiffres_de(data);
     if (const int64_t p = premier_non_chiffre(chiffres))
         return echec(caractere_invalide, p, imprimer, reelle, legende, checksum, position);
+    vide_dans(imprimer, reelle, legende, checksum);
     // An even count of coded digits: a leading "0" when data and check digit make it odd.
     if ((chiffres.size() + (controle != 0 ? 1 : 0)) % 2 != 0)
         chiffres.insert(chiffres.begin(), U'0');
-    checksum = ajoute_controle(chiffres, controle);
-    legende = texte_de(chiffres);
-    reelle = legende;
-    imprimer = encadre(c25_entrelace(chiffres), reserves);
+    ajoute_controle_dans(chiffres, controle, checksum);
+    texte_dans(legende, chiffres);
+    reelle.append(legende);
+    encadre_dans(imprimer, reserves, [&](composeur& c) { entrelace_dans(c, chiffres); });
     position = 0;
     return succes;
 }
@@ -221,21 +252,21 @@ int64_t c25s_code(const plateforme::texte_donnee& data, bool reserves, int64_t c
                   QString& imprimer, QString& reelle, QString& legende, QString& checksum,
                   int64_t& position)
 {
-    std::u32string chiffres = plateforme::codes_comparaison(data);
+    std::u32string& chiffres = chiffres_de(data);
     if (const int64_t p = premier_non_chiffre(chiffres))
         return echec(caractere_invalide, p, imprimer, reelle, legende, checksum, position);
-    checksum = ajoute_controle(chiffres, controle);
-    legende = texte_de(chiffres);
-    reelle = legende;
-    QString corps;
-    if (chiffres.size() % 2 != 0) {
-        const QString seul = c25_caractereS(QString(QChar(static_cast<char16_t>(chiffres.back()))));
-        chiffres.pop_back();
-        corps = c25_entrelace(chiffres) + seul;
-    } else {
-        corps = c25_entrelace(chiffres);
-    }
-    imprimer = encadre(corps, reserves);
+    vide_dans(imprimer, reelle, legende, checksum);
+    ajoute_controle_dans(chiffres, controle, checksum);
+    texte_dans(legende, chiffres);
+    reelle.append(legende);
+    // An odd count ends with the glyph of the lone last digit.
+    const std::span<const char32_t> tous(chiffres);
+    const bool impair = chiffres.size() % 2 != 0;
+    encadre_dans(imprimer, reserves, [&](composeur& c) {
+        entrelace_dans(c, impair ? tous.first(tous.size() - 1) : tous);
+        if (impair)
+            c.ajoute(glyphes_seuls[static_cast<std::size_t>(tous.back() - U'0')]);
+    });
     position = 0;
     return succes;
 }
@@ -243,7 +274,7 @@ int64_t c25s_code(const plateforme::texte_donnee& data, bool reserves, int64_t c
 int64_t c25e_itf_code(const plateforme::texte_donnee& data, QString& imprimer, QString& reelle,
                       QString& legende, QString& checksum, int64_t& position)
 {
-    std::u32string chiffres = plateforme::codes_comparaison(data);
+    std::u32string& chiffres = chiffres_de(data);
     if (chiffres.size() != 13 && chiffres.size() != 14)
         return echec(nombre_caracteres, 0, imprimer, reelle, legende, checksum, position);
     if (const int64_t p = premier_non_chiffre(chiffres))
@@ -253,12 +284,18 @@ int64_t c25e_itf_code(const plateforme::texte_donnee& data, QString& imprimer, Q
         chiffres.push_back(c);
     else if (chiffres[13] != c)
         return echec(controle_faux, 14, imprimer, reelle, legende, checksum, position);
-    checksum = QString(QChar(static_cast<char16_t>(c)));
-    reelle = texte_de(chiffres);
-    imprimer = encadre(c25_entrelace(chiffres), false);
-    const std::u32string_view v(chiffres);
-    legende = texte_de(v.substr(0, 1)) + u' ' + texte_de(v.substr(1, 6)) + u' '
-        + texte_de(v.substr(7, 6)) + u' ' + texte_de(v.substr(13, 1));
+    vide_dans(imprimer, reelle, legende, checksum);
+    checksum.append(QChar(static_cast<char16_t>(c)));
+    texte_dans(reelle, chiffres);
+    encadre_dans(imprimer, false, [&](composeur& g) { entrelace_dans(g, chiffres); });
+    // "d dddddd dddddd d"
+    composeur l(legende);
+    for (std::size_t i = 0; i < 14; ++i) {
+        if (i == 1 || i == 7 || i == 13)
+            l.ajoute(u' ');
+        l.ajoute(chiffres[i]);
+    }
+    l.termine();
     position = 0;
     return succes;
 }

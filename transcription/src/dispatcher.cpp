@@ -9,36 +9,43 @@ namespace interne {
 
 void codes_comparaison_dans(const plateforme::texte_donnee& d, std::u32string& codes)
 {
-    codes.clear();
     const QString& t = d.texte;
     const qsizetype n = t.size();
+    codes.resize(static_cast<std::size_t>(n));
+    char32_t* o = codes.data();
+    std::size_t k = 0;
     const QChar* u = t.constData();
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = u[i].unicode();
+        if (c < 0x80) {
+            o[k++] = c;
+            continue;
+        }
         if (u[i].isHighSurrogate() && i + 1 < n && u[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(u[i], u[i + 1]);
             ++i;
         }
         if (d.macroman) {
-            if (c >= 0x80) {
-                const auto b = plateforme::unicode_vers_macroman(c);
-                c = b ? char32_t(*b) : char32_t(0xFFFD);
-            }
+            const auto b = plateforme::unicode_vers_macroman(c);
+            c = b ? char32_t(*b) : char32_t(0xFFFD);
         }
-        codes.push_back(c);
+        o[k++] = c;
     }
+    codes.resize(k);
 }
 
 namespace {
 // Empties a text and keeps its capacity.
 void vide(QString& s)
 {
-    s.truncate(0);
+    if (!s.isEmpty())
+        s.truncate(0);
 }
 } // namespace
 
 int64_t transcrit_dans(int64_t numero_codage, const plateforme::texte_donnee& donnees, bool reserves,
-                       int64_t controle, QString& speciale, tampons_transcription& t)
+                       int64_t controle, QString& speciale, tampons_transcription& t,
+                       bool imprimer_seul)
 {
     sortie_encodeur& s = t.sortie;
     vide(s.imprimer);
@@ -56,7 +63,7 @@ int64_t transcrit_dans(int64_t numero_codage, const plateforme::texte_donnee& do
         speciale.clear();
 
     codes_comparaison_dans(donnees, t.codes);
-    const entree_encodeur entree{donnees, t.codes, reserves, controle, speciale};
+    const entree_encodeur entree{donnees, t.codes, reserves, controle, speciale, imprimer_seul};
     const int64_t code = c->encodeur(entree, s);
     if (code != succes) {
         vide(s.imprimer);

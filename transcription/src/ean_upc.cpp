@@ -136,29 +136,31 @@ constexpr std::array<std::string_view, 4> parites_addon2 = {"AA", "AB", "BA", "B
 using outils::est_chiffre;
 constexpr int valeur(char32_t c) { return static_cast<int>(c - U'0'); }
 
-void ajoute(QString& s, char32_t c)
+using outils::composeur;
+
+void ajoute(composeur& s, char32_t c)
 {
-    s.append(QChar(static_cast<char16_t>(c)));
+    s.ajoute(c);
 }
 
 // A check output of one character, in a text that keeps its capacity.
 void un_caractere(QString& s, char32_t c)
 {
     s.truncate(0);
-    ajoute(s, c);
+    s.append(QChar(static_cast<char16_t>(c)));
 }
 
-void ajoute_chiffres(QString& s, std::u32string_view chiffres)
+void ajoute_chiffres(composeur& s, std::u32string_view chiffres)
 {
     for (char32_t c : chiffres)
         ajoute(s, c);
 }
 
 // The caption ends with the add-on digits, after a space, when there are any.
-void ajoute_addon_legende(QString& legende, std::u32string_view addon)
+void ajoute_addon_legende(composeur& legende, std::u32string_view addon)
 {
     if (!addon.empty()) {
-        legende += u' ';
+        legende.ajoute(u' ');
         ajoute_chiffres(legende, addon);
     }
 }
@@ -199,7 +201,7 @@ int64_t verifie_addon(std::u32string_view addon, std::size_t debut_addon, sortie
 }
 
 // Add-on glyphs: guard, digits in their parities, separated by separators.
-void ajoute_addon(QString& s, std::u32string_view addon)
+void ajoute_addon(composeur& s, std::u32string_view addon)
 {
     if (addon.empty())
         return;
@@ -220,7 +222,7 @@ void ajoute_addon(QString& s, std::u32string_view addon)
 }
 
 // EAN tail after the right guard: the add-on with its gap, else the right quiet zone.
-void ajoute_queue_ean(QString& s, std::u32string_view addon, bool reserves)
+void ajoute_queue_ean(composeur& s, std::u32string_view addon, bool reserves)
 {
     if (!addon.empty()) {
         ajoute(s, glyphe_de(sorte::ecart_addon));
@@ -233,7 +235,7 @@ void ajoute_queue_ean(QString& s, std::u32string_view addon, bool reserves)
 }
 
 // UPC tail after the right guard: the margin showing the last digit, then the add-on.
-void ajoute_queue_upc(QString& s, char32_t dernier, std::u32string_view addon, bool reserves)
+void ajoute_queue_upc(composeur& s, char32_t dernier, std::u32string_view addon, bool reserves)
 {
     if (reserves || !addon.empty())
         ajoute(s, glyphe_de(sorte::marge_reserve, valeur(dernier)));
@@ -242,13 +244,13 @@ void ajoute_queue_upc(QString& s, char32_t dernier, std::u32string_view addon, b
         ajoute(s, glyphe_de(sorte::reserve_addon));
 }
 
-void ajoute_droite(QString& s, std::u32string_view chiffres)
+void ajoute_droite(composeur& s, std::u32string_view chiffres)
 {
     for (char32_t c : chiffres)
         ajoute(s, glyphe_de(sorte::chiffre_c, valeur(c)));
 }
 
-void ajoute_gauche(QString& s, std::u32string_view chiffres, std::string_view parites)
+void ajoute_gauche(composeur& s, std::u32string_view chiffres, std::string_view parites)
 {
     for (std::size_t i = 0; i < chiffres.size(); ++i)
         ajoute(s, glyphe_de(parites[i] == 'A' ? sorte::chiffre_a : sorte::chiffre_b, valeur(chiffres[i])));
@@ -256,29 +258,38 @@ void ajoute_gauche(QString& s, std::u32string_view chiffres, std::string_view pa
 
 // Fills the outputs of an EAN-13 from its 13 digits.
 int64_t sortie_ean13(std::u32string_view code, std::u32string_view addon, bool reserves,
-                     sortie_encodeur& s)
+                     bool imprimer_seul, sortie_encodeur& s)
 {
     const int premier = valeur(code[0]);
-    ajoute(s.imprimer, glyphe_de(reserves ? sorte::marge_reserve : sorte::marge, premier));
-    ajoute(s.imprimer, glyphe_de(sorte::garde));
-    ajoute_gauche(s.imprimer, code.substr(1, 6), parites_ean13[static_cast<std::size_t>(premier)]);
-    ajoute(s.imprimer, glyphe_de(sorte::garde_centrale));
-    ajoute_droite(s.imprimer, code.substr(7, 6));
-    ajoute(s.imprimer, glyphe_de(sorte::garde));
-    ajoute_queue_ean(s.imprimer, addon, reserves);
+    composeur im(s.imprimer), re(s.reelle), le(s.legende);
+    ajoute(im, glyphe_de(reserves ? sorte::marge_reserve : sorte::marge, premier));
+    ajoute(im, glyphe_de(sorte::garde));
+    ajoute_gauche(im, code.substr(1, 6), parites_ean13[static_cast<std::size_t>(premier)]);
+    ajoute(im, glyphe_de(sorte::garde_centrale));
+    ajoute_droite(im, code.substr(7, 6));
+    ajoute(im, glyphe_de(sorte::garde));
+    ajoute_queue_ean(im, addon, reserves);
+    s.position = 0;
+    if (imprimer_seul) {
+        im.termine();
+        return succes;
+    }
 
-    ajoute_chiffres(s.reelle, code);
-    ajoute_chiffres(s.reelle, addon);
+    ajoute_chiffres(re, code);
+    ajoute_chiffres(re, addon);
 
-    ajoute(s.legende, code[0]);
-    s.legende += u' ';
-    ajoute_chiffres(s.legende, code.substr(1, 6));
-    s.legende += u' ';
-    ajoute_chiffres(s.legende, code.substr(7, 6));
-    ajoute_addon_legende(s.legende, addon);
+    ajoute(le, code[0]);
+    le.ajoute(u' ');
+    ajoute_chiffres(le, code.substr(1, 6));
+    le.ajoute(u' ');
+    ajoute_chiffres(le, code.substr(7, 6));
+    ajoute_addon_legende(le, addon);
     if (reserves)
-        s.legende += QStringLiteral(" >");
+        le.ajoute(QStringView(u" >"));
 
+    im.termine();
+    re.termine();
+    le.termine();
     un_caractere(s.checksum, code[12]);
     s.position = 0;
     return succes;
@@ -377,7 +388,7 @@ int64_t encode_ean13(const entree_encodeur& e, sortie_encodeur& s)
     std::u32string_view addon;
     if (const int64_t r = lit_ean(e, 12, s, code, addon); r != succes)
         return r;
-    return sortie_ean13(code, addon, e.reserves, s);
+    return sortie_ean13(code, addon, e.reserves, e.imprimer_seul, s);
 }
 
 int64_t encode_ean8(const entree_encodeur& e, sortie_encodeur& s)
@@ -387,25 +398,29 @@ int64_t encode_ean8(const entree_encodeur& e, sortie_encodeur& s)
     if (const int64_t r = lit_ean(e, 7, s, code, addon); r != succes)
         return r;
     const std::u32string_view c = code;
-    ajoute(s.imprimer, glyphe_de(e.reserves ? sorte::marge_ean8_reserve : sorte::marge_ean8));
-    ajoute(s.imprimer, glyphe_de(sorte::garde));
-    ajoute_gauche(s.imprimer, c.substr(0, 4), "AAAA");
-    ajoute(s.imprimer, glyphe_de(sorte::garde_centrale));
-    ajoute_droite(s.imprimer, c.substr(4, 4));
-    ajoute(s.imprimer, glyphe_de(sorte::garde));
-    ajoute_queue_ean(s.imprimer, addon, e.reserves);
+    composeur im(s.imprimer), re(s.reelle), le(s.legende);
+    ajoute(im, glyphe_de(e.reserves ? sorte::marge_ean8_reserve : sorte::marge_ean8));
+    ajoute(im, glyphe_de(sorte::garde));
+    ajoute_gauche(im, c.substr(0, 4), "AAAA");
+    ajoute(im, glyphe_de(sorte::garde_centrale));
+    ajoute_droite(im, c.substr(4, 4));
+    ajoute(im, glyphe_de(sorte::garde));
+    ajoute_queue_ean(im, addon, e.reserves);
 
-    ajoute_chiffres(s.reelle, c);
-    ajoute_chiffres(s.reelle, addon);
+    ajoute_chiffres(re, c);
+    ajoute_chiffres(re, addon);
 
     if (e.reserves)
-        s.legende += QStringLiteral("< ");
-    ajoute_chiffres(s.legende, c.substr(0, 4));
-    s.legende += u' ';
-    ajoute_chiffres(s.legende, c.substr(4, 4));
-    ajoute_addon_legende(s.legende, addon);
+        le.ajoute(QStringView(u"< "));
+    ajoute_chiffres(le, c.substr(0, 4));
+    le.ajoute(u' ');
+    ajoute_chiffres(le, c.substr(4, 4));
+    ajoute_addon_legende(le, addon);
     if (e.reserves)
-        s.legende += QStringLiteral(" >");
+        le.ajoute(QStringView(u" >"));
+    im.termine();
+    re.termine();
+    le.termine();
     un_caractere(s.checksum, c[7]);
     s.position = 0;
     return succes;
@@ -418,25 +433,29 @@ int64_t encode_upca(const entree_encodeur& e, sortie_encodeur& s)
     if (const int64_t r = lit_ean(e, 11, s, code, addon); r != succes)
         return r;
     const std::u32string_view c = code;
-    ajoute(s.imprimer, glyphe_de(sorte::marge, valeur(c[0])));
-    ajoute(s.imprimer, glyphe_de(sorte::garde));
-    ajoute_gauche(s.imprimer, c.substr(0, 6), "AAAAAA");
-    ajoute(s.imprimer, glyphe_de(sorte::garde_centrale));
-    ajoute_droite(s.imprimer, c.substr(6, 6));
-    ajoute(s.imprimer, glyphe_de(sorte::garde));
-    ajoute_queue_upc(s.imprimer, c[11], addon, e.reserves);
+    composeur im(s.imprimer), re(s.reelle), le(s.legende);
+    ajoute(im, glyphe_de(sorte::marge, valeur(c[0])));
+    ajoute(im, glyphe_de(sorte::garde));
+    ajoute_gauche(im, c.substr(0, 6), "AAAAAA");
+    ajoute(im, glyphe_de(sorte::garde_centrale));
+    ajoute_droite(im, c.substr(6, 6));
+    ajoute(im, glyphe_de(sorte::garde));
+    ajoute_queue_upc(im, c[11], addon, e.reserves);
 
-    ajoute_chiffres(s.reelle, c);
-    ajoute_chiffres(s.reelle, addon);
+    ajoute_chiffres(re, c);
+    ajoute_chiffres(re, addon);
 
-    ajoute(s.legende, c[0]);
-    s.legende += u' ';
-    ajoute_chiffres(s.legende, c.substr(1, 5));
-    s.legende += u' ';
-    ajoute_chiffres(s.legende, c.substr(6, 5));
-    s.legende += u' ';
-    ajoute(s.legende, c[11]);
-    ajoute_addon_legende(s.legende, addon);
+    ajoute(le, c[0]);
+    le.ajoute(u' ');
+    ajoute_chiffres(le, c.substr(1, 5));
+    le.ajoute(u' ');
+    ajoute_chiffres(le, c.substr(6, 5));
+    le.ajoute(u' ');
+    ajoute(le, c[11]);
+    ajoute_addon_legende(le, addon);
+    im.termine();
+    re.termine();
+    le.termine();
     un_caractere(s.checksum, c[11]);
     s.position = 0;
     return succes;
@@ -470,22 +489,26 @@ int64_t encode_upce(const entree_encodeur& e, sortie_encodeur& s)
     const std::u32string_view corps = codes.substr(0, 6);
     const char32_t controle = static_cast<char32_t>(check.at(0).unicode());
 
-    ajoute(s.imprimer, glyphe_de(sorte::marge, 0));
-    ajoute(s.imprimer, glyphe_de(sorte::garde));
-    ajoute_gauche(s.imprimer, corps, parites_upce[static_cast<std::size_t>(valeur(controle))]);
-    ajoute(s.imprimer, glyphe_de(sorte::garde_upce));
-    ajoute_queue_upc(s.imprimer, controle, addon, e.reserves);
+    composeur im(s.imprimer), re(s.reelle), le(s.legende);
+    ajoute(im, glyphe_de(sorte::marge, 0));
+    ajoute(im, glyphe_de(sorte::garde));
+    ajoute_gauche(im, corps, parites_upce[static_cast<std::size_t>(valeur(controle))]);
+    ajoute(im, glyphe_de(sorte::garde_upce));
+    ajoute_queue_upc(im, controle, addon, e.reserves);
 
-    s.reelle += u'0';
-    ajoute_chiffres(s.reelle, corps);
-    ajoute(s.reelle, controle);
-    ajoute_chiffres(s.reelle, addon);
+    re.ajoute(u'0');
+    ajoute_chiffres(re, corps);
+    ajoute(re, controle);
+    ajoute_chiffres(re, addon);
 
-    s.legende = QStringLiteral("0 ");
-    ajoute_chiffres(s.legende, corps);
-    s.legende += u' ';
-    ajoute(s.legende, controle);
-    ajoute_addon_legende(s.legende, addon);
+    le.ajoute(QStringView(u"0 "));
+    ajoute_chiffres(le, corps);
+    le.ajoute(u' ');
+    ajoute(le, controle);
+    ajoute_addon_legende(le, addon);
+    im.termine();
+    re.termine();
+    le.termine();
     s.checksum = check;
     s.position = 0;
     return succes;
@@ -561,7 +584,7 @@ int64_t encode_isbn(const entree_encodeur& e, sortie_encodeur& s)
         return echec(s, r, position);
     if (code.size() == 12)
         code.push_back(static_cast<char32_t>(check.at(0).unicode()));
-    return sortie_ean13(code, {}, e.reserves, s);
+    return sortie_ean13(code, {}, e.reserves, e.imprimer_seul, s);
 }
 
 std::vector<glyphe> glyphes_eanq() { return exporte(false); }

@@ -13,6 +13,7 @@ struct entree_encodeur {
     bool reserves;                 // quiet zones
     int64_t controle;              // check option
     QString& speciale;             // special option (GS1-128 writes it)
+    bool imprimer_seul = false;    // the caller reads only the data to print (a batch)
 };
 
 struct sortie_encodeur {
@@ -78,8 +79,11 @@ struct tampons_transcription {
 
 // The dispatcher's work without its copies: the outputs are left in t.sortie (emptied on an
 // error, position set). Same codes and texts as QuorvaneBasic.
+// With imprimer_seul an encoder may leave the data really coded, caption and check characters
+// empty (the batch engine reads only the data to print).
 int64_t transcrit_dans(int64_t numero_codage, const plateforme::texte_donnee& donnees, bool reserves,
-                       int64_t controle, QString& speciale, tampons_transcription& t);
+                       int64_t controle, QString& speciale, tampons_transcription& t,
+                       bool imprimer_seul = false);
 
 // ean_upc_calcule_verifie_checksum giving its digit as a code, without a text.
 int64_t calcule_verifie_cle_ean(std::span<const char32_t> caracteres, char32_t& cle,

@@ -218,12 +218,11 @@ public:
     // Appends the separator (except before the first datum of the job) and the datum's result.
     void ajoute(QStringView d, bool premier, QByteArray& sortie)
     {
-        if (!premier)
-            sortie.append(separateur_);
-        if (d.isEmpty())
-            return;
-        if (!reglages_.parametre_valide) {
-            encode_dans(parametre_invalide_, enc_, sortie);
+        const QByteArrayView separateur = premier ? QByteArrayView() : QByteArrayView(separateur_);
+        if (d.isEmpty() || !reglages_.parametre_valide) {
+            sortie.append(separateur);
+            if (!d.isEmpty())
+                encode_dans(parametre_invalide_, enc_, sortie);
             return;
         }
         QString& texte = donnee_.texte;
@@ -231,11 +230,50 @@ public:
         std::memcpy(static_cast<void*>(texte.data()), d.data(), static_cast<std::size_t>(d.size()) * 2);
         // Only GS1-128 writes the special option, and the dispatcher empties it first.
         const int64_t code = interne::transcrit_dans(reglages_.numero_codage, donnee_, reglages_.reserves,
-                                                     reglages_.controle, speciale_, tampons_);
-        if (code == succes)
-            encode_dans(tampons_.sortie.imprimer, enc_, sortie);
-        else
-            encode_dans(message(code), enc_, sortie);
+                                                     reglages_.controle, speciale_, tampons_, true);
+        ecrit(separateur, code == succes ? QStringView(tampons_.sortie.imprimer) : QStringView(message(code)),
+              sortie);
+    }
+
+    // Appends the separator and the encoding of a text; UTF-8 in one pass with one resize.
+    void ecrit(QByteArrayView separateur, QStringView texte, QByteArray& sortie) const
+    {
+        if (enc_ != encodage::utf8) {
+            sortie.append(separateur);
+            encode_dans(texte, enc_, sortie);
+            return;
+        }
+        const qsizetype debut = sortie.size();
+        const qsizetype n = texte.size();
+        sortie.resize(debut + separateur.size() + n * 3);
+        auto* p = reinterpret_cast<unsigned char*>(sortie.data() + debut);
+        if (!separateur.isEmpty()) {
+            std::memcpy(p, separateur.data(), static_cast<std::size_t>(separateur.size()));
+            p += separateur.size();
+        }
+        const QChar* t = texte.data();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = t[i].unicode();
+            if (u < 0x80) {
+                *p++ = static_cast<unsigned char>(u);
+            } else if (u < 0x800) {
+                *p++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+                *p++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+            } else if (QChar::isHighSurrogate(u) && i + 1 < n && t[i + 1].isLowSurrogate()) {
+                const char32_t c = QChar::surrogateToUcs4(u, t[++i].unicode());
+                *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+                *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+                *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+                *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            } else if (QChar::isSurrogate(u)) {
+                *p++ = '?';   // a lone surrogate, as plateforme::encode gives it
+            } else {
+                *p++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+                *p++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+                *p++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+            }
+        }
+        sortie.resize(reinterpret_cast<const char*>(p) - sortie.constData());
     }
 
     // Decodes a chunk and transcribes its data; false when stopped.

@@ -57,15 +57,22 @@ int64_t msi_code(const plateforme::texte_donnee& data, bool reserves, int64_t co
                  QString& imprimer, QString& reelle, QString& legende, QString& checksum,
                  int64_t& position)
 {
-    const std::u32string codes = plateforme::codes_comparaison(data);
+    thread_local std::u32string codes_du_fil;
+    std::u32string& codes = codes_du_fil;
+    interne::codes_comparaison_dans(data, codes);
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (!est_chiffre(codes[i]))
             return echec(caractere_invalide, static_cast<int64_t>(i) + 1, imprimer, reelle,
                          legende, checksum, position);
     checksum = controle != 0 ? msi_calcule_checksum(codes, -1) : QString();
-    legende = texte_de(codes) + checksum;
-    reelle = legende;
-    imprimer = encadre(reelle, reserves);   // each digit is its own glyph
+    legende.truncate(0);
+    texte_dans(legende, codes);
+    legende.append(checksum);
+    reelle.truncate(0);
+    reelle.append(legende);
+    imprimer.truncate(0);
+    // Each digit is its own glyph.
+    encadre_dans(imprimer, reserves, [&](composeur& c) { c.ajoute(QStringView(reelle)); });
     position = 0;
     return succes;
 }

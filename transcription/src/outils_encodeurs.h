@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers several encoders share.
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <string_view>
 
@@ -25,6 +26,54 @@ inline int64_t echec(int64_t code, int64_t pos, QString& imprimer, QString& reel
     position = pos;
     return code;
 }
+
+// Composes a text in a small buffer of its own, with inline appends, and appends it to its
+// target in one go (termine), or whenever the buffer fills. Nothing reaches the target before
+// termine or a full buffer, so a refusal that empties the target afterwards leaves it empty.
+class composeur {
+public:
+    explicit composeur(QString& cible) : cible_(cible) {}
+    composeur(const composeur&) = delete;
+    composeur& operator=(const composeur&) = delete;
+
+    void ajoute(char16_t c)
+    {
+        if (n_ == capacite)
+            deverse();
+        t_[n_++] = c;
+    }
+    void ajoute(char32_t c) { ajoute(static_cast<char16_t>(c)); }   // codes below U+10000
+    void ajoute(QChar c) { ajoute(c.unicode()); }
+    void ajoute(QStringView s)
+    {
+        if (s.size() > capacite - n_) {
+            deverse();
+            cible_.append(s);
+            return;
+        }
+        for (const QChar c : s)
+            t_[n_++] = c.unicode();
+    }
+    void ajoute_latin1(std::string_view s)
+    {
+        for (const char c : s)
+            ajoute(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    }
+    // Appends what is held to the target.
+    void termine() { deverse(); }
+
+private:
+    static constexpr qsizetype capacite = 96;
+    void deverse()
+    {
+        if (n_ > 0)
+            cible_.append(reinterpret_cast<const QChar*>(t_), n_);
+        n_ = 0;
+    }
+    QString& cible_;
+    qsizetype n_ = 0;
+    char16_t t_[capacite];
+};
 
 // Codes below U+0100 (digits and glyphs) as text.
 inline QString texte_de(std::u32string_view codes)
@@ -54,6 +103,31 @@ inline QString encadre(const QString& corps, bool reserves)
     if (reserves)
         t.append(QChar(static_cast<char16_t>(glyphe_reserve)));
     return t;
+}
+
+// Appends codes below U+10000 to a text.
+inline void texte_dans(QString& s, std::u32string_view codes)
+{
+    composeur c(s);
+    for (const char32_t x : codes)
+        c.ajoute(x);
+    c.termine();
+}
+
+// Appends "<" + what corps(composeur&) writes + ">", with "ç" outside when quiet zones are asked
+// for (2 of 5 and MSI fonts).
+template <typename F>
+void encadre_dans(QString& imprimer, bool reserves, F&& corps)
+{
+    composeur c(imprimer);
+    if (reserves)
+        c.ajoute(glyphe_reserve);
+    c.ajoute(glyphe_start);
+    corps(c);
+    c.ajoute(glyphe_stop);
+    if (reserves)
+        c.ajoute(glyphe_reserve);
+    c.termine();
 }
 
 } // namespace transcription_bibliotheque::outils
