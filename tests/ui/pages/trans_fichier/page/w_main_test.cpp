@@ -4,6 +4,7 @@
 
 #include "quorvane/core/preferences.h"
 #include "quorvane/server/hote.h"
+#include "quorvane/ui/pages/creer_fichier/csp_creer_fichier.h"
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/window/lancement.h"
@@ -53,6 +54,7 @@ protected:
         objectif_codage::inscrit_page();
         objectif_options::inscrit_page();
         trans_fichier::inscrit_page();
+        creer_fichier::inscrit_page();
     }
     void TearDown() override
     {
@@ -89,6 +91,35 @@ TEST_F(DansLaFenetre, GoalSentenceAndLockReachTheOptionsAndCodingPages)
     p->set_interface_active(true);
     EXPECT_TRUE(codage->bt_codage->isEnabled());
     EXPECT_TRUE(options->cb_controle->isEnabled());
+}
+
+TEST_F(DansLaFenetre, EitherFilePageLocksTheOtherOnce)
+{
+    w().maj_depuis(QStringLiteral("init"));
+    csp_trans_fichier* p = page();
+    auto* creer = dynamic_cast<csp_creer_fichier*>(w().page(ui::page_creer_fichier));
+    auto* codage = dynamic_cast<csp_objectif_codage*>(w().page(ui::page_objectif_codage));
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(creer, nullptr);
+    ASSERT_NE(codage, nullptr);
+
+    p->set_interface_active(false);
+    EXPECT_FALSE(creer->bt_creer->isEnabled());
+    EXPECT_FALSE(creer->bt_annuler->isEnabled());   // only the page that works offers Cancel
+    EXPECT_TRUE(p->bt_annuler->isEnabled());
+    EXPECT_FALSE(codage->bt_codage->isEnabled());
+    p->set_interface_active(true);
+    EXPECT_TRUE(creer->bt_creer->isEnabled());
+    EXPECT_TRUE(codage->bt_codage->isEnabled());
+
+    creer->definit_interface_active(false);
+    EXPECT_FALSE(p->bt_transcrire->isEnabled());
+    EXPECT_FALSE(p->bt_annuler->isEnabled());
+    EXPECT_TRUE(creer->bt_annuler->isEnabled());
+    EXPECT_FALSE(codage->bt_codage->isEnabled());
+    creer->definit_interface_active(true);
+    EXPECT_TRUE(p->bt_transcrire->isEnabled());
+    EXPECT_TRUE(codage->bt_codage->isEnabled());
 }
 
 TEST_F(DansLaFenetre, TextFileDroppedWhilePageIsShownIsTranscribed)
