@@ -72,6 +72,11 @@ public:
             ui_serveur::w_serveur_previsu w(par_commutateur("-w"));
             w.montre_et_attend();
             ecran_previsu_ = w.choix().ecran_initial();
+            // The window has no room to say it: a remembered choice that could not be saved.
+            if (!w.choix().enregistrement_reussi())
+                ui::dialogue().message(QStringLiteral(
+                    "Quorvane could not save the launch mode chosen for its future launches: this choice "
+                    "applies to this session only."));
         } else if (lancement == serveur::lancement_serveur_seul) {
             ui_serveur::w_serveur_seul::vers_toutes_fonctions = [] {
                 serveur::hote& app = serveur::hote_courant();
