@@ -20,6 +20,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef QUORVANE_PAGES_INSCRITES
+namespace ui_module {
+void inscrit_pages_construites();
+}
+#endif
+
 namespace {
 
 // Ends the process at the first paint of any widget of the window.
@@ -41,6 +47,9 @@ int enfant(int argc, char** argv, bool fenetre)
     guetteur g;
     app.installEventFilter(&g);
     if (fenetre) {
+#ifdef QUORVANE_PAGES_INSCRITES
+        ui_module::inscrit_pages_construites();
+#endif
         static serveur::hote hote;
         ui::lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
         g.fenetre = &ui::w_main::instance();
@@ -95,6 +104,8 @@ int main(int argc, char** argv)
     ::setenv("QUORVANE_APPDATA_DIR", QFile::encodeName(tmp.path() + QStringLiteral("/a")).constData(), 1);
     ::setenv("QUORVANE_DOCUMENTS_DIR", QFile::encodeName(tmp.path()).constData(), 1);
     ::setenv("QUORVANE_SHARED_DIR", QFile::encodeName(tmp.path()).constData(), 1);
+    // The update check asks a closed local port, never the network.
+    ::setenv("QUORVANE_VERSION_URL", "http://127.0.0.1:9/serveur/version.html", 1);
     {
         QCoreApplication core(argc, argv);
         executable = QCoreApplication::applicationFilePath();

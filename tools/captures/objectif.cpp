@@ -5,6 +5,7 @@
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
+#include "quorvane/ui/window/w_post_it.h"
 
 #include <QLineEdit>
 
@@ -30,6 +31,33 @@ void objectif(ecrivain& e)
         options.maj_depuis(QStringLiteral("codage"));
         e.ecrit(&options, QStringLiteral("objectif_options"), QString::fromLatin1(etat));
     }
+
+    // Self-learning: a framed step on each page, and the line-end help note.
+    transcription_partage::numero_codage_appli = 1;
+    codage.maj_depuis(QStringLiteral("init"));
+    codage.ouvre();
+    codage.resize(640, 400);
+    codage.show();
+    for (int i = 0; i < 3; ++i)
+        codage.maj_formation(QStringLiteral("+"));
+    e.ecrit(&codage, QStringLiteral("objectif_codage"), QStringLiteral("etape_3_encadree"));
+    codage.maj_formation(QString());
+    codage.hide();
+    transcription_partage::numero_codage_appli = 3;
+    options.maj_depuis(QStringLiteral("codage"));
+    options.ouvre();
+    options.resize(640, 400);
+    options.show();
+    for (int i = 0; i < 5; ++i)
+        options.maj_formation(QStringLiteral("+"));
+    e.ecrit(&options, QStringLiteral("objectif_options"), QStringLiteral("etape_5_encadree"));
+    options.maj_formation(QString());
+    options.hide();
+    ui::w_post_it::installe_position_curseur([] { return QPoint(300, 200); });
+    ui::w_post_it::instance().montre(objectif_options::note_fins_ligne(), 500);
+    e.ecrit(&ui::w_post_it::instance(), QStringLiteral("w_post_it"), QStringLiteral("fins_ligne"));
+    ui::w_post_it::instance().close();
+    ui::w_post_it::installe_position_curseur({});
 
     w_details details;
     transcription_partage::numero_codage_appli = 1;

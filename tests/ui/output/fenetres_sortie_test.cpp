@@ -152,6 +152,27 @@ protected:
     }
 };
 
+TEST_F(Sortie, WindowsAreMadeAsLaidOut)
+{
+    EXPECT_EQ(loc().windowTitle(), QStringLiteral("  Data to print - Quorvane"));
+    EXPECT_EQ(glo().windowTitle(), QStringLiteral("  Data to print - Quorvane - floatting"));
+    EXPECT_TRUE(glo().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(loc().windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    for (ui::cl_w_sortie* w : {&loc(), &glo()}) {
+        EXPECT_EQ(w->size(), QSize(350, 430));
+        EXPECT_EQ(w->minimumSize(), QSize(64, 64));
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_FALSE(w->canvas_cb()->isEnabled());
+        EXPECT_EQ(w->cc_sortie()->geometry(), QRect(0, 300, 350, 130));
+        EXPECT_FALSE(w->cc_sortie()->tf_hauteur->isEnabled());
+        EXPECT_TRUE(w->cc_sortie()->tf_hauteur->isReadOnly());
+        EXPECT_FALSE(w->cc_sortie()->cb_police_cb->isChecked());
+        EXPECT_EQ(w->cc_sortie()->cb_police_cb->objectName(), QStringLiteral("cb_police_cb"));
+    }
+    EXPECT_FALSE(panneau(loc()).cb_change_w->isChecked());
+    EXPECT_TRUE(panneau(glo()).cb_change_w->isChecked());
+}
+
 // ---- Redraw ----------------------------------------------------------------------------------
 
 TEST_F(Sortie, RedrawChoosesTheKindFromDataBoxAndActiveFonts)
@@ -331,6 +352,25 @@ TEST_F(Sortie, CopyFlashesWithoutANestedLoopAndKeepsALaterDeselection)
     page.chaine = QStringLiteral("CD");
     w_sortie_dimensionne_dessine_sortie();
     QTRY_COMPARE(ui::canvas_sortie::flashs_termines(), avant + 2);
+    EXPECT_FALSE(w_sortie_cb_bleute());
+}
+
+TEST_F(Sortie, LosingTheFocusDropsTheSelectionOnlyWithinTheWindowInUse)
+{
+    page.chaine = QStringLiteral("AB");
+    w_sortie_montrer(2);
+    w_sortie_selectionner_cb();
+    auto perd = [](QWidget* w, Qt::FocusReason r) {
+        QFocusEvent e(QEvent::FocusOut, r);
+        QApplication::sendEvent(w, &e);
+    };
+    // Another window coming forward keeps it: the page's Copy still copies the output.
+    perd(loc().canvas_cb(), Qt::ActiveWindowFocusReason);
+    EXPECT_TRUE(w_sortie_cb_bleute());
+    // The hidden window's canvas is not the one in use.
+    perd(glo().canvas_cb(), Qt::TabFocusReason);
+    EXPECT_TRUE(w_sortie_cb_bleute());
+    perd(loc().canvas_cb(), Qt::TabFocusReason);
     EXPECT_FALSE(w_sortie_cb_bleute());
 }
 
@@ -738,6 +778,11 @@ TEST_F(Sortie, EveryStepIsRegisteredForBothWindowsTheLinkOnlyForTheCreateOnePage
     ASSERT_EQ(creer.controles_formation().size(), 14);
     EXPECT_EQ(creer.controles_formation()[12], panneau(loc()).lien_polices_auto);
     EXPECT_EQ(creer.messages_formation()[13].count(u'\n'), 3);
+
+    // The page by its class name, its state kept elsewhere.
+    page_guidee nommee;
+    w_sortie_ajout_controles_formation(nommee, true);
+    EXPECT_EQ(nommee.controles_formation().size(), 14);
 }
 
 } // namespace

@@ -162,20 +162,29 @@ TEST_F(LancementTest, LaunchGoesOnFromTheUpdateChecksAnswer)
     EXPECT_EQ(alerte.questions.size(), 1);
 }
 
-TEST_F(LancementTest, SplashClickEndsTheLaunchBeforeTheCheckAnswers)
+TEST_F(LancementTest, SplashClickDuringTheCheckEndsTheLaunchAtItsAnswer)
 {
     std::function<void(bool)> reponse;
     voisins_du_lancement().verifie_version_web = [&](bool, std::function<void(bool)> fini) { reponse = std::move(fini); };
     lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
+    // The click only cancels the splash's wait: nothing is shown before the answer.
     lancement_termine_toutes_fonctions();
+    EXPECT_TRUE(lancement_en_attente());
+    EXPECT_EQ(hote.stade_lancement(), 3);
+    EXPECT_EQ(w().contenu_courant, page_apropos);
+    // The answer ends the launch at once, well within the splash time, and is announced.
+    reponse(true);
+    EXPECT_FALSE(lancement_en_attente());
     EXPECT_EQ(hote.stade_lancement(), 4);
     EXPECT_EQ(w().contenu_courant, page_accueil);
+    EXPECT_EQ(w().contenu_onglet_precedent, page_version);
+    EXPECT_EQ(alerte.questions.size(), 1);
     EXPECT_EQ(formation, QStringList{"0"});
-    // The late answer neither ends the launch again nor interrupts the operator.
-    reponse(true);
+    // Nothing ends twice.
+    lancement_termine_toutes_fonctions();
+    reponse(false);
     EXPECT_EQ(formation, QStringList{"0"});
-    EXPECT_TRUE(alerte.questions.isEmpty());
-    EXPECT_EQ(w().contenu_courant, page_accueil);
+    EXPECT_EQ(alerte.questions.size(), 1);
 }
 
 TEST_F(LancementTest, CheckIsToldWhenTheLaunchOpensOnTheVersionPage)

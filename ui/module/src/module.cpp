@@ -160,6 +160,7 @@ void installe_crochets()
     ui::voisinage().ouvre_dossier_de = [](const QString& fichier) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fichier).absolutePath()));
     };
+    ui::voisinage().ouvre_dossier = [](const QString& d) { QDesktopServices::openUrl(QUrl::fromLocalFile(d)); };
     // The main window's neighbours: the window on display and the application's quit.
     ui::voisinage().w_affichee = [] { return ui::fenetre_affichee(); };
     ui::voisinage().reactive_toutes_fenetres = [] { ui::reactive_toutes_fenetres(serveur::hote_courant()); };

@@ -551,6 +551,8 @@ cl_w_sortie& fenetre_sortie_globale()
     return *fenetre_globale_;
 }
 
+bool fenetre_sortie_locale_existe() { return !fenetre_locale_.isNull(); }
+
 cl_w_sortie& fenetre_sortie_en_usage()
 {
     return w_sorties_fonctions::w_sortie_flottant_global() ? fenetre_sortie_globale() : fenetre_sortie_locale();

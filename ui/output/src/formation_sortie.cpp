@@ -16,6 +16,13 @@ const QString suite_mm = QStringLiteral(
 
 void w_sortie_ajout_controles_formation(ui::classe_page& page)
 {
+    // The create-one page is the page class of that name, or a page that is itself the state.
+    w_sortie_ajout_controles_formation(page, page.inherits("csp_creer_un")
+                                                 || dynamic_cast<etat_page_creer_un*>(&page) != nullptr);
+}
+
+void w_sortie_ajout_controles_formation(ui::classe_page& page, bool page_creer_un)
+{
     const QString m1 =
         QStringLiteral("After transcription, this field will display the result, ie the text which must be printed by "
                        "the specified barcode font to obtain the barcode.")
@@ -58,7 +65,7 @@ void w_sortie_ajout_controles_formation(ui::classe_page& page)
     paire([](ui::cl_w_sortie& w) -> QWidget* { return w.cc_sortie()->label_change_w; }, m5);
     paire([](ui::cl_w_sortie& w) -> QWidget* { return w.cc_sortie()->lien_polices_manu; }, m6);
     // The automatic font page's link only on the create-one page: page 8 cuts it off.
-    if (dynamic_cast<etat_page_creer_un*>(&page) != nullptr)
+    if (page_creer_un)
         paire([](ui::cl_w_sortie& w) -> QWidget* { return w.cc_sortie()->lien_polices_auto; }, m7);
 }
 

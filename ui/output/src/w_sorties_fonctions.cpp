@@ -92,7 +92,12 @@ bool police_active(const QString& nom)
     return !nom.isEmpty() && polices_fonctions::module().t_noms_polices_actives.contains(nom);
 }
 
-void installe_etat_page(etat_page_creer_un* e) { etat_page_ = e; }
+void installe_etat_page(etat_page_creer_un* e)
+{
+    etat_page_ = e;
+    if (e)
+        inscrit();
+}
 etat_page_creer_un* etat_page() { return etat_page_; }
 
 reglages_auto& reglages_polices_auto()
@@ -103,7 +108,10 @@ reglages_auto& reglages_polices_auto()
 
 void inscrit()
 {
-    ui::voisins_fenetre().largeur_sortie_locale = [] { return locale().width(); };
+    // Asked while the main window opens: the windows are not made for it.
+    ui::voisins_fenetre().largeur_sortie_locale = [] {
+        return ui::fenetre_sortie_locale_existe() ? locale().width() : largeur_creation;
+    };
     ui::w_sortie_recentre = [] { w_sortie_recentre(); };
     ui::voisinage().chaine_cb_a_dessiner = [] { return etat_page_ ? etat_page_->chaine_cb_a_dessiner() : QString(); };
 }

@@ -27,6 +27,8 @@ struct etat_lancement {
     bool en_attente = false;
     // The update check has not answered yet (its answer is taken once per launch).
     bool attente_version = false;
+    // The operator asked for the end (a click on the splash) while the check was under way.
+    bool fin_demandee = false;
     bool curseur = false;
     int64_t debut = 0;
     // Tells an answer meant for an earlier launch (tests launch several times) from this one's.
@@ -82,6 +84,10 @@ void suite_lancement(uint64_t generation, bool prevenir)
     // The message may have waited for the operator, who may have clicked the splash meanwhile.
     if (!e.en_attente)
         return;
+    if (e.fin_demandee) {
+        lancement_termine_toutes_fonctions();
+        return;
+    }
     const int64_t reste = e.debut + ticks_splash - horloge_ticks();
     if (reste > 0) {
         if (e.timer)
@@ -122,6 +128,7 @@ void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecr
     }
     e.timer = nullptr;
     e.app = &app;
+    e.fin_demandee = false;
     e.ecran_initial = ecran_initial;
     e.fichier = fichier;
     e.en_attente = true;
@@ -172,14 +179,18 @@ void lancement_termine_toutes_fonctions()
     // Once only, whoever calls first (the timer, the splash click, the direct end).
     if (!e.en_attente)
         return;
+    // A click during the update check ends the launch as soon as the check has answered (it is
+    // bounded by its time-out), so that its announcement is not lost.
+    if (e.attente_version) {
+        e.fin_demandee = true;
+        return;
+    }
     e.en_attente = false;
     if (e.timer) {
         e.timer->stop();
         e.timer->deleteLater();
     }
     e.timer = nullptr;
-    // A check still under way no longer holds the launch.
-    e.attente_version = false;
     rend_curseur();
     if (e.app)
         e.app->definit_stade_lancement(4);

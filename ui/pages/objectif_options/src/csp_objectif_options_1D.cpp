@@ -122,7 +122,7 @@ csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : ui::classe_p
     bt_aide = new QPushButton(QStringLiteral("Help"), this);
     bt_aide->setFont(police_controle());
     bt_aide->setGeometry(20, 360, 77, 22);
-    label_start_stop = label(QStringLiteral("Start and stop"), 160, 216, 103, 20, Qt::AlignRight);
+    label_start_stop = label(QStringLiteral("Start and stop"), 150, 216, 113, 20, Qt::AlignRight);
     label_isbn = label(QStringLiteral("ISBN header"), 149, 180, 114, 20, Qt::AlignRight);
     cb_controle = new QCheckBox(QStringLiteral("Add check char"), this);
     cb_controle->setFont(police_controle());
@@ -136,7 +136,7 @@ csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : ui::classe_p
     for (const auto& l : lignes_pzn())
         popup_pzn->addItem(l.texte, l.etiquette);
     label_pzn = label(QStringLiteral("PZN type"), 127, 180, 91, 20, Qt::AlignRight);
-    lien_transcrire_autre = lien(QStringLiteral("Transcribe from another software"), 380, 362, 240, 20);
+    lien_transcrire_autre = lien(QStringLiteral("Transcribe from another software"), 360, 362, 260, 20);
     // Press-and-hold help notes: shown while the button is held, closed on release.
     auto note = [this](const QString& t, int x, int y, int w, int h) {
         auto* l = new ui::label_post_it(this);

@@ -156,6 +156,8 @@ cl_w_sortie& fenetre_sortie_locale();
 cl_w_sortie& fenetre_sortie_globale();
 // The window in use.
 cl_w_sortie& fenetre_sortie_en_usage();
+// The docked window has been made.
+bool fenetre_sortie_locale_existe();
 void detruit_fenetres_sortie();
 
 } // namespace ui

@@ -22,7 +22,8 @@ class classe_page;
 
 namespace w_sorties_fonctions {
 
-// The create-one page's state (nullptr: none; the windows then draw nothing).
+// The create-one page's state (nullptr: none; the windows then draw nothing). Installing a
+// state also installs the windows' hooks (inscrit()).
 void installe_etat_page(etat_page_creer_un* etat);
 etat_page_creer_un* etat_page();
 
@@ -78,7 +79,9 @@ void w_sortie_recentre();
 
 // The self-learning steps of the output windows' controls, each control of the docked window
 // followed by the same control of the floating one, added to a page's steps.
+// The link to the automatic font page is added only for the create-one page (class csp_creer_un).
 void w_sortie_ajout_controles_formation(ui::classe_page& page);
+void w_sortie_ajout_controles_formation(ui::classe_page& page, bool page_creer_un);
 
 // The wording and colour of the barcode-font box's label on both windows, after the box and
 // the active fonts.

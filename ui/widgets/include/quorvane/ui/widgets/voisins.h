@@ -27,6 +27,8 @@ struct voisins {
     std::function<QString()> chaine_cb_a_dessiner;
     // Opens the folder holding this file in the file manager.
     std::function<void(const QString& fichier)> ouvre_dossier_de;
+    // Opens this folder itself in the file manager.
+    std::function<void(const QString& dossier)> ouvre_dossier;
 };
 
 // The installed hooks (all empty at start).

@@ -45,10 +45,12 @@ extern std::function<int64_t()> horloge_ticks;
 // The all-functions launch: the main window comes up on the about page, the preference file is
 // read and broadcast, the first page is chosen and the update check starts; once it has
 // answered, the launch ends when 90 ticks have passed since the window was shown (or at once
-// when that time is over). A click on the splash ends it at once, the check answered or not. `ecran_initial` is the page a caller asked for (0: none);
+// when that time is over). A click on the splash ends it at once, or as soon as the check has
+// answered when it is still under way. `ecran_initial` is the page a caller asked for (0: none);
 // `fichier` a file to act on once the interface is ready.
 void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecran_initial, const QString& fichier);
 // Ends the launch once: stage 4, the first page, then the kept file. Later calls do nothing.
+// While the update check is under way, the end waits for its answer.
 void lancement_termine_toutes_fonctions();
 // Whether the launch's end is still to come (the splash waits); the page chosen to show first.
 bool lancement_en_attente();

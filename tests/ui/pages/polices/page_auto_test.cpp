@@ -1,0 +1,224 @@
+// The automatic font page: its change rules with and without rights, the description of the
+// current font, the silent settings exchange, and the uninstall at quit against real folders.
+#include "monde_polices.h"
+
+#include "quorvane/core/globales_generiques.h"
+#include "quorvane/core/preferences.h"
+#include "quorvane/fonts_widgets/w_polices.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace polices_fonctions;
+using essais_polices::monde;
+
+namespace {
+
+class PolicesAuto : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m = std::make_unique<monde>();
+        ASSERT_TRUE(m->e.ecrit_bibliotheque());
+        page = new csp_polices_auto;
+        page->ouvre();
+    }
+    void TearDown() override
+    {
+        delete page;
+        polices_auto::voisins() = {};
+        preferences::dictionnaire_parametres().clear();
+        m.reset();
+    }
+    std::unique_ptr<monde> m;
+    csp_polices_auto* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(PolicesAuto, StartsOnRowZeroEverywhere)
+{
+    EXPECT_EQ(page->statut_lancement, statut_ne_pas_installer);
+    EXPECT_EQ(page->statut_fonctionnement_installer, statut_ne_pas_installer);
+    EXPECT_FALSE(page->statut_fonctionnement_desinstaller);
+    EXPECT_EQ(page->gb_lancement->title(), QStringLiteral("At the launch of Quorvane"));
+    EXPECT_EQ(page->popup_fermeture->currentIndex(), 0);
+    EXPECT_EQ(polices_auto::choix_courants().statut_lancement, statut_ne_pas_installer);
+    EXPECT_EQ(page->messages_formation().size(), 11);
+    EXPECT_TRUE(m->dlg.questions.isEmpty());
+}
+
+TEST_F(PolicesAuto, InstallRowsFollowTheRights)
+{
+    const QString vers_utilisateur = QStringLiteral("Install in user folder");
+    const struct {
+        int64_t droits;
+        int ligne;
+        QString reponse;   // scripted answer when a dialog comes
+        bool question;
+        int ligne_finale;
+        int64_t valeur;
+    } cas[] = {
+        {droits_tous, 1, {}, false, 1, statut_ordinateur_quorvane},
+        {droits_tous, 3, {}, false, 3, statut_ordinateur},
+        {droits_utilisateur, 2, {}, false, 2, statut_utilisateur_quorvane},
+        {droits_utilisateur, 4, {}, false, 4, statut_utilisateur},
+        {droits_utilisateur, 3, vers_utilisateur, true, 4, statut_utilisateur},
+        {droits_utilisateur, 1, vers_utilisateur, true, 2, statut_utilisateur_quorvane},
+        {droits_utilisateur, 3, QStringLiteral("Do not install"), true, 0, statut_ne_pas_installer},
+        // A dialog closed from the keyboard keeps the default button's answer.
+        {droits_utilisateur, 1, QString(), true, 0, statut_ne_pas_installer},
+    };
+    for (QComboBox* popup : {page->popup_lancement, page->popup_fonctionnement_installer}) {
+        for (const auto& c : cas) {
+            SCOPED_TRACE(popup->objectName().toStdString() + " row " + std::to_string(c.ligne) + " rights "
+                         + std::to_string(c.droits) + " " + c.reponse.toStdString());
+            popup->setCurrentIndex(0);
+            m->dlg.questions.clear();
+            module().droits_polices = c.droits;
+            m->dlg.a_venir = {ui::alerte_factice::reponse{c.reponse, std::nullopt}};
+            popup->setCurrentIndex(c.ligne);
+            EXPECT_EQ(m->dlg.questions.size(), c.question ? 1 : 0);
+            if (c.question) {
+                EXPECT_EQ(m->dlg.questions[0].msg,
+                          QStringLiteral("Installing fonts in computer folder requires Quorvane to run in a session "
+                                         "with administrative right, which is not currently the case."));
+                EXPECT_EQ(m->dlg.questions[0].choix, (QStringList{QStringLiteral("Do not install"), vers_utilisateur}));
+            }
+            EXPECT_EQ(popup->currentIndex(), c.ligne_finale);
+            const int64_t valeur = popup == page->popup_lancement ? page->statut_lancement
+                                                                  : page->statut_fonctionnement_installer;
+            EXPECT_EQ(valeur, c.valeur);
+        }
+    }
+    page->popup_lancement->setCurrentIndex(4);
+    EXPECT_EQ(page->gb_lancement->title(), QStringLiteral("At the launch of Quorvane, if it is not installed"));
+    EXPECT_EQ(polices_auto::choix_courants().statut_lancement, statut_utilisateur);
+}
+
+TEST_F(PolicesAuto, UninstallChoicesWarnWithoutRightsAndStay)
+{
+    const QString avertissement = QStringLiteral("message: Quorvane not running in an administrative session, only "
+                                                 "fonts installed in the user folder can be deleted!");
+    module().droits_polices = droits_utilisateur;
+    page->popup_fonctionnement_desinstaller->setCurrentIndex(1);
+    EXPECT_TRUE(page->statut_fonctionnement_desinstaller);
+    page->popup_fonctionnement_desinstaller->setCurrentIndex(0);
+    EXPECT_FALSE(page->statut_fonctionnement_desinstaller);
+    page->popup_fermeture->setCurrentIndex(2);
+    page->popup_fermeture->setCurrentIndex(0);
+    page->popup_fermeture->setCurrentIndex(1);
+    EXPECT_EQ(page->popup_fermeture->currentIndex(), 1);
+    EXPECT_EQ(m->questions(), (QStringList{avertissement, avertissement, avertissement}));
+
+    m->dlg.questions.clear();
+    module().droits_polices = droits_tous;
+    page->popup_fonctionnement_desinstaller->setCurrentIndex(1);
+    page->popup_fermeture->setCurrentIndex(2);
+    EXPECT_TRUE(m->dlg.questions.isEmpty());
+}
+
+TEST_F(PolicesAuto, RestoredRowsApplyTheRulesSilently)
+{
+    auto& d = preferences::dictionnaire_parametres();
+    const auto remplit = [&d] {
+        d.clear();
+        d.insert(QStringLiteral("polices_auto_popup_lancement"), QStringLiteral("3"));
+        d.insert(QStringLiteral("polices_auto_popup_fonctionnement_installer"), QStringLiteral("1"));
+        d.insert(QStringLiteral("polices_auto_popup_fonctionnement_desinstaller"), QStringLiteral("1"));
+        d.insert(QStringLiteral("polices_auto_popup_fermeture"), QStringLiteral("2"));
+    };
+    module().droits_polices = droits_utilisateur;
+    remplit();
+    page->import_export_parametres(QStringLiteral("init"), QStringLiteral("import"));
+    EXPECT_TRUE(m->dlg.questions.isEmpty());
+    EXPECT_EQ(page->popup_lancement->currentIndex(), 0);
+    EXPECT_EQ(page->statut_lancement, statut_ne_pas_installer);
+    EXPECT_EQ(page->popup_fonctionnement_installer->currentIndex(), 0);
+    EXPECT_TRUE(page->statut_fonctionnement_desinstaller);
+    EXPECT_EQ(page->popup_fermeture->currentIndex(), 2);
+    EXPECT_EQ(globales_generiques::Changement_interne.load(), 0);
+
+    module().droits_polices = droits_tous;
+    remplit();
+    page->import_export_parametres(QStringLiteral("etat"), QStringLiteral("import"));
+    EXPECT_EQ(page->statut_lancement, statut_ordinateur);
+    EXPECT_EQ(page->statut_fonctionnement_installer, statut_ordinateur_quorvane);
+
+    // Rows outside a pop-up's range leave it as it is.
+    d.clear();
+    d.insert(QStringLiteral("polices_auto_popup_lancement"), QStringLiteral("5"));
+    d.insert(QStringLiteral("polices_auto_popup_fonctionnement_desinstaller"), QStringLiteral("2"));
+    page->import_export_parametres(QStringLiteral("etat"), QStringLiteral("import"));
+    EXPECT_EQ(page->popup_lancement->currentIndex(), 3);
+    EXPECT_EQ(page->popup_fonctionnement_desinstaller->currentIndex(), 1);
+
+    d.clear();
+    page->import_export_parametres(QStringLiteral("init"), QStringLiteral("export"));
+    EXPECT_EQ(d.value(QStringLiteral("polices_auto_popup_lancement")), QStringLiteral("3"));
+    EXPECT_EQ(d.value(QStringLiteral("polices_auto_popup_fermeture")), QStringLiteral("2"));
+}
+
+TEST_F(PolicesAuto, DescriptionOfTheCurrentFont)
+{
+    EXPECT_EQ(polices_auto::description_police(QStringLiteral("Code 128"), 24, QStringLiteral("automatic, standard")),
+              QStringLiteral("Coding Code 128, TrueType/OpenType technology, nominal size 24, caption automatic "
+                             "standard"));
+    EXPECT_EQ(polices_auto::description_police(QStringLiteral("EAN 13"), 36,
+                                               QStringLiteral("may be added using a classic font")),
+              QStringLiteral("Coding EAN 13, TrueType/OpenType technology, nominal size 36, without caption"));
+    EXPECT_TRUE(polices_auto::description_police(QString(), 1, QStringLiteral("a, b, c")).endsWith(
+        QStringLiteral("caption a b, c")));
+
+    int montree = -1;
+    auto& v = polices_auto::voisins();
+    v.nom_codage = [] { return QStringLiteral("ITF 14"); };
+    v.corps_nominal = [] { return int64_t{120}; };
+    v.texte_legende = [] { return QStringLiteral("without"); };
+    v.w_sortie_montrer = [&montree](int64_t p) { montree = static_cast<int>(p); };
+    int64_t stade = 3;
+    ui::hote().stade_lancement = [&stade] { return stade; };
+    page->montrer();
+    EXPECT_TRUE(page->label_objectif->text().isEmpty());
+    EXPECT_EQ(montree, -1);
+    stade = 4;
+    page->montrer();
+    EXPECT_EQ(page->label_objectif->text(),
+              QStringLiteral("Coding ITF 14, TrueType/OpenType technology, nominal size 120, without caption"));
+    EXPECT_EQ(montree, 8);
+    EXPECT_EQ(globales_generiques::Changement_interne.load(), 0);
+}
+
+TEST_F(PolicesAuto, QuitUninstallsAsChosen)
+{
+    w_polices::instance().duree_minimale = 0;
+    for (const QString& n : {QStringLiteral("C128Q24C"), QStringLiteral("C128Q30C"), QStringLiteral("EanQ36L")})
+        ASSERT_TRUE(m->e.depose(n, m->e.utilisateur));
+    ASSERT_TRUE(m->e.depose(QStringLiteral("MsiQ24L"), m->e.racine + QStringLiteral("/autre")));
+    maj_t_polices_actives();
+    page->maj_police_courante(QStringLiteral("C128Q30C"));
+    EXPECT_EQ(page->tf_police_courante->text(), QStringLiteral("C128Q30C"));
+
+    page->maj_depuis(QStringLiteral("quit"));   // row 0: nothing
+    EXPECT_EQ(QDir(m->e.utilisateur).entryList(QDir::Files).size(), 3);
+
+    page->popup_fermeture->setCurrentIndex(1);
+    page->maj_depuis(QStringLiteral("quit"));
+    EXPECT_EQ(QDir(m->e.utilisateur).entryList(QDir::Files), QStringList{QStringLiteral("C128Q30C.ttf")});
+    // A font that is not in our places stays.
+    EXPECT_TRUE(QFile::exists(m->e.racine + QStringLiteral("/autre/MsiQ24L.ttf")));
+
+    page->popup_fermeture->setCurrentIndex(2);
+    page->maj_depuis(QStringLiteral("quit"));
+    EXPECT_TRUE(QDir(m->e.utilisateur).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(w_polices::instance().isHidden());
+
+    // Other broadcasts change nothing.
+    page->maj_depuis(QStringLiteral("init"));
+    page->maj_depuis(QStringLiteral("pref"));
+    EXPECT_EQ(page->popup_fermeture->currentIndex(), 2);
+}

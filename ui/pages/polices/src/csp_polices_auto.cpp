@@ -1,0 +1,387 @@
+#include "quorvane/ui/pages/polices/csp_polices_auto.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/globales_generiques.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/core/widgets/accesseurs.h"
+#include "quorvane/core/widgets/interface.h"
+#include "quorvane/fonts/polices.h"
+#include "quorvane/fonts_widgets/w_polices.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/window/fenetre_affichee.h"
+#include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/lancement.h"
+#include "quorvane/ui/window/w_main.h"
+#include "quorvane/ui/window/w_post_it.h"
+#include "quorvane/transcription/transcription.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+using namespace polices_fonctions;
+
+namespace {
+
+const QString section = QStringLiteral("polices_auto");
+csp_polices_auto* page_existante = nullptr;
+
+QFont police(int px = 13, bool gras = true)
+{
+    return bibliotheque::police_ui(QString::fromLatin1(bibliotheque::famille_controles), px, gras);
+}
+
+// The value each row of the two install pop-ups sets.
+constexpr std::array<enum_polices_statut, 5> statuts_lignes = {
+    statut_ne_pas_installer, statut_ordinateur_quorvane, statut_utilisateur_quorvane, statut_ordinateur,
+    statut_utilisateur};
+
+bool sans_droits() { return module().droits_polices == droits_utilisateur; }
+
+QString message_desinstallation()
+{
+    return QStringLiteral("Quorvane not running in an administrative session, only fonts installed in the user folder "
+                          "can be deleted!");
+}
+
+} // namespace
+
+namespace polices_auto {
+
+voisins_polices_auto& voisins()
+{
+    static voisins_polices_auto v;
+    return v;
+}
+
+QString description_police(const QString& codage, int64_t corps, const QString& legende)
+{
+    QString l;
+    if (legende == QLatin1String("without") || legende == QLatin1String("must be added using a classic font")
+        || legende == QLatin1String("may be added using a classic font"))
+        l = QStringLiteral("without") + QStringLiteral(" ") + QStringLiteral("caption");
+    else
+        l = QStringLiteral("caption") + QStringLiteral(" ") + bibliotheque::Replace_OK(legende, QStringLiteral(","), QString());
+    return QStringLiteral("Coding ") + codage + QStringLiteral(", ") + QStringLiteral("TrueType/OpenType technology")
+        + QStringLiteral(", ") + QStringLiteral("nominal size") + QStringLiteral(" ") + QString::number(corps)
+        + QStringLiteral(", ") + l;
+}
+
+choix_polices choix_courants()
+{
+    choix_polices c;
+    if (page_existante) {
+        c.statut_lancement = page_existante->statut_lancement;
+        c.statut_fonctionnement_installer = page_existante->statut_fonctionnement_installer;
+        c.statut_fonctionnement_desinstaller = page_existante->statut_fonctionnement_desinstaller;
+    }
+    return c;
+}
+
+} // namespace polices_auto
+
+csp_polices_auto::csp_polices_auto(QWidget* parent) : ui::classe_page(parent)
+{
+    setObjectName(QStringLiteral("csp_polices_auto"));
+    setFixedSize(640, 400);
+    setFont(police());
+    page_existante = this;
+
+    label_titre = new QLabel(QStringLiteral("Automatically manage barcode fonts"), this);
+    label_titre->setObjectName(QStringLiteral("label_titre"));
+    label_titre->setFont(police(24));
+    QPalette rouge = label_titre->palette();
+    rouge.setColor(QPalette::WindowText, QColor(0x8C, 0x07, 0x36));
+    label_titre->setPalette(rouge);
+    label_titre->setGeometry(12, 4, 610, 34);
+
+    auto groupe = [this](const char* nom, const QString& titre, QRect r) {
+        auto* g = new QGroupBox(titre, this);
+        g->setObjectName(QLatin1String(nom));
+        g->setFont(police());
+        g->setGeometry(r);
+        return g;
+    };
+    // Children of a group box are placed in page coordinates, as the layout gives them.
+    auto dans = [](QWidget* w, QGroupBox* g, QRect page) {
+        w->setParent(g);
+        w->setGeometry(page.translated(-g->x(), -g->y()));
+    };
+    auto popup = [&](const char* nom, QGroupBox* g, QRect page) {
+        auto* p = new QComboBox(this);
+        p->setObjectName(QLatin1String(nom));
+        p->setFont(police());
+        dans(p, g, page);
+        return p;
+    };
+
+    gb_police_courante = groupe("gb_police_courante", QStringLiteral("Current barcode font, now usable by Quorvane "),
+                                {12, 43, 620, 89});
+    tf_police_courante = new QLineEdit(this);
+    tf_police_courante->setObjectName(QStringLiteral("tf_police_courante"));
+    tf_police_courante->setReadOnly(true);
+    tf_police_courante->setFont(police(13, false));
+    dans(tf_police_courante, gb_police_courante, {24, 68, 129, 22});
+    label_objectif = new QLabel(this);
+    label_objectif->setObjectName(QStringLiteral("label_objectif"));
+    label_objectif->setFont(police(13, false));
+    label_objectif->setWordWrap(true);
+    label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    dans(label_objectif, gb_police_courante, {165, 70, 456, 52});
+    lien_apropos_police = new ui::label_post_it(this);
+    lien_apropos_police->setObjectName(QStringLiteral("lien_apropos_police"));
+    lien_apropos_police->setText(QStringLiteral("More information"));
+    lien_apropos_police->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    dans(lien_apropos_police, gb_police_courante, {24, 96, 129, 20});
+
+    gb_lancement = groupe("gb_lancement", QStringLiteral("At the launch of Quorvane"), {12, 139, 620, 56});
+    popup_lancement = popup("popup_lancement", gb_lancement, {22, 165, 600, 20});
+    gb_fonctionnement = groupe("gb_fonctionnement", QStringLiteral("In barcode creation, as often as desired"),
+                               {12, 201, 620, 87});
+    popup_fonctionnement_installer =
+        popup("popup_fonctionnement_installer", gb_fonctionnement, {22, 227, 600, 20});
+    popup_fonctionnement_desinstaller =
+        popup("popup_fonctionnement_desinstaller", gb_fonctionnement, {22, 256, 600, 20});
+    gb_fermeture = groupe("gb_fermeture", QStringLiteral("When closing Quorvane"), {12, 295, 620, 56});
+    popup_fermeture = popup("popup_fermeture", gb_fermeture, {22, 320, 600, 20});
+
+    bt_aide = new QPushButton(QStringLiteral("Help  \u25BE"), this);
+    bt_aide->setObjectName(QStringLiteral("bt_aide"));
+    bt_aide->setFont(police());
+    bt_aide->setGeometry(20, 360, 77, 22);
+    bt_aide->setFocusPolicy(Qt::NoFocus);
+    bt_enregistrer_restaurer = new QPushButton(QStringLiteral("Save or restore  \u25BE"), this);
+    bt_enregistrer_restaurer->setObjectName(QStringLiteral("bt_enregistrer_restaurer"));
+    bt_enregistrer_restaurer->setFont(police());
+    bt_enregistrer_restaurer->setGeometry(109, 360, 199, 22);
+    bt_enregistrer_restaurer->setFocusPolicy(Qt::NoFocus);
+    lien_creer_unit = new ui::label_lien(this);
+    lien_creer_unit->setObjectName(QStringLiteral("lien_creer_unit"));
+    lien_creer_unit->setText(QStringLiteral("Create one barcode"));
+    lien_creer_unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lien_creer_unit->setGeometry(469, 362, 152, 20);
+
+    // The change rules run for every selection, the first one (row 0) included.
+    connect(popup_lancement, &QComboBox::currentIndexChanged, this,
+            [this] { regle_installation(popup_lancement, statut_lancement); });
+    connect(popup_fonctionnement_installer, &QComboBox::currentIndexChanged, this,
+            [this] { regle_installation(popup_fonctionnement_installer, statut_fonctionnement_installer); });
+    connect(popup_fonctionnement_desinstaller, &QComboBox::currentIndexChanged, this,
+            [this] { popup_fonctionnement_desinstaller_Change(); });
+    connect(popup_fermeture, &QComboBox::currentIndexChanged, this, [this] { popup_fermeture_Change(); });
+    popup_lancement->addItems({QStringLiteral("do not install any font"),
+                               QStringLiteral("install the current barcode font in the Quorvane computer folder"),
+                               QStringLiteral("install the current barcode font in the Quorvane user folder"),
+                               QStringLiteral("install the current barcode font in the computer folder"),
+                               QStringLiteral("install the current barcode font in the user folder")});
+    popup_fonctionnement_installer->addItems(
+        {QStringLiteral("do not install the new current barcode font"),
+         QStringLiteral("install the new current barcode font in the Quorvane computer folder"),
+         QStringLiteral("install the new current barcode font in the Quorvane user folder"),
+         QStringLiteral("install the new current barcode font in the computer folder"),
+         QStringLiteral("install the new current barcode font in the user folder")});
+    popup_fonctionnement_desinstaller->addItems({QStringLiteral("do not uninstall the old current barcode font"),
+                                                 QStringLiteral("uninstall the old current barcode font")});
+    popup_fermeture->addItems({QStringLiteral("do not uninstall any font"),
+                               QStringLiteral("uninstall all barcode fonts except the current one"),
+                               QStringLiteral("uninstall all barcode fonts")});
+
+    connect(bt_aide, &QPushButton::pressed, this, [this] {
+        bt_aide->setDown(false);
+        ui::gere_bouton_aide(bt_aide, this);
+    });
+    connect(bt_enregistrer_restaurer, &QPushButton::pressed, this, [this] {
+        bt_enregistrer_restaurer->setDown(false);
+        ui::gere_bouton_enregistrer_restaurer(bt_enregistrer_restaurer);
+    });
+    connect(lien_creer_unit, &ui::label_lien::Action, this, [] { ui::hote_montrer(ui::page_creer_un, 1); });
+    connect(lien_apropos_police, &ui::label_lien::MouseDown, this, [] {
+        if (polices_auto::voisins().post_it_police)
+            polices_auto::voisins().post_it_police();
+    });
+
+    // The automatic uninstall at quit keeps the font named here when asked to.
+    if (!w_polices::police_courante)
+        w_polices::police_courante = [] { return page_existante ? page_existante->tf_police_courante->text() : QString(); };
+}
+
+csp_polices_auto::~csp_polices_auto()
+{
+    if (page_existante == this)
+        page_existante = nullptr;
+}
+
+void csp_polices_auto::init_formation_page(QString& texte, QString&)
+{
+    texte = QStringLiteral("This screen allows you to automatically manage the barcode fonts of this computer, "
+                           "especially the one used by the \"Data to print\" window and called \"current font\".");
+}
+
+void csp_polices_auto::init_formation_controles()
+{
+    const QString vide;
+    ajout_controle_formation(tf_police_courante,
+                             QStringLiteral("The current Quorvane font is determined by the choice of coding, legend, "
+                                            "and barcode size.\n\nIts installation is necessary to display the "
+                                            "barcode and its dimensions in the \"Data to print\" window, as well as "
+                                            "to transfer this data to print as formatted text in the layout "
+                                            "document."),
+                             vide);
+    ajout_controle_formation(label_objectif,
+                             QStringLiteral("This area details the characteristics of the current font:\n- coding;\n- "
+                                            "technology;\n- nominal size;\n- possible legend."),
+                             vide);
+    ajout_controle_formation(lien_apropos_police,
+                             QStringLiteral("This link displays a complementary information window on the current "
+                                            "font."),
+                             vide);
+    ajout_controle_formation(popup_lancement,
+                             QStringLiteral("This menu allows to automatically install the current barcode font when "
+                                            "launching Quorvane, if it was not."),
+                             vide);
+    ajout_controle_formation(
+        popup_fonctionnement_installer,
+        QStringLiteral("This menu allows to automatically install the current barcode font when using Quorvane, when "
+                       "this installation is necessary to display the information to print in the graphic form of a "
+                       "barcode, which allows obtain the dimensions of the barcode and transfer it to the layout "
+                       "document in this graphic format.\n"),
+        vide);
+    ajout_controle_formation(popup_fonctionnement_desinstaller,
+                             QStringLiteral("This menu allows to uninstall automatically, during the creation of a "
+                                            "barcode, the font that is no longer necessary for its visualization "
+                                            "because replaced by another one."),
+                             vide);
+    ajout_controle_formation(popup_fermeture,
+                             QStringLiteral("This menu allows to automatically uninstall barcode fonts when closing "
+                                            "Quorvane."),
+                             vide);
+    ajout_controle_formation(bt_aide,
+                             QStringLiteral("This button displays or hides the various proposed aid to understanding "
+                                            "the current screen:\n- this window of self-learning;\n- a contextual "
+                                            "help based on the cursor position;\n- the documentation online;\nas well "
+                                            "as to refocus the \"Data to print\" window if it was lost."),
+                             vide);
+    ajout_controle_formation(bt_enregistrer_restaurer,
+                             QStringLiteral("This button allows to save a state of the software in a parameter file to "
+                                            "restore it later, thus facilitating the work periodically.\r\rThis "
+                                            "function can also be achieved through the menus \"File: Save...\" and "
+                                            "\"File: Restore...\".\r\rRegistration concerns all settings for all tabs "
+                                            "and all the windows."),
+                             vide);
+    ajout_controle_formation(lien_creer_unit,
+                             QStringLiteral("This link leads to the screen where to get barcode on a unit, to set "
+                                            "their size depending on the printing resolution, then to transfer them "
+                                            "to a layout as plain or formatted text.")
+                                 + QStringLiteral("\n\n")
+                                 + QStringLiteral("You can also reach this screen by tabs or arrow to the right of the "
+                                                  "tabs."),
+                             vide);
+    if (polices_auto::voisins().w_sortie_ajout_controles_formation)
+        polices_auto::voisins().w_sortie_ajout_controles_formation(this);
+}
+
+void csp_polices_auto::ouverture() { droits_version_polices_affecte(); }
+
+void csp_polices_auto::regle_installation(QComboBox* popup, enum_polices_statut& propriete)
+{
+    const int ligne = popup->currentIndex();
+    if (ligne < 0 || ligne >= static_cast<int>(statuts_lignes.size()))
+        return;
+    const bool ordinateur = ligne == 1 || ligne == 3;
+    if (ordinateur && sans_droits()) {
+        int autre = 0;
+        if (globales_generiques::changement_par_operateur()) {
+            const QString vers_utilisateur = QStringLiteral("Install in user folder");
+            const QString r = ui::dialogue().proposition_multi_boutons(
+                QStringLiteral("Installing fonts in computer folder requires Quorvane to run in a session with "
+                               "administrative right, which is not currently the case."),
+                QStringLiteral("Do not install"), vers_utilisateur, QString(), QString());
+            // Only the button moves the choice to the user folder; a dialog closed from the keyboard
+            // keeps the default answer, "Do not install".
+            if (r == vers_utilisateur)
+                autre = popup->findText(popup->itemText(ligne).replace(QStringLiteral("computer folder"),
+                                                                       QStringLiteral("user folder")));
+        }
+        popup->setCurrentIndex(std::max(autre, 0));   // runs these rules again for that row
+        return;
+    }
+    propriete = statuts_lignes[static_cast<size_t>(ligne)];
+    if (popup == popup_lancement)
+        gb_lancement->setTitle(propriete == statut_ne_pas_installer
+                                   ? QStringLiteral("At the launch of Quorvane")
+                                   : QStringLiteral("At the launch of Quorvane, if it is not installed"));
+}
+
+void csp_polices_auto::popup_fonctionnement_desinstaller_Change()
+{
+    const bool oui = popup_fonctionnement_desinstaller->currentIndex() == 1;
+    if (oui && sans_droits() && globales_generiques::changement_par_operateur())
+        ui::dialogue().message(message_desinstallation(), QString(), 0);
+    statut_fonctionnement_desinstaller = oui;
+}
+
+void csp_polices_auto::popup_fermeture_Change()
+{
+    const int ligne = popup_fermeture->currentIndex();
+    if ((ligne == 1 || ligne == 2) && sans_droits() && globales_generiques::changement_par_operateur())
+        ui::dialogue().message(message_desinstallation(), QString(), 0);
+}
+
+void csp_polices_auto::maj_police_courante(const QString& nom)
+{
+    globales_generiques::changement_interne_garde garde;
+    tf_police_courante->setText(nom);
+}
+
+void csp_polices_auto::montrer()
+{
+    if (ui::hote_stade_lancement() != 4)
+        return;
+    globales_generiques::changement_interne_garde garde;
+    const polices_auto::voisins_polices_auto& v = polices_auto::voisins();
+    label_objectif->setText(polices_auto::description_police(v.nom_codage ? v.nom_codage() : QString(),
+                                                             v.corps_nominal ? v.corps_nominal() : 0,
+                                                             v.texte_legende ? v.texte_legende() : QString()));
+    if (v.w_sortie_montrer)
+        v.w_sortie_montrer(ui::page_polices_auto);
+    if (ui::w_main::existe()) {
+        ui::w_main& w = ui::w_main::instance();
+        w.show();
+        ui::definit_fenetre_affichee(&w);
+        w.minimisee = false;
+    }
+}
+
+void csp_polices_auto::cacher(const QString&)
+{
+    if (polices_auto::voisins().w_sortie_cacher)
+        polices_auto::voisins().w_sortie_cacher();
+}
+
+void csp_polices_auto::maj_depuis(const QString& genre)
+{
+    if (genre != QLatin1String("quit"))
+        return;
+    const QString choix = popup_fermeture->currentText();
+    if (choix == QLatin1String("uninstall all barcode fonts except the current one"))
+        w_polices::instance().desinstalle_tout(true);
+    else if (choix == QLatin1String("uninstall all barcode fonts"))
+        w_polices::instance().desinstalle_tout(false);
+}
+
+void csp_polices_auto::import_export_parametres(const QString&, const QString& sens)
+{
+    globales_generiques::changement_interne_garde garde;
+    try {
+        for (QComboBox* p : {popup_lancement, popup_fonctionnement_installer, popup_fonctionnement_desinstaller,
+                             popup_fermeture})
+            preferences::parametre_popup(p, sens, section);
+    } catch (const std::exception&) {
+        bibliotheque::msgdebug(QStringLiteral("Exception en csp_polices_auto.import_export_parametres"));
+    }
+}

@@ -1,0 +1,87 @@
+#include "quorvane/ui/pages/polices/polices_pages.h"
+
+#include "quorvane/core/dialogues.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/fonts/services.h"
+#include "quorvane/fonts_widgets/w_polices.h"
+#include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/polices/csp_polices_auto.h"
+#include "quorvane/ui/pages/polices/csp_polices_manu.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/voisins.h"
+#include "quorvane/ui/window/fenetre_affichee.h"
+#include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/w_main.h"
+
+#include <QPointer>
+
+namespace polices_pages {
+namespace {
+QPointer<csp_polices_manu> manu;
+QPointer<csp_polices_auto> autom;
+} // namespace
+
+csp_polices_manu* page_manu() { return manu.data(); }
+csp_polices_auto* page_auto() { return autom.data(); }
+
+void diffuse(const QString& genre)
+{
+    if (ui::w_main::existe())
+        ui::w_main::instance().maj_depuis(genre);
+    else if (ui::hote().maj_depuis)
+        ui::hote().maj_depuis(genre);
+}
+
+void ouvre_dossier(const QString& dossier)
+{
+    if (ui::voisinage().ouvre_dossier)
+        ui::voisinage().ouvre_dossier(dossier);
+}
+
+void installe_services_polices()
+{
+    polices_fonctions::services_polices& s = polices_fonctions::services();
+    s.message = [](const QString& texte, const QString& cle, int64_t bips) { ui::dialogue().message(texte, cle, bips); };
+    s.proposition_bouton_lien = [](const QString& texte, const QString& bouton, const QString& lien,
+                                   const QString& cle) {
+        return ui::dialogue().proposition_bouton_lien(texte, bouton, lien, cle);
+    };
+    s.maj_depuis = [](const QString& genre) { diffuse(genre); };
+    s.get_save_folder = [](QObject* fenetre, const QString& sorte, const QString& bouton, const QString& invite,
+                           const QString& message) {
+        return bibliotheque::get_save_folder(fenetre, sorte, bouton, invite, message).value_or(QString());
+    };
+    s.lance_html_racine_site = [](const QString& page) { bibliotheque::lance_html_racine_site(page); };
+    s.ouvrir_dossier = [](const QString& dossier) { ouvre_dossier(dossier); };
+    s.msgdebug = [](const QString& texte) { bibliotheque::msgdebug(texte); };
+
+    w_polices::fenetre_affichee = [] { return ui::fenetre_affichee(); };
+    w_polices::icone_64 = [] { return ui::voisinage().icone_64 ? ui::voisinage().icone_64() : QPixmap(); };
+
+    if (!polices_auto::voisins().nom_codage)
+        polices_auto::voisins().nom_codage = [] {
+            // The name the coding page shows once the coding is validated.
+            const int64_t l = objectif_codage::ligne_du_numero(transcription_partage::numero_codage_appli.load());
+            return l >= 0 ? objectif_codage::catalogue()[static_cast<size_t>(l)].nom : QString();
+        };
+}
+
+void inscrit_page()
+{
+    installe_services_polices();
+    ui::inscrit_page(ui::page_polices_manu, [](QWidget* parent) {
+        auto* p = new csp_polices_manu(parent);
+        p->ouvre();
+        manu = p;
+        return p;
+    });
+    ui::inscrit_page(ui::page_polices_auto, [](QWidget* parent) {
+        auto* p = new csp_polices_auto(parent);
+        p->ouvre();
+        autom = p;
+        return p;
+    });
+}
+
+} // namespace polices_pages
