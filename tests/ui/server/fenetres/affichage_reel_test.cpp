@@ -179,3 +179,19 @@ TEST_F(AffichageReel, EchoWindowCountsDownThenTheLaunchGoesOn)
         << "the main window did not follow";
     quitte(instance);
 }
+
+TEST_F(AffichageReel, EchoWindowComesBeforeAnInstantRun)
+{
+    reglages(1, 1);
+    QProcess* instant = lance({QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"),
+                               QStringLiteral("P0110"), QStringLiteral("590123412345")});
+    ASSERT_TRUE(attend([&] { return !fenetres(QStringLiteral("Quorvane Server")).isEmpty()
+                                 || instant->state() == QProcess::NotRunning; },
+                       attente_ms))
+        << "the echo window did not appear";
+    EXPECT_EQ(instant->state(), QProcess::Running);
+    EXPECT_TRUE(instant->readAllStandardOutput().isEmpty()) << "nothing is run before the echo window closes";
+    ASSERT_TRUE(instant->waitForFinished(attente_ms));
+    EXPECT_EQ(instant->exitCode(), 0);
+    EXPECT_FALSE(instant->readAllStandardOutput().isEmpty());
+}
