@@ -8,6 +8,7 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/server/serveur.h"
+#include "quorvane/ui/pages/apropos/cp_apropos.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreur_simple.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreurs_liste.h"
 #include "quorvane/ui/server/fenetres/w_serveur_ligne_commande.h"
@@ -166,6 +167,9 @@ void installe_crochets()
     ui::voisinage().reactive_toutes_fenetres = [] { ui::reactive_toutes_fenetres(serveur::hote_courant()); };
     ui::voisins_fenetre().quitter_depuis_operateur = [] { serveur::hote_courant().quitter_par_timer(); };
     ui::voisins_fenetre().reactive_toutes_fenetres = [] { ui::reactive_toutes_fenetres(serveur::hote_courant()); };
+    // The logo of the server windows, which may open before the main window and its pages.
+    if (!ui::voisinage().icone_64)
+        ui::voisinage().icone_64 = [] { return ui::icone_64(); };
     // The server's windows: the error history from the main window's menu, the server-only
     // window made the window on display by a reactivation.
     ui::voisins_fenetre().montre_erreurs_liste = [] {
