@@ -24,7 +24,11 @@ ctest_sanitise() {
   local rapports; rapports=$(mktemp -d)
   local supp=$racine/tools/sanitizers
   local statut=0
-  ASAN_OPTIONS="log_path=$rapports/asan:detect_leaks=1:abort_on_error=0" \
+  # detect_odr_violation=0: the interface module carries its own copy of the engine's static
+  # libraries, whose globals resolve to the program's (it exports its symbols), and ASan stops
+  # the program at the module's load for every one of them. Misuse of those globals (a second
+  # destruction at exit) is still reported as a use after free.
+  ASAN_OPTIONS="log_path=$rapports/asan:detect_leaks=1:abort_on_error=0:detect_odr_violation=0" \
   LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="log_path=$rapports/ubsan:print_stacktrace=1:halt_on_error=1" \
   TSAN_OPTIONS="log_path=$rapports/tsan:suppressions=$supp/tsan.supp:second_deadlock_stack=1:history_size=4" \
@@ -38,13 +42,15 @@ ctest_sanitise() {
 }
 
 if [ "${QUORVANE_SANITIZERS:-0}" = 1 ]; then
+  # Light optimisation and line tables only: enough for readable reports, far cheaper to build.
+  leger=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
   # Every test under ASan+UBSan (benchmarks and fuzzers stay out).
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B build-asan -G Ninja "${leger[@]}" \
     -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
   cmake --build build-asan
   ctest_sanitise build-asan
   # The threaded tests under TSan (only those are built there).
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B build-tsan -G Ninja "${leger[@]}" \
     -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
   cmake --build build-tsan --target tests_fils
   ctest_sanitise build-tsan -L threads

@@ -5,9 +5,27 @@
 // "pic_ko_1m" and "pic_ko_5m" give the growth of the process's peak memory over a run of 1,000,000
 // and then of 5,000,000 records: the file is streamed, so the second stays near the first (goal:
 // within 1.1 times).
+// "BM_previsu" reads the same 1,000,000 records into the preview window through the page, as the
+// operator does with "Preview with that coding": "pause_max_ms" is the longest the main thread
+// went without serving a 10 ms timer (goal: under 50 ms, "ratio_pause" = pause_max_ms / 50), and
+// "lots" the number of batches the table received.
 #include "quorvane/files/ecrivain.h"
 #include "quorvane/files/lecteur.h"
+#include "quorvane/core/dialogues.h"
+#include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
 #include "quorvane/pages/trans_fichier/execution.h"
+#include "quorvane/pages/trans_fichier/verrou_fichier.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/champs.h"
+#include "quorvane/ui/widgets/jauge_thread.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -131,6 +149,67 @@ void BM_trans_fichier_memoire(benchmark::State& state)
     }
 }
 BENCHMARK(BM_trans_fichier_memoire)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The open dialog of the page answers the bench's file; the other dialogs their first choice.
+class ouverture_fixe : public bibliotheque::dialogues_fichiers {
+public:
+    QString fichier;
+    std::optional<QString> ouvrir(const bibliotheque::demande_dialogue&) override { return fichier; }
+    std::optional<QString> enregistrer(const bibliotheque::demande_dialogue&) override { return std::nullopt; }
+    std::optional<QString> choisir_dossier(const bibliotheque::demande_dialogue&) override { return std::nullopt; }
+};
+
+void BM_previsu(benchmark::State& state)
+{
+    static int argc = 1;
+    static char nom[] = "bench_trans_fichier";
+    static char* argv[] = {nom, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+    ouverture_fixe dialogues;
+    dialogues.fichier = source(1000000);
+    ui::alerte_factice alerte;
+    bibliotheque::installe_dialogues(&dialogues);
+    ui::installe_dialogue(&alerte);
+    trans_fichier::verrou_fichier::activer_pages_codage() = [](bool) {};
+    for (auto _ : state) {
+        csp_trans_fichier page;
+        page.cb_previsualiser->setChecked(true);
+        page.popup_delimiteur_origine->setCurrentIndex(2);
+        page.popup_codage_origine->setCurrentIndex(2);
+        page.tf_numero_colonne->setText(QStringLiteral("2"));
+        int lots = 0;
+        QObject::connect(page.previsu()->table->modele(), &QAbstractItemModel::rowsInserted, [&] { ++lots; });
+        QElapsedTimer montre;
+        qint64 dernier = 0, pause = 0;
+        QTimer battement;
+        battement.setInterval(10);
+        QObject::connect(&battement, &QTimer::timeout, [&] {
+            const qint64 t = montre.elapsed();
+            pause = std::max(pause, t - dernier);
+            dernier = t;
+        });
+        montre.start();
+        battement.start();
+        const auto t0 = std::chrono::steady_clock::now();
+        page.bt_transcrire->click();
+        while (page.var_stade != enum_stade_fichier::previsu_montree && page.var_stade != enum_stade_fichier::repos)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        state.counters["lecture_s"] = secondes_depuis(t0);
+        battement.stop();
+        if (page.previsu()->table->nb_lignes() != 1000000)
+            state.SkipWithError("rows missing");
+        state.counters["pause_max_ms"] = double(pause);
+        state.counters["ratio_pause"] = double(pause) / 50.0;
+        state.counters["lots"] = lots;
+        page.bt_annuler->click();
+    }
+    ui::installe_dialogue(nullptr);
+    bibliotheque::installe_dialogues(nullptr);
+}
+BENCHMARK(BM_previsu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "quorvane/app/application.h"
+#include "textes.h"
 
 #include "quorvane/app/ligne_commande.h"
 #include "quorvane/app/sortie_standard.h"
@@ -66,18 +67,18 @@ QString application::verifie_chemin(const QString& chemin, bool apres_p) const
     const QFileInfo fi(chemin);
     QString raison;
     if (chemin.isEmpty() || (!fi.exists() && !fi.isSymLink()))
-        raison = QStringLiteral("is not a file path.");
+        raison = textes_app::texte(textes_app::pas_un_chemin);
     else if (fi.isSymLink())
-        raison = QStringLiteral("is the path of an alias, not of a file.");
+        raison = textes_app::texte(textes_app::chemin_alias);
     else if (fi.isDir())
-        raison = QStringLiteral("is the path to a folder, not a file.");
+        raison = textes_app::texte(textes_app::chemin_dossier);
     if (raison.isEmpty())
         return {};
     if (apres_p)
-        return QStringLiteral("The following command line parameters were found:") + bibliotheque::eol(1)
-            + QStringLiteral(" -p ") + chemin + bibliotheque::eol(1) + QStringLiteral("but the second part ") + raison;
-    return QStringLiteral("The following command line parameter was found:") + bibliotheque::eol(1) + chemin + bibliotheque::eol(1)
-        + QStringLiteral("but this parameter ") + raison;
+        return textes_app::texte(textes_app::parametres_trouves) + bibliotheque::eol(1)
+            + QStringLiteral(" -p ") + chemin + bibliotheque::eol(1) + textes_app::texte(textes_app::seconde_partie) + raison;
+    return textes_app::texte(textes_app::parametre_trouve) + bibliotheque::eol(1) + chemin + bibliotheque::eol(1)
+        + textes_app::texte(textes_app::ce_parametre) + raison;
 }
 
 void application::Event_Open(const QString& recue, const QString& executable)
@@ -138,8 +139,8 @@ void application::Event_Open(const QString& recue, const QString& executable)
 
     if (!mots.isEmpty() && !preferences_serveur_acquises) {
         if (texte.startsWith(u'-')) {
-            lc_rapport_erreur = QStringLiteral("Quorvane failed to import its server function settings at launch.")
-                + bibliotheque::eol(1) + QStringLiteral("Command line parameters were ignored.");
+            lc_rapport_erreur = textes_app::texte(textes_app::reglages_non_importes)
+                + bibliotheque::eol(1) + textes_app::texte(textes_app::parametres_ignores);
             serveur::serveur_rapport_type = 2;
             serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
             serveur::serveur_rapport_type = 0;
@@ -487,14 +488,14 @@ void application::lancer_interface_operateur()
             if (!mots.isEmpty() && !preferences_serveur_acquises) {
                 const bool ligne = mots[0].startsWith(u'-');
                 const QString message
-                    = QStringLiteral("Quorvane failed to import its server function settings at launch.") + bibliotheque::eol(1)
-                    + bibliotheque::eol(1) + QStringLiteral("Default settings have been applied to the server function for this session.")
+                    = textes_app::texte(textes_app::reglages_non_importes) + bibliotheque::eol(1)
+                    + bibliotheque::eol(1) + textes_app::texte(textes_app::reglages_par_defaut)
                     + bibliotheque::eol(1) + bibliotheque::eol(1)
-                    + (ligne ? QStringLiteral("Command line parameters were ignored.")
-                             : QStringLiteral("The file being launched has not been executed."));
-                const QString titre = ligne ? QStringLiteral("Quorvane Server") + bibliotheque::eol(1) + QStringLiteral("Command line error")
-                                            : QStringLiteral("Quorvane") + bibliotheque::eol(1) + QStringLiteral("File execution error");
-                proposition_multi_boutons_titre(titre, message, QStringLiteral("OK"), QString());
+                    + (ligne ? textes_app::texte(textes_app::parametres_ignores)
+                             : textes_app::texte(textes_app::fichier_non_execute));
+                const QString titre = ligne ? textes_app::texte(textes_app::titre_serveur) + bibliotheque::eol(1) + textes_app::texte(textes_app::erreur_ligne_commande)
+                                            : textes_app::texte(textes_app::titre) + bibliotheque::eol(1) + textes_app::texte(textes_app::erreur_execution_fichier);
+                proposition_multi_boutons_titre(titre, message, textes_app::texte(textes_app::ok), QString());
             }
             serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
             serveur::serveur_run_en_thread();
@@ -505,8 +506,7 @@ void application::lancer_interface_operateur()
     }
     // No window can open here: the instance serves the watched folder until asked to quit.
     serveur::serveur_run_en_thread();
-    std::fprintf(stderr, "Quorvane: no interface can be shown; the server serves its instructions "
-                         "folder until it is asked to quit (-q).\n");
+    std::fprintf(stderr, "%s\n", qPrintable(textes_app::texte(textes_app::sans_interface)));
 }
 
 void application::reactive_toutes_fenetres() { if (interface_) interface_->reactive_toutes_fenetres(); }
@@ -520,8 +520,9 @@ void application::montre_erreurs_liste(int64_t comment_montrer)
         interface_->montre_erreurs_liste(comment_montrer);
         return;
     }
-    std::fprintf(stderr, "Quorvane server: new errors are recorded in %s\n",
-                 qPrintable(serveur::serveur_fi_fichier_erreurs_depot(QStringLiteral("import"))));
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(textes_app::texte(textes_app::erreurs_enregistrees)
+                            + serveur::serveur_fi_fichier_erreurs_depot(QStringLiteral("import"))));
 }
 
 void application::montre_erreur_simple(const QString& message)
@@ -530,7 +531,7 @@ void application::montre_erreur_simple(const QString& message)
         interface_->montre_erreur_simple(message);
         return;
     }
-    std::fprintf(stderr, "Quorvane server: %s\n", qPrintable(message.mid(1)));
+    std::fprintf(stderr, "%s\n", qPrintable(textes_app::texte(textes_app::prefixe_serveur) + message.mid(1)));
 }
 
 void application::message(const QString& texte)

@@ -1,4 +1,5 @@
 #include "quorvane/app/ligne_commande.h"
+#include "textes.h"
 
 #include "quorvane/core/bibliotheque.h"
 
@@ -62,15 +63,15 @@ QString lc_compose_message_erreur(const QStringList& mots)
 {
     const QString eol = bibliotheque::eol(1);
     if (mots.size() == 1)
-        return QStringLiteral("The following command line parameter was found:") + eol
-            + QLatin1Char(' ') + mots[0] + eol + QStringLiteral("but it  could not be interpreted!");
-    QString r = QStringLiteral("The following command line parameters were found:") + eol;
+        return textes_app::texte(textes_app::parametre_trouve) + eol
+            + QLatin1Char(' ') + mots[0] + eol + textes_app::texte(textes_app::non_interprete);
+    QString r = textes_app::texte(textes_app::parametres_trouves) + eol;
     const qsizetype montres = mots.size() <= 6 ? mots.size() : 5;
     for (qsizetype i = 0; i < montres; ++i)
         r += QStringLiteral("   ") + mots[i] + eol;
     if (mots.size() > 6)
-        r += QStringLiteral("   etc...") + eol;
-    return r + QStringLiteral("but they could not be interpreted!");
+        r += textes_app::texte(textes_app::et_cetera) + eol;
+    return r + textes_app::texte(textes_app::non_interpretes);
 }
 
 } // namespace app

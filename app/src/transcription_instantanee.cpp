@@ -1,4 +1,5 @@
 #include "quorvane/app/transcription_instantanee.h"
+#include "textes.h"
 
 #include "quorvane/app/ligne_commande.h"
 #include "quorvane/core/bibliotheque.h"
@@ -122,12 +123,12 @@ requete_instantanee lc_prepare_requete(const QStringList& mots)
 
     const qsizetype n = std::max<qsizetype>(1, mots.size() - 1 - indice_parametre);
     switch (erreur) {
-    case 1: r.lignes = {QStringLiteral("Error: invalid number of parameters in the command line")}; return r;
-    case 2: r.lignes = {QStringLiteral("Error: invalid encoding parameter in the command line")}; return r;
-    case 3: r.lignes = {QStringLiteral("Error: invalid end_of_line parameter in the command line")}; return r;
+    case 1: r.lignes = {textes_app::texte(textes_app::nombre_parametres)}; return r;
+    case 2: r.lignes = {textes_app::texte(textes_app::parametre_codage)}; return r;
+    case 3: r.lignes = {textes_app::texte(textes_app::parametre_fin_de_ligne)}; return r;
     case 4:
         for (qsizetype k = 0; k < n; ++k)
-            r.lignes.append(QStringLiteral("Error: invalid transcription parameter"));
+            r.lignes.append(textes_app::texte(textes_app::parametre_transcription));
         return r;
     default: break;
     }
@@ -209,8 +210,8 @@ QString lc_execute_plusieurs_parametres(const QStringList& mots, livraison& l)
     QString ligne = montres.join(QLatin1Char(' '));
     if (mots.size() - 1 > dernier)
         ligne += QStringLiteral(" ...");
-    return QStringLiteral("The results file corresponding to the command line parameters:") + eol
-        + ligne + eol + QStringLiteral("could not be created!");
+    return textes_app::texte(textes_app::resultats_de_la_ligne) + eol
+        + ligne + eol + textes_app::texte(textes_app::non_cree);
 }
 
 } // namespace app

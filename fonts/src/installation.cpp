@@ -10,7 +10,7 @@
 namespace polices_fonctions {
 namespace {
 
-QString eol() { return QStringLiteral("\n"); }
+const QString deux_lignes = QStringLiteral("\n\n");
 
 QString dossier_du_lieu(enum_polices_statut statut)
 {
@@ -190,11 +190,11 @@ QString texte_message_installation(int64_t s, int64_t e, const QString& nom)
             + textes_polices::texte(textes_polices::polices_sur) + t + textes_polices::texte(textes_polices::semblent_installees);
     }
     if (s == 1)
-        return textes_polices::texte(textes_polices::installation_faite) + eol() + eol()
-            + textes_polices::texte(textes_polices::si_vous_ne_voyez_pas_la_police) + eol() + eol() + textes_polices::texte(textes_polices::retrait)
-            + nom + eol() + eol()
+        return textes_polices::texte(textes_polices::installation_faite) + deux_lignes
+            + textes_polices::texte(textes_polices::si_vous_ne_voyez_pas_la_police) + deux_lignes + textes_polices::texte(textes_polices::retrait)
+            + nom + deux_lignes
             + textes_polices::texte(textes_polices::quittez_le_logiciel_une);
-    return textes_polices::texte(textes_polices::installation_faite) + eol() + eol()
+    return textes_polices::texte(textes_polices::installation_faite) + deux_lignes
         + textes_polices::texte(textes_polices::quittez_le_logiciel_plusieurs);
 }
 

@@ -1,5 +1,6 @@
 // Showing server failures and bringing windows forward, always on the main thread.
 #include "interne.h"
+#include "textes.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/server/serveur.h"
 
@@ -10,8 +11,8 @@ texte_partage message_simple;
 std::atomic<int64_t> comment_montrer{0};
 interne::porte_principale porte_liste, porte_simple, porte_principale;
 
-const char* const items_menu[] = {"Open the instructions files folder", "Open the results files folder",
-                                  "Open the wrong instructions files folder", "Show the Quorvane main window"};
+const char16_t* const items_menu[] = {textes_serveur::menu_instructions, textes_serveur::menu_resultats,
+                                      textes_serveur::menu_erreurs, textes_serveur::menu_fenetre};
 
 } // namespace
 
@@ -47,19 +48,19 @@ QString serveur_message_un_fi_erreur(const QString& f, int64_t origine)
 {
     QString suite;
     switch (origine) {
-    case origine_p: suite = QStringLiteral(", transmitted by command line, "); break;
-    case origine_scan: suite = QStringLiteral(", found in the instructions folder, "); break;
-    case origine_test: suite = QStringLiteral(", tested from the client programming page, "); break;
-    default: suite = QStringLiteral(", designated by operator, "); break;
+    case origine_p: suite = textes_serveur::texte(textes_serveur::venu_ligne_commande); break;
+    case origine_scan: suite = textes_serveur::texte(textes_serveur::venu_scan); break;
+    case origine_test: suite = textes_serveur::texte(textes_serveur::venu_test); break;
+    default: suite = textes_serveur::texte(textes_serveur::venu_operateur); break;
     }
-    return QStringLiteral("The file \"") + interne::nom_affichable(f) + u'"' + suite;
+    return textes_serveur::texte(textes_serveur::le_fichier) + interne::nom_affichable(f) + u'"' + suite;
 }
 
 QStringList serveur_items_bt_afficher()
 {
     QStringList l;
-    for (const char* i : items_menu)
-        l << QLatin1String(i);
+    for (const char16_t* i : items_menu)
+        l << textes_serveur::texte(i);
     return l;
 }
 
@@ -86,8 +87,7 @@ void ft_serv_erreur_affiche_bt_afficher(const QString& choix)
     if (!d.isEmpty())
         h.ouvre_dossier(d);
     if (!problemes.isEmpty())
-        h.message(QStringLiteral("Carefull!\n\nOne or more errors or potential problems were detected while "
-                                 "creating or checking folders of the scan server:")
+        h.message(textes_serveur::texte(textes_serveur::problemes_dossiers)
                   + bibliotheque::eol(1) + problemes);
 }
 

@@ -1,5 +1,6 @@
 // The watched folder tree "Quorvane_Server" with its Instructions, Results and Errors folders,
 // the path files for client programs and the online documentation.
+#include "textes.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/platform/chemins.h"
@@ -32,17 +33,15 @@ QString entre_guillemets(const QString& t) { return u'"' + t + u'"'; }
 
 struct textes_sous_dossier {
     const char* nom;
-    const char* creation;
-    const char* pas_un_dossier;
-    const char* interdit;
+    const char16_t* creation;
+    const char16_t* pas_un_dossier;
+    const char16_t* interdit;
 };
 
-const textes_sous_dossier resultats{"Results", "The results folder could not be created under the path:",
-                                    "The results folder is is actually a file, not a directory!",
-                                    "The results folder is prohibited in writing!"};
-const textes_sous_dossier erreurs{"Errors", "The errors folder could not be created under the path:",
-                                  "The errors folder is is actually a file, not a directory!",
-                                  "The errors folder is prohibited in writing!"};
+const textes_sous_dossier resultats{"Results", textes_serveur::resultats_non_cree, textes_serveur::resultats_fichier,
+                                    textes_serveur::resultats_interdit};
+const textes_sous_dossier erreurs{"Errors", textes_serveur::erreurs_non_cree, textes_serveur::erreurs_fichier,
+                                  textes_serveur::erreurs_interdit};
 
 // Results and Errors behave alike in every mode.
 QString sous_dossier_ecriture(const QString& mode, const textes_sous_dossier& t)
@@ -55,17 +54,17 @@ QString sous_dossier_ecriture(const QString& mode, const textes_sous_dossier& t)
     QFileInfo fi(d);
     if (!fi.exists() && fs::genre_entree(d) != fs::genre::lien) {
         if (fs::cree_dossier(d, 0777) != 0) {
-            serveur_erreur_sous_dossier.definit(QLatin1String(t.creation) + u'\n' + entre_guillemets(d));
+            serveur_erreur_sous_dossier.definit(textes_serveur::texte(t.creation) + u'\n' + entre_guillemets(d));
             return {};
         }
         fi.refresh();
     }
     if (!fi.isDir()) {
-        serveur_erreur_sous_dossier.definit(QLatin1String(t.pas_un_dossier));
+        serveur_erreur_sous_dossier.definit(textes_serveur::texte(t.pas_un_dossier));
         return {};
     }
     if (!inscriptible(d))
-        serveur_erreur_sous_dossier.definit(QLatin1String(t.interdit));
+        serveur_erreur_sous_dossier.definit(textes_serveur::texte(t.interdit));
     return d;
 }
 
@@ -93,7 +92,7 @@ QString serveur_fi_dossier(const QString& mode)
             // main folder.
             if (mode == mode_traite || mode == mode_operateur)
                 serveur_erreur_dossier.definit(
-                    QStringLiteral("The server main folder could not be created under the path:") + u'\n'
+                    textes_serveur::texte(textes_serveur::principal_non_cree) + u'\n'
                     + entre_guillemets(plateforme::chemins::dossier_partage()));
             return {};
         }
@@ -103,12 +102,12 @@ QString serveur_fi_dossier(const QString& mode)
     if (!fi.isDir()) {
         if (mode != mode_scan && mode != mode_open)
             serveur_erreur_dossier.definit(
-                QStringLiteral("The server main folder is is actually a file, not a directory!"));
+                textes_serveur::texte(textes_serveur::principal_fichier));
         return {};
     }
     if (!inscriptible(d)) {
         if (mode == mode_operateur) {
-            serveur_erreur_dossier.definit(QStringLiteral("The server main folder is prohibited in writing!"));
+            serveur_erreur_dossier.definit(textes_serveur::texte(textes_serveur::principal_interdit));
             return {};
         }
         if (mode == mode_open)
@@ -132,7 +131,7 @@ QString serveur_fi_dossier_instructions(const QString& mode)
         if (fs::cree_dossier(d, 0777) != 0) {
             if (mode != mode_open)
                 serveur_erreur_sous_dossier.definit(
-                    QStringLiteral("The instructions folder could not be created under the path:") + u'\n'
+                    textes_serveur::texte(textes_serveur::instructions_non_cree) + u'\n'
                     + entre_guillemets(d));
             return {};
         }
@@ -141,12 +140,12 @@ QString serveur_fi_dossier_instructions(const QString& mode)
     if (!fi.isDir()) {
         if (parle)
             serveur_erreur_sous_dossier.definit(
-                QStringLiteral("The instructions folder is is actually a file, not a directory!"));
+                textes_serveur::texte(textes_serveur::instructions_fichier));
         return {};
     }
     if (!accessible(d, R_OK | X_OK)) {
         if (parle)
-            serveur_erreur_sous_dossier.definit(QStringLiteral("The instructions folder is prohibited in reading!"));
+            serveur_erreur_sous_dossier.definit(textes_serveur::texte(textes_serveur::instructions_interdit));
         return {};
     }
     if (mode == mode_open)
@@ -192,8 +191,7 @@ void serveur_ouvre_dossiers()
     serveur_fi_dossier_instructions(mode_operateur);
     if (!problemes.isEmpty())
         hote_courant().message(
-            QStringLiteral("Carefull!\n\nOne or more errors or potential problems were detected while "
-                           "creating or checking folders of the scan server:")
+            textes_serveur::texte(textes_serveur::problemes_dossiers)
             + bibliotheque::eol(1) + problemes);
 }
 
@@ -222,16 +220,15 @@ void serveur_fi_paths(const QString& mode, const QString& dossier)
         cible = dossier;
     } else if (mode == QLatin1String("transmet")) {
         const QString e = bibliotheque::eol(1);
-        const QString texte = QStringLiteral("Paths of the \"Quorvane.path_...\" files, according to the "
-                                             "internal coding of each of these files:")
-            + e + e + QStringLiteral("- MacRoman coding:") + e + dossier + QStringLiteral("/Quorvane.path_mac")
-            + e + e + QStringLiteral("- UTF-8 coding:") + e + dossier + QStringLiteral("/Quorvane.path_u8")
-            + e + e + QStringLiteral("- UTF-16 coding:") + e + dossier + QStringLiteral("/Quorvane.path_u16");
+        const QString texte = textes_serveur::texte(textes_serveur::chemins_fichiers_path)
+            + e + e + textes_serveur::texte(textes_serveur::codage_macroman) + e + dossier + QStringLiteral("/Quorvane.path_mac")
+            + e + e + textes_serveur::texte(textes_serveur::codage_utf8) + e + dossier + QStringLiteral("/Quorvane.path_u8")
+            + e + e + textes_serveur::texte(textes_serveur::codage_utf16) + e + dossier + QStringLiteral("/Quorvane.path_u16");
         const QString r = hote_courant().proposition_multi_boutons_long(
-            texte, QStringLiteral("OK"), QStringLiteral("Transfer to the clipboard"));
+            texte, textes_serveur::texte(textes_serveur::ok), textes_serveur::texte(textes_serveur::transferer_presse_papiers));
         if (r != QLatin1String("OK")) {
             hote_courant().copie_presse_papiers(texte);
-            hote_courant().message(QStringLiteral("The information has been transferred to the clipboard!"));
+            hote_courant().message(textes_serveur::texte(textes_serveur::transfere_presse_papiers));
         }
         return;
     } else {

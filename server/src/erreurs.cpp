@@ -1,5 +1,6 @@
 // Error records in the deposit file shared by the instances of the account, under a named mutex.
 #include "interne.h"
+#include "textes.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/chemins.h"
@@ -102,13 +103,14 @@ QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& mes
     QString r = u'@' + bibliotheque::middle_date(maintenant) + QStringLiteral(" - ") + QString::number(t.hour())
         + QStringLiteral("h ") + QString::number(t.minute()) + QStringLiteral("mn ")
         + QString::number(t.second()) + QStringLiteral("s - ")
-        + (lancement == lancement_parametres ? QStringLiteral("Command line 6.0 server") : QStringLiteral("Folder scan 6.0 server"))
+        + textes_serveur::texte(lancement == lancement_parametres ? textes_serveur::origine_ligne_commande
+                                                                  : textes_serveur::origine_scan)
         + e + corps;
 
     const QString principal = serveur_erreur_dossier.valeur();
     const QString sous = serveur_erreur_sous_dossier.valeur();
     if (bloquant && (!principal.isEmpty() || !sous.isEmpty())) {
-        r += e + QStringLiteral("Potential reasons:") + e;
+        r += e + textes_serveur::texte(textes_serveur::raisons_possibles) + e;
         if (!principal.isEmpty()) {
             r += principal;
             serveur_erreur_dossier.vide();

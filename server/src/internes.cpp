@@ -1,5 +1,6 @@
 // Internal instructions between instances, and state files received through the server.
 #include "interne.h"
+#include "textes.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/serveur.h"
@@ -72,18 +73,17 @@ void serveur_execute_fi_etat_avec_confirmation(const QString& f)
     const bool natif = fi.suffix().compare(QLatin1String("quorvane"), Qt::CaseInsensitive) == 0;
     QString prefixe;
     if (!h.fenetre_affichee())
-        prefixe = (h.lancement_reel() == lancement_toutes_fonctions ? QStringLiteral("Quorvane is currently running hidden.")
-                                           : QStringLiteral("Quorvane is currently running in server-only mode."))
+        prefixe = textes_serveur::texte(h.lancement_reel() == lancement_toutes_fonctions ? textes_serveur::cache_toutes_fonctions
+                                                                                : textes_serveur::cache_serveur_seul)
             + bibliotheque::eol(2);
     QString question;
     if (natif && h.fenetre_affichee())
-        question = QStringLiteral("Do you want to restore a previously saved state of Quorvane?");
+        question = textes_serveur::texte(textes_serveur::restaurer_etat);
     else if (natif)
-        question = prefixe + QStringLiteral("Do you want to restore one of its previously saved states?");
+        question = prefixe + textes_serveur::texte(textes_serveur::restaurer_un_etat);
     else
-        question = prefixe + QStringLiteral("The file \"") + interne::nom_affichable(f)
-            + QStringLiteral("\" seems to remember a previously saved Quorvane state.\n\n"
-                             "Do you want to attempt to restore this state?");
+        question = prefixe + textes_serveur::texte(textes_serveur::le_fichier) + interne::nom_affichable(f)
+            + textes_serveur::texte(textes_serveur::semble_un_etat);
     if (h.proposition_ok_annuler(question))
         h.importe_fichier_etat(f);
 }

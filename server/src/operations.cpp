@@ -1,5 +1,6 @@
 // File operations retried until a time-out, and the transfer of bad files to the Errors folder.
 #include "interne.h"
+#include "textes.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/platform/fichiers_surs.h"
@@ -45,8 +46,8 @@ void blocage_local(bool* drapeau) { blocage_du_fil = drapeau; }
 QString phrase_blocage()
 {
     return hote_courant().operateur_present()
-        ? QStringLiteral("This error causes the server to stop its scanning!")
-        : QStringLiteral("The server sets this file aside and tries it again later.");
+        ? textes_serveur::texte(textes_serveur::blocage_arrete_scan)
+        : textes_serveur::texte(textes_serveur::blocage_mis_de_cote);
 }
 
 void pause_ms(int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -178,14 +179,14 @@ QString serveur_transfere_fi_en_erreurs(const QString& fichier, const QString& r
         if (!serveur_multi_moveFileTo(fichier, erreurs, 250))
             interne::marque_blocage();
     }
-    const QString debut = QStringLiteral("The file \"") + interne::nom_affichable(fichier)
-        + QStringLiteral("\", found in the instructions folder, ") + raison + bibliotheque::eol(1);
+    const QString debut = textes_serveur::texte(textes_serveur::le_fichier) + interne::nom_affichable(fichier)
+        + textes_serveur::texte(textes_serveur::venu_scan_ferme) + raison + bibliotheque::eol(1);
     if (interne::blocage_marque())
-        return debut + QStringLiteral("It could not be transferred to the errors folder!") + bibliotheque::eol(1)
+        return debut + textes_serveur::texte(textes_serveur::non_transfere_erreurs) + bibliotheque::eol(1)
             + interne::phrase_blocage();
     serveur_erreur_dossier.vide();
     serveur_erreur_sous_dossier.vide();
-    return debut + QStringLiteral("It was transferred to the wrong instructions files folder.");
+    return debut + textes_serveur::texte(textes_serveur::transfere_erreurs);
 }
 
 } // namespace serveur

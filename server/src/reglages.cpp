@@ -1,4 +1,5 @@
 // The server settings file: 288 bytes of big-endian 64-bit integers in the settings folder.
+#include "textes.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/chemins.h"
@@ -103,11 +104,10 @@ bool serveur_import_export_preferences_serveur(const QString& sens)
         hote& h = hote_courant();
         if (h.stade_lancement() == stade_interface_prete)
             h.proposition_multi_boutons_titre(
-                QStringLiteral("Quorvane Server"),
-                QStringLiteral("Quorvane could not save the changes of settings of its server function!") + bibliotheque::eol(2)
-                    + QStringLiteral("To overcome this defect at best, close the instances of Quorvane that are "
-                                     "open on the computer, restart the computer then restart Quorvane."),
-                QStringLiteral("OK"), QStringLiteral("prefs_serveur"));
+                textes_serveur::texte(textes_serveur::titre_serveur),
+                textes_serveur::texte(textes_serveur::reglages_non_enregistres) + bibliotheque::eol(2)
+                    + textes_serveur::texte(textes_serveur::reglages_remede),
+                textes_serveur::texte(textes_serveur::ok), QStringLiteral("prefs_serveur"));
         return false;
     }
     return false;

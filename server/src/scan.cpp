@@ -1,5 +1,6 @@
 // The scan thread: serves the Instructions folder, woken by file-system notifications.
 #include "interne.h"
+#include "textes.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/instructions.h"
@@ -254,10 +255,10 @@ private:
 QString message_verrouille(const QString& f)
 {
     const QString e = bibliotheque::eol(1);
-    return QStringLiteral("The file \"") + interne::nom_affichable(f)
-        + QStringLiteral("\", found in the instructions folder, is locked and cannot be destroyed or moved by Quorvane.")
+    return textes_serveur::texte(textes_serveur::le_fichier) + interne::nom_affichable(f)
+        + textes_serveur::texte(textes_serveur::verrouille)
         + e + interne::phrase_blocage() + e
-        + QStringLiteral("Show the instructions folder and move or delete this file manually!");
+        + textes_serveur::texte(textes_serveur::deplacer_a_la_main);
 }
 
 // Reports one failure: records it as the report type asks and shows it on the main thread.
@@ -371,9 +372,9 @@ QString traite_entree(const QString& chemin)
     case fs::genre::inaccessible:
         return {};
     case fs::genre::lien:
-        return serveur_transfere_fi_en_erreurs(chemin, QStringLiteral("is an alias."));
+        return serveur_transfere_fi_en_erreurs(chemin, textes_serveur::texte(textes_serveur::est_un_alias));
     case fs::genre::special:
-        return serveur_transfere_fi_en_erreurs(chemin, QStringLiteral("is not a regular file."));
+        return serveur_transfere_fi_en_erreurs(chemin, textes_serveur::texte(textes_serveur::pas_un_fichier));
     case fs::genre::fichier:
         break;
     }
@@ -392,7 +393,7 @@ QString traite_entree_protegee(const QString& chemin)
     } catch (...) {
         // One file's failure is that file's: it leaves the folder with its reason.
         try {
-            return serveur_transfere_fi_en_erreurs(chemin, QStringLiteral("could not be processed due to an error."));
+            return serveur_transfere_fi_en_erreurs(chemin, textes_serveur::texte(textes_serveur::erreur_de_traitement));
         } catch (...) {
             interne::marque_blocage();
             return {};

@@ -1,5 +1,6 @@
 // One file handed to the server: an instructions file, an internal instruction or a state file.
 #include "interne.h"
+#include "textes.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/platform/fichiers_surs.h"
@@ -30,13 +31,12 @@ struct demande {
     QString phrase;
 };
 
-QString fin_echec() { return bibliotheque::eol(1) + QStringLiteral("It could not be processed!"); }
+QString fin_echec() { return bibliotheque::eol(1) + textes_serveur::texte(textes_serveur::non_traite); }
 
 QString texte_non_interprete(const QString& f)
 {
-    return QStringLiteral("The file \"") + interne::nom_affichable(f)
-        + QStringLiteral("\" could not be interpreted.\nIt is :\n- neither a state file;\n"
-                         "- nor an instructions file;\n- nor a script file!");
+    return textes_serveur::texte(textes_serveur::le_fichier) + interne::nom_affichable(f)
+        + textes_serveur::texte(textes_serveur::non_interprete);
 }
 
 // A malformed file: a scanned one goes to the Errors folder, others are left where they are.
@@ -47,7 +47,7 @@ QString refuse_mal_forme(const demande& d, const QString& raison)
 
 QString refuse_non_reconnu(const demande& d)
 {
-    const QString raison = QStringLiteral("does not have a valid instructions file header or has been truncated.");
+    const QString raison = textes_serveur::texte(textes_serveur::entete_invalide);
     if (d.scan)
         return serveur_transfere_fi_en_erreurs(d.f, raison);
     if (d.origine == origine_p)
@@ -106,7 +106,7 @@ QString traite_instruction_interne(const demande& d, const analyse_instructions&
     if (!d.scan || !connue)
         return refuse_non_reconnu(d);
     if (lu.proprietaire != ::geteuid())
-        return serveur_transfere_fi_en_erreurs(d.f, QStringLiteral("is an internal instruction file of another account."));
+        return serveur_transfere_fi_en_erreurs(d.f, textes_serveur::texte(textes_serveur::autre_compte));
     if (lu.change)
         return {};
     if (!serveur_multi_delete(d.f, 100) && !serveur_multi_moveFileTo(d.f, serveur_corbeille(), 100))
@@ -124,16 +124,16 @@ QString verifie_lignes(const demande& d, const analyse_instructions& a, const fs
 {
     laisse = false;
     if (a.issue == issue_lecture::pas_de_fin_de_ligne)
-        return refuse_mal_forme(d, QStringLiteral("does not have a first end of line of instructions file or has been truncated."));
+        return refuse_mal_forme(d, textes_serveur::texte(textes_serveur::sans_fin_de_ligne));
     if (lu.change) {
         // Never answered from a partial read: the scan reads it again once it is quiet.
         laisse = d.scan;
-        return d.scan ? QString() : d.phrase + QStringLiteral("changed while it was read.") + fin_echec();
+        return d.scan ? QString() : d.phrase + textes_serveur::texte(textes_serveur::change_pendant_lecture) + fin_echec();
     }
     if (a.issue == issue_lecture::numero_incorrect)
-        return refuse_mal_forme(d, QStringLiteral("does not have a correct process number or has been truncated."));
+        return refuse_mal_forme(d, textes_serveur::texte(textes_serveur::numero_invalide));
     if (a.issue == issue_lecture::tronque)
-        return refuse_mal_forme(d, QStringLiteral("has been truncated."));
+        return refuse_mal_forme(d, textes_serveur::texte(textes_serveur::tronque));
     return {};
 }
 
@@ -252,24 +252,24 @@ QString texte_issue(const demande& d, issue r, int64_t numero)
     case issue::fait:
         return d.origine == origine_test ? QString::number(numero) : QString();
     case issue::resultats_inutilisable:
-        texte = QStringLiteral("could not be processed!");
+        texte = textes_serveur::texte(textes_serveur::issue_non_traite);
         break;
     case issue::corbeille:
-        texte = QStringLiteral("was processed but the corresponding instructions file could not be deleted and was put in the trash.");
+        texte = textes_serveur::texte(textes_serveur::issue_corbeille);
         bloquant = false;
         break;
     case issue::non_supprime:
-        texte = QStringLiteral("was processed but the corresponding instructions file could not be deleted.");
+        texte = textes_serveur::texte(textes_serveur::issue_non_supprime);
         break;
     case issue::echec_ecriture:
-        texte = QStringLiteral("could not be processed due to a write failure in the results folder.");
+        texte = textes_serveur::texte(textes_serveur::issue_echec_ecriture);
         break;
     case issue::preexistant:
-        texte = QStringLiteral("could not be processed because\na results file named \"") + nom_resultat(numero)
-            + QStringLiteral("\" pre-exists in the results folder!");
+        texte = textes_serveur::texte(textes_serveur::issue_preexistant) + nom_resultat(numero)
+            + textes_serveur::texte(textes_serveur::issue_preexistant_fin);
         break;
     case issue::erreur:
-        texte = QStringLiteral("could not be processed due to an error.");
+        texte = textes_serveur::texte(textes_serveur::erreur_de_traitement);
         break;
     }
     texte = d.phrase + texte;
@@ -288,7 +288,7 @@ QString repond(const demande& d, const analyse_instructions& a, lecture_demande&
     bool change = false;
     issue r = ecrit_resultat(d, a, l, cible, change);
     if (change)
-        return d.scan ? QString() : d.phrase + QStringLiteral("changed while it was read.") + fin_echec();
+        return d.scan ? QString() : d.phrase + textes_serveur::texte(textes_serveur::change_pendant_lecture) + fin_echec();
     if (!d.scan)
         return texte_issue(d, r, a.numero);
     if (r == issue::fait) {
@@ -316,11 +316,11 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
     l.lu = l.flux.ouvre(f, taille_max_instructions, debut_lu_en_flux, !d.scan);
     const auto echec_lecture = [&](const fs::lecture& lu) -> std::optional<QString> {
         if (lu.erreur == EINVAL)
-            return refuse_mal_forme(d, QStringLiteral("is not a regular file."));
+            return refuse_mal_forme(d, textes_serveur::texte(textes_serveur::pas_un_fichier));
         if (lu.erreur == EFBIG)
-            return refuse_mal_forme(d, QStringLiteral("is too large to be an instructions file."));
+            return refuse_mal_forme(d, textes_serveur::texte(textes_serveur::trop_grand));
         if (lu.erreur)
-            return d.scan ? QString() : d.phrase + QStringLiteral("could not be opened for reading.") + fin_echec();
+            return d.scan ? QString() : d.phrase + textes_serveur::texte(textes_serveur::non_ouvert) + fin_echec();
         return std::nullopt;
     };
     if (const auto e = echec_lecture(l.lu))

@@ -77,7 +77,7 @@ TEST_F(Relaunch, SwitchesSetTheLaunchMode)
     for (const auto& c : cas) {
         SCOPED_TRACE(c.mot);
         application a(nullptr, &l);
-        a.definit_lancement_reel(1);
+        a.definit_lancement_reel(serveur::lancement_parametres);
         a.definit_lancement_selon_preferences_operateur(3);
         serveur::definit_serveur_t_parametres_lc({QString::fromLatin1(c.mot)});
         a.lc_execute_un_parametre();
@@ -85,7 +85,7 @@ TEST_F(Relaunch, SwitchesSetTheLaunchMode)
         EXPECT_TRUE(a.lc_rapport_erreur.isEmpty());
     }
     application a(nullptr, &l);
-    a.definit_lancement_reel(1);
+    a.definit_lancement_reel(serveur::lancement_parametres);
     serveur::definit_serveur_t_parametres_lc({QStringLiteral("-f")});
     a.lc_execute_un_parametre();
     EXPECT_EQ(a.lancement_reel(), 1);

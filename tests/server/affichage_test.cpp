@@ -71,7 +71,7 @@ TEST_F(Display, ShowButtonMenu)
     EXPECT_TRUE(espion.lit(&hote_espion::messages)[0].endsWith("\nThe errors folder is is actually a file, not a directory!"));
     ft_serv_erreur_affiche_bt_afficher("Show the Quorvane main window");
     EXPECT_EQ(espion.lit(&hote_espion::montre_main), 1);
-    espion.definit_lancement_reel(8);
+    espion.definit_lancement_reel(lancement_relance_rapport);
     ft_serv_erreur_affiche_bt_afficher("Show the Quorvane main window");
     EXPECT_EQ(espion.lancement_reel(), 5);
     EXPECT_EQ(espion.lit(&hote_espion::interface), 1);
@@ -80,9 +80,9 @@ TEST_F(Display, ShowButtonMenu)
 TEST_F(Display, RestoreAsksForConfirmation)
 {
     espion.affichee = false;
-    espion.definit_lancement_reel(2);
+    espion.definit_lancement_reel(lancement_serveur_seul);
     serveur_execute_fi_etat_avec_confirmation("/x/s.quorvane");
-    espion.definit_lancement_reel(5);
+    espion.definit_lancement_reel(lancement_toutes_fonctions);
     espion.reponse_ok = false;
     serveur_execute_fi_etat_avec_confirmation("/x/s.QUORVANE");
     espion.affichee = true;
@@ -98,7 +98,7 @@ TEST_F(Display, StateReceivedInReportMode)
 {
     const QString f = temp.filePath("e.quorvane");
     ecrit(f, "x");
-    espion.definit_lancement_reel(8);
+    espion.definit_lancement_reel(lancement_relance_rapport);
     cree_arbre();
     ASSERT_TRUE(serveur_fi_instruction_interne_cree("QuorvaneEtat" + f, "open"));
     vieillit_instructions();

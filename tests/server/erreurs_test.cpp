@@ -51,7 +51,7 @@ TEST_F(ErrorRecords, SimpleMessagesWithoutRecord)
 
 TEST_F(ErrorRecords, RecordDatedAndDeposited)
 {
-    espion.definit_lancement_reel(1);
+    espion.definit_lancement_reel(lancement_parametres);
     serveur_rapport_type = 1;
     QDateTime avant = QDateTime::currentDateTime();
     const QString r = serveur_erreur_contextualise_enregistre_si_necessaire("ligne 1\nligne 2");
@@ -60,7 +60,7 @@ TEST_F(ErrorRecords, RecordDatedAndDeposited)
     EXPECT_EQ(lit(depot()), (r + "\n").toUtf8());
 
     // Report type 2: recorded, nothing shown. The deposit grows by one record.
-    espion.definit_lancement_reel(2);
+    espion.definit_lancement_reel(lancement_serveur_seul);
     serveur_rapport_type = 2;
     avant = QDateTime::currentDateTime();
     EXPECT_EQ(serveur_erreur_contextualise_enregistre_si_necessaire("deux"), QString());

@@ -152,7 +152,7 @@ TEST_F(ServerSettings, WriteFailureReportedOnceTheInterfaceIsReady)
             return {};
         }
     } e;
-    e.definit_stade_lancement(4);
+    e.definit_stade_lancement(stade_interface_prete);
     serveur::installe_hote(&e);
     // No settings folder: false without a word.
     ecrit(temp.filePath("appdata"), "un fichier a la place du dossier");

@@ -204,7 +204,7 @@ TEST_F(Scan, BlockingErrorStopsTheScanUntilUnlocked)
 
 TEST_F(Scan, InstructionsFolderRemovedAndRestored)
 {
-    espion.definit_lancement_reel(2);
+    espion.definit_lancement_reel(lancement_serveur_seul);
     serveur_run_en_thread();
     depose("premier", requete(10));
     ASSERT_TRUE(attend([&] { return existe(resultat(10)); }));
@@ -286,15 +286,15 @@ TEST_F(Scan, OldQuitDoesNotEndTheNextServer)
 
 TEST_F(Scan, MontByStage)
 {
-    espion.definit_stade_lancement(3);
+    espion.definit_stade_lancement(stade_toutes_fonctions);
     ecrit(instructions() + "/m", "QuorvaneMont");
     vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
     attend([] { return false; }, 50);
     EXPECT_EQ(espion.lit(&hote_espion::montre_main), 0);
     EXPECT_FALSE(existe(instructions() + "/m"));
-    espion.definit_lancement_reel(2);
-    espion.definit_stade_lancement(6);
+    espion.definit_lancement_reel(lancement_serveur_seul);
+    espion.definit_stade_lancement(stade_serveur_seul);
     ecrit(instructions() + "/m", "QuorvaneMont");
     vieillit_instructions();
     serveur_scan_mono_dossier_instructions();

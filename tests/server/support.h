@@ -67,8 +67,8 @@ protected:
         qputenv("XDG_DATA_HOME", temp.filePath(QStringLiteral("donnees")).toLocal8Bit());
         QDir().mkpath(temp.filePath(QStringLiteral("partage")));
         QDir().mkpath(temp.filePath(QStringLiteral("donnees")));
-        espion.definit_lancement_reel(5);
-        espion.definit_stade_lancement(4);
+        espion.definit_lancement_reel(serveur::lancement_toutes_fonctions);
+        espion.definit_stade_lancement(serveur::stade_interface_prete);
         serveur::installe_hote(&espion);
         remet_drapeaux();
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Test helpers shared by the 2 of 5 and MSI tests: one table row checked through the
-// dispatcher, and libzint's symbol as an oracle.
+// Test helpers shared by the encoder tables: one row type checked through the dispatcher, and
+// libzint's symbol as an oracle.
 #include "quorvane/transcription/transcription.h"
 
 #include <QByteArray>
@@ -13,6 +13,9 @@
 
 namespace aide_transcription {
 
+// One row of an encoder table: the data (UTF-8) and options, then the expected error code,
+// position and the four texts (all empty on an error). The special option, when the coding
+// reads one, comes last.
 struct cas_encodeur {
     const char* donnees;
     bool reserves;
@@ -23,14 +26,23 @@ struct cas_encodeur {
     const char* reelle;
     const char* legende;
     const char* checksum;
+    const char* speciale = "";
 };
+
+// The data to print of a row with the quiet zone character `marge` on each side (an empty
+// text stays empty).
+inline std::string entre_marges(const char* imprimer, const char* marge)
+{
+    return *imprimer ? std::string(marge) + imprimer + marge : std::string();
+}
 
 // Transcribes the row's data in coding `codage` and compares all five results.
 inline void verifie(int64_t codage, const cas_encodeur& c, bool macroman = false)
 {
     SCOPED_TRACE(std::string("«") + c.donnees + "» reserves " + std::to_string(c.reserves) + " controle "
-                 + std::to_string(c.controle) + (macroman ? " MacRoman" : ""));
-    QString speciale, imprimer, reelle, legende, checksum;
+                 + std::to_string(c.controle) + (macroman ? " MacRoman" : "")
+                 + (*c.speciale ? std::string(" speciale «") + c.speciale + "»" : std::string()));
+    QString speciale = QString::fromUtf8(c.speciale), imprimer, reelle, legende, checksum;
     int64_t position = -1;
     const int64_t code = transcription_bibliotheque::QuorvaneBasic(
         codage, plateforme::texte_donnee(c.donnees, macroman), c.reserves, c.controle, speciale,

@@ -1,5 +1,6 @@
 // APB: six or seven digits with one optional dash form after the third or fourth digit; the
 // MSI check digit of the first six.
+#include "aide_transcription.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ resultat transcrit(const plateforme::texte_donnee& d, bool reserves)
 
 TEST(Apb, Transcriptions)
 {
+    // The first row is the coding's worked example; the check digits of the others are checked
+    // against libzint below.
     constexpr cas_apb cas[] = {
         {"123456", false, 0, 0, "<1234566>", "1234566", "123-456", "6"},
         {"1234566", false, 0, 0, "<1234566>", "1234566", "123-456", "6"},
@@ -76,18 +79,12 @@ TEST(Apb, Transcriptions)
         {"123456x", false, 2, 7, "", "", "", ""},
     };
     for (const auto& c : cas) {
-        for (const bool reserves : {false, true}) {
-            SCOPED_TRACE(std::string("«") + c.donnees + "»" + (c.macroman ? " MacRoman" : "")
-                         + " reserves " + std::to_string(reserves));
-            const resultat r = transcrit(plateforme::texte_donnee(c.donnees, c.macroman), reserves);
-            EXPECT_EQ(r.code, c.code);
-            EXPECT_EQ(r.position, c.position);
-            const QString attendu = QString::fromUtf8(c.imprimer);
-            EXPECT_EQ(r.imprimer, reserves && !attendu.isEmpty() ? u'ç' + attendu + u'ç' : attendu);
-            EXPECT_EQ(r.reelle, QString::fromUtf8(c.reelle));
-            EXPECT_EQ(r.legende, QString::fromUtf8(c.legende));
-            EXPECT_EQ(r.checksum, QString::fromUtf8(c.checksum));
-        }
+        const std::string avec_marges = aide_transcription::entre_marges(c.imprimer, "ç");
+        for (const bool reserves : {false, true})
+            aide_transcription::verifie(22, {c.donnees, reserves, 0, c.code, c.position,
+                                             reserves ? avec_marges.c_str() : c.imprimer, c.reelle,
+                                             c.legende, c.checksum},
+                                        c.macroman);
     }
 }
 

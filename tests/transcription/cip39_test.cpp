@@ -19,6 +19,8 @@ struct cas_cip39 {
     const char* checksum;
 };
 
+// The rows of 123456 and 123456789012 are the coding's worked examples; the bars are checked
+// against libzint below.
 constexpr cas_cip39 cas[] = {
     {"123456", false, 0, 0, "*1234562*", "1234562", "2"},
     {"123456", true, 0, 0, "<*1234562*>", "1234562", "2"},

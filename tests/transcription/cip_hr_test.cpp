@@ -1,5 +1,6 @@
 // CIP HR: six digits get their CIP 7 check digit, seven have it verified; three pair glyphs
 // and the lone-digit glyph of the check digit.
+#include "aide_transcription.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct cas_cip_hr {
 
 TEST(CipHr, Transcriptions)
 {
+    // The first row is the coding's worked example.
     constexpr cas_cip_hr cas[] = {
         {"123456", 0, 0, "<-E[ê>", "1234562", "2"},
         {"1234562", 0, 0, "<-E[ê>", "1234562", "2"},
@@ -37,24 +39,13 @@ TEST(CipHr, Transcriptions)
         {"1234 56", 2, 5, "", "", ""},
     };
     for (const auto& c : cas) {
-        for (const bool reserves : {false, true}) {
-            for (const bool macroman : {false, true}) {
-                SCOPED_TRACE(std::string("«") + c.donnees + "» reserves " + std::to_string(reserves)
-                             + (macroman ? " MacRoman" : ""));
-                QString speciale, imprimer, reelle, legende, checksum;
-                int64_t position = -1;
-                const int64_t code = transcription_bibliotheque::QuorvaneBasic(
-                    18, plateforme::texte_donnee(c.donnees, macroman), reserves, 0, speciale,
-                    imprimer, reelle, legende, checksum, position);
-                EXPECT_EQ(code, c.code);
-                EXPECT_EQ(position, c.position);
-                const QString attendu = QString::fromUtf8(c.imprimer);
-                EXPECT_EQ(imprimer, reserves && !attendu.isEmpty() ? u'ç' + attendu + u'ç' : attendu);
-                EXPECT_EQ(reelle, QString::fromUtf8(c.reelle));
-                EXPECT_EQ(legende, QString::fromUtf8(c.reelle));
-                EXPECT_EQ(checksum, QString::fromUtf8(c.checksum));
-            }
-        }
+        const std::string avec_marges = aide_transcription::entre_marges(c.imprimer, "ç");
+        for (const bool reserves : {false, true})
+            for (const bool macroman : {false, true})
+                aide_transcription::verifie(18, {c.donnees, reserves, 0, c.code, c.position,
+                                                 reserves ? avec_marges.c_str() : c.imprimer, c.reelle,
+                                                 c.reelle, c.checksum},
+                                            macroman);
     }
 }
 

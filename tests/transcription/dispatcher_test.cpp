@@ -69,6 +69,20 @@ static_assert(std::size(echantillons) == tb::nombre_codages);
 
 } // namespace
 
+TEST(Dispatcher, RegistryRowsAreNumberedAndHaveAnEncoder)
+{
+    for (int64_t n = 1; n <= tb::nombre_codages; ++n) {
+        SCOPED_TRACE(n);
+        const tb::info_codage* c = tb::codage(n);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->numero, n);
+        EXPECT_NE(c->encodeur, nullptr);
+        EXPECT_NE(c->nom, nullptr);
+    }
+    EXPECT_EQ(tb::codage(0), nullptr);
+    EXPECT_EQ(tb::codage(tb::nombre_codages + 1), nullptr);
+}
+
 TEST(Dispatcher, CodingOutOfRange)
 {
     for (int64_t codage : {int64_t{0}, int64_t{24}, int64_t{-1}, std::numeric_limits<int64_t>::max(),

@@ -20,6 +20,7 @@ struct cas_itf14 {
 
 TEST(Itf14, Transcriptions)
 {
+    // The first row is the coding's worked example.
     constexpr cas_itf14 cas[] = {
         {"1234567890123", 0, 0, "<-E[q}-B>", "12345678901231", "1 234567 890123 1", "1"},
         {"12345678901231", 0, 0, "<-E[q}-B>", "12345678901231", "1 234567 890123 1", "1"},

@@ -19,6 +19,8 @@ struct cas_ital {
     const char* legende;
 };
 
+// The rows of 012345676 (in its three forms), 000000001, 999999999 and 123456789 are the
+// coding's worked examples; the bars are checked against libzint below.
 constexpr cas_ital cas[] = {
     {"012345676", false, 0, 0, "*0CSSBD*", "0CSSBD", "A012345676"},
     {"A012345676", false, 0, 0, "*0CSSBD*", "0CSSBD", "A012345676"},

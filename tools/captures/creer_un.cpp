@@ -11,6 +11,20 @@
 
 namespace captures {
 
+namespace {
+
+// A font module whose installations never end: the page stays locked for the picture.
+class polices_en_cours : public creer_un::service_polices {
+public:
+    QStringList actives() const override { return {}; }
+    void maj_actives() override {}
+    void installe(const QString&, int64_t, int64_t) override {}
+    void desinstalle(const QString&, int64_t) override {}
+    bool en_cours() const override { return true; }
+};
+
+} // namespace
+
 void creer_un(ecrivain& e)
 {
     const int64_t avant = transcription_partage::numero_codage_appli.load();
@@ -53,6 +67,20 @@ void creer_un(ecrivain& e)
             page.transcrire(false);
             e.ecrit(&page, QStringLiteral("creer_un"), QString::fromLatin1(c.etat));
         }
+    }
+    {
+        // Locked while the new current font is installed: the wheel stands in place of the arrows.
+        polices_en_cours polices;
+        csp_creer_un page(nullptr, &polices);
+        page.voisins.options = [&options] { return options; };
+        page.voisins.statut_fonctionnement_installer = [] { return int64_t{6}; };
+        page.ouvre();
+        transcription_partage::numero_codage_appli = 1;
+        page.maj_depuis(QStringLiteral("init"));
+        page.set_tf_entree_text(QStringLiteral("590123412345"));
+        transcription_partage::numero_codage_appli = 3;
+        page.maj_depuis(QStringLiteral("codage"));
+        e.ecrit(&page, QStringLiteral("creer_un"), QStringLiteral("verrou_installation"));
     }
     transcription_partage::definit_source_saisies({});
     ui::installe_dialogue(nullptr);

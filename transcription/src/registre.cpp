@@ -43,14 +43,16 @@ constexpr std::array<info_codage, nombre_codages> codages = {{
     {23, "CIP 128", C128Q, true, aucune, courants, false, encode_cip128},
 }};
 
+// The encoder of each row is checked by the tests: with UBSan, GCC no longer folds the address
+// of a function defined in another file, so it cannot be tested here.
 constexpr bool rangees_en_ordre()
 {
     for (std::size_t i = 0; i < codages.size(); ++i)
-        if (codages[i].numero != static_cast<int64_t>(i + 1) || !codages[i].encodeur)
+        if (codages[i].numero != static_cast<int64_t>(i + 1))
             return false;
     return true;
 }
-static_assert(rangees_en_ordre(), "row n of the registry is coding n, with its encoder");
+static_assert(rangees_en_ordre(), "row n of the registry is coding n");
 
 constexpr const info_codage& rangee(int64_t n) { return codages[static_cast<std::size_t>(n - 1)]; }
 constexpr bool meme_nom(const char* a, const char* b)

@@ -7,7 +7,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    serveur::hote_courant().definit_lancement_reel(2);
+    serveur::hote_courant().definit_lancement_reel(serveur::lancement_serveur_seul);
     if (!serveur::serveur_mutex_session_permanente(0))
         return 2;
     serveur::serveur_verifie_cree_dossiers();

@@ -69,7 +69,7 @@ TEST_F(Comptes, EchoWindowStopThenGoOnOrQuit)
 {
     for (const bool quitte : {false, true}) {
         SCOPED_TRACE(quitte);
-        hote.definit_stade_lancement(4);
+        hote.definit_stade_lancement(serveur::stade_interface_prete);
         echo_ligne_commande e;
         e.montre_et_attend();
         e.tick();
@@ -121,7 +121,7 @@ TEST_F(Comptes, PreviewChoices)
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.nom);
-        hote.definit_lancement_reel(3);
+        hote.definit_lancement_reel(serveur::lancement_previsu);
         hote.definit_lancement_selon_preferences_operateur(3);
         QFile::remove(reglages() + "/Quorvane_6_0_server.prefs");
         previsu_lancement p;
@@ -142,7 +142,7 @@ TEST_F(Comptes, PreviewChoices)
         EXPECT_EQ(champ(0), c.sauve == 3 ? -1 : c.sauve);
         EXPECT_EQ(p.ecran_initial(), c.ecran);
         // Applied once: a late tick or click does nothing more.
-        hote.definit_lancement_reel(0);
+        hote.definit_lancement_reel(serveur::lancement_sans_reglages);
         EXPECT_EQ(p.tick(), suite_fenetre::rien);
         EXPECT_EQ(p.bt_quitter(), suite_fenetre::rien);
         EXPECT_EQ(hote.lancement_reel(), 0);
@@ -201,7 +201,7 @@ TEST_F(Comptes, ErrorListTimedDisplay)
     EXPECT_EQ(a.tick(), suite_fenetre::cacher);
 
     // In a run relaunched for a report, the end of the countdown quits.
-    hote.definit_lancement_reel(8);
+    hote.definit_lancement_reel(serveur::lancement_relance_rapport);
     a.montrer(0, false);
     for (int i = 1; i < 8; ++i)
         a.tick();

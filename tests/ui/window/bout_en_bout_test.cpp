@@ -191,6 +191,21 @@ TEST_F(BoutEnBout, PlainLaunchShowsTheMainWindowAndQuitEndsIt)
                            env)
                      .isEmpty());
 
+    // The self-learning mode on (Ctrl+?) does not hold the quit back.
+    if (!fenetre.isEmpty()) {
+        sortie_de(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre, QStringLiteral("key"),
+                            QStringLiteral("ctrl+question")},
+                  env);
+        EXPECT_TRUE(attend(
+            [&] {
+                return !sortie_de(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--name"), QStringLiteral("^Self learning")},
+                                  env)
+                            .isEmpty();
+            },
+            15000))
+            << "the self-learning window did not come";
+    }
     EXPECT_TRUE(quitte(quorvane)) << "the instance did not quit on -q";
 }
 

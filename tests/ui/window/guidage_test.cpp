@@ -8,6 +8,7 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -83,9 +84,9 @@ TEST_F(GuidageTest, WindowInstallsThePageHost)
     ui::hote().coche_menu_formation(true);
     EXPECT_TRUE(w().item("menu_formation")->isChecked());
     // The launch stage is the application's.
-    hote.definit_stade_lancement(3);
+    hote.definit_stade_lancement(serveur::stade_toutes_fonctions);
     EXPECT_EQ(hote_stade_lancement(), 3);
-    hote.definit_stade_lancement(4);
+    hote.definit_stade_lancement(serveur::stade_interface_prete);
     EXPECT_EQ(hote_stade_lancement(), 4);
     // The window's frame once shown.
     EXPECT_FALSE(ui::hote().cadre_w_main().isValid());
@@ -146,6 +147,50 @@ TEST_F(GuidageTest, SelfLearningSwitchWalksThePageOnDisplay)
     EXPECT_FALSE(w().item("menu_formation")->isChecked());
     EXPECT_EQ(pe(0)->stade_formation(), 0);
     EXPECT_EQ(pe(0)->controle_encadre_page(), nullptr);
+}
+
+TEST_F(GuidageTest, FrameSitsOnTheControlOfAPageInsideTheWindow)
+{
+    va_sur(page_objectif_codage);
+    w().show();
+    page_a_etapes* p = pe(0);
+    p->premier->move(100, 120);
+    w().item("menu_formation")->trigger();
+    emit w_formation::instance().bt_plus()->Action();
+    ASSERT_EQ(p->controle_encadre_page(), p->premier);
+    // The page sits below the menu bar and the tab bar; the frame is still around its control.
+    ASSERT_NE(p->mapTo(&w(), QPoint(0, 0)), QPoint(0, 0));
+    const QImage img = p->grab().toImage();
+    const QColor rouge(0x8C, 0x07, 0x36);
+    const QRect c = p->premier->geometry();
+    EXPECT_EQ(img.pixelColor(c.left() - 2, c.center().y()), rouge);
+    EXPECT_EQ(img.pixelColor(c.right() + 2, c.center().y()), rouge);
+    EXPECT_NE(img.pixelColor(c.left() - 2, c.bottom() + 40), rouge);
+}
+
+TEST_F(GuidageTest, QuitIsNotRefusedBySelfLearning)
+{
+    va_sur(page_objectif_codage);
+    w().show();
+    w().item("menu_formation")->trigger();
+    ASSERT_TRUE(w_formation::instance().isVisible());
+    // A close that is no quit leaves the mode and keeps the window.
+    QCloseEvent boite;
+    QApplication::sendEvent(&w_formation::instance(), &boite);
+    EXPECT_FALSE(boite.isAccepted());
+    EXPECT_FALSE(w_formation::instance().mode_actif());
+    w().item("menu_formation")->trigger();
+    ASSERT_TRUE(w_formation::instance().isVisible());
+    // The application's quit asks every window to close: the self-learning window does not refuse.
+    QEvent quit(QEvent::Quit);
+    QApplication::sendEvent(qApp, &quit);
+    EXPECT_FALSE(w_formation::instance().isVisible());
+    // Had the quit been refused, the close box would again leave the mode.
+    QCoreApplication::processEvents();
+    w_formation::instance().montrer();
+    QCloseEvent encore;
+    QApplication::sendEvent(&w_formation::instance(), &encore);
+    EXPECT_FALSE(encore.isAccepted());
 }
 
 TEST_F(GuidageTest, SelfLearningFollowsTheMinimisedWindow)

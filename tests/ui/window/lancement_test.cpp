@@ -248,14 +248,14 @@ TEST_F(LancementTest, QuitWithAltAndControlAsksWhatToDoWithThePreferences)
 
 TEST_F(LancementTest, ReactivationMakesTheMainWindowTheOneOnDisplay)
 {
-    hote.definit_lancement_reel(5);
+    hote.definit_lancement_reel(serveur::lancement_toutes_fonctions);
     w().minimisee = true;
     reactive_toutes_fenetres(hote);
     EXPECT_FALSE(w().minimisee);
     EXPECT_EQ(fenetre_affichee(), &w());
     QWidget seul;
     voisins_du_lancement().w_serveur_seul = [&seul] { return &seul; };
-    hote.definit_lancement_reel(2);
+    hote.definit_lancement_reel(serveur::lancement_serveur_seul);
     reactive_toutes_fenetres(hote);
     EXPECT_EQ(fenetre_affichee(), &seul);
 }

@@ -65,7 +65,7 @@ suite_fenetre echo_ligne_commande::bt_quitter()
 {
     if (etat_ != etat::arrete)
         return suite_fenetre::rien;
-    serveur::hote_courant().definit_stade_lancement(7);
+    serveur::hote_courant().definit_stade_lancement(serveur::stade_quitter_echo);
     etat_ = etat::ferme;
     return suite_fenetre::fermer;
 }
@@ -168,7 +168,7 @@ suite_fenetre previsu_lancement::choix_aide(const QString& item)
     const QStringList items = items_aide();
     if (item == items[0]) {
         applique_et_ferme();
-        serveur::hote_courant().definit_lancement_reel(5);
+        serveur::hote_courant().definit_lancement_reel(serveur::lancement_toutes_fonctions);
         ecran_initial_ = 6;
         return suite_fenetre::fermer;
     }
@@ -249,7 +249,7 @@ suite_fenetre affichage_erreurs_liste::bt_debloquer()
 
 suite_fenetre affichage_erreurs_liste::bt_fermer() const
 {
-    return serveur::hote_courant().lancement_reel() == 8 ? suite_fenetre::quitter : suite_fenetre::cacher;
+    return serveur::hote_courant().lancement_reel() == serveur::lancement_relance_rapport ? suite_fenetre::quitter : suite_fenetre::cacher;
 }
 
 memo_erreurs::issue_purge affichage_erreurs_liste::fermeture_application()

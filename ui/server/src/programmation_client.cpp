@@ -495,7 +495,7 @@ issue_test executer_fichier_instructions(const QString& fichier)
     const int64_t n = chiffres ? r.toLongLong() : 0;
     if (n >= 1 && n <= serveur::numero_processus_maximum) {
         const QString dossier = serveur::serveur_fi_dossier_resultats(QStringLiteral("traite"));
-        const QString nom = QStringLiteral("Result_") + QString::number(n) + QStringLiteral(".txt");
+        const QString nom = serveur::nom_resultat(n);
         if (dossier.isEmpty() || !QFileInfo(dossier + u'/' + nom).isFile())
             return t;
         t.issue = issue_test::genre::succes;

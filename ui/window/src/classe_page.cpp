@@ -199,10 +199,11 @@ void classe_page::paintEvent(QPaintEvent* e)
     QWidget* c = controle_encadre_page();
     if (!c || !isVisible())
         return;
-    // The control may sit in a container of the page: frame it where it lies on the page.
+    // The frame's shape is placed in the window's coordinates (the control may sit in a
+    // container of the page, the page in a panel of the main window): bring it onto the page.
     QPainter g(this);
-    const QPoint ici = c->parentWidget() == this ? QPoint() : c->parentWidget()->mapTo(this, QPoint());
-    g.translate(ici);
+    if (window() != this)
+        g.translate(-mapTo(window(), QPoint(0, 0)));
     bibliotheque::encadre_controle(g, c, 0);
 }
 

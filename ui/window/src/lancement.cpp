@@ -162,7 +162,7 @@ void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecr
         e.ecran_initial = page_accueil;
 
     // The launch is under way until its end; the update check answers asynchronously.
-    app.definit_stade_lancement(3);
+    app.definit_stade_lancement(serveur::stade_toutes_fonctions);
     e.debut = debut;
     e.attente_version = true;
     const uint64_t generation = ++e.generation;
@@ -193,7 +193,7 @@ void lancement_termine_toutes_fonctions()
     e.timer = nullptr;
     rend_curseur();
     if (e.app)
-        e.app->definit_stade_lancement(4);
+        e.app->definit_stade_lancement(serveur::stade_interface_prete);
     w_main::instance().montrer(e.ecran_initial, 0);
     if (!e.fichier.isEmpty()) {
         const QString f = e.fichier;
@@ -234,7 +234,7 @@ bool accepte_quitter()
 void reactive_toutes_fenetres(serveur::hote& app)
 {
     QWidget* w = nullptr;
-    if (app.lancement_reel() == 5) {
+    if (app.lancement_reel() == serveur::lancement_toutes_fonctions) {
         w_main& m = w_main::instance();
         m.minimisee = false;
         w = &m;

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <exception>
 
 namespace ui {
@@ -142,6 +143,10 @@ w_formation::w_formation()
             hote().case_accueil(v);
     });
 
+    // A quit request of the application is seen before it asks the windows to close.
+    if (QCoreApplication* a = QCoreApplication::instance())
+        a->installEventFilter(this);
+
     // The dialog and the secondary windows ask the mode and step it through these hooks.
     voisins& v = voisinage();
     v.formation_visible = [] { return existe() && instance().isVisible(); };
@@ -265,9 +270,20 @@ void w_formation::choisit_tache(int i)
     }
 }
 
+bool w_formation::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == QCoreApplication::instance() && e->type() == QEvent::Quit && !quit_demande_) {
+        quit_demande_ = true;
+        // A quit that another window refused leaves the close box as it was.
+        QTimer::singleShot(0, this, [this] { quit_demande_ = false; });
+    }
+    return QWidget::eventFilter(o, e);
+}
+
 void w_formation::closeEvent(QCloseEvent* e)
 {
-    if (QCoreApplication::closingDown()) {
+    // The application quitting asks every window to close: a refusal here would cancel the quit.
+    if (QCoreApplication::closingDown() || quit_demande_) {
         e->accept();
         return;
     }

@@ -258,6 +258,10 @@ w_main::w_main()
 
 w_main::~w_main()
 {
+    // Closing the window in ~QWidget moves the focus: the application's signals must no longer
+    // reach this half-destroyed window.
+    if (qApp)
+        disconnect(qApp, nullptr, this, nullptr);
     if (fenetre_affichee() == this)
         definit_fenetre_affichee(nullptr);
     hote() = {};

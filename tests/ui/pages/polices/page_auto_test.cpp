@@ -7,6 +7,7 @@
 #include "quorvane/fonts_widgets/w_polices.h"
 
 #include <QComboBox>
+#include "quorvane/ui/widgets/etiquettes.h"
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,7 +49,10 @@ TEST_F(PolicesAuto, StartsOnRowZeroEverywhere)
     EXPECT_EQ(page->gb_lancement->title(), QStringLiteral("At the launch of Quorvane"));
     EXPECT_EQ(page->popup_fermeture->currentIndex(), 0);
     EXPECT_EQ(polices_auto::choix_courants().statut_lancement, statut_ne_pas_installer);
-    EXPECT_EQ(page->messages_formation().size(), 11);
+    // The page's text and its ten controls, then the output windows' own steps.
+    ASSERT_GT(page->messages_formation().size(), 11);
+    EXPECT_EQ(page->controles_formation().value(10), static_cast<QWidget*>(page->lien_creer_unit));
+    EXPECT_TRUE(page->messages_formation()[0].startsWith(QStringLiteral("This screen allows you to automatically")));
     EXPECT_TRUE(m->dlg.questions.isEmpty());
 }
 

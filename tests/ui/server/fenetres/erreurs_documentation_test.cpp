@@ -223,7 +223,7 @@ TEST_F(ErrorList, CloseCommandIsRefusedWhileRunningAndQuitClosesAfterThePurge)
 
 TEST_F(ErrorList, CloseQuitsARelaunchShownForItsReport)
 {
-    app.definit_lancement_reel(8);
+    app.definit_lancement_reel(serveur::lancement_relance_rapport);
     w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
     w.montrer(1);
     w.bt_fermer->click();

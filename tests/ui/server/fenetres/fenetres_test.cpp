@@ -102,7 +102,7 @@ TEST_F(FenetresTest, SimpleErrorKeepsEarlierMessagesWhileShownAndStaysInPlace)
 
 TEST_F(FenetresTest, SimpleErrorCloseQuitsARelaunchShownForItsReport)
 {
-    app.definit_lancement_reel(8);
+    app.definit_lancement_reel(serveur::lancement_relance_rapport);
     w_serveur_erreur_simple& w = w_serveur_erreur_simple::instance();
     w.montrer(QStringLiteral("LReport"));
     w.bt_fermer->click();
@@ -347,7 +347,7 @@ TEST_F(FenetresTest, ServerOnlyLinksAndButtons)
     w_serveur_seul& w = w_serveur_seul::instance();
     w.montre_par_lancement();
     EXPECT_TRUE(w.label_message->text().startsWith("Due to a setting made in a previous session"));
-    app.definit_lancement_reel(2);
+    app.definit_lancement_reel(serveur::lancement_serveur_seul);
     serveur::serveur_rapport_type = 0;
     emit w.lien_w_erreur->Action();
     QTRY_COMPARE(app.listes, QList<int64_t>({1})); // permanent, whatever the report type

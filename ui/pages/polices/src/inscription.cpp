@@ -5,6 +5,8 @@
 #include "quorvane/fonts/services.h"
 #include "quorvane/fonts_widgets/w_polices.h"
 #include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/output/w_sorties_fonctions.h"
+#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
 #include "quorvane/ui/pages/polices/csp_polices_auto.h"
 #include "quorvane/ui/pages/polices/csp_polices_manu.h"
@@ -14,6 +16,10 @@
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/w_main.h"
 
+#include "quorvane/ui/window/w_post_it.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace polices_pages {
@@ -59,12 +65,55 @@ void installe_services_polices()
     w_polices::fenetre_affichee = [] { return ui::fenetre_affichee(); };
     w_polices::icone_64 = [] { return ui::voisinage().icone_64 ? ui::voisinage().icone_64() : QPixmap(); };
 
+    // The output windows, and what they read of the automatic font page.
+    polices_auto::voisins_polices_auto& v = polices_auto::voisins();
+    v.w_sortie_montrer = [](int64_t onglet) { w_sorties_fonctions::w_sortie_montrer(onglet); };
+    v.w_sortie_cacher = [] { w_sorties_fonctions::w_sortie_cacher(); };
+    v.w_sortie_ajout_controles_formation = [](ui::classe_page* p) {
+        w_sorties_fonctions::w_sortie_ajout_controles_formation(*p);
+    };
+    w_sorties_fonctions::reglages_auto& r = w_sorties_fonctions::reglages_polices_auto();
+    r.statut_fonctionnement_installer = [] { return polices_auto::choix_courants().statut_fonctionnement_installer; };
+    r.statut_fonctionnement_desinstaller = [] {
+        return polices_auto::choix_courants().statut_fonctionnement_desinstaller;
+    };
+    r.afficher_polices_manu = [] {
+        // The manual page opens on the current barcode font.
+        const w_sorties_fonctions::etat_page_creer_un* e = w_sorties_fonctions::etat_page();
+        if (manu && e)
+            manu->affiche_polices_avec_une_selectionnee(e->nom_police());
+        ui::hote_montrer(ui::page_polices_manu, 1);
+    };
+
     if (!polices_auto::voisins().nom_codage)
         polices_auto::voisins().nom_codage = [] {
             // The name the coding page shows once the coding is validated.
             const int64_t l = objectif_codage::ligne_du_numero(transcription_partage::numero_codage_appli.load());
             return l >= 0 ? objectif_codage::catalogue()[static_cast<size_t>(l)].nom : QString();
         };
+}
+
+void branche_creer_un(QWidget* pages)
+{
+    csp_creer_un* cu = pages ? pages->findChild<csp_creer_un*>() : nullptr;
+    if (!cu)
+        return;
+    QPointer<csp_creer_un> p(cu);
+    cu->voisins.statut_lancement = [] { return polices_auto::choix_courants().statut_lancement; };
+    cu->voisins.police_courante_auto = [](const QString& nom) {
+        if (autom)
+            autom->maj_police_courante(nom);
+    };
+    polices_auto::voisins_polices_auto& v = polices_auto::voisins();
+    v.corps_nominal = [p] { return p ? p->corps_nominal() : int64_t{0}; };
+    v.texte_legende = [p] { return p ? p->popup_legende->currentText() : QString(); };
+    // The help note on the current font is the create-one page's own.
+    v.post_it_police = [p] {
+        if (p)
+            emit p->lien_apropos_police->MouseDown();
+    };
+    if (autom)
+        autom->maj_police_courante(cu->tf_police->text());
 }
 
 void inscrit_page()
@@ -80,6 +129,8 @@ void inscrit_page()
         auto* p = new csp_polices_auto(parent);
         p->ouvre();
         autom = p;
+        // The tab pages are made in ascending order, each in its panel: page 2 is already there.
+        branche_creer_un(parent ? parent->parentWidget() : nullptr);
         return p;
     });
 }

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -494,4 +493,55 @@ TEST_F(CreateOnePage, LockFromTheOutputWindowsLastsUntilTheirOperationEnds)
     page->maj_depuis(QStringLiteral("police"));
     EXPECT_TRUE(page->interface_active());
     EXPECT_TRUE(page->tf_entree_mono->isEnabled());
+}
+
+TEST_F(CreateOnePage, LeavingThePageHidesItsCompanions)
+{
+    int cachee = 0;
+    page->voisins.cacher_sortie = [&] { ++cachee; };
+    page->cb_details->click();
+    ASSERT_TRUE(w_details::instance().isVisible());
+    page->cacher(QStringLiteral("w_detail"));   // to the automatic font page: the output stays
+    EXPECT_FALSE(w_details::instance().isVisible());
+    EXPECT_EQ(cachee, 0);
+    w_details::instance().montrer();
+    page->cacher(QStringLiteral("tout"));
+    EXPECT_FALSE(w_details::instance().isVisible());
+    EXPECT_EQ(cachee, 1);
+    // Coming back shows the details again while "Details" is ticked.
+    page->montrer();
+    EXPECT_TRUE(w_details::instance().isVisible());
+}
+
+// What the output windows read of the page and ask of it.
+TEST_F(CreateOnePage, StateHandedToTheOutputWindows)
+{
+    creer_un::branche_voisins(*page);
+    w_sorties_fonctions::etat_page_creer_un* etat = w_sorties_fonctions::etat_page();
+    ASSERT_NE(etat, nullptr);
+    page->popup_logiciel->setCurrentIndex(1);   // spreadsheet, chosen on EAN-13
+    ASSERT_EQ(page->popup_logiciel->currentIndex(), 1);
+    codage(12);
+    tape("(01)03453120000011");
+    QTest::mouseClick(page->bt_coder, Qt::LeftButton);
+    ASSERT_FALSE(etat->chaine_cb_a_dessiner().isEmpty());
+    EXPECT_EQ(etat->nom_police(), "Ean128Q90N");
+    EXPECT_TRUE(etat->famille_gs1_128());
+    EXPECT_EQ(etat->corps_reel(), 90.0);
+    EXPECT_EQ(etat->codage(), 12);
+    EXPECT_EQ(etat->chaine_reelle(), page->chaine_reelle());
+    EXPECT_EQ(etat->alimente_comment(), "spreadsheet");   // a spreadsheet delivery for GS1-128
+    QMimeData drag;
+    etat->remplit_drag(drag, etat->alimente_comment(), 1);
+    EXPECT_TRUE(drag.data(creer_un::type_rtf).contains("\\trowd \\intbl \\f0\\fs180 "));
+    EXPECT_TRUE(drag.data(creer_un::type_html).contains("<table><tr><td"));
+    // The output's font toggle locks the page without its wheel, and releases it.
+    etat->definit_interface_active(false);
+    EXPECT_FALSE(page->interface_active());
+    EXPECT_FALSE(page->pw_police_w_main->isVisible());
+    etat->definit_interface_active(true);
+    EXPECT_TRUE(page->interface_active());
+    page.reset();
+    EXPECT_EQ(w_sorties_fonctions::etat_page(), nullptr);
+    w_sorties_fonctions::w_sortie_cacher();
 }

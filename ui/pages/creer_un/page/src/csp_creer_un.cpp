@@ -8,6 +8,7 @@
 #include "quorvane/fonts/polices.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/output/dessin_code_barres.h"
+#include "quorvane/ui/output/fenetres_sortie.h"
 #include "quorvane/ui/pages/creer_un/affichage_tailles.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
@@ -33,7 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -141,6 +141,8 @@ void csp_creer_un::cree_controles()
         c->setFont(police(13, false));
         c->setGeometry(x, y, w, 22);
         c->setStyleSheet(QStringLiteral("QLineEdit { background: #E5E5E5; }"));
+        // Read-only: a click may select its text to copy it, the keyboard goes to the entry.
+        c->setFocusPolicy(Qt::ClickFocus);
         return c;
     };
     auto popup = [](QWidget* parent, int x, int y, int w) {
@@ -238,9 +240,7 @@ void csp_creer_un::cree_controles()
     lien_caracteres_acceptables->setText(QStringLiteral("Allowed chars"));
     lien_caracteres_acceptables->setGeometry(470, 90, 155, 20);
     lien_caracteres_acceptables->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pw_police_w_main = new QProgressBar(this);
-    pw_police_w_main->setRange(0, 0);
-    pw_police_w_main->setTextVisible(false);
+    pw_police_w_main = new ui::roue_progression(this);
     pw_police_w_main->setGeometry(93, 424, 16, 16);
     pw_police_w_main->hide();
     lien_apropos_police = new ui::label_post_it(this);
@@ -341,23 +341,26 @@ void csp_creer_un::cree_controles()
         ui::csp_partage_un::montre_caracteres_acceptables(
             l >= 0 && l < static_cast<int64_t>(cat.size()) ? cat[static_cast<size_t>(l)].contenu : QString(), c);
     });
-    connect(lien_apropos_police, &ui::label_lien::MouseDown, this, [this] {
-        ui::csp_partage_un::donnees_police d;
-        d.tf_police = tf_police->text();
-        d.entete_nom_polices = etat_.entete_nom_polices;
-        d.corps_nominal = corps_nominal();
-        d.legendes_possibles = QStringList(legendes_possibles.begin(), legendes_possibles.end());
-        d.index_legende = popup_legende->currentIndex();
-        d.texte_legende = popup_legende->currentText();
-        const int64_t l = objectif_codage::ligne_du_numero(codage_courant());
-        if (l >= 0)
-            d.tf_codage = objectif_codage::catalogue()[static_cast<size_t>(l)].nom;
-        d.codage = codage_courant();
-        ui::csp_partage_un::post_it_police(d);
-    });
+    connect(lien_apropos_police, &ui::label_lien::MouseDown, this, [this] { post_it_police(); });
     connect(lien_apropos_logiciel, &ui::label_lien::MouseDown, this,
             [] { ui::w_post_it::instance().montre(texte_apropos_logiciel(), 0); });
     connect(popup_ean128, &QComboBox::currentIndexChanged, this, [this] { popup_ean128_Change(); });
+}
+
+void csp_creer_un::post_it_police()
+{
+    ui::csp_partage_un::donnees_police d;
+    d.tf_police = tf_police->text();
+    d.entete_nom_polices = etat_.entete_nom_polices;
+    d.corps_nominal = corps_nominal();
+    d.legendes_possibles = QStringList(legendes_possibles.begin(), legendes_possibles.end());
+    d.index_legende = popup_legende->currentIndex();
+    d.texte_legende = popup_legende->currentText();
+    const int64_t l = objectif_codage::ligne_du_numero(codage_courant());
+    if (l >= 0)
+        d.tf_codage = objectif_codage::catalogue()[static_cast<size_t>(l)].nom;
+    d.codage = codage_courant();
+    ui::csp_partage_un::post_it_police(d);
 }
 
 QString csp_creer_un::texte_apropos_logiciel()
@@ -661,6 +664,13 @@ void csp_creer_un::set_interface_active(bool v)
         w->setEnabled(v);
     if (tf_entree)
         tf_entree->setEnabled(v);
+    // A disabled link reads grey (the link sets its colour for every state when it changes).
+    for (QLabel* l : std::initializer_list<QLabel*>{lien_caracteres_acceptables, lien_couleur, lien_objectif_codage,
+                                                    lien_objectif_options}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+        l->setPalette(p);
+    }
     interface_active_get = v;
     if (v)
         maj_interface_bouton_coder();
@@ -1026,6 +1036,9 @@ void csp_creer_un::montrer()
         voisins.montrer_sortie(2);
     if (voisins.montre_w_main)
         voisins.montre_w_main();
+    // The operator types at once, unless the output holds the selection.
+    if (tf_entree && !(voisins.sortie_selectionnee && voisins.sortie_selectionnee()))
+        tf_entree->setFocus(Qt::OtherFocusReason);
 }
 
 void csp_creer_un::cacher(const QString& quoi)
@@ -1145,6 +1158,7 @@ namespace creer_un {
 
 void inscrit_page()
 {
+    branche_pages_voisines();
     ui::inscrit_page(ui::page_creer_un, [](QWidget* parent) {
         auto* p = new csp_creer_un(parent);
         page_faite = p;

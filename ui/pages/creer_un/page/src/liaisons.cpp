@@ -5,6 +5,8 @@
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/output/fenetres_sortie.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
+#include "quorvane/ui/pages/polices/csp_polices_auto.h"
+#include "quorvane/ui/pages/polices/polices_pages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,15 +98,39 @@ void branche_voisins(csp_creer_un& page)
         w_sortie_import_export_parametres(quoi, sens);
     };
     v.sortie_ajout_controles_formation = [](ui::classe_page* p) { w_sortie_ajout_controles_formation(*p); };
+    // The automatic font page's choices.
+    v.statut_lancement = [] { return static_cast<int64_t>(polices_auto::choix_courants().statut_lancement); };
     v.statut_fonctionnement_installer = [] {
-        const auto& r = reglages_polices_auto();
-        return r.statut_fonctionnement_installer ? r.statut_fonctionnement_installer()
-                                                 : creer_un::statut_ne_pas_installer;
+        return static_cast<int64_t>(polices_auto::choix_courants().statut_fonctionnement_installer);
     };
-    v.statut_fonctionnement_desinstaller = [] {
-        const auto& r = reglages_polices_auto();
-        return r.statut_fonctionnement_desinstaller && r.statut_fonctionnement_desinstaller();
+    v.statut_fonctionnement_desinstaller = [] { return polices_auto::choix_courants().statut_fonctionnement_desinstaller; };
+    v.police_courante_auto = [](const QString& nom) {
+        if (csp_polices_auto* a = polices_pages::page_auto())
+            a->maj_police_courante(nom);
     };
+}
+
+void branche_pages_voisines()
+{
+    using namespace w_sorties_fonctions;
+    // The output windows' font toggle follows the automatic font page too.
+    reglages_polices_auto().statut_fonctionnement_installer = [] {
+        return static_cast<int64_t>(polices_auto::choix_courants().statut_fonctionnement_installer);
+    };
+    reglages_polices_auto().statut_fonctionnement_desinstaller = [] {
+        return polices_auto::choix_courants().statut_fonctionnement_desinstaller;
+    };
+    // What the automatic font page reads of this page and of the output windows.
+    polices_auto::voisins_polices_auto& a = polices_auto::voisins();
+    a.corps_nominal = [] { return page_creer_un() ? page_creer_un()->corps_nominal() : int64_t{0}; };
+    a.texte_legende = [] { return page_creer_un() ? page_creer_un()->popup_legende->currentText() : QString(); };
+    a.post_it_police = [] {
+        if (page_creer_un())
+            page_creer_un()->post_it_police();
+    };
+    a.w_sortie_montrer = [](int64_t onglet) { w_sortie_montrer(onglet); };
+    a.w_sortie_cacher = [] { w_sortie_cacher(); };
+    a.w_sortie_ajout_controles_formation = [](ui::classe_page* p) { w_sortie_ajout_controles_formation(*p); };
 }
 
 } // namespace creer_un

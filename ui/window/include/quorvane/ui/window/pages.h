@@ -58,6 +58,11 @@ public:
     virtual bool interface_active() const { return true; }
     // At quit: false when the operator keeps a running job (file pages).
     virtual bool quitter() { return true; }
+    // File pages (transcribe-file, create-file): the job lock they share. The getter is the
+    // state of the page's start button; verrou_voisin(v) is the other file page locking (false)
+    // or unlocking (true) this one: its inputs follow v, its Cancel stays disabled, no call back.
+    virtual bool interface_fichier_active() const { return true; }
+    virtual void verrou_voisin(bool active) { (void)active; }
     // Transcribe-file page: a text or CSV file dropped on the main window.
     virtual void drop_fichier(const QString& chemin) { (void)chemin; }
     // Edit menu while the page is current: enables the items it serves ("EditCopy", "EditPaste",

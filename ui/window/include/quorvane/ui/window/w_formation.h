@@ -102,6 +102,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     w_formation();
@@ -115,6 +116,8 @@ private:
     fleche_droite* bt_plus_ = nullptr;
     QCheckBox* cb_ne_pas_afficher_ = nullptr;
     bool positionnee_ = false;
+    // The application was asked to quit: the close box's "leave the mode" no longer applies.
+    bool quit_demande_ = false;
     QString url_savoir_plus_;
 };
 

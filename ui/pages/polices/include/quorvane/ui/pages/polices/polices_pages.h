@@ -2,6 +2,8 @@
 // The two font pages as the interface module and the neighbouring pages see them.
 #include <QString>
 
+class QWidget;
+
 class csp_polices_manu;
 class csp_polices_auto;
 
@@ -16,6 +18,10 @@ void installe_services_polices();
 void diffuse(const QString& genre);
 // Shows a folder in the desktop's file manager, through the interface's folder seam.
 void ouvre_dossier(const QString& dossier);
+
+// Ties the automatic font page to the create-one page found among the tab pages under `pages`
+// (its launch install place, its font name, sizes and caption; nothing when absent).
+void branche_creer_un(QWidget* pages);
 
 // The pages made by the registry (nullptr before).
 csp_polices_manu* page_manu();

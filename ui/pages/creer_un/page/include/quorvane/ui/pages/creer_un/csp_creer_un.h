@@ -22,7 +22,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMimeData;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
@@ -208,7 +207,7 @@ public:
     ui::label_lien* lien_objectif_options;
     ui::label_lien* lien_objectif_codage;
     ui::label_post_it* lien_caracteres_acceptables;
-    QProgressBar* pw_police_w_main;
+    QWidget* pw_police_w_main;   // the progress wheel
     ui::label_post_it* lien_apropos_police;
     ui::label_post_it* lien_apropos_logiciel;
     ui::textarea_saisie* ta_entree_multi;
@@ -226,6 +225,8 @@ public:
     void logiciel_devient_graphique() override;
     void rafraichit(bool largeur_x_ecrite) override;
 
+    // The help note on the current font's name.
+    void post_it_police();
     // The "?" note on the target software.
     static QString texte_apropos_logiciel();
 
@@ -272,6 +273,8 @@ csp_creer_un* page_creer_un();
 // Hooks the page to the output windows, the automatic font settings and the main window, and
 // hands the output windows the page's state.
 void branche_voisins(csp_creer_un& page);
+// Hooks the automatic font page and the output windows to this page (before the pages are made).
+void branche_pages_voisines();
 // Registers the page with the main window's page registry.
 void inscrit_page();
 } // namespace creer_un

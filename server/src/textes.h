@@ -1,0 +1,115 @@
+#pragma once
+// Every text of the server layer that reaches the operator or an error record, in one table.
+#include <QString>
+
+namespace textes_serveur {
+
+inline QString texte(const char16_t* t) { return QString::fromUtf16(t); }
+
+// Titles and buttons.
+inline constexpr const char16_t* titre_serveur = u"Quorvane Server";
+inline constexpr const char16_t* ok = u"OK";
+inline constexpr const char16_t* transferer_presse_papiers = u"Transfer to the clipboard";
+
+// The "show" menu of the server page.
+inline constexpr const char16_t* menu_instructions = u"Open the instructions files folder";
+inline constexpr const char16_t* menu_resultats = u"Open the results files folder";
+inline constexpr const char16_t* menu_erreurs = u"Open the wrong instructions files folder";
+inline constexpr const char16_t* menu_fenetre = u"Show the Quorvane main window";
+
+// Folders of the scan server.
+inline constexpr const char16_t* problemes_dossiers =
+    u"Carefull!\n\nOne or more errors or potential problems were detected while "
+    u"creating or checking folders of the scan server:";
+inline constexpr const char16_t* principal_non_cree = u"The server main folder could not be created under the path:";
+inline constexpr const char16_t* principal_fichier = u"The server main folder is is actually a file, not a directory!";
+inline constexpr const char16_t* principal_interdit = u"The server main folder is prohibited in writing!";
+inline constexpr const char16_t* instructions_non_cree =
+    u"The instructions folder could not be created under the path:";
+inline constexpr const char16_t* instructions_fichier =
+    u"The instructions folder is is actually a file, not a directory!";
+inline constexpr const char16_t* instructions_interdit = u"The instructions folder is prohibited in reading!";
+inline constexpr const char16_t* resultats_non_cree = u"The results folder could not be created under the path:";
+inline constexpr const char16_t* resultats_fichier = u"The results folder is is actually a file, not a directory!";
+inline constexpr const char16_t* resultats_interdit = u"The results folder is prohibited in writing!";
+inline constexpr const char16_t* erreurs_non_cree = u"The errors folder could not be created under the path:";
+inline constexpr const char16_t* erreurs_fichier = u"The errors folder is is actually a file, not a directory!";
+inline constexpr const char16_t* erreurs_interdit = u"The errors folder is prohibited in writing!";
+
+// The "Quorvane.path_..." files.
+inline constexpr const char16_t* chemins_fichiers_path =
+    u"Paths of the \"Quorvane.path_...\" files, according to the internal coding of each of these files:";
+inline constexpr const char16_t* codage_macroman = u"- MacRoman coding:";
+inline constexpr const char16_t* codage_utf8 = u"- UTF-8 coding:";
+inline constexpr const char16_t* codage_utf16 = u"- UTF-16 coding:";
+inline constexpr const char16_t* transfere_presse_papiers = u"The information has been transferred to the clipboard!";
+
+// Error records.
+inline constexpr const char16_t* origine_ligne_commande = u"Command line 6.0 server";
+inline constexpr const char16_t* origine_scan = u"Folder scan 6.0 server";
+inline constexpr const char16_t* raisons_possibles = u"Potential reasons:";
+
+// How a file in error came: "The file "<name>"<how>".
+inline constexpr const char16_t* le_fichier = u"The file \"";
+inline constexpr const char16_t* venu_ligne_commande = u", transmitted by command line, ";
+inline constexpr const char16_t* venu_scan = u", found in the instructions folder, ";
+inline constexpr const char16_t* venu_test = u", tested from the client programming page, ";
+inline constexpr const char16_t* venu_operateur = u", designated by operator, ";
+inline constexpr const char16_t* venu_scan_ferme = u"\", found in the instructions folder, ";
+
+// Blocking errors.
+inline constexpr const char16_t* blocage_arrete_scan = u"This error causes the server to stop its scanning!";
+inline constexpr const char16_t* blocage_mis_de_cote = u"The server sets this file aside and tries it again later.";
+inline constexpr const char16_t* verrouille =
+    u"\", found in the instructions folder, is locked and cannot be destroyed or moved by Quorvane.";
+inline constexpr const char16_t* deplacer_a_la_main =
+    u"Show the instructions folder and move or delete this file manually!";
+inline constexpr const char16_t* non_transfere_erreurs = u"It could not be transferred to the errors folder!";
+inline constexpr const char16_t* transfere_erreurs = u"It was transferred to the wrong instructions files folder.";
+
+// Why a file of the instructions folder was refused (after "The file "<name>", ... ").
+inline constexpr const char16_t* est_un_alias = u"is an alias.";
+inline constexpr const char16_t* pas_un_fichier = u"is not a regular file.";
+inline constexpr const char16_t* erreur_de_traitement = u"could not be processed due to an error.";
+inline constexpr const char16_t* autre_compte = u"is an internal instruction file of another account.";
+inline constexpr const char16_t* entete_invalide =
+    u"does not have a valid instructions file header or has been truncated.";
+inline constexpr const char16_t* sans_fin_de_ligne =
+    u"does not have a first end of line of instructions file or has been truncated.";
+inline constexpr const char16_t* numero_invalide = u"does not have a correct process number or has been truncated.";
+inline constexpr const char16_t* tronque = u"has been truncated.";
+inline constexpr const char16_t* change_pendant_lecture = u"changed while it was read.";
+inline constexpr const char16_t* trop_grand = u"is too large to be an instructions file.";
+inline constexpr const char16_t* non_ouvert = u"could not be opened for reading.";
+inline constexpr const char16_t* non_traite = u"It could not be processed!";
+inline constexpr const char16_t* non_interprete =
+    u"\" could not be interpreted.\nIt is :\n- neither a state file;\n- nor an instructions file;\n"
+    u"- nor a script file!";
+
+// Outcome of a processed file (after "The file "<name>", ... ").
+inline constexpr const char16_t* issue_non_traite = u"could not be processed!";
+inline constexpr const char16_t* issue_corbeille =
+    u"was processed but the corresponding instructions file could not be deleted and was put in the trash.";
+inline constexpr const char16_t* issue_non_supprime =
+    u"was processed but the corresponding instructions file could not be deleted.";
+inline constexpr const char16_t* issue_echec_ecriture =
+    u"could not be processed due to a write failure in the results folder.";
+inline constexpr const char16_t* issue_preexistant = u"could not be processed because\na results file named \"";
+inline constexpr const char16_t* issue_preexistant_fin = u"\" pre-exists in the results folder!";
+
+// Restoring a state file.
+inline constexpr const char16_t* cache_toutes_fonctions = u"Quorvane is currently running hidden.";
+inline constexpr const char16_t* cache_serveur_seul = u"Quorvane is currently running in server-only mode.";
+inline constexpr const char16_t* restaurer_etat = u"Do you want to restore a previously saved state of Quorvane?";
+inline constexpr const char16_t* restaurer_un_etat = u"Do you want to restore one of its previously saved states?";
+inline constexpr const char16_t* semble_un_etat =
+    u"\" seems to remember a previously saved Quorvane state.\n\nDo you want to attempt to restore this state?";
+
+// Server settings.
+inline constexpr const char16_t* reglages_non_enregistres =
+    u"Quorvane could not save the changes of settings of its server function!";
+inline constexpr const char16_t* reglages_remede =
+    u"To overcome this defect at best, close the instances of Quorvane that are "
+    u"open on the computer, restart the computer then restart Quorvane.";
+
+} // namespace textes_serveur

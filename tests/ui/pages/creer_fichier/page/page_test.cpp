@@ -1,0 +1,408 @@
+// The create-file page driven as the operator drives it: previews, the output pop-ups, the checks,
+// runs through the gauge (report, remembered value, cancel, quit), the lock, the settings and the
+// self-learning steps.
+#include "quorvane/ui/pages/creer_fichier/csp_creer_fichier.h"
+
+#include "quorvane/core/dialogues.h"
+#include "quorvane/core/preferences.h"
+#include "quorvane/pages/trans_fichier/verrou_fichier.h"
+#include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/champs.h"
+#include "quorvane/ui/widgets/jauge_thread.h"
+#include "quorvane/ui/window/partage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "../outils.h"
+
+using namespace creer_fichier;
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char nom[] = "test_ui_creer_fichier";
+    static char* argv[] = {nom, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+constexpr int64_t code_128_b = 10;
+
+// The save dialog answers with a path chosen by the test (nothing: cancelled).
+struct dialogues_scriptes : bibliotheque::dialogues_fichiers {
+    std::optional<QString> chemin;
+    int appels = 0;
+    std::optional<QString> ouvrir(const bibliotheque::demande_dialogue&) override { return {}; }
+    std::optional<QString> enregistrer(const bibliotheque::demande_dialogue&) override
+    {
+        ++appels;
+        return chemin;
+    }
+    std::optional<QString> choisir_dossier(const bibliotheque::demande_dialogue&) override { return {}; }
+};
+
+// A transcribe-file page as the shared lock sees it.
+struct page_voisine {
+    QObject objet;
+    bool active = true;
+    QList<bool> appels;
+    int annuler_coupe = 0;
+    void inscrit()
+    {
+        trans_fichier::verrou_fichier::inscrit(&objet, {[this] { return active; },
+                                                        [this](bool v) {
+                                                            active = v;
+                                                            appels << v;
+                                                        },
+                                                        [this] { ++annuler_coupe; }});
+    }
+};
+
+QStringList lignes_fichier(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class CreateFilePage : public ::testing::Test {
+protected:
+    QTemporaryDir dossier;
+    dialogues_scriptes fichiers;
+    ui::alerte_factice alerte;
+    std::unique_ptr<csp_creer_fichier> page;
+    page_voisine voisine;
+    QList<bool> objectif;
+    std::function<void(bool)> memo_activer;
+
+    void SetUp() override
+    {
+        application();
+        transcription_partage::numero_codage_appli = code_128_b;
+        bibliotheque::installe_dialogues(&fichiers);
+        ui::installe_dialogue(&alerte);
+        ui::csp_partage_deux::details_courants() = {};
+        page = std::make_unique<csp_creer_fichier>();
+        voisine.inscrit();
+        memo_activer = trans_fichier::verrou_fichier::activer_pages_codage();
+        trans_fichier::verrou_fichier::activer_pages_codage() = [this](bool v) { objectif << v; };
+        page->ouvre();
+        // Unicode UTF-8 output, read back as text.
+        page->popup_codage_final->setCurrentIndex(2);
+    }
+    void TearDown() override
+    {
+        page.reset();
+        trans_fichier::verrou_fichier::activer_pages_codage() = memo_activer;
+        ui::installe_dialogue(nullptr);
+        bibliotheque::installe_dialogues(nullptr);
+    }
+    void saisit(const QString& gauche, const QString& variable, const QString& droite, const QString& increment,
+                const QString& lignes)
+    {
+        page->tf_gauche->setText(gauche);
+        page->tf_variable->setText(variable);
+        page->tf_droite->setText(droite);
+        page->tf_increment->setText(increment);
+        page->tf_nb_lignes->setText(lignes);
+    }
+    QString chemin() const { return dossier.filePath(QStringLiteral("sortie.txt")); }
+    // Presses "Create a file" and waits for the end of the run on the main thread.
+    void cree()
+    {
+        fichiers.chemin = chemin();
+        QTest::mouseClick(page->bt_creer, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->modele.stade == enum_stade_creer::repos
+                                                 && !page->jt_creer->run_en_cours(); }, 60000));
+    }
+};
+
+TEST_F(CreateFilePage, StartsEmptyAndIdle)
+{
+    EXPECT_TRUE(page->tf_gauche->text().isEmpty());
+    EXPECT_TRUE(page->tf_tout_premier->text().isEmpty());
+    EXPECT_TRUE(page->tf_tout_dernier->text().isEmpty());
+    EXPECT_TRUE(page->tf_colonnes_a_ajouter->text().isEmpty());
+    EXPECT_FALSE(page->cb_arret_sur_erreur->isChecked());
+    EXPECT_FALSE(page->cb_memoriser_derniere_valeur->isChecked());
+    EXPECT_FALSE(page->bt_annuler->isEnabled());
+    EXPECT_FALSE(page->jt_creer->jauge_visible());
+    EXPECT_TRUE(page->bt_creer->isDefault());
+    EXPECT_EQ(page->popup_delimiteur_final->currentText(), u"tab (*.txt)");
+    EXPECT_EQ(page->popup_fin_ligne->currentText(), u"MacOS X / Unix (ascii 10)");
+    EXPECT_EQ(page->popup_guillemets->count(), 3);
+    EXPECT_EQ(page->tf_increment->nb_maxi_chiffres, 3);
+    EXPECT_EQ(page->tf_nb_lignes->nb_maxi_chiffres, 7);
+    EXPECT_EQ(page->tf_variable->nb_maxi_chiffres, 9);
+}
+
+TEST_F(CreateFilePage, PreviewsFollowEveryField)
+{
+    struct cas {
+        const char* gauche;
+        const char* variable;
+        const char* droite;
+        const char* increment;
+        const char* lignes;
+        const char* premier;
+        const char* dernier;
+    };
+    const cas table[] = {
+        {"A", "007", "B", "5", "3", "A007B", "A017B"},
+        {"", "9", "", "1", "12", "9", "20"},      // the typed width is a minimum, never a cut
+        {"", "000", "", "1", "3", "000", "002"},
+        {"X", "7", "", "0", "3", "X7", ""},       // increment 0: no last row
+        {"X", "7", "", "5", "0", "X7", ""},       // no rows: no last row
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.variable);
+        saisit(QString::fromUtf8(c.gauche), QString::fromUtf8(c.variable), QString::fromUtf8(c.droite),
+               QString::fromUtf8(c.increment), QString::fromUtf8(c.lignes));
+        EXPECT_EQ(page->tf_tout_premier->text(), QString::fromUtf8(c.premier));
+        EXPECT_EQ(page->tf_tout_dernier->text(), QString::fromUtf8(c.dernier));
+    }
+    // Typed keys reach the previews too; a fourth increment digit is refused and changes nothing.
+    saisit("", "1", "", "1", "2");
+    page->tf_increment->setFocus();
+    page->tf_increment->end(false);
+    QTest::keyClicks(page->tf_increment, "23");
+    EXPECT_EQ(page->tf_increment->text(), u"123");
+    EXPECT_EQ(page->tf_tout_dernier->text(), u"124");
+    QTest::keyClicks(page->tf_increment, "4");
+    EXPECT_EQ(page->tf_increment->text(), u"123");
+    EXPECT_EQ(page->modele.increment, 123u);
+}
+
+TEST_F(CreateFilePage, EncodingKeepsTheEndOfLineCompatible)
+{
+    page->popup_codage_final->setCurrentIndex(2);
+    page->popup_fin_ligne->setCurrentIndex(3);
+    page->popup_codage_final->setCurrentText(QStringLiteral("Mac Roman"));
+    EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 0);
+    page->popup_fin_ligne->setCurrentIndex(1);
+    page->popup_codage_final->setCurrentText(QStringLiteral("Windows Latin 1"));
+    EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 2);
+    page->popup_codage_final->setCurrentText(QStringLiteral("Unicode UTF-16"));
+    EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 2);
+
+    // The end-of-line menu offers only the rows the encoding allows, the current one checked.
+    QStringList actifs;
+    QString coche;
+    page->choix_menu = [&](QMenu& m, QPoint) {
+        actifs.clear();
+        for (QAction* a : m.actions()) {
+            if (a->isEnabled())
+                actifs << a->text();
+            if (a->isChecked())
+                coche = a->text();
+        }
+        return QStringLiteral("MacOS 9 (ascii 13)");
+    };
+    page->popup_codage_final->setCurrentText(QStringLiteral("Mac Roman"));
+    page->popup_fin_ligne->showPopup();
+    EXPECT_EQ(actifs, (QStringList{"MacOS X / Unix (ascii 10)", "MacOS 9 (ascii 13)"}));
+    EXPECT_EQ(coche, u"MacOS X / Unix (ascii 10)");
+    EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 1);
+    page->popup_codage_final->setCurrentText(QStringLiteral("Windows Latin 1"));
+    page->popup_fin_ligne->showPopup();
+    EXPECT_EQ(actifs, QStringList{"Windows (ascii 13 ascii 10)"});
+    EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 2);   // a disabled row is never taken
+}
+
+TEST_F(CreateFilePage, ChecksRefuseWithTheirMessageAndFocus)
+{
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    saisit("", "", "", "5", "3");
+    QTest::mouseClick(page->bt_creer, Qt::LeftButton);
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_EQ(alerte.questions[0].msg, u"Error, entering a initial numeric variable is required!");
+    EXPECT_TRUE(page->tf_variable->hasFocus());
+
+    saisit("", "1", "", "0", "3");
+    QTest::mouseClick(page->bt_creer, Qt::LeftButton);
+    EXPECT_EQ(alerte.questions.last().msg, u"Error, entering a non-zero numeric increment is required!");
+    EXPECT_TRUE(page->tf_increment->hasFocus());
+    EXPECT_EQ(page->tf_increment->selectedText(), u"0");
+
+    // A character Code 128 B refuses in the left constant: the character is selected in the preview.
+    saisit(QStringLiteral("A\u00e9"), "1", "", "1", "3");
+    QTest::mouseClick(page->bt_creer, Qt::LeftButton);
+    EXPECT_TRUE(alerte.questions.last().msg.startsWith(u"Error in the data to code of the first line!"));
+    EXPECT_EQ(page->tf_tout_premier->selectedText(), QStringLiteral("\u00e9"));
+    EXPECT_EQ(fichiers.appels, 0);
+    EXPECT_EQ(page->modele.stade, enum_stade_creer::repos);
+}
+
+TEST_F(CreateFilePage, RunWritesTheRowsAndRemembersTheNextValue)
+{
+    saisit("A", "007", "B", "5", "3");
+    page->cb_memoriser_derniere_valeur->setChecked(true);
+    bool verrouillee = false;
+    QObject::connect(page->jt_creer, &ui::jauge_thread::Timer, page.get(), [&] {
+        if (page->modele.stade == enum_stade_creer::en_cours && !page->bt_creer->isEnabled()
+            && page->bt_annuler->isEnabled() && !page->bt_enregistrer_restaurer->isVisibleTo(page.get()))
+            verrouillee = true;
+    });
+    cree();
+    const QStringList lignes = lignes_fichier(chemin());
+    ASSERT_EQ(lignes.size(), 3);
+    EXPECT_TRUE(lignes[0].startsWith(u"A007B\t"));
+    EXPECT_TRUE(lignes[2].startsWith(u"A017B\t"));
+    EXPECT_TRUE(verrouillee);
+    // No question: the report with its link, then the value after the last row in the field.
+    ASSERT_FALSE(alerte.questions.isEmpty());
+    EXPECT_EQ(alerte.questions.last().forme, u"proposition_bouton_lien");
+    EXPECT_TRUE(alerte.questions.last().msg.contains(u"3 lines were created correctly"));
+    EXPECT_EQ(page->tf_variable->text(), u"022");
+    EXPECT_EQ(page->tf_tout_premier->text(), u"A022B");
+    EXPECT_EQ(page->tf_tout_dernier->text(), u"A032B");
+    // Unlocked, the gauge hidden, the lock handed to the neighbours and back.
+    EXPECT_TRUE(page->bt_creer->isEnabled());
+    EXPECT_FALSE(page->bt_annuler->isEnabled());
+    EXPECT_FALSE(page->jt_creer->jauge_visible());
+    EXPECT_EQ(voisine.appels, (QList<bool>{false, true}));
+    EXPECT_EQ(objectif, (QList<bool>{false, true}));
+}
+
+TEST_F(CreateFilePage, CancelledSaveDialogChangesNothing)
+{
+    saisit("A", "1", "", "1", "3");
+    fichiers.chemin.reset();
+    QTest::mouseClick(page->bt_creer, Qt::LeftButton);
+    EXPECT_EQ(fichiers.appels, 1);
+    EXPECT_EQ(page->modele.stade, enum_stade_creer::repos);
+    EXPECT_TRUE(page->bt_creer->isEnabled());
+    EXPECT_TRUE(voisine.appels.isEmpty());
+}
+
+TEST_F(CreateFilePage, CancelStopsTheRunAndAsksBeforeRemembering)
+{
+    saisit("", "1", "", "1", "9999999");
+    page->cb_memoriser_derniere_valeur->setChecked(true);
+    // Cancel once the first progress is shown; refuse the remembered value.
+    QObject::connect(page->jt_creer, &ui::jauge_thread::Timer, page.get(), [&] {
+        if (page->modele.stade == enum_stade_creer::en_cours && page->bt_annuler->isEnabled())
+            QTest::mouseClick(page->bt_annuler, Qt::LeftButton);
+    });
+    alerte.repondeur = [](const ui::alerte_factice::question& q) {
+        return ui::alerte_factice::reponse{q.forme == u"proposition_ok_annuler" ? QStringLiteral("Cancel")
+                                                                                : QStringLiteral("OK"),
+                                           {}};
+    };
+    cree();
+    ASSERT_FALSE(alerte.questions.isEmpty());
+    const auto& q = alerte.questions.last();
+    EXPECT_EQ(q.forme, u"proposition_ok_annuler");
+    EXPECT_TRUE(q.msg.contains(u"(amount limited by operator cancel)"));
+    EXPECT_TRUE(q.msg.endsWith(u", despite the cancel?"));
+    EXPECT_EQ(page->tf_variable->text(), u"1");
+    const QStringList lignes = lignes_fichier(chemin());
+    EXPECT_GT(lignes.size(), 0);
+    EXPECT_LT(lignes.size(), 9999999);
+    EXPECT_TRUE(page->bt_creer->isEnabled());
+}
+
+TEST_F(CreateFilePage, QuitDuringARunStopsTheWorkerAndKeepsTheRowsWritten)
+{
+    saisit("", "1", "", "1", "9999999");
+    fichiers.chemin = chemin();
+    bool refuse = false;
+    bool accepte = false;
+    // The quit question: first kept ("Cancel"), then accepted; the run's report is released.
+    alerte.repondeur = [](const ui::alerte_factice::question& q) {
+        return ui::alerte_factice::reponse{q.choix.value(0), {}};
+    };
+    QObject::connect(page->jt_creer, &ui::jauge_thread::Timer, page.get(), [&] {
+        if (page->modele.stade != enum_stade_creer::en_cours || accepte)
+            return;
+        alerte.a_venir = {{QStringLiteral("Cancel"), {}}};
+        refuse = !page->quitter();
+        alerte.a_venir = {{QStringLiteral("Close and quit"), {}}};
+        accepte = page->quitter();
+    });
+    QTest::mouseClick(page->bt_creer, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accepte; }, 60000));
+    EXPECT_TRUE(refuse);
+    EXPECT_FALSE(page->jt_creer->run_en_cours());
+    EXPECT_TRUE(QFile::exists(chemin()));
+    EXPECT_GT(lignes_fichier(chemin()).size(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->bt_creer->isEnabled(); }, 10000));
+}
+
+TEST_F(CreateFilePage, NeighbourLockDisablesInputsAndKeepsCancelOff)
+{
+    // The transcribe-file page starts a run: this page follows, its Cancel stays off.
+    voisine.active = false;
+    trans_fichier::verrou_fichier::propage(&voisine.objet, false);
+    EXPECT_FALSE(page->interface_fichier_active());
+    EXPECT_FALSE(page->tf_variable->isEnabled());
+    EXPECT_FALSE(page->popup_fin_ligne->isEnabled());
+    EXPECT_FALSE(page->bt_colonnes_a_ajouter->isEnabled());
+    EXPECT_FALSE(page->bt_annuler->isEnabled());
+    EXPECT_FALSE(page->bt_enregistrer_restaurer->isVisibleTo(page.get()));
+    EXPECT_EQ(objectif, QList<bool>{false});
+    voisine.active = true;
+    trans_fichier::verrou_fichier::propage(&voisine.objet, true);
+    EXPECT_TRUE(page->interface_fichier_active());
+    EXPECT_FALSE(page->bt_annuler->isEnabled());
+    EXPECT_TRUE(voisine.appels.isEmpty());
+    // The neighbour already in the state asked: it is not written again.
+    voisine.active = false;
+    page->definit_interface_active(false);
+    EXPECT_TRUE(voisine.appels.isEmpty());
+    EXPECT_TRUE(page->bt_annuler->isEnabled());
+}
+
+TEST_F(CreateFilePage, SettingsRoundTripThroughTheControls)
+{
+    preferences::nouveau_dictionnaire();
+    saisit("L", "0042", "R", "5", "100");
+    page->cb_arret_sur_erreur->setChecked(true);
+    page->popup_delimiteur_final->setCurrentIndex(2);
+    page->popup_guillemets->setCurrentIndex(2);
+    page->popup_codage_final->setCurrentIndex(0);
+    page->popup_fin_ligne->setCurrentIndex(1);
+    page->modele.colonne_legende = true;
+    page->import_export_parametres("init", "export");
+
+    csp_creer_fichier autre;
+    autre.import_export_parametres("init", "import");
+    EXPECT_EQ(autre.tf_variable->text(), u"0042");
+    EXPECT_EQ(autre.modele.increment, 5u);
+    EXPECT_EQ(autre.modele.nb_lignes_a_creer, 100);
+    EXPECT_TRUE(autre.modele.arret_sur_erreur);
+    EXPECT_EQ(autre.popup_delimiteur_final->currentIndex(), 2);
+    EXPECT_EQ(autre.popup_guillemets->currentIndex(), 2);
+    EXPECT_EQ(autre.popup_codage_final->currentIndex(), 0);
+    EXPECT_EQ(autre.popup_fin_ligne->currentIndex(), 1);
+    EXPECT_TRUE(autre.modele.colonne_legende);
+    EXPECT_EQ(autre.tf_tout_premier->text(), u"L0042R");
+    EXPECT_EQ(autre.tf_tout_dernier->text(), u"L0537R");
+}
+
+TEST_F(CreateFilePage, SelfLearningHasThePageTextAndTwentyThreeControls)
+{
+    EXPECT_EQ(page->messages_formation().size(), 24);
+    ASSERT_EQ(page->controles_formation().size(), 24);   // entry 0 is the page itself
+    EXPECT_TRUE(page->messages_formation()[0].startsWith(u"This screen allows to generate a text file"));
+    EXPECT_EQ(page->controles_formation().value(5), page->tf_gauche);
+    EXPECT_EQ(page->controles_formation().value(23), page->bt_aide);
+}

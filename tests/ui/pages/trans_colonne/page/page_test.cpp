@@ -1,0 +1,374 @@
+// The transcribe-column page driven as the operator drives it: runs through the gauge from the
+// clipboard and back, refusals, failures, cancel, the error arrows, menus, cell editing, the
+// refresh and the settings.
+#include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
+
+#include "quorvane/core/preferences.h"
+#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/pages/trans_colonne/rapport.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/jauge_thread.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace trans_colonne;
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char nom[] = "test_ui_trans_colonne";
+    static char* argv[] = {nom, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+constexpr int64_t ean_13 = 1;
+
+QClipboard& presse_papier() { return *QGuiApplication::clipboard(); }
+
+} // namespace
+
+class ColumnPage : public ::testing::Test {
+protected:
+    ui::alerte_factice alerte;
+    std::unique_ptr<csp_trans_colonne> page;
+    QList<bool> objectif;
+
+    void SetUp() override
+    {
+        application();
+        transcription_partage::numero_codage_appli = ean_13;
+        ui::installe_dialogue(&alerte);
+        presse_papier().clear();
+        page = std::make_unique<csp_trans_colonne>();
+        page->activer_pages_objectif = [this](bool v) { objectif << v; };
+        page->travail_fichier_en_cours = [] { return false; };
+        page->texte_objectif = [] { return QStringLiteral("Coding EAN 13"); };
+        page->ouvre();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        ui::installe_dialogue(nullptr);
+    }
+    // Runs an action and waits for the end of the run.
+    void lance(const QString& action)
+    {
+        page->action = action;
+        page->lancer_action();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->interface_colonne_active() && !page->jt_colonnes->run_en_cours(); },
+                                    60000));
+    }
+    QStringList colonne(int c) const
+    {
+        QStringList r;
+        for (int i = 0; i < page->modele()->rowCount(); ++i)
+            r << page->modele()->data(page->modele()->index(i, c), Qt::DisplayRole).toString();
+        return r;
+    }
+};
+
+TEST_F(ColumnPage, ChainedRunImportsTranscribesExportsAndReports)
+{
+    presse_papier().setText(QStringLiteral("590123412345\r\n\r\nABC\r\n4006381333931\r\n"));
+    page->rapport_final = true;
+    lance(actions::importer_transcrire_exporter);
+    EXPECT_EQ(page->stade, export_affiche);
+    EXPECT_EQ(colonne(0), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(colonne(1), (QStringList{"590123412345", "", "ABC", "4006381333931"}));
+    EXPECT_EQ(colonne(3), (QStringList{"", "", "Error", ""}));
+    EXPECT_FALSE(colonne(2)[0].isEmpty());
+    EXPECT_EQ(page->nbLignesTranscritesErreur(), 1);
+    EXPECT_EQ(page->tf_nombre_erreurs->text(), u"1");
+    EXPECT_TRUE(page->bt_erreurs->isEnabled());
+    // The export is on the clipboard with the page's mark; the protected text doubles nothing here.
+    const QMimeData* m = presse_papier().mimeData();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(contenu_presse_papier(m), enum_contenu_presse_papier::export_page);
+    EXPECT_EQ(m->text().split(QLatin1Char('\n')).size(), 4);
+    EXPECT_TRUE(m->text().startsWith(QLatin1Char('"')));
+    // The report, then the interface back; the coding and options pages were locked meanwhile.
+    ASSERT_FALSE(alerte.questions.isEmpty());
+    const QString rapport = alerte.questions.last().msg;
+    EXPECT_TRUE(rapport.startsWith(rapport_initie(actions::importer_transcrire_exporter)));
+    EXPECT_TRUE(rapport.contains(u"4 lines were imported then transcribed then exported, including:"));
+    EXPECT_TRUE(rapport.contains(u"- one was detected empty"));
+    EXPECT_TRUE(rapport.contains(u"- one was detected with a transcribing error"));
+    EXPECT_TRUE(page->action.isEmpty());
+    EXPECT_FALSE(page->label_mention->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->bt_annuler->isVisibleTo(page.get()));
+    EXPECT_EQ(objectif, (QList<bool>{false, true}));
+}
+
+TEST_F(ColumnPage, ImportRefusesAClipboardWithoutTextOrWithItsOwnExport)
+{
+    presse_papier().setText(QStringLiteral("A\nB"));
+    lance(actions::importer);
+    ASSERT_EQ(page->modele()->rowCount(), 2);
+    alerte.questions.clear();
+
+    presse_papier().clear();
+    page->action = actions::importer;
+    page->lancer_action();
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_TRUE(alerte.questions[0].msg.endsWith(u"The clipboard doesn't contain text!\n\nThe operation is cancelled."));
+
+    auto* m = new QMimeData;
+    m->setText(QStringLiteral("X"));
+    m->setData(type_prive, QByteArray("pure text format"));
+    presse_papier().setMimeData(m);
+    page->lancer_action();
+    ASSERT_EQ(alerte.questions.size(), 2);
+    EXPECT_TRUE(alerte.questions[1].msg.contains(u"import it to transcribe a second time does not seem wise!"));
+    // Nothing changed on the board, no run started.
+    EXPECT_EQ(page->modele()->rowCount(), 2);
+    EXPECT_EQ(page->stade, import_affiche);
+    EXPECT_TRUE(page->interface_colonne_active());
+}
+
+TEST_F(ColumnPage, FailedImportShowsItsMessageAndLeavesAnEmptyBoard)
+{
+    presse_papier().setText(QStringLiteral("a\r\nb\tc\r\nd"));
+    page->rapport_final = true;
+    lance(actions::importer_transcrire);
+    ASSERT_EQ(alerte.questions.size(), 1);   // the failure, no report
+    EXPECT_TRUE(alerte.questions[0].msg.endsWith(u"The clipboard appears to contain multiple columns!\r\rThe import is impossible!"));
+    EXPECT_EQ(page->stade, stade_vide);
+    EXPECT_EQ(page->modele()->rowCount(), 0);
+    EXPECT_TRUE(page->tableau_a_coder.isEmpty());
+}
+
+TEST_F(ColumnPage, StoppedExportLeavesTheClipboardAsItWas)
+{
+    QString texte;
+    for (int i = 0; i < 200000; ++i)
+        texte += QStringLiteral("590123412345\n");
+    presse_papier().setText(texte);
+    lance(actions::importer_transcrire);
+    ASSERT_EQ(page->nbLignesTranscritesEtAffichees, 200000);
+    presse_papier().setText(QStringLiteral("the operator's own text"));
+    QObject::connect(page->jt_colonnes, &ui::jauge_thread::Timer, page.get(), [&] {
+        if (page->stade == export_en_cours)
+            QTest::mouseClick(page->bt_annuler, Qt::LeftButton);
+    });
+    lance(actions::exporter);
+    EXPECT_EQ(presse_papier().text(), u"the operator's own text");
+    EXPECT_EQ(contenu_presse_papier(presse_papier().mimeData()), enum_contenu_presse_papier::texte);
+    EXPECT_EQ(page->nbLignesExportees, 0);
+}
+
+TEST_F(ColumnPage, CancelledTranscriptionResumesWhereItStopped)
+{
+    QString texte;
+    for (int i = 0; i < 100000; ++i)
+        texte += i % 1000 == 7 ? QStringLiteral("X\n") : QStringLiteral("590123412345\n");
+    presse_papier().setText(texte);
+    lance(actions::importer);
+    bool arrete = false;
+    auto c = QObject::connect(page->jt_colonnes, &ui::jauge_thread::Timer, page.get(), [&] {
+        if (page->stade == transcription_en_cours && page->nbLignesTranscritesEtAffichees > 0 && !arrete) {
+            arrete = true;
+            QTest::mouseClick(page->bt_annuler, Qt::LeftButton);
+        }
+    });
+    lance(actions::transcrire);
+    QObject::disconnect(c);
+    const int64_t fait = page->nbLignesTranscritesEtAffichees;
+    EXPECT_GT(fait, 0);
+    EXPECT_LT(fait, 100000);
+    EXPECT_EQ(page->tableau_a_imprimer.size(), fait);
+    lance(actions::transcrire);
+    EXPECT_EQ(page->nbLignesTranscritesEtAffichees, 100000);
+    EXPECT_EQ(page->nbLignesTranscritesErreur(), 100);
+    // Error indexes ascending, each pointing at an "X".
+    for (int64_t i : page->tableau_indices_erreurs)
+        EXPECT_EQ(page->tableau_a_coder[i], u"X");
+    EXPECT_TRUE(std::is_sorted(page->tableau_indices_erreurs.begin(), page->tableau_indices_erreurs.end()));
+}
+
+TEST_F(ColumnPage, ErrorArrowsWalkTheErrorsWithoutWrapping)
+{
+    presse_papier().setText(QStringLiteral("1\n590123412345\n2\n3"));
+    lance(actions::importer_transcrire);
+    ASSERT_EQ(page->nbLignesTranscritesErreur(), 3);
+    page->montre_erreur(1);
+    EXPECT_EQ(page->tf_nombre_erreurs->text(), u"1/3");
+    EXPECT_EQ(page->label_nombre_erreurs->text(), u"Error");
+    page->montre_erreur(-1);
+    EXPECT_EQ(page->tf_nombre_erreurs->text(), u"1/3");
+    page->montre_erreur(1);
+    page->montre_erreur(1);
+    page->montre_erreur(1);
+    EXPECT_EQ(page->tf_nombre_erreurs->text(), u"3/3");
+    EXPECT_EQ(page->lb_colonnes->currentIndex().row(), 3);
+    page->erreurs_maj();
+    page->montre_erreur(-1);
+    EXPECT_EQ(page->tf_nombre_erreurs->text(), u"3/3");
+}
+
+TEST_F(ColumnPage, ActionsMenuOffersWhatTheBoardAllows)
+{
+    QStringList actifs;
+    QStringList tous;
+    QString reponse;
+    page->choix_menu = [&](QMenu& m, QPoint) {
+        actifs.clear();
+        tous.clear();
+        for (QAction* a : m.actions()) {
+            tous << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            if (!a->isSeparator() && a->isEnabled())
+                actifs << a->text();
+        }
+        return reponse;
+    };
+    page->bt_action_MouseDown();
+    EXPECT_EQ(tous.size(), 10);
+    EXPECT_EQ(actifs, (QStringList{actions::importer, "Preview the clipboard", "Multiple actions", "Final report"}));
+    EXPECT_TRUE(page->active_edition("EditPaste"));
+    EXPECT_FALSE(page->active_edition("EditCopy"));
+    EXPECT_FALSE(page->active_edition("EditClear"));
+
+    reponse = QStringLiteral("Multiple actions");
+    page->bt_action_MouseDown();
+    EXPECT_TRUE(page->actions_multiples);
+    reponse.clear();
+    page->bt_action_MouseDown();
+    EXPECT_EQ(tous.size(), 15);
+
+    presse_papier().setText(QStringLiteral("590123412345"));
+    lance(actions::importer);
+    page->bt_action_MouseDown();
+    EXPECT_TRUE(actifs.contains(actions::transcrire));
+    EXPECT_TRUE(actifs.contains(actions::vider));
+    EXPECT_FALSE(actifs.contains(actions::exporter));
+    // A disabled item chosen anyway starts nothing.
+    reponse = actions::exporter;
+    page->bt_action_MouseDown();
+    EXPECT_EQ(page->stade, import_affiche);
+}
+
+TEST_F(ColumnPage, EditedCellIsTranscribedAgainAndReExportedWhileTheExportIsOnTheClipboard)
+{
+    presse_papier().setText(QStringLiteral("590123412345\nABC\n"));
+    lance(actions::importer_transcrire_exporter);
+    ASSERT_EQ(page->nbLignesTranscritesErreur(), 1);
+    const QString avant = presse_papier().text();
+    // "Edit the cell" on the error line, answered with a valid value.
+    page->choix_menu = [](QMenu&, QPoint) { return QStringLiteral("Edit the cell"); };
+    alerte.a_venir = {{QStringLiteral("OK"), QStringLiteral("4006381333931")}};
+    page->lb_colonnes_CellClick(1, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->interface_colonne_active() && !page->jt_colonnes->run_en_cours(); },
+                                60000));
+    EXPECT_EQ(page->tableau_a_coder[1], u"4006381333931");
+    EXPECT_EQ(page->nbLignesTranscritesErreur(), 0);
+    EXPECT_TRUE(page->tableau_mentions_erreurs[1].isEmpty());
+    EXPECT_FALSE(page->bt_erreurs->isEnabled());
+    EXPECT_NE(presse_papier().text(), avant);
+    EXPECT_EQ(page->modele()->ligne_marquee(), -1);
+    // An edit to an empty value counts one more empty line; no export when the clipboard changed.
+    presse_papier().setText(QStringLiteral("other"));
+    alerte.a_venir = {{QStringLiteral("OK"), QString()}};
+    page->lb_colonnes_CellClick(0, 1);
+    EXPECT_EQ(page->nbLignesTranscritesVierges, 1);
+    EXPECT_TRUE(page->tableau_a_imprimer[0].isEmpty());
+    EXPECT_EQ(presse_papier().text(), u"other");
+}
+
+TEST_F(ColumnPage, CodingChangeClearsTheTranscriptionAndWaitsForARunToEnd)
+{
+    presse_papier().setText(QStringLiteral("590123412345\nABC"));
+    lance(actions::importer_transcrire);
+    page->maj_depuis("codage");
+    EXPECT_EQ(page->stade, import_affiche);
+    EXPECT_EQ(colonne(2), (QStringList{"", ""}));
+    EXPECT_EQ(page->nbLignesTranscritesErreur(), 0);
+    EXPECT_TRUE(page->tf_nombre_erreurs->text().isEmpty());
+    EXPECT_EQ(page->label_objectif->text(), u"Coding EAN 13");
+    // During a run (here while its final report is on screen) the clearing waits for its end.
+    page->rapport_final = true;
+    bool change = false;
+    qsizetype pendant = -1;
+    alerte.repondeur = [&](const ui::alerte_factice::question&) {
+        page->maj_depuis("options");
+        change = true;
+        pendant = page->tableau_a_imprimer.size();
+        return ui::alerte_factice::reponse{QStringLiteral("OK"), {}};
+    };
+    lance(actions::transcrire);
+    EXPECT_TRUE(change);
+    EXPECT_EQ(pendant, 2);
+    EXPECT_EQ(page->stade, import_affiche);
+    EXPECT_TRUE(page->tableau_a_imprimer.isEmpty());
+}
+
+TEST_F(ColumnPage, SettingsKeepTheChoicesAndTheFormat)
+{
+    preferences::nouveau_dictionnaire();
+    page->actions_multiples = true;
+    page->rapport_final = true;
+    page->popup_format->setCurrentIndex(2);
+    page->import_export_parametres("init", "export");
+    csp_trans_colonne autre;
+    autre.import_export_parametres("init", "import");
+    EXPECT_TRUE(autre.actions_multiples);
+    EXPECT_TRUE(autre.rapport_final);
+    EXPECT_EQ(autre.popup_format->currentIndex(), 2);
+    EXPECT_TRUE(autre.lien_police_corps->isVisibleTo(&autre));
+    EXPECT_FALSE(autre.popup_protection_texte->isVisibleTo(&autre));
+}
+
+TEST_F(ColumnPage, QuitDuringARunStopsAndWaitsForTheWorker)
+{
+    QString texte;
+    for (int i = 0; i < 200000; ++i)
+        texte += QStringLiteral("590123412345\n");
+    presse_papier().setText(texte);
+    bool quitte = false;
+    QObject::connect(page->jt_colonnes, &ui::jauge_thread::Timer, page.get(), [&] {
+        if (!quitte && page->stade == transcription_en_cours)
+            quitte = page->quitter();
+    });
+    page->action = actions::importer_transcrire;
+    page->lancer_action();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quitte; }, 60000));
+    EXPECT_FALSE(page->jt_colonnes->run_en_cours());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->interface_colonne_active(); }, 10000));
+}
+
+TEST_F(ColumnPage, PreviewShowsTheTextOrSaysWhy)
+{
+    presse_papier().setText(QStringLiteral("a\r\nb\r\n\n"));
+    page->previsualiser_presse_papier();
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_EQ(alerte.questions[0].texte, u"a\r\nb");
+    presse_papier().setText(QStringLiteral("\r\n"));
+    page->previsualiser_presse_papier();
+    EXPECT_EQ(alerte.questions[1].msg, u"The clipboard is empty!");
+    auto* m = new QMimeData;
+    m->setData(type_prive, QByteArray("RTF table"));
+    presse_papier().setMimeData(m);
+    page->previsualiser_presse_papier();
+    EXPECT_TRUE(alerte.questions[2].msg.contains(u"      RTF table"));
+}
+
+TEST_F(ColumnPage, SelfLearningHasThePageTextAndFourteenControls)
+{
+    ASSERT_EQ(page->controles_formation().size(), 15);
+    EXPECT_EQ(page->controles_formation().value(5), page->lb_colonnes);
+    EXPECT_EQ(page->controles_formation().value(14), page->bt_aide);
+    EXPECT_TRUE(page->messages_formation()[0].startsWith(u"This screen allows to transcribe with one click"));
+}

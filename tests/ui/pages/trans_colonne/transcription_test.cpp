@@ -1,0 +1,173 @@
+// The column transcription on the batch engine against the transcriber object line by line, the
+// line ends inside values, empty lines, and the final report and pasted-cell texts.
+#include "quorvane/pages/trans_colonne/rapport.h"
+#include "quorvane/pages/trans_colonne/transcription.h"
+
+#include "quorvane/core/bibliotheque.h"
+
+#include <gtest/gtest.h>
+
+#include "outils.h"
+
+using namespace trans_colonne;
+
+namespace {
+
+constexpr int64_t ean_13 = 1;
+constexpr int64_t code_128_a = 9;
+
+classe_objet_transcripteur transcripteur(int64_t codage)
+{
+    classe_objet_transcripteur t;
+    t.init_numero_codage = codage;
+    t.init_erreur_si_vierge = false;
+    t.init_erreurs_simplifiees = false;
+    return t;
+}
+
+// What the page must show for a value: the object's result, an error made one line.
+std::pair<QString, bool> attendu(int64_t codage, const QString& v)
+{
+    classe_objet_transcripteur t = transcripteur(codage);
+    const bool ok = t.transcrit(v);
+    QString r = t.retour_chaine_resultat;
+    if (!ok)
+        r.replace(bibliotheque::eol(1), QStringLiteral(" "));
+    return {r, ok};
+}
+
+} // namespace
+
+TEST(ColumnTranscription, BatchEngineGivesWhatTheTranscriberGivesLineByLine)
+{
+    const QStringList valeurs{"590123412345", "", "12", "ABC", "4006381333931", "", "978020137962", "1x3"};
+    transcription_colonne tc(transcripteur(ean_13), fins_sans_objet);
+    lot_transcrit lot;
+    tc.transcrit(valeurs, 0, 5, lot);
+    tc.transcrit(valeurs, 5, valeurs.size(), lot);
+    ASSERT_EQ(lot.a_imprimer.size(), valeurs.size());
+    ASSERT_EQ(lot.mentions.size(), valeurs.size());
+    QList<int64_t> erreurs;
+    for (qsizetype i = 0; i < valeurs.size(); ++i) {
+        SCOPED_TRACE(valeurs[i].toStdString());
+        if (valeurs[i].isEmpty()) {
+            EXPECT_TRUE(lot.a_imprimer[i].isEmpty());
+            EXPECT_TRUE(lot.mentions[i].isEmpty());
+            continue;
+        }
+        const auto [texte, ok] = attendu(ean_13, valeurs[i]);
+        EXPECT_EQ(lot.a_imprimer[i], texte);
+        EXPECT_EQ(lot.mentions[i], ok ? QString() : mention_erreur);
+        EXPECT_FALSE(lot.a_imprimer[i].contains(QLatin1Char('\n')));
+        if (!ok) {
+            erreurs << i;
+            // The complete wording, not the engine's one-line form.
+            EXPECT_FALSE(lot.a_imprimer[i].startsWith(u"Error: "));
+        }
+    }
+    EXPECT_EQ(lot.indices_erreurs, erreurs);
+    EXPECT_EQ(erreurs.size(), 3);
+    EXPECT_EQ(lot.vierges, 2);
+}
+
+TEST(ColumnTranscription, LineEndsInsideAValueFollowTheOption)
+{
+    const QString v = QStringLiteral("AB\rC");
+    {
+        transcription_colonne tc(transcripteur(code_128_a), fins_interdites);
+        lot_transcrit lot;
+        tc.transcrit(std::span<const QString>(&v, 1), 0, 1, lot);
+        classe_objet_transcripteur t = transcripteur(code_128_a);
+        QString s;
+        QString message = t.message_erreur_complet(2, 3, s);
+        message.replace(bibliotheque::eol(1), QStringLiteral(" "));
+        EXPECT_EQ(lot.a_imprimer.value(0), message);
+        EXPECT_EQ(lot.mentions.value(0), mention_erreur);
+        EXPECT_TRUE(message.contains(u"3"));
+    }
+    {
+        transcription_colonne tc(transcripteur(code_128_a), fins_a_retirer);
+        lot_transcrit lot;
+        tc.transcrit(std::span<const QString>(&v, 1), 0, 1, lot);
+        EXPECT_EQ(lot.a_imprimer.value(0), attendu(code_128_a, QStringLiteral("ABC")).first);
+        EXPECT_TRUE(lot.mentions.value(0).isEmpty());
+    }
+    {
+        transcription_colonne tc(transcripteur(code_128_a), fins_codees);
+        lot_transcrit lot;
+        tc.transcrit(std::span<const QString>(&v, 1), 0, 1, lot);
+        EXPECT_EQ(lot.a_imprimer.value(0), attendu(code_128_a, v).first);
+    }
+    // A first character CR names position 1.
+    classe_objet_transcripteur t = transcripteur(code_128_a);
+    QString imprimer;
+    EXPECT_FALSE(transcrit_valeur(t, fins_interdites, QStringLiteral("\rAB"), imprimer));
+    QString s;
+    QString message = t.message_erreur_complet(2, 1, s);
+    message.replace(bibliotheque::eol(1), QStringLiteral(" "));
+    EXPECT_EQ(imprimer, message);
+}
+
+TEST(ColumnTranscription, LineEndTreatmentComesFromTheCodingAndTheOptionTag)
+{
+    EXPECT_EQ(fins_pour(1, QString()), fins_sans_objet);
+    EXPECT_EQ(fins_pour(8, QString()), fins_interdites);
+    EXPECT_EQ(fins_pour(9, QString(QChar(0))), fins_a_retirer);
+    EXPECT_EQ(fins_pour(9, QStringLiteral("\r\n")), fins_codees);
+    EXPECT_EQ(fins_pour(10, QStringLiteral("\n")), fins_sans_objet);
+}
+
+TEST(ColumnReport, HeadingAndSentencesAsTheStepsWent)
+{
+    EXPECT_EQ(rapport_initie(actions::importer_transcrire),
+              QStringLiteral("Transcribe a column, final report: import the clipboard, then transcribe")
+                  + bibliotheque::eol(2));
+    const QString fin = bibliotheque::eol(1);
+    struct cas {
+        QString action;
+        comptes_colonne c;
+        QString attendu;
+    };
+    const QString t = QStringLiteral("Operation performed in 1.0 second");
+    const cas table[] = {
+        // The worked example: one sentence for the whole chain.
+        {actions::importer_transcrire_exporter, {12, 2, false, 12, 2, 1, 12, 2, 1},
+         t + fin + fin + "12 lines were imported then transcribed then exported, including:" + fin
+             + "- 2 were detected empty" + fin + "- one was detected with a transcribing error"},
+        {actions::transcrire, {1, 0, false, 1, 0, 1, 0, 0, 0},
+         t + fin + fin + "One line was transcribed, including:" + fin + "- one was detected with a transcribing error"},
+        // Stopped during the transcription: two sentences, an empty line between them.
+        {actions::importer_transcrire, {100, 0, false, 40, 0, 0, 0, 0, 0},
+         t + fin + fin + "100 lines were imported" + fin + fin
+             + "40 lines were transcribed (amount limited by operator cancel)"},
+        {actions::importer_transcrire, {30, 0, true, 0, 0, 0, 0, 0, 0},
+         t + fin + fin + "30 lines were imported (amount limited by operator cancel)" + fin + fin
+             + "0 lines were transcribed (amount limited by operator cancel)"},
+        // Three different counts: three lines under one another.
+        {actions::importer_transcrire_exporter, {10, 0, false, 8, 0, 0, 5, 0, 0},
+         t + fin + fin + "10 lines were imported" + fin
+             + "8 lines were transcribed (amount limited by operator cancel)" + fin
+             + "5 lines were exported (amount limited by operator cancel)"},
+        {actions::vider, {}, t},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.action.toStdString());
+        EXPECT_EQ(rapport_colonne(c.action, c.c, QStringLiteral("1.0 second")), c.attendu);
+    }
+}
+
+TEST(ColumnCells, PastedValueIsOneValueWithoutItsOuterQuotes)
+{
+    const std::pair<const char*, const char*> table[] = {
+        {"abc\r\n\n\r", "abc"},
+        {"a\r\nb\nc", "a\rb\rc"},
+        {"\"say \"\"hi\"\"\"", "say \"hi\""},
+        {"\"abc", "\"abc"},
+        {"\"", ""},
+        {"\"a\"\r\n", "a"},
+    };
+    for (const auto& [entree, sortie] : table) {
+        SCOPED_TRACE(entree);
+        EXPECT_EQ(valeur_collee(QString::fromUtf8(entree)), QString::fromUtf8(sortie));
+    }
+}

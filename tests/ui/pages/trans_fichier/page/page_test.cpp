@@ -1,0 +1,340 @@
+#include "outils.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/globales_generiques.h"
+#include "quorvane/core/preferences.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace trans_fichier;
+using essais::PageFichier;
+
+TEST_F(PageFichier, StartsWithFirstRowsAndColumnFieldDisabled)
+{
+    EXPECT_EQ(page->popup_delimiteur_origine->count(), 5);
+    EXPECT_EQ(page->popup_codage_origine->count(), 5);
+    EXPECT_EQ(page->popup_transcription->count(), 2);
+    EXPECT_EQ(page->popup_delimiteur_final->count(), 4);
+    EXPECT_EQ(page->popup_codage_final->count(), 6);
+    EXPECT_EQ(page->popup_fin_ligne->count(), 5);
+    EXPECT_EQ(page->popup_guillemets->count(), 4);
+    for (QComboBox* p : {page->popup_delimiteur_origine, page->popup_codage_origine, page->popup_transcription,
+                         page->popup_delimiteur_final, page->popup_codage_final, page->popup_fin_ligne,
+                         page->popup_guillemets})
+        EXPECT_EQ(p->currentIndex(), 0) << p->objectName().toStdString();
+    EXPECT_EQ(page->popup_guillemets->itemData(1).toLongLong(), 2);
+    EXPECT_EQ(page->popup_guillemets->itemData(2).toLongLong(), 1);
+    EXPECT_FALSE(page->tf_numero_colonne->isEnabled());
+    EXPECT_FALSE(page->label_numero_colonne->isEnabled());
+    EXPECT_TRUE(page->interface_active());
+    EXPECT_FALSE(page->bt_annuler->isEnabled());
+    EXPECT_FALSE(page->jt_transcrire->jauge_visible());
+    EXPECT_EQ(page->label_objectif->text(), QStringLiteral("Coding EAN 13"));
+}
+
+TEST_F(PageFichier, ColumnFieldFollowsTheSourceDelimiter)
+{
+    page->popup_delimiteur_origine->setCurrentIndex(1);
+    EXPECT_TRUE(page->tf_numero_colonne->isEnabled());
+    page->tf_numero_colonne->setText(QStringLiteral("12"));
+    page->popup_delimiteur_origine->setCurrentIndex(0);
+    EXPECT_TRUE(page->tf_numero_colonne->text().isEmpty());
+    EXPECT_FALSE(page->tf_numero_colonne->isEnabled());
+    EXPECT_FALSE(page->label_numero_colonne->isEnabled());
+    page->popup_delimiteur_origine->setCurrentIndex(1);
+    EXPECT_TRUE(page->tf_numero_colonne->isEnabled());
+    EXPECT_TRUE(page->tf_numero_colonne->text().isEmpty());
+    // A fourth digit is refused by the field.
+    page->tf_numero_colonne->setText(QStringLiteral("123"));
+    page->tf_numero_colonne->setText(QStringLiteral("1234"));
+    EXPECT_EQ(page->tf_numero_colonne->text(), QStringLiteral("123"));
+}
+
+TEST_F(PageFichier, ResultEncodingKeepsTheEndOfLineItCanWrite)
+{
+    struct cas {
+        int codage_avant, fin_avant, codage, fin_attendue;
+    };
+    // Rows: encodings 0 Mac Roman, 1 Windows Latin 1, 2.. Unicode; ends of line 0 LF, 1 CR, 2 CR LF, 3 U+2028.
+    const cas table[] = {{2, 3, 0, 0}, {2, 3, 1, 2}, {0, 1, 1, 2}, {1, 2, 0, 0}, {1, 2, 4, 2}, {0, 1, 0, 1}};
+    for (const cas& c : table) {
+        SCOPED_TRACE(testing::Message() << c.codage_avant << "/" << c.fin_avant << " -> " << c.codage);
+        {
+            globales_generiques::changement_interne_garde g;
+            page->popup_codage_final->setCurrentIndex(c.codage_avant);
+            page->popup_fin_ligne->setCurrentIndex(c.fin_avant);
+        }
+        page->popup_codage_final->setCurrentIndex(c.codage);
+        EXPECT_EQ(page->popup_fin_ligne->currentIndex(), c.fin_attendue);
+    }
+    // A settings restore leaves the pair as restored.
+    globales_generiques::changement_interne_garde g;
+    page->popup_fin_ligne->setCurrentIndex(2);
+    page->popup_codage_final->setCurrentIndex(0);
+    EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 2);
+}
+
+TEST_F(PageFichier, EndOfLineMenuOffersOnlyWhatTheEncodingCarries)
+{
+    QList<bool> vus;
+    int cochee = -2;
+    int reponse = -1;
+    page->choix_fin_ligne = [&](const QStringList& textes, const QList<bool>& permis, int c, QPoint) {
+        EXPECT_EQ(textes.size(), 5);
+        vus = permis;
+        cochee = c;
+        return reponse;
+    };
+    page->popup_codage_final->setCurrentIndex(1);
+    QTest::mouseClick(page->popup_fin_ligne, Qt::LeftButton);
+    EXPECT_EQ(vus, (QList<bool>{false, false, true, false, false}));
+    EXPECT_EQ(cochee, 2);
+    page->popup_codage_final->setCurrentIndex(0);
+    reponse = 3;   // refused with Mac Roman: nothing changes
+    QTest::mouseClick(page->popup_fin_ligne, Qt::LeftButton);
+    EXPECT_EQ(vus, (QList<bool>{true, true, false, false, false}));
+    EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 0);
+    reponse = 1;
+    QTest::mouseClick(page->popup_fin_ligne, Qt::LeftButton);
+    EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 1);
+    page->popup_codage_final->setCurrentIndex(2);
+    reponse = 4;
+    QTest::keyClick(page->popup_fin_ligne, Qt::Key_Down);
+    EXPECT_EQ(vus, (QList<bool>{true, true, true, true, true}));
+    EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 4);
+}
+
+TEST_F(PageFichier, SettingsRoundTripAndMissingFlagsClearTheColumns)
+{
+    page->popup_delimiteur_origine->setCurrentIndex(3);
+    page->tf_numero_colonne->setText(QStringLiteral("7"));
+    page->popup_codage_origine->setCurrentIndex(2);
+    page->cb_previsualiser->setChecked(true);
+    page->popup_guillemets->setCurrentIndex(2);
+    page->popup_codage_final->setCurrentIndex(4);
+    page->popup_fin_ligne->setCurrentIndex(3);
+    page->colonne_legende = true;
+    preferences::nouveau_dictionnaire();
+    page->import_export_parametres(QStringLiteral("init"), QStringLiteral("export"));
+    preferences::dictionnaire d = preferences::dictionnaire_parametres();
+    EXPECT_EQ(d.value(QStringLiteral("transcrire_fichier_popup_delimiteur_origine")), QStringLiteral("3"));
+    EXPECT_EQ(d.value(QStringLiteral("transcrire_fichier_tf_numero_colonne")), QStringLiteral("7"));
+
+    auto autre = std::make_unique<csp_trans_fichier>();
+    // A stored column number keeps its digits only; the flags absent are cleared.
+    d[QStringLiteral("transcrire_fichier_tf_numero_colonne")] = QStringLiteral("a1b2");
+    d.remove(QStringLiteral("transcrire_fichier_colonne_legende"));
+    autre->colonne_legende = true;
+    preferences::dictionnaire_parametres() = d;
+    autre->import_export_parametres(QStringLiteral("init"), QStringLiteral("import"));
+    EXPECT_EQ(autre->popup_delimiteur_origine->currentIndex(), 3);
+    EXPECT_TRUE(autre->tf_numero_colonne->isEnabled());
+    EXPECT_EQ(autre->tf_numero_colonne->text(), QStringLiteral("12"));
+    EXPECT_EQ(autre->popup_codage_origine->currentIndex(), 2);
+    EXPECT_TRUE(autre->cb_previsualiser->isChecked());
+    EXPECT_EQ(autre->popup_guillemets->currentIndex(), 2);
+    EXPECT_EQ(autre->popup_codage_final->currentIndex(), 4);
+    EXPECT_EQ(autre->popup_fin_ligne->currentIndex(), 3);
+    EXPECT_FALSE(autre->colonne_legende);
+    EXPECT_TRUE(preferences::dictionnaire_parametres().isEmpty());
+
+    // Delimiter row 0 restored: the column field is emptied and disabled.
+    preferences::dictionnaire_parametres() = {{QStringLiteral("transcrire_fichier_popup_delimiteur_origine"), "0"},
+                                              {QStringLiteral("transcrire_fichier_tf_numero_colonne"), ""}};
+    autre->import_export_parametres(QStringLiteral("etat"), QStringLiteral("import"));
+    EXPECT_TRUE(autre->tf_numero_colonne->text().isEmpty());
+    EXPECT_FALSE(autre->tf_numero_colonne->isEnabled());
+}
+
+TEST_F(PageFichier, ColumnChecksRefuseBeforeAnyDialog)
+{
+    struct cas {
+        QString numero;
+        QString message;
+    };
+    const cas table[] = {
+        {QString(), QStringLiteral("Error!\r\rIn the case of a table with several columns, the number of the column to "
+                                   "transcribe must be specified!")},
+        {QStringLiteral("0"), QStringLiteral("Error!\r\rThe column number cannot be zero!\r\rThe first column is noted 1 .")},
+    };
+    for (const cas& c : table) {
+        alerte.questions.clear();
+        page->popup_delimiteur_origine->setCurrentIndex(1);
+        page->tf_numero_colonne->setText(c.numero);
+        page->bt_transcrire->click();
+        page->drop_fichier(chemin(QStringLiteral("x.txt")));
+        ASSERT_EQ(alerte.questions.size(), 2);
+        EXPECT_EQ(alerte.questions[0].msg, c.message);
+        EXPECT_EQ(alerte.questions[1].msg, c.message);
+        EXPECT_TRUE(fichiers.demandes.isEmpty());
+        EXPECT_EQ(page->var_stade, enum_stade_fichier::repos);
+    }
+}
+
+TEST_F(PageFichier, TranscribesAFileAndReturnsToRest)
+{
+    const QString source = fichier_ean(3);
+    const QString resultat = chemin(QStringLiteral("sortie.csv"));
+    choisit_point_virgule(2);
+    page->popup_transcription->setCurrentIndex(1);   // replace the column
+    fichiers.ouvertures.push_back(source);
+    fichiers.enregistrements.push_back(resultat);
+    page->bt_transcrire->click();
+    EXPECT_FALSE(page->interface_active());
+    EXPECT_TRUE(page->bt_annuler->isEnabled());
+    EXPECT_FALSE(page->bt_enregistrer_restaurer->isVisibleTo(page.get()));
+    ASSERT_TRUE(attend_repos());
+    EXPECT_TRUE(page->interface_active());
+    EXPECT_FALSE(page->bt_annuler->isEnabled());
+    EXPECT_FALSE(page->jt_transcrire->jauge_visible());
+    EXPECT_EQ(activations_codage, (QList<bool>{false, true}));
+    // The save dialog suggested the data file's name with "_result".
+    ASSERT_EQ(fichiers.demandes.size(), 2);
+    EXPECT_TRUE(fichiers.demandes[1].nom_propose.startsWith(QStringLiteral("clients_result")));
+
+    classe_objet_transcripteur t;
+    t.initie_selon_saisies_operateur();
+    t.init_erreurs_simplifiees = true;
+    QStringList attendu;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(t.transcrit(QStringLiteral("59012341234") + QString::number(i)));
+        attendu << QStringLiteral("n%1;%2;x").arg(i).arg(t.retour_chaine_resultat);
+    }
+    EXPECT_EQ(QString::fromUtf8(lit(resultat)).toUtf8(), attendu.join(u'\n').toUtf8());
+    EXPECT_EQ(page->dernier_resultat.lus, 3);
+    EXPECT_TRUE(page->dernier_resultat.publie);
+    ASSERT_FALSE(alerte.questions.isEmpty());
+    EXPECT_TRUE(alerte.questions.back().msg.contains(QStringLiteral("3 lines were ")));
+}
+
+TEST_F(PageFichier, ResultThatIsTheDataFileIsRefused)
+{
+    const QString source = fichier_ean(2);
+    const QByteArray avant = lit(source);
+    choisit_point_virgule(2);
+    fichiers.ouvertures.push_back(source);
+    fichiers.enregistrements.push_back(source);
+    page->bt_transcrire->click();
+    ASSERT_TRUE(attend_repos());
+    EXPECT_EQ(lit(source), avant);
+    EXPECT_TRUE(page->interface_active());
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_FALSE(page->jt_transcrire->jauge_visible());
+}
+
+TEST_F(PageFichier, CancelledSaveDialogLeavesThePageAtRest)
+{
+    choisit_point_virgule(2);
+    fichiers.ouvertures.push_back(fichier_ean(2));
+    page->bt_transcrire->click();
+    EXPECT_EQ(page->var_stade, enum_stade_fichier::repos);
+    EXPECT_TRUE(page->interface_active());
+    EXPECT_TRUE(alerte.questions.isEmpty());
+    EXPECT_TRUE(activations_codage.isEmpty() || activations_codage.back());
+}
+
+TEST_F(PageFichier, ByteOrderMarkCorrectsTheSourceEncodingOnce)
+{
+    const QString source = ecrit(QStringLiteral("bom.txt"), QByteArray("\xEF\xBB\xBF") + "590123412345\n");
+    fichiers.ouvertures.push_back(source);
+    fichiers.enregistrements.push_back(chemin(QStringLiteral("bom_result.txt")));
+    page->bt_transcrire->click();
+    ASSERT_TRUE(attend_repos());
+    EXPECT_EQ(page->popup_codage_origine->currentText(), QStringLiteral("Unicode UTF-8"));
+    EXPECT_EQ(messages().count(message_correction_codage()), 1);
+    // Already on UTF-8: no message the second time.
+    alerte.questions.clear();
+    fichiers.ouvertures.push_back(source);
+    fichiers.enregistrements.push_back(chemin(QStringLiteral("bom_result2.txt")));
+    page->bt_transcrire->click();
+    ASSERT_TRUE(attend_repos());
+    EXPECT_EQ(messages().count(message_correction_codage()), 0);
+}
+
+TEST_F(PageFichier, DroppedFileRunsWithoutTheOpenDialog)
+{
+    const QString source = fichier_ean(4);
+    choisit_point_virgule(2);
+    fichiers.enregistrements.push_back(chemin(QStringLiteral("depot.csv")));
+    page->drop_fichier(source);
+    ASSERT_TRUE(attend_repos());
+    EXPECT_EQ(fichiers.demandes.size(), 1);   // the save dialog only
+    EXPECT_EQ(lit(chemin(QStringLiteral("depot.csv"))).count('\n'), 3);
+}
+
+TEST_F(PageFichier, FileLockCarriesTheOtherFilePageAlong)
+{
+    // A stand-in for the create-file page.
+    QObject autre;
+    bool autre_active = true;
+    bool autre_annuler = true;
+    int ecritures = 0;
+    verrou_fichier::inscrit(&autre, {[&] { return autre_active; },
+                                     [&](bool v) {
+                                         ++ecritures;
+                                         autre_active = v;
+                                         autre_annuler = !v;
+                                         verrou_fichier::propage(&autre, v);
+                                     },
+                                     [&] { autre_annuler = false; }});
+    page->set_interface_active(false);
+    EXPECT_FALSE(autre_active);
+    EXPECT_FALSE(autre_annuler);   // only the page that runs offers Cancel
+    EXPECT_TRUE(page->bt_annuler->isEnabled());
+    EXPECT_EQ(activations_codage, QList<bool>{false});
+    // The same value again changes nothing elsewhere.
+    page->set_interface_active(false);
+    EXPECT_EQ(ecritures, 1);
+    EXPECT_EQ(activations_codage, QList<bool>{false});
+    page->set_interface_active(true);
+    EXPECT_TRUE(autre_active);
+    EXPECT_EQ(activations_codage, (QList<bool>{false, true}));
+    // The column field comes back only when it holds a number.
+    EXPECT_FALSE(page->tf_numero_colonne->isEnabled());
+}
+
+TEST_F(PageFichier, CancelStopsATranscriptionAfterTheRecordInHand)
+{
+    // Stop on error with a failing first record: the question waits while Cancel is pressed.
+    const QString source = ecrit(QStringLiteral("erreurs.txt"), "abc\n590123412345\n590123412345\n");
+    page->cb_arret_sur_erreur->setChecked(true);
+    fichiers.ouvertures.push_back(source);
+    fichiers.enregistrements.push_back(chemin(QStringLiteral("arret.txt")));
+    alerte.repondeur = [this](const ui::alerte_factice::question& q) {
+        if (q.choix.contains(QStringLiteral("Go on"))) {
+            page->bt_annuler->click();
+            return ui::alerte_factice::reponse{QStringLiteral("Go on"), {}};
+        }
+        return ui::alerte_factice::reponse{q.choix.value(0), {}};
+    };
+    page->bt_transcrire->click();
+    ASSERT_TRUE(attend_repos());
+    EXPECT_TRUE(page->dernier_resultat.quantite_restreinte);
+    EXPECT_LT(page->dernier_resultat.lus, 3);
+    EXPECT_TRUE(alerte.questions.back().msg.contains(QStringLiteral("(amount limited by operator cancel)")));
+}
+
+TEST_F(PageFichier, QuitAsksOnlyWhileAJobWorks)
+{
+    EXPECT_TRUE(page->quitter());
+    EXPECT_TRUE(alerte.questions.isEmpty());
+}
+
+TEST_F(PageFichier, SelfLearningRegistersThePageAndItsPreviewWindow)
+{
+    ASSERT_EQ(page->messages_formation().size(), 31);
+    EXPECT_EQ(page->messages_formation()[0], texte_formation_page());
+    const QList<QWidget*> c = page->controles_formation();
+    EXPECT_EQ(c[19], page->previsu()->table_formation);
+    EXPECT_EQ(c[26], page->previsu()->bt_annuler);
+    EXPECT_EQ(c[28], page->bt_annuler);
+    EXPECT_NE(page->messages_formation()[26], page->messages_formation()[28]);
+    const QString fin = QStringLiteral("You can also reach this screen by tabs or arrow to the right of the tabs.");
+    EXPECT_TRUE(page->messages_formation()[2].endsWith(bibliotheque::eol(2) + fin));
+    EXPECT_TRUE(page->messages_formation()[3].endsWith(bibliotheque::eol(2) + fin));
+}

@@ -1,0 +1,114 @@
+// The page inside the real main window, with the real coding and options pages: the goal
+// sentence, the lock that carries them along, and a text file dropped on the window.
+#include "outils.h"
+
+#include "quorvane/core/preferences.h"
+#include "quorvane/server/hote.h"
+#include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
+#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
+#include "quorvane/ui/window/lancement.h"
+#include "quorvane/ui/window/w_main.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace trans_fichier;
+
+namespace {
+
+struct hote_vide : serveur::hote {
+    void montre_erreur_simple(const QString&) override {}
+    void message(const QString&) override {}
+    void montre_erreurs_liste(int64_t) override {}
+};
+
+} // namespace
+
+class DansLaFenetre : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    hote_vide hote;
+    ui::alerte_factice alerte;
+    essais::dialogues_factices fichiers;
+
+    void SetUp() override
+    {
+        essais::application();
+        ASSERT_TRUE(tmp.isValid());
+        for (const char* d : {"donnees", "documents", "partage"})
+            QDir().mkpath(tmp.path() + u'/' + QLatin1String(d));
+        ::setenv("QUORVANE_APPDATA_DIR", QFile::encodeName(tmp.path() + "/donnees").constData(), 1);
+        ::setenv("QUORVANE_DOCUMENTS_DIR", QFile::encodeName(tmp.path() + "/documents").constData(), 1);
+        ::setenv("QUORVANE_SHARED_DIR", QFile::encodeName(tmp.path() + "/partage").constData(), 1);
+        serveur::installe_hote(&hote);
+        ui::installe_dialogue(&alerte);
+        bibliotheque::installe_dialogues(&fichiers);
+        preferences::installe_participants(nullptr);
+        preferences::nouveau_dictionnaire();
+        ui::voisins_du_lancement() = {};
+        ui::voisins_du_lancement().alt_et_control = [] { return false; };
+        transcription_partage::numero_codage_appli = 1;
+        ui::oublie_pages_inscrites();
+        objectif_codage::inscrit_page();
+        objectif_options::inscrit_page();
+        trans_fichier::inscrit_page();
+    }
+    void TearDown() override
+    {
+        ui::w_main::detruit();
+        ui::oublie_pages_inscrites();
+        preferences::installe_participants(nullptr);
+        bibliotheque::installe_dialogues(nullptr);
+        ui::installe_dialogue(nullptr);
+        serveur::installe_hote(nullptr);
+        for (const char* v : {"QUORVANE_APPDATA_DIR", "QUORVANE_DOCUMENTS_DIR", "QUORVANE_SHARED_DIR"})
+            ::unsetenv(v);
+    }
+    static ui::w_main& w() { return ui::w_main::instance(); }
+    static csp_trans_fichier* page() { return dynamic_cast<csp_trans_fichier*>(w().page(ui::page_trans_fichier)); }
+};
+
+TEST_F(DansLaFenetre, GoalSentenceAndLockReachTheOptionsAndCodingPages)
+{
+    w().maj_depuis(QStringLiteral("init"));
+    csp_trans_fichier* p = page();
+    ASSERT_NE(p, nullptr);
+    auto* options = dynamic_cast<csp_objectif_options_1D*>(w().page(ui::page_objectif_options));
+    auto* codage = dynamic_cast<csp_objectif_codage*>(w().page(ui::page_objectif_codage));
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(codage, nullptr);
+    QString attendu = options->mention_objectif_eol_ascii;
+    attendu.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    EXPECT_FALSE(attendu.isEmpty());
+    EXPECT_EQ(p->label_objectif->text(), attendu);
+
+    p->set_interface_active(false);
+    EXPECT_FALSE(codage->bt_codage->isEnabled());
+    EXPECT_FALSE(options->cb_controle->isEnabled());
+    p->set_interface_active(true);
+    EXPECT_TRUE(codage->bt_codage->isEnabled());
+    EXPECT_TRUE(options->cb_controle->isEnabled());
+}
+
+TEST_F(DansLaFenetre, TextFileDroppedWhilePageIsShownIsTranscribed)
+{
+    w().maj_depuis(QStringLiteral("init"));
+    w().montrer(ui::page_trans_fichier, 1);
+    ASSERT_EQ(w().contenu_courant, ui::page_trans_fichier);
+    const QString source = tmp.filePath(QStringLiteral("liste.txt"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("590123412345\n400638133393\n");
+    }
+    const QString resultat = tmp.filePath(QStringLiteral("liste_result.txt"));
+    fichiers.enregistrements.push_back(resultat);
+    w().depose_fichier(source);
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        return page()->var_stade == enum_stade_fichier::repos && !page()->jt_transcrire->run_en_cours()
+               && page()->dernier_resultat.lus == 2;
+    }, 20000));
+    EXPECT_TRUE(QFile::exists(resultat));
+    EXPECT_EQ(page()->dernier_resultat.correctes, 2);
+}

@@ -1,0 +1,84 @@
+// The transcribe-file page at rest, set for a semicolon file, and locked during a run; its
+// preview window while it reads, after a whole file and after a partial reading.
+#include "captures.h"
+#include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
+#include "quorvane/pages/trans_fichier/verrou_fichier.h"
+#include "quorvane/ui/widgets/champs.h"
+#include "quorvane/ui/widgets/jauge_thread.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace captures {
+
+namespace {
+
+QList<QStringList> lignes_exemple(int n)
+{
+    QList<QStringList> l;
+    for (int i = 0; i < n; ++i)
+        l << QStringList{QStringLiteral("Client %1").arg(i + 1), QStringLiteral("590123412345%1").arg(i % 10),
+                         QStringLiteral("Rue des Lilas %1").arg(i + 3), QStringLiteral("75%1").arg(100 + i),
+                         QStringLiteral("Paris")};
+    return l;
+}
+
+} // namespace
+
+void trans_fichier(ecrivain& e)
+{
+    auto avant = ::trans_fichier::verrou_fichier::activer_pages_codage();
+    ::trans_fichier::verrou_fichier::activer_pages_codage() = [](bool) {};
+    ::trans_fichier::csp_trans_fichier page;
+    page.mention_objectif = [] {
+        return QStringLiteral("Coding EAN 13\rwith check digit added\rwithout quiet zones");
+    };
+    page.details_disponibles = [] { return ::trans_fichier::colonnes_demandees{true, true, true}; };
+    page.maj_depuis(QStringLiteral("init"));
+    e.ecrit(&page, QStringLiteral("trans_fichier"), QStringLiteral("repos"));
+
+    page.popup_delimiteur_origine->setCurrentIndex(2);
+    page.tf_numero_colonne->setText(QStringLiteral("2"));
+    page.popup_codage_origine->setCurrentIndex(2);
+    page.cb_previsualiser->setChecked(true);
+    page.cb_arret_sur_erreur->setChecked(true);
+    page.popup_delimiteur_final->setCurrentIndex(1);
+    page.popup_codage_final->setCurrentIndex(3);
+    page.popup_guillemets->setCurrentIndex(1);
+    page.colonne_checksum = true;
+    page.colonne_legende = true;
+    page.maj_depuis(QStringLiteral("options"));
+    e.ecrit(&page, QStringLiteral("trans_fichier"), QStringLiteral("point_virgule"));
+
+    page.set_interface_active(false);
+    page.jt_transcrire->set_jauge_visible(true);
+    page.jt_transcrire->pb_jauge()->setValue(42);
+    page.jt_transcrire->label_jauge()->setText(QStringLiteral("42"));
+    e.ecrit(&page, QStringLiteral("trans_fichier"), QStringLiteral("en_cours"));
+    page.jt_transcrire->set_jauge_visible(false);
+    page.set_interface_active(true);
+
+    ::trans_fichier::w_previsu_table& w = *page.previsu();
+    w.montrer(1);
+    w.table->ajouter_lot(lignes_exemple(40));
+    w.maj_compteurs();
+    e.ecrit(&w, QStringLiteral("w_previsu_table"), QStringLiteral("lecture"));
+    w.terminer_importation(5, 100);
+    e.ecrit(&w, QStringLiteral("w_previsu_table"), QStringLiteral("entier"));
+    w.bt_nb_colonnes_affichees_Up();
+    w.bt_nb_colonnes_affichees_Up();
+    e.ecrit(&w, QStringLiteral("w_previsu_table"), QStringLiteral("cinq_colonnes"));
+    w.cacher_vider();
+
+    w.montrer(1);
+    w.table->ajouter_lot(lignes_exemple(150));
+    w.maj_compteurs();
+    w.terminer_importation(5, 7);
+    e.ecrit(&w, QStringLiteral("w_previsu_table"), QStringLiteral("partiel"));
+    w.cacher_vider();
+    ::trans_fichier::verrou_fichier::activer_pages_codage() = avant;
+}
+
+} // namespace captures

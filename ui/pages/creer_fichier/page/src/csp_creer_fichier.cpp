@@ -1,0 +1,665 @@
+#include "quorvane/ui/pages/creer_fichier/csp_creer_fichier.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/dialogues.h"
+#include "quorvane/core/globales_generiques.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/files/types_fichiers.h"
+#include "quorvane/pages/creer_fichier/formation.h"
+#include "quorvane/pages/creer_fichier/reglages.h"
+#include "quorvane/pages/trans_fichier/verrou_fichier.h"
+#include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
+#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/champs.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/jauge_thread.h"
+#include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/lancement.h"
+#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/w_main.h"
+#include "quorvane/ui/window/w_post_it.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include <exception>
+#include <map>
+
+using namespace creer_fichier;
+
+namespace {
+
+QFont police(int pixels = 13, bool gras = true)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(gras);
+    return f;
+}
+
+const QString rouge = QStringLiteral("color: #8C0736;");
+
+// The page objects of the main window's tab container, when the window exists.
+ui::interface_page* page_onglet(int64_t n)
+{
+    if (!ui::w_main::existe() || !ui::w_main::instance().p_onglets)
+        return nullptr;
+    return ui::w_main::instance().p_onglets->page(n);
+}
+
+} // namespace
+
+namespace creer_fichier {
+
+void popup_menu::showPopup()
+{
+    if (sur_ouverture && sur_ouverture())
+        return;
+    QComboBox::showPopup();
+}
+
+void inscrit_page()
+{
+    ui::inscrit_page(ui::page_creer_fichier, [](QWidget* parent) {
+        auto* p = new csp_creer_fichier(parent);
+        p->ouvre();
+        return p;
+    });
+}
+
+} // namespace creer_fichier
+
+csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
+{
+    setFixedSize(640, 400);
+
+    auto groupe = [this](const QString& titre, int x, int y, int w, int h) {
+        auto* g = new QGroupBox(titre, this);
+        g->setFont(police());
+        g->setGeometry(x, y, w, h);
+        return g;
+    };
+    auto label = [](QWidget* parent, const QString& t, int x, int y, int w, int h, Qt::Alignment a) {
+        auto* l = new QLabel(t, parent);
+        l->setFont(police());
+        l->setGeometry(x, y, w, h);
+        l->setAlignment(a | Qt::AlignVCenter);
+        return l;
+    };
+    auto apercu = [](QWidget* parent, int x, int y, int w) {
+        auto* t = new QLineEdit(parent);
+        t->setFont(police(13, false));
+        t->setGeometry(x, y, w, 22);
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        t->setAlignment(Qt::AlignHCenter);
+        t->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(229, 229, 229); }"));
+        return t;
+    };
+    auto saisie = [](auto* champ, int x, int y, int w, Qt::Alignment a) {
+        champ->setFont(police(13, false));
+        champ->setGeometry(x, y, w, 22);
+        champ->setAlignment(a);
+        champ->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
+        return champ;
+    };
+    auto popup = [](QComboBox* p, int x, int y, int w) {
+        p->setFont(police());
+        p->setGeometry(x, y, w, 22);
+        return p;
+    };
+    auto bouton = [this](const QString& t, int x, int y, int w) {
+        auto* b = new QPushButton(t, this);
+        b->setFont(police());
+        b->setGeometry(x, y, w, 26);
+        return b;
+    };
+    auto lien = [this](ui::label_lien* l, const QString& t, int top) {
+        l->setText(t);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setGeometry(465, top, 160, 20);
+        return l;
+    };
+
+    // First row.
+    gb_premiere_ligne = groupe(QStringLiteral("First row"), 13, 106, 614, 66);
+    tf_gauche = saisie(new ui::textfield_saisie(gb_premiere_ligne), 10, 38, 120, Qt::AlignRight);
+    tf_variable = saisie(new ui::textfield_entier_positif(gb_premiere_ligne), 136, 38, 90, Qt::AlignHCenter);
+    tf_droite = saisie(new ui::textfield_saisie(gb_premiere_ligne), 232, 38, 120, Qt::AlignLeft);
+    tf_tout_premier = apercu(gb_premiere_ligne, 358, 38, 248);
+    label_gauche = label(gb_premiere_ligne, QStringLiteral("Left constant"), 10, 18, 120, 18, Qt::AlignHCenter);
+    label_droite = label(gb_premiere_ligne, QStringLiteral("Right constant"), 232, 18, 120, 18, Qt::AlignHCenter);
+    label_variable = label(gb_premiere_ligne, QStringLiteral("Variable"), 136, 18, 90, 18, Qt::AlignHCenter);
+    label_tout_premier = label(gb_premiere_ligne, QStringLiteral("Data to code"), 358, 18, 248, 18, Qt::AlignHCenter);
+
+    // Output data file.
+    gb_resultat = groupe(QStringLiteral("Output data file"), 13, 253, 614, 102);
+    popup_delimiteur_final = popup(new QComboBox(gb_resultat), 92, 20, 180);
+    for (const auto& l : lignes_delimiteur)
+        popup_delimiteur_final->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qint64>(l.etiquette));
+    popup_codage_final = popup(new QComboBox(gb_resultat), 338, 20, 268);
+    for (const auto* l : lignes_codage)
+        popup_codage_final->addItem(QString::fromUtf16(l));
+    popup_fin_ligne = new popup_menu(gb_resultat);
+    popup(popup_fin_ligne, 92, 48, 268);
+    for (const auto& l : lignes_fin_ligne)
+        popup_fin_ligne->addItem(QString::fromUtf16(l.texte), QString::fromUtf16(l.etiquette));
+    popup_guillemets = popup(new QComboBox(gb_resultat), 471, 48, 135);
+    for (const auto& l : lignes_guillemets)
+        popup_guillemets->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qint64>(l.etiquette));
+    bt_colonnes_a_ajouter = new QPushButton(QStringLiteral("Add columns"), gb_resultat);
+    bt_colonnes_a_ajouter->setFont(police());
+    bt_colonnes_a_ajouter->setGeometry(8, 74, 145, 24);
+    label_codage_final = label(gb_resultat, QStringLiteral("Coding"), 276, 20, 58, 22, Qt::AlignRight);
+    label_guillemets = label(gb_resultat, QStringLiteral("Quotes"), 366, 48, 101, 22, Qt::AlignRight);
+    label_delimiteur_final = label(gb_resultat, QStringLiteral("Delimiter"), 4, 20, 84, 22, Qt::AlignRight);
+    label_fin_ligne = label(gb_resultat, QStringLiteral("End of line"), 4, 48, 84, 22, Qt::AlignRight);
+    tf_colonnes_a_ajouter = apercu(gb_resultat, 160, 75, 446);
+    tf_colonnes_a_ajouter->setAlignment(Qt::AlignLeft);
+
+    // Next rows.
+    gb_lignes_suivantes = groupe(QStringLiteral("Next rows"), 13, 174, 140, 76);
+    tf_increment = saisie(new ui::textfield_entier_positif(gb_lignes_suivantes), 88, 22, 44, Qt::AlignHCenter);
+    cb_arret_sur_erreur = new QCheckBox(QStringLiteral("Stop on error"), gb_lignes_suivantes);
+    cb_arret_sur_erreur->setFont(police());
+    cb_arret_sur_erreur->setGeometry(8, 48, 130, 22);
+    label_increment = label(gb_lignes_suivantes, QStringLiteral("Increment"), 4, 22, 80, 22, Qt::AlignRight);
+
+    // Last row.
+    gb_derniere_ligne = groupe(QStringLiteral("Last row"), 163, 174, 464, 76);
+    tf_nb_lignes = saisie(new ui::textfield_entier_positif(gb_derniere_ligne), 132, 22, 60, Qt::AlignHCenter);
+    cb_memoriser_derniere_valeur = new QCheckBox(QStringLiteral("Remember the last value"), gb_derniere_ligne);
+    cb_memoriser_derniere_valeur->setFont(police());
+    cb_memoriser_derniere_valeur->setGeometry(202, 22, 254, 22);
+    tf_tout_dernier = apercu(gb_derniere_ligne, 202, 48, 253);
+    label_nb_lignes = label(gb_derniere_ligne, QStringLiteral("Amount of rows"), 4, 22, 124, 22, Qt::AlignRight);
+    label_tout_dernier = label(gb_derniere_ligne, QStringLiteral("Data to code"), 60, 48, 138, 22, Qt::AlignRight);
+
+    // Page level.
+    bt_aide = bouton(QStringLiteral("Help"), 20, 362, 77);
+    jt_creer = new ui::jauge_thread(this);
+    jt_creer->setGeometry(110, 365, 255, 20);
+    jt_creer->set_jauge_visible(false);
+    bt_enregistrer_restaurer = bouton(QStringLiteral("Save or restore"), 166, 362, 199);
+    bt_annuler = bouton(QStringLiteral("Cancel"), 379, 362, 80);
+    bt_annuler->setEnabled(false);
+    bt_annuler->setShortcut(QKeySequence(Qt::Key_Escape));
+    bt_creer = bouton(QStringLiteral("Create a file"), 467, 362, 163);
+    bt_creer->setDefault(true);
+    bt_creer->setAutoDefault(true);
+    lien_objectif_codage = lien(new ui::label_lien(this), QStringLiteral("Set the coding"), 40);
+    lien_objectif_options = lien(new ui::label_lien(this), QStringLiteral("Set the options"), 65);
+    lien_caracteres_acceptables = new ui::label_post_it(this);
+    lien(lien_caracteres_acceptables, QStringLiteral("Allowed chars"), 90);
+    label_titre = label(this, QStringLiteral("Create a variable printing data file"), 12, 4, 621, 32, Qt::AlignLeft);
+    label_titre->setFont(police(24));
+    label_titre->setStyleSheet(rouge);
+    label_objectif = label(this, QString(), 12, 38, 452, 69, Qt::AlignLeft);
+    label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_objectif->setWordWrap(true);
+    label_objectif->setStyleSheet(rouge);
+
+    // The digit limits of the increment and of the amount of rows.
+    tf_increment->nb_maxi_chiffres = chiffres_increment;
+    tf_nb_lignes->nb_maxi_chiffres = chiffres_lignes;
+    tf_variable->nb_maxi_chiffres = chiffres_variable;
+    tf_variable->ouvrir();
+    tf_increment->ouvrir();
+    tf_nb_lignes->ouvrir();
+
+    setTabOrder(tf_gauche, tf_variable);
+    setTabOrder(tf_variable, tf_droite);
+    setTabOrder(tf_droite, tf_increment);
+    setTabOrder(tf_increment, cb_arret_sur_erreur);
+    setTabOrder(cb_arret_sur_erreur, tf_nb_lignes);
+    setTabOrder(tf_nb_lignes, cb_memoriser_derniere_valeur);
+    setTabOrder(cb_memoriser_derniere_valeur, popup_delimiteur_final);
+    setTabOrder(popup_delimiteur_final, popup_codage_final);
+    setTabOrder(popup_codage_final, popup_fin_ligne);
+    setTabOrder(popup_fin_ligne, popup_guillemets);
+    setTabOrder(popup_guillemets, bt_colonnes_a_ajouter);
+    setTabOrder(bt_colonnes_a_ajouter, bt_creer);
+
+    // Default seams.
+    choix_menu = [](QMenu& m, QPoint ou) {
+        const QAction* a = m.exec(ou);
+        return a ? a->text() : QString();
+    };
+    montrer_page = [](int64_t page, int64_t origine) { ui::hote_montrer(page, origine); };
+    texte_objectif = [] {
+        auto* o = dynamic_cast<csp_objectif_options_1D*>(page_onglet(ui::page_objectif_options));
+        return o ? o->mention_objectif_eol_syntaxe : QString();
+    };
+    // The lock shared with the transcribe-file page (and, through it, the coding and options pages).
+    trans_fichier::verrou_fichier::inscrit(this, {[this] { return interface_fichier_active(); },
+                                                  [this](bool v) { definit_interface_active(v); },
+                                                  [this] { bt_annuler->setEnabled(false); }});
+
+    // Wiring.
+    connect(tf_gauche, &ui::textfield_saisie::TextChange, this, [this] { maj_depuis(QStringLiteral("saisie")); });
+    connect(tf_variable, &ui::textfield_saisie::TextChange, this, [this] { maj_depuis(QStringLiteral("saisie")); });
+    connect(tf_droite, &ui::textfield_saisie::TextChange, this, [this] { maj_depuis(QStringLiteral("saisie")); });
+    connect(tf_increment, &ui::textfield_saisie::TextChange, this, [this] {
+        modele.increment_change(tf_increment->text());
+        maj_depuis(QStringLiteral("saisie"));
+    });
+    connect(tf_nb_lignes, &ui::textfield_saisie::TextChange, this, [this] {
+        modele.nb_lignes_change(tf_nb_lignes->text());
+        maj_depuis(QStringLiteral("saisie"));
+    });
+    connect(cb_arret_sur_erreur, &QCheckBox::toggled, this, [this](bool b) { modele.arret_sur_erreur = b; });
+    connect(cb_memoriser_derniere_valeur, &QCheckBox::toggled, this,
+            [this](bool b) { modele.memoriser_derniere_valeur = b; });
+    connect(popup_codage_final, &QComboBox::currentIndexChanged, this, [this] { popup_codage_final_Change(); });
+    popup_fin_ligne->sur_ouverture = [this] { return popup_fin_ligne_MouseDown(); };
+    connect(bt_colonnes_a_ajouter, &QPushButton::pressed, this, [this] { bt_colonnes_a_ajouter_MouseDown(); });
+    connect(bt_creer, &QPushButton::clicked, this, [this] { bt_creer_Action(); });
+    connect(bt_annuler, &QPushButton::clicked, this, [this] { bt_annuler_Action(); });
+    connect(bt_aide, &QPushButton::pressed, this, [this] { ui::gere_bouton_aide(bt_aide, this); });
+    connect(bt_enregistrer_restaurer, &QPushButton::pressed, this,
+            [this] { ui::gere_bouton_enregistrer_restaurer(bt_enregistrer_restaurer); });
+    connect(lien_objectif_codage, &ui::label_lien::Action, this,
+            [this] { montrer_page(ui::page_objectif_codage, 1); });
+    connect(lien_objectif_options, &ui::label_lien::Action, this,
+            [this] { montrer_page(ui::page_objectif_options, 1); });
+    connect(lien_caracteres_acceptables, &ui::label_lien::MouseDown, this, [] {
+        const int64_t codage = transcription_partage::numero_codage_appli.load();
+        const int64_t ligne = objectif_codage::ligne_du_numero(codage);
+        const QString description =
+            ligne >= 0 ? objectif_codage::catalogue()[std::size_t(ligne)].contenu : QString();
+        ui::csp_partage_un::montre_caracteres_acceptables(description, codage);
+    });
+    connect(jt_creer, &ui::jauge_thread::Timer, this, [this] { jt_creer_Timer(); });
+    // A run ended without its last hand-over (failed, or stopped by a quit): unlock all the same.
+    // (The notice of an earlier run may arrive after a new run has started: that one goes on.)
+    connect(jt_creer, &ui::jauge_thread::run_termine, this, [this] {
+        if (modele.stade != enum_stade_creer::repos && !jt_creer->run_en_cours())
+            fin_de_run();
+    });
+
+    jt_creer->definit_run([this](ui::jauge_thread& jt) {
+        liaisons_creation l;
+        l.arret = &jt.arret_premature_demande;
+        l.progression = [&jt](int64_t v, int64_t m) {
+            jt.maximum = m;
+            jt.valeur = v;
+            jt.execute_ou_non_timer_graphique(0, false);
+        };
+        l.demande = [&jt](const question& q) {
+            switch (q.genre) {
+            case genre_question::annuler_poursuivre: return jt.affiche_annuler_poursuivre(q.texte);
+            case genre_question::ok_annuler: return jt.affiche_ok_annuler(q.texte);
+            case genre_question::ok_visu: break;
+            }
+            return jt.affiche_ok_visu(q.texte, q.fichier);
+        };
+        l.duree = [&jt] { return jt.chrono.heure_minute_seconde(); };
+        const resultat_creation r = creer_thread(parametres_, l);
+        jt.execute_sur_interface([this, r] {
+            resultat_ = r;
+            modele.valeur_variable_finale = r.valeur_variable_finale;
+            modele.stade = enum_stade_creer::fini;
+        });
+        jt.lance_timer_final();
+    });
+}
+
+csp_creer_fichier::~csp_creer_fichier()
+{
+    // No worker outlives the page: stop it, release a waiting question and wait for it.
+    if (jt_creer->run_en_cours())
+        jt_creer->quitter(-1);
+}
+
+// ---- Refresh
+
+void csp_creer_fichier::maj_depuis(const QString& genre)
+{
+    if (genre == QLatin1String("saisie")) {
+        maj_saisie();
+        return;
+    }
+    if (genre == QLatin1String("init") || genre == QLatin1String("pref") || genre == QLatin1String("etat")
+        || genre == QLatin1String("codage") || genre == QLatin1String("options")) {
+        label_objectif->setText(texte_objectif ? texte_objectif() : QString());
+        ui::csp_partage_deux::maj_tf_colonnes_a_ajouter(modele.colonne_checksum, modele.colonne_reel,
+                                                        modele.colonne_legende, tf_colonnes_a_ajouter);
+    }
+}
+
+void csp_creer_fichier::maj_saisie()
+{
+    const apercus a = modele.maj_saisie(tf_gauche->text(), tf_variable->text(), tf_droite->text());
+    tf_tout_premier->setText(a.tout_premier);
+    tf_tout_dernier->setText(a.tout_dernier);
+}
+
+void csp_creer_fichier::montrer()
+{
+    // "Save or restore" stands where it stands on the create-one page.
+    if (auto* c = dynamic_cast<csp_creer_un*>(page_onglet(ui::page_creer_un)))
+        bt_enregistrer_restaurer->move(c->bt_enregistrer_restaurer->x(), bt_enregistrer_restaurer->y());
+    // No field of the page holds the focus when it comes into view.
+    if (QWidget* w = window())
+        w->setFocus();
+}
+
+// ---- Output pop-ups
+
+choix_sortie csp_creer_fichier::choix_sortie_courant() const
+{
+    return choix_depuis_lignes(popup_delimiteur_final->currentIndex(), popup_codage_final->currentIndex(),
+                               popup_fin_ligne->currentIndex(), popup_guillemets->currentIndex());
+}
+
+void csp_creer_fichier::popup_codage_final_Change()
+{
+    if (globales_generiques::Changement_interne.load() != 0)
+        return;
+    const QString codage = popup_codage_final->currentText();
+    if (codage == QLatin1String("Mac Roman")) {
+        if (popup_fin_ligne->currentIndex() > 1)
+            popup_fin_ligne->setCurrentIndex(0);
+    } else if (codage == QLatin1String("Windows Latin 1")) {
+        if (popup_fin_ligne->currentIndex() != 2)
+            popup_fin_ligne->setCurrentIndex(2);
+    }
+}
+
+bool csp_creer_fichier::popup_fin_ligne_MouseDown()
+{
+    try {
+        QMenu menu(this);
+        menu.setFont(police(13, false));
+        const int64_t codage = popup_codage_final->currentIndex();
+        for (int i = 0; i < popup_fin_ligne->count(); ++i) {
+            QAction* a = menu.addAction(popup_fin_ligne->itemText(i));
+            a->setEnabled(fin_ligne_permise(codage, i));
+            a->setCheckable(true);
+            a->setChecked(i == popup_fin_ligne->currentIndex());
+        }
+        const QPoint ou = popup_fin_ligne->mapToGlobal(QPoint(0, 1));
+        const QString choisi = choix_menu(menu, ou);
+        if (!choisi.isEmpty()) {
+            const int i = popup_fin_ligne->findText(choisi);
+            if (i >= 0 && fin_ligne_permise(codage, i))
+                popup_fin_ligne->setCurrentIndex(i);
+        }
+        return true;
+    } catch (const std::exception&) {
+        bibliotheque::msgdebug(QStringLiteral("Exception dans popup_fin_ligne"));
+        return false;
+    }
+}
+
+void csp_creer_fichier::bt_colonnes_a_ajouter_MouseDown()
+{
+    ui::csp_partage_deux::menu_colonnes_a_ajouter(bt_colonnes_a_ajouter, modele.colonne_checksum,
+                                                  modele.colonne_reel, modele.colonne_legende);
+    ui::csp_partage_deux::maj_tf_colonnes_a_ajouter(modele.colonne_checksum, modele.colonne_reel,
+                                                    modele.colonne_legende, tf_colonnes_a_ajouter);
+    bt_colonnes_a_ajouter->setDown(false);
+}
+
+// ---- Run
+
+bool csp_creer_fichier::verifie_prepare_saisies()
+{
+    saisies t;
+    t.gauche = tf_gauche->text();
+    t.variable = tf_variable->text();
+    t.droite = tf_droite->text();
+    t.increment = tf_increment->text();
+    t.nb_lignes = tf_nb_lignes->text();
+    t.tout_premier = tf_tout_premier->text();
+    t.tout_dernier = tf_tout_dernier->text();
+    const auto d = ui::csp_partage_deux::details_courants();
+    const verdict v = modele.verifie_prepare_saisies(t, choix_sortie_courant(), {d.checksum, d.reel, d.legende});
+    if (v.ok)
+        return true;
+    ui::dialogue().message(v.message);
+    QLineEdit* champ = nullptr;
+    switch (v.champ) {
+    case champ_fautif::tf_gauche: champ = tf_gauche; break;
+    case champ_fautif::tf_variable: champ = tf_variable; break;
+    case champ_fautif::tf_droite: champ = tf_droite; break;
+    case champ_fautif::tf_increment: champ = tf_increment; break;
+    case champ_fautif::tf_nb_lignes: champ = tf_nb_lignes; break;
+    case champ_fautif::tf_tout_premier: champ = tf_tout_premier; break;
+    case champ_fautif::tf_tout_dernier: champ = tf_tout_dernier; break;
+    case champ_fautif::popup_fin_ligne: popup_fin_ligne->setFocus(); break;
+    case champ_fautif::aucun: break;
+    }
+    if (champ) {
+        champ->setFocus();
+        if (v.selection_debut < 0 || v.selection_longueur < 0)
+            champ->selectAll();
+        else if (v.selection_longueur > 0)
+            champ->setSelection(int(v.selection_debut), int(v.selection_longueur));
+    }
+    return false;
+}
+
+void csp_creer_fichier::bt_creer_Action()
+{
+    if (!bt_creer->isEnabled() || modele.stade != enum_stade_creer::repos)
+        return;
+    if (verifie_prepare_saisies())
+        lancer_action();
+}
+
+void csp_creer_fichier::lancer_action()
+{
+    const choix_sortie sortie = choix_sortie_courant();
+    const auto fichier = bibliotheque::get_save_fichier(window(), file_table_type::filetype_table(sortie.delimiteur),
+                                                        u"ecriture", QStringLiteral("Quorvane_result"));
+    if (!fichier)
+        return;
+    definit_interface_active(false);
+    const auto type = ArrayPartageStream::type_mot_depuis_entier(
+        transcription_partage::affecte_type_mots_symbologie(sortie.delimiteur));
+    parametres_ = modele.parametres_run(*fichier, sortie, type);
+    modele.valeur_variable_finale.clear();
+    modele.valeur_variable_a_coder = modele.valeur_variable_initiale;
+    resultat_ = {};
+    modele.stade = enum_stade_creer::en_cours;
+    jt_creer->commencer();
+}
+
+void csp_creer_fichier::bt_annuler_Action()
+{
+    jt_creer->demande_arret();
+}
+
+void csp_creer_fichier::jt_creer_Timer()
+{
+    if (modele.stade == enum_stade_creer::fini)
+        fin_de_run();
+}
+
+void csp_creer_fichier::fin_de_run()
+{
+    const QString v = modele.valeur_variable_finale;
+    modele.valeur_variable_finale.clear();
+    if (!v.isEmpty()) {
+        // The field's own checks apply and its change refreshes the previews; the value is saved
+        // at once, so that a crash cannot make the next run repeat the numbers.
+        tf_variable->setText(v);
+        memorise_valeur_variable(v);
+    }
+    modele.stade = enum_stade_creer::repos;
+    jt_creer->terminer();
+    definit_interface_active(true);
+}
+
+bool csp_creer_fichier::quitter()
+{
+    if (!jt_creer->run_en_cours())
+        return true;
+    if (!ui::csp_partage_un::quitter_thread(QStringLiteral("A variable printing data file is being created. ")))
+        return false;
+    // Stop, release a waiting question with its cancel value, and let the worker close the file.
+    jt_creer->quitter(delai_quitter_ms);
+    return true;
+}
+
+// ---- Lock
+
+bool csp_creer_fichier::interface_fichier_active() const
+{
+    return bt_creer->isEnabled();
+}
+
+void csp_creer_fichier::verrou_voisin(bool active)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             tf_gauche, tf_variable, tf_droite, tf_increment, tf_nb_lignes, cb_memoriser_derniere_valeur,
+             cb_arret_sur_erreur, popup_delimiteur_final, popup_codage_final, popup_fin_ligne, popup_guillemets,
+             bt_colonnes_a_ajouter, bt_creer})
+        w->setEnabled(active);
+    bt_annuler->setEnabled(false);
+    bt_enregistrer_restaurer->setVisible(active);
+}
+
+void csp_creer_fichier::definit_interface_active(bool v)
+{
+    verrou_voisin(v);
+    bt_annuler->setEnabled(!v);
+    trans_fichier::verrou_fichier::propage(this, v);
+}
+
+// ---- Edit menu: Paste into the entry field that has the focus
+
+ui::textfield_saisie* csp_creer_fichier::champ_edition() const
+{
+    for (ui::textfield_saisie* c : {tf_gauche, static_cast<ui::textfield_saisie*>(tf_variable), tf_droite,
+                                    static_cast<ui::textfield_saisie*>(tf_increment),
+                                    static_cast<ui::textfield_saisie*>(tf_nb_lignes)})
+        if (c->hasFocus() && c->isEnabled())
+            return c;
+    return nullptr;
+}
+
+bool csp_creer_fichier::active_edition(const QString& item) const
+{
+    return item == QLatin1String("EditPaste") && champ_edition();
+}
+
+bool csp_creer_fichier::commande_edition(const QString& item)
+{
+    ui::textfield_saisie* c = champ_edition();
+    if (item != QLatin1String("EditPaste") || !c)
+        return false;
+    c->coller();
+    return true;
+}
+
+// ---- Settings
+
+void csp_creer_fichier::import_export_parametres(const QString& quoi, const QString& sens)
+{
+    (void)quoi;
+    globales_generiques::changement_interne_garde garde;
+    try {
+        reglages_creer_fichier r;
+        r.tf_gauche = tf_gauche->text();
+        r.tf_variable = tf_variable->text();
+        r.tf_droite = tf_droite->text();
+        r.tf_increment = tf_increment->text();
+        r.cb_arret_sur_erreur = cb_arret_sur_erreur->isChecked();
+        r.tf_nb_lignes = tf_nb_lignes->text();
+        r.cb_memoriser_derniere_valeur = cb_memoriser_derniere_valeur->isChecked();
+        r.popup_delimiteur_final = popup_delimiteur_final->currentIndex();
+        r.popup_guillemets = popup_guillemets->currentIndex();
+        r.popup_codage_final = popup_codage_final->currentIndex();
+        r.popup_fin_ligne = popup_fin_ligne->currentIndex();
+        r.colonne_checksum = modele.colonne_checksum;
+        r.colonne_reel = modele.colonne_reel;
+        r.colonne_legende = modele.colonne_legende;
+        r.echange(sens);
+        if (sens != QLatin1String("import"))
+            return;
+        const auto& a = r.appliques;
+        if (a.tf_gauche)
+            tf_gauche->setText(r.tf_gauche);
+        if (a.tf_variable)
+            tf_variable->setText(r.tf_variable);
+        if (a.tf_droite)
+            tf_droite->setText(r.tf_droite);
+        if (a.tf_increment)
+            tf_increment->setText(r.tf_increment);
+        if (a.cb_arret_sur_erreur)
+            cb_arret_sur_erreur->setChecked(r.cb_arret_sur_erreur);
+        if (a.tf_nb_lignes)
+            tf_nb_lignes->setText(r.tf_nb_lignes);
+        if (a.cb_memoriser_derniere_valeur)
+            cb_memoriser_derniere_valeur->setChecked(r.cb_memoriser_derniere_valeur);
+        if (a.popup_delimiteur_final)
+            popup_delimiteur_final->setCurrentIndex(int(r.popup_delimiteur_final));
+        if (a.popup_guillemets)
+            popup_guillemets->setCurrentIndex(int(r.popup_guillemets));
+        if (a.popup_codage_final)
+            popup_codage_final->setCurrentIndex(int(r.popup_codage_final));
+        if (a.popup_fin_ligne)
+            popup_fin_ligne->setCurrentIndex(int(r.popup_fin_ligne));
+        modele.colonne_checksum = r.colonne_checksum;
+        modele.colonne_reel = r.colonne_reel;
+        modele.colonne_legende = r.colonne_legende;
+        // The fields' change handlers have refreshed the previews; this covers absent keys.
+        maj_depuis(QStringLiteral("saisie"));
+        ui::csp_partage_deux::maj_tf_colonnes_a_ajouter(modele.colonne_checksum, modele.colonne_reel,
+                                                        modele.colonne_legende, tf_colonnes_a_ajouter);
+    } catch (const std::exception&) {
+        bibliotheque::msgdebug(QStringLiteral("Exception en csp_creer_fichier.import_export_parametres"));
+    }
+}
+
+// ---- Self-learning
+
+void csp_creer_fichier::init_formation_page(QString& texte, QString& url)
+{
+    (void)url;
+    texte = texte_page();
+}
+
+void csp_creer_fichier::init_formation_controles()
+{
+    const std::map<QString, QWidget*> controles{
+        {QStringLiteral("label_objectif"), label_objectif},
+        {QStringLiteral("lien_objectif_codage"), lien_objectif_codage},
+        {QStringLiteral("lien_objectif_options"), lien_objectif_options},
+        {QStringLiteral("lien_caracteres_acceptables"), lien_caracteres_acceptables},
+        {QStringLiteral("tf_gauche"), tf_gauche},
+        {QStringLiteral("tf_variable"), tf_variable},
+        {QStringLiteral("tf_droite"), tf_droite},
+        {QStringLiteral("tf_tout_premier"), tf_tout_premier},
+        {QStringLiteral("tf_increment"), tf_increment},
+        {QStringLiteral("tf_nb_lignes"), tf_nb_lignes},
+        {QStringLiteral("cb_memoriser_derniere_valeur"), cb_memoriser_derniere_valeur},
+        {QStringLiteral("cb_arret_sur_erreur"), cb_arret_sur_erreur},
+        {QStringLiteral("tf_tout_dernier"), tf_tout_dernier},
+        {QStringLiteral("popup_delimiteur_final"), popup_delimiteur_final},
+        {QStringLiteral("popup_codage_final"), popup_codage_final},
+        {QStringLiteral("popup_fin_ligne"), popup_fin_ligne},
+        {QStringLiteral("popup_guillemets"), popup_guillemets},
+        {QStringLiteral("bt_colonnes_a_ajouter"), bt_colonnes_a_ajouter},
+        {QStringLiteral("tf_colonnes_a_ajouter"), tf_colonnes_a_ajouter},
+        {QStringLiteral("bt_creer"), bt_creer},
+        {QStringLiteral("bt_annuler"), bt_annuler},
+        {QStringLiteral("bt_enregistrer_restaurer"), bt_enregistrer_restaurer},
+        {QStringLiteral("bt_aide"), bt_aide},
+    };
+    for (const etape_formation& e : etapes_formation()) {
+        const auto it = controles.find(e.controle);
+        if (it != controles.end())
+            ajout_controle_formation(it->second, e.message, QString());
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The transcribe-column page's transcription, without widgets: each value of the column through
+// the batch engine, the line ends inside a value treated as the options say, and an error line
+// kept with the transcriber's complete wording made one line.
+//
+// What the page and its job runner call:
+// - main thread, when a run starts: a transcriber filled from the current coding and options
+//   (empty data not an error, complete wordings) and the line-end treatment;
+// - worker thread: a transcription_colonne over the imported values; transcrit(valeurs, debut,
+//   fin, lot) appends lines debut to fin - 1 to a lot that is handed to the page in one move;
+// - main thread, for one edited line: transcrit_valeur with the last run's transcriber.
+#include "quorvane/transcription/moteur_lot.h"
+#include "quorvane/transcription/transcription.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <span>
+
+namespace trans_colonne {
+
+// How line ends inside a value are treated (the values of the shared end-of-line enumeration).
+enum fins_de_ligne : int64_t {
+    fins_sans_objet = 0,   // the coding takes no line end: the value goes as it is
+    fins_interdites = 1,   // a value holding a CR is refused
+    fins_a_retirer = 2,    // the CRs are removed
+    fins_codees = 3,       // the value goes as it is
+};
+// From the current coding and the tag of the options page's end-of-line row: codings 8 and 9
+// only; "" prohibited, "\0" to remove, any other tag coded.
+fins_de_ligne fins_pour(int64_t codage, const QString& etiquette);
+
+// The transcriber of a run: current coding and options, empty data not an error, complete wordings.
+classe_objet_transcripteur transcripteur_colonne();
+
+// One value as a line of the column: its data to print, or its error wording on one line (each
+// end of line made one blank). An empty value gives an empty text and is no error. True on success.
+bool transcrit_valeur(classe_objet_transcripteur& t, fins_de_ligne fins, const QString& valeur, QString& imprimer);
+
+// What a part of a transcription brings to the page.
+struct lot_transcrit {
+    QStringList a_imprimer;
+    QStringList mentions;            // "" or "Error"
+    QList<int64_t> indices_erreurs;  // line numbers, ascending
+    int64_t vierges = 0;
+};
+
+// The words the page writes for a line in error.
+inline const QString mention_erreur = QStringLiteral("Error");
+
+class transcription_colonne {
+public:
+    transcription_colonne(const classe_objet_transcripteur& t, fins_de_ligne fins);
+    // Appends lines debut to fin - 1 of `valeurs` to the lot.
+    void transcrit(std::span<const QString> valeurs, int64_t debut, int64_t fin, lot_transcrit& lot);
+
+private:
+    void ajoute(const QString& valeur, int64_t indice, const QString& resultat, lot_transcrit& lot);
+
+    classe_objet_transcripteur transcripteur_;
+    fins_de_ligne fins_;
+    transcription_bibliotheque::reglages_lot reglages_;
+    transcription_bibliotheque::sortie_lot sortie_;
+    QByteArray octets_;
+    QList<QString> donnees_;
+};
+
+} // namespace trans_colonne

@@ -1,0 +1,224 @@
+#pragma once
+// The transcribe-column page (page 3): a column copied from a spreadsheet is imported from the
+// clipboard, transcribed line by line and exported back to the clipboard, alone or chained, by
+// a worker under the page's gauge. The worker never touches the clipboard nor the table: the main
+// thread captures the clipboard text when a run starts, takes each step's results in one move and
+// sets the export's clipboard data at the hand-over. The table is a model over the page's arrays.
+#include "quorvane/pages/trans_colonne/exportation.h"
+#include "quorvane/pages/trans_colonne/transcription.h"
+#include "quorvane/ui/window/classe_page.h"
+#include "quorvane/ui/window/pages.h"
+
+#include <QAbstractTableModel>
+#include <QPoint>
+#include <QTableView>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace ui {
+class jauge_thread;
+class label_lien;
+class label_post_it;
+}
+
+class csp_trans_colonne;
+
+namespace trans_colonne {
+
+// Stage of the board.
+enum stade_colonne : int64_t {
+    stade_vide = 0, import_en_cours = 1, import_fait = 2, import_affiche = 3, transcription_en_cours = 4,
+    transcription_faite = 5, transcription_affichee = 6, export_en_cours = 7, export_fait = 8,
+    export_affiche = 9,
+};
+
+// The four columns over the page's arrays: line number, column to code, column to print, error.
+class modele_colonnes : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit modele_colonnes(const csp_trans_colonne& page, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The page's arrays changed.
+    void vide();
+    void lignes_ajoutees();
+    void resultats_changes(int64_t premiere, int64_t derniere);
+    // The cell under work, drawn in the highlight colour; -1, -1 for none.
+    void marque(int64_t ligne, int64_t colonne);
+    int64_t ligne_marquee() const { return ligne_marquee_; }
+    int64_t colonne_marquee() const { return colonne_marquee_; }
+
+private:
+    const csp_trans_colonne& page_;
+    int lignes_ = 0;
+    int64_t ligne_marquee_ = -1;
+    int64_t colonne_marquee_ = -1;
+};
+
+// The table: a press goes to the page first (it may swallow it), then to the cell menu.
+class liste_colonnes : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    std::function<bool(int x, int y)> sur_mouse_down;
+    std::function<void(int ligne, int colonne)> sur_clic_cellule;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+// The up and down arrows of the error navigation.
+class fleches_erreurs : public QWidget {
+    Q_OBJECT
+public:
+    explicit fleches_erreurs(QWidget* parent = nullptr);
+    QToolButton* haut;
+    QToolButton* bas;
+signals:
+    void Up();
+    void Down();
+};
+
+// Registers the page with the main window's page registry.
+void inscrit_page();
+
+// What the page reads of the create-one page.
+struct valeurs_creer_un {
+    QString police;        // tf_police
+    QString texte_corps;   // tf_corps, as written
+    double corps_reel = 0;
+};
+
+} // namespace trans_colonne
+
+class csp_trans_colonne : public ui::classe_page, public ui::interface_page {
+    Q_OBJECT
+public:
+    explicit csp_trans_colonne(QWidget* parent = nullptr);
+    ~csp_trans_colonne() override;
+    QWidget* widget() override { return this; }
+
+    // ---- What the main window asks
+    void montrer() override;
+    void maj_depuis(const QString& genre) override;
+    void import_export_parametres(const QString& quoi, const QString& sens) override;
+    bool quitter() override;
+    bool active_edition(const QString& item) const override;
+    bool commande_edition(const QString& item) override;
+
+    // ---- Runner
+    void lancer_action();
+    bool interface_colonne_active() const;
+    void definit_interface_active(bool v);
+    int64_t nbLignesTranscritesErreur() const { return tableau_indices_erreurs.size(); }
+
+    // ---- Board
+    void raz_transcription();
+    void erreurs_maj();
+    void montre_erreur(int64_t pas);
+    void retranscrire_ligne_et_exporter_eventuellement(int64_t ligne);
+    void previsualiser_presse_papier();
+
+    // ---- Handlers
+    void bt_action_MouseDown();
+    bool lb_colonnes_MouseDown(int x, int y);
+    void lb_colonnes_CellClick(int ligne, int colonne);
+    void popup_format_Change();
+    void popup_protection_texte_Change();
+    void lien_corps_fractionnaire_Action();
+    void lien_police_corps_Action();
+
+    // ---- Page data (main thread)
+    QString action;
+    int64_t stade = trans_colonne::stade_vide;
+    QStringList tableau_a_coder;
+    QStringList tableau_a_imprimer;
+    QStringList tableau_mentions_erreurs;
+    QList<int64_t> tableau_indices_erreurs;
+    int64_t indice_ligne_erreur = 0;
+    int64_t num_mention_affichee = 0;
+    int64_t num_mention_souhaitee = 0;
+    bool actions_multiples = false;
+    bool rapport_final = false;
+    int64_t nbLignesImporteesVierges = 0;
+    bool import_restreint = false;
+    int64_t nbLignesExportees = 0;
+    int64_t nbLignesTranscritesVierges = 0;
+    int64_t nbLignesExporteesVierges = 0;
+    int64_t nbLignesExporteesErreur = 0;
+    int64_t nbLignesImporteesEtAffichees = 0;
+    int64_t nbLignesTranscritesEtAffichees = 0;
+    trans_colonne::fins_de_ligne fins_de_lignes = trans_colonne::fins_sans_objet;
+    classe_objet_transcripteur objet_transcripteur;
+    trans_colonne::parametres_export reglages_export;
+
+    // ---- Seams (tests and captures)
+    // Pops a menu at a screen point; returns the text chosen, "" when dismissed.
+    std::function<QString(QMenu& menu, QPoint ou)> choix_menu;
+    std::function<void(int64_t page, int64_t origine)> montrer_page;
+    // The options page's goal sentence and the tag of its end-of-line row.
+    std::function<QString()> texte_objectif;
+    std::function<QString()> etiquette_fins_ligne;
+    // The create-one page: its font and size, and the transfer of a value into its entry.
+    std::function<trans_colonne::valeurs_creer_un()> lecture_creer_un;
+    std::function<void(const QString& valeur)> transfert_creer_un;
+    // The coding and options pages' locks while a column run goes on; whether a file job keeps
+    // them locked.
+    std::function<void(bool)> activer_pages_objectif;
+    std::function<bool()> travail_fichier_en_cours;
+    // Bound of the wait for the worker when the application quits (ms).
+    int delai_quitter_ms = 30000;
+
+    // ---- Controls
+    QLabel* label_titre;
+    trans_colonne::liste_colonnes* lb_colonnes;
+    QPushButton* bt_action;
+    trans_colonne::fleches_erreurs* bt_erreurs;
+    QLineEdit* tf_nombre_erreurs;
+    QLabel* label_nombre_erreurs;
+    QLabel* label_objectif;
+    ui::label_lien* lien_objectif_codage;
+    QPushButton* bt_annuler;
+    QPushButton* bt_aide;
+    ui::jauge_thread* jt_colonnes;
+    QLabel* label_mention;
+    ui::label_lien* lien_objectif_options;
+    ui::label_post_it* lien_caracteres_acceptables;
+    QComboBox* popup_format;
+    QLabel* label_presse_papier;
+    ui::label_lien* lien_corps_fractionnaire;
+    ui::label_lien* lien_police_corps;
+    QComboBox* popup_protection_texte;
+    ui::label_post_it* lien_protection;
+
+    trans_colonne::modele_colonnes* modele() const { return modele_; }
+
+protected:
+    void init_formation_page(QString& texte, QString& url) override;
+    void init_formation_controles() override;
+
+private:
+    struct run;
+    void corps_run(ui::jauge_thread& jt, run& r);
+    void jt_colonnes_Timer();
+    void fin_de_run();
+    void reinitialise_tableau();
+    void maj_visibilite_format();
+    void maj_largeur_numeros();
+    QString menu(const QStringList& items, QPoint ou);
+
+    trans_colonne::modele_colonnes* modele_;
+    std::shared_ptr<run> run_;
+    bool raz_differee_ = false;
+    bool verrou_objectif_ = false;
+};

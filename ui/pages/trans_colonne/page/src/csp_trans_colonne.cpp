@@ -1,0 +1,1246 @@
+#include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
+
+#include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/messages.h"
+#include "quorvane/core/preferences.h"
+#include "quorvane/pages/trans_colonne/formation.h"
+#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/pages/trans_colonne/rapport.h"
+#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
+#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/jauge_thread.h"
+#include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/lancement.h"
+#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/w_main.h"
+#include "quorvane/ui/window/w_post_it.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <map>
+#include <optional>
+
+using namespace trans_colonne;
+
+namespace {
+
+QFont police(int pixels = 13, bool gras = true)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(gras);
+    return f;
+}
+
+const QString rouge = QStringLiteral("color: #8C0736;");
+
+ui::interface_page* page_onglet(int64_t n)
+{
+    if (!ui::w_main::existe() || !ui::w_main::instance().p_onglets)
+        return nullptr;
+    return ui::w_main::instance().p_onglets->page(n);
+}
+
+csp_objectif_options_1D* page_options()
+{
+    return dynamic_cast<csp_objectif_options_1D*>(page_onglet(ui::page_objectif_options));
+}
+
+QString legende_mention(int64_t n)
+{
+    switch (n) {
+    case 1: return QStringLiteral("Checking the clipboard");
+    case 2: return QStringLiteral("Importing the clipboard");
+    case 3: return QStringLiteral("Transcribing the column");
+    case 4: return QStringLiteral("Exporting to the clipboard");
+    default: return {};
+    }
+}
+
+QString texte_protection()
+{
+    const QStringList lignes{
+        QStringLiteral("When this menu is set to \"protected\":"),
+        QStringLiteral("- the blank of each blank line of the data to print is replaced by a space of order Ascii(32);"),
+        QStringLiteral("- quotes are added on both sides of each line to print."),
+        QStringLiteral("These changes preserve the print information of Excel, Open Office, and Libre Office "
+                       "spreadsheets that, in their absence:"),
+        QStringLiteral("- do not change a previously assigned box when it comes to paste a blank line;"),
+        QStringLiteral("- modify or delete some slightly used characters from the clipboard."),
+        QString(),
+        QStringLiteral("This \"protected\" choice should be used systematically, unless you have verified that the "
+                       "quotes are maintained by copy and paste, which will be the case when it is made to a layout "
+                       "software respecting the text format."),
+        QString(),
+        QStringLiteral("It may also be necessary:"),
+        QStringLiteral("- to remove automatic substitution of characters or automatic corrections of the software in "
+                       "which the column is pasted;"),
+        QStringLiteral("- to paste the protected text format with the option \"field in quotes as text\" validated;"),
+        QStringLiteral("- in the case of data to code in a constant format, checking for each barcode is obtained by "
+                       "the same number of characters, if only by observing the width of these barcodes."),
+        QString(),
+        QStringLiteral("Finally, a systematic reading test of all barcodes obtained is always recommended."),
+        QString(),
+        QStringLiteral("This difficulty is not found in graphic formats, which will be perfectly safe as long as they "
+                       "are accepted by the layout software."),
+    };
+    return QStringLiteral("When the clipboard export is requested in text format, this menu allows  to choose between "
+                          "a pure text format and a text format protected by quotes, in the manner of the CSV format "
+                          "(Comma Separated Value).")
+           + bibliotheque::eol(2) + lignes.join(QLatin1Char('\n'));
+}
+
+QString taille_en_texte(double corps)
+{
+    return QString::number(corps, 'g', 10);
+}
+
+// The size field's text as a number ("," read as "."); 0 for no number.
+double nombre_corps(const QString& texte)
+{
+    bool ok = false;
+    const double v = QString(texte).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+// ---- The table model
+
+namespace trans_colonne {
+
+modele_colonnes::modele_colonnes(const csp_trans_colonne& page, QObject* parent)
+    : QAbstractTableModel(parent), page_(page)
+{
+}
+
+int modele_colonnes::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : lignes_;
+}
+
+int modele_colonnes::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 4;
+}
+
+QVariant modele_colonnes::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= lignes_)
+        return {};
+    const int r = index.row();
+    const int c = index.column();
+    if (role == Qt::DisplayRole) {
+        switch (c) {
+        case 0: return QString::number(r + 1);
+        case 1: return page_.tableau_a_coder.value(r);
+        case 2: return page_.tableau_a_imprimer.value(r);
+        case 3: return page_.tableau_mentions_erreurs.value(r);
+        default: return {};
+        }
+    }
+    if (role == Qt::TextAlignmentRole && c == 0)
+        return int(Qt::AlignCenter);
+    if (role == Qt::BackgroundRole && r == ligne_marquee_ && c == colonne_marquee_)
+        return QApplication::palette().brush(QPalette::Highlight);
+    if (role == Qt::ForegroundRole && r == ligne_marquee_ && c == colonne_marquee_)
+        return QApplication::palette().brush(QPalette::HighlightedText);
+    return {};
+}
+
+QVariant modele_colonnes::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const QStringList titres{QStringLiteral(" "), QStringLiteral("Column to code"),
+                                    QStringLiteral("Column to print"), QStringLiteral("Error")};
+    return titres.value(section);
+}
+
+void modele_colonnes::vide()
+{
+    beginResetModel();
+    lignes_ = 0;
+    ligne_marquee_ = colonne_marquee_ = -1;
+    endResetModel();
+}
+
+void modele_colonnes::lignes_ajoutees()
+{
+    const int n = int(page_.tableau_a_coder.size());
+    if (n <= lignes_)
+        return;
+    beginInsertRows({}, lignes_, n - 1);
+    lignes_ = n;
+    endInsertRows();
+}
+
+void modele_colonnes::resultats_changes(int64_t premiere, int64_t derniere)
+{
+    if (lignes_ == 0 || premiere > derniere)
+        return;
+    premiere = std::max<int64_t>(premiere, 0);
+    derniere = std::min<int64_t>(derniere, lignes_ - 1);
+    emit dataChanged(index(int(premiere), 2), index(int(derniere), 3));
+}
+
+void modele_colonnes::marque(int64_t ligne, int64_t colonne)
+{
+    const int64_t l = ligne_marquee_;
+    const int64_t c = colonne_marquee_;
+    ligne_marquee_ = ligne;
+    colonne_marquee_ = colonne;
+    if (l >= 0 && l < lignes_)
+        emit dataChanged(index(int(l), int(c)), index(int(l), int(c)));
+    if (ligne >= 0 && ligne < lignes_)
+        emit dataChanged(index(int(ligne), int(colonne)), index(int(ligne), int(colonne)));
+}
+
+void liste_colonnes::mousePressEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    if (sur_mouse_down && sur_mouse_down(p.x(), p.y()))
+        return;
+    const QModelIndex i = indexAt(p);
+    if (i.isValid() && sur_clic_cellule)
+        sur_clic_cellule(i.row(), i.column());
+}
+
+fleches_erreurs::fleches_erreurs(QWidget* parent) : QWidget(parent)
+{
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    haut = new QToolButton(this);
+    bas = new QToolButton(this);
+    for (QToolButton* b : {haut, bas}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(13, 11);
+        b->setAutoRaise(false);
+        l->addWidget(b);
+    }
+    haut->setArrowType(Qt::UpArrow);
+    bas->setArrowType(Qt::DownArrow);
+    setFocusPolicy(Qt::NoFocus);
+    connect(haut, &QToolButton::clicked, this, &fleches_erreurs::Up);
+    connect(bas, &QToolButton::clicked, this, &fleches_erreurs::Down);
+}
+
+void inscrit_page()
+{
+    ui::inscrit_page(ui::page_trans_colonne, [](QWidget* parent) {
+        auto* p = new csp_trans_colonne(parent);
+        p->ouvre();
+        return p;
+    });
+}
+
+} // namespace trans_colonne
+
+// ---- What one run carries to the worker (fixed when it starts)
+
+struct csp_trans_colonne::run {
+    QString action;
+    std::optional<QString> texte;   // the clipboard text of an import
+    classe_objet_transcripteur transcripteur;
+    fins_de_ligne fins = fins_sans_objet;
+    parametres_export exp;
+};
+
+// ---- Page
+
+csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
+{
+    setFixedSize(640, 400);
+    auto label = [this](const QString& t, int x, int y, int w, int h, Qt::Alignment a) {
+        auto* l = new QLabel(t, this);
+        l->setFont(police());
+        l->setGeometry(x, y, w, h);
+        l->setAlignment(a | Qt::AlignVCenter);
+        return l;
+    };
+    auto lien = [this](ui::label_lien* l, const QString& t, int x, int y, int w, int h, Qt::Alignment a) {
+        l->setText(t);
+        l->setAlignment(a | Qt::AlignVCenter);
+        l->setGeometry(x, y, w, h);
+        return l;
+    };
+
+    label_titre = label(QStringLiteral("Transcribe a column"), 12, 4, 621, 34, Qt::AlignLeft);
+    label_titre->setFont(police(24));
+    label_titre->setStyleSheet(rouge);
+
+    lb_colonnes = new liste_colonnes(this);
+    lb_colonnes->setGeometry(13, 114, 614, 207);
+    modele_ = new modele_colonnes(*this, this);
+    lb_colonnes->setModel(modele_);
+    lb_colonnes->setFont(police(11, false));
+    lb_colonnes->verticalHeader()->hide();
+    lb_colonnes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lb_colonnes->verticalHeader()->setDefaultSectionSize(QFontMetrics(police(11, false)).height() + 4);
+    lb_colonnes->horizontalHeader()->setFont(police(11, true));
+    lb_colonnes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    lb_colonnes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    lb_colonnes->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    lb_colonnes->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Fixed);
+    lb_colonnes->horizontalHeader()->setSectionsClickable(false);
+    lb_colonnes->horizontalHeader()->resizeSection(3, 50);
+    maj_largeur_numeros();
+    lb_colonnes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lb_colonnes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lb_colonnes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lb_colonnes->setSelectionMode(QAbstractItemView::SingleSelection);
+    lb_colonnes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lb_colonnes->setWordWrap(false);
+    lb_colonnes->setTextElideMode(Qt::ElideRight);
+    lb_colonnes->setFrameShape(QFrame::NoFrame);
+
+    bt_action = new QPushButton(QStringLiteral("Action"), this);
+    bt_action->setFont(police());
+    bt_action->setGeometry(547, 360, 80, 24);
+    bt_erreurs = new fleches_erreurs(this);
+    bt_erreurs->setGeometry(523, 360, 13, 23);
+    bt_erreurs->setEnabled(false);
+    tf_nombre_erreurs = new QLineEdit(this);
+    tf_nombre_erreurs->setFont(police(13, false));
+    tf_nombre_erreurs->setGeometry(460, 360, 59, 22);
+    tf_nombre_erreurs->setReadOnly(true);
+    tf_nombre_erreurs->setAlignment(Qt::AlignRight);
+    tf_nombre_erreurs->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(229, 229, 229); }"));
+    label_nombre_erreurs = label(QStringLiteral("Number of errors"), 318, 361, 137, 20, Qt::AlignRight);
+    label_objectif = label(QString(), 12, 38, 452, 71, Qt::AlignLeft);
+    label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_objectif->setWordWrap(true);
+    label_objectif->setStyleSheet(rouge);
+    lien_objectif_codage = lien(new ui::label_lien(this), QStringLiteral("Set the coding"), 465, 40, 160, 20, Qt::AlignRight);
+    bt_annuler = new QPushButton(QStringLiteral("Cancel"), this);
+    bt_annuler->setFont(police());
+    bt_annuler->setGeometry(464, 359, 70, 24);
+    bt_annuler->hide();
+    bt_aide = new QPushButton(QStringLiteral("Help"), this);
+    bt_aide->setFont(police());
+    bt_aide->setGeometry(21, 360, 77, 24);
+    jt_colonnes = new ui::jauge_thread(this);
+    jt_colonnes->setGeometry(303, 361, 156, 20);
+    jt_colonnes->set_jauge_visible(false);
+    label_mention = label(QStringLiteral("Mention"), 100, 361, 201, 20, Qt::AlignRight);
+    label_mention->hide();
+    lien_objectif_options =
+        lien(new ui::label_lien(this), QStringLiteral("Set the options"), 465, 65, 160, 20, Qt::AlignRight);
+    lien_caracteres_acceptables = new ui::label_post_it(this);
+    lien(lien_caracteres_acceptables, QStringLiteral("Allowed chars"), 465, 90, 160, 20, Qt::AlignRight);
+    popup_format = new QComboBox(this);
+    popup_format->setFont(police());
+    popup_format->setGeometry(248, 330, 160, 24);
+    for (auto f : {enum_formats::texte_pur, enum_formats::rtf_paragraphes, enum_formats::rtf_tableau,
+                   enum_formats::html_paragraphes, enum_formats::html_tableau})
+        popup_format->addItem(libelle_format(f));
+    label_presse_papier = label(QStringLiteral("Export format to clipboard"), 11, 332, 234, 20, Qt::AlignRight);
+    lien_corps_fractionnaire = lien(new ui::label_lien(this),
+                                    QStringLiteral("text format due to\na fractional font size"), 248, 324, 172, 36,
+                                    Qt::AlignLeft);
+    lien_corps_fractionnaire->hide();
+    lien_police_corps = lien(new ui::label_lien(this), QStringLiteral("police corps"), 412, 332, 215, 20, Qt::AlignLeft);
+    lien_police_corps->hide();
+    popup_protection_texte = new QComboBox(this);
+    popup_protection_texte->setFont(police());
+    popup_protection_texte->setGeometry(412, 330, 100, 24);
+    popup_protection_texte->addItems({QStringLiteral("protected"), QStringLiteral("pure")});
+    lien_protection = new ui::label_post_it(this);
+    lien(lien_protection, QStringLiteral("\u00a0?\u00a0"), 514, 332, 18, 20, Qt::AlignHCenter);
+
+    setTabOrder(lb_colonnes, bt_action);
+    setTabOrder(bt_action, bt_aide);
+    setTabOrder(bt_aide, tf_nombre_erreurs);
+    setTabOrder(tf_nombre_erreurs, bt_annuler);
+    setTabOrder(bt_annuler, popup_format);
+    setTabOrder(popup_format, popup_protection_texte);
+    bt_annuler->setShortcut(QKeySequence(Qt::Key_Escape));
+
+    // Default seams.
+    choix_menu = [](QMenu& m, QPoint ou) {
+        const QAction* a = m.exec(ou);
+        return a ? a->text() : QString();
+    };
+    montrer_page = [](int64_t page, int64_t origine) { ui::hote_montrer(page, origine); };
+    texte_objectif = [] {
+        auto* o = page_options();
+        return o ? o->mention_objectif_eol_saisi : QString();
+    };
+    etiquette_fins_ligne = [] {
+        auto* o = page_options();
+        return o ? o->popup_fins_ligne->currentData().toString() : QString();
+    };
+    lecture_creer_un = [] {
+        valeurs_creer_un v;
+        if (auto* c = dynamic_cast<csp_creer_un*>(page_onglet(ui::page_creer_un))) {
+            v.police = c->tf_police->text();
+            v.texte_corps = c->tf_corps->text();
+            v.corps_reel = c->corps_reel();
+        }
+        return v;
+    };
+    transfert_creer_un = [](const QString& valeur) {
+        if (auto* c = dynamic_cast<csp_creer_un*>(page_onglet(ui::page_creer_un)))
+            c->set_tf_entree_text(valeur);
+    };
+    activer_pages_objectif = [](bool v) {
+        if (auto* c = dynamic_cast<csp_objectif_codage*>(page_onglet(ui::page_objectif_codage)))
+            c->activer_interface(v);
+        if (auto* o = page_options())
+            o->activer_interface(v);
+    };
+    travail_fichier_en_cours = [] {
+        const ui::interface_page* t = page_onglet(ui::page_trans_fichier);
+        const ui::interface_page* c = page_onglet(ui::page_creer_fichier);
+        return (t && !t->interface_active()) || (c && !c->interface_fichier_active());
+    };
+
+    // Wiring.
+    lb_colonnes->sur_mouse_down = [this](int x, int y) { return lb_colonnes_MouseDown(x, y); };
+    lb_colonnes->sur_clic_cellule = [this](int l, int c) { lb_colonnes_CellClick(l, c); };
+    connect(bt_action, &QPushButton::pressed, this, [this] {
+        bt_action_MouseDown();
+        bt_action->setDown(false);
+    });
+    connect(bt_erreurs, &fleches_erreurs::Up, this, [this] { montre_erreur(-1); });
+    connect(bt_erreurs, &fleches_erreurs::Down, this, [this] { montre_erreur(1); });
+    connect(bt_annuler, &QPushButton::clicked, this, [this] { jt_colonnes->demande_arret(); });
+    connect(bt_aide, &QPushButton::pressed, this, [this] {
+        ui::gere_bouton_aide(bt_aide, this);
+        bt_aide->setDown(false);
+    });
+    connect(lien_objectif_codage, &ui::label_lien::Action, this, [this] { montrer_page(ui::page_objectif_codage, 1); });
+    connect(lien_objectif_options, &ui::label_lien::Action, this,
+            [this] { montrer_page(ui::page_objectif_options, 1); });
+    connect(lien_caracteres_acceptables, &ui::label_lien::MouseDown, this, [] {
+        const int64_t codage = transcription_partage::numero_codage_appli.load();
+        const int64_t ligne = objectif_codage::ligne_du_numero(codage);
+        const QString description =
+            ligne >= 0 ? objectif_codage::catalogue()[std::size_t(ligne)].contenu : QString();
+        ui::csp_partage_un::montre_caracteres_acceptables(description, codage);
+    });
+    connect(lien_protection, &ui::label_lien::MouseDown, this,
+            [] { ui::w_post_it::instance().montre(texte_protection(), 700); });
+    connect(popup_format, &QComboBox::currentIndexChanged, this, [this] { popup_format_Change(); });
+    connect(popup_protection_texte, &QComboBox::currentIndexChanged, this, [this] { popup_protection_texte_Change(); });
+    connect(lien_corps_fractionnaire, &ui::label_lien::Action, this, [this] { lien_corps_fractionnaire_Action(); });
+    connect(lien_police_corps, &ui::label_lien::Action, this, [this] { lien_police_corps_Action(); });
+    connect(jt_colonnes, &ui::jauge_thread::Timer, this, [this] { jt_colonnes_Timer(); });
+    // A run that ended without its last hand-over (failed, or released by a quit) closes all the same.
+    // (The notice of an earlier run may arrive after a new run has started: that one goes on.)
+    connect(jt_colonnes, &ui::jauge_thread::run_termine, this, [this] {
+        if (run_ && !jt_colonnes->run_en_cours())
+            fin_de_run();
+    });
+    maj_visibilite_format();
+}
+
+csp_trans_colonne::~csp_trans_colonne()
+{
+    if (jt_colonnes->run_en_cours())
+        jt_colonnes->quitter(-1);
+}
+
+// ---- Runner
+
+bool csp_trans_colonne::interface_colonne_active() const
+{
+    return bt_action->isEnabled();
+}
+
+void csp_trans_colonne::definit_interface_active(bool v)
+{
+    lb_colonnes->setEnabled(v);
+    bt_erreurs->setEnabled(v && nbLignesTranscritesErreur() != 0);
+    bt_action->setEnabled(v);
+    label_nombre_erreurs->setVisible(v);
+    tf_nombre_erreurs->setVisible(v);
+    bt_erreurs->setVisible(v);
+    bt_annuler->setVisible(!v);
+}
+
+void csp_trans_colonne::reinitialise_tableau()
+{
+    tableau_a_coder.clear();
+    tableau_a_imprimer.clear();
+    tableau_mentions_erreurs.clear();
+    tableau_indices_erreurs.clear();
+    modele_->vide();
+    lb_colonnes->scrollToTop();
+    maj_largeur_numeros();
+    erreurs_maj();
+    nbLignesImporteesEtAffichees = nbLignesImporteesVierges = nbLignesTranscritesEtAffichees = 0;
+    nbLignesTranscritesVierges = nbLignesExportees = nbLignesExporteesErreur = nbLignesExporteesVierges = 0;
+    import_restreint = false;
+    stade = stade_vide;
+}
+
+void csp_trans_colonne::lancer_action()
+{
+    if (run_ || jt_colonnes->run_en_cours())
+        return;
+    auto r = std::make_shared<run>();
+    if (action_importe(action)) {
+        const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+        switch (contenu_presse_papier(m)) {
+        case enum_contenu_presse_papier::rien:
+            ui::dialogue().message(rapport_initie(action)
+                                   + QStringLiteral("The clipboard doesn't contain text!\n\nThe operation is cancelled."));
+            return;
+        case enum_contenu_presse_papier::export_page:
+            ui::dialogue().message(rapport_initie(action)
+                                   + QStringLiteral("The clipboard contains the result of a transcription Quorvane, "
+                                                    "import it to transcribe a second time does not seem wise!\n\n"
+                                                    "The operation is cancelled."));
+            return;
+        case enum_contenu_presse_papier::texte: break;
+        }
+        // The worker never reads the clipboard: its text is taken here.
+        if (m && m->hasText())
+            r->texte = m->text();
+    }
+    if (action_importe(action) || action == actions::vider)
+        reinitialise_tableau();
+    if (action_transcrit(action)) {
+        const int64_t codage = transcription_partage::numero_codage_appli.load();
+        fins_de_lignes = fins_pour(codage, (codage == 8 || codage == 9) && etiquette_fins_ligne ? etiquette_fins_ligne()
+                                                                                               : QString());
+        objet_transcripteur = transcripteur_colonne();
+    }
+    // A hidden format pop-up (fractional font size) means a text export.
+    reglages_export.format = lien_corps_fractionnaire->isHidden()
+                                 ? format_depuis_libelle(popup_format->currentText()).value_or(enum_formats::texte_pur)
+                                 : enum_formats::texte_pur;
+    reglages_export.protection_texte = popup_protection_texte->currentText() == QLatin1String("protected");
+    const valeurs_creer_un cu = lecture_creer_un ? lecture_creer_un() : valeurs_creer_un{};
+    reglages_export.police = cu.police;
+    reglages_export.corps = int64_t(cu.corps_reel);
+
+    r->action = action;
+    r->transcripteur = objet_transcripteur;
+    r->fins = fins_de_lignes;
+    r->exp = reglages_export;
+    run_ = r;
+    definit_interface_active(false);
+    // Coding and options stay as they are while the column is worked on.
+    verrou_objectif_ = activer_pages_objectif != nullptr;
+    if (verrou_objectif_)
+        activer_pages_objectif(false);
+    jt_colonnes->definit_run([this, r](ui::jauge_thread& jt) { corps_run(jt, *r); });
+    jt_colonnes->commencer();
+}
+
+// Worker thread: the steps of the action. Page data changes only in the hand-overs, on the main
+// thread.
+void csp_trans_colonne::corps_run(ui::jauge_thread& jt, run& r)
+{
+    const auto sur_interface = [&jt](std::function<void()> f) { return jt.execute_sur_interface(std::move(f)); };
+    QString act = r.action;
+    QStringList valeurs;   // the column to code, shared with the page (read only during the run)
+
+    if (action_importe(act)) {
+        sur_interface([this] {
+            num_mention_souhaitee = 1;
+            stade = import_en_cours;
+        });
+        jt.maximum = ui::jauge_thread::sans_fin;
+        bool deuxieme_passe = false;
+        resultat_import ri = importer_colonne(std::move(r.texte), &jt.arret_premature_demande,
+                                              [&](int passe, int64_t pc) {
+            if (passe == 2 && !deuxieme_passe) {
+                deuxieme_passe = true;
+                sur_interface([this] { num_mention_souhaitee = 2; });
+            }
+            jt.pourcentage = pc;
+            jt.execute_ou_non_timer_graphique(0, false);
+        });
+        if (ri.echec != echec_import::aucun) {
+            if (ri.echec == echec_import::pas_de_colonne || ri.echec == echec_import::pas_de_ligne)
+                jt.pourcentage = 100;
+            jt.affiche_ok(rapport_initie(act) + message_echec(ri.echec));
+            jt.arret_premature_demande = true;
+            if (ri.echec == echec_import::plusieurs_colonnes_valeur)
+                act.clear();
+            // A failed import keeps no value: the board stays empty.
+            ri.valeurs.clear();
+        } else {
+            valeurs = ri.valeurs;
+            ri.valeurs.clear();
+            // The rows reach the table in slices, so that no hand-over holds the interface long.
+            constexpr qsizetype tranche = 32768;
+            sur_interface([this, &valeurs] { tableau_a_coder.reserve(valeurs.size()); });
+            for (qsizetype i = 0; i < valeurs.size(); i += tranche) {
+                const QStringList morceau = valeurs.mid(i, tranche);
+                sur_interface([this, &morceau] {
+                    tableau_a_coder += morceau;
+                    modele_->lignes_ajoutees();
+                    maj_largeur_numeros();
+                });
+            }
+            sur_interface([this, &ri] {
+                nbLignesImporteesVierges = ri.nbLignesImporteesVierges;
+                import_restreint = ri.import_restreint;
+                stade = import_fait;
+                stade = import_affiche;
+                nbLignesImporteesEtAffichees = tableau_a_coder.size();
+                lb_colonnes->clearSelection();
+            });
+        }
+        ri.valeurs.clear();
+        if (valeurs.isEmpty()) {
+            act.clear();
+            sur_interface([this] {
+                stade = stade_vide;
+                action.clear();
+            });
+        }
+    }
+
+    if (!jt.arret_premature_demande && action_transcrit(act)) {
+        int64_t debut = 0;
+        int64_t fin = 0;
+        sur_interface([&] {
+            num_mention_souhaitee = 3;
+            stade = transcription_en_cours;
+            valeurs = tableau_a_coder;
+            debut = nbLignesTranscritesEtAffichees;
+            fin = nbLignesImporteesEtAffichees;
+            tableau_a_imprimer.reserve(fin);
+            tableau_mentions_erreurs.reserve(fin);
+        });
+        jt.maximum = fin;
+        jt.valeur = debut;
+        transcription_colonne tc(r.transcripteur, r.fins);
+        lot_transcrit lot;
+        const auto remet = [&] {
+            if (lot.a_imprimer.isEmpty())
+                return;
+            auto remis = std::make_shared<lot_transcrit>(std::move(lot));
+            lot = {};
+            sur_interface([this, remis] {
+                const int64_t premiere = tableau_a_imprimer.size();
+                tableau_a_imprimer += std::move(remis->a_imprimer);
+                tableau_mentions_erreurs += std::move(remis->mentions);
+                tableau_indices_erreurs += remis->indices_erreurs;
+                nbLignesTranscritesVierges += remis->vierges;
+                nbLignesTranscritesEtAffichees = tableau_a_imprimer.size();
+                modele_->resultats_changes(premiere, nbLignesTranscritesEtAffichees - 1);
+                if (!remis->indices_erreurs.isEmpty())
+                    tf_nombre_erreurs->setText(QString::number(nbLignesTranscritesErreur()));
+            });
+        };
+        int64_t pourcent = -1;
+        constexpr int64_t pas = 16;
+        for (int64_t i = debut; i < fin && !jt.arret_premature_demande;) {
+            const int64_t j = std::min(i + pas, fin);
+            tc.transcrit(valeurs, i, j, lot);
+            i = j;
+            jt.valeur = i;
+            const int64_t p = fin > 0 ? i * 100 / fin : 100;
+            if (p != pourcent) {
+                pourcent = p;
+                remet();
+            }
+            jt.execute_ou_non_timer_graphique(0, false);
+        }
+        remet();
+        sur_interface([this] {
+            stade = transcription_faite;
+            stade = transcription_affichee;
+            lb_colonnes->clearSelection();
+        });
+    }
+
+    if (!jt.arret_premature_demande && action_exporte(act)) {
+        QStringList imprimer;
+        QStringList mentions;
+        int64_t n = 0;
+        sur_interface([&] {
+            num_mention_souhaitee = 4;
+            stade = export_en_cours;
+            nbLignesExportees = nbLignesExporteesErreur = nbLignesExporteesVierges = 0;
+            imprimer = tableau_a_imprimer;
+            mentions = tableau_mentions_erreurs;
+            n = nbLignesTranscritesEtAffichees;
+        });
+        jt.maximum = n;
+        jt.valeur = 0;
+        auto bilan = std::make_shared<bilan_export>(exporter_colonne(
+            r.exp, std::span<const QString>(imprimer.constData(), std::size_t(imprimer.size())),
+            std::span<const QString>(mentions.constData(), std::size_t(mentions.size())), n,
+            &jt.arret_premature_demande, [&jt](int64_t v, int64_t m) {
+                jt.maximum = m;
+                jt.valeur = v;
+                jt.execute_ou_non_timer_graphique(0, false);
+            }));
+        imprimer.clear();
+        mentions.clear();
+        sur_interface([this, bilan] {
+            // A stopped export leaves the clipboard as it was.
+            if (bilan->contenu)
+                QGuiApplication::clipboard()->setMimeData(donnees_mime(*bilan->contenu));
+            nbLignesExportees = bilan->nbLignesExportees;
+            nbLignesExporteesErreur = bilan->nbLignesExporteesErreur;
+            nbLignesExporteesVierges = bilan->nbLignesExporteesVierges;
+            stade = export_fait;
+            stade = export_affiche;
+            lb_colonnes->clearSelection();
+        });
+    }
+    valeurs.clear();
+
+    if (!act.isEmpty()) {
+        bool rapport = false;
+        comptes_colonne c;
+        sur_interface([&] {
+            rapport = rapport_final;
+            c.importees = nbLignesImporteesEtAffichees;
+            c.importees_vierges = nbLignesImporteesVierges;
+            c.import_restreint = import_restreint;
+            c.transcrites = nbLignesTranscritesEtAffichees;
+            c.transcrites_vierges = nbLignesTranscritesVierges;
+            c.transcrites_erreur = nbLignesTranscritesErreur();
+            c.exportees = nbLignesExportees;
+            c.exportees_vierges = nbLignesExporteesVierges;
+            c.exportees_erreur = nbLignesExporteesErreur;
+        });
+        if (rapport)
+            jt.affiche_ok(rapport_initie(act) + rapport_colonne(act, c, jt.chrono.heure_minute_seconde()));
+    }
+    sur_interface([this] { action.clear(); });
+    jt.lance_timer_final();
+}
+
+void csp_trans_colonne::jt_colonnes_Timer()
+{
+    if (num_mention_affichee != num_mention_souhaitee) {
+        const QString t = legende_mention(num_mention_souhaitee);
+        if (!t.isEmpty()) {
+            label_mention->setText(t);
+            label_mention->show();
+        }
+        num_mention_affichee = num_mention_souhaitee;
+    }
+    if (jt_colonnes->declenchement_final() && action.isEmpty())
+        fin_de_run();
+}
+
+void csp_trans_colonne::fin_de_run()
+{
+    if (!run_)
+        return;
+    run_.reset();
+    action.clear();
+    erreurs_maj();
+    label_mention->clear();
+    label_mention->hide();
+    num_mention_souhaitee = num_mention_affichee = 0;
+    jt_colonnes->terminer();
+    definit_interface_active(true);
+    if (verrou_objectif_ && !(travail_fichier_en_cours && travail_fichier_en_cours()))
+        activer_pages_objectif(true);
+    verrou_objectif_ = false;
+    if (raz_differee_) {
+        raz_differee_ = false;
+        raz_transcription();
+    }
+}
+
+bool csp_trans_colonne::quitter()
+{
+    // The run is stopped, a waiting question released, and the worker ends before the quit goes on.
+    if (jt_colonnes->run_en_cours())
+        jt_colonnes->quitter(delai_quitter_ms);
+    return true;
+}
+
+// ---- Transcription results and the error navigation
+
+void csp_trans_colonne::raz_transcription()
+{
+    if (run_) {
+        raz_differee_ = true;
+        return;
+    }
+    if (nbLignesTranscritesEtAffichees <= 0)
+        return;
+    const int64_t n = nbLignesTranscritesEtAffichees;
+    tableau_a_imprimer.clear();
+    tableau_mentions_erreurs.clear();
+    tableau_indices_erreurs.clear();
+    nbLignesTranscritesEtAffichees = 0;
+    modele_->resultats_changes(0, n - 1);
+    nbLignesTranscritesVierges = nbLignesExportees = nbLignesExporteesVierges = nbLignesExporteesErreur = 0;
+    erreurs_maj();
+    stade = import_affiche;
+}
+
+void csp_trans_colonne::erreurs_maj()
+{
+    lb_colonnes->clearSelection();
+    if (nbLignesTranscritesErreur() != 0) {
+        tf_nombre_erreurs->setText(QString::number(nbLignesTranscritesErreur()));
+        bt_erreurs->setEnabled(bt_action->isEnabled());
+    } else {
+        tf_nombre_erreurs->clear();
+        bt_erreurs->setEnabled(false);
+    }
+    indice_ligne_erreur = -1;
+    label_nombre_erreurs->setText(QStringLiteral("Number of errors"));
+}
+
+void csp_trans_colonne::montre_erreur(int64_t pas)
+{
+    if (tableau_indices_erreurs.isEmpty())
+        return;
+    const int64_t dernier = tableau_indices_erreurs.size() - 1;
+    int64_t& k = indice_ligne_erreur;
+    if (k < 0) {
+        label_nombre_erreurs->setText(QStringLiteral("Error"));
+        k = pas < 0 ? dernier : 0;
+    } else if ((pas < 0 && k == 0) || (pas >= 0 && k >= dernier)) {
+        QApplication::beep();
+    } else {
+        k = std::clamp<int64_t>(k + pas, 0, dernier);
+    }
+    const int ligne = int(tableau_indices_erreurs[k]);
+    lb_colonnes->selectRow(ligne);
+    lb_colonnes->scrollTo(modele_->index(ligne, 0));
+    tf_nombre_erreurs->setText(QString::number(k + 1) + QStringLiteral("/")
+                               + QString::number(nbLignesTranscritesErreur()));
+}
+
+void csp_trans_colonne::maj_largeur_numeros()
+{
+    // One more digit fits at each power of ten from 100 rows.
+    int largeur = 24;
+    for (int64_t p = 100; p <= tableau_a_coder.size() && p <= 1'000'000'000; p *= 10)
+        largeur += 8;
+    lb_colonnes->horizontalHeader()->resizeSection(0, largeur);
+}
+
+// ---- Actions menu and the Edit menu
+
+QString csp_trans_colonne::menu(const QStringList& items, QPoint ou)
+{
+    QMenu m(this);
+    m.setFont(police(13, false));
+    for (const QString& i : items) {
+        if (i == QLatin1String("-"))
+            m.addSeparator();
+        else
+            m.addAction(i);
+    }
+    return choix_menu(m, ou);
+}
+
+void csp_trans_colonne::bt_action_MouseDown()
+{
+    QMenu m(this);
+    m.setFont(police(13, false));
+    const bool transcrire = stade >= import_affiche && nbLignesTranscritesEtAffichees < tableau_a_coder.size();
+    auto item = [&m](const QString& t, bool actif) {
+        QAction* a = m.addAction(t);
+        a->setEnabled(actif);
+        return a;
+    };
+    item(actions::importer, true);
+    if (actions_multiples) {
+        item(actions::importer_transcrire, true);
+        item(actions::importer_transcrire_exporter, true);
+        m.addSeparator();
+    }
+    item(actions::transcrire, transcrire);
+    if (actions_multiples) {
+        item(actions::transcrire_exporter, transcrire);
+        m.addSeparator();
+    }
+    item(actions::exporter, stade >= transcription_affichee);
+    m.addSeparator();
+    item(QStringLiteral("Preview the clipboard"), true);
+    m.addSeparator();
+    item(actions::vider, stade >= import_affiche);
+    m.addSeparator();
+    QAction* multiples = item(QStringLiteral("Multiple actions"), true);
+    multiples->setCheckable(true);
+    multiples->setChecked(actions_multiples);
+    QAction* rapport = item(QStringLiteral("Final report"), true);
+    rapport->setCheckable(true);
+    rapport->setChecked(rapport_final);
+    const QString choisi = choix_menu(m, bt_action->mapToGlobal(QPoint(4, 8)));
+    if (choisi.isEmpty())
+        return;
+    // Only an enabled item may be chosen.
+    for (QAction* a : m.actions())
+        if (a->text() == choisi && !a->isEnabled())
+            return;
+    if (choisi == QLatin1String("Multiple actions")) {
+        actions_multiples = !actions_multiples;
+    } else if (choisi == QLatin1String("Final report")) {
+        rapport_final = !rapport_final;
+    } else if (choisi == QLatin1String("Preview the clipboard")) {
+        previsualiser_presse_papier();
+    } else {
+        action = choisi;
+        lancer_action();
+    }
+}
+
+bool csp_trans_colonne::active_edition(const QString& item) const
+{
+    if (!interface_colonne_active())
+        return false;
+    if (item == QLatin1String("EditCopy"))
+        return stade >= transcription_affichee;
+    if (item == QLatin1String("EditPaste"))
+        return true;
+    if (item == QLatin1String("EditClear"))
+        return stade >= import_affiche;
+    return false;
+}
+
+bool csp_trans_colonne::commande_edition(const QString& item)
+{
+    if (!active_edition(item))
+        return false;
+    if (item == QLatin1String("EditCopy"))
+        action = actions::exporter;
+    else if (item == QLatin1String("EditPaste"))
+        action = actions::importer;
+    else
+        action = actions::vider;
+    lancer_action();
+    return true;
+}
+
+// ---- The table's mouse, row menu and cell menu
+
+bool csp_trans_colonne::lb_colonnes_MouseDown(int x, int y)
+{
+    erreurs_maj();
+    const QHeaderView* h = lb_colonnes->horizontalHeader();
+    const int w0 = h->sectionSize(0);
+    const int c1 = w0 + h->sectionSize(1);
+    const int c2 = c1 + h->sectionSize(2);
+    const int c3 = c2 + h->sectionSize(3);
+    if (x > c3)
+        return false;
+    if (x < w0 || (x > c2 && x <= c3))
+        return true;
+    const bool a_coder = x < c1;
+    const int ligne = lb_colonnes->rowAt(y);
+    if (a_coder && ligne >= 0)
+        return false;
+    if (!a_coder && ligne >= 0 && ligne < nbLignesTranscritesEtAffichees)
+        return false;
+    const int64_t lignes = modele_->rowCount();
+    if (!a_coder && lignes == 0)
+        return true;
+    QStringList items;
+    if (a_coder) {
+        items << QStringLiteral("Paste the clipboard into the column");
+        if (lignes > 0)
+            items << QStringLiteral("-") << actions::vider;
+    } else {
+        if (nbLignesTranscritesEtAffichees > 0)
+            items << QStringLiteral("Copy the column in the clipboard") << QStringLiteral("-");
+        items << actions::vider;
+    }
+    const QString choisi = menu(items, QCursor::pos() - QPoint(10, 10));
+    if (choisi.isEmpty())
+        return true;
+    if (choisi == QLatin1String("Paste the clipboard into the column"))
+        action = actions::importer;
+    else if (choisi == QLatin1String("Copy the column in the clipboard"))
+        action = actions::exporter;
+    else
+        action = actions::vider;
+    lancer_action();
+    return true;
+}
+
+void csp_trans_colonne::lb_colonnes_CellClick(int ligne, int colonne)
+{
+    if (colonne != 1 && colonne != 2)
+        return;
+    const QString texte = modele_->data(modele_->index(ligne, colonne), Qt::DisplayRole).toString();
+    QStringList items;
+    if (colonne == 1) {
+        if (!texte.isEmpty())
+            items << QStringLiteral("Inspect the cell") << QStringLiteral("Copy the cell in the clipboard")
+                  << QStringLiteral("Transfert the content to \"Create one barcode\"") << QStringLiteral("-");
+        items << QStringLiteral("Edit the cell") << QStringLiteral("Paste the clipboard into the cell")
+              << QStringLiteral("-") << QStringLiteral("Paste the clipboard into the column") << QStringLiteral("-")
+              << actions::vider;
+    } else {
+        if (!texte.isEmpty())
+            items << QStringLiteral("Inspect the cell") << QStringLiteral("Copy the cell in the clipboard")
+                  << QStringLiteral("-");
+        items << QStringLiteral("Copy the column in the clipboard") << QStringLiteral("-") << actions::vider;
+    }
+    if (colonne == 1 || !texte.isEmpty())
+        modele_->marque(ligne, colonne);
+    const QString choisi = menu(items, QCursor::pos() - QPoint(10, 10));
+    const auto change_valeur = [&](const QString& v) {
+        if (v == tableau_a_coder.value(ligne))
+            return;
+        tableau_a_coder[ligne] = v;
+        modele_->resultats_changes(ligne, ligne);
+        emit modele_->dataChanged(modele_->index(ligne, 1), modele_->index(ligne, 1));
+        retranscrire_ligne_et_exporter_eventuellement(ligne);
+    };
+    if (choisi == QLatin1String("Inspect the cell")) {
+        ui::dialogue().message(rapport_initie(action) + QStringLiteral("Line #") + QString::number(ligne + 1)
+                               + (colonne == 1 ? QStringLiteral(", data to code:") : QStringLiteral(", data to print:"))
+                               + bibliotheque::eol(2) + texte);
+    } else if (choisi == QLatin1String("Copy the cell in the clipboard")) {
+        QGuiApplication::clipboard()->setText(texte);
+    } else if (choisi == QLatin1String("Transfert the content to \"Create one barcode\"")) {
+        if (transfert_creer_un)
+            transfert_creer_un(texte);
+        montrer_page(ui::page_creer_un, 1);
+    } else if (choisi == QLatin1String("Edit the cell")) {
+        QString v = texte;
+        if (ui::dialogue().saisie_texte_multilignes(rapport_initie(action) + QStringLiteral("Line #")
+                                                        + QString::number(ligne + 1)
+                                                        + QStringLiteral(", data to code:"),
+                                                    v)) {
+            v.replace(bibliotheque::eol(1), QStringLiteral("\r"));
+            change_valeur(v);
+        }
+    } else if (choisi == QLatin1String("Paste the clipboard into the cell")) {
+        const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+        if (!m || !m->hasText())
+            ui::dialogue().message(rapport_initie(action)
+                                   + QStringLiteral("The clipboard doesn't contain text!\n\nThe operation is cancelled."));
+        else
+            change_valeur(valeur_collee(m->text()));
+    } else if (choisi == QLatin1String("Paste the clipboard into the column")
+               || choisi == QLatin1String("Copy the column in the clipboard") || choisi == actions::vider) {
+        action = choisi == QLatin1String("Paste the clipboard into the column") ? actions::importer
+                 : choisi == actions::vider                                     ? actions::vider
+                                                                                : actions::exporter;
+        lancer_action();
+    }
+    if (ligne < modele_->rowCount())
+        modele_->marque(-1, -1);
+}
+
+void csp_trans_colonne::retranscrire_ligne_et_exporter_eventuellement(int64_t ligne)
+{
+    if (ligne >= 0 && ligne < tableau_a_imprimer.size() && ligne < tableau_mentions_erreurs.size()) {
+        enum genre { vide, transcrite, erreur };
+        const auto genre_de = [this](int64_t l) {
+            if (!tableau_mentions_erreurs[l].isEmpty())
+                return erreur;
+            return tableau_a_imprimer[l].isEmpty() ? vide : transcrite;
+        };
+        const genre avant = genre_de(ligne);
+        const QString& d = tableau_a_coder[ligne];
+        QString imprimer;
+        const bool ok = transcrit_valeur(objet_transcripteur, fins_de_lignes, d, imprimer);
+        tableau_a_imprimer[ligne] = imprimer;
+        tableau_mentions_erreurs[ligne] = ok ? QString() : mention_erreur;
+        const genre apres = d.isEmpty() ? vide : ok ? transcrite : erreur;
+        modele_->resultats_changes(ligne, ligne);
+        if (avant != apres) {
+            if (apres == erreur) {
+                tableau_indices_erreurs.append(ligne);
+                std::sort(tableau_indices_erreurs.begin(), tableau_indices_erreurs.end());
+            } else if (avant == erreur) {
+                tableau_indices_erreurs.removeOne(ligne);
+            }
+            if (avant == vide)
+                --nbLignesTranscritesVierges;
+            if (apres == vide)
+                ++nbLignesTranscritesVierges;
+            if (avant == erreur || apres == erreur)
+                erreurs_maj();
+        }
+    }
+    if (contenu_presse_papier(QGuiApplication::clipboard()->mimeData()) == enum_contenu_presse_papier::export_page) {
+        action = actions::exporter;
+        lancer_action();
+    }
+}
+
+// ---- Export format and its links
+
+void csp_trans_colonne::maj_visibilite_format()
+{
+    const bool texte = popup_format->currentText() == libelle_format(enum_formats::texte_pur);
+    const bool fractionnaire = !lien_corps_fractionnaire->isHidden();
+    lien_police_corps->setVisible(!fractionnaire && !texte);
+    popup_protection_texte->setVisible(fractionnaire || texte);
+    lien_protection->setVisible(fractionnaire || texte);
+}
+
+void csp_trans_colonne::montrer()
+{
+    const valeurs_creer_un cu = lecture_creer_un ? lecture_creer_un() : valeurs_creer_un{};
+    const double x = nombre_corps(cu.texte_corps);
+    const bool fractionnaire = x != double(int64_t(x));
+    if (fractionnaire) {
+        label_presse_papier->setText(QStringLiteral("Export format to clipboard:"));
+        lien_corps_fractionnaire->show();
+        popup_format->hide();
+        lien_police_corps->hide();
+        popup_protection_texte->show();
+        lien_protection->show();
+        return;
+    }
+    label_presse_papier->setText(QStringLiteral("Export format to clipboard"));
+    popup_format->show();
+    lien_corps_fractionnaire->hide();
+    lien_police_corps->setText(cu.police + QStringLiteral(" ") + taille_en_texte(cu.corps_reel) + QStringLiteral(" pts"));
+    maj_visibilite_format();
+}
+
+void csp_trans_colonne::popup_format_Change()
+{
+    maj_visibilite_format();
+    if (stade == export_affiche && !run_
+        && contenu_presse_papier(QGuiApplication::clipboard()->mimeData()) == enum_contenu_presse_papier::export_page) {
+        action = actions::exporter;
+        lancer_action();
+    }
+}
+
+void csp_trans_colonne::popup_protection_texte_Change()
+{
+    popup_format_Change();
+}
+
+void csp_trans_colonne::lien_corps_fractionnaire_Action()
+{
+    const valeurs_creer_un cu = lecture_creer_un ? lecture_creer_un() : valeurs_creer_un{};
+    const QString msg = QStringLiteral("The currently selected font size - ") + cu.texte_corps
+                        + QStringLiteral(" pts - being fractional, it is not possible to assign it to a graphic "
+                                         "format such as Rich Text Format or HTML, because these graphic formats only "
+                                         "accept integer text sizes.\n\nTo obtain one of these graphic formats, go to "
+                                         "the \"Create barcode\" tab and choose an office printing software, such as "
+                                         "word processor or spreadsheet.");
+    if (ui::dialogue().proposition_bouton_lien(msg, QStringLiteral("Cancel"),
+                                               QStringLiteral("Go to \"Create barcode\" tab"))
+        != QLatin1String("Cancel"))
+        montrer_page(ui::page_creer_un, 1);
+}
+
+void csp_trans_colonne::lien_police_corps_Action()
+{
+    const valeurs_creer_un cu = lecture_creer_un ? lecture_creer_un() : valeurs_creer_un{};
+    const QString msg =
+        QStringLiteral("The barcodes obtained in graphical formats, by this tab and in the clipboard, will require, in "
+                       "order to be correctly visualized, the installation of the font \"\n")
+        + cu.police + QStringLiteral("\" font in size ") + taille_en_texte(cu.corps_reel)
+        + QStringLiteral(" pts.\n\nThe size or legend of the barcodes obtained here, so the font name and size, can be "
+                         "changed in the tab \"Create barcode\", or even in the tabs \"Set coding\" or \"Set "
+                         "options\"!");
+    if (ui::dialogue().proposition_bouton_lien(msg, QStringLiteral("Cancel"),
+                                               QStringLiteral("Go to \"Create barcode\" tab"))
+        != QLatin1String("Cancel"))
+        montrer_page(ui::page_creer_un, 1);
+}
+
+// ---- Clipboard preview
+
+void csp_trans_colonne::previsualiser_presse_papier()
+{
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    if (m && m->hasText()) {
+        QString t = m->text();
+        while (!t.isEmpty() && (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r'))))
+            t.chop(1);
+        if (t.isEmpty())
+            ui::dialogue().message(QStringLiteral("The clipboard is empty!"));
+        else
+            ui::dialogue().montre_texte(QStringLiteral("Preview of the clipboard"), t);
+        return;
+    }
+    if (m && m->hasFormat(type_prive)) {
+        ui::dialogue().message(QStringLiteral("The clipboard memorizes a transcription in graphic format:\n\n      ")
+                               + QString::fromUtf8(m->data(type_prive)) + bibliotheque::eol(2)
+                               + QStringLiteral("This format can not be viewed here."));
+        return;
+    }
+    ui::dialogue().message(QStringLiteral("The clipboard does not memorize any text that can be viewed or imported!"));
+}
+
+// ---- Refresh and settings
+
+void csp_trans_colonne::maj_depuis(const QString& genre)
+{
+    const bool tout = genre == QLatin1String("init") || genre == QLatin1String("pref") || genre == QLatin1String("etat")
+                      || genre == QLatin1String("codage");
+    if (!tout && genre != QLatin1String("options"))
+        return;
+    label_objectif->setText(texte_objectif ? texte_objectif() : QString());
+    if (tout)
+        emit modele_->headerDataChanged(Qt::Horizontal, 0, 3);
+    // A transcription made under other settings goes (after the run, when one is under way).
+    raz_transcription();
+}
+
+void csp_trans_colonne::import_export_parametres(const QString& quoi, const QString& sens)
+{
+    const QString section = QStringLiteral("transcription_colonne");
+    if (quoi == QLatin1String("init")) {
+        preferences::parametre_boolean(actions_multiples, sens, section, QStringLiteral("actions_multiples"), false);
+        preferences::parametre_boolean(rapport_final, sens, section, QStringLiteral("rapport_final"), false);
+    }
+    int64_t index = popup_format->currentIndex();
+    if (preferences::parametre_index_popup(QStringLiteral("popup_format"), popup_format->count(), index, sens, section)
+        && sens == QLatin1String("import"))
+        popup_format->setCurrentIndex(int(index));
+}
+
+// ---- Self-learning
+
+void csp_trans_colonne::init_formation_page(QString& texte, QString& url)
+{
+    (void)url;
+    texte = texte_page();
+}
+
+void csp_trans_colonne::init_formation_controles()
+{
+    const std::map<QString, QWidget*> controles{
+        {QStringLiteral("label_objectif"), label_objectif},
+        {QStringLiteral("lien_objectif_codage"), lien_objectif_codage},
+        {QStringLiteral("lien_objectif_options"), lien_objectif_options},
+        {QStringLiteral("lien_caracteres_acceptables"), lien_caracteres_acceptables},
+        {QStringLiteral("lb_colonnes"), lb_colonnes},
+        {QStringLiteral("popup_format"), popup_format},
+        {QStringLiteral("lien_police_corps"), lien_police_corps},
+        {QStringLiteral("lien_corps_fractionnaire"), lien_corps_fractionnaire},
+        {QStringLiteral("popup_protection_texte"), popup_protection_texte},
+        {QStringLiteral("lien_protection"), lien_protection},
+        {QStringLiteral("tf_nombre_erreurs"), tf_nombre_erreurs},
+        {QStringLiteral("bt_erreurs"), bt_erreurs},
+        {QStringLiteral("bt_action"), bt_action},
+        {QStringLiteral("bt_aide"), bt_aide},
+    };
+    for (const etape_formation& e : etapes_formation()) {
+        const auto it = controles.find(e.controle);
+        if (it != controles.end())
+            ajout_controle_formation(it->second, e.message, QString());
+    }
+}

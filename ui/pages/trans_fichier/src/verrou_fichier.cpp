@@ -1,0 +1,70 @@
+#include "quorvane/pages/trans_fichier/verrou_fichier.h"
+
+#include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
+#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
+#include "quorvane/ui/window/w_main.h"
+
+#include <QPointer>
+#include <vector>
+
+namespace trans_fichier::verrou_fichier {
+
+namespace {
+
+struct inscription {
+    QPointer<QObject> page;
+    page_fichier p;
+};
+
+std::vector<inscription>& inscrites()
+{
+    static std::vector<inscription> v;
+    return v;
+}
+
+void activer_par_w_main(bool v)
+{
+    if (!ui::w_main::existe() || !ui::w_main::instance().p_onglets)
+        return;
+    ui::cp_onglets* o = ui::w_main::instance().p_onglets;
+    if (auto* c = dynamic_cast<csp_objectif_codage*>(o->sp_objectif_codage()))
+        c->activer_interface(v);
+    if (auto* op = dynamic_cast<csp_objectif_options_1D*>(o->sp_objectif_options_1D()))
+        op->activer_interface(v);
+}
+
+} // namespace
+
+void inscrit(QObject* page, page_fichier p)
+{
+    auto& v = inscrites();
+    std::erase_if(v, [page](const inscription& i) { return i.page.isNull() || i.page == page; });
+    v.push_back({page, std::move(p)});
+}
+
+void propage(QObject* source, bool v)
+{
+    // A copy: writing another page may register or drop pages.
+    std::vector<inscription> autres;
+    for (const inscription& i : inscrites())
+        if (!i.page.isNull() && i.page != source)
+            autres.push_back(i);
+    bool change = false;
+    for (const inscription& i : autres) {
+        if (i.page.isNull() || i.p.interface_active() == v)
+            continue;
+        i.p.ecrit_interface_active(v);
+        i.p.desactive_annuler();
+        change = true;
+    }
+    if ((autres.empty() || change) && activer_pages_codage())
+        activer_pages_codage()(v);
+}
+
+std::function<void(bool)>& activer_pages_codage()
+{
+    static std::function<void(bool)> f = activer_par_w_main;
+    return f;
+}
+
+} // namespace trans_fichier::verrou_fichier
