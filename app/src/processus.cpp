@@ -105,6 +105,17 @@ bool peut_ouvrir_fenetres(const QString& texte)
     return !texte.startsWith(u'-') && est_fichier_etat(texte);
 }
 
+// Whether the server settings ask for the command-line echo window, which any launch but an
+// internal relaunch shows, instant runs included (the start-up reads the settings again).
+bool echo_demande(const QString& texte)
+{
+    if (texte.startsWith(QLatin1String("-@"), Qt::CaseInsensitive))
+        return false;
+    const bool lus = serveur::serveur_import_export_preferences_serveur(QStringLiteral("import"))
+        || serveur::serveur_import_preferences_origine();
+    return lus && serveur::serveur_afficher_ligne_commande.load() != 0;
+}
+
 // A library beside the executable (build tree) or in the installed library folder.
 QString chemin_bibliotheque(const QString& nom)
 {
@@ -245,12 +256,13 @@ int execute(int argc, char** argv)
     const QString texte = texte_parametres(recue, executable);
 
     // Command-line runs stay with QtCore alone (only the clipboard helper loads Qt Gui). A run
-    // that may open windows (a plain launch, -o, -w, -a, -r, -@) loads the interface library,
-    // which makes the Qt application and installs the operator interface.
+    // that may open windows (a plain launch, -o, -w, -a, -r, -@, or any launch while the echo
+    // window is asked for) loads the interface library, which makes the Qt application and
+    // installs the operator interface.
     std::unique_ptr<QCoreApplication> qt;
     QLibrary bibliotheque_interface;
     interface_operateur* interface = nullptr;
-    if (affichage_disponible() && peut_ouvrir_fenetres(texte)) {
+    if (affichage_disponible() && (peut_ouvrir_fenetres(texte) || echo_demande(texte))) {
         bibliotheque_interface.setFileName(chemin_bibliotheque(QStringLiteral("libquorvane_interface.so")));
         using createur = QCoreApplication* (*)(int*, char**);
         using fournisseur = interface_operateur* (*)();

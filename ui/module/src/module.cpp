@@ -8,6 +8,7 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/server/serveur.h"
+#include "quorvane/ui/pages/apropos/cp_apropos.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreur_simple.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreurs_liste.h"
 #include "quorvane/ui/server/fenetres/w_serveur_ligne_commande.h"
@@ -72,6 +73,11 @@ public:
             ui_serveur::w_serveur_previsu w(par_commutateur("-w"));
             w.montre_et_attend();
             ecran_previsu_ = w.choix().ecran_initial();
+            // The window has no room to say it: a remembered choice that could not be saved.
+            if (!w.choix().enregistrement_reussi())
+                ui::dialogue().message(QStringLiteral(
+                    "Quorvane could not save the launch mode chosen for its future launches: this choice "
+                    "applies to this session only."));
         } else if (lancement == serveur::lancement_serveur_seul) {
             ui_serveur::w_serveur_seul::vers_toutes_fonctions = [] {
                 serveur::hote& app = serveur::hote_courant();
@@ -161,6 +167,9 @@ void installe_crochets()
     ui::voisinage().reactive_toutes_fenetres = [] { ui::reactive_toutes_fenetres(serveur::hote_courant()); };
     ui::voisins_fenetre().quitter_depuis_operateur = [] { serveur::hote_courant().quitter_par_timer(); };
     ui::voisins_fenetre().reactive_toutes_fenetres = [] { ui::reactive_toutes_fenetres(serveur::hote_courant()); };
+    // The logo of the server windows, which may open before the main window and its pages.
+    if (!ui::voisinage().icone_64)
+        ui::voisinage().icone_64 = [] { return ui::icone_64(); };
     // The server's windows: the error history from the main window's menu, the server-only
     // window made the window on display by a reactivation.
     ui::voisins_fenetre().montre_erreurs_liste = [] {

@@ -179,3 +179,39 @@ TEST_F(AffichageReel, EchoWindowCountsDownThenTheLaunchGoesOn)
         << "the main window did not follow";
     quitte(instance);
 }
+
+TEST_F(AffichageReel, EchoWindowComesBeforeAnInstantRun)
+{
+    reglages(1, 1);
+    QProcess* instant = lance({QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"),
+                               QStringLiteral("P0110"), QStringLiteral("590123412345")});
+    ASSERT_TRUE(attend([&] { return !fenetres(QStringLiteral("Quorvane Server")).isEmpty()
+                                 || instant->state() == QProcess::NotRunning; },
+                       attente_ms))
+        << "the echo window did not appear";
+    EXPECT_EQ(instant->state(), QProcess::Running);
+    EXPECT_TRUE(instant->readAllStandardOutput().isEmpty()) << "nothing is run before the echo window closes";
+    ASSERT_TRUE(instant->waitForFinished(attente_ms));
+    EXPECT_EQ(instant->exitCode(), 0);
+    EXPECT_FALSE(instant->readAllStandardOutput().isEmpty());
+}
+
+TEST_F(AffichageReel, LaunchPreviewLeftAloneStartsAsSingleServer)
+{
+    reglages(3, 0);
+    QProcess* instance = lance({});
+    ASSERT_TRUE(attend([&] { return !fenetres(QStringLiteral("Quorvane Server")).isEmpty()
+                                 || instance->state() == QProcess::NotRunning; },
+                       attente_ms))
+        << "the preview window did not appear";
+    photo(QStringLiteral("xvfb_w_serveur_previsu.png"));
+    // Its countdown ends in server-only mode: no window at all, until a later launch.
+    EXPECT_TRUE(attend([&] { return fenetres(QStringLiteral("Quorvane Server")).isEmpty(); }, attente_ms));
+    EXPECT_TRUE(fenetres(QStringLiteral("Quorvane")).isEmpty());
+    EXPECT_EQ(instance->state(), QProcess::Running);
+    QProcess* second = lance({});
+    EXPECT_TRUE(second->waitForFinished(attente_ms));
+    EXPECT_TRUE(attend([&] { return !fenetres(QStringLiteral("Quorvane Server")).isEmpty(); }, attente_ms))
+        << "the server-only window did not come on a later launch";
+    quitte(instance);
+}

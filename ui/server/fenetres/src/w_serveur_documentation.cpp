@@ -171,6 +171,12 @@ w_serveur_documentation::w_serveur_documentation()
     connect(bt_moins, &ui::fleche_droite::Action, this,
             [this] { montre(numero_courant - 1, QStringLiteral("bouton")); });
     connect(bt_plus, &ui::fleche_droite::Action, this, [this] { montre(numero_courant + 1, QStringLiteral("bouton")); });
+    // The copy bar's "Copy" copies the text's selection while this window is in front.
+    if (QAction* copier = ui::menu_copier_windows().item(QStringLiteral("EditCopy")))
+        connect(copier, &QAction::triggered, this, [this] {
+            if (isActiveWindow() && ta_texte->textCursor().hasSelection())
+                action_menu_contextuel(QStringLiteral("&Copy"));
+        });
     connect(lien_serveur_documentation, &ui::label_lien::Action, this, [this] {
         if (numero_courant >= 1 && numero_courant <= 4)
             serveur::serveur_lance_doc_html(pages()[numero_courant - 1].ancre);

@@ -83,7 +83,7 @@ w_serveur_erreurs_liste::w_serveur_erreurs_liste()
     lb_erreurs->setGeometry(20, 96, 600, 276);
     lb_erreurs->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lb_erreurs->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lb_erreurs->setUniformItemSizes(true);
+    lb_erreurs->setUniformItemSizes(false);
     // A long row scrolls sideways instead of being cut.
     lb_erreurs->setTextElideMode(Qt::ElideNone);
     lb_erreurs->setModel(&modele_);
