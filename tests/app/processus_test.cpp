@@ -15,6 +15,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include "quorvane/essais/attente.h"
+
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/file.h>
@@ -62,17 +64,7 @@ QByteArray utf16be(const char* ascii)
     return r;
 }
 
-bool attend(const std::function<bool()>& condition, int ms = attente_ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
+using essais::attend;
 
 // What the transcriber gives for the data, joined as a result file or standard output would.
 QString transcrit(const char* parametre, const QStringList& donnees, const QString& separateur)

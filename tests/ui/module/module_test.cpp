@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QtEndian>
 #include <functional>
+#include "quorvane/essais/attente.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,17 +18,7 @@ constexpr int attente_ms = 30000;
 const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
 const QByteArray module = "libquorvane_interface.so";
 
-bool attend(const std::function<bool()>& condition)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > attente_ms)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
+using essais::attend;
 
 class ModuleInterface : public ::testing::Test {
 protected:

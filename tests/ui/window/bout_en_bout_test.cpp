@@ -10,88 +10,32 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "quorvane/essais/attente.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 namespace {
 
-// Runs a short command and gives its standard output.
-QString sortie_de(const QString& programme, const QStringList& arguments, const QProcessEnvironment& env)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(programme, arguments);
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-// Polls a condition until it holds or the bound passes.
-template <typename F>
-bool attend(F condition, int ms)
-{
-    QDeadlineTimer limite(ms);
-    while (!condition()) {
-        if (limite.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using essais::attend;
+using essais::sortie_de;
 
 class BoutEnBout : public ::testing::Test {
 protected:
-    QProcess xvfb;
-    QString affichage;
+    essais::affichage_virtuel affichage;
     QString xdotool;
     QTemporaryDir tmp;
     QProcessEnvironment env;
     const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
 
-    void TearDown() override
-    {
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            if (!xvfb.waitForFinished(5000)) {
-                xvfb.kill();
-                xvfb.waitForFinished();
-            }
-        }
-    }
-
     // A display of our own and a temporary home; false (the test is skipped) without Xvfb.
     bool prepare()
     {
-        const QString serveur_x = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (serveur_x.isEmpty() || xdotool.isEmpty())
+        if (xdotool.isEmpty() || !affichage.demarre())
             return false;
-        const int numero = 150 + static_cast<int>(::getpid() % 700);
-        affichage = QStringLiteral(":%1").arg(numero);
-        xvfb.start(serveur_x, {affichage, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1440x900x24"),
-                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!xvfb.waitForStarted(5000))
-            return false;
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(numero);
-        if (!attend([&] { return QFileInfo::exists(socket) || xvfb.state() == QProcess::NotRunning; }, 10000)
-            || xvfb.state() == QProcess::NotRunning)
-            return false;
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), affichage);
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        for (const char* v : {"QUORVANE_APPDATA_DIR", "QUORVANE_DOCUMENTS_DIR", "QUORVANE_SHARED_DIR"}) {
-            const QString d = tmp.path() + u'/' + QLatin1String(v);
-            QDir().mkpath(d);
-            env.insert(QLatin1String(v), d);
-        }
-        env.insert(QStringLiteral("TMPDIR"), tmp.path());
-        // The update check asks a closed local port: never the network.
-        env.insert(QStringLiteral("QUORVANE_VERSION_URL"), QStringLiteral("http://127.0.0.1:9/serveur/version.html"));
+        env = affichage.environnement(tmp.path());
         return true;
     }
 

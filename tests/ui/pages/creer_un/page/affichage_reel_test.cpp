@@ -19,6 +19,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include "quorvane/essais/attente.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -37,34 +39,8 @@ public:
     bool en_cours() const override { return false; }
 };
 
-QString sortie_de(const QString& programme, const QStringList& arguments, const QProcessEnvironment& env,
-                  QByteArray* octets = nullptr)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(programme, arguments);
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    const QByteArray o = p.readAllStandardOutput();
-    if (octets)
-        *octets = o;
-    return QString::fromUtf8(o).trimmed();
-}
-
-template <typename F>
-bool attend(F condition, int ms)
-{
-    QDeadlineTimer limite(ms);
-    while (!condition()) {
-        if (limite.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using essais::attend;
+using essais::sortie_de;
 
 QString donnees_a_imprimer(const QString& donnee)
 {
@@ -135,29 +111,15 @@ TEST(RealDisplay, TypedDatumReachesTheXClipboard)
 {
     if (!qEnvironmentVariableIsEmpty(variable_enfant))
         GTEST_SKIP();
-    const QString serveur_x = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
-    if (serveur_x.isEmpty() || xdotool.isEmpty() || xclip.isEmpty())
-        GTEST_SKIP() << "Xvfb, xdotool or xclip is not installed";
-
-    const int numero = 150 + static_cast<int>((::getpid() * 7) % 700);
-    const QString affichage = QStringLiteral(":%1").arg(numero);
-    QProcess xvfb;
-    xvfb.start(serveur_x, {affichage, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(xvfb.waitForStarted(5000));
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(numero);
-    if (!attend([&] { return QFileInfo::exists(socket) || xvfb.state() == QProcess::NotRunning; }, 10000)
-        || xvfb.state() == QProcess::NotRunning)
-        GTEST_SKIP() << "Xvfb could not start on " << affichage.toStdString();
+    essais::affichage_virtuel affichage;
+    if (xdotool.isEmpty() || xclip.isEmpty() || !affichage.demarre())
+        GTEST_SKIP() << "Xvfb, xdotool or xclip is not installed, or Xvfb could not start";
 
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), affichage);
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment env = affichage.environnement(tmp.path());
     env.insert(QString::fromLatin1(variable_enfant), tmp.path());
 
     QProcess enfant;
@@ -210,10 +172,5 @@ TEST(RealDisplay, TypedDatumReachesTheXClipboard)
     if (!enfant.waitForFinished(20000)) {
         enfant.kill();
         enfant.waitForFinished();
-    }
-    xvfb.terminate();
-    if (!xvfb.waitForFinished(5000)) {
-        xvfb.kill();
-        xvfb.waitForFinished();
     }
 }

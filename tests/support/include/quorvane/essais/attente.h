@@ -1,0 +1,117 @@
+#pragma once
+// What tests share to wait on other processes and to run programs on a display of their own.
+// Header only: every test executable may include it.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace essais {
+
+// The bound of a wait: only a hung run reaches it.
+inline constexpr int borne_attente_ms = 30000;
+
+// Polls a condition that another process or thread makes true, until it holds; false once the
+// bound has passed.
+template <typename F>
+bool attend(F&& condition, int ms = borne_attente_ms)
+{
+    QDeadlineTimer limite(ms);
+    while (!condition()) {
+        if (limite.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// Runs a short command and gives its standard output, trimmed ("" when it did not end).
+inline QString sortie_de(const QString& programme, const QStringList& arguments,
+                         const QProcessEnvironment& env, QByteArray* octets = nullptr)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(programme, arguments);
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    const QByteArray o = p.readAllStandardOutput();
+    if (octets)
+        *octets = o;
+    return QString::fromLocal8Bit(o).trimmed();
+}
+
+// An X display of the test's own (Xvfb), for programs run as a user would run them.
+class affichage_virtuel {
+public:
+    affichage_virtuel() = default;
+    affichage_virtuel(const affichage_virtuel&) = delete;
+    affichage_virtuel& operator=(const affichage_virtuel&) = delete;
+    ~affichage_virtuel() { arrete(); }
+
+    // Starts Xvfb on a display numbered from `base` and the process id; false (the test skips)
+    // when Xvfb is not installed or did not come up.
+    bool demarre(int base = 150)
+    {
+        const QString serveur_x = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (serveur_x.isEmpty())
+            return false;
+        const int numero = base + static_cast<int>(::getpid() % 700);
+        nom_ = QStringLiteral(":%1").arg(numero);
+        xvfb_.start(serveur_x, {nom_, QStringLiteral("-screen"), QStringLiteral("0"),
+                                QStringLiteral("1440x900x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!xvfb_.waitForStarted(5000))
+            return false;
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(numero);
+        return attend([&] { return QFileInfo::exists(socket) || xvfb_.state() == QProcess::NotRunning; }, 10000)
+            && xvfb_.state() != QProcess::NotRunning;
+    }
+
+    void arrete()
+    {
+        if (xvfb_.state() == QProcess::NotRunning)
+            return;
+        xvfb_.terminate();
+        if (!xvfb_.waitForFinished(5000)) {
+            xvfb_.kill();
+            xvfb_.waitForFinished();
+        }
+    }
+
+    // ":<n>".
+    const QString& nom() const { return nom_; }
+
+    // The environment of a program shown on this display: DISPLAY, the xcb platform, and every
+    // folder root of the program (and TMPDIR) inside `dossier`.
+    QProcessEnvironment environnement(const QString& dossier) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), nom_);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        for (const char* v : {"QUORVANE_APPDATA_DIR", "QUORVANE_DOCUMENTS_DIR", "QUORVANE_SHARED_DIR"}) {
+            const QString d = dossier + u'/' + QLatin1String(v);
+            QDir().mkpath(d);
+            env.insert(QLatin1String(v), d);
+        }
+        env.insert(QStringLiteral("TMPDIR"), dossier);
+        // The update check asks a closed local port: never the network.
+        env.insert(QStringLiteral("QUORVANE_VERSION_URL"), QStringLiteral("http://127.0.0.1:9/serveur/version.html"));
+        return env;
+    }
+
+private:
+    QProcess xvfb_;
+    QString nom_;
+};
+
+} // namespace essais
