@@ -15,6 +15,8 @@
 #include <QtEndian>
 #include <fcntl.h>
 #include <functional>
+#include "quorvane/essais/attente.h"
+
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -26,17 +28,7 @@ namespace {
 constexpr int attente_ms = 60000;
 const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
 
-bool attend(const std::function<bool()>& condition)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > attente_ms)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
+using essais::attend;
 
 QByteArray lit(const QString& chemin)
 {

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QtEndian>
 
+#include "quorvane/essais/attente.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,21 +21,11 @@ namespace {
 
 constexpr int attente_ms = 30000;
 
-template <typename F>
-bool attend(F condition, int ms)
-{
-    QDeadlineTimer limite(ms);
-    while (!condition()) {
-        if (limite.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using essais::attend;
 
 class AffichageReel : public ::testing::Test {
 protected:
-    QProcess xvfb;
+    essais::affichage_virtuel affichage;
     QString xdotool;
     QTemporaryDir tmp;
     QProcessEnvironment env;
@@ -41,31 +33,12 @@ protected:
 
     void SetUp() override
     {
-        const QString serveur_x = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (serveur_x.isEmpty() || xdotool.isEmpty())
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        if (xdotool.isEmpty() || !affichage.demarre(1000))
+            GTEST_SKIP() << "Xvfb or xdotool is not installed, or Xvfb could not start";
         ASSERT_TRUE(QFileInfo(QStringLiteral(QUORVANE_BUILD_DIR "/quorvane")).isExecutable());
-        const int numero = 1000 + static_cast<int>(::getpid() % 700);
-        const QString affichage = QStringLiteral(":%1").arg(numero);
-        xvfb.start(serveur_x, {affichage, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ASSERT_TRUE(xvfb.waitForStarted(5000));
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(numero);
-        if (!attend([&] { return QFileInfo::exists(socket) || xvfb.state() == QProcess::NotRunning; }, 10000)
-            || xvfb.state() == QProcess::NotRunning)
-            GTEST_SKIP() << "Xvfb could not start on " << affichage.toStdString();
         ASSERT_TRUE(tmp.isValid());
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), affichage);
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        for (const char* v : {"QUORVANE_APPDATA_DIR", "QUORVANE_DOCUMENTS_DIR", "QUORVANE_SHARED_DIR"}) {
-            const QString d = tmp.path() + u'/' + QLatin1String(v);
-            QDir().mkpath(d);
-            env.insert(QLatin1String(v), d);
-        }
-        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        env = affichage.environnement(tmp.path());
     }
     void TearDown() override
     {
@@ -76,13 +49,7 @@ protected:
             }
             delete p;
         }
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            if (!xvfb.waitForFinished(5000)) {
-                xvfb.kill();
-                xvfb.waitForFinished();
-            }
-        }
+        affichage.arrete();
     }
     // The installation's server settings: the launch code of plain launches (1 all functions,
     // 2 server only, 3 preview) and the echo flag.
