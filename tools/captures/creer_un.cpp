@@ -4,10 +4,13 @@
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/creer_un/csp_creer_un.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace captures {
 
@@ -67,6 +70,23 @@ void creer_un(ecrivain& e)
             page.transcrire(false);
             e.ecrit(&page, QStringLiteral("creer_un"), QString::fromLatin1(c.etat));
         }
+        // Self-learning on the details window: its check character field framed (EAN-13 gives
+        // all three rows).
+        transcription_partage::numero_codage_appli = 1;
+        page.maj_depuis(QStringLiteral("codage"));
+        page.set_tf_entree_text(QStringLiteral("590123412345"));
+        page.transcrire(false);
+        w_details& d = w_details::instance();
+        d.montrer();
+        for (QWidget* w : std::initializer_list<QWidget*>{d.label_checksum, d.tf_checksum, d.label_reel, d.tf_reel, d.label_legende, d.tf_legende})
+            w->show();
+        d.label_pas_detail->hide();
+        page.maj_formation(QString());
+        for (int n = 0; n < 60 && d.controle_encadre() != d.tf_checksum; ++n)
+            page.maj_formation(QStringLiteral("+"));
+        e.ecrit(&d, QStringLiteral("w_details"), QStringLiteral("formation_checksum"));
+        page.maj_formation(QString());
+        d.hide();
     }
     {
         // Locked while the new current font is installed: the wheel stands in place of the arrows.

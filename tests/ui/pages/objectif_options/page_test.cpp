@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,6 +148,12 @@ TEST_F(OptionsPage, DetailsWindowStacksRowsFromTheFlags)
     w.montrer();
     EXPECT_TRUE(w.isVisible());
     w.close();
+    EXPECT_TRUE(decoche);
+    EXPECT_FALSE(w.isVisible());
+    // Escape acts as the close box: the "Details" box is unticked too.
+    decoche = false;
+    w.montrer();
+    QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(decoche);
     EXPECT_FALSE(w.isVisible());
 }

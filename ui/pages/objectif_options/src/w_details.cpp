@@ -26,8 +26,9 @@ w_details& w_details::instance()
     return *w;
 }
 
-w_details::w_details(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowCloseButtonHint)
+w_details::w_details(QWidget* parent) : ui::w_secondaire(parent)
 {
+    setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Details of transcription - Quorvane"));
     setFixedSize(410, 177);
     setStyleSheet(QStringLiteral("w_details { background: #F1F1F1; }"));
@@ -100,6 +101,14 @@ void w_details::montrer()
     maj_interface_f_options();
     show();
     raise();
+}
+
+void w_details::reject()
+{
+    if (decoche_details)
+        decoche_details();
+    else
+        hide();
 }
 
 void w_details::closeEvent(QCloseEvent* e)

@@ -545,3 +545,61 @@ TEST_F(CreateOnePage, StateHandedToTheOutputWindows)
     EXPECT_EQ(w_sorties_fonctions::etat_page(), nullptr);
     w_sorties_fonctions::w_sortie_cacher();
 }
+
+TEST_F(CreateOnePage, SelfLearningFramesTheDetailsWindowFields)
+{
+    w_details& d = w_details::instance();
+    const QList<QWidget*> c = page->controles_formation();
+    ASSERT_GT(c.size(), 15);
+    EXPECT_EQ(c[11], page->cb_details);
+    EXPECT_EQ(c[12], d.tf_checksum);
+    EXPECT_EQ(c[13], d.tf_reel);
+    EXPECT_EQ(c[14], d.tf_legende);
+    EXPECT_TRUE(page->messages_formation()[12].startsWith("This field shows the check char :\r- or after confirmation"));
+    EXPECT_TRUE(page->messages_formation()[13].endsWith("unless particular setting of this reader."));
+    EXPECT_TRUE(page->messages_formation()[14].endsWith("you must add it yourself."));
+    EXPECT_TRUE(page->tableau_urls_savoir_plus()[13].isEmpty());
+
+    auto jusqua = [this](int64_t stade) {
+        page->maj_formation(QString());
+        for (int n = 0; n < 60 && page->stade_formation() != stade; ++n)
+            page->maj_formation(QStringLiteral("+"));
+        return page->stade_formation() == stade;
+    };
+    // Details window hidden: from the "Details" box straight to the height button.
+    ASSERT_TRUE(jusqua(11));
+    page->maj_formation(QStringLiteral("+"));
+    EXPECT_EQ(page->stade_formation(), 15);
+    EXPECT_EQ(d.controle_encadre(), nullptr);
+
+    // Shown with its three rows (the options page's flags decide them; here all are on).
+    page->cb_details->click();
+    ASSERT_TRUE(d.isVisible());
+    for (QWidget* w : std::initializer_list<QWidget*>{d.label_checksum, d.tf_checksum, d.tf_reel, d.tf_legende})
+        w->show();
+    d.label_pas_detail->hide();
+    ASSERT_TRUE(jusqua(11));
+    for (int64_t k : {12, 13, 14}) {
+        page->maj_formation(QStringLiteral("+"));
+        ASSERT_EQ(page->stade_formation(), k);
+        EXPECT_EQ(d.controle_encadre(), c[k]) << k;
+        EXPECT_EQ(page->controle_encadre_page(), nullptr) << k;   // the frame is in the window
+        EXPECT_EQ(ui::formation_publiee().message, page->messages_formation()[k]);
+    }
+    // Back on the page: the frame leaves the window.
+    page->maj_formation(QStringLiteral("+"));
+    EXPECT_EQ(page->stade_formation(), 15);
+    EXPECT_EQ(d.controle_encadre(), nullptr);
+    EXPECT_EQ(page->controle_encadre_page(), page->bt_hauteur);
+    page->maj_formation(QStringLiteral("-"));
+    EXPECT_EQ(d.controle_encadre(), d.tf_legende);
+
+    // A row the coding does not give is passed over.
+    d.tf_checksum->hide();
+    ASSERT_TRUE(jusqua(11));
+    page->maj_formation(QStringLiteral("+"));
+    EXPECT_EQ(page->stade_formation(), 13);
+    EXPECT_EQ(d.controle_encadre(), d.tf_reel);
+    page->maj_formation(QString());
+    EXPECT_EQ(d.controle_encadre(), nullptr);
+}

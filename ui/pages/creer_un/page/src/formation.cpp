@@ -2,6 +2,7 @@
 #include "quorvane/ui/pages/creer_un/csp_creer_un.h"
 
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/resolution.h"
@@ -64,6 +65,26 @@ void csp_creer_un::init_formation_controles()
                        "details will depend on both the selected coding and transcription options. In particular, the "
                        "caption will be displayed when, different from the data to code, it cannot be obtained "
                        "automatically."));
+    // The details window's fields: framed there, skipped while the window is not shown.
+    w_details& details = w_details::instance();
+    auto pas_details = [this, &details](QWidget* c, const QString& t) {
+        ajout_controle_formation(c, t, QString(), &details);
+    };
+    pas_details(details.tf_checksum,
+                QStringLiteral("This field shows the check char :\r- or after confirmation if this check char is "
+                               "required in the coding at a definite place and was present in the data to code ;\r- or "
+                               "after calcul and add to the right of the barcode if this check char is optional or if, "
+                               "mandatory, it was not already present in the data to code."));
+    pas_details(details.tf_reel,
+                QStringLiteral("This field displays the data really encoded, which may differ from the data to be "
+                               "encoded by several reasons:\r- addition of a checksum character;\r- compression "
+                               "specific to the used coding etc.\rThis is data that will be read by the barcode reader, "
+                               "unless particular setting of this reader."));
+    pas_details(details.tf_legende,
+                QStringLiteral("This field shows the caption which may or must be added to the barcode.\r\rIn some "
+                               "codings, this caption differs from the data memorized by the barcode because it includes "
+                               "additional spaces or parenthesis to make the understanding easier. In that case, a "
+                               "barcode font cann't furnish an automatic caption and you must add it yourself."));
     pas(bt_hauteur, QStringLiteral("Click on the arrow up or down of this button to get the next eligible barcode font "
                                    "and thereby change the height of the bars."));
     pas(tf_police,

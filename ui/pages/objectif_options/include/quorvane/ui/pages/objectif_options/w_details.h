@@ -1,14 +1,16 @@
 #pragma once
 // The transcription details window: the check characters, data really coded and caption of the
 // create-one page's last transcription, one row per detail the current coding and options
-// produce, stacked from the top; a notice when there is none.
-#include <QWidget>
+// produce, stacked from the top; a notice when there is none. A secondary window, so the
+// create-one page's self-learning steps can frame its fields.
+#include "quorvane/ui/widgets/w_secondaire.h"
+
 #include <functional>
 
 class QLabel;
 class QLineEdit;
 
-class w_details : public QWidget {
+class w_details : public ui::w_secondaire {
     Q_OBJECT
 public:
     // The one instance, made on first use.
@@ -34,6 +36,9 @@ public:
     QLabel* label_legende;
     QLineEdit* tf_legende;
     QLabel* label_pas_detail;
+
+    // Escape acts as the close box (a modeless window: nothing to reject).
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
