@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 #include <vector>
@@ -50,6 +52,37 @@ QLabel* logo(QWidget* parent, const QRect& cadre)
     if (ui::voisinage().icone_64)
         l->setPixmap(ui::voisinage().icone_64());
     return l;
+}
+
+QPushButton* bouton_par_defaut(QWidget* parent, const char* nom, const QString& texte, const QRect& cadre)
+{
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(QLatin1String(nom));
+    b->setFont(police(13, true));
+    b->setGeometry(cadre);
+    b->setDefault(true);
+    return b;
+}
+
+QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, const QRect& cadre)
+{
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(QLatin1String(nom));
+    b->setFont(police(13, true));
+    b->setGeometry(cadre);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QProgressBar* jauge_compte(QWidget* parent, const QRect& cadre)
+{
+    auto* j = new QProgressBar(parent);
+    j->setObjectName(QStringLiteral("pb_jauge"));
+    j->setGeometry(cadre);
+    j->setRange(0, 10000);
+    j->setValue(0);
+    j->setTextVisible(false);
+    return j;
 }
 
 QString choisit_menu(const QList<ligne_menu>& lignes, QWidget* controle, int dx, int dy)

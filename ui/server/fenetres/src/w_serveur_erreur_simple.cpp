@@ -41,17 +41,9 @@ w_serveur_erreur_simple::w_serveur_erreur_simple()
     label_message_justifie_centre->setGeometry(96, 82, 381, 150);
     label_message_justifie_centre->Bold = true;
     label_message_justifie_centre->TextColor = rouge_emphase;
-    bt_fermer = new QPushButton(QStringLiteral("Close"), this);
-    bt_fermer->setObjectName(QStringLiteral("bt_fermer"));
-    bt_fermer->setFont(police(13, true));
-    bt_fermer->setGeometry(396, 244, 64, 20);
-    bt_fermer->setDefault(true);
+    bt_fermer = bouton_par_defaut(this, "bt_fermer", QStringLiteral("Close"), QRect(396, 244, 64, 20));
     bt_fermer->setAutoDefault(true);
-    bt_afficher = new QPushButton(QStringLiteral("Show"), this);
-    bt_afficher->setObjectName(QStringLiteral("bt_afficher"));
-    bt_afficher->setFont(police(13, true));
-    bt_afficher->setGeometry(307, 245, 77, 21);
-    bt_afficher->setAutoDefault(false);
+    bt_afficher = bouton(this, "bt_afficher", QStringLiteral("Show"), QRect(307, 245, 77, 21));
     setTabOrder(bt_fermer, bt_afficher);
     connect(bt_fermer, &QPushButton::clicked, this, [this] { bt_fermer_Action(); });
     sur_appui(bt_afficher, [this] {

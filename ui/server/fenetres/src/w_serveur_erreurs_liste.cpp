@@ -39,16 +39,6 @@ public:
         }
     }
 };
-
-QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, const QRect& cadre)
-{
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QLatin1String(nom));
-    b->setFont(police(13, true));
-    b->setGeometry(cadre);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 w_serveur_erreurs_liste& w_serveur_erreurs_liste::instance()

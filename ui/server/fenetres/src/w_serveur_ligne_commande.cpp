@@ -67,32 +67,14 @@ w_serveur_ligne_commande::w_serveur_ligne_commande()
                                        QRect(20, 250, 600, 136));
     label_ligne_decomposee->setWordWrap(true);
     ta_ligne_decomposee = zone_texte(this, "ta_ligne_decomposee", QRect(20, 271, 600, 114));
-    bt_aide = new QPushButton(QStringLiteral("Help"), this);
-    bt_aide->setObjectName(QStringLiteral("bt_aide"));
-    bt_aide->setFont(police(13, true));
-    bt_aide->setGeometry(20, 398, 77, 22);
-    bt_aide->setAutoDefault(false);
-    pb_jauge = new QProgressBar(this);
-    pb_jauge->setObjectName(QStringLiteral("pb_jauge"));
-    pb_jauge->setGeometry(109, 398, 316, 20);
-    // Hundredths of a percent, so that the gauge shows its 1.25 steps.
-    pb_jauge->setRange(0, 10000);
-    pb_jauge->setValue(0);
-    pb_jauge->setTextVisible(false);
-    bt_stop = new QPushButton(QStringLiteral("Stop the tempo"), this);
-    bt_stop->setObjectName(QStringLiteral("bt_stop"));
-    bt_stop->setFont(police(13, true));
-    bt_stop->setGeometry(437, 398, 183, 20);
-    bt_stop->setDefault(true);
+    bt_aide = bouton(this, "bt_aide", QStringLiteral("Help"), QRect(20, 398, 77, 22));
+    pb_jauge = jauge_compte(this, QRect(109, 398, 316, 20));
+    bt_stop = bouton_par_defaut(this, "bt_stop", QStringLiteral("Stop the tempo"), QRect(437, 398, 183, 20));
     cb_ne_plus_afficher = new QCheckBox(QStringLiteral("Do not show at upcoming launches"), this);
     cb_ne_plus_afficher->setObjectName(QStringLiteral("cb_ne_plus_afficher"));
     cb_ne_plus_afficher->setFont(police(13));
     cb_ne_plus_afficher->setGeometry(122, 454, 288, 20);
-    bt_quitter = new QPushButton(QStringLiteral("Quit"), this);
-    bt_quitter->setObjectName(QStringLiteral("bt_quitter"));
-    bt_quitter->setFont(police(13, true));
-    bt_quitter->setGeometry(422, 454, 78, 20);
-    bt_quitter->setAutoDefault(false);
+    bt_quitter = bouton(this, "bt_quitter", QStringLiteral("Quit"), QRect(422, 454, 78, 20));
     bt_quitter->hide();
     label_non_enregistre = etiquette(this, "label_non_enregistre",
                                      QStringLiteral("This choice could not be saved: it holds for this session only."),

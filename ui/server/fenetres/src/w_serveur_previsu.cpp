@@ -53,22 +53,9 @@ w_serveur_previsu::w_serveur_previsu(bool par_commutateur)
                                QRect(286, 354, 309, 20));
     radio_memoriser[1]->setChecked(true);
 
-    bt_aide = new QPushButton(QStringLiteral("Help"), this);
-    bt_aide->setObjectName(QStringLiteral("bt_aide"));
-    bt_aide->setFont(police(13, true));
-    bt_aide->setGeometry(20, 398, 77, 22);
-    bt_aide->setAutoDefault(false);
-    pb_jauge = new QProgressBar(this);
-    pb_jauge->setObjectName(QStringLiteral("pb_jauge"));
-    pb_jauge->setGeometry(109, 398, 316, 20);
-    pb_jauge->setRange(0, 10000);
-    pb_jauge->setValue(0);
-    pb_jauge->setTextVisible(false);
-    bt_quitter = new QPushButton(QStringLiteral("Stop the tempo"), this);
-    bt_quitter->setObjectName(QStringLiteral("bt_quitter"));
-    bt_quitter->setFont(police(13, true));
-    bt_quitter->setGeometry(437, 398, 183, 20);
-    bt_quitter->setDefault(true);
+    bt_aide = bouton(this, "bt_aide", QStringLiteral("Help"), QRect(20, 398, 77, 22));
+    pb_jauge = jauge_compte(this, QRect(109, 398, 316, 20));
+    bt_quitter = bouton_par_defaut(this, "bt_quitter", QStringLiteral("Stop the tempo"), QRect(437, 398, 183, 20));
     timer_visualisation = new QTimer(this);
     timer_visualisation->setInterval(100);
 

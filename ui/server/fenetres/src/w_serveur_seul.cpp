@@ -26,16 +26,6 @@ ui::label_lien* lien(QWidget* parent, const char* nom, const QString& texte, con
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
-
-QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, const QRect& cadre)
-{
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QLatin1String(nom));
-    b->setFont(police(13, true));
-    b->setGeometry(cadre);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 w_serveur_seul& w_serveur_seul::instance()

@@ -11,6 +11,9 @@
 class QLabel;
 class QWidget;
 
+class QPushButton;
+class QProgressBar;
+
 namespace ui_serveur {
 
 inline const QColor rouge_emphase{0x8C, 0x07, 0x36};
@@ -25,6 +28,12 @@ QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, int px
                   const QRect& cadre);
 // The 64 x 64 application logo at its place.
 QLabel* logo(QWidget* parent, const QRect& cadre);
+// A button of the layouts (bold control font), never made default by the focus.
+QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, const QRect& cadre);
+// The window's default button (bold control font).
+QPushButton* bouton_par_defaut(QWidget* parent, const char* nom, const QString& texte, const QRect& cadre);
+// The countdown gauge, counted in hundredths of a percent so that it shows its 1.25 steps.
+QProgressBar* jauge_compte(QWidget* parent, const QRect& cadre);
 
 // One row of a button's pop-up menu: its text, its depth (0 the menu, 1 its submenu, 2 the
 // submenu's submenu; a row followed by deeper rows opens them), whether it can be chosen, and
