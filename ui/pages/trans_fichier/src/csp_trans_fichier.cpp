@@ -19,6 +19,8 @@
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
+#include "quorvane/core/widgets/interface.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -40,13 +42,7 @@ namespace {
 
 const QString section = QStringLiteral("transcrire_fichier");
 
-QFont police(int pixels = 13, bool gras = true)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixels);
-    f.setBold(gras);
-    return f;
-}
+QFont police(int pixels = 13, bool gras = true) { return bibliotheque::police_ui({}, pixels, gras); }
 
 // The reader's long-record question, asked through the gauge.
 class pont_jauge : public interlocuteur_annuler_poursuivre {

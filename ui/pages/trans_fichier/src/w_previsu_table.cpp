@@ -4,6 +4,8 @@
 #include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
+#include "quorvane/core/widgets/interface.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -22,13 +24,7 @@ namespace trans_fichier {
 
 namespace {
 
-QFont police(int pixels = 13, bool gras = true)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixels);
-    f.setBold(gras);
-    return f;
-}
+QFont police(int pixels = 13, bool gras = true) { return bibliotheque::police_ui({}, pixels, gras); }
 
 const QColor jaune_clair(0xFF, 0xFF, 0xCC);
 const QColor rouge_emphase(0x8C, 0x07, 0x36);

@@ -23,6 +23,8 @@
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
+#include "quorvane/core/widgets/interface.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -37,13 +39,7 @@ using namespace creer_fichier;
 
 namespace {
 
-QFont police(int pixels = 13, bool gras = true)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixels);
-    f.setBold(gras);
-    return f;
-}
+QFont police(int pixels = 13, bool gras = true) { return bibliotheque::police_ui({}, pixels, gras); }
 
 const QString rouge = QStringLiteral("color: #8C0736;");
 

@@ -19,6 +19,8 @@
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
+#include "quorvane/core/widgets/interface.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -41,13 +43,7 @@ using namespace trans_colonne;
 
 namespace {
 
-QFont police(int pixels = 13, bool gras = true)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixels);
-    f.setBold(gras);
-    return f;
-}
+QFont police(int pixels = 13, bool gras = true) { return bibliotheque::police_ui({}, pixels, gras); }
 
 const QString rouge = QStringLiteral("color: #8C0736;");
 
