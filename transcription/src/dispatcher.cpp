@@ -81,21 +81,27 @@ int64_t QuorvaneBasic(int64_t numero_codage, const plateforme::texte_donnee& don
                       QString& donnees_reelles, QString& legende, QString& checksum,
                       int64_t& position_erreur)
 {
-    outils::vide_sorties(donnees_a_imprimer, donnees_reelles, legende, checksum);
+    // A thread's buffers serve from call to call; the outputs trade theirs with them, so a warm
+    // transcription allocates nothing when the caller keeps no copy of its outputs.
+    thread_local interne::tampons_transcription t;
     position_erreur = 0;
-
-    interne::tampons_transcription t;
     const int64_t code = interne::transcrit_dans(numero_codage, donnees, reserves, controle, speciale, t);
     if (code != succes) {
+        interne::vide(donnees_a_imprimer);
+        interne::vide(donnees_reelles);
+        interne::vide(legende);
+        interne::vide(checksum);
         position_erreur = t.sortie.position;
         return code;
     }
 
-    donnees_a_imprimer = std::move(t.sortie.imprimer);
-    donnees_reelles = std::move(t.sortie.reelle);
-    legende = std::move(t.sortie.legende);
+    donnees_a_imprimer.swap(t.sortie.imprimer);
+    donnees_reelles.swap(t.sortie.reelle);
+    legende.swap(t.sortie.legende);
     if (codage(numero_codage)->sortie_controle)
-        checksum = std::move(t.sortie.checksum);
+        checksum.swap(t.sortie.checksum);
+    else
+        interne::vide(checksum);
     return succes;
 }
 

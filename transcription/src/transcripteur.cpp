@@ -66,10 +66,11 @@ void classe_objet_transcripteur::initie_selon_saisies_operateur()
 
 bool classe_objet_transcripteur::transcrit(const plateforme::texte_donnee& donnees)
 {
-    retour_chaine_resultat.clear();
-    retour_chaine_reelle.clear();
-    retour_chaine_legende.clear();
-    retour_chaine_checksum.clear();
+    // Emptied with their capacity kept: the dispatcher trades buffers with them.
+    retour_chaine_resultat.truncate(0);
+    retour_chaine_reelle.truncate(0);
+    retour_chaine_legende.truncate(0);
+    retour_chaine_checksum.truncate(0);
     retour_emplacement_erreur = 0;
 
     int64_t code;

@@ -20,13 +20,14 @@ void transcrit_ligne(const parametres_creation& p, classe_objet_transcripteur& t
     ajoute_nombre_complete(l.code, p.valeur_variable_initiale + uint64_t(k) * p.increment, p.nb_chiffres_mini);
     l.code += p.chaine_droite_initiale;
     l.ok = t.transcrit(l.code);
-    l.resultat = t.retour_chaine_resultat;
+    // Traded, not copied: the transcriber gets the row's former buffers back to fill next time.
+    l.resultat.swap(t.retour_chaine_resultat);
     if (p.colonnes.index_colonne_checksum >= 0)
-        l.checksum = t.retour_chaine_checksum;
+        l.checksum.swap(t.retour_chaine_checksum);
     if (p.colonnes.index_colonne_reel >= 0)
-        l.reelle = t.retour_chaine_reelle;
+        l.reelle.swap(t.retour_chaine_reelle);
     if (p.colonnes.index_colonne_legende >= 0)
-        l.legende = t.retour_chaine_legende;
+        l.legende.swap(t.retour_chaine_legende);
 }
 
 source_lignes::source_lignes(const parametres_creation& p, int fils)
