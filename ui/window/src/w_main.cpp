@@ -336,6 +336,13 @@ interface_page* w_main::page(int64_t n) const
     }
 }
 
+interface_page* page_onglet(int64_t n)
+{
+    if (!w_main::existe() || !w_main::instance().p_onglets)
+        return nullptr;
+    return w_main::instance().p_onglets->page(n);
+}
+
 // ---- Page switching ------------------------------------------------------------------------
 
 void w_main::montrer(int64_t demandee, int64_t origine)

@@ -43,14 +43,6 @@ QFont police(int pixels = 13, bool gras = true) { return bibliotheque::police_ui
 
 const QString rouge = QStringLiteral("color: #8C0736;");
 
-// The page objects of the main window's tab container, when the window exists.
-ui::interface_page* page_onglet(int64_t n)
-{
-    if (!ui::w_main::existe() || !ui::w_main::instance().p_onglets)
-        return nullptr;
-    return ui::w_main::instance().p_onglets->page(n);
-}
-
 } // namespace
 
 namespace creer_fichier {
@@ -231,7 +223,7 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
     };
     montrer_page = [](int64_t page, int64_t origine) { ui::hote_montrer(page, origine); };
     texte_objectif = [] {
-        auto* o = dynamic_cast<csp_objectif_options_1D*>(page_onglet(ui::page_objectif_options));
+        auto* o = dynamic_cast<csp_objectif_options_1D*>(ui::page_onglet(ui::page_objectif_options));
         return o ? o->mention_objectif_eol_syntaxe : QString();
     };
     // The lock shared with the transcribe-file page (and, through it, the coding and options pages).
@@ -341,7 +333,7 @@ void csp_creer_fichier::maj_saisie()
 void csp_creer_fichier::montrer()
 {
     // "Save or restore" stands where it stands on the create-one page.
-    if (auto* c = dynamic_cast<csp_creer_un*>(page_onglet(ui::page_creer_un)))
+    if (auto* c = dynamic_cast<csp_creer_un*>(ui::page_onglet(ui::page_creer_un)))
         bt_enregistrer_restaurer->move(c->bt_enregistrer_restaurer->x(), bt_enregistrer_restaurer->y());
     // No field of the page holds the focus when it comes into view.
     if (QWidget* w = window())

@@ -47,16 +47,9 @@ QFont police(int pixels = 13, bool gras = true) { return bibliotheque::police_ui
 
 const QString rouge = QStringLiteral("color: #8C0736;");
 
-ui::interface_page* page_onglet(int64_t n)
-{
-    if (!ui::w_main::existe() || !ui::w_main::instance().p_onglets)
-        return nullptr;
-    return ui::w_main::instance().p_onglets->page(n);
-}
-
 csp_objectif_options_1D* page_options()
 {
-    return dynamic_cast<csp_objectif_options_1D*>(page_onglet(ui::page_objectif_options));
+    return dynamic_cast<csp_objectif_options_1D*>(ui::page_onglet(ui::page_objectif_options));
 }
 
 QString legende_mention(int64_t n)
@@ -386,7 +379,7 @@ csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
     };
     lecture_creer_un = [] {
         valeurs_creer_un v;
-        if (auto* c = dynamic_cast<csp_creer_un*>(page_onglet(ui::page_creer_un))) {
+        if (auto* c = dynamic_cast<csp_creer_un*>(ui::page_onglet(ui::page_creer_un))) {
             v.police = c->tf_police->text();
             v.texte_corps = c->tf_corps->text();
             v.corps_reel = c->corps_reel();
@@ -394,18 +387,18 @@ csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
         return v;
     };
     transfert_creer_un = [](const QString& valeur) {
-        if (auto* c = dynamic_cast<csp_creer_un*>(page_onglet(ui::page_creer_un)))
+        if (auto* c = dynamic_cast<csp_creer_un*>(ui::page_onglet(ui::page_creer_un)))
             c->set_tf_entree_text(valeur);
     };
     activer_pages_objectif = [](bool v) {
-        if (auto* c = dynamic_cast<csp_objectif_codage*>(page_onglet(ui::page_objectif_codage)))
+        if (auto* c = dynamic_cast<csp_objectif_codage*>(ui::page_onglet(ui::page_objectif_codage)))
             c->activer_interface(v);
         if (auto* o = page_options())
             o->activer_interface(v);
     };
     travail_fichier_en_cours = [] {
-        const ui::interface_page* t = page_onglet(ui::page_trans_fichier);
-        const ui::interface_page* c = page_onglet(ui::page_creer_fichier);
+        const ui::interface_page* t = ui::page_onglet(ui::page_trans_fichier);
+        const ui::interface_page* c = ui::page_onglet(ui::page_creer_fichier);
         return (t && !t->interface_active()) || (c && !c->interface_fichier_active());
     };
 

@@ -178,4 +178,8 @@ private:
     bool restauration_ = false;
 };
 
+// The tab page of number n in the main window's tab container; nullptr while the window or its
+// container does not exist (a page made alone, in tests or captures).
+interface_page* page_onglet(int64_t n);
+
 } // namespace ui
