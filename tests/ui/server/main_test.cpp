@@ -5,9 +5,11 @@
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/server/memo_erreurs.h"
 
+#include "quorvane/essais/attente.h"
+
 #include <QCoreApplication>
-#include <QThread>
 #include <cstring>
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -24,12 +26,8 @@ int main(int argc, char** argv)
     if (argc >= 2 && std::strcmp(argv[1], "--transfere") == 0) {
         QCoreApplication app(argc, argv);
         ui_serveur::memo_erreurs memo;
-        for (int i = 0; i < 100000; ++i) {
-            if (memo.lb_erreurs_maj_demande())
-                return 0;
-            QThread::msleep(1);
-        }
-        return 1;
+        // Each try gives up at once while the depositors hold the deposit's lock.
+        return essais::attend([&] { return memo.lb_erreurs_maj_demande(); }, 100000) ? 0 : 1;
     }
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
