@@ -117,9 +117,16 @@ TEST_F(ModuleInterface, EngineGlobalsLiveOnceBesideTheModule)
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().constData();
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     }
-    // Seen from the module, an engine global is this process's one.
+    // Seen from the module, an engine global or function of each layer is this process's one.
     void* poignee = ::dlopen(QFile::encodeName(chemin).constData(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(poignee, nullptr) << ::dlerror();
     EXPECT_EQ(::dlsym(poignee, "_ZN7serveur22serveur_erreur_dossierE"),
               static_cast<void*>(&serveur::serveur_erreur_dossier));
+    for (const char* nom : {"_ZN10plateforme7chemins17chemin_executableEv",
+                            "_ZN19globales_generiques11Stade_debugE",
+                            "_ZN21transcription_partage19numero_codage_appliE", "_ZN3app7executeEiPPc"}) {
+        void* ici = ::dlsym(RTLD_DEFAULT, nom);
+        EXPECT_NE(ici, nullptr) << nom;
+        EXPECT_EQ(::dlsym(poignee, nom), ici) << nom;
+    }
 }
