@@ -1,5 +1,6 @@
 #include "code128.h"
 #include "outils_encodeurs.h"
+#include "voie_directe.h"
 
 // One left-to-right pass with fixed look-ahead rules; not a shortest-symbol search.
 namespace transcription_bibliotheque {
@@ -181,4 +182,66 @@ void c128_optimise_dans(std::span<const int64_t> codes, std::span<const uint8_t>
     sortie.termine();
 }
 
+namespace interne {
+
+char* c128_o_direct(const char16_t* t, qsizetype n, bool reserves, char* p)
+{
+    // Printable ASCII only (U+0020..U+007E): no FNC, no control character, nothing that only
+    // set A has, so c128_optimise_dans never starts or shifts in set A and its rules reduce to
+    // these: start C on four leading digits (or exactly two digits), otherwise start B; from B
+    // to C before a run of an even number (at least four) of digits; back to B when fewer than
+    // two digits follow.
+    for (qsizetype i = 0; i < n; ++i)
+        if (t[i] < 0x20 || t[i] > 0x7E)
+            return nullptr;
+    const auto chiffre = [t](qsizetype i) { return t[i] >= u'0' && t[i] <= u'9'; };
+    const auto glyphe = [&p](int64_t v) { p = utf8_dans(c128::glyphe_valeur(v), p); };
+
+    if (reserves)
+        p = utf8_dans(c128::glyphe_reserve, p);
+    bool en_c = (n >= 4 && chiffre(0) && chiffre(1) && chiffre(2) && chiffre(3))
+        || (n == 2 && chiffre(0) && chiffre(1));
+    const int64_t start = en_c ? c128::start_c : c128::start_b;
+    glyphe(start);
+    int64_t somme = start, position = 1;
+    const auto ecrit = [&](int64_t v) {
+        glyphe(v);
+        somme += position * v;
+        ++position;
+    };
+    qsizetype k = 0;
+    while (k < n) {
+        if (en_c) {
+            ecrit(10 * (t[k] - u'0') + (t[k + 1] - u'0'));
+            k += 2;
+        } else {
+            ecrit(t[k] - 32);
+            ++k;
+        }
+        if (k >= n)
+            break;
+        if (en_c) {
+            if (!(k + 1 < n && chiffre(k) && chiffre(k + 1))) {
+                ecrit(c128::code_b);
+                en_c = false;
+            }
+        } else if (chiffre(k)) {
+            qsizetype apres = 0;
+            while (k + 1 + apres < n && chiffre(k + 1 + apres))
+                ++apres;
+            if (apres % 2 == 1 && apres > 2) {
+                ecrit(c128::code_c);
+                en_c = true;
+            }
+        }
+    }
+    for (const char16_t g : c128::controles[static_cast<std::size_t>(somme % 103)])
+        p = utf8_dans(g, p);
+    glyphe(c128::stop);
+    if (reserves)
+        p = utf8_dans(c128::glyphe_reserve, p);
+    return p;
+}
+
+} // namespace interne
 } // namespace transcription_bibliotheque
