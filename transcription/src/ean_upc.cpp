@@ -626,11 +626,13 @@ char* ean13_direct(const char16_t* t, qsizetype n, bool reserves, char* p)
     if (n != 12 && n != 13)
         return nullptr;
     uint32_t c[13];
+    bool hors = false;
     for (qsizetype i = 0; i < n; ++i) {
         c[i] = static_cast<uint32_t>(t[i]) - u'0';
-        if (c[i] > 9)
-            return nullptr;
+        hors |= c[i] > 9;
     }
+    if (hors)
+        return nullptr;
     const uint32_t somme = c[0] + c[2] + c[4] + c[6] + c[8] + c[10]
         + 3 * (c[1] + c[3] + c[5] + c[7] + c[9] + c[11]);
     const uint32_t cle = (10 - somme % 10) % 10;

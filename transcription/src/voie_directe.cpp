@@ -37,10 +37,8 @@ bool voie_directe::ajoute(QByteArrayView separateur, QStringView donnee, QByteAr
     const qsizetype debut = sortie.size();
     sortie.resize(debut + separateur.size() + 4 * n + 32);
     char* p = sortie.data() + debut;
-    if (!separateur.isEmpty()) {
-        std::memcpy(p, separateur.data(), static_cast<std::size_t>(separateur.size()));
-        p += separateur.size();
-    }
+    for (const char c : separateur)
+        *p++ = c;
     const char16_t* t = donnee.utf16();
     char* fin = nullptr;
     switch (sorte_) {
