@@ -38,6 +38,7 @@ inline char* utf8_dans(char16_t c, char* p)
 // The shortcut of one job's settings, built once per thread and job.
 class voie_directe {
 public:
+    voie_directe() = default;   // takes nothing
     // utf8: whether results are written in UTF-8 (the only encoding the shortcut writes).
     voie_directe(int64_t numero_codage, bool reserves, int64_t controle, const QString& speciale,
                  bool utf8);
