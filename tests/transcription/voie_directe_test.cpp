@@ -4,8 +4,15 @@
 #include "../../transcription/src/encodeurs.h"
 #include "../../transcription/src/voie_directe.h"
 
+#include "quorvane/transcription/moteur_lot.h"
+#include "quorvane/transcription/transcription.h"
+
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -161,6 +168,63 @@ TEST(BatchShortcut, LeavesToTheFullEncoderWhatItCannotVouchFor)
     EXPECT_FALSE(c39.ajoute("|", QString(interne::longueur_max_directe + 1, u'A'), sortie));
     EXPECT_TRUE(sortie.isEmpty());
     EXPECT_TRUE(c39.ajoute("|", QString(interne::longueur_max_directe, u'A'), sortie));
+}
+
+TEST(BatchShortcut, EngineJobsWithChangingSettingsMatchTheOneDatumPath)
+{
+    // Jobs one after another on the same threads, each with other settings: a shortcut left from
+    // the job before would show here.
+    const reglage suite[] = {{1, false, 0, ""}, {8, true, 0, ""}, {3, true, 1, "*"}, {1, true, 0, ""},
+                             {8, false, 0, ""}, {3, false, 0, "#"}, {3, false, 0, "x"}, {10, false, 0, ""}};
+    std::mt19937 alea(7);
+    for (const int fils : {1, 4}) {
+        for (const reglage& r : suite) {
+            QStringList donnees;
+            for (int i = 0; i < 3000; ++i) {
+                // One datum per line: no line break inside.
+                QString d = donnee_au_hasard(alea, r.codage);
+                d.replace(u'\n', u'\t').replace(u'\r', u'\t');
+                donnees.append(d);
+            }
+            classe_objet_transcripteur t;
+            t.init_numero_codage = r.codage;
+            t.init_demande_reserves = r.reserves;
+            t.init_nb_car_controle = r.controle;
+            t.chaine_speciale = QString::fromLatin1(r.speciale);
+            t.init_erreurs_simplifiees = true;
+            QStringList attendu;
+            for (const QString& d : donnees) {
+                t.transcrit(plateforme::texte_donnee(d));
+                attendu.append(t.retour_chaine_resultat);
+            }
+
+            reglages_lot rl;
+            rl.numero_codage = r.codage;
+            rl.reserves = r.reserves;
+            rl.controle = r.controle;
+            rl.chaine_speciale = QString::fromLatin1(r.speciale);
+            const QByteArray entree = donnees.join(u'\n').toUtf8();
+            qsizetype pos = 0;
+            QByteArray sortie;
+            const issue_lot issue = transcrit_flux(
+                rl, plateforme::encodage::utf8, QStringLiteral("\n"),
+                [&](char* tampon, int64_t n) -> int64_t {
+                    const int64_t k = std::min<int64_t>(n, entree.size() - pos);
+                    std::memcpy(tampon, entree.constData() + pos, static_cast<std::size_t>(k));
+                    pos += k;
+                    return k;
+                },
+                {plateforme::encodage::utf8, QStringLiteral("\r\n")},
+                [&](QByteArrayView v) {
+                    sortie.append(v);
+                    return true;
+                },
+                nullptr, {fils, 997});
+            ASSERT_EQ(issue, issue_lot::fait);
+            ASSERT_EQ(sortie, attendu.join(QStringLiteral("\r\n")).toUtf8())
+                << "coding " << r.codage << " reserves " << r.reserves << " threads " << fils;
+        }
+    }
 }
 
 } // namespace
