@@ -1,7 +1,5 @@
 #include "voie_directe.h"
 
-#include <cstring>
-
 namespace transcription_bibliotheque::interne {
 
 voie_directe::voie_directe(int64_t numero_codage, bool reserves, int64_t controle,
@@ -32,11 +30,11 @@ voie_directe::voie_directe(int64_t numero_codage, bool reserves, int64_t control
 bool voie_directe::ajoute(QByteArrayView separateur, QStringView donnee, QByteArray& sortie) const
 {
     const qsizetype n = donnee.size();
-    if (sorte_ == sorte::aucune || n == 0 || n > longueur_max_directe)
+    if (sorte_ == sorte::aucune || n == 0 || n > longueur_max_directe || separateur.size() > 8)
         return false;
-    const qsizetype debut = sortie.size();
-    sortie.resize(debut + separateur.size() + 4 * n + 32);
-    char* p = sortie.data() + debut;
+    // Composed on the stack, then appended in one go: nothing reaches the output on a refusal.
+    char tampon[8 + 4 * longueur_max_directe + 32];
+    char* p = tampon;
     for (const char c : separateur)
         *p++ = c;
     const char16_t* t = donnee.utf16();
@@ -47,8 +45,10 @@ bool voie_directe::ajoute(QByteArrayView separateur, QStringView donnee, QByteAr
     case sorte::c128_o: fin = c128_o_direct(t, n, reserves_, p); break;
     case sorte::aucune: break;
     }
-    sortie.resize(fin ? fin - sortie.constData() : debut);
-    return fin != nullptr;
+    if (!fin)
+        return false;
+    sortie.append(tampon, fin - tampon);
+    return true;
 }
 
 } // namespace transcription_bibliotheque::interne
