@@ -3,24 +3,27 @@
 namespace transcription_bibliotheque::interne {
 
 voie_directe::voie_directe(int64_t numero_codage, bool reserves, int64_t controle,
-                           const QString& speciale, bool utf8)
+                           const QString& speciale, plateforme::encodage sortie)
     : reserves_(reserves), controle_(controle != 0)
 {
-    if (!utf8)
-        return;
+    using plateforme::encodage;
+    const bool utf8 = sortie == encodage::utf8;
+    const bool ascii = utf8 || sortie == encodage::macroman || sortie == encodage::windows_latin1;
     switch (numero_codage) {
     case 1:
-        sorte_ = sorte::ean13;
+        if (ascii)
+            sorte_ = sorte::ean13;
         break;
     case 3:
         // Any other start/stop option is refused, which the full encoder words.
-        if (speciale == QLatin1String("*") || speciale == QLatin1String("#")) {
+        if (ascii && (speciale == QLatin1String("*") || speciale == QLatin1String("#"))) {
             sorte_ = sorte::c39;
             start_stop_ = speciale.front().unicode();
         }
         break;
     case 8:
-        sorte_ = sorte::c128_o;
+        if (utf8)
+            sorte_ = sorte::c128_o;
         break;
     default:
         break;
