@@ -211,7 +211,7 @@ class atelier {
 public:
     atelier(const reglages_lot& r, const sortie_lot& s)
         : reglages_(r), enc_(s.encodage), speciale_(r.chaine_speciale),
-          directe_(r.numero_codage, r.reserves, r.controle, r.chaine_speciale, s.encodage == encodage::utf8)
+          directe_(r.numero_codage, r.reserves, r.controle, r.chaine_speciale, s.encodage)
     {
         encode_dans(s.separateur, enc_, separateur_);
         donnee_.macroman = r.macroman;
