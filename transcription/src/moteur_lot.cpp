@@ -1,6 +1,7 @@
 #include "quorvane/transcription/moteur_lot.h"
 
 #include "encodeurs.h"
+#include "voie_directe.h"
 
 #include <QStringDecoder>
 #include <QSysInfo>
@@ -209,7 +210,8 @@ struct decoupage {
 class atelier {
 public:
     atelier(const reglages_lot& r, const sortie_lot& s)
-        : reglages_(r), enc_(s.encodage), speciale_(r.chaine_speciale)
+        : reglages_(r), enc_(s.encodage), speciale_(r.chaine_speciale),
+          directe_(r.numero_codage, r.reserves, r.controle, r.chaine_speciale, s.encodage)
     {
         encode_dans(s.separateur, enc_, separateur_);
         donnee_.macroman = r.macroman;
@@ -225,6 +227,8 @@ public:
                 encode_dans(parametre_invalide_, enc_, sortie);
             return;
         }
+        if (directe_.ajoute(separateur, d, sortie))
+            return;
         QString& texte = donnee_.texte;
         texte.resize(d.size());
         std::memcpy(static_cast<void*>(texte.data()), d.data(), static_cast<std::size_t>(d.size()) * 2);
@@ -302,6 +306,7 @@ private:
     reglages_lot reglages_;
     encodage enc_;
     QString speciale_;
+    interne::voie_directe directe_;
     QByteArray separateur_;
     const QString parametre_invalide_ = QString::fromLatin1(texte_parametre_invalide_lot);
     plateforme::texte_donnee donnee_;

@@ -1,0 +1,57 @@
+#include "voie_directe.h"
+
+namespace transcription_bibliotheque::interne {
+
+voie_directe::voie_directe(int64_t numero_codage, bool reserves, int64_t controle,
+                           const QString& speciale, plateforme::encodage sortie)
+    : reserves_(reserves), controle_(controle != 0)
+{
+    using plateforme::encodage;
+    const bool utf8 = sortie == encodage::utf8;
+    const bool ascii = utf8 || sortie == encodage::macroman || sortie == encodage::windows_latin1;
+    switch (numero_codage) {
+    case 1:
+        if (ascii)
+            sorte_ = sorte::ean13;
+        break;
+    case 3:
+        // Any other start/stop option is refused, which the full encoder words.
+        if (ascii && (speciale == QLatin1String("*") || speciale == QLatin1String("#"))) {
+            sorte_ = sorte::c39;
+            start_stop_ = speciale.front().unicode();
+        }
+        break;
+    case 8:
+        if (utf8)
+            sorte_ = sorte::c128_o;
+        break;
+    default:
+        break;
+    }
+}
+
+bool voie_directe::ajoute(QByteArrayView separateur, QStringView donnee, QByteArray& sortie) const
+{
+    const qsizetype n = donnee.size();
+    if (sorte_ == sorte::aucune || n == 0 || n > longueur_max_directe || separateur.size() > 8)
+        return false;
+    // Composed on the stack, then appended in one go: nothing reaches the output on a refusal.
+    char tampon[8 + 4 * longueur_max_directe + 32];
+    char* p = tampon;
+    for (const char c : separateur)
+        *p++ = c;
+    const char16_t* t = donnee.utf16();
+    char* fin = nullptr;
+    switch (sorte_) {
+    case sorte::ean13: fin = ean13_direct(t, n, reserves_, p); break;
+    case sorte::c39: fin = c39_direct(t, n, reserves_, controle_, start_stop_, p); break;
+    case sorte::c128_o: fin = c128_o_direct(t, n, reserves_, p); break;
+    case sorte::aucune: break;
+    }
+    if (!fin)
+        return false;
+    sortie.append(tampon, fin - tampon);
+    return true;
+}
+
+} // namespace transcription_bibliotheque::interne
