@@ -83,6 +83,27 @@ TEST(Dispatcher, RegistryRowsAreNumberedAndHaveAnEncoder)
     EXPECT_EQ(tb::codage(tb::nombre_codages + 1), nullptr);
 }
 
+TEST(Dispatcher, RegistryDetailsFollowTheCheckBoxOnlyWhereTheRowSaysSo)
+{
+    using o = tb::offre_detail;
+    for (int64_t n = 1; n <= tb::nombre_codages; ++n) {
+        SCOPED_TRACE(n);
+        const tb::offre_details& d = tb::codage(n)->details;
+        const tb::details_offerts sans = tb::details_pour(n, false), avec = tb::details_pour(n, true);
+        EXPECT_EQ(sans.checksum, d.controle == o::offert);
+        EXPECT_EQ(avec.checksum, d.controle != o::absent);
+        EXPECT_EQ(avec.checksum, tb::codage(n)->sortie_controle);
+        EXPECT_EQ(sans.reel, d.reel == o::offert);
+        EXPECT_EQ(avec.reel, d.reel != o::absent);
+        EXPECT_EQ(sans.legende, d.legende == o::offert);
+        EXPECT_EQ(avec.legende, d.legende != o::absent);
+    }
+    // A number outside the registry hides nothing.
+    for (int64_t n : {int64_t{0}, int64_t{24}, int64_t{-1}})
+        for (bool boite : {false, true})
+            EXPECT_EQ(tb::details_pour(n, boite), (tb::details_offerts{true, true, true}));
+}
+
 TEST(Dispatcher, CodingOutOfRange)
 {
     for (int64_t codage : {int64_t{0}, int64_t{24}, int64_t{-1}, std::numeric_limits<int64_t>::max(),

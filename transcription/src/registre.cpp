@@ -15,32 +15,40 @@ using classe_delimiteur::courants, classe_delimiteur::ean, classe_delimiteur::ja
     classe_delimiteur::toujours;
 using namespace interne;
 
+using offre_detail::absent, offre_detail::avec_boite, offre_detail::offert;
+constexpr offre_details toutes{offert, offert, offert};
+constexpr offre_details sans_controle{absent, offert, offert};
+constexpr offre_details controle_avec_boite{avec_boite, offert, offert};
+constexpr offre_details legende_sans_boite{avec_boite, avec_boite, offert};
+constexpr offre_details toutes_avec_boite{avec_boite, avec_boite, avec_boite};
+
 // Every fact of a coding is in its row, and the rows are in the order of their numbers.
-// numero, nom, police, check output, special option, delimiter class, GS1 identifiers, encoder
+// numero, nom, police, check output, special option, delimiter class, GS1 identifiers, encoder,
+// transcription details offered
 constexpr std::array<info_codage, nombre_codages> codages = {{
-    {1, "EAN-13", EanQ, true, aucune, ean, false, encode_ean13},
-    {2, "EAN-8", EanQ, true, aucune, ean, false, encode_ean8},
-    {3, "Code 39", C39Q, true, start_stop_code39, jamais, false, encode_c39},
-    {4, "UPC-A", UpcQ, true, aucune, courants, false, encode_upca},
-    {5, "UPC-E", UpcQ, true, aucune, courants, false, encode_upce},
-    {6, "Non-interleaved 2 of 5", S25Q, true, aucune, jamais, false, encode_25_standard},
-    {7, "Interleaved 2 of 5", E25Q, true, aucune, courants, false, encode_25_entrelace},
-    {8, "Code 128", C128Q, false, aucune, toujours, false, encode_c128_optimise},
-    {9, "Code 128 A", C128Q, false, aucune, toujours, false, encode_c128_a},
-    {10, "Code 128 B", C128Q, false, aucune, courants, false, encode_c128_b},
-    {11, "Code 128 C", C128Q, false, aucune, courants, false, encode_c128_c},
-    {12, "GS1-128", Ean128Q, false, aucune, courants, true, encode_gs1_128},
-    {13, "ITF-14", ItfQ, true, aucune, courants, false, encode_itf14},
-    {14, "Codabar", CodQ, true, start_stop_codabar, jamais, false, encode_codabar},
-    {15, "MSI", MsiQ, true, aucune, jamais, false, encode_msi},
-    {16, "S code", E25Q, true, aucune, courants, false, encode_s_code},
-    {17, "CIP 39", C39Q, true, aucune, jamais, false, encode_cip39},
-    {18, "CIP HR", E25Q, true, aucune, courants, false, encode_cip_hr},
-    {19, "PZN", C39Q, true, pzn, jamais, false, encode_pzn},
-    {20, "ISBN", EanQ, true, isbn, jamais, false, encode_isbn},
-    {21, "Italian Pharmacode", C39Q, false, aucune, jamais, false, encode_pharmacode_it},
-    {22, "APB", MsiQ, true, aucune, jamais, false, encode_apb},
-    {23, "CIP 128", C128Q, true, aucune, courants, false, encode_cip128},
+    {1, "EAN-13", EanQ, true, aucune, ean, false, encode_ean13, toutes},
+    {2, "EAN-8", EanQ, true, aucune, ean, false, encode_ean8, toutes},
+    {3, "Code 39", C39Q, true, start_stop_code39, jamais, false, encode_c39, legende_sans_boite},
+    {4, "UPC-A", UpcQ, true, aucune, courants, false, encode_upca, toutes},
+    {5, "UPC-E", UpcQ, true, aucune, courants, false, encode_upce, toutes},
+    {6, "Non-interleaved 2 of 5", S25Q, true, aucune, jamais, false, encode_25_standard, toutes_avec_boite},
+    {7, "Interleaved 2 of 5", E25Q, true, aucune, courants, false, encode_25_entrelace, controle_avec_boite},
+    {8, "Code 128", C128Q, false, aucune, toujours, false, encode_c128_optimise, sans_controle},
+    {9, "Code 128 A", C128Q, false, aucune, toujours, false, encode_c128_a, sans_controle},
+    {10, "Code 128 B", C128Q, false, aucune, courants, false, encode_c128_b, sans_controle},
+    {11, "Code 128 C", C128Q, false, aucune, courants, false, encode_c128_c, sans_controle},
+    {12, "GS1-128", Ean128Q, false, aucune, courants, true, encode_gs1_128, sans_controle},
+    {13, "ITF-14", ItfQ, true, aucune, courants, false, encode_itf14, toutes},
+    {14, "Codabar", CodQ, true, start_stop_codabar, jamais, false, encode_codabar, controle_avec_boite},
+    {15, "MSI", MsiQ, true, aucune, jamais, false, encode_msi, toutes_avec_boite},
+    {16, "S code", E25Q, true, aucune, courants, false, encode_s_code, toutes_avec_boite},
+    {17, "CIP 39", C39Q, true, aucune, jamais, false, encode_cip39, toutes},
+    {18, "CIP HR", E25Q, true, aucune, courants, false, encode_cip_hr, toutes},
+    {19, "PZN", C39Q, true, pzn, jamais, false, encode_pzn, toutes},
+    {20, "ISBN", EanQ, true, isbn, jamais, false, encode_isbn, toutes},
+    {21, "Italian Pharmacode", C39Q, false, aucune, jamais, false, encode_pharmacode_it, sans_controle},
+    {22, "APB", MsiQ, true, aucune, jamais, false, encode_apb, toutes},
+    {23, "CIP 128", C128Q, true, aucune, courants, false, encode_cip128, toutes},
 }};
 
 // The encoder of each row is checked by the tests: with UBSan, GCC no longer folds the address
@@ -53,6 +61,16 @@ constexpr bool rangees_en_ordre()
     return true;
 }
 static_assert(rangees_en_ordre(), "row n of the registry is coding n");
+
+// The check char is offered as a detail only by the codings that give it as an output.
+constexpr bool controle_offert_si_sorti()
+{
+    for (const info_codage& c : codages)
+        if ((c.details.controle != absent) != c.sortie_controle)
+            return false;
+    return true;
+}
+static_assert(controle_offert_si_sorti());
 
 constexpr const info_codage& rangee(int64_t n) { return codages[static_cast<std::size_t>(n - 1)]; }
 constexpr bool meme_nom(const char* a, const char* b)
@@ -93,6 +111,17 @@ const char* nom_famille(famille_police f)
 const info_codage* codage(int64_t n)
 {
     return n >= 1 && n <= nombre_codages ? &codages[static_cast<std::size_t>(n - 1)] : nullptr;
+}
+
+details_offerts details_pour(int64_t n, bool boite_controle)
+{
+    const info_codage* c = codage(n);
+    if (!c)
+        return {true, true, true};
+    const auto pris = [boite_controle](offre_detail o) {
+        return o == offert || (o == avec_boite && boite_controle);
+    };
+    return {pris(c->details.controle), pris(c->details.reel), pris(c->details.legende)};
 }
 
 std::vector<glyphe> table_glyphes(famille_police f)

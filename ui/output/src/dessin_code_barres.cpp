@@ -1,5 +1,7 @@
 #include "quorvane/ui/output/dessin_code_barres.h"
 
+#include "quorvane/transcription/codages.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStringList>
@@ -40,8 +42,13 @@ const ligne_itf* ligne_itf_de(double corps)
     return nullptr;
 }
 
-bool est_ean(int64_t codage) { return codage == 1 || codage == 20 || codage == 2; }
-bool est_upc(int64_t codage) { return codage == 4 || codage == 5; }
+bool de_la_famille(int64_t codage, transcription_bibliotheque::famille_police f)
+{
+    const auto* c = transcription_bibliotheque::codage(codage);
+    return c && c->police == f;
+}
+bool est_ean(int64_t codage) { return de_la_famille(codage, transcription_bibliotheque::famille_police::EanQ); }
+bool est_upc(int64_t codage) { return de_la_famille(codage, transcription_bibliotheque::famille_police::UpcQ); }
 
 QStringList lignes_de(const QString& chaine) { return chaine.split(QLatin1Char('\n')); }
 

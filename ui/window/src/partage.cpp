@@ -153,25 +153,6 @@ details& details_courants()
     return d;
 }
 
-details details_pour(int64_t codage, bool cb)
-{
-    switch (codage) {
-    case 21: return {false, true, true};
-    case 3: return {cb, cb, true};
-    case 7:
-    case 14: return {cb, true, true};
-    case 6:
-    case 15:
-    case 16: return {cb, cb, cb};
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12: return {false, true, true};
-    default: return {true, true, true};
-    }
-}
-
 namespace {
 const char* const noms[3] = {"check char", "data really coded", "caption"};
 

@@ -1,3 +1,4 @@
+#include "quorvane/ui/pages/creer_un/affichage_tailles.h"
 #include "quorvane/ui/pages/creer_un/familles_tailles.h"
 
 #include <cmath>
@@ -62,6 +63,28 @@ TEST(FamillesTailles, NominalSizesOffered)
     EXPECT_TRUE(offert(corps_nominal_possibles(13, 0, ean128), t.corps_nominal_ITF));
     EXPECT_TRUE(offert(corps_nominal_possibles(12, 0, ean128), t.corps_nominal_GS1_128));
     EXPECT_TRUE(offert(corps_nominal_possibles(3, 1, ean128), t.corps_nominal_1D));
+}
+
+TEST(FamillesTailles, EanUpcCodingsAndTheirSizesOverEveryCoding)
+{
+    // EAN-13, EAN-8 and ISBN draw with the EAN fonts, UPC-A and UPC-E with the UPC fonts.
+    using v = std::vector<int64_t>;
+    const v ean_sans_legende{18, 24, 36, 48, 60, 72}, ean_avec_legende{30, 36, 48, 60, 72, 84};
+    const v un_d_sans_legende{12, 18, 24, 36, 48, 60, 72}, un_d_avec_legende{24, 30, 36, 48, 60, 72, 84};
+    for (int64_t n = -1; n <= 25; ++n) {
+        SCOPED_TRACE(n);
+        const bool ean = n == 1 || n == 2 || n == 20;
+        const bool upc = n == 4 || n == 5;
+        EXPECT_EQ(est_ean_upc(n), ean || upc);
+        EXPECT_EQ(famille_du_codage(n, ean128) == famille_taille::ean_upc, ean || upc);
+        EXPECT_EQ(montre_classe_taille(n), ean);
+        if (n == 12 || n == 13)
+            continue;
+        EXPECT_EQ(corps_nominal_possibles(n, 0, ean128),
+                  ean ? ean_sans_legende : upc ? ean_avec_legende : un_d_sans_legende);
+        EXPECT_EQ(corps_nominal_possibles(n, 1, ean128),
+                  ean || upc ? ean_avec_legende : un_d_avec_legende);
+    }
 }
 
 TEST(FamillesTailles, StoredSizesAndCaptionRowAreCheckedBeforeUse)

@@ -1,4 +1,5 @@
 #include "quorvane/ui/pages/objectif_options/options.h"
+#include "quorvane/ui/window/partage.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,36 @@ TEST(DetailFlags, ByCodingAndBox)
         EXPECT_EQ(p.reel, r.r.reel);
         EXPECT_EQ(p.legende, r.r.legende);
         EXPECT_EQ(p.notice, r.r.notice);
+    }
+}
+
+TEST(DetailFlags, EveryCodingWithBoxOnAndOff)
+{
+    // Today's answers for the 23 codings, pinned before the table moved into the registry.
+    // Columns: check char, data really coded, caption; box off then box on.
+    struct rangee { int64_t codage; drapeaux_details sans, avec; };
+    const drapeaux_details tout{true, true, true};
+    const drapeaux_details sans_controle{false, true, true};
+    const drapeaux_details rien{false, false, false};
+    const rangee table[] = {
+        {1, tout, tout}, {2, tout, tout}, {3, {false, false, true}, tout}, {4, tout, tout},
+        {5, tout, tout}, {6, rien, tout}, {7, sans_controle, tout}, {8, sans_controle, sans_controle},
+        {9, sans_controle, sans_controle}, {10, sans_controle, sans_controle},
+        {11, sans_controle, sans_controle}, {12, sans_controle, sans_controle}, {13, tout, tout},
+        {14, sans_controle, tout}, {15, rien, tout}, {16, rien, tout}, {17, tout, tout},
+        {18, tout, tout}, {19, tout, tout}, {20, tout, tout}, {21, sans_controle, sans_controle},
+        {22, tout, tout}, {23, tout, tout},
+    };
+    ASSERT_EQ(std::size(table), 23u);
+    for (const auto& r : table) {
+        SCOPED_TRACE(r.codage);
+        EXPECT_EQ(details_pour(r.codage, false), r.sans);
+        EXPECT_EQ(details_pour(r.codage, true), r.avec);
+        // The extra-columns menu reads the same answers.
+        for (const bool boite : {false, true}) {
+            const auto m = ui::csp_partage_deux::details_pour(r.codage, boite);
+            EXPECT_EQ((drapeaux_details{m.checksum, m.reel, m.legende}), boite ? r.avec : r.sans);
+        }
     }
 }
 

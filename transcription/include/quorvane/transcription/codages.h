@@ -33,6 +33,19 @@ enum class classe_delimiteur {
     ean,            // with a comma, or a semicolon when quiet zones are asked for
 };
 
+// Whether the options page offers one transcription detail (check char, data really coded,
+// caption) for a coding.
+enum class offre_detail {
+    absent,       // never
+    offert,       // always
+    avec_boite,   // only while the check-character box is ticked
+};
+struct offre_details {
+    offre_detail controle;
+    offre_detail reel;
+    offre_detail legende;
+};
+
 struct info_codage {
     int64_t numero;                  // 1..23
     const char* nom;                 // "EAN-13", ...
@@ -42,11 +55,22 @@ struct info_codage {
     classe_delimiteur delimiteur;    // when its data to print need protecting
     bool identifiants_gs1;           // writes the identifier at fault into the special option
     int64_t (*encodeur)(const interne::entree_encodeur&, interne::sortie_encodeur&);
+    offre_details details;           // the transcription details it offers
 };
 
 constexpr int64_t nombre_codages = 23;
 // The coding numbered n (1..23); nullptr outside.
 const info_codage* codage(int64_t n);
+
+// The transcription details the coding n offers, its check-character box ticked or not; all
+// three outside 1..23.
+struct details_offerts {
+    bool checksum = false;
+    bool reel = false;
+    bool legende = false;
+    bool operator==(const details_offerts&) const = default;
+};
+details_offerts details_pour(int64_t n, bool boite_controle);
 
 // One glyph of a barcode font: the character of the data to print, its elements, and the
 // caption text drawn under it in the caption variants (empty: none).

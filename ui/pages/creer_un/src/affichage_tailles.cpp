@@ -1,6 +1,7 @@
 #include "quorvane/ui/pages/creer_un/affichage_tailles.h"
 
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/transcription/codages.h"
 
 #include <array>
 #include <cmath>
@@ -33,7 +34,11 @@ QString classe_taille(double largeur_x)
     return {};
 }
 
-bool montre_classe_taille(int64_t codage) { return codage == 1 || codage == 2 || codage == 20; }
+bool montre_classe_taille(int64_t codage)
+{
+    const auto* c = transcription_bibliotheque::codage(codage);
+    return c && c->police == transcription_bibliotheque::famille_police::EanQ;
+}
 
 bool hors_standard(int64_t largeur_x_statut) { return largeur_x_statut == -1 || largeur_x_statut == 1; }
 

@@ -1,5 +1,7 @@
 #include "quorvane/ui/pages/creer_un/familles_tailles.h"
 
+#include "quorvane/transcription/codages.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,9 +34,19 @@ constexpr std::array<famille_taille, 4> familles = {famille_taille::ean_upc, fam
 
 } // namespace
 
+namespace {
+using transcription_bibliotheque::famille_police;
+
+bool de_la_famille(int64_t codage, famille_police f)
+{
+    const auto* c = transcription_bibliotheque::codage(codage);
+    return c && c->police == f;
+}
+} // namespace
+
 bool est_ean_upc(int64_t codage)
 {
-    return codage == 1 || codage == 2 || codage == 4 || codage == 5 || codage == 20;
+    return de_la_famille(codage, famille_police::EanQ) || de_la_famille(codage, famille_police::UpcQ);
 }
 
 famille_taille famille_du_codage(int64_t codage, QStringView tag)
@@ -50,10 +62,10 @@ famille_taille famille_du_codage(int64_t codage, QStringView tag)
 
 std::vector<int64_t> corps_nominal_possibles(int64_t codage, int64_t indice_legende, QStringView tag)
 {
-    if (codage == 1 || codage == 2 || codage == 20)
+    if (de_la_famille(codage, famille_police::EanQ))
         return indice_legende != 0 ? std::vector<int64_t>{30, 36, 48, 60, 72, 84}
                                    : std::vector<int64_t>{18, 24, 36, 48, 60, 72};
-    if (codage == 4 || codage == 5)
+    if (de_la_famille(codage, famille_police::UpcQ))
         return {30, 36, 48, 60, 72, 84};
     if (codage == 12)
         return egal(tag, tag_ligne_c128) ? std::vector<int64_t>{12, 18, 24, 36, 48, 60, 72}

@@ -3,12 +3,12 @@
 namespace objectif_options {
 namespace {
 
-bool parmi(int64_t c, std::initializer_list<int64_t> liste)
+using transcription_bibliotheque::option_speciale;
+
+option_speciale option_de(int64_t c)
 {
-    for (int64_t n : liste)
-        if (n == c)
-            return true;
-    return false;
+    const auto* info = transcription_bibliotheque::codage(c);
+    return info ? info->option : option_speciale::aucune;
 }
 
 template <class T>
@@ -57,18 +57,24 @@ std::vector<ligne_popup> lignes_fins_ligne()
             {QStringLiteral("Windows (ascii 13 ascii 10)"), QStringLiteral("\r\n")}};
 }
 
-bool controle_optionnel(int64_t c) { return parmi(c, {3, 6, 7, 14, 15, 16}); }
+// The box is shown for the codings whose check char is a detail only while it is ticked.
+bool controle_optionnel(int64_t c)
+{
+    const auto* info = transcription_bibliotheque::codage(c);
+    return info && info->details.controle == transcription_bibliotheque::offre_detail::avec_boite;
+}
 
 visibilite visibilite_pour(int64_t c)
 {
     visibilite v;
     v.cb_reserves = c != 13;
     v.cb_controle = controle_optionnel(c);
-    v.start_stop = c == 3 || c == 14;
-    v.start_stop_codabar = c == 14;
-    v.isbn = c == 20;
+    const option_speciale o = option_de(c);
+    v.start_stop = o == option_speciale::start_stop_code39 || o == option_speciale::start_stop_codabar;
+    v.start_stop_codabar = o == option_speciale::start_stop_codabar;
+    v.isbn = o == option_speciale::isbn;
     v.fins_ligne = c == 8 || c == 9;
-    v.pzn = c == 19;
+    v.pzn = o == option_speciale::pzn;
     v.sans_detail = c == 13;
     return v;
 }
@@ -76,20 +82,21 @@ visibilite visibilite_pour(int64_t c)
 QString chaine_speciale(int64_t c, const etat_options& e)
 {
     const bool sans_legende = e.popup_start_stop == 1;
-    switch (c) {
-    case 3:
+    switch (option_de(c)) {
+    case option_speciale::start_stop_code39:
         return sans_legende ? QStringLiteral("#") : QStringLiteral("*");
-    case 14: {
+    case option_speciale::start_stop_codabar: {
         const QString paire = ligne(lignes_start_stop_codabar(), e.popup_start_stop_codabar);
         return sans_legende ? paire.toLower() : paire;
     }
-    case 19:
+    case option_speciale::pzn:
         return ligne(lignes_pzn(), e.popup_pzn).etiquette;
-    case 20:
+    case option_speciale::isbn:
         return ligne(lignes_isbn(), e.popup_isbn).etiquette;
-    default:
-        return {};
+    case option_speciale::aucune:
+        break;
     }
+    return {};
 }
 
 QString etiquette_fins_ligne(const etat_options& e)
@@ -122,7 +129,7 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
                                      const QString& eol)
 {
     QString l1 = QStringLiteral("Coding ") + nom_codage;
-    if (c == 19)
+    if (option_de(c) == option_speciale::pzn)
         l1 += ligne(lignes_pzn(), e.popup_pzn).etiquette;
     QString l2;
     if (c == 13)
@@ -176,21 +183,6 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
         m.syntaxe = m.saisi;
     }
     return m;
-}
-
-drapeaux_details details_pour(int64_t c, bool boite)
-{
-    if (c == 21)
-        return {false, true, true};
-    if (c == 3)
-        return {boite, boite, true};
-    if (c == 7 || c == 14)
-        return {boite, true, true};
-    if (c == 6 || c == 15 || c == 16)
-        return {boite, boite, boite};
-    if (c >= 8 && c <= 12)
-        return {false, true, true};
-    return {true, true, true};
 }
 
 rangees_details rangees_pour(const drapeaux_details& d)

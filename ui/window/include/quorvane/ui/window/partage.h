@@ -2,6 +2,7 @@
 // Helpers shared by the working pages: the acceptable-characters and font-name notes, the
 // quit question of a running file job, the end-of-run report of the file pages, the end-of-line
 // treatment of the column page, and the extra result columns of the file pages.
+#include "quorvane/transcription/codages.h"
 #include "quorvane/ui/window/rapport_fichier.h"
 
 #include <QPoint>
@@ -63,14 +64,10 @@ bool quitter_thread(const QString& phrase);
 namespace csp_partage_deux {
 
 // Which extra columns the current coding and options give (written by the options page).
-struct details {
-    bool checksum = false;
-    bool reel = false;
-    bool legende = false;
-};
+using details = transcription_bibliotheque::details_offerts;
 details& details_courants();
-// The table by coding and the options page's check-character box.
-details details_pour(int64_t codage, bool cb_controle);
+// The registry's answer by coding and the options page's check-character box.
+using transcription_bibliotheque::details_pour;
 
 // The one-line summary of the columns both chosen and available.
 QString resume_colonnes(bool checksum, bool reel, bool legende, const details& d = details_courants());

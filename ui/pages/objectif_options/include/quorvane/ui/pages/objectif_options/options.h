@@ -3,6 +3,7 @@
 // controls each coding shows, what reaches the transcriber and the parameter builder, the goal
 // sentence and the availability of the transcription details.
 #include "quorvane/server/parametre.h"
+#include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <QString>
@@ -72,14 +73,9 @@ struct mentions_objectif {
 mentions_objectif construit_mentions(int64_t codage, const QString& nom_codage,
                                      const etat_options& e, const QString& eol);
 
-// Which transcription details the coding and options can produce.
-struct drapeaux_details {
-    bool checksum = false;
-    bool reel = false;
-    bool legende = false;
-    bool operator==(const drapeaux_details&) const = default;
-};
-drapeaux_details details_pour(int64_t codage, bool cb_controle);
+// Which transcription details the coding and options can produce (the registry's answer).
+using drapeaux_details = transcription_bibliotheque::details_offerts;
+using transcription_bibliotheque::details_pour;
 
 // Tops of the rows of the details window (label top; the field sits 23 below), -1 when hidden.
 struct rangees_details {
