@@ -24,11 +24,7 @@ ctest_sanitise() {
   local rapports; rapports=$(mktemp -d)
   local supp=$racine/tools/sanitizers
   local statut=0
-  # detect_odr_violation=0: the interface module carries its own copy of the engine's static
-  # libraries, whose globals resolve to the program's (it exports its symbols), and ASan stops
-  # the program at the module's load for every one of them. Misuse of those globals (a second
-  # destruction at exit) is still reported as a use after free.
-  ASAN_OPTIONS="log_path=$rapports/asan:detect_leaks=1:abort_on_error=0:detect_odr_violation=0" \
+  ASAN_OPTIONS="log_path=$rapports/asan:detect_leaks=1:abort_on_error=0" \
   LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="log_path=$rapports/ubsan:print_stacktrace=1:halt_on_error=1" \
   TSAN_OPTIONS="log_path=$rapports/tsan:suppressions=$supp/tsan.supp:second_deadlock_stack=1:history_size=4" \

@@ -1,7 +1,15 @@
-# quorvane_library(name DIR <dir> LIBS <libs...>)
+# The engine layers (MOTEUR below) are compiled once into one shared library,
+# libquorvane_moteur.so, beside the executable: the program, the interface module it loads, the
+# tests and the tools all use that one copy, so every engine global lives once in a process.
+# Executables find it through a RUNPATH relative to themselves.
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+
+# quorvane_library(name DIR <dir> LIBS <libs...> [PRIVATE_LIBS <libs...>] [MOTEUR])
 # A library made of <dir>/src/*.cpp with its public headers in <dir>/include.
+# MOTEUR: an engine layer. Its code goes into quorvane_moteur (objects in ${name}_objets); the
+# target ${name} still carries the layer's own public headers and links.
 function(quorvane_library name)
-  cmake_parse_arguments(Q "" "DIR" "LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(Q "MOTEUR" "DIR" "LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${Q_DIR}/src/*.cpp)
   file(GLOB_RECURSE _hdr CONFIGURE_DEPENDS ${Q_DIR}/src/*.h ${Q_DIR}/include/*.h)
   if(NOT _src)
@@ -11,9 +19,40 @@ function(quorvane_library name)
     target_link_libraries(${name} INTERFACE ${Q_LIBS})
     return()
   endif()
-  add_library(${name} STATIC ${_src} ${_hdr})
-  target_include_directories(${name} PUBLIC ${Q_DIR}/include PRIVATE ${Q_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${Q_LIBS} PRIVATE ${Q_PRIVATE_LIBS})
+  if(NOT Q_MOTEUR)
+    add_library(${name} STATIC ${_src} ${_hdr})
+    target_include_directories(${name} PUBLIC ${Q_DIR}/include PRIVATE ${Q_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${Q_LIBS} PRIVATE ${Q_PRIVATE_LIBS})
+    return()
+  endif()
+  if(NOT TARGET quorvane_moteur)
+    add_library(quorvane_moteur SHARED)
+    set_target_properties(quorvane_moteur PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+    # Calls inside the engine stay direct: nothing outside replaces an engine function.
+    target_link_options(quorvane_moteur PRIVATE -Wl,-Bsymbolic-functions)
+  endif()
+  # Between layers the objects see each other's headers; the links outside the engine go to
+  # quorvane_moteur itself.
+  set(_liens "")
+  set(_externes "")
+  foreach(_l ${Q_LIBS})
+    if(TARGET ${_l}_objets)
+      list(APPEND _liens ${_l}_objets)
+    else()
+      list(APPEND _liens ${_l})
+      list(APPEND _externes ${_l})
+    endif()
+  endforeach()
+  add_library(${name}_objets OBJECT ${_src} ${_hdr})
+  set_target_properties(${name}_objets PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${name}_objets PRIVATE -fno-semantic-interposition)
+  target_include_directories(${name}_objets PUBLIC ${Q_DIR}/include PRIVATE ${Q_DIR}/src)
+  target_link_libraries(${name}_objets PUBLIC ${_liens} PRIVATE ${Q_PRIVATE_LIBS})
+  target_link_libraries(quorvane_moteur PRIVATE ${name}_objets PUBLIC ${_externes}
+    PRIVATE ${Q_PRIVATE_LIBS})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${Q_DIR}/include)
+  target_link_libraries(${name} INTERFACE ${Q_LIBS} quorvane_moteur)
 endfunction()
 
 # quorvane_test(name DIR <dir> LIBS <libs...> [THREADS])

@@ -1,5 +1,9 @@
 #include "code128.h"
 #include "outils_encodeurs.h"
+#include "voie_directe.h"
+
+#include <algorithm>
+#include <cstring>
 
 // One left-to-right pass with fixed look-ahead rules; not a shortest-symbol search.
 namespace transcription_bibliotheque {
@@ -181,4 +185,133 @@ void c128_optimise_dans(std::span<const int64_t> codes, std::span<const uint8_t>
     sortie.termine();
 }
 
+namespace interne {
+namespace {
+
+// A glyph's UTF-8 bytes, two always stored, n of them counted.
+struct utf8_court {
+    char o[2];
+    uint8_t n;
+};
+constexpr utf8_court en_utf8(char16_t c)
+{
+    if (c < 0x80)
+        return {{static_cast<char>(c), 0}, 1};
+    return {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))}, 2};
+}
+// The glyph of every value 0..106.
+constexpr std::array<utf8_court, 107> utf8_valeurs = [] {
+    std::array<utf8_court, 107> t{};
+    for (std::size_t v = 0; v < t.size(); ++v)
+        t[v] = en_utf8(c128::glyphe_valeur(static_cast<int64_t>(v)));
+    return t;
+}();
+// The three check glyphs of every check value, all two bytes long.
+constexpr std::array<std::array<char, 6>, 103> utf8_controles = [] {
+    std::array<std::array<char, 6>, 103> t{};
+    for (std::size_t v = 0; v < t.size(); ++v)
+        for (std::size_t k = 0; k < 3; ++k) {
+            const utf8_court u = en_utf8(c128::controles[v][k]);
+            t[v][2 * k] = u.o[0];
+            t[v][2 * k + 1] = u.o[1];
+        }
+    return t;
+}();
+static_assert([] {
+    for (const c128::triple& t : c128::controles)
+        for (const char16_t g : t)
+            if (g < 0x80 || g >= 0x800)
+                return false;
+    return true;
+}());
+
+} // namespace
+
+char* c128_o_direct(const char16_t* t, qsizetype n, bool reserves, char* p)
+{
+    // Printable ASCII only (U+0020..U+007E): no FNC, no control character, nothing that only
+    // set A has, so c128_optimise_dans never starts or shifts in set A and its rules reduce to
+    // these: start C on four leading digits (or exactly two digits), otherwise start B; from B
+    // to C before a run of an even number (at least four) of digits; back to B when fewer than
+    // two digits follow.
+    bool hors = false;
+    for (qsizetype i = 0; i < n; ++i)
+        hors |= static_cast<uint16_t>(t[i] - 0x20) > 0x5E;
+    if (hors)
+        return nullptr;
+    const auto chiffre = [t](qsizetype i) { return static_cast<uint16_t>(t[i] - u'0') <= 9; };
+    const auto glyphe = [&p](int64_t v) {
+        const utf8_court& u = utf8_valeurs[static_cast<std::size_t>(v)];
+        std::memcpy(p, u.o, 2);
+        p += u.n;
+    };
+
+    if (reserves)
+        p = utf8_dans(c128::glyphe_reserve, p);
+    // With no run of four digits (and not exactly two digits) every character is coded in set B.
+    int serie = 0, serie_max = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        serie = chiffre(i) ? serie + 1 : 0;
+        serie_max = std::max(serie_max, serie);
+    }
+    if (serie_max < 4 && !(n == 2 && serie_max == 2)) {
+        glyphe(c128::start_b);
+        int64_t somme = c128::start_b;
+        for (qsizetype i = 0; i < n; ++i) {
+            const int64_t v = t[i] - 32;
+            glyphe(v);
+            somme += (i + 1) * v;
+        }
+        std::memcpy(p, utf8_controles[static_cast<std::size_t>(somme % 103)].data(), 6);
+        p += 6;
+        glyphe(c128::stop);
+        if (reserves)
+            p = utf8_dans(c128::glyphe_reserve, p);
+        return p;
+    }
+    bool en_c = (n >= 4 && chiffre(0) && chiffre(1) && chiffre(2) && chiffre(3))
+        || (n == 2 && chiffre(0) && chiffre(1));
+    const int64_t start = en_c ? c128::start_c : c128::start_b;
+    glyphe(start);
+    int64_t somme = start, position = 1;
+    const auto ecrit = [&](int64_t v) {
+        glyphe(v);
+        somme += position * v;
+        ++position;
+    };
+    qsizetype k = 0;
+    while (k < n) {
+        if (en_c) {
+            ecrit(10 * (t[k] - u'0') + (t[k + 1] - u'0'));
+            k += 2;
+        } else {
+            ecrit(t[k] - 32);
+            ++k;
+        }
+        if (k >= n)
+            break;
+        if (en_c) {
+            if (!(k + 1 < n && chiffre(k) && chiffre(k + 1))) {
+                ecrit(c128::code_b);
+                en_c = false;
+            }
+        } else if (chiffre(k)) {
+            qsizetype apres = 0;
+            while (k + 1 + apres < n && chiffre(k + 1 + apres))
+                ++apres;
+            if (apres % 2 == 1 && apres > 2) {
+                ecrit(c128::code_c);
+                en_c = true;
+            }
+        }
+    }
+    std::memcpy(p, utf8_controles[static_cast<std::size_t>(somme % 103)].data(), 6);
+    p += 6;
+    glyphe(c128::stop);
+    if (reserves)
+        p = utf8_dans(c128::glyphe_reserve, p);
+    return p;
+}
+
+} // namespace interne
 } // namespace transcription_bibliotheque

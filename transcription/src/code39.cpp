@@ -2,6 +2,7 @@
 
 #include "encodeurs.h"
 #include "outils_encodeurs.h"
+#include "voie_directe.h"
 
 namespace transcription_bibliotheque {
 
@@ -94,6 +95,39 @@ int64_t encode_c39(const entree_encodeur& e, sortie_encodeur& s)
 {
     return c39_dans(e.donnees, e.codes, e.reserves, e.controle, e.speciale, e.imprimer_seul,
                     s.imprimer, s.reelle, s.legende, s.checksum, s.position);
+}
+
+// Every Code 39 glyph is ASCII.
+static_assert([] {
+    for (const symbole_c39& s : symboles_c39)
+        if (static_cast<unsigned char>(s.glyphe) >= 0x80)
+            return false;
+    return true;
+}());
+
+char* c39_direct(const char16_t* t, qsizetype n, bool reserves, bool controle, char16_t start_stop,
+                 char* p)
+{
+    // Only characters coded as themselves: the no-break space and the dashes need the full
+    // encoder.
+    if (reserves)
+        *p++ = '<';
+    *p++ = static_cast<char>(start_stop);
+    int somme = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = t[i];
+        const int valeur = c < 128 ? valeurs_c39[c] : -1;
+        if (valeur < 0)
+            return nullptr;
+        somme += valeur;
+        *p++ = symboles_c39[static_cast<std::size_t>(valeur)].glyphe;
+    }
+    if (controle)
+        *p++ = symboles_c39[static_cast<std::size_t>(somme % 43)].glyphe;
+    *p++ = static_cast<char>(start_stop);
+    if (reserves)
+        *p++ = '>';
+    return p;
 }
 
 int64_t encode_cip39(const entree_encodeur& e, sortie_encodeur& s)

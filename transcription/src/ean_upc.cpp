@@ -2,6 +2,7 @@
 // UpcQ fonts. One constant glyph table serves the encoders and the font builder.
 #include "encodeurs.h"
 #include "outils_encodeurs.h"
+#include "voie_directe.h"
 
 #include <algorithm>
 #include <array>
@@ -585,6 +586,72 @@ int64_t encode_isbn(const entree_encodeur& e, sortie_encodeur& s)
     if (code.size() == 12)
         code.push_back(static_cast<char32_t>(check.at(0).unicode()));
     return sortie_ean13(code, {}, e.reserves, e.imprimer_seul, s);
+}
+
+namespace {
+
+// ASCII glyph of digit 0 of a digit kind, the others following it.
+constexpr char base_ascii(sorte s)
+{
+    return static_cast<char>(glyphe_de(s, 0));
+}
+constexpr bool bases_ascii()
+{
+    for (sorte s : {sorte::chiffre_a, sorte::chiffre_b, sorte::chiffre_c, sorte::marge, sorte::marge_reserve})
+        for (int d = 0; d < 10; ++d)
+            if (glyphe_de(s, d) >= 0x80 || glyphe_de(s, d) != glyphe_de(s, 0) + static_cast<char32_t>(d))
+                return false;
+    for (sorte s : {sorte::garde, sorte::garde_centrale, sorte::reserve_droite})
+        if (glyphe_de(s) >= 0x80)
+            return false;
+    return true;
+}
+static_assert(bases_ascii());
+
+// The digit glyph base of the six left digits of an EAN-13 by its first digit.
+constexpr std::array<std::array<char, 6>, 10> bases_gauche_ean13 = [] {
+    std::array<std::array<char, 6>, 10> t{};
+    for (std::size_t d = 0; d < 10; ++d)
+        for (std::size_t i = 0; i < 6; ++i)
+            t[d][i] = base_ascii(parites_ean13[d][i] == 'A' ? sorte::chiffre_a : sorte::chiffre_b);
+    return t;
+}();
+
+} // namespace
+
+char* ean13_direct(const char16_t* t, qsizetype n, bool reserves, char* p)
+{
+    // Twelve digits, or thirteen with the right check digit: what sortie_ean13 writes with no
+    // add-on, every glyph ASCII.
+    if (n != 12 && n != 13)
+        return nullptr;
+    uint32_t c[13];
+    bool hors = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        c[i] = static_cast<uint32_t>(t[i]) - u'0';
+        hors |= c[i] > 9;
+    }
+    if (hors)
+        return nullptr;
+    const uint32_t somme = c[0] + c[2] + c[4] + c[6] + c[8] + c[10]
+        + 3 * (c[1] + c[3] + c[5] + c[7] + c[9] + c[11]);
+    const uint32_t cle = (10 - somme % 10) % 10;
+    if (n == 13 && c[12] != cle)
+        return nullptr;
+    c[12] = cle;
+    const auto ch = [&](char base, int i) { return static_cast<char>(base + static_cast<char>(c[i])); };
+    *p++ = ch(base_ascii(reserves ? sorte::marge_reserve : sorte::marge), 0);
+    *p++ = base_ascii(sorte::garde);
+    const std::array<char, 6>& gauche = bases_gauche_ean13[c[0]];
+    for (int i = 1; i <= 6; ++i)
+        *p++ = ch(gauche[static_cast<std::size_t>(i - 1)], i);
+    *p++ = base_ascii(sorte::garde_centrale);
+    for (int i = 7; i <= 12; ++i)
+        *p++ = ch(base_ascii(sorte::chiffre_c), i);
+    *p++ = base_ascii(sorte::garde);
+    if (reserves)
+        *p++ = base_ascii(sorte::reserve_droite);
+    return p;
 }
 
 std::vector<glyphe> glyphes_eanq() { return exporte(false); }

@@ -1,6 +1,7 @@
 #include "quorvane/transcription/moteur_lot.h"
 
 #include "encodeurs.h"
+#include "voie_directe.h"
 
 #include <QStringDecoder>
 #include <QSysInfo>
@@ -220,6 +221,8 @@ public:
         reglages_ = r;
         enc_ = s.encodage;
         speciale_ = r.chaine_speciale;
+        directe_ = interne::voie_directe(r.numero_codage, r.reserves, r.controle, r.chaine_speciale,
+                                         s.encodage == encodage::utf8);
         separateur_.resize(0);
         encode_dans(s.separateur, enc_, separateur_);
         donnee_.macroman = r.macroman;
@@ -235,6 +238,8 @@ public:
                 encode_dans(parametre_invalide_, enc_, sortie);
             return;
         }
+        if (directe_.ajoute(separateur, d, sortie))
+            return;
         QString& texte = donnee_.texte;
         texte.resize(d.size());
         std::memcpy(static_cast<void*>(texte.data()), d.data(), static_cast<std::size_t>(d.size()) * 2);
@@ -312,6 +317,7 @@ private:
     reglages_lot reglages_;
     encodage enc_ = encodage::utf8;
     QString speciale_;
+    interne::voie_directe directe_;
     QByteArray separateur_;
     const QString parametre_invalide_ = QString::fromLatin1(texte_parametre_invalide_lot);
     plateforme::texte_donnee donnee_;

@@ -9,6 +9,9 @@
 #include <QtEndian>
 #include <functional>
 #include "quorvane/essais/attente.h"
+#include "quorvane/server/serveur.h"
+
+#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
@@ -96,5 +99,34 @@ TEST_F(ModuleInterface, CommandLineRunsNeverLoadIt)
     // The loader's trace names the libraries it opens (so the check below can see a load).
     EXPECT_TRUE(traces.contains("libQt6Core"));
     EXPECT_FALSE(traces.contains(module));
+    EXPECT_FALSE(traces.contains("libQt6Gui"));
     EXPECT_FALSE(p.readAllStandardOutput().isEmpty());
+}
+
+// The module uses the engine of the process it is loaded into: one copy of every engine global,
+// set up once and destroyed once.
+TEST_F(ModuleInterface, EngineGlobalsLiveOnceBesideTheModule)
+{
+    const QString chemin = QStringLiteral(QUORVANE_BUILD_DIR "/") + QString::fromLatin1(module);
+    {
+        // A program-like process whose engine state must survive the module's load and exit.
+        QProcess p;
+        p.setProcessEnvironment(environnement());
+        p.start(QStringLiteral(QUORVANE_BUILD_DIR "/charge_module_interface"), {chemin});
+        ASSERT_TRUE(p.waitForFinished(attente_ms));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().constData();
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    }
+    // Seen from the module, an engine global or function of each layer is this process's one.
+    void* poignee = ::dlopen(QFile::encodeName(chemin).constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(poignee, nullptr) << ::dlerror();
+    EXPECT_EQ(::dlsym(poignee, "_ZN7serveur22serveur_erreur_dossierE"),
+              static_cast<void*>(&serveur::serveur_erreur_dossier));
+    for (const char* nom : {"_ZN10plateforme7chemins17chemin_executableEv",
+                            "_ZN19globales_generiques11Stade_debugE",
+                            "_ZN21transcription_partage19numero_codage_appliE", "_ZN3app7executeEiPPc"}) {
+        void* ici = ::dlsym(RTLD_DEFAULT, nom);
+        EXPECT_NE(ici, nullptr) << nom;
+        EXPECT_EQ(::dlsym(poignee, nom), ici) << nom;
+    }
 }

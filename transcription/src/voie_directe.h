@@ -1,0 +1,58 @@
+#pragma once
+// The batch engine's shortcut: the data to print of plain ASCII data of EAN-13, Code 39 and
+// Code 128, written as UTF-8 straight from the datum's code units, without the comparison codes,
+// the four texts or a second encoding pass. It vouches only for data it fully understands (and
+// only when they are valid); every other datum goes through transcrit_dans, so the bytes are
+// always those of the full encoder.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+
+namespace transcription_bibliotheque::interne {
+
+// Longest datum (code units) a shortcut takes; longer ones go through the full encoder.
+inline constexpr qsizetype longueur_max_directe = 256;
+
+// Each writes the UTF-8 data to print of the n code units at t from p on and returns the end,
+// or nullptr when the datum needs the full encoder (nothing meaningful is then left at p).
+// Room for 4 * n + 32 bytes is needed at p.
+char* ean13_direct(const char16_t* t, qsizetype n, bool reserves, char* p);             // ean_upc.cpp
+char* c39_direct(const char16_t* t, qsizetype n, bool reserves, bool controle, char16_t start_stop,
+                 char* p);                                                               // code39.cpp
+char* c128_o_direct(const char16_t* t, qsizetype n, bool reserves, char* p);            // code128_optimise.cpp
+
+// A code below U+0800 as UTF-8.
+inline char* utf8_dans(char16_t c, char* p)
+{
+    if (c < 0x80) {
+        *p++ = static_cast<char>(c);
+    } else {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return p;
+}
+
+// The shortcut of one job's settings, built once per thread and job.
+class voie_directe {
+public:
+    voie_directe() = default;   // takes nothing
+    // utf8: whether results are written in UTF-8 (the only encoding the shortcut writes).
+    voie_directe(int64_t numero_codage, bool reserves, int64_t controle, const QString& speciale,
+                 bool utf8);
+
+    // Appends the separator and the datum's UTF-8 data to print; false, with the output as it
+    // was, when the datum needs the full encoder.
+    bool ajoute(QByteArrayView separateur, QStringView donnee, QByteArray& sortie) const;
+
+private:
+    enum class sorte : uint8_t { aucune, ean13, c39, c128_o };
+    sorte sorte_ = sorte::aucune;
+    bool reserves_ = false;
+    bool controle_ = false;
+    char16_t start_stop_ = 0;
+};
+
+} // namespace transcription_bibliotheque::interne
