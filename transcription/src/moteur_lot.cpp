@@ -751,7 +751,8 @@ issue_lot equipe::execute(chantier& c, morceau& premier, qsizetype taille)
     while (static_cast<int>(ouvriers_.size()) < c.fils)
         ouvriers_.emplace_back([this] { travaille(); });
     chantiers_.push_back(&c);
-    travail_.notify_one();
+    // Every thread at once rather than each waking the next.
+    travail_.notify_all();
     c.fin.wait(v, [&] { return c.termine(); });
     chantiers_.erase(std::find(chantiers_.begin(), chantiers_.end(), &c));
     if (c.issue == issue_lot::fait && arrete(c.arret))
