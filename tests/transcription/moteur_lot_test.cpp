@@ -163,6 +163,41 @@ TEST(BatchEngine, MatchesOneDatumPathForEveryCodingEncodingAndEndOfLine)
     }
 }
 
+// Large chunks are decoded a few kilobytes at a time, each piece cut after a separator: pieces
+// that end on a CR (perhaps half of a CR LF), a multi-byte character or a malformed sequence
+// give the results of the whole text.
+TEST(BatchEngine, LargeChunksMatchOneDatumPathForEveryEncodingAndEndOfLine)
+{
+    unsigned graine = 100;
+    for (const int64_t codage : {1, 8, 3, 11}) {
+        QStringList donnees = donnees_de(codage);
+        donnees.append(QString(5000, QChar(u'7')));   // longer than a piece
+        for (const encodage e : encodages) {
+            for (const QString& sep : separateurs(e)) {
+                SCOPED_TRACE(testing::Message() << "coding " << codage << " encoding " << int(e) << " separator "
+                                                << sep.toUtf8().toHex().toStdString());
+                const reglages_lot r = reglages_de(codage, static_cast<int>(graine % 4));
+                // Many copies, each shifted by one more datum, so pieces end everywhere.
+                QStringList lignes;
+                for (int k = 0; k < 24; ++k)
+                    lignes += donnees.mid(k % donnees.size()) + donnees.mid(0, k % donnees.size());
+                QByteArray octets = plateforme::encode(lignes.join(sep), e);
+                if (!un_octet(e) && e != encodage::utf8)
+                    octets += QByteArray("\xD8\x00", 2);   // a lone half of a surrogate pair at the end
+                else if (e == encodage::utf8)
+                    octets.insert(octets.size() / 2, "\xE2\x82");   // a cut sequence mid-stream
+                const sortie_lot s{e, sep};
+                const QByteArray attendu = reference(r, e, sep, octets, s);
+                for (const options_lot o : {options_lot{1, 1 << 22}, options_lot{4, 20000}, options_lot{3, 9000}}) {
+                    const resultat_flux f = par_le_moteur(r, e, sep, octets, s, o, 70000, graine++);
+                    ASSERT_EQ(f.issue, issue_lot::fait);
+                    ASSERT_EQ(f.octets, attendu) << "threads " << o.fils << " chunk " << o.taille_morceau;
+                }
+            }
+        }
+    }
+}
+
 TEST(BatchEngine, MatchesOneDatumPathOnMalformedAndMixedText)
 {
     // Chunk boundaries fall inside multi-byte characters, inside CR LF pairs and between the

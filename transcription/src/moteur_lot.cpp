@@ -208,6 +208,9 @@ struct decoupage {
 
 // ---- One thread's transcription ------------------------------------------------------------
 
+// Bytes of input decoded at once.
+constexpr qsizetype fenetre_decodage = 4096;
+
 // What one thread needs to transcribe data: its own copy of the settings and buffers that keep
 // their capacity from datum to datum.
 class atelier {
@@ -292,17 +295,30 @@ public:
     }
 
     // Decodes a chunk and transcribes its data; false when stopped.
+    // The chunk is decoded a window at a time, each cut after a separator, so the decoded text
+    // stays small: it stays in the cache and a fresh thread faults in few pages for it.
     bool transcrit_morceau(QByteArrayView entree, const decoupage& dec, bool final, bool premier,
                            QByteArray& sortie, const std::atomic<bool>* arret)
     {
-        decode_dans(entree, dec.enc, texte_);
-        return dec.parcourt(texte_, final, [&](QStringView d) {
-            if (arret && arret->load(std::memory_order_relaxed))
+        const auto transcrit = [&](QByteArrayView octets, bool dernier) {
+            decode_dans(octets, dec.enc, texte_);
+            return dec.parcourt(texte_, dernier, [&](QStringView d) {
+                if (arret && arret->load(std::memory_order_relaxed))
+                    return false;
+                ajoute(d, premier, sortie);
+                premier = false;
+                return true;
+            });
+        };
+        while (entree.size() > 2 * fenetre_decodage) {
+            const qsizetype c = dec.coupe(entree.first(fenetre_decodage), 0);
+            if (c <= 0)
+                break;   // a datum longer than the window: the rest at once
+            if (!transcrit(entree.first(c), false))
                 return false;
-            ajoute(d, premier, sortie);
-            premier = false;
-            return true;
-        });
+            entree = entree.sliced(c);
+        }
+        return transcrit(entree, final);
     }
 
 private:
