@@ -141,10 +141,10 @@ void application::Event_Open(const QString& recue, const QString& executable)
         if (texte.startsWith(u'-')) {
             lc_rapport_erreur = textes_app::texte(textes_app::reglages_non_importes)
                 + bibliotheque::eol(1) + textes_app::texte(textes_app::parametres_ignores);
-            serveur::serveur_rapport_type = 2;
+            serveur::serveur_rapport_type = serveur::rapport_enregistre_seul;
             serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
-            serveur::serveur_rapport_type = 0;
-            lancement_operateur_ = 0;
+            serveur::serveur_rapport_type = serveur::rapport_montre_un_temps;
+            lancement_operateur_ = lancement_sans_reglages;
             lancement_reel_ = lancement_sans_reglages;
             // Shown whole under the command-line title.
             lc_rapport_erreur = QStringLiteral("L") + lc_rapport_erreur;
@@ -162,7 +162,7 @@ void application::Event_Open(const QString& recue, const QString& executable)
                 lc_rapport_erreur = serveur::serveur_traite_fi_tous(
                     chemin, seul ? serveur::origine_ligne : serveur::origine_p);
                 if (seul && !lc_rapport_erreur.isEmpty()) {
-                    serveur::serveur_rapport_type = 3;
+                    serveur::serveur_rapport_type = serveur::rapport_message_simple;
                 } else if (seul && !fi_lecture_lancement().isEmpty()) {
                     // A saved state file: a plain launch that restores it once the interface is up.
                     lancement_reel_ = lancement_operateur_.load();
@@ -204,7 +204,7 @@ void application::fin_ligne_commande()
         std::fprintf(stderr, "%s\n", lc_rapport_erreur.toLocal8Bit().constData());
 
         lc_rapport_erreur = serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
-        if (serveur::serveur_rapport_type.load() != 2 && !lc_rapport_erreur.isEmpty()) {
+        if (serveur::serveur_rapport_type.load() != serveur::rapport_enregistre_seul && !lc_rapport_erreur.isEmpty()) {
             if (serveur::serveur_mutex_session_permanente(1)) {
                 serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + lc_rapport_erreur,
                                                              QStringLiteral("open"));

@@ -88,7 +88,7 @@ QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& mes
     const int64_t lancement = h.lancement_reel();
     const bool bloquant = serveur_en_erreur_bloquante;
     const int64_t rapport = serveur_rapport_type;
-    if (!bloquant && (rapport == 3 || lancement == lancement_fichier)) {
+    if (!bloquant && (rapport == rapport_message_simple || lancement == lancement_fichier)) {
         const QChar genre = lancement == lancement_parametres ? u'L' : lancement == lancement_fichier ? u'D' : u'S';
         return genre + message;
     }

@@ -22,8 +22,8 @@ int64_t entier(const QByteArray& o, int position)
 
 void remet_par_defaut()
 {
-    hote_courant().definit_lancement_selon_preferences_operateur(0);
-    serveur_rapport_type = 0;
+    hote_courant().definit_lancement_selon_preferences_operateur(lancement_sans_reglages);
+    serveur_rapport_type = rapport_montre_un_temps;
     serveur_nb_erreurs_gardees = 5;
     serveur_afficher_ligne_commande = 0;
 }
@@ -83,7 +83,7 @@ bool serveur_import_export_preferences_serveur(const QString& sens)
             return false;
         }
         const int64_t mode = entier(o, 0), rapport = entier(o, 8), gardees = entier(o, 16), echo = entier(o, 32);
-        if (!mode_valide(mode) || rapport < 0 || rapport > 3) {
+        if (!mode_valide(mode) || !rapport_valide(rapport)) {
             remet_par_defaut();
             return false;
         }
@@ -126,9 +126,9 @@ bool serveur_import_preferences_origine()
         : code == 2                 ? lancement_serveur_seul
         : code == 3                 ? lancement_previsu
                                     : lancement_sans_reglages;
-    if (!mode_valide(mode) || rapport < 0 || rapport > 3) {
-        hote_courant().definit_lancement_selon_preferences_operateur(0);
-        serveur_rapport_type = 0;
+    if (!mode_valide(mode) || !rapport_valide(rapport)) {
+        hote_courant().definit_lancement_selon_preferences_operateur(lancement_sans_reglages);
+        serveur_rapport_type = rapport_montre_un_temps;
         return false;
     }
     // Read as the settings file is: out-of-range values take their defaults.

@@ -214,7 +214,7 @@ issue retire_instructions(const demande& d)
         return issue::fait;
     if (!serveur_multi_moveFileTo(d.f, serveur_corbeille(), 100))
         return issue::non_supprime;
-    return serveur_rapport_type == 3 ? issue::corbeille : issue::fait;
+    return serveur_rapport_type == rapport_message_simple ? issue::corbeille : issue::fait;
 }
 
 // A scanned request that could not be answered. With an operator it goes to the Errors folder

@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers shared by the encoder tables: one row type checked through the dispatcher, and
 // libzint's symbol as an oracle.
+#include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <QByteArray>
@@ -36,7 +37,8 @@ inline std::string entre_marges(const char* imprimer, const char* marge)
     return *imprimer ? std::string(marge) + imprimer + marge : std::string();
 }
 
-// Transcribes the row's data in coding `codage` and compares all five results.
+// Transcribes the row's data in coding `codage` and compares all five results; the special
+// option comes back as given, except in the coding that writes the identifier at fault in it.
 inline void verifie(int64_t codage, const cas_encodeur& c, bool macroman = false)
 {
     SCOPED_TRACE(std::string("«") + c.donnees + "» reserves " + std::to_string(c.reserves) + " controle "
@@ -53,6 +55,9 @@ inline void verifie(int64_t codage, const cas_encodeur& c, bool macroman = false
     EXPECT_EQ(reelle, QString::fromUtf8(c.reelle));
     EXPECT_EQ(legende, QString::fromUtf8(c.legende));
     EXPECT_EQ(checksum, QString::fromUtf8(c.checksum));
+    if (!transcription_bibliotheque::codage(codage)->identifiants_gs1) {
+        EXPECT_EQ(speciale, QString::fromUtf8(c.speciale));
+    }
 }
 
 struct symbole_zint {

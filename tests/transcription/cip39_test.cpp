@@ -1,5 +1,6 @@
 // CIP 39 encoder.
 #include "../../transcription/src/code39.h"
+#include "aide_transcription.h"
 #include "code39_zint_aide.h"
 
 #include <gtest/gtest.h>
@@ -9,60 +10,40 @@ using transcription_bibliotheque::famille_police;
 
 namespace {
 
-struct cas_cip39 {
-    const char* donnees;
-    bool reserves;
-    int64_t code;
-    int64_t position;
-    const char* imprimer;
-    const char* reelle;   // the caption is "*" + this + "*"
-    const char* checksum;
-};
-
-// The rows of 123456 and 123456789012 are the coding's worked examples; the bars are checked
-// against libzint below.
-constexpr cas_cip39 cas[] = {
-    {"123456", false, 0, 0, "*1234562*", "1234562", "2"},
-    {"123456", true, 0, 0, "<*1234562*>", "1234562", "2"},
-    {"1234562", false, 0, 0, "*1234562*", "1234562", "2"},
-    {"000000", false, 0, 0, "*0000000*", "0000000", "0"},
-    {"123456789012", false, 0, 0, "*1234567890128*", "1234567890128", "8"},
-    {"1234567890128", true, 0, 0, "<*1234567890128*>", "1234567890128", "8"},
+// Coding 17 through the dispatcher; the caption is the data really coded between "*". The rows
+// of 123456 and 123456789012 are the coding's worked examples; the bars are checked against
+// libzint below.
+constexpr aide_transcription::cas_encodeur cas[] = {
+    {"123456", false, 0, 0, 0, "*1234562*", "1234562", "*1234562*", "2"},
+    {"123456", true, 0, 0, 0, "<*1234562*>", "1234562", "*1234562*", "2"},
+    {"1234562", false, 0, 0, 0, "*1234562*", "1234562", "*1234562*", "2"},
+    {"000000", false, 0, 0, 0, "*0000000*", "0000000", "*0000000*", "0"},
+    {"123456789012", false, 0, 0, 0, "*1234567890128*", "1234567890128", "*1234567890128*", "8"},
+    {"1234567890128", true, 0, 0, 0, "<*1234567890128*>", "1234567890128", "*1234567890128*", "8"},
     // Counts.
-    {"", false, 1, 0, "", "", ""},
-    {"12345", false, 1, 0, "", "", ""},
-    {"12345678", false, 1, 0, "", "", ""},
-    {"12345678901", false, 1, 0, "", "", ""},
-    {"12345678901234", false, 1, 0, "", "", ""},
+    {"", false, 0, 1, 0, "", "", "", ""},
+    {"12345", false, 0, 1, 0, "", "", "", ""},
+    {"12345678", false, 0, 1, 0, "", "", "", ""},
+    {"12345678901", false, 0, 1, 0, "", "", "", ""},
+    {"12345678901234", false, 0, 1, 0, "", "", "", ""},
     // Characters, taken as typed.
-    {"123 456", false, 2, 4, "", "", ""},
-    {"12345-6", false, 2, 6, "", "", ""},
-    {" 123456", false, 2, 1, "", "", ""},
-    {"12345678901A", false, 2, 12, "", "", ""},
-    {"123456X", false, 4, 7, "", "", ""},
-    {"1234563", false, 4, 7, "", "", ""},
-    {"1234567890123", false, 4, 13, "", "", ""},
-    {"123456789012X", false, 4, 13, "", "", ""},
+    {"123 456", false, 0, 2, 4, "", "", "", ""},
+    {"12345-6", false, 0, 2, 6, "", "", "", ""},
+    {" 123456", false, 0, 2, 1, "", "", "", ""},
+    {"12345678901A", false, 0, 2, 12, "", "", "", ""},
+    {"123456X", false, 0, 4, 7, "", "", "", ""},
+    {"1234563", false, 0, 4, 7, "", "", "", ""},
+    {"1234567890123", false, 0, 4, 13, "", "", "", ""},
+    {"123456789012X", false, 0, 4, 13, "", "", "", ""},
     // No valid CIP 7 check digit; examined before the typed check digit.
-    {"500000", false, 5, 0, "", "", ""},
-    {"5000000", false, 5, 0, "", "", ""},
+    {"500000", false, 0, 5, 0, "", "", "", ""},
+    {"5000000", false, 0, 5, 0, "", "", "", ""},
 };
 
 TEST(Cip39, CaseTable)
 {
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.donnees);
-        QString imprimer = "x", reelle = "x", legende = "x", checksum = "x";
-        int64_t position = -1;
-        const int64_t code = c39_cip_code(plateforme::texte_donnee(c.donnees), c.reserves,
-                                          imprimer, reelle, legende, checksum, position);
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(position, c.position);
-        EXPECT_EQ(imprimer, QString(c.imprimer));
-        EXPECT_EQ(reelle, QString(c.reelle));
-        EXPECT_EQ(legende, c.code == 0 ? "*" + QString(c.reelle) + "*" : QString());
-        EXPECT_EQ(checksum, QString(c.checksum));
-    }
+    for (const auto& c : cas)
+        aide_transcription::verifie(17, c);
 }
 
 // The bars are plain Code 39 of the digits; the CIP 13 check digit is the EAN-13 one.

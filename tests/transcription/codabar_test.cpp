@@ -1,5 +1,6 @@
 // Codabar encoder, its glyphs and its modulo 16 check character.
 #include "../../transcription/src/codabar.h"
+#include "aide_transcription.h"
 #include "code39_zint_aide.h"
 
 #include <gtest/gtest.h>
@@ -11,90 +12,67 @@ using transcription_bibliotheque::famille_police;
 
 namespace {
 
-struct cas_codabar {
-    const char32_t* donnees;
-    bool macroman;
-    bool reserves;
-    int64_t controle;
-    const char32_t* speciale;
-    int64_t code;
-    int64_t position;
-    const char* imprimer;
-    const char* legende;
-    const char* reelle;
-    const char* checksum;
-};
-
-QString q(const char32_t* s) { return QString::fromUcs4(s); }
-
-constexpr cas_codabar cas[] = {
+// Coding 14 through the dispatcher. The first rows are the coding's worked examples; the check
+// characters of the others follow the modulo 16 rule, and the bars of the same data are read
+// back against libzint in BarsAndCheckAgreeWithZint.
+constexpr aide_transcription::cas_encodeur cas[] = {
     // Worked examples.
-    {U"123", false, false, 1, U"AB", 0, 0, "A1239B", "A1239B", "A1239B", "9"},
-    {U"123", false, true, 1, U"AB", 0, 0, "<A1239B>", "A1239B", "A1239B", "9"},
-    {U"123", false, false, 1, U"ab", 0, 0, "a1239b", "1239", "A1239B", "9"},
-    {U"123", false, false, 0, U"ab", 0, 0, "a123b", "123", "A123B", ""},
-    {U"123", false, true, 0, U"AB", 0, 0, "<A123B>", "A123B", "A123B", ""},
-    {U"$1.50", false, false, 1, U"CD", 0, 0, "C$1.50:D", "C$1.50:D", "C$1.50:D", ":"},
-    {U"96", false, false, 1, U"AB", 0, 0, "A960B", "A960B", "A960B", "0"},
+    {"123", false, 1, 0, 0, "A1239B", "A1239B", "A1239B", "9", "AB"},
+    {"123", true, 1, 0, 0, "<A1239B>", "A1239B", "A1239B", "9", "AB"},
+    {"123", false, 1, 0, 0, "a1239b", "A1239B", "1239", "9", "ab"},
+    {"123", false, 0, 0, 0, "a123b", "A123B", "123", "", "ab"},
+    {"123", true, 0, 0, 0, "<A123B>", "A123B", "A123B", "", "AB"},
+    {"$1.50", false, 1, 0, 0, "C$1.50:D", "C$1.50:D", "C$1.50:D", ":", "CD"},
+    {"96", false, 1, 0, 0, "A960B", "A960B", "A960B", "0", "AB"},
     // A check option of 0 or less asks for none.
-    {U"123", false, false, -1, U"AB", 0, 0, "A123B", "A123B", "A123B", ""},
-    {U"123", false, false, 7, U"AB", 0, 0, "A1239B", "A1239B", "A1239B", "9"},
+    {"123", false, -1, 0, 0, "A123B", "A123B", "A123B", "", "AB"},
+    {"123", false, 7, 0, 0, "A1239B", "A1239B", "A1239B", "9", "AB"},
     // Empty data.
-    {U"", false, false, 0, U"AB", 0, 0, "AB", "AB", "AB", ""},
-    {U"", false, false, 1, U"AB", 0, 0, "A+B", "A+B", "A+B", "+"},
-    {U"", false, false, 1, U"AA", 0, 0, "A0A", "A0A", "A0A", "0"},
-    {U"", false, false, 1, U"aa", 0, 0, "a0a", "0", "A0A", "0"},
+    {"", false, 0, 0, 0, "AB", "AB", "AB", "", "AB"},
+    {"", false, 1, 0, 0, "A+B", "A+B", "A+B", "+", "AB"},
+    {"", false, 1, 0, 0, "A0A", "A0A", "A0A", "0", "AA"},
+    {"", false, 1, 0, 0, "a0a", "A0A", "0", "0", "aa"},
     // Dash forms become "-" everywhere.
-    {U"12\u201334", false, false, 0, U"AB", 0, 0, "A12-34B", "A12-34B", "A12-34B", ""},
-    {U"12\u201334", false, false, 1, U"AB", 0, 0, "A12-34$B", "A12-34$B", "A12-34$B", "$"},
-    {U"12\u201334", true, false, 0, U"AB", 0, 0, "A12-34B", "A12-34B", "A12-34B", ""},
-    {U"1\u00ad2\u0096\u2212\u2012\u2014\u1680", false, false, 0, U"DD", 0, 0, "D1-2-----D",
-     "D1-2-----D", "D1-2-----D", ""},
+    {"12\u201334", false, 0, 0, 0, "A12-34B", "A12-34B", "A12-34B", "", "AB"},
+    {"12\u201334", false, 1, 0, 0, "A12-34$B", "A12-34$B", "A12-34$B", "$", "AB"},
+    {"1\u00ad2\u0096\u2212\u2012\u2014\u1680", false, 0, 0, 0,
+     "D1-2-----D", "D1-2-----D", "D1-2-----D", "", "DD"},
     // Mixed cases of the letters.
-    {U"123", false, false, 0, U"Ab", 0, 0, "A123b", "A123b", "A123b", ""},
-    {U"123", false, false, 0, U"aB", 0, 0, "a123B", "123", "A123B", ""},
-    {U"0123456789-$:/.+", false, false, 0, U"CD", 0, 0, "C0123456789-$:/.+D",
-     "C0123456789-$:/.+D", "C0123456789-$:/.+D", ""},
+    {"123", false, 0, 0, 0, "A123b", "A123b", "A123b", "", "Ab"},
+    {"123", false, 0, 0, 0, "a123B", "A123B", "123", "", "aB"},
+    {"0123456789-$:/.+", false, 0, 0, 0,
+     "C0123456789-$:/.+D", "C0123456789-$:/.+D", "C0123456789-$:/.+D", "", "CD"},
 
     // Data faults.
-    {U"A123B", false, false, 0, U"AB", 2, 1, "", "", "", ""},
-    {U"12 3", false, false, 0, U"AB", 2, 3, "", "", "", ""},
-    {U"12\u00a03", false, false, 0, U"AB", 2, 3, "", "", "", ""},
-    {U"1a", false, false, 1, U"AB", 2, 2, "", "", "", ""},
-    {U"1\u00ad", true, false, 0, U"AB", 2, 2, "", "", "", ""},
-    {U"12*34", false, false, 0, U"AB", 2, 3, "", "", "", ""},
+    {"A123B", false, 0, 2, 1, "", "", "", "", "AB"},
+    {"12 3", false, 0, 2, 3, "", "", "", "", "AB"},
+    {"12\u00a03", false, 0, 2, 3, "", "", "", "", "AB"},
+    {"1a", false, 1, 2, 2, "", "", "", "", "AB"},
+    {"12*34", false, 0, 2, 3, "", "", "", "", "AB"},
     // Start/stop faults, reported in place of a data fault.
-    {U"123", false, false, 0, U"", 3, 5, "", "", "", ""},
-    {U"123", false, false, 0, U"A", 3, 5, "", "", "", ""},
-    {U"123", false, false, 0, U"ABC", 3, 5, "", "", "", ""},
-    {U"123", false, false, 0, U"AE", 3, 5, "", "", "", ""},
-    {U"123", false, false, 0, U"EA", 3, 5, "", "", "", ""},
-    {U"123", false, false, 0, U"A1", 3, 5, "", "", "", ""},
-    {U"123", false, false, 0, U"*A", 3, 5, "", "", "", ""},
-    {U"123", false, false, 0, U"A\U0001F600", 3, 5, "", "", "", ""},
-    {U"12X", false, false, 0, U"AZ", 3, 5, "", "", "", ""},
+    {"123", false, 0, 3, 5, "", "", "", "", ""},
+    {"123", false, 0, 3, 5, "", "", "", "", "A"},
+    {"123", false, 0, 3, 5, "", "", "", "", "ABC"},
+    {"123", false, 0, 3, 5, "", "", "", "", "AE"},
+    {"123", false, 0, 3, 5, "", "", "", "", "EA"},
+    {"123", false, 0, 3, 5, "", "", "", "", "A1"},
+    {"123", false, 0, 3, 5, "", "", "", "", "*A"},
+    {"123", false, 0, 3, 5, "", "", "", "", "A\U0001F600"},
+    {"12X", false, 0, 3, 5, "", "", "", "", "AZ"},
+};
+
+// MacRoman data: the dash forms it can hold, and the soft hyphen it cannot.
+constexpr aide_transcription::cas_encodeur cas_macroman[] = {
+    {"12\u201334", false, 0, 0, 0, "A12-34B", "A12-34B", "A12-34B", "", "AB"},
+    {"1\u00ad", false, 0, 2, 2, "", "", "", "", "AB"},
 };
 
 TEST(Codabar, CaseTable)
 {
-    for (const auto& c : cas) {
-        SCOPED_TRACE(q(c.donnees).toStdString() + " " + q(c.speciale).toStdString()
-                     + " controle " + std::to_string(c.controle)
-                     + (c.macroman ? " MacRoman" : ""));
-        QString imprimer = "x", reelle = "x", legende = "x", checksum = "x";
-        int64_t position = -1;
-        const QString speciale = q(c.speciale);
-        const int64_t code =
-            codabar_code(plateforme::texte_donnee(q(c.donnees), c.macroman), c.reserves,
-                         c.controle, speciale, imprimer, reelle, legende, checksum, position);
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(position, c.position);
-        EXPECT_EQ(imprimer, QString(c.imprimer));
-        EXPECT_EQ(legende, QString(c.legende));
-        EXPECT_EQ(reelle, QString(c.reelle));
-        EXPECT_EQ(checksum, QString(c.checksum));
-        EXPECT_EQ(speciale, q(c.speciale));
-    }
+    for (const auto& c : cas)
+        aide_transcription::verifie(14, c);
+    for (const auto& c : cas_macroman)
+        aide_transcription::verifie(14, c, true);
 }
 
 TEST(Codabar, LowerCaseStartStopCheck)

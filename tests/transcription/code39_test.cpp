@@ -1,5 +1,6 @@
 // Code 39 encoder, its glyphs and its modulo 43 check character.
 #include "../../transcription/src/code39.h"
+#include "aide_transcription.h"
 #include "code39_zint_aide.h"
 
 #include "quorvane/transcription/transcription.h"
@@ -12,88 +13,68 @@ using transcription_bibliotheque::famille_police;
 
 namespace {
 
-struct cas_c39 {
-    const char32_t* donnees;
-    bool macroman;
-    bool reserves;
-    int64_t controle;
-    const char* speciale;
-    int64_t code;
-    int64_t position;
-    const char32_t* imprimer;
-    const char32_t* legende;
-    const char32_t* reelle;
-    const char32_t* checksum;
-};
-
-QString q(const char32_t* s) { return QString::fromUcs4(s); }
-
-constexpr cas_c39 cas[] = {
+// Coding 3 through the dispatcher. The first rows are the coding's worked example; the check
+// characters of the others follow the modulo 43 rule, and the bars of the same data are read back
+// against libzint in BarsAndCheckAgreeWithZint.
+constexpr aide_transcription::cas_encodeur cas[] = {
     // The worked example, with and without quiet zones, caption or check character.
-    {U"CODE 39", false, false, 1, "*", 0, 0, U"*CODE_39R*", U"*CODE 39R*", U"CODE 39R", U"R"},
-    {U"CODE 39", false, true, 1, "*", 0, 0, U"<*CODE_39R*>", U"*CODE 39R*", U"CODE 39R", U"R"},
-    {U"CODE 39", false, false, 1, "#", 0, 0, U"#CODE_39R#", U"CODE 39R", U"CODE 39R", U"R"},
-    {U"CODE 39", false, false, 0, "*", 0, 0, U"*CODE_39*", U"*CODE 39*", U"CODE 39", U""},
+    {"CODE 39", false, 1, 0, 0, "*CODE_39R*", "CODE 39R", "*CODE 39R*", "R", "*"},
+    {"CODE 39", true, 1, 0, 0, "<*CODE_39R*>", "CODE 39R", "*CODE 39R*", "R", "*"},
+    {"CODE 39", false, 1, 0, 0, "#CODE_39R#", "CODE 39R", "CODE 39R", "R", "#"},
+    {"CODE 39", false, 0, 0, 0, "*CODE_39*", "CODE 39", "*CODE 39*", "", "*"},
     // Any non-zero check option asks for the check character.
-    {U"CODE 39", false, false, -1, "*", 0, 0, U"*CODE_39R*", U"*CODE 39R*", U"CODE 39R", U"R"},
-    {U"CODE 39", false, false, 9, "#", 0, 0, U"#CODE_39R#", U"CODE 39R", U"CODE 39R", U"R"},
+    {"CODE 39", false, -1, 0, 0, "*CODE_39R*", "CODE 39R", "*CODE 39R*", "R", "*"},
+    {"CODE 39", false, 9, 0, 0, "#CODE_39R#", "CODE 39R", "CODE 39R", "R", "#"},
     // Empty data.
-    {U"", false, false, 1, "*", 0, 0, U"*0*", U"*0*", U"0", U"0"},
-    {U"", false, false, 0, "*", 0, 0, U"**", U"**", U"", U""},
-    {U"", false, true, 0, "*", 0, 0, U"<**>", U"**", U"", U""},
+    {"", false, 1, 0, 0, "*0*", "0", "*0*", "0", "*"},
+    {"", false, 0, 0, 0, "**", "", "**", "", "*"},
+    {"", true, 0, 0, 0, "<**>", "", "**", "", "*"},
     // A check sum leaving 38 gives a space check character, glyph "_".
-    {U"Z3", false, false, 1, "*", 0, 0, U"*Z3_*", U"*Z3 *", U"Z3 ", U" "},
-    {U"$12.50", false, false, 1, "*", 0, 0, U"*$12.50+*", U"*$12.50+*", U"$12.50+", U"+"},
+    {"Z3", false, 1, 0, 0, "*Z3_*", "Z3 ", "*Z3 *", " ", "*"},
+    {"$12.50", false, 1, 0, 0, "*$12.50+*", "$12.50+", "*$12.50+*", "+", "*"},
     // Dash forms become "-" in the bars; caption and data really coded keep them.
-    {U"A\u2013B", false, false, 1, "*", 0, 0, U"*A-BE*", U"*A\u2013BE*", U"A\u2013BE", U"E"},
-    {U"A\u2013B", true, false, 1, "*", 0, 0, U"*A-BE*", U"*A\u2013BE*", U"A\u2013BE", U"E"},
-    {U"A\u00adB", false, false, 1, "*", 0, 0, U"*A-BE*", U"*A\u00adBE*", U"A\u00adBE", U"E"},
-    {U"A\u2212B\u2012C\u2014D\u1680", false, false, 0, "#", 0, 0, U"#A-B-C-D-#",
-     U"A\u2212B\u2012C\u2014D\u1680", U"A\u2212B\u2012C\u2014D\u1680", U""},
+    {"A\u2013B", false, 1, 0, 0, "*A-BE*", "A\u2013BE", "*A\u2013BE*", "E", "*"},
+    {"A\u00adB", false, 1, 0, 0, "*A-BE*", "A\u00adBE", "*A\u00adBE*", "E", "*"},
+    {"A\u2212B\u2012C\u2014D\u1680", false, 0, 0, 0,
+     "#A-B-C-D-#", "A\u2212B\u2012C\u2014D\u1680", "A\u2212B\u2012C\u2014D\u1680", "", "#"},
     // A no-break space stands for a space.
-    {U"A\u00a0B", false, false, 0, "*", 0, 0, U"*A_B*", U"*A\u00a0B*", U"A\u00a0B", U""},
-    {U"A\u00a0B", false, false, 1, "*", 0, 0, U"*A_BG*", U"*A\u00a0BG*", U"A\u00a0BG", U"G"},
-    {U"A\u00a0B", true, false, 1, "*", 0, 0, U"*A_BG*", U"*A\u00a0BG*", U"A\u00a0BG", U"G"},
-    {U"-.$/+%", false, false, 0, "*", 0, 0, U"*-.$/+%*", U"*-.$/+%*", U"-.$/+%", U""},
+    {"A\u00a0B", false, 0, 0, 0, "*A_B*", "A\u00a0B", "*A\u00a0B*", "", "*"},
+    {"A\u00a0B", false, 1, 0, 0, "*A_BG*", "A\u00a0BG", "*A\u00a0BG*", "G", "*"},
+    {"-.$/+%", false, 0, 0, 0, "*-.$/+%*", "-.$/+%", "*-.$/+%*", "", "*"},
 
     // Special option faults come first, whatever the data.
-    {U"ABC", false, false, 0, "", 3, 5, U"", U"", U"", U""},
-    {U"ABC", false, false, 0, "**", 3, 5, U"", U"", U"", U""},
-    {U"ABC", false, false, 0, "+", 3, 5, U"", U"", U"", U""},
-    {U"ABC", false, false, 1, "A", 3, 5, U"", U"", U"", U""},
-    {U"a", false, false, 0, "X", 3, 5, U"", U"", U"", U""},
+    {"ABC", false, 0, 3, 5, "", "", "", "", ""},
+    {"ABC", false, 0, 3, 5, "", "", "", "", "**"},
+    {"ABC", false, 0, 3, 5, "", "", "", "", "+"},
+    {"ABC", false, 1, 3, 5, "", "", "", "", "A"},
+    {"a", false, 0, 3, 5, "", "", "", "", "X"},
     // Invalid characters: the first from the left.
-    {U"Code", false, false, 1, "*", 2, 2, U"", U"", U"", U""},
-    {U"AB*C", false, false, 0, "*", 2, 3, U"", U"", U"", U""},
-    {U"#1", false, false, 0, "#", 2, 1, U"", U"", U"", U""},
-    {U"AB_C", false, false, 0, "*", 2, 3, U"", U"", U"", U""},
-    {U"AB\tC", false, false, 0, "*", 2, 3, U"", U"", U"", U""},
-    {U"A\u00e9b", false, false, 0, "*", 2, 2, U"", U"", U"", U""},
-    {U"12\U0001F600", false, false, 0, "*", 2, 3, U"", U"", U"", U""},
-    // The soft hyphen is not a dash in MacRoman data; the Windows en dash code only outside it.
-    {U"A\u00adB", true, false, 0, "*", 2, 2, U"", U"", U"", U""},
-    {U"A\u0096B", false, false, 0, "*", 0, 0, U"*A-B*", U"*A\u0096B*", U"A\u0096B", U""},
-    // In MacRoman data U+00A0 is the MacRoman code 202, a no-break space too.
-    {U"A\u00a0B", true, false, 0, "*", 0, 0, U"*A_B*", U"*A\u00a0B*", U"A\u00a0B", U""},
+    {"Code", false, 1, 2, 2, "", "", "", "", "*"},
+    {"AB*C", false, 0, 2, 3, "", "", "", "", "*"},
+    {"#1", false, 0, 2, 1, "", "", "", "", "#"},
+    {"AB_C", false, 0, 2, 3, "", "", "", "", "*"},
+    {"AB\tC", false, 0, 2, 3, "", "", "", "", "*"},
+    {"A\u00e9b", false, 0, 2, 2, "", "", "", "", "*"},
+    {"12\U0001F600", false, 0, 2, 3, "", "", "", "", "*"},
+    // The Windows en dash code is a dash outside MacRoman data.
+    {"A\u0096B", false, 0, 0, 0, "*A-B*", "A\u0096B", "*A\u0096B*", "", "*"},
+};
+
+// MacRoman data: an en dash and U+00A0 (MacRoman code 202, a no-break space too) it can hold;
+// the soft hyphen it cannot.
+constexpr aide_transcription::cas_encodeur cas_macroman[] = {
+    {"A\u2013B", false, 1, 0, 0, "*A-BE*", "A\u2013BE", "*A\u2013BE*", "E", "*"},
+    {"A\u00a0B", false, 1, 0, 0, "*A_BG*", "A\u00a0BG", "*A\u00a0BG*", "G", "*"},
+    {"A\u00adB", false, 0, 2, 2, "", "", "", "", "*"},
+    {"A\u00a0B", false, 0, 0, 0, "*A_B*", "A\u00a0B", "*A\u00a0B*", "", "*"},
 };
 
 TEST(Code39, CaseTable)
 {
-    for (const auto& c : cas) {
-        SCOPED_TRACE(q(c.donnees).toStdString() + " " + c.speciale + " controle "
-                     + std::to_string(c.controle) + (c.macroman ? " MacRoman" : ""));
-        QString imprimer = "x", reelle = "x", legende = "x", checksum = "x";
-        int64_t position = -1;
-        const int64_t code = c39_code(plateforme::texte_donnee(q(c.donnees), c.macroman),
-                                      c.reserves, c.controle, QString(c.speciale), imprimer,
-                                      reelle, legende, checksum, position);
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(position, c.position);
-        EXPECT_EQ(imprimer, q(c.imprimer));
-        EXPECT_EQ(legende, q(c.legende));
-        EXPECT_EQ(reelle, q(c.reelle));
-        EXPECT_EQ(checksum, q(c.checksum));
-    }
+    for (const auto& c : cas)
+        aide_transcription::verifie(3, c);
+    for (const auto& c : cas_macroman)
+        aide_transcription::verifie(3, c, true);
 }
 
 // The bars our glyphs draw, check character included, against libzint's Code 39 with check.

@@ -1,5 +1,6 @@
 // Italian Pharmacode encoder.
 #include "../../transcription/src/code39.h"
+#include "aide_transcription.h"
 #include "code39_zint_aide.h"
 
 #include <gtest/gtest.h>
@@ -9,64 +10,45 @@ using transcription_bibliotheque::famille_police;
 
 namespace {
 
-struct cas_ital {
-    const char* donnees;
-    bool reserves;
-    int64_t code;
-    int64_t position;
-    const char* imprimer;
-    const char* reelle;
-    const char* legende;
-};
-
-// The rows of 012345676 (in its three forms), 000000001, 999999999 and 123456789 are the
-// coding's worked examples; the bars are checked against libzint below.
-constexpr cas_ital cas[] = {
-    {"012345676", false, 0, 0, "*0CSSBD*", "0CSSBD", "A012345676"},
-    {"A012345676", false, 0, 0, "*0CSSBD*", "0CSSBD", "A012345676"},
-    {"0CSSBD", false, 0, 0, "*0CSSBD*", "0CSSBD", "A012345676"},
-    {"0CSSBD", true, 0, 0, "<*0CSSBD*>", "0CSSBD", "A012345676"},
-    {"000000001", false, 0, 0, "*000001*", "000001", "A000000001"},
-    {"999999999", false, 0, 0, "*XTPLHZ*", "XTPLHZ", "A999999999"},
-    {"XTPLHZ", false, 0, 0, "*XTPLHZ*", "XTPLHZ", "A999999999"},
-    {"123456789", true, 0, 0, "<*3PRM8P*>", "3PRM8P", "A123456789"},
-    {"000000", false, 0, 0, "*000000*", "000000", "A000000000"},
-    {"000000000", false, 0, 0, "*000000*", "000000", "A000000000"},
+// Coding 21 through the dispatcher, which gives no check output. The rows of 012345676 (in its
+// three forms), 000000001, 999999999 and 123456789 are the coding's worked examples; the bars
+// are checked against libzint below.
+constexpr aide_transcription::cas_encodeur cas[] = {
+    {"012345676", false, 0, 0, 0, "*0CSSBD*", "0CSSBD", "A012345676", ""},
+    {"A012345676", false, 0, 0, 0, "*0CSSBD*", "0CSSBD", "A012345676", ""},
+    {"0CSSBD", false, 0, 0, 0, "*0CSSBD*", "0CSSBD", "A012345676", ""},
+    {"0CSSBD", true, 0, 0, 0, "<*0CSSBD*>", "0CSSBD", "A012345676", ""},
+    {"000000001", false, 0, 0, 0, "*000001*", "000001", "A000000001", ""},
+    {"999999999", false, 0, 0, 0, "*XTPLHZ*", "XTPLHZ", "A999999999", ""},
+    {"XTPLHZ", false, 0, 0, 0, "*XTPLHZ*", "XTPLHZ", "A999999999", ""},
+    {"123456789", true, 0, 0, 0, "<*3PRM8P*>", "3PRM8P", "A123456789", ""},
+    {"000000", false, 0, 0, 0, "*000000*", "000000", "A000000000", ""},
+    {"000000000", false, 0, 0, 0, "*000000*", "000000", "A000000000", ""},
     // The ninth digit is coded as typed.
-    {"012345677", false, 0, 0, "*0CSSBF*", "0CSSBF", "A012345677"},
+    {"012345677", false, 0, 0, 0, "*0CSSBF*", "0CSSBF", "A012345677", ""},
 
-    {"", false, 1, 0, "", "", ""},
-    {"12345", false, 1, 0, "", "", ""},
-    {"1234567", false, 1, 0, "", "", ""},
-    {"12345678901", false, 1, 0, "", "", ""},
-    {"A12345678", false, 1, 0, "", "", ""},
-    {"0123456789", false, 1, 0, "", "", ""},
-    {"a012345676", false, 2, 1, "", "", ""},
-    {"B012345676", false, 2, 1, "", "", ""},
-    {"A01234567X", false, 2, 10, "", "", ""},
-    {"012 45676", false, 2, 4, "", "", ""},
-    {"AA12345678", false, 2, 2, "", "", ""},
-    {"XTPLJ0", false, 5, 0, "", "", ""},
-    {"ZZZZZZ", false, 5, 0, "", "", ""},
-    {"AEIOU0", false, 2, 4, "", "", ""},
-    {"0cssbd", false, 2, 6, "", "", ""},
-    {"A00000", false, 2, 1, "", "", ""},
+    {"", false, 0, 1, 0, "", "", "", ""},
+    {"12345", false, 0, 1, 0, "", "", "", ""},
+    {"1234567", false, 0, 1, 0, "", "", "", ""},
+    {"12345678901", false, 0, 1, 0, "", "", "", ""},
+    {"A12345678", false, 0, 1, 0, "", "", "", ""},
+    {"0123456789", false, 0, 1, 0, "", "", "", ""},
+    {"a012345676", false, 0, 2, 1, "", "", "", ""},
+    {"B012345676", false, 0, 2, 1, "", "", "", ""},
+    {"A01234567X", false, 0, 2, 10, "", "", "", ""},
+    {"012 45676", false, 0, 2, 4, "", "", "", ""},
+    {"AA12345678", false, 0, 2, 2, "", "", "", ""},
+    {"XTPLJ0", false, 0, 5, 0, "", "", "", ""},
+    {"ZZZZZZ", false, 0, 5, 0, "", "", "", ""},
+    {"AEIOU0", false, 0, 2, 4, "", "", "", ""},
+    {"0cssbd", false, 0, 2, 6, "", "", "", ""},
+    {"A00000", false, 0, 2, 1, "", "", "", ""},
 };
 
 TEST(ItalianPharmacode, CaseTable)
 {
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.donnees);
-        QString imprimer = "x", reelle = "x", legende = "x";
-        int64_t position = -1;
-        const int64_t code = c39_ital_code(plateforme::texte_donnee(c.donnees), c.reserves,
-                                           imprimer, reelle, legende, position);
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(position, c.position);
-        EXPECT_EQ(imprimer, QString(c.imprimer));
-        EXPECT_EQ(reelle, QString(c.reelle));
-        EXPECT_EQ(legende, QString(c.legende));
-    }
+    for (const auto& c : cas)
+        aide_transcription::verifie(21, c);
 }
 
 // libzint's Code 32 (eight digits, it adds the ninth) draws the same six characters; the

@@ -1,6 +1,7 @@
 // PZN encoder.
 #include "../../transcription/src/cip_pzn.h"
 #include "../../transcription/src/code39.h"
+#include "aide_transcription.h"
 #include "code39_zint_aide.h"
 
 #include <gtest/gtest.h>
@@ -10,85 +11,67 @@ using transcription_bibliotheque::famille_police;
 
 namespace {
 
-struct cas_pzn {
-    const char32_t* donnees;
-    bool macroman;
-    bool reserves;
-    const char* speciale;
-    int64_t code;
-    int64_t position;
-    const char* imprimer;
-    const char* reelle;   // the caption is "PZN" + this
-    const char* checksum;
+// Coding 19 through the dispatcher; the caption is "PZN" and the data really coded. The first
+// rows are the coding's worked examples; the check digits of the others follow the PZN weights,
+// and CheckAndBarsAgreeWithZint reads the same numbers back against libzint.
+constexpr aide_transcription::cas_encodeur cas[] = {
+    // Worked examples.
+    {"123456", false, 0, 0, 0, "#-1234562#", "-1234562", "PZN-1234562", "2", "7"},
+    {"123456", true, 0, 0, 0, "<#-1234562#>", "-1234562", "PZN-1234562", "2", "7"},
+    {"1234567", false, 0, 0, 0, "#-12345678#", "-12345678", "PZN-12345678", "8", "8"},
+    {"PZN-12345678", false, 0, 0, 0, "#-12345678#", "-12345678", "PZN-12345678", "8", "8"},
+    {"PZN123456", false, 0, 0, 0, "#-1234562#", "-1234562", "PZN-1234562", "2", "7"},
+    {"12345678", false, 0, 0, 0, "#-12345678#", "-12345678", "PZN-12345678", "8", "8"},
+    {"-1234562", false, 0, 0, 0, "#-1234562#", "-1234562", "PZN-1234562", "2", "7"},
+    {"pzn-1234562", false, 0, 0, 0, "#-1234562#", "-1234562", "PZN-1234562", "2", "7"},
+    {"pZn1234562", false, 0, 0, 0, "#-1234562#", "-1234562", "PZN-1234562", "2", "7"},
+    // Dash forms in place of the minus sign.
+    {"\u20131234562", false, 0, 0, 0, "#-1234562#", "-1234562", "PZN-1234562", "2", "7"},
+    {"PZN\u00ad1234562", false, 0, 0, 0, "#-1234562#", "-1234562", "PZN-1234562", "2", "7"},
+    {"PZN\u22121234567", true, 0, 0, 0, "<#-12345678#>", "-12345678", "PZN-12345678", "8", "8"},
+    {"\u0096123456", false, 0, 0, 0, "#-1234562#", "-1234562", "PZN-1234562", "2", "7"},
+    // PZN7 to PZN8 by a leading zero keeps the check digit.
+    {"01234562", false, 0, 0, 0, "#-01234562#", "-01234562", "PZN-01234562", "2", "8"},
+
+    {"12345", false, 0, 1, 0, "", "", "", "", "7"},
+    {"12345", false, 0, 1, 0, "", "", "", "", "x"},
+    {"PZN123456", false, 0, 1, 0, "", "", "", "", "8"},
+    {"12345678", false, 0, 1, 0, "", "", "", "", "7"},
+    {"PZN-123456789", false, 0, 1, 0, "", "", "", "", "8"},
+    {"12345679", false, 0, 4, 8, "", "", "", "", "8"},
+    {"PZN-12345679", false, 0, 4, 12, "", "", "", "", "8"},
+    {"PZN12345679", false, 0, 4, 11, "", "", "", "", "8"},
+    {"1234563", false, 0, 4, 7, "", "", "", "", "7"},
+    {"123456X", false, 0, 4, 7, "", "", "", "", "7"},
+    {"12-4562", false, 0, 2, 3, "", "", "", "", "7"},
+    {"PZN-12A4562", false, 0, 2, 7, "", "", "", "", "7"},
+    {"PZN 1234562", false, 0, 2, 4, "", "", "", "", "7"},
+    {"PX123456", false, 0, 2, 2, "", "", "", "", "7"},
+    {"PZX123456", false, 0, 2, 3, "", "", "", "", "7"},
+    {"\u00a01234562", false, 0, 2, 1, "", "", "", "", "7"},
+    {"--123456", false, 0, 2, 2, "", "", "", "", "7"},
+    {"--1234562", false, 0, 1, 0, "", "", "", "", "7"},
+    // Data faults before the special option.
+    {"X1234562", false, 0, 2, 1, "", "", "", "", "9"},
+    {"1234562", false, 0, 3, 5, "", "", "", "", "9"},
+    {"1234562", false, 0, 3, 5, "", "", "", "", ""},
+    {"1234562", false, 0, 3, 5, "", "", "", "", "77"},
+    {"000003", false, 0, 5, 0, "", "", "", "", "7"},
+    {"-0000003", false, 0, 5, 0, "", "", "", "", "8"},
 };
 
-QString q(const char32_t* s) { return QString::fromUcs4(s); }
-
-constexpr cas_pzn cas[] = {
-    // Worked examples.
-    {U"123456", false, false, "7", 0, 0, "#-1234562#", "-1234562", "2"},
-    {U"123456", false, true, "7", 0, 0, "<#-1234562#>", "-1234562", "2"},
-    {U"1234567", false, false, "8", 0, 0, "#-12345678#", "-12345678", "8"},
-    {U"PZN-12345678", false, false, "8", 0, 0, "#-12345678#", "-12345678", "8"},
-    {U"PZN123456", false, false, "7", 0, 0, "#-1234562#", "-1234562", "2"},
-    {U"12345678", false, false, "8", 0, 0, "#-12345678#", "-12345678", "8"},
-    {U"-1234562", false, false, "7", 0, 0, "#-1234562#", "-1234562", "2"},
-    {U"pzn-1234562", false, false, "7", 0, 0, "#-1234562#", "-1234562", "2"},
-    {U"pZn1234562", false, false, "7", 0, 0, "#-1234562#", "-1234562", "2"},
-    // Dash forms in place of the minus sign.
-    {U"\u20131234562", false, false, "7", 0, 0, "#-1234562#", "-1234562", "2"},
-    {U"\u20131234562", true, false, "7", 0, 0, "#-1234562#", "-1234562", "2"},
-    {U"PZN\u00ad1234562", false, false, "7", 0, 0, "#-1234562#", "-1234562", "2"},
-    {U"PZN\u22121234567", false, true, "8", 0, 0, "<#-12345678#>", "-12345678", "8"},
-    {U"\u0096123456", false, false, "7", 0, 0, "#-1234562#", "-1234562", "2"},
-    // PZN7 to PZN8 by a leading zero keeps the check digit.
-    {U"01234562", false, false, "8", 0, 0, "#-01234562#", "-01234562", "2"},
-
-    {U"12345", false, false, "7", 1, 0, "", "", ""},
-    {U"12345", false, false, "x", 1, 0, "", "", ""},
-    {U"PZN123456", false, false, "8", 1, 0, "", "", ""},
-    {U"12345678", false, false, "7", 1, 0, "", "", ""},
-    {U"PZN-123456789", false, false, "8", 1, 0, "", "", ""},
-    {U"12345679", false, false, "8", 4, 8, "", "", ""},
-    {U"PZN-12345679", false, false, "8", 4, 12, "", "", ""},
-    {U"PZN12345679", false, false, "8", 4, 11, "", "", ""},
-    {U"1234563", false, false, "7", 4, 7, "", "", ""},
-    {U"123456X", false, false, "7", 4, 7, "", "", ""},
-    {U"12-4562", false, false, "7", 2, 3, "", "", ""},
-    {U"PZN-12A4562", false, false, "7", 2, 7, "", "", ""},
-    {U"PZN 1234562", false, false, "7", 2, 4, "", "", ""},
-    {U"PX123456", false, false, "7", 2, 2, "", "", ""},
-    {U"PZX123456", false, false, "7", 2, 3, "", "", ""},
-    {U"\u00a01234562", false, false, "7", 2, 1, "", "", ""},
-    {U"\u00ad1234562", true, false, "7", 2, 1, "", "", ""},
-    {U"--123456", false, false, "7", 2, 2, "", "", ""},
-    {U"--1234562", false, false, "7", 1, 0, "", "", ""},
-    // Data faults before the special option.
-    {U"X1234562", false, false, "9", 2, 1, "", "", ""},
-    {U"1234562", false, false, "9", 3, 5, "", "", ""},
-    {U"1234562", false, false, "", 3, 5, "", "", ""},
-    {U"1234562", false, false, "77", 3, 5, "", "", ""},
-    {U"000003", false, false, "7", 5, 0, "", "", ""},
-    {U"-0000003", false, false, "8", 5, 0, "", "", ""},
+// MacRoman data: the en dash it can hold, and the soft hyphen it cannot.
+constexpr aide_transcription::cas_encodeur cas_macroman[] = {
+    {"\u20131234562", false, 0, 0, 0, "#-1234562#", "-1234562", "PZN-1234562", "2", "7"},
+    {"\u00ad1234562", false, 0, 2, 1, "", "", "", "", "7"},
 };
 
 TEST(Pzn, CaseTable)
 {
-    for (const auto& c : cas) {
-        SCOPED_TRACE(q(c.donnees).toStdString() + " option " + c.speciale
-                     + (c.macroman ? " MacRoman" : ""));
-        QString imprimer = "x", reelle = "x", legende = "x", checksum = "x";
-        int64_t position = -1;
-        const int64_t code =
-            c39_pzn_code(plateforme::texte_donnee(q(c.donnees), c.macroman), c.reserves,
-                         QString(c.speciale), imprimer, reelle, legende, checksum, position);
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(position, c.position);
-        EXPECT_EQ(imprimer, QString(c.imprimer));
-        EXPECT_EQ(reelle, QString(c.reelle));
-        EXPECT_EQ(legende, c.code == 0 ? "PZN" + QString(c.reelle) : QString());
-        EXPECT_EQ(checksum, QString(c.checksum));
-    }
+    for (const auto& c : cas)
+        aide_transcription::verifie(19, c);
+    for (const auto& c : cas_macroman)
+        aide_transcription::verifie(19, c, true);
 }
 
 // PZN8 against libzint: the same check digit (or the same refusal) and the same bars.

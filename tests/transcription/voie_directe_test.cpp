@@ -4,6 +4,7 @@
 #include "../../transcription/src/encodeurs.h"
 #include "../../transcription/src/voie_directe.h"
 
+#include "quorvane/platform/codec.h"
 #include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/transcription/transcription.h"
 
@@ -33,20 +34,21 @@ constexpr reglage reglages[] = {
 };
 
 // What the engine writes without the shortcut: separator, then the full encoder's data to print.
-QByteArray complet(const reglage& r, const QString& d)
+QByteArray complet(const reglage& r, const QString& d, plateforme::encodage e = plateforme::encodage::utf8)
 {
     interne::tampons_transcription t;
     QString speciale = QString::fromLatin1(r.speciale);
     const int64_t code = interne::transcrit_dans(r.codage, plateforme::texte_donnee(d), r.reserves,
                                                  r.controle, speciale, t);
     EXPECT_EQ(code, succes) << r.codage << " " << d.toStdString();
-    return "|" + t.sortie.imprimer.toUtf8();
+    return "|" + plateforme::encode(t.sortie.imprimer, e);
 }
 
 // Appends through the shortcut; checks a refusal leaves the output as it was.
-bool par_le_raccourci(const reglage& r, const QString& d, QByteArray& sortie)
+bool par_le_raccourci(const reglage& r, const QString& d, QByteArray& sortie,
+                      plateforme::encodage e = plateforme::encodage::utf8)
 {
-    const interne::voie_directe v(r.codage, r.reserves, r.controle, QString::fromLatin1(r.speciale), true);
+    const interne::voie_directe v(r.codage, r.reserves, r.controle, QString::fromLatin1(r.speciale), e);
     sortie = "avant";
     const bool pris = v.ajoute("|", d, sortie);
     if (!pris)
@@ -106,6 +108,13 @@ TEST(BatchShortcut, AcceptedDataGiveTheFullEncodersBytes)
             ++pris;
             ASSERT_EQ(sortie, complet(r, d)) << "coding " << r.codage << " reserves " << r.reserves
                                              << " check " << r.controle << " datum " << d.toStdString();
+            // EAN-13 and Code 39 glyphs are ASCII: the same bytes in the single-byte encodings.
+            for (const auto e : {plateforme::encodage::macroman, plateforme::encodage::windows_latin1}) {
+                if (r.codage == 8)
+                    break;
+                ASSERT_TRUE(par_le_raccourci(r, d, sortie, e));
+                ASSERT_EQ(sortie, complet(r, d, e)) << "coding " << r.codage << " datum " << d.toStdString();
+            }
         }
         // The data above are mostly plain: the shortcut must take a good share of them.
         EXPECT_GT(pris, n / 10) << "coding " << r.codage;
@@ -159,11 +168,17 @@ TEST(BatchShortcut, LeavesToTheFullEncoderWhatItCannotVouchFor)
         EXPECT_FALSE(par_le_raccourci(c.r, QString::fromUtf16(c.donnee), sortie))
             << "coding " << c.r.codage << " " << QString::fromUtf16(c.donnee).toStdString();
     }
-    // Results in another encoding than UTF-8, an empty datum, a datum past the length limit.
-    const interne::voie_directe latin1(1, false, 0, QString(), false);
+    // Code 128 in another encoding than UTF-8, anything in UTF-16, an empty datum, a datum past
+    // the length limit.
+    using plateforme::encodage;
     QByteArray sortie;
-    EXPECT_FALSE(latin1.ajoute("|", u"590123412345", sortie));
-    const interne::voie_directe c39(3, false, 0, QStringLiteral("*"), true);
+    for (const encodage e : {encodage::macroman, encodage::windows_latin1, encodage::utf16le, encodage::utf16be})
+        EXPECT_FALSE(interne::voie_directe(8, false, 0, QString(), e).ajoute("|", u"ABC", sortie));
+    for (const encodage e : {encodage::utf16le, encodage::utf16be}) {
+        EXPECT_FALSE(interne::voie_directe(1, false, 0, QString(), e).ajoute("|", u"590123412345", sortie));
+        EXPECT_FALSE(interne::voie_directe(3, false, 0, QStringLiteral("*"), e).ajoute("|", u"ABC", sortie));
+    }
+    const interne::voie_directe c39(3, false, 0, QStringLiteral("*"), encodage::utf8);
     EXPECT_FALSE(c39.ajoute("|", u"", sortie));
     EXPECT_FALSE(c39.ajoute("|", QString(interne::longueur_max_directe + 1, u'A'), sortie));
     EXPECT_TRUE(sortie.isEmpty());
@@ -176,9 +191,13 @@ TEST(BatchShortcut, EngineJobsWithChangingSettingsMatchTheOneDatumPath)
     // the job before would show here.
     const reglage suite[] = {{1, false, 0, ""}, {8, true, 0, ""}, {3, true, 1, "*"}, {1, true, 0, ""},
                              {8, false, 0, ""}, {3, false, 0, "#"}, {3, false, 0, "x"}, {10, false, 0, ""}};
+    using plateforme::encodage;
+    const encodage sorties[] = {encodage::utf8, encodage::macroman, encodage::windows_latin1, encodage::utf16le};
     std::mt19937 alea(7);
+    int job = 0;
     for (const int fils : {1, 4}) {
         for (const reglage& r : suite) {
+            const encodage e = sorties[job++ % 4];
             QStringList donnees;
             for (int i = 0; i < 3000; ++i) {
                 // One datum per line: no line break inside.
@@ -214,15 +233,16 @@ TEST(BatchShortcut, EngineJobsWithChangingSettingsMatchTheOneDatumPath)
                     pos += k;
                     return k;
                 },
-                {plateforme::encodage::utf8, QStringLiteral("\r\n")},
+                {e, QStringLiteral("\r\n")},
                 [&](QByteArrayView v) {
                     sortie.append(v);
                     return true;
                 },
                 nullptr, {fils, 997});
             ASSERT_EQ(issue, issue_lot::fait);
-            ASSERT_EQ(sortie, attendu.join(QStringLiteral("\r\n")).toUtf8())
-                << "coding " << r.codage << " reserves " << r.reserves << " threads " << fils;
+            ASSERT_EQ(sortie, plateforme::encode(attendu.join(QStringLiteral("\r\n")), e))
+                << "coding " << r.codage << " reserves " << r.reserves << " threads " << fils
+                << " encoding " << static_cast<int>(e);
         }
     }
 }

@@ -224,8 +224,7 @@ public:
         reglages_ = r;
         enc_ = s.encodage;
         speciale_ = r.chaine_speciale;
-        directe_ = interne::voie_directe(r.numero_codage, r.reserves, r.controle, r.chaine_speciale,
-                                         s.encodage == encodage::utf8);
+        directe_ = interne::voie_directe(r.numero_codage, r.reserves, r.controle, r.chaine_speciale, s.encodage);
         separateur_.resize(0);
         encode_dans(s.separateur, enc_, separateur_);
         donnee_.macroman = r.macroman;

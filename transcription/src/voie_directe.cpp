@@ -1,28 +1,29 @@
 #include "voie_directe.h"
 
-#include <cstring>
-
 namespace transcription_bibliotheque::interne {
 
 voie_directe::voie_directe(int64_t numero_codage, bool reserves, int64_t controle,
-                           const QString& speciale, bool utf8)
+                           const QString& speciale, plateforme::encodage sortie)
     : reserves_(reserves), controle_(controle != 0)
 {
-    if (!utf8)
-        return;
+    using plateforme::encodage;
+    const bool utf8 = sortie == encodage::utf8;
+    const bool ascii = utf8 || sortie == encodage::macroman || sortie == encodage::windows_latin1;
     switch (numero_codage) {
     case 1:
-        sorte_ = sorte::ean13;
+        if (ascii)
+            sorte_ = sorte::ean13;
         break;
     case 3:
         // Any other start/stop option is refused, which the full encoder words.
-        if (speciale == QLatin1String("*") || speciale == QLatin1String("#")) {
+        if (ascii && (speciale == QLatin1String("*") || speciale == QLatin1String("#"))) {
             sorte_ = sorte::c39;
             start_stop_ = speciale.front().unicode();
         }
         break;
     case 8:
-        sorte_ = sorte::c128_o;
+        if (utf8)
+            sorte_ = sorte::c128_o;
         break;
     default:
         break;
@@ -32,11 +33,11 @@ voie_directe::voie_directe(int64_t numero_codage, bool reserves, int64_t control
 bool voie_directe::ajoute(QByteArrayView separateur, QStringView donnee, QByteArray& sortie) const
 {
     const qsizetype n = donnee.size();
-    if (sorte_ == sorte::aucune || n == 0 || n > longueur_max_directe)
+    if (sorte_ == sorte::aucune || n == 0 || n > longueur_max_directe || separateur.size() > 8)
         return false;
-    const qsizetype debut = sortie.size();
-    sortie.resize(debut + separateur.size() + 4 * n + 32);
-    char* p = sortie.data() + debut;
+    // Composed on the stack, then appended in one go: nothing reaches the output on a refusal.
+    char tampon[8 + 4 * longueur_max_directe + 32];
+    char* p = tampon;
     for (const char c : separateur)
         *p++ = c;
     const char16_t* t = donnee.utf16();
@@ -47,8 +48,10 @@ bool voie_directe::ajoute(QByteArrayView separateur, QStringView donnee, QByteAr
     case sorte::c128_o: fin = c128_o_direct(t, n, reserves_, p); break;
     case sorte::aucune: break;
     }
-    sortie.resize(fin ? fin - sortie.constData() : debut);
-    return fin != nullptr;
+    if (!fin)
+        return false;
+    sortie.append(tampon, fin - tampon);
+    return true;
 }
 
 } // namespace transcription_bibliotheque::interne

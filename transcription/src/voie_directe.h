@@ -1,9 +1,11 @@
 #pragma once
 // The batch engine's shortcut: the data to print of plain ASCII data of EAN-13, Code 39 and
-// Code 128, written as UTF-8 straight from the datum's code units, without the comparison codes,
+// Code 128, written as output bytes straight from the datum's code units, without the comparison codes,
 // the four texts or a second encoding pass. It vouches only for data it fully understands (and
 // only when they are valid); every other datum goes through transcrit_dans, so the bytes are
 // always those of the full encoder.
+#include "quorvane/platform/codec.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -39,12 +41,13 @@ inline char* utf8_dans(char16_t c, char* p)
 class voie_directe {
 public:
     voie_directe() = default;   // takes nothing
-    // utf8: whether results are written in UTF-8 (the only encoding the shortcut writes).
+    // sortie: the encoding of the results. EAN-13 and Code 39 glyphs are ASCII, so the same
+    // bytes serve UTF-8, MacRoman and Windows Latin-1; Code 128 is written in UTF-8 only.
     voie_directe(int64_t numero_codage, bool reserves, int64_t controle, const QString& speciale,
-                 bool utf8);
+                 plateforme::encodage sortie);
 
-    // Appends the separator and the datum's UTF-8 data to print; false, with the output as it
-    // was, when the datum needs the full encoder.
+    // Appends the separator and the datum's data to print in the output encoding; false, with
+    // the output as it was, when the datum needs the full encoder.
     bool ajoute(QByteArrayView separateur, QStringView donnee, QByteArray& sortie) const;
 
 private:

@@ -2,6 +2,7 @@
 // A fresh main window of stand-in pages for each test, in a temporary home, offscreen.
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"
+#include "quorvane/essais/dossiers.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
@@ -67,11 +68,7 @@ protected:
     {
         application();
         ASSERT_TRUE(tmp.isValid());
-        for (const char* d : {"donnees", "documents", "partage"})
-            QDir().mkpath(tmp.path() + u'/' + QLatin1String(d));
-        ::setenv("QUORVANE_APPDATA_DIR", QFile::encodeName(tmp.path() + "/donnees").constData(), 1);
-        ::setenv("QUORVANE_DOCUMENTS_DIR", QFile::encodeName(tmp.path() + "/documents").constData(), 1);
-        ::setenv("QUORVANE_SHARED_DIR", QFile::encodeName(tmp.path() + "/partage").constData(), 1);
+        essais::redirige_dossiers(tmp.path());
         serveur::installe_hote(&hote);
         alerte.repondeur = [this](const ui::alerte_factice::question&) {
             return ui::alerte_factice::reponse{reponse_alerte, std::nullopt};

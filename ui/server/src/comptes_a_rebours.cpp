@@ -244,7 +244,7 @@ suite_fenetre affichage_erreurs_liste::bt_debloquer()
 {
     serveur::serveur_debloque();
     maj_interface(1);
-    return serveur::serveur_rapport_type == 3 ? suite_fenetre::cacher : suite_fenetre::rien;
+    return serveur::serveur_rapport_type == serveur::rapport_message_simple ? suite_fenetre::cacher : suite_fenetre::rien;
 }
 
 suite_fenetre affichage_erreurs_liste::bt_fermer() const

@@ -1,5 +1,7 @@
 #include "quorvane/ui/window/hote_pages.h"
 
+#include "quorvane/server/hote.h"
+
 namespace ui {
 
 hote_pages& hote()
@@ -23,6 +25,9 @@ void hote_montrer(int64_t page, int64_t origine)
 
 bool hote_aide_contextuelle() { return hote().aide_contextuelle && hote().aide_contextuelle(); }
 
-int64_t hote_stade_lancement() { return hote().stade_lancement ? hote().stade_lancement() : 4; }
+int64_t hote_stade_lancement()
+{
+    return hote().stade_lancement ? hote().stade_lancement() : serveur::stade_interface_prete;
+}
 
 } // namespace ui

@@ -32,8 +32,18 @@ extern std::atomic<bool> serveur_en_erreur_bloquante; // a blocking error stands
 extern texte_partage serveur_erreur_dossier;          // why the main folder is unusable
 extern texte_partage serveur_erreur_sous_dossier;     // why the subfolder asked for is unusable
 
+// Report types (`serveur_rapport_type`): what the engine does with a failure that cannot go into
+// a results file. A blocking failure is always recorded and shown.
+enum type_rapport : int64_t {
+    rapport_montre_un_temps = 0,          // recorded, the error list shown in its timed display
+    rapport_montre_jusqu_a_fermeture = 1, // recorded, the error list shown until closed
+    rapport_enregistre_seul = 2,          // recorded only
+    rapport_message_simple = 3,           // the simple error window, nothing recorded
+};
+constexpr bool rapport_valide(int64_t r) { return r >= rapport_montre_un_temps && r <= rapport_message_simple; }
+
 // Server settings (settings file).
-extern std::atomic<int64_t> serveur_rapport_type;           // 0..3
+extern std::atomic<int64_t> serveur_rapport_type;           // type_rapport
 extern std::atomic<int64_t> serveur_nb_erreurs_gardees;     // 0..99, 5 by default
 extern std::atomic<int64_t> serveur_afficher_ligne_commande; // 0 or 1
 

@@ -346,7 +346,8 @@ TEST(Creation, StopBeforeTheFirstRowWritesAnEmptyFile)
     EXPECT_TRUE(QFile::exists(e.p.fichier));
     EXPECT_TRUE(e.octets().isEmpty());
     ASSERT_EQ(e.questions.size(), 1);
-    EXPECT_TRUE(e.questions[0].texte.contains(u"0 lines were created correctly (amount limited by operator cancel)"));
+    // The file pages' shared report: no line is not "0 lines".
+    EXPECT_TRUE(e.questions[0].texte.contains(u"No line was created correctly (amount limited by operator cancel)"));
 }
 
 

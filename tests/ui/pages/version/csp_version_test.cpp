@@ -10,33 +10,18 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <gtest/gtest.h>
+
+#include "site_local.h"
 
 namespace {
 
-// Answers every request with the body given (status 200 unless told).
-class site : public QObject {
+// The local server, installed as the page's address; it answers "version = 6.1" unless told.
+class site : public site_local {
 public:
-    QByteArray corps = "version = 6.1";
-    int statut = 200;
-    int demandes = 0;
-    QTcpServer tcp;
     site()
     {
-        tcp.listen(QHostAddress::LocalHost);
-        connect(&tcp, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = tcp.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    s->readAll();
-                    ++demandes;
-                    s->write("HTTP/1.1 " + QByteArray::number(statut) + " X\r\nContent-Length: "
-                             + QByteArray::number(corps.size()) + "\r\nConnection: close\r\n\r\n" + corps);
-                    s->disconnectFromHost();
-                });
-            }
-        });
+        corps = "version = 6.1";
         ui::csp_version::installe_url([this] {
             return QUrl(QStringLiteral("http://127.0.0.1:%1/serveur/version.html").arg(tcp.serverPort()));
         });

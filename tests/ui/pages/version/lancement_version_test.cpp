@@ -1,6 +1,7 @@
 // The all-functions launch with the real version page: the launch goes on from the update
 // check's answer, asked of a local server.
 #include "quorvane/core/preferences.h"
+#include "quorvane/essais/dossiers.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/ui/pages/version/csp_version.h"
 #include "quorvane/ui/widgets/alerte.h"
@@ -13,11 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include "site_local.h"
 
 #include <cstdlib>
 
@@ -26,30 +27,6 @@ void inscrit_page();
 }
 
 namespace {
-
-// Answers every request with the body and status given.
-class site_local : public QObject {
-public:
-    QByteArray corps;
-    int statut = 200;
-    int demandes = 0;
-    QTcpServer tcp;
-    site_local()
-    {
-        tcp.listen(QHostAddress::LocalHost);
-        connect(&tcp, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = tcp.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    s->readAll();
-                    ++demandes;
-                    s->write("HTTP/1.1 " + QByteArray::number(statut) + " X\r\nContent-Length: "
-                             + QByteArray::number(corps.size()) + "\r\nConnection: close\r\n\r\n" + corps);
-                    s->disconnectFromHost();
-                });
-            }
-        });
-    }
-};
 
 class LaunchWithTheVersionPage : public ::testing::Test {
 protected:
@@ -60,11 +37,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        for (const char* d : {"donnees", "documents", "partage"})
-            QDir().mkpath(tmp.path() + u'/' + QLatin1String(d));
-        ::setenv("QUORVANE_APPDATA_DIR", QFile::encodeName(tmp.path() + "/donnees").constData(), 1);
-        ::setenv("QUORVANE_DOCUMENTS_DIR", QFile::encodeName(tmp.path() + "/documents").constData(), 1);
-        ::setenv("QUORVANE_SHARED_DIR", QFile::encodeName(tmp.path() + "/partage").constData(), 1);
+        essais::redirige_dossiers(tmp.path());
         serveur::installe_hote(&hote);
         ui::installe_dialogue(&alerte);
         preferences::installe_participants(nullptr);

@@ -3,6 +3,7 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/interface.h"
+#include "quorvane/server/hote.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/ui/window/hote_pages.h"
@@ -50,7 +51,7 @@ cp_apropos::cp_apropos(QWidget* parent) : classe_page(parent)
     // Wide enough for the site's host name at 18 px bold.
     lien_web_->setGeometry(406, 380, 221, 30);
     connect(lien_web_, &label_lien::Action, this, [] {
-        if (hote_stade_lancement() == 4)
+        if (hote_stade_lancement() == serveur::stade_interface_prete)
             bibliotheque::lance_html_racine_site(QString());
     });
     if (!voisinage().icone_64)
@@ -63,7 +64,7 @@ QStringList cp_apropos::lignes() const
     return {QStringLiteral("Quorvane"), QStringLiteral("Version 6.0 for Linux"),
             QStringLiteral("dated ") + bibliotheque::middle_date(construction),
             QStringLiteral("running on processor ") + QSysInfo::currentCpuArchitecture(),
-            hote_stade_lancement() != 4 ? QStringLiteral("Launch in progress...") : QString()};
+            hote_stade_lancement() != serveur::stade_interface_prete ? QStringLiteral("Launch in progress...") : QString()};
 }
 
 void cp_apropos::paintEvent(QPaintEvent* e)
@@ -88,11 +89,11 @@ void cp_apropos::paintEvent(QPaintEvent* e)
 void cp_apropos::clic()
 {
     const int64_t stade = hote_stade_lancement();
-    if (stade == 3) {
+    if (stade == serveur::stade_toutes_fonctions) {
         // The launch's end is guarded by the application: a second end does nothing.
         if (hote().lancement_termine)
             hote().lancement_termine();
-    } else if (stade == 4) {
+    } else if (stade == serveur::stade_interface_prete) {
         hote_montrer(hote_contenu_onglet_precedent(), 1);
     }
 }

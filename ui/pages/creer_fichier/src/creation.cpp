@@ -6,6 +6,7 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/files/ecrivain.h"
 #include "quorvane/pages/creer_fichier/reglages.h"
+#include "quorvane/ui/window/rapport_fichier.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -23,41 +24,6 @@ QString message_ecriture()
 {
     return QStringLiteral("An error occurred while writing the file!\n\nThis file may already be opened by another "
                           "application?\n\nThe operation was aborted!");
-}
-
-// The end-of-run report of the file pages, for a creation: one verb, no empty and no short
-// lines.
-QString rapport(const QString& duree, int64_t lignes, int64_t correctes, bool limite, int64_t erreurs,
-                int64_t guillemets)
-{
-    const QString fin = bibliotheque::eol(1);
-    QString r = titre + bibliotheque::eol(2) + QStringLiteral("Operation performed in ") + duree
-                + bibliotheque::eol(2);
-    r += lignes == 1 ? QStringLiteral("One line was ") : QString::number(lignes) + QStringLiteral(" lines were ");
-    r += QStringLiteral("created");
-    if (lignes == correctes)
-        r += QStringLiteral(" correctly");
-    if (limite)
-        r += QStringLiteral(" (amount limited by operator cancel)");
-    if (lignes != correctes) {
-        r += QStringLiteral(", including:") + fin + QStringLiteral("- ");
-        if (correctes == 0)
-            r += QStringLiteral("none was correctly transcribed");
-        else if (correctes == 1)
-            r += QStringLiteral("one was correctly transcribed");
-        else
-            r += QString::number(correctes) + QStringLiteral(" were correctly transcribed");
-        const auto detail = [&](int64_t n, const char16_t* fin_phrase) {
-            if (n < 1)
-                return;
-            r += fin + QStringLiteral("- ");
-            r += n == 1 ? QStringLiteral("one was detected") : QString::number(n) + QStringLiteral(" were detected");
-            r += QStringView(fin_phrase);
-        };
-        detail(erreurs, u" with a transcribing error");
-        detail(guillemets, u" with quotes errors");
-    }
-    return r;
 }
 
 QString ligne_n(int64_t n)
@@ -153,8 +119,14 @@ resultat_creation creer_thread(const parametres_creation& p, const liaisons_crea
         return r;
     }
 
-    const QString texte = rapport(l.duree ? l.duree() : QString(), r.valeur, r.correctes, r.arret,
-                                  r.erreurs_transcription, r.erreurs_guillemets);
+    ui::csp_partage_un::comptes_rapport comptes;
+    comptes.lignes = r.valeur;
+    comptes.correctes = r.correctes;
+    comptes.annule = r.arret;
+    comptes.erreurs_transcription = r.erreurs_transcription;
+    comptes.erreurs_guillemets = r.erreurs_guillemets;
+    const QString texte = ui::csp_partage_un::rapport_fichier_transcrire_ou_creer(
+        titre, QString(), l.duree ? l.duree() : QString(), {QStringLiteral("created")}, comptes);
     if (!p.memoriser_derniere_valeur) {
         demande(genre_question::ok_visu, texte);
         return r;

@@ -58,6 +58,12 @@ int64_t ligne_du_numero(int64_t numero)
     return -1;
 }
 
+QString contenu_du_numero(int64_t numero)
+{
+    const int64_t l = ligne_du_numero(numero);
+    return l >= 0 ? catalogue()[static_cast<size_t>(l)].contenu : QString();
+}
+
 int64_t ligne_precedente(int64_t ligne)
 {
     const auto n = static_cast<int64_t>(catalogue().size());

@@ -152,9 +152,7 @@ csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : ui::classe_p
             [] { ui::w_post_it::instance().montre(note_fins_ligne(), 500); });
     connect(lien_caracteres_acceptables, &ui::label_lien::MouseDown, this, [] {
         const int64_t codage = transcription_partage::numero_codage_appli.load();
-        const int64_t l = objectif_codage::ligne_du_numero(codage);
-        const QString description = l >= 0 ? objectif_codage::catalogue()[static_cast<size_t>(l)].contenu : QString();
-        ui::csp_partage_un::montre_caracteres_acceptables(description, codage);
+        ui::csp_partage_un::montre_caracteres_acceptables(objectif_codage::contenu_du_numero(codage), codage);
     });
     connect(bt_aide, &QPushButton::pressed, this, [this] { ui::gere_bouton_aide(bt_aide, this); });
 

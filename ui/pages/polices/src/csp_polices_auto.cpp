@@ -7,6 +7,7 @@
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts_widgets/w_polices.h"
+#include "quorvane/server/hote.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -340,7 +341,7 @@ void csp_polices_auto::maj_police_courante(const QString& nom)
 
 void csp_polices_auto::montrer()
 {
-    if (ui::hote_stade_lancement() != 4)
+    if (ui::hote_stade_lancement() != serveur::stade_interface_prete)
         return;
     globales_generiques::changement_interne_garde garde;
     const polices_auto::voisins_polices_auto& v = polices_auto::voisins();

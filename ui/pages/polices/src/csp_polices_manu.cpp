@@ -518,6 +518,17 @@ void csp_polices_manu::menu_manuel_traite_installer(int64_t action)
         activer_interface(0);
 }
 
+// Uninstalls the fonts left in the tables, the interface locked for `nombre` fonts meanwhile.
+void csp_polices_manu::desinstalle_tableaux(int64_t nombre)
+{
+    activer_interface(nombre);
+    if (services().pompe_evenements)
+        services().pompe_evenements();
+    desinstalle_polices_selon_tableaux(t_noms_polices_installees, t_statuts_polices_installees, nb_ordi, nb_util,
+                                       depuis_page_manuelle);
+    activer_interface(0);
+}
+
 void csp_polices_manu::menu_manuel_traite_desinstaller_selection(int64_t)
 {
     int64_t nombre = 0;
@@ -553,12 +564,7 @@ void csp_polices_manu::menu_manuel_traite_desinstaller_selection(int64_t)
     }
     if (nombre == 0)
         return;
-    activer_interface(nombre);
-    if (services().pompe_evenements)
-        services().pompe_evenements();
-    desinstalle_polices_selon_tableaux(t_noms_polices_installees, t_statuts_polices_installees, nb_ordi, nb_util,
-                                       depuis_page_manuelle);
-    activer_interface(0);
+    desinstalle_tableaux(nombre);
 }
 
 void csp_polices_manu::menu_manuel_traite_desinstaller_tout(int64_t)
@@ -600,10 +606,5 @@ void csp_polices_manu::menu_manuel_traite_desinstaller_tout(int64_t)
         nb_ordi = nb_ordi_QV = 0;
         nombre = U;
     }
-    activer_interface(nombre);
-    if (services().pompe_evenements)
-        services().pompe_evenements();
-    desinstalle_polices_selon_tableaux(t_noms_polices_installees, t_statuts_polices_installees, nb_ordi, nb_util,
-                                       depuis_page_manuelle);
-    activer_interface(0);
+    desinstalle_tableaux(nombre);
 }

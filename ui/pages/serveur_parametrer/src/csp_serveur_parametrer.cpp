@@ -15,7 +15,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
+using ui_serveur::lien;
 using ui_serveur::police;
 
 namespace {
@@ -23,17 +25,6 @@ namespace {
 QLabel* label(QWidget* p, const char* nom, const QString& t, const QRect& r, int px = 13)
 {
     return ui_serveur::etiquette(p, nom, t, px, true, Qt::black, r);
-}
-
-ui::label_lien* lien(QWidget* p, const char* nom, const QString& t, const QRect& r, bool droite = false)
-{
-    auto* l = new ui::label_lien(p);
-    l->setObjectName(QLatin1String(nom));
-    l->setText(t);
-    l->setFont(police(13, true));
-    l->setGeometry(r);
-    l->setAlignment((droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    return l;
 }
 
 bool formation_visible() { return ui::w_formation::existe() && ui::w_formation::instance().isVisible(); }
@@ -102,10 +93,10 @@ csp_serveur_parametrer::csp_serveur_parametrer(QWidget* parent) : ui::classe_pag
     popup_erreur_hors_transcription->setFont(police(13, true));
     popup_erreur_hors_transcription->setGeometry(20, 272, 600, 22);
     lien_w_erreur = lien(this, "lien_w_erreur", QStringLiteral("Error history"), QRect(20, 307, 153, 20));
-    lien_dossiers = lien(this, "lien_dossiers", QStringLiteral("Server folders"), QRect(20, 332, 136, 20));
-    lien_serveur_documentation = lien(this, "lien_serveur_documentation",
-                                      QStringLiteral("Online server function documention"), QRect(265, 332, 355, 20),
-                                      true);
+    const ui_serveur::liens_serveur liens =
+        ui_serveur::liens_dossiers_documentation(this, QRect(20, 332, 136, 20), QRect(265, 332, 355, 20));
+    lien_dossiers = liens.dossiers;
+    lien_serveur_documentation = liens.documentation;
     bt_aide = new QPushButton(QStringLiteral("Help"), this);
     bt_aide->setObjectName(QStringLiteral("bt_aide"));
     bt_aide->setFont(police(13, true));
@@ -120,7 +111,7 @@ csp_serveur_parametrer::csp_serveur_parametrer(QWidget* parent) : ui::classe_pag
         selectionne_lancement_en_cours();
         popup_erreur_hors_transcription->addItems(lignes_erreur_hors_transcription());
         const int64_t r = serveur::serveur_rapport_type.load();
-        if (r >= 0 && r <= 3)
+        if (serveur::rapport_valide(r))
             popup_erreur_hors_transcription->setCurrentIndex(int(r));
     }
     connect(popup_prochain_lancement, &QComboBox::currentIndexChanged, this,
@@ -132,11 +123,8 @@ csp_serveur_parametrer::csp_serveur_parametrer(QWidget* parent) : ui::classe_pag
         serveur::definit_vt_serv_erreurs_liste_comment_montrer(1);
         serveur::ft_serv_erreur_affiche_w_erreurs_liste();
     });
-    connect(lien_dossiers, &ui::label_lien::Action, this, [] { serveur::serveur_ouvre_dossiers(); });
     connect(lien_programmer_un_client, &ui::label_lien::Action, this,
             [] { ui::hote_montrer(ui::page_serveur_programmer, 1); });
-    connect(lien_serveur_documentation, &ui::label_lien::Action, this,
-            [] { serveur::serveur_lance_doc_html(QStringLiteral("sommaire")); });
     const auto doc = [](int64_t page) {
         return [page] { ui_serveur::w_serveur_documentation::instance().montre(page, QStringLiteral("lien")); };
     };
@@ -155,10 +143,10 @@ csp_serveur_parametrer::~csp_serveur_parametrer() { ui_serveur::w_serveur_docume
 void csp_serveur_parametrer::selectionne_lancement_en_cours()
 {
     switch (serveur::hote_courant().lancement_selon_preferences_operateur()) {
-    case 0:
-    case 5: popup_prochain_lancement->setCurrentIndex(0); break;
-    case 3: popup_prochain_lancement->setCurrentIndex(1); break;
-    case 2: popup_prochain_lancement->setCurrentIndex(2); break;
+    case serveur::lancement_sans_reglages:
+    case serveur::lancement_toutes_fonctions: popup_prochain_lancement->setCurrentIndex(0); break;
+    case serveur::lancement_previsu: popup_prochain_lancement->setCurrentIndex(1); break;
+    case serveur::lancement_serveur_seul: popup_prochain_lancement->setCurrentIndex(2); break;
     default:
         bibliotheque::msgdebug(QStringLiteral("Erreur en csp_serveur_parametrer:popup_prochain_lancement.open"));
         break;
@@ -174,14 +162,14 @@ void csp_serveur_parametrer::popup_prochain_lancement_Change(int rang)
     QString explication;
     switch (rang) {
     case 0:
-        app.definit_lancement_selon_preferences_operateur(5);
+        app.definit_lancement_selon_preferences_operateur(serveur::lancement_toutes_fonctions);
         explication = QStringLiteral("After upcoming launches of Quorvane, the server directory will be scanned in the "
                                      "background, all actions of this operator remaining possible by the currently "
                                      "visible operator interface.")
             + eol2 + fois_prochaine;
         break;
     case 1:
-        app.definit_lancement_selon_preferences_operateur(3);
+        app.definit_lancement_selon_preferences_operateur(serveur::lancement_previsu);
         explication = QStringLiteral("At the upcoming launches of Quorvane, the instructions folder will be scanned "
                                      "without operator interface, so no risk of inadvertent shutdown. A timed window "
                                      "will signal the launch to the operator and allow him to change this parameter "
@@ -189,7 +177,7 @@ void csp_serveur_parametrer::popup_prochain_lancement_Change(int rang)
             + eol2 + fois_prochaine + eol2 + par_ligne_commande;
         break;
     case 2:
-        app.definit_lancement_selon_preferences_operateur(2);
+        app.definit_lancement_selon_preferences_operateur(serveur::lancement_serveur_seul);
         explication = QStringLiteral("At the upcoming launches of Quorvane, the instructions folder will be scanned "
                                      "without operator interface, thus minimizing the risk of stopping "
                                      "inadvertently.\n\nHowever, a click on the dock icon will allow to change this "
@@ -204,8 +192,8 @@ void csp_serveur_parametrer::popup_prochain_lancement_Change(int rang)
             "launched in permanent execution.\n\nIt is also possible to double click an instructions file, but this "
             "operation will launch or maintain Quorvane in permanent execution."));
         // Back to the row of the mode in force, whose own handling then runs in full.
-        if (app.lancement_selon_preferences_operateur() == 0)
-            app.definit_lancement_selon_preferences_operateur(5);
+        if (app.lancement_selon_preferences_operateur() == serveur::lancement_sans_reglages)
+            app.definit_lancement_selon_preferences_operateur(serveur::lancement_toutes_fonctions);
         selectionne_lancement_en_cours();
         return;
     }
@@ -218,16 +206,16 @@ void csp_serveur_parametrer::popup_prochain_lancement_Change(int rang)
 
 void csp_serveur_parametrer::popup_erreur_hors_transcription_Change(int rang)
 {
-    if (globales_generiques::Changement_interne.load() != 0 || rang < 0 || rang > 3)
+    if (globales_generiques::Changement_interne.load() != 0 || !serveur::rapport_valide(rang))
         return;
     const QString debut = QStringLiteral("After choice of this option, a server error will bring;\n- the record of an "
                                          "error message in the error history;\n- the display of a ");
     QString explication;
-    if (rang == 0)
+    if (rang == serveur::rapport_montre_un_temps)
         explication = debut + QStringLiteral("timed window for visualization and management of this history.");
-    else if (rang == 1)
+    else if (rang == serveur::rapport_montre_jusqu_a_fermeture)
         explication = debut + QStringLiteral("permanent window for visualization and management of this history.");
-    else if (rang == 3)
+    else if (rang == serveur::rapport_message_simple)
         explication = QStringLiteral("After choice of this option, a server error will result in a simplified error "
                                      "window, without writing to the history.");
     if (!explication.isEmpty() && formation_visible())
@@ -302,20 +290,9 @@ void csp_serveur_parametrer::init_formation_controles()
                        "window if not fatal error can be selected in the tab \"Transcribe from another software: Set "
                        "the server function\"."),
         QStringLiteral("utiliser/serveur.html#erreurs"));
-    ajout_controle_formation(
-        lien_dossiers,
-        QStringLiteral("This link will create server folders if they are not already created, then open them. Those "
-                       "are :\n- the instructions \u00AB\u00A0hot folder\u00A0\u00BB for instructions files (it is also "
-                       "possible to transmit these instructions by command line);\n- the results folder for results "
-                       "files available to the client-software (it is also possible to obtain results in the clipboard "
-                       "or standard StdOut output;\n- the errors folder for which will receive the erroneous "
-                       "instructions files.\nSome files with a \".path_xx\" extension will also be created to provide "
-                       "the path to the executable Quorvane."),
-        QStringLiteral("utiliser/serveur.html#dossier_server"));
-    ajout_controle_formation(lien_serveur_documentation,
-                             QStringLiteral("This link will launch the online server documentation of Quorvane in your "
-                                            "current Internet viewer."),
-                             QStringLiteral("utiliser/serveur.html"));
+    for (const auto& [controle, aide] : {std::pair{lien_dossiers, ui_serveur::aide_lien_dossiers()},
+                                         std::pair{lien_serveur_documentation, ui_serveur::aide_lien_documentation()}})
+        ajout_controle_formation(controle, aide.explication, aide.url);
     ajout_controle_formation(
         lien_programmer_un_client,
         QStringLiteral("This link opens a screen for the person in charge of programming the client-software.\nHe will "

@@ -31,7 +31,9 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <utility>
 
+using ui_serveur::lien;
 using ui_serveur::police;
 namespace ps = ui_serveur;
 
@@ -40,17 +42,6 @@ namespace {
 QLabel* label(QWidget* p, const char* nom, const QString& t, const QRect& r, bool droite = true)
 {
     QLabel* l = ps::etiquette(p, nom, t, 13, true, Qt::black, r);
-    l->setAlignment((droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    return l;
-}
-
-ui::label_lien* lien(QWidget* p, const char* nom, const QString& t, const QRect& r, bool droite)
-{
-    auto* l = new ui::label_lien(p);
-    l->setObjectName(QLatin1String(nom));
-    l->setText(t);
-    l->setFont(police(13, true));
-    l->setGeometry(r);
     l->setAlignment((droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return l;
 }
@@ -185,9 +176,9 @@ cp_serveur_programmer::cp_serveur_programmer(QWidget* parent) : ui::classe_page(
     cb_afficher_ligne_commande->setGeometry(20, 334, 339, 20);
     lien_exemples_evaluation = lien(this, "lien_exemples_evaluation", QStringLiteral("Softwares for rapid evaluation"),
                                     QRect(359, 334, 259, 20), true);
-    lien_dossiers = lien(this, "lien_dossiers", QStringLiteral("Server folders"), QRect(20, 358, 136, 20), false);
-    lien_serveur_documentation = lien(this, "lien_serveur_documentation",
-                                      QStringLiteral("Online server function documention"), QRect(263, 362, 355, 20), true);
+    const ps::liens_serveur liens = ps::liens_dossiers_documentation(this, QRect(20, 358, 136, 20), QRect(263, 362, 355, 20));
+    lien_dossiers = liens.dossiers;
+    lien_serveur_documentation = liens.documentation;
     bt_aide = bouton_menu(this, "bt_aide", QStringLiteral("Help"), QRect(20, 390, 77, 22));
     lien_revenir = lien(this, "lien_revenir", QStringLiteral("Go back to the previous tab"), QRect(376, 390, 242, 20),
                         true);
@@ -229,13 +220,10 @@ cp_serveur_programmer::cp_serveur_programmer(QWidget* parent) : ui::classe_page(
     });
     lien_caracteres_acceptables->installEventFilter(new suivi_note(lien_caracteres_acceptables));
     connect(lien_caracteres_acceptables, &ui::label_lien::MouseUp, this, [] { ui::w_post_it::instance().close(); });
-    connect(lien_dossiers, &ui::label_lien::Action, this, [] { serveur::serveur_ouvre_dossiers(); });
     connect(lien_revenir, &ui::label_lien::Action, this,
             [] { ui::hote_montrer(ui::hote_contenu_onglet_precedent(), 1); });
     connect(lien_exemples_evaluation, &ui::label_lien::Action, this,
             [] { bibliotheque::lance_html_racine_site(QStringLiteral("telecharger/exemples_clients_Quorvane.html")); });
-    connect(lien_serveur_documentation, &ui::label_lien::Action, this,
-            [] { serveur::serveur_lance_doc_html(QStringLiteral("sommaire")); });
     ps::sur_appui(bt_aide, [this] {
         ui::gere_bouton_aide(bt_aide, this);
         return true;
@@ -586,20 +574,9 @@ void cp_serveur_programmer::init_formation_controles()
                        "function, prefer the example client that is available both as sources and as Windows, Mac "
                        "and Linux executables, developed in an easy-to-use multi-platform language."),
         QStringLiteral("utiliser/serveur.html#exemples"));
-    ajout_controle_formation(
-        lien_dossiers,
-        QStringLiteral("This link will create server folders if they are not already created, then open them. Those "
-                       "are :\n- the instructions \u00AB\u00A0hot folder\u00A0\u00BB for instructions files (it is also "
-                       "possible to transmit these instructions by command line);\n- the results folder for results "
-                       "files available to the client-software (it is also possible to obtain results in the clipboard "
-                       "or standard StdOut output;\n- the errors folder for which will receive the erroneous "
-                       "instructions files.\nSome files with a \".path_xx\" extension will also be created to provide "
-                       "the path to the executable Quorvane."),
-        QStringLiteral("utiliser/serveur.html#dossier_server"));
-    ajout_controle_formation(lien_serveur_documentation,
-                             QStringLiteral("This link will launch the online server documentation of Quorvane in your "
-                                            "current Internet viewer."),
-                             QStringLiteral("utiliser/serveur.html"));
+    for (const auto& [controle, aide] : {std::pair{lien_dossiers, ui_serveur::aide_lien_dossiers()},
+                                         std::pair{lien_serveur_documentation, ui_serveur::aide_lien_documentation()}})
+        ajout_controle_formation(controle, aide.explication, aide.url);
     ajout_controle_formation(lien_revenir,
                              QStringLiteral("This link will exit this screen to return to the previously displayed tab"),
                              rien);

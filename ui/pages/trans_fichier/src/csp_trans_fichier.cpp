@@ -78,22 +78,9 @@ int choix_fin_ligne_par_menu(const QStringList& textes, const QList<bool>& permi
 
 } // namespace
 
-csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
+// The controls at their places.
+void csp_trans_fichier::cree_controles()
 {
-    setObjectName(QStringLiteral("csp_trans_fichier"));
-    setFixedSize(640, 400);
-    setFocusPolicy(Qt::NoFocus);
-
-    mention_objectif = [] {
-        csp_objectif_options_1D* o = page_options();
-        return o ? o->mention_objectif_eol_ascii : QString();
-    };
-    details_disponibles = [] {
-        const objectif_options::drapeaux_details d = objectif_options::drapeaux_courants();
-        return colonnes_demandees{d.checksum, d.reel, d.legende};
-    };
-    choix_fin_ligne = choix_fin_ligne_par_menu;
-
     const auto nomme = [](auto* w, const char* nom) {
         w->setObjectName(QString::fromLatin1(nom));
         return w;
@@ -205,6 +192,25 @@ csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
                                        {470, 90, 155, 20}, "lien_caracteres_acceptables");
     for (QGroupBox* g : {gb_donnees, gb_transcription, gb_resultat})
         g->lower();
+}
+
+csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
+{
+    setObjectName(QStringLiteral("csp_trans_fichier"));
+    setFixedSize(640, 400);
+    setFocusPolicy(Qt::NoFocus);
+
+    mention_objectif = [] {
+        csp_objectif_options_1D* o = page_options();
+        return o ? o->mention_objectif_eol_ascii : QString();
+    };
+    details_disponibles = [] {
+        const objectif_options::drapeaux_details d = objectif_options::drapeaux_courants();
+        return colonnes_demandees{d.checksum, d.reel, d.legende};
+    };
+    choix_fin_ligne = choix_fin_ligne_par_menu;
+
+    cree_controles();
 
     // Rows of the pop-ups, row 0 selected.
     for (const ligne_entier& l : lignes_delimiteur_origine)
@@ -244,10 +250,7 @@ csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
     connect(lien_objectif_options, &ui::label_lien::Action, this, [] { ui::hote_montrer(ui::page_objectif_options, 1); });
     connect(lien_caracteres_acceptables, &ui::label_lien::MouseDown, this, [] {
         const int64_t codage = transcription_partage::numero_codage_appli.load();
-        const int64_t ligne = objectif_codage::ligne_du_numero(codage);
-        const QString description =
-            ligne >= 0 ? objectif_codage::catalogue()[static_cast<size_t>(ligne)].contenu : QString();
-        ui::csp_partage_un::montre_caracteres_acceptables(description, codage);
+        ui::csp_partage_un::montre_caracteres_acceptables(objectif_codage::contenu_du_numero(codage), codage);
     });
     connect(lien_caracteres_acceptables, &ui::label_lien::MouseUp, this, [] {
         if (ui::w_post_it::existe())

@@ -4,6 +4,7 @@
 #include "quorvane/files/ecrivain.h"
 #include "quorvane/files/lecteur.h"
 #include "quorvane/platform/codec.h"
+#include "quorvane/ui/window/rapport_fichier.h"
 
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -27,42 +28,19 @@ plateforme::encodage encodage_ecrivain(QStringView nom)
     return plateforme::encodage::utf8;
 }
 
-// The end-of-run report of the file pages, for a transcription: the one verb "processed".
-QString rapport(const QString& duree, const resultat_transcription& r)
+// The end-of-run report, or the error alone under the title.
+QString rapport(const QString& erreur, const QString& duree, const resultat_transcription& r)
 {
-    const QString fin = bibliotheque::eol(1);
-    QString t = titre + bibliotheque::eol(2) + QStringLiteral("Operation performed in ") + duree + bibliotheque::eol(2);
-    if (r.lus == 0)
-        t += QStringLiteral("No line was processed");
-    else
-        t += r.lus == 1 ? QStringLiteral("One line was ") : QString::number(r.lus) + QStringLiteral(" lines were ");
-    if (r.lus > 0)
-        t += QStringLiteral("processed");
-    if (r.lus > 0 && r.lus == r.correctes)
-        t += QStringLiteral(" correctly");
-    if (r.quantite_restreinte)
-        t += QStringLiteral(" (amount limited by operator cancel)");
-    if (r.lus != r.correctes) {
-        t += QStringLiteral(", including:") + fin + QStringLiteral("- ");
-        if (r.correctes == 0)
-            t += QStringLiteral("none was correctly transcribed");
-        else if (r.correctes == 1)
-            t += QStringLiteral("one was correctly transcribed");
-        else
-            t += QString::number(r.correctes) + QStringLiteral(" were correctly transcribed");
-        const auto detail = [&](int64_t n, const char16_t* fin_phrase) {
-            if (n < 1)
-                return;
-            t += fin + QStringLiteral("- ");
-            t += n == 1 ? QStringLiteral("one was detected") : QString::number(n) + QStringLiteral(" were detected");
-            t += QStringView(fin_phrase);
-        };
-        detail(r.vides, u" empty");
-        detail(r.courtes, u" with an insufficient number of columns");
-        detail(r.erreurs_transcription, u" with a transcribing error");
-        detail(r.erreurs_guillemets, u" with quotes errors");
-    }
-    return t;
+    ui::csp_partage_un::comptes_rapport c;
+    c.lignes = r.lus;
+    c.correctes = r.correctes;
+    c.annule = r.quantite_restreinte;
+    c.vides = r.vides;
+    c.trop_courtes = r.courtes;
+    c.erreurs_transcription = r.erreurs_transcription;
+    c.erreurs_guillemets = r.erreurs_guillemets;
+    return ui::csp_partage_un::rapport_fichier_transcrire_ou_creer(titre, erreur, duree, {QStringLiteral("processed")},
+                                                                   c);
 }
 
 // The reader's last call after a file's final line end gives one record without data: that is
@@ -253,8 +231,7 @@ resultat_transcription transcription_thread(const parametres_transcription& p, c
     };
     const auto finir = [&](const QString& erreur) {
         if (!r.arret) {
-            r.rapport = erreur.isEmpty() ? rapport(l.duree ? l.duree() : QString(), r)
-                                         : titre + bibliotheque::eol(2) + erreur;
+            r.rapport = rapport(erreur, erreur.isEmpty() && l.duree ? l.duree() : QString(), r);
             demande(genre_question::ok_visu, r.rapport);
         }
         return r;

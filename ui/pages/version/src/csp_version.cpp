@@ -3,6 +3,7 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/core/widgets/interface.h"
+#include "quorvane/server/hote.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/hote_pages.h"
 
@@ -253,7 +254,7 @@ void csp_version::reponse(bool obtenu, const QByteArray& corps)
         derniere_version_disponible_observee = version_disponible_numerique;
     }
     // An answer that cannot be read changes nothing saved: the next showing asks again.
-    if (hote_stade_lancement() == 4 && isVisible())
+    if (hote_stade_lancement() == serveur::stade_interface_prete && isVisible())
         remplit();
     auto attente = std::move(a_prevenir_);
     a_prevenir_.clear();
@@ -263,7 +264,7 @@ void csp_version::reponse(bool obtenu, const QByteArray& corps)
 
 void csp_version::montrer()
 {
-    if (hote_stade_lancement() != 4)
+    if (hote_stade_lancement() != serveur::stade_interface_prete)
         return;
     if (version_disponible_numerique == -1)
         version_disponible_numerique = 0;

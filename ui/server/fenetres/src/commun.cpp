@@ -1,6 +1,8 @@
 #include "quorvane/ui/server/fenetres/commun.h"
 
 #include "quorvane/core/widgets/interface.h"
+#include "quorvane/server/serveur.h"
+#include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QGuiApplication>
@@ -19,6 +21,49 @@ std::function<QString(const QList<ligne_menu>&, QPoint)> choix_menu;
 QFont police(int px, bool gras)
 {
     return bibliotheque::police_ui(QString::fromLatin1(bibliotheque::famille_controles), px, gras);
+}
+
+ui::label_lien* lien(QWidget* parent, const char* nom, const QString& texte, const QRect& cadre, bool droite)
+{
+    auto* l = new ui::label_lien(parent);
+    l->setObjectName(QLatin1String(nom));
+    l->setText(texte);
+    l->setFont(police(13, true));
+    l->setGeometry(cadre);
+    l->setAlignment((droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return l;
+}
+
+liens_serveur liens_dossiers_documentation(QWidget* page, const QRect& cadre_dossiers,
+                                           const QRect& cadre_documentation)
+{
+    liens_serveur l;
+    l.dossiers = lien(page, "lien_dossiers", QStringLiteral("Server folders"), cadre_dossiers);
+    l.documentation = lien(page, "lien_serveur_documentation", QStringLiteral("Online server function documention"),
+                           cadre_documentation, true);
+    QObject::connect(l.dossiers, &ui::label_lien::Action, page, [] { serveur::serveur_ouvre_dossiers(); });
+    QObject::connect(l.documentation, &ui::label_lien::Action, page,
+                     [] { serveur::serveur_lance_doc_html(QStringLiteral("sommaire")); });
+    return l;
+}
+
+aide_controle aide_lien_dossiers()
+{
+    return {QStringLiteral("This link will create server folders if they are not already created, then open them. "
+                           "Those are :\n- the instructions \u00AB\u00A0hot folder\u00A0\u00BB for instructions "
+                           "files (it is also possible to transmit these instructions by command line);\n- the "
+                           "results folder for results files available to the client-software (it is also possible "
+                           "to obtain results in the clipboard or standard StdOut output;\n- the errors folder for "
+                           "which will receive the erroneous instructions files.\nSome files with a \".path_xx\" "
+                           "extension will also be created to provide the path to the executable Quorvane."),
+            QStringLiteral("utiliser/serveur.html#dossier_server")};
+}
+
+aide_controle aide_lien_documentation()
+{
+    return {QStringLiteral("This link will launch the online server documentation of Quorvane in your current "
+                           "Internet viewer."),
+            QStringLiteral("utiliser/serveur.html")};
 }
 
 void colore_fond(QWidget* w, const QColor& c)
@@ -110,6 +155,19 @@ QString choisit_menu(const QList<ligne_menu>& lignes, QWidget* controle, int dx,
     return a ? a->text() : QString();
 }
 
+void relie_bt_afficher(QPushButton* bt_afficher)
+{
+    sur_appui(bt_afficher, [bt_afficher] {
+        QList<ligne_menu> lignes;
+        for (const QString& t : serveur::serveur_items_bt_afficher())
+            lignes.append({t});
+        const QString choix = choisit_menu(lignes, bt_afficher);
+        if (!choix.isEmpty())
+            serveur::ft_serv_erreur_affiche_bt_afficher(choix);
+        return true;
+    });
+}
+
 QPoint centre_sur(const QRect& cadre, const QSize& taille)
 {
     const auto moitie = [](int debut, int reste) { return static_cast<int>(double(reste) / 2.0 + double(debut)); };
@@ -133,6 +191,15 @@ fenetre_serveur::fenetre_serveur(Qt::WindowFlags drapeaux) : QDialog(nullptr, dr
 {
     colore_fond(this, fond_fenetre);
     setWindowTitle(QStringLiteral("Quorvane Server"));
+}
+
+void fenetre_serveur::montre_modale_centree()
+{
+    move(centre_sur(ecran_disponible(), size()));
+    setModal(true);
+    show();
+    raise();
+    activateWindow();
 }
 
 void fenetre_serveur::closeEvent(QCloseEvent* e)

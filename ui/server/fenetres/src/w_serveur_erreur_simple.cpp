@@ -46,15 +46,7 @@ w_serveur_erreur_simple::w_serveur_erreur_simple()
     bt_afficher = bouton(this, "bt_afficher", QStringLiteral("Show"), QRect(307, 245, 77, 21));
     setTabOrder(bt_fermer, bt_afficher);
     connect(bt_fermer, &QPushButton::clicked, this, [this] { bt_fermer_Action(); });
-    sur_appui(bt_afficher, [this] {
-        QList<ligne_menu> lignes;
-        for (const QString& t : serveur::serveur_items_bt_afficher())
-            lignes.append({t});
-        const QString choix = choisit_menu(lignes, bt_afficher);
-        if (!choix.isEmpty())
-            serveur::ft_serv_erreur_affiche_bt_afficher(choix);
-        return true;
-    });
+    relie_bt_afficher(bt_afficher);
 }
 
 QString w_serveur_erreur_simple::titre_de(const QString& message)

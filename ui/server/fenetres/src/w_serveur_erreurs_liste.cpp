@@ -137,15 +137,7 @@ w_serveur_erreurs_liste::w_serveur_erreurs_liste()
             label_avis->show();
         }
     });
-    sur_appui(bt_afficher, [this] {
-        QList<ligne_menu> lignes;
-        for (const QString& t : serveur::serveur_items_bt_afficher())
-            lignes.append({t});
-        const QString choix = choisit_menu(lignes, bt_afficher);
-        if (!choix.isEmpty())
-            serveur::ft_serv_erreur_affiche_bt_afficher(choix);
-        return true;
-    });
+    relie_bt_afficher(bt_afficher);
     // At quit: stop the scan, then keep only the records asked for.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { fermeture_application(); });
 }

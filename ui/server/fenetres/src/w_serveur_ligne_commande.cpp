@@ -127,11 +127,7 @@ void w_serveur_ligne_commande::montre(const QString& recue, const QStringList& m
     ta_ligne_decomposee->setVisible(!mots.isEmpty());
     echo_.montre_et_attend();
     applique();
-    move(centre_sur(ecran_disponible(), size()));
-    setModal(true);
-    show();
-    raise();
-    activateWindow();
+    montre_modale_centree();
     // Return goes to the stop button, not into a text area.
     bt_stop->setFocus();
     if (echo_.compte())

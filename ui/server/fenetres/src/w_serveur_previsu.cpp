@@ -108,11 +108,7 @@ void w_serveur_previsu::montre()
 {
     previsu_.montre();
     applique();
-    move(centre_sur(ecran_disponible(), size()));
-    setModal(true);
-    show();
-    raise();
-    activateWindow();
+    montre_modale_centree();
     bt_quitter->setFocus();
     if (previsu_.compte())
         timer_visualisation->start();

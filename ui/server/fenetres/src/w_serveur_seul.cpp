@@ -15,17 +15,6 @@ namespace ui_serveur {
 namespace {
 w_serveur_seul* instance_ = nullptr;
 bool par_commutateur_ = false;
-
-ui::label_lien* lien(QWidget* parent, const char* nom, const QString& texte, const QRect& cadre)
-{
-    auto* l = new ui::label_lien(parent);
-    l->setObjectName(QLatin1String(nom));
-    l->setText(texte);
-    l->setFont(police(13, true));
-    l->setGeometry(cadre);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
-}
 } // namespace
 
 w_serveur_seul& w_serveur_seul::instance()

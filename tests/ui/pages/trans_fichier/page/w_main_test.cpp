@@ -3,6 +3,7 @@
 #include "outils.h"
 
 #include "quorvane/core/preferences.h"
+#include "quorvane/essais/dossiers.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/ui/pages/creer_fichier/csp_creer_fichier.h"
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
@@ -37,11 +38,7 @@ protected:
     {
         essais::application();
         ASSERT_TRUE(tmp.isValid());
-        for (const char* d : {"donnees", "documents", "partage"})
-            QDir().mkpath(tmp.path() + u'/' + QLatin1String(d));
-        ::setenv("QUORVANE_APPDATA_DIR", QFile::encodeName(tmp.path() + "/donnees").constData(), 1);
-        ::setenv("QUORVANE_DOCUMENTS_DIR", QFile::encodeName(tmp.path() + "/documents").constData(), 1);
-        ::setenv("QUORVANE_SHARED_DIR", QFile::encodeName(tmp.path() + "/partage").constData(), 1);
+        essais::redirige_dossiers(tmp.path());
         serveur::installe_hote(&hote);
         ui::installe_dialogue(&alerte);
         bibliotheque::installe_dialogues(&fichiers);

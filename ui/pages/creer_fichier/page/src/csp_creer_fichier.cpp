@@ -65,10 +65,9 @@ void inscrit_page()
 
 } // namespace creer_fichier
 
-csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
+// The controls at their places, their limits and the tab order.
+void csp_creer_fichier::cree_controles()
 {
-    setFixedSize(640, 400);
-
     auto groupe = [this](const QString& titre, int x, int y, int w, int h) {
         auto* g = new QGroupBox(titre, this);
         g->setFont(police());
@@ -215,6 +214,12 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
     setTabOrder(popup_fin_ligne, popup_guillemets);
     setTabOrder(popup_guillemets, bt_colonnes_a_ajouter);
     setTabOrder(bt_colonnes_a_ajouter, bt_creer);
+}
+
+csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
+{
+    setFixedSize(640, 400);
+    cree_controles();
 
     // Default seams.
     choix_menu = [](QMenu& m, QPoint ou) {
@@ -260,10 +265,7 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
             [this] { montrer_page(ui::page_objectif_options, 1); });
     connect(lien_caracteres_acceptables, &ui::label_lien::MouseDown, this, [] {
         const int64_t codage = transcription_partage::numero_codage_appli.load();
-        const int64_t ligne = objectif_codage::ligne_du_numero(codage);
-        const QString description =
-            ligne >= 0 ? objectif_codage::catalogue()[std::size_t(ligne)].contenu : QString();
-        ui::csp_partage_un::montre_caracteres_acceptables(description, codage);
+        ui::csp_partage_un::montre_caracteres_acceptables(objectif_codage::contenu_du_numero(codage), codage);
     });
     connect(jt_creer, &ui::jauge_thread::Timer, this, [this] { jt_creer_Timer(); });
     // A run ended without its last hand-over (failed, or stopped by a quit): unlock all the same.

@@ -6,6 +6,7 @@
 #include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/fonts/polices.h"
+#include "quorvane/server/hote.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/output/dessin_code_barres.h"
 #include "quorvane/ui/output/fenetres_sortie.h"
@@ -39,6 +40,7 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 using namespace creer_un;
 
@@ -117,6 +119,7 @@ csp_creer_un::csp_creer_un(QWidget* parent, service_polices* polices)
     resize(640, 400);
     setFont(police(13, false));
     cree_controles();
+    relie_controles();
     synchronise_etat();
 }
 
@@ -290,17 +293,22 @@ void csp_creer_un::cree_controles()
         popup_resolution->ouvrir();
     }
 
-    // Tab order of the page.
-    setTabOrder(tf_entree_mono, popup_logiciel);
-    setTabOrder(popup_logiciel, popup_resolution);
-    setTabOrder(popup_resolution, popup_legende);
-    setTabOrder(popup_legende, popup_unite_largeur_x);
-    setTabOrder(popup_unite_largeur_x, cb_details);
-    setTabOrder(cb_details, bt_coder);
-    setTabOrder(bt_coder, bt_enregistrer_restaurer);
-    setTabOrder(bt_enregistrer_restaurer, bt_aide);
+    ordre_tabulation();
+}
 
-    // Wiring.
+// Tab order of the page.
+void csp_creer_un::ordre_tabulation()
+{
+    QWidget* const ordre[] = {tf_entree_mono,        popup_logiciel, popup_resolution, popup_legende,
+                              popup_unite_largeur_x, cb_details,     bt_coder,         bt_enregistrer_restaurer,
+                              bt_aide};
+    for (std::size_t i = 1; i < std::size(ordre); ++i)
+        setTabOrder(ordre[i - 1], ordre[i]);
+}
+
+// The controls' signals to the page's handlers.
+void csp_creer_un::relie_controles()
+{
     connect(popup_legende, &QComboBox::currentIndexChanged, this, [this] { popup_legende_Change(); });
     connect(bt_hauteur_bas, &QToolButton::clicked, this, [this] { change_hauteur(QStringLiteral("-")); });
     connect(bt_hauteur_haut, &QToolButton::clicked, this, [this] { change_hauteur(QStringLiteral("+")); });
@@ -336,10 +344,7 @@ void csp_creer_un::cree_controles()
     connect(lien_objectif_codage, &ui::label_lien::Action, this, [] { ui::hote_montrer(ui::page_objectif_codage, 1); });
     connect(lien_caracteres_acceptables, &ui::label_lien::MouseDown, this, [] {
         const int64_t c = codage_courant();
-        const int64_t l = objectif_codage::ligne_du_numero(c);
-        const auto& cat = objectif_codage::catalogue();
-        ui::csp_partage_un::montre_caracteres_acceptables(
-            l >= 0 && l < static_cast<int64_t>(cat.size()) ? cat[static_cast<size_t>(l)].contenu : QString(), c);
+        ui::csp_partage_un::montre_caracteres_acceptables(objectif_codage::contenu_du_numero(c), c);
     });
     connect(lien_apropos_police, &ui::label_lien::MouseDown, this, [this] { post_it_police(); });
     connect(lien_apropos_logiciel, &ui::label_lien::MouseDown, this,
@@ -577,7 +582,7 @@ void csp_creer_un::affiche_charge_police_courante()
         voisins.statut_fonctionnement_installer ? voisins.statut_fonctionnement_installer() : statut_ne_pas_installer;
     e.desinstaller = voisins.statut_fonctionnement_desinstaller && voisins.statut_fonctionnement_desinstaller();
     e.case_police = !voisins.case_police_cochee || voisins.case_police_cochee();
-    e.interface_prete = ui::hote_stade_lancement() == 4;
+    e.interface_prete = ui::hote_stade_lancement() == serveur::stade_interface_prete;
     const decision_police d = decide_police(e);
 
     tf_police->setText(nom);
@@ -1027,7 +1032,7 @@ void csp_creer_un::maj_depuis(const QString& genre)
 
 void csp_creer_un::montrer()
 {
-    if (ui::hote_stade_lancement() != 4)
+    if (ui::hote_stade_lancement() != serveur::stade_interface_prete)
         return;
     globales_generiques::changement_interne_garde garde;
     if (cb_details->isChecked())

@@ -255,9 +255,9 @@ struct csp_trans_colonne::run {
 
 // ---- Page
 
-csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
+// The controls at their places.
+void csp_trans_colonne::cree_controles()
 {
-    setFixedSize(640, 400);
     auto label = [this](const QString& t, int x, int y, int w, int h, Qt::Alignment a) {
         auto* l = new QLabel(t, this);
         l->setFont(police());
@@ -362,6 +362,12 @@ csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
     setTabOrder(bt_annuler, popup_format);
     setTabOrder(popup_format, popup_protection_texte);
     bt_annuler->setShortcut(QKeySequence(Qt::Key_Escape));
+}
+
+csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
+{
+    setFixedSize(640, 400);
+    cree_controles();
 
     // Default seams.
     choix_menu = [](QMenu& m, QPoint ou) {
@@ -421,10 +427,7 @@ csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
             [this] { montrer_page(ui::page_objectif_options, 1); });
     connect(lien_caracteres_acceptables, &ui::label_lien::MouseDown, this, [] {
         const int64_t codage = transcription_partage::numero_codage_appli.load();
-        const int64_t ligne = objectif_codage::ligne_du_numero(codage);
-        const QString description =
-            ligne >= 0 ? objectif_codage::catalogue()[std::size_t(ligne)].contenu : QString();
-        ui::csp_partage_un::montre_caracteres_acceptables(description, codage);
+        ui::csp_partage_un::montre_caracteres_acceptables(objectif_codage::contenu_du_numero(codage), codage);
     });
     connect(lien_protection, &ui::label_lien::MouseDown, this,
             [] { ui::w_post_it::instance().montre(texte_protection(), 700); });
@@ -539,69 +542,118 @@ void csp_trans_colonne::lancer_action()
 
 // Worker thread: the steps of the action. Page data changes only in the hand-overs, on the main
 // thread.
+// Import step: reads the clipboard column into the table; a failure leaves the table empty and,
+// for some failures, no step after it (`act` emptied).
+void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, QString& act, QStringList& valeurs)
+{
+    const auto sur_interface = [&jt](std::function<void()> f) { return jt.execute_sur_interface(std::move(f)); };
+    sur_interface([this] {
+        num_mention_souhaitee = 1;
+        stade = import_en_cours;
+    });
+    jt.maximum = ui::jauge_thread::sans_fin;
+    bool deuxieme_passe = false;
+    resultat_import ri = importer_colonne(std::move(r.texte), &jt.arret_premature_demande,
+                                          [&](int passe, int64_t pc) {
+        if (passe == 2 && !deuxieme_passe) {
+            deuxieme_passe = true;
+            sur_interface([this] { num_mention_souhaitee = 2; });
+        }
+        jt.pourcentage = pc;
+        jt.execute_ou_non_timer_graphique(0, false);
+    });
+    if (ri.echec != echec_import::aucun) {
+        if (ri.echec == echec_import::pas_de_colonne || ri.echec == echec_import::pas_de_ligne)
+            jt.pourcentage = 100;
+        jt.affiche_ok(rapport_initie(act) + message_echec(ri.echec));
+        jt.arret_premature_demande = true;
+        if (ri.echec == echec_import::plusieurs_colonnes_valeur)
+            act.clear();
+        // A failed import keeps no value: the board stays empty.
+        ri.valeurs.clear();
+    } else {
+        valeurs = ri.valeurs;
+        ri.valeurs.clear();
+        // The rows reach the table in slices, so that no hand-over holds the interface long.
+        constexpr qsizetype tranche = 32768;
+        sur_interface([this, &valeurs] { tableau_a_coder.reserve(valeurs.size()); });
+        for (qsizetype i = 0; i < valeurs.size(); i += tranche) {
+            const QStringList morceau = valeurs.mid(i, tranche);
+            sur_interface([this, &morceau] {
+                tableau_a_coder += morceau;
+                modele_->lignes_ajoutees();
+                maj_largeur_numeros();
+            });
+        }
+        sur_interface([this, &ri] {
+            nbLignesImporteesVierges = ri.nbLignesImporteesVierges;
+            import_restreint = ri.import_restreint;
+            stade = import_fait;
+            stade = import_affiche;
+            nbLignesImporteesEtAffichees = tableau_a_coder.size();
+            lb_colonnes->clearSelection();
+        });
+    }
+    ri.valeurs.clear();
+    if (valeurs.isEmpty()) {
+        act.clear();
+        sur_interface([this] {
+            stade = stade_vide;
+            action.clear();
+        });
+    }
+
+}
+
+// Export step: the transcribed rows to the clipboard.
+void csp_trans_colonne::etape_export(ui::jauge_thread& jt, run& r)
+{
+    const auto sur_interface = [&jt](std::function<void()> f) { return jt.execute_sur_interface(std::move(f)); };
+    QStringList imprimer;
+    QStringList mentions;
+    int64_t n = 0;
+    sur_interface([&] {
+        num_mention_souhaitee = 4;
+        stade = export_en_cours;
+        nbLignesExportees = nbLignesExporteesErreur = nbLignesExporteesVierges = 0;
+        imprimer = tableau_a_imprimer;
+        mentions = tableau_mentions_erreurs;
+        n = nbLignesTranscritesEtAffichees;
+    });
+    jt.maximum = n;
+    jt.valeur = 0;
+    auto bilan = std::make_shared<bilan_export>(exporter_colonne(
+        r.exp, std::span<const QString>(imprimer.constData(), std::size_t(imprimer.size())),
+        std::span<const QString>(mentions.constData(), std::size_t(mentions.size())), n,
+        &jt.arret_premature_demande, [&jt](int64_t v, int64_t m) {
+            jt.maximum = m;
+            jt.valeur = v;
+            jt.execute_ou_non_timer_graphique(0, false);
+        }));
+    imprimer.clear();
+    mentions.clear();
+    sur_interface([this, bilan] {
+        // A stopped export leaves the clipboard as it was.
+        if (bilan->contenu)
+            QGuiApplication::clipboard()->setMimeData(donnees_mime(*bilan->contenu));
+        nbLignesExportees = bilan->nbLignesExportees;
+        nbLignesExporteesErreur = bilan->nbLignesExporteesErreur;
+        nbLignesExporteesVierges = bilan->nbLignesExporteesVierges;
+        stade = export_fait;
+        stade = export_affiche;
+        lb_colonnes->clearSelection();
+    });
+
+}
+
 void csp_trans_colonne::corps_run(ui::jauge_thread& jt, run& r)
 {
     const auto sur_interface = [&jt](std::function<void()> f) { return jt.execute_sur_interface(std::move(f)); };
     QString act = r.action;
     QStringList valeurs;   // the column to code, shared with the page (read only during the run)
 
-    if (action_importe(act)) {
-        sur_interface([this] {
-            num_mention_souhaitee = 1;
-            stade = import_en_cours;
-        });
-        jt.maximum = ui::jauge_thread::sans_fin;
-        bool deuxieme_passe = false;
-        resultat_import ri = importer_colonne(std::move(r.texte), &jt.arret_premature_demande,
-                                              [&](int passe, int64_t pc) {
-            if (passe == 2 && !deuxieme_passe) {
-                deuxieme_passe = true;
-                sur_interface([this] { num_mention_souhaitee = 2; });
-            }
-            jt.pourcentage = pc;
-            jt.execute_ou_non_timer_graphique(0, false);
-        });
-        if (ri.echec != echec_import::aucun) {
-            if (ri.echec == echec_import::pas_de_colonne || ri.echec == echec_import::pas_de_ligne)
-                jt.pourcentage = 100;
-            jt.affiche_ok(rapport_initie(act) + message_echec(ri.echec));
-            jt.arret_premature_demande = true;
-            if (ri.echec == echec_import::plusieurs_colonnes_valeur)
-                act.clear();
-            // A failed import keeps no value: the board stays empty.
-            ri.valeurs.clear();
-        } else {
-            valeurs = ri.valeurs;
-            ri.valeurs.clear();
-            // The rows reach the table in slices, so that no hand-over holds the interface long.
-            constexpr qsizetype tranche = 32768;
-            sur_interface([this, &valeurs] { tableau_a_coder.reserve(valeurs.size()); });
-            for (qsizetype i = 0; i < valeurs.size(); i += tranche) {
-                const QStringList morceau = valeurs.mid(i, tranche);
-                sur_interface([this, &morceau] {
-                    tableau_a_coder += morceau;
-                    modele_->lignes_ajoutees();
-                    maj_largeur_numeros();
-                });
-            }
-            sur_interface([this, &ri] {
-                nbLignesImporteesVierges = ri.nbLignesImporteesVierges;
-                import_restreint = ri.import_restreint;
-                stade = import_fait;
-                stade = import_affiche;
-                nbLignesImporteesEtAffichees = tableau_a_coder.size();
-                lb_colonnes->clearSelection();
-            });
-        }
-        ri.valeurs.clear();
-        if (valeurs.isEmpty()) {
-            act.clear();
-            sur_interface([this] {
-                stade = stade_vide;
-                action.clear();
-            });
-        }
-    }
+    if (action_importe(act))
+        etape_import(jt, r, act, valeurs);
 
     if (!jt.arret_premature_demande && action_transcrit(act)) {
         int64_t debut = 0;
@@ -658,42 +710,8 @@ void csp_trans_colonne::corps_run(ui::jauge_thread& jt, run& r)
         });
     }
 
-    if (!jt.arret_premature_demande && action_exporte(act)) {
-        QStringList imprimer;
-        QStringList mentions;
-        int64_t n = 0;
-        sur_interface([&] {
-            num_mention_souhaitee = 4;
-            stade = export_en_cours;
-            nbLignesExportees = nbLignesExporteesErreur = nbLignesExporteesVierges = 0;
-            imprimer = tableau_a_imprimer;
-            mentions = tableau_mentions_erreurs;
-            n = nbLignesTranscritesEtAffichees;
-        });
-        jt.maximum = n;
-        jt.valeur = 0;
-        auto bilan = std::make_shared<bilan_export>(exporter_colonne(
-            r.exp, std::span<const QString>(imprimer.constData(), std::size_t(imprimer.size())),
-            std::span<const QString>(mentions.constData(), std::size_t(mentions.size())), n,
-            &jt.arret_premature_demande, [&jt](int64_t v, int64_t m) {
-                jt.maximum = m;
-                jt.valeur = v;
-                jt.execute_ou_non_timer_graphique(0, false);
-            }));
-        imprimer.clear();
-        mentions.clear();
-        sur_interface([this, bilan] {
-            // A stopped export leaves the clipboard as it was.
-            if (bilan->contenu)
-                QGuiApplication::clipboard()->setMimeData(donnees_mime(*bilan->contenu));
-            nbLignesExportees = bilan->nbLignesExportees;
-            nbLignesExporteesErreur = bilan->nbLignesExporteesErreur;
-            nbLignesExporteesVierges = bilan->nbLignesExporteesVierges;
-            stade = export_fait;
-            stade = export_affiche;
-            lb_colonnes->clearSelection();
-        });
-    }
+    if (!jt.arret_premature_demande && action_exporte(act))
+        etape_export(jt, r);
     valeurs.clear();
 
     if (!act.isEmpty()) {

@@ -32,7 +32,8 @@ struct hote_pages {
     std::function<void()> transfert_en_cacher_w_formation;
     // The welcome page shows one of its stages (the self-learning switch asks for stage 2).
     std::function<void(int64_t stade)> affiche_stade_accueil;
-    // The start-up stage of the application (3 launch under way, 4 interface ready).
+    // The start-up stage of the application (serveur::stade: stade_toutes_fonctions while the
+    // launch is under way, stade_interface_prete once the interface is ready).
     std::function<int64_t()> stade_lancement;
     // Ends the all-functions launch (idempotent: a second call does nothing).
     std::function<void()> lancement_termine;

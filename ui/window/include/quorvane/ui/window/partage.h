@@ -2,6 +2,8 @@
 // Helpers shared by the working pages: the acceptable-characters and font-name notes, the
 // quit question of a running file job, the end-of-run report of the file pages, the end-of-line
 // treatment of the column page, and the extra result columns of the file pages.
+#include "quorvane/ui/window/rapport_fichier.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -55,19 +57,6 @@ void post_it_police(const donnees_police& d);
 // (Escape, Return or Enter on the dialog keep the job: the default button is "Close and quit",
 // reached by a click or by its own key).
 bool quitter_thread(const QString& phrase);
-
-// The end-of-run report of the file pages (worker thread: touches no control).
-struct comptes_rapport {
-    int64_t lignes = 0;
-    int64_t correctes = 0;     // negative: left out of the report
-    bool annule = false;
-    int64_t vides = 0;
-    int64_t trop_courtes = 0;
-    int64_t erreurs_transcription = 0;
-    int64_t erreurs_guillemets = 0;
-};
-QString rapport_fichier_transcrire_ou_creer(const QString& titre, const QString& erreur, const QString& duree,
-                                            const QStringList& verbes, const comptes_rapport& c);
 
 } // namespace csp_partage_un
 

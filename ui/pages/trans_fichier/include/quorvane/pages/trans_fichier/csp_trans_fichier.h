@@ -143,6 +143,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void cree_controles();
     void demarre(const QString& fichier);
     void vide_numero_colonne();
     void jt_transcrire_Timer();

@@ -26,6 +26,8 @@ const std::vector<ligne_catalogue>& catalogue();
 int64_t ligne_du_nom(const QString& nom);
 // First row carrying a coding number, or -1.
 int64_t ligne_du_numero(int64_t numero);
+// The accepted-data text of that row ("" when no row carries the number).
+QString contenu_du_numero(int64_t numero);
 
 // Arrows: previous and next row, wrapping over the catalogue.
 int64_t ligne_precedente(int64_t ligne);

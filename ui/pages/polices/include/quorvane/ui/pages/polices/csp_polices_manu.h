@@ -138,6 +138,7 @@ protected:
 private:
     void popup_lister_par_Change();
     void rafraichit_statuts();
+    void desinstalle_tableaux(int64_t nombre);
     int64_t memo_ = 0;
     bool accordeon_ = false;
 };

@@ -14,6 +14,10 @@ class QWidget;
 class QPushButton;
 class QProgressBar;
 
+namespace ui {
+class label_lien;
+}
+
 namespace ui_serveur {
 
 inline const QColor rouge_emphase{0x8C, 0x07, 0x36};
@@ -34,6 +38,26 @@ QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, cons
 QPushButton* bouton_par_defaut(QWidget* parent, const char* nom, const QString& texte, const QRect& cadre);
 // The countdown gauge, counted in hundredths of a percent so that it shows its 1.25 steps.
 QProgressBar* jauge_compte(QWidget* parent, const QRect& cadre);
+// A link of the layouts (bold control font), aligned left or right.
+ui::label_lien* lien(QWidget* parent, const char* nom, const QString& texte, const QRect& cadre,
+                     bool droite = false);
+
+// The two links both server pages carry: "Server folders" (made and opened) and the online
+// server documentation. Made at their places and wired; the pages register their
+// self-learning texts, `aide_lien_dossiers` and `aide_lien_documentation`.
+struct liens_serveur {
+    ui::label_lien* dossiers = nullptr;
+    ui::label_lien* documentation = nullptr;
+};
+liens_serveur liens_dossiers_documentation(QWidget* page, const QRect& cadre_dossiers,
+                                           const QRect& cadre_documentation);
+// A self-learning text and its "More learning" address.
+struct aide_controle {
+    QString explication;
+    QString url;
+};
+aide_controle aide_lien_dossiers();
+aide_controle aide_lien_documentation();
 
 // One row of a button's pop-up menu: its text, its depth (0 the menu, 1 its submenu, 2 the
 // submenu's submenu; a row followed by deeper rows opens them), whether it can be chosen, and
@@ -49,6 +73,8 @@ struct ligne_menu {
 extern std::function<QString(const QList<ligne_menu>&, QPoint)> choix_menu;
 // Pops the menu up at the control's screen position moved by (dx, dy).
 QString choisit_menu(const QList<ligne_menu>& lignes, QWidget* controle, int dx = 4, int dy = 8);
+// The "Show" button of the two error windows: its menu of the server's views, run on a choice.
+void relie_bt_afficher(QPushButton* bt_afficher);
 
 // The centred place of a window of this size over a frame: halves computed in floating point
 // and truncated toward zero.
@@ -69,6 +95,10 @@ class fenetre_serveur : public QDialog {
 public:
     explicit fenetre_serveur(Qt::WindowFlags drapeaux);
     bool fermeture_permise = false;
+
+    // Shows the window modal, centred on the available area of the main screen, in front and
+    // active.
+    void montre_modale_centree();
 
 signals:
     // A mouse press on the window itself, outside its controls.

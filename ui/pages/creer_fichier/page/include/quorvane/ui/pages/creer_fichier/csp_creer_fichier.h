@@ -137,6 +137,7 @@ protected:
     void init_formation_controles() override;
 
 private:
+    void cree_controles();
     bool verifie_prepare_saisies();
     void lancer_action();
     void maj_saisie();

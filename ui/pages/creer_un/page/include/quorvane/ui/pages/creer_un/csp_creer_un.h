@@ -237,6 +237,8 @@ protected:
 
 private:
     void cree_controles();
+    void relie_controles();
+    void ordre_tabulation();
     void synchronise_etat();
     QString tag_ean128() const;
     objectif_options::etat_options options() const;

@@ -209,7 +209,10 @@ protected:
 
 private:
     struct run;
+    void cree_controles();
     void corps_run(ui::jauge_thread& jt, run& r);
+    void etape_import(ui::jauge_thread& jt, run& r, QString& act, QStringList& valeurs);
+    void etape_export(ui::jauge_thread& jt, run& r);
     void jt_colonnes_Timer();
     void fin_de_run();
     void reinitialise_tableau();
