@@ -474,7 +474,8 @@ TEST(BatchEngine, PoolServesJobsWithOtherSettingsAtOnceAndInTurn)
 }
 
 // The pool's threads take turns at reading and at writing: never two reads or two writes at once,
-// every write in the order of the stream. A small job, or one thread, stays on the calling thread.
+// every write in the order of the stream. A small job, or one thread, stays on the calling thread
+// (a larger one also runs on it, beside threads of the pool).
 TEST(BatchEngine, ReaderAndWriterCalledOneAtATime)
 {
     const grand_flux g(1, 20000);
@@ -526,7 +527,9 @@ TEST(BatchEngine, ReaderAndWriterCalledOneAtATime)
             nullptr, c.options);
         EXPECT_EQ(i, issue_lot::fait);
         EXPECT_FALSE(ensemble.load());
-        EXPECT_EQ(ailleurs.load(), !c.sur_l_appelant);
+        if (c.sur_l_appelant) {
+            EXPECT_FALSE(ailleurs.load());
+        }
         EXPECT_EQ(ecrit, reference(g.r, encodage::utf8, "\r\n", octets, s));
     }
 }

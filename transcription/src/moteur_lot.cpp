@@ -509,9 +509,9 @@ issue_lot sur_ce_fil(lecteur_morceaux& l, morceau& m, const decoupage& dec, atel
     }
 }
 
-// One job on the pool. The threads of the pool read its chunks in turn, transcribe them, and the
-// one that finishes the chunk due next writes it and those after it that are done: the calling
-// thread only waits for the end. Guarded by the pool's lock unless said otherwise.
+// One job on the pool. Its threads (the calling thread and threads of the pool) read its chunks in
+// turn, transcribe them, and the one that finishes the chunk due next writes it and those after
+// it that are done. Guarded by the pool's lock unless said otherwise.
 struct chantier {
     chantier(const reglages_lot& r, const sortie_lot& s, const decoupage& d, lecteur_morceaux& l,
              const ecrivain_lot& e, int n, const std::atomic<bool>* a)
@@ -538,7 +538,8 @@ struct chantier {
     bool lecture_terminee = false;      // the last chunk is read, or the job is stopped
     issue_lot issue = issue_lot::fait;
     std::exception_ptr exception;       // thrown by the reader, the writer or a transcription
-    std::condition_variable fin;        // the job is over
+    bool appelant_attend = false;       // the calling thread waits for a chunk or the end
+    std::condition_variable fin;        // the job is over, or has a chunk for the calling thread
 
     // Ends the job early; the first reason stays.
     void stoppe(issue_lot i)
@@ -601,6 +602,7 @@ private:
 
     enum class lecture { lu, rien, arretee, echec };
     void travaille();
+    void sert(std::unique_lock<std::mutex>& v, chantier& c, atelier& a, uint64_t& prepare_pour);
     lecture lit(chantier& c, morceau& m);
     void rend_fait(std::unique_lock<std::mutex>& v, chantier& c);
 
@@ -636,68 +638,75 @@ void equipe::travaille()
         travail_.wait(v, [&] { return fermeture_ || (c = a_servir()) != nullptr; });
         if (fermeture_)
             return;
-        morceau* m = c->premier;
-        const bool deja_lu = m != nullptr;
-        if (deja_lu) {
-            c->premier = nullptr;
-        } else {
-            m = c->libres.back();
-            c->libres.pop_back();
-        }
-        ++c->en_cours;
-        // Another thread may take up the next chunk at once.
-        if (a_prendre(*c))
-            travail_.notify_one();
-        v.unlock();
-
-        // Counts as a failed read if the reader throws.
-        lecture l = deja_lu ? lecture::lu : lecture::echec;
-        bool complet = false;
-        std::exception_ptr e;
-        try {
-            if (!deja_lu)
-                l = lit(*c, *m);
-            if (l == lecture::lu) {
-                if (prepare_pour != c->numero) {
-                    a.prepare(c->reglages, c->sortie);
-                    prepare_pour = c->numero;
-                }
-                m->sortie.resize(0);
-                if (!c->arret_interne.load(std::memory_order_relaxed) && !arrete(c->arret))
-                    complet = a.transcrit_morceau(m->entree, c->dec, m->final, m->indice == 0, m->sortie, c->arret);
-            }
-        } catch (...) {
-            e = std::current_exception();
-        }
-
-        v.lock();
-        --c->en_cours;
-        if (e) {
-            if (!c->exception)
-                c->exception = e;
-            c->stoppe(issue_lot::erreur_lecture);
-        }
-        if (l != lecture::lu) {
-            // Nothing was read: the end, a stop, or a read failure.
-            if (l == lecture::echec)
-                c->stoppe(issue_lot::erreur_lecture);
-            else if (l == lecture::arretee)
-                c->stoppe(issue_lot::annule);
-            c->lecture_terminee = true;
-            c->libres.push_back(m);
-        } else {
-            if (m->final)
-                c->lecture_terminee = true;
-            m->complet = complet && !c->arret_interne.load(std::memory_order_relaxed);
-            auto p = std::find_if(c->faits.begin(), c->faits.end(), [&](morceau* x) { return x->indice > m->indice; });
-            c->faits.insert(p, m);
-            if (!c->ecriture_en_cours)
-                rend_fait(v, *c);
-        }
-        // Under the lock: the job cannot end (and go) before this thread lets go of it.
-        if (c->termine())
-            c->fin.notify_one();
+        sert(v, *c, a, prepare_pour);
     }
+}
+
+// Takes up one chunk of c (a_prendre(c) holds): reads it unless the caller did, transcribes it,
+// and hands it to the writer. Called and returns with the lock held.
+void equipe::sert(std::unique_lock<std::mutex>& v, chantier& c, atelier& a, uint64_t& prepare_pour)
+{
+    morceau* m = c.premier;
+    const bool deja_lu = m != nullptr;
+    if (deja_lu) {
+        c.premier = nullptr;
+    } else {
+        m = c.libres.back();
+        c.libres.pop_back();
+    }
+    ++c.en_cours;
+    // Another thread may take up the next chunk at once.
+    if (a_prendre(c))
+        travail_.notify_one();
+    v.unlock();
+
+    // Counts as a failed read if the reader throws.
+    lecture l = deja_lu ? lecture::lu : lecture::echec;
+    bool complet = false;
+    std::exception_ptr e;
+    try {
+        if (!deja_lu)
+            l = lit(c, *m);
+        if (l == lecture::lu) {
+            if (prepare_pour != c.numero) {
+                a.prepare(c.reglages, c.sortie);
+                prepare_pour = c.numero;
+            }
+            m->sortie.resize(0);
+            if (!c.arret_interne.load(std::memory_order_relaxed) && !arrete(c.arret))
+                complet = a.transcrit_morceau(m->entree, c.dec, m->final, m->indice == 0, m->sortie, c.arret);
+        }
+    } catch (...) {
+        e = std::current_exception();
+    }
+
+    v.lock();
+    --c.en_cours;
+    if (e) {
+        if (!c.exception)
+            c.exception = e;
+        c.stoppe(issue_lot::erreur_lecture);
+    }
+    if (l != lecture::lu) {
+        // Nothing was read: the end, a stop, or a read failure.
+        if (l == lecture::echec)
+            c.stoppe(issue_lot::erreur_lecture);
+        else if (l == lecture::arretee)
+            c.stoppe(issue_lot::annule);
+        c.lecture_terminee = true;
+        c.libres.push_back(m);
+    } else {
+        if (m->final)
+            c.lecture_terminee = true;
+        m->complet = complet && !c.arret_interne.load(std::memory_order_relaxed);
+        auto p = std::find_if(c.faits.begin(), c.faits.end(), [&](morceau* x) { return x->indice > m->indice; });
+        c.faits.insert(p, m);
+        if (!c.ecriture_en_cours)
+            rend_fait(v, c);
+    }
+    // Under the lock: the job cannot end (and go) before this thread lets go of it.
+    if (c.termine() || (c.appelant_attend && a_prendre(c)))
+        c.fin.notify_one();
 }
 
 // Writes the chunks of c that are due, in order, while no other thread holds the writer's turn.
@@ -729,8 +738,11 @@ void equipe::rend_fait(std::unique_lock<std::mutex>& v, chantier& c)
                 c.stoppe(issue_lot::erreur_ecriture);
         }
         c.libres.push_back(m);
-        if (a_prendre(c))
+        if (a_prendre(c)) {
             travail_.notify_one();
+            if (c.appelant_attend)
+                c.fin.notify_one();
+        }
     }
     c.ecriture_en_cours = false;
 }
@@ -763,12 +775,25 @@ issue_lot equipe::execute(chantier& c, morceau& premier, qsizetype taille)
     c.numero = ++numeros_;
     c.libres = std::move(libres);
     c.premier = m;
-    while (static_cast<int>(ouvriers_.size()) < c.fils)
+    // The calling thread is one of the job's threads.
+    while (static_cast<int>(ouvriers_.size()) < c.fils - 1)
         ouvriers_.emplace_back([this] { travaille(); });
     chantiers_.push_back(&c);
     // Every thread at once rather than each waking the next.
     travail_.notify_all();
-    c.fin.wait(v, [&] { return c.termine(); });
+    {
+        atelier a;
+        uint64_t prepare_pour = 0;
+        while (!c.termine()) {
+            if (a_prendre(c)) {
+                sert(v, c, a, prepare_pour);
+                continue;
+            }
+            c.appelant_attend = true;
+            c.fin.wait(v, [&] { return c.termine() || a_prendre(c); });
+            c.appelant_attend = false;
+        }
+    }
     chantiers_.erase(std::find(chantiers_.begin(), chantiers_.end(), &c));
     if (c.issue == issue_lot::fait && arrete(c.arret))
         c.issue = issue_lot::annule;

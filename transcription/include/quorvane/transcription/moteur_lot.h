@@ -40,7 +40,7 @@ struct sortie_lot {
 // How the engine runs a stream.
 struct options_lot {
     int fils = 0;                         // threads; 0: every core the process may use; 1: the calling thread only
-    qsizetype taille_morceau = 32 * 1024;    // bytes of input per chunk (at least one datum)
+    qsizetype taille_morceau = 16 * 1024;    // bytes of input per chunk (at least one datum)
 };
 
 enum class issue_lot { fait, annule, erreur_lecture, erreur_ecriture };
