@@ -87,6 +87,20 @@ TEST(FamillesTailles, EanUpcCodingsAndTheirSizesOverEveryCoding)
     }
 }
 
+TEST(FamillesTailles, FontNameHeaderOfEveryCoding)
+{
+    // Index n is coding n; GS1-128 draws with the Code 128 fonts when its tag says so.
+    const char* const entetes[] = {"",     "Ean", "Ean",  "C39",  "Upc", "Upc", "S25", "E25",
+                                   "C128", "C128", "C128", "C128", "Ean128", "Itf", "Cod", "Msi",
+                                   "E25",  "C39", "E25",  "C39",  "Ean", "C39", "Msi", "C128", ""};
+    for (int64_t n = 0; n <= 24; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(entete_nom_polices(n, ean128), QString::fromLatin1(entetes[n]));
+    }
+    EXPECT_EQ(entete_nom_polices(12, c128), "C128");
+    EXPECT_EQ(entete_nom_polices(-1, ean128), "");
+}
+
 TEST(FamillesTailles, StoredSizesAndCaptionRowAreCheckedBeforeUse)
 {
     struct cas {

@@ -130,6 +130,20 @@ TEST(PageRules, SizingControlsByCoding)
     EXPECT_FALSE(visibilites_pour(3, u"").facteur);
 }
 
+TEST(PageRules, SizeFactorAndClassOverEveryCoding)
+{
+    // The size factor: EAN, UPC, a GS1-128 drawn with its own fonts, ITF-14; the size class: EAN.
+    for (int64_t n = 0; n <= 24; ++n) {
+        SCOPED_TRACE(n);
+        const bool ean = n == 1 || n == 2 || n == 20;
+        const auto v = visibilites_pour(n, u"Ean128");
+        EXPECT_EQ(v.facteur, ean || n == 4 || n == 5 || n == 12 || n == 13);
+        EXPECT_EQ(v.sc, ean);
+        EXPECT_EQ(v.ean128, n == 12);
+        EXPECT_EQ(v.resolution_logiciel_hauteur, n != 12 && n != 13);
+    }
+}
+
 TEST(PageRules, CurrentFontDecisionTable)
 {
     struct cas {

@@ -170,34 +170,15 @@ lignes_legende lignes_popup_legende(int64_t codage, int64_t indice_legende)
 
 QString entete_nom_polices(int64_t codage, QStringView tag)
 {
-    switch (codage) {
-    case 1:
-    case 2:
-    case 20: return QStringLiteral("Ean");
-    case 4:
-    case 5: return QStringLiteral("Upc");
-    case 3:
-    case 17:
-    case 19:
-    case 21: return QStringLiteral("C39");
-    case 6: return QStringLiteral("S25");
-    case 7:
-    case 16:
-    case 18: return QStringLiteral("E25");
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 23: return QStringLiteral("C128");
-    case 12:
-        return famille_du_codage(12, tag) == famille_taille::un_d ? QStringLiteral("C128")
-                                                                  : QStringLiteral("Ean128");
-    case 13: return QStringLiteral("Itf");
-    case 14: return QStringLiteral("Cod");
-    case 15:
-    case 22: return QStringLiteral("Msi");
-    default: return {};
-    }
+    const auto* c = transcription_bibliotheque::codage(codage);
+    if (!c)
+        return {};
+    if (famille_du_codage(codage, tag) == famille_taille::un_d && c->police == famille_police::Ean128Q)
+        return QStringLiteral("C128");
+    // Font names start with their family's name without its closing "Q".
+    QString nom = QString::fromLatin1(transcription_bibliotheque::nom_famille(c->police));
+    nom.chop(1);
+    return nom;
 }
 
 std::array<QString, 4> legendes_possibles(int64_t codage)

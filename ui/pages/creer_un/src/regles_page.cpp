@@ -2,6 +2,7 @@
 
 #include "quorvane/files/documents.h"
 #include "quorvane/platform/codec.h"
+#include "quorvane/ui/pages/creer_un/affichage_tailles.h"
 #include "quorvane/ui/pages/creer_un/familles_tailles.h"
 
 #include <algorithm>
@@ -152,14 +153,12 @@ bool bouton_coder_actif(int64_t codage, const QString& texte, QStringView tag_pz
 visibilites_codage visibilites_pour(int64_t codage, QStringView tag_ean128)
 {
     visibilites_codage v;
+    // The EAN and UPC fonts are sized by their factor; only EAN shows its size class.
+    if (est_ean_upc(codage)) {
+        v.facteur = true;
+        v.sc = montre_classe_taille(codage);
+    }
     switch (codage) {
-    case 1: case 2: case 20:
-        v.facteur = true;
-        v.sc = true;
-        break;
-    case 4: case 5:
-        v.facteur = true;
-        break;
     case 12:
         v.ean128 = true;
         if (famille_du_codage(12, tag_ean128) == famille_taille::gs1_128) {
