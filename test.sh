@@ -10,12 +10,15 @@ cd "$(dirname "$0")"
 tools/deps.sh --tests
 racine=$PWD
 jobs=$(nproc)
+# Many tests spend their time waiting for a child process, a watched folder or a timer: ctest
+# keeps twice as many tests as cores going.
+essais=$((jobs * 2))
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=ON >/dev/null
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$essais"
 
 # Runs ctest in build folder $1 (further arguments go to ctest) with the sanitizers writing their
 # reports to files; any report, even from a process a test started, fails the run.
@@ -28,7 +31,7 @@ ctest_sanitise() {
   LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="log_path=$rapports/ubsan:print_stacktrace=1:halt_on_error=1" \
   TSAN_OPTIONS="log_path=$rapports/tsan:suppressions=$supp/tsan.supp:second_deadlock_stack=1:history_size=4" \
-    ctest --test-dir "$dossier" --output-on-failure -j "$jobs" "$@" || statut=1
+    ctest --test-dir "$dossier" --output-on-failure -j "$essais" "$@" || statut=1
   if compgen -G "$rapports/*" >/dev/null; then
     for r in "$rapports"/*; do echo "=== sanitizer report $(basename "$r")"; head -80 "$r"; done
     statut=1
@@ -59,14 +62,19 @@ if command -v clang++ >/dev/null && [ "${QUORVANE_SKIP_FUZZ:-0}" != 1 ]; then
       -DCMAKE_CXX_COMPILER=clang++ -DQUORVANE_FUZZ=ON -DQUORVANE_TESTS=OFF -DQUORVANE_BENCH=OFF
   fi
   cmake --build build-fuzz --target cibles_fuzz
-  for f in build-fuzz/fuzz_*; do
-    [ -x "$f" ] || continue
-    nom=$(basename "$f"); nom=${nom#fuzz_}
-    travail=$(mktemp -d)
+  # One target per core at a time; a finding fails the run with the end of its log.
+  fuzz_un() {
+    local f=$1 nom; nom=$(basename "$f"); nom=${nom#fuzz_}
+    local travail; travail=$(mktemp -d)
     cp -r "fuzz/corpus/$nom/." "$travail/" 2>/dev/null || true
     echo "fuzzing $nom"
-    "$f" -max_total_time="${QUORVANE_FUZZ_SECONDS:-10}" -rss_limit_mb=4096 "$travail" >/dev/null 2>"$travail.log" \
-      || { tail -50 "$travail.log"; exit 1; }
+    if ! "$f" -max_total_time="${QUORVANE_FUZZ_SECONDS:-10}" -rss_limit_mb=4096 "$travail" >/dev/null 2>"$travail.log"; then
+      echo "=== fuzz_$nom found a fault"; tail -50 "$travail.log"; rm -rf "$travail" "$travail.log"; return 1
+    fi
     rm -rf "$travail" "$travail.log"
-  done
+  }
+  export -f fuzz_un
+  cibles=()
+  for f in build-fuzz/fuzz_*; do [ -x "$f" ] && cibles+=("$f"); done
+  [ ${#cibles[@]} -eq 0 ] || printf '%s\0' "${cibles[@]}" | xargs -0 -n 1 -P "$jobs" bash -c 'fuzz_un "$0"'
 fi

@@ -4,11 +4,11 @@ namespace transcription_bibliotheque::interne {
 
 voie_directe::voie_directe(int64_t numero_codage, bool reserves, int64_t controle,
                            const QString& speciale, plateforme::encodage sortie)
-    : reserves_(reserves), controle_(controle != 0)
+    : sortie_(sortie), reserves_(reserves), controle_(controle != 0)
 {
     using plateforme::encodage;
-    const bool utf8 = sortie == encodage::utf8;
-    const bool ascii = utf8 || sortie == encodage::macroman || sortie == encodage::windows_latin1;
+    const bool ascii = sortie == encodage::utf8 || sortie == encodage::macroman
+        || sortie == encodage::windows_latin1;
     switch (numero_codage) {
     case 1:
         if (ascii)
@@ -22,7 +22,7 @@ voie_directe::voie_directe(int64_t numero_codage, bool reserves, int64_t control
         }
         break;
     case 8:
-        if (utf8)
+        if (c128_o_direct_possible(sortie))
             sorte_ = sorte::c128_o;
         break;
     default:
@@ -45,7 +45,7 @@ bool voie_directe::ajoute(QByteArrayView separateur, QStringView donnee, QByteAr
     switch (sorte_) {
     case sorte::ean13: fin = ean13_direct(t, n, reserves_, p); break;
     case sorte::c39: fin = c39_direct(t, n, reserves_, controle_, start_stop_, p); break;
-    case sorte::c128_o: fin = c128_o_direct(t, n, reserves_, p); break;
+    case sorte::c128_o: fin = c128_o_direct(t, n, reserves_, sortie_, p); break;
     case sorte::aucune: break;
     }
     if (!fin)
