@@ -1,5 +1,7 @@
 #include "voie_directe.h"
 
+#include <cstring>
+
 namespace transcription_bibliotheque::interne {
 
 voie_directe::voie_directe(int64_t numero_codage, bool reserves, int64_t controle,
@@ -50,7 +52,10 @@ bool voie_directe::ajoute(QByteArrayView separateur, QStringView donnee, QByteAr
     }
     if (!fin)
         return false;
-    sortie.append(tampon, fin - tampon);
+    // One resize and a copy cost about half of QByteArray::append here.
+    const qsizetype debut = sortie.size(), longueur = fin - tampon;
+    sortie.resize(debut + longueur);
+    std::memcpy(sortie.data() + debut, tampon, static_cast<std::size_t>(longueur));
     return true;
 }
 
