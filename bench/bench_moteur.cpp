@@ -5,8 +5,9 @@
 // the one-thread time over the all-core time, "coeurs_occupes" the process CPU time of the
 // all-core run over its wall time (how many cores the engine really got), "fils" the threads of
 // the all-core run (the cores the process may run on: its affinity), "part_appelant" the calling
-// thread's share of that run's CPU time (its serial part) and "cpu_sur_un_fil" that run's CPU
-// time over the one-thread run's (the cost of sharing the work); all in the same run.
+// thread's share of that run's CPU time (it works beside the pool: about 1/fils when the work is
+// spread evenly) and "cpu_sur_un_fil" that run's CPU time over the one-thread run's (the cost of
+// sharing the work); all in the same run.
 #include "quorvane/platform/codec.h"
 #include "quorvane/transcription/moteur_lot.h"
 
@@ -174,8 +175,8 @@ void tous_les_coeurs(benchmark::State& etat, const jeu& j)
     etat.SetItemsProcessed(etat.iterations() * nombre_donnees);
     etat.counters["x_un_fil"] = seul / (total / n);
     etat.counters["coeurs_occupes"] = total_cpu / total;
-    // The calling thread's share of the CPU time (reading, cutting, writing in order: the
-    // serial part), and the CPU time of the all-core run over the one-thread run's.
+    // The calling thread's share of the CPU time, and the CPU time of the all-core run over the
+    // one-thread run's.
     etat.counters["part_appelant"] = total_appelant / total_cpu;
     etat.counters["cpu_sur_un_fil"] = (total_cpu / n) / cpu_seul;
     etat.counters["coeurs"] = std::thread::hardware_concurrency();

@@ -55,10 +55,10 @@ using ecrivain_lot = std::function<bool(QByteArrayView octets)>;
 // at its separators would give: N separators make N + 1 data. The results are written joined by
 // sortie.separateur. `arret` is read per datum; once set the job ends with annule. Every buffer
 // the engine wrote is complete data: a failure or a stop leaves the caller to drop the output.
-// A large job runs on the process's pool of threads (started by the first one, kept until exit):
-// `lire` and `ecrire` may then be called on its threads, never two reads or two writes at once
-// (a read and a write may overlap), in the order of the stream. An exception they throw ends the
-// job and is thrown again here once no thread holds any of its data.
+// A large job runs on the calling thread and the process's pool of threads (started by the first
+// large job, kept until exit): `lire` and `ecrire` may then be called on any of them, never two
+// reads or two writes at once (a read and a write may overlap), in the order of the stream. An
+// exception they throw ends the job and is thrown again here once no thread holds any of its data.
 issue_lot transcrit_flux(const reglages_lot& reglages, plateforme::encodage entree,
                          const QString& separateur, const lecteur_lot& lire, const sortie_lot& sortie,
                          const ecrivain_lot& ecrire, const std::atomic<bool>* arret = nullptr,
