@@ -3,7 +3,8 @@
 // same file and "zint --batch --dump" over the same data, all timed in this run.
 // Counters: x_awk (drop time over the awk time; lower is better), x_zint (zint's time over the
 // drop time; higher is better), x_froid (the first job of a fresh instance over a warm one),
-// pic_Mo (the server's peak resident memory), and for EAN-13 x_memoire_5M (peak at 5 000 000
+// x_froid_cpu (the same in the server's CPU time), fautes_froid and fautes_chaud (the page
+// faults of each of those two jobs), pic_Mo (the server's peak resident memory), and for EAN-13 x_memoire_5M (peak at 5 000 000
 // lines over the peak at 1 000 000, each on a fresh instance).
 #include <QByteArray>
 #include <QDir>
@@ -107,6 +108,21 @@ struct serveur_processus {
         attend(lance({quorvane, "-q"}));
         attend(pid);
     }
+    // CPU seconds (user and system, every thread) and minor page faults so far, from
+    // /proc/<pid>/stat; negative when unreadable.
+    std::pair<double, double> cpu_et_fautes() const
+    {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            return {-1, -1};
+        const QByteArray l = f.readAll();
+        // The fields after the command's closing parenthesis: state is field 3.
+        const QList<QByteArray> c = l.mid(l.lastIndexOf(')') + 2).split(' ');
+        if (c.size() < 13)
+            return {-1, -1};
+        const double tic = static_cast<double>(::sysconf(_SC_CLK_TCK));
+        return {(c[11].toDouble() + c[12].toDouble()) / tic, c[7].toDouble()};
+    }
     // Peak resident memory so far, in MB.
     double pic_mo() const
     {
@@ -207,15 +223,22 @@ void gros_depot(benchmark::State& etat, const jeu& j)
         ? duree({"/usr/bin/zint", "-b", j.zint, "--batch", "--dump", "-i", QFile::encodeName(donnees)})
         : -1;
 
-    double froid = 0, chaud = 0, pic = 0;
+    double froid = 0, chaud = 0, pic = 0, cpu_froid = 0, cpu_chaud = 0, fautes_froid = 0, fautes_chaud = 0;
     for (auto _ : etat) {
         serveur_processus s(d);
         QFile::copy(requete, requete + ".2");
+        const auto avant = s.cpu_et_fautes();
         froid = depose(d, requete + ".2", 1);
+        const auto entre = s.cpu_et_fautes();
         // The same request again: its Result is named from the number inside it.
         QFile::copy(requete, requete + ".2");
         chaud = depose(d, requete + ".2", 1);
+        const auto apres = s.cpu_et_fautes();
         pic = s.pic_mo();
+        cpu_froid = entre.first - avant.first;
+        cpu_chaud = apres.first - entre.first;
+        fautes_froid = entre.second - avant.second;
+        fautes_chaud = apres.second - entre.second;
         if (froid < 0 || chaud < 0) {
             etat.SkipWithError("no result");
             return;
@@ -226,6 +249,12 @@ void gros_depot(benchmark::State& etat, const jeu& j)
     if (zint > 0)
         etat.counters["x_zint"] = zint / chaud;
     etat.counters["x_froid"] = froid / chaud;
+    // The same in the server's CPU time (steadier on a loaded machine; 10 ms steps), and the
+    // page faults of each job.
+    if (cpu_chaud > 0)
+        etat.counters["x_froid_cpu"] = cpu_froid / cpu_chaud;
+    etat.counters["fautes_froid"] = fautes_froid;
+    etat.counters["fautes_chaud"] = fautes_chaud;
     etat.counters["pic_Mo"] = pic;
 
     if (j.parametre[2] == '1') {

@@ -3,7 +3,11 @@
 // Counters: "x_libzint" is libzint's time over the engine's on one thread (higher is faster),
 // "x_libzint_cpu" the same ratio in thread CPU time (steadier on a loaded machine), "x_un_fil"
 // the one-thread time over the all-core time, "coeurs_occupes" the process CPU time of the
-// all-core run over its wall time (how many cores the engine really got); all in the same run.
+// all-core run over its wall time (how many cores the engine really got), "fils" the threads of
+// the all-core run (the cores the process may run on: its affinity), "part_appelant" the calling
+// thread's share of that run's CPU time (it works beside the pool: about 1/fils when the work is
+// spread evenly) and "cpu_sur_un_fil" that run's CPU time over the one-thread run's (the cost of
+// sharing the work); all in the same run.
 #include "quorvane/platform/codec.h"
 #include "quorvane/transcription/moteur_lot.h"
 
@@ -16,6 +20,8 @@
 #include <cstring>
 #include <random>
 #include <thread>
+
+#include <sched.h>
 
 namespace {
 
@@ -152,19 +158,31 @@ void un_fil(benchmark::State& etat, const jeu& j)
 void tous_les_coeurs(benchmark::State& etat, const jeu& j)
 {
     const QByteArray texte = fichier(donnees_aleatoires(j.codage, nombre_donnees));
+    const double cpu_seul_debut = cpu(CLOCK_THREAD_CPUTIME_ID);
     const double seul = duree_moteur(j, texte, 1);
-    double total = 0, total_cpu = 0;
+    const double cpu_seul = cpu(CLOCK_THREAD_CPUTIME_ID) - cpu_seul_debut;
+    double total = 0, total_cpu = 0, total_appelant = 0;
     for (auto _ : etat) {
         const double c = cpu(CLOCK_PROCESS_CPUTIME_ID);
+        const double a = cpu(CLOCK_THREAD_CPUTIME_ID);
         const double t = duree_moteur(j, texte, 0);
+        total_appelant += cpu(CLOCK_THREAD_CPUTIME_ID) - a;
         total_cpu += cpu(CLOCK_PROCESS_CPUTIME_ID) - c;
         total += t;
         etat.SetIterationTime(t);
     }
+    const auto n = static_cast<double>(etat.iterations());
     etat.SetItemsProcessed(etat.iterations() * nombre_donnees);
-    etat.counters["x_un_fil"] = seul / (total / static_cast<double>(etat.iterations()));
+    etat.counters["x_un_fil"] = seul / (total / n);
     etat.counters["coeurs_occupes"] = total_cpu / total;
+    // The calling thread's share of the CPU time, and the CPU time of the all-core run over the
+    // one-thread run's.
+    etat.counters["part_appelant"] = total_appelant / total_cpu;
+    etat.counters["cpu_sur_un_fil"] = (total_cpu / n) / cpu_seul;
     etat.counters["coeurs"] = std::thread::hardware_concurrency();
+    cpu_set_t ensemble;
+    CPU_ZERO(&ensemble);
+    etat.counters["fils"] = ::sched_getaffinity(0, sizeof ensemble, &ensemble) == 0 ? CPU_COUNT(&ensemble) : 0;
 }
 
 const bool enregistres = [] {

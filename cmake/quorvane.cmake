@@ -45,7 +45,9 @@ function(quorvane_library name)
   endforeach()
   add_library(${name}_objets OBJECT ${_src} ${_hdr})
   set_target_properties(${name}_objets PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_compile_options(${name}_objets PRIVATE -fno-semantic-interposition)
+  # Loaded with the program, never by dlopen alone: its thread-local data takes the program's
+  # cheap access model.
+  target_compile_options(${name}_objets PRIVATE -fno-semantic-interposition -ftls-model=initial-exec)
   target_include_directories(${name}_objets PUBLIC ${Q_DIR}/include PRIVATE ${Q_DIR}/src)
   target_link_libraries(${name}_objets PUBLIC ${_liens} PRIVATE ${Q_PRIVATE_LIBS})
   target_link_libraries(quorvane_moteur PRIVATE ${name}_objets PUBLIC ${_externes}

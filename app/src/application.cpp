@@ -205,7 +205,7 @@ void application::fin_ligne_commande()
 
         lc_rapport_erreur = serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
         if (serveur::serveur_rapport_type.load() != serveur::rapport_enregistre_seul && !lc_rapport_erreur.isEmpty()) {
-            if (serveur::serveur_mutex_session_permanente(1)) {
+            if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
                 serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + lc_rapport_erreur,
                                                              QStringLiteral("open"));
             } else if (interface_ && relancer_par_shell_prepare(QStringLiteral("export"))) {
@@ -222,7 +222,8 @@ void application::session_permanente(bool sans_mots)
     // Without any window a report cannot be shown: the run says it and ends, instead of
     // staying as a session nobody sees.
     const QString etat = fi_lecture_lancement();
-    const bool etat_a_restaurer = !etat.isEmpty() && !serveur::serveur_mutex_session_permanente(1);
+    const bool etat_a_restaurer =
+        !etat.isEmpty() && !serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs);
     if (!interface_
         && (!lc_rapport_erreur.isEmpty() || lancement_reel_.load() == lancement_fichier || etat_a_restaurer)) {
         QString texte;
@@ -239,7 +240,7 @@ void application::session_permanente(bool sans_mots)
         quitter_par_timer();
         return;
     }
-    if (serveur::serveur_mutex_session_permanente(0)) {
+    if (serveur::serveur_mutex_session_permanente(serveur::session_prendre)) {
         serveur::serveur_verifie_cree_dossiers();
         serveur::serveur_fi_paths(QStringLiteral("init"), QString());
         // With a report to show the scan runs too, so that the instance still answers "-q".
@@ -284,7 +285,7 @@ void application::lc_execute_un_parametre()
     } else if (egal(mot, QStringLiteral("-r"))) {
         lancement_reel_ = lancement_operateur_.load();
     } else if (egal(mot, QStringLiteral("-q"))) {
-        if (serveur::serveur_mutex_session_permanente(1))
+        if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs))
             serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), QStringLiteral("operateur"));
     } else {
         lc_rapport_erreur = lc_compose_message_erreur();
@@ -410,7 +411,7 @@ bool application::Event_CancelClose()
     if (!annule) {
         if (serveur::serveur_scan_en_cours.load() && !serveur::serveur_arrete_scan(attente_scan_ms))
             bibliotheque::msgdebug(QStringLiteral("Erreur en app.Event_CancelClose : le fil de scrutation ne s'arrête pas"));
-        serveur::serveur_mutex_session_permanente(2);
+        serveur::serveur_mutex_session_permanente(serveur::session_liberer);
     }
     return annule;
 }

@@ -29,7 +29,7 @@ QString serveur_nom_mutex_session()
 bool serveur_mutex_session_permanente(int64_t operation)
 {
     switch (operation) {
-    case 0:
+    case session_prendre:
         if (mutex_session)
             return true;
         mutex_session = std::make_unique<plateforme::verrou_nomme>(chemin_verrou());
@@ -37,7 +37,7 @@ bool serveur_mutex_session_permanente(int64_t operation)
             return true;
         mutex_session.reset();
         return false;
-    case 1: {
+    case session_tenue_ailleurs: {
         if (mutex_session)
             return false;
         plateforme::verrou_nomme essai(chemin_verrou());
@@ -45,7 +45,7 @@ bool serveur_mutex_session_permanente(int64_t operation)
         essai.libere();
         return !libre;
     }
-    case 2:
+    case session_liberer:
         mutex_session.reset();
         return true;
     default:

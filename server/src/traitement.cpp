@@ -137,8 +137,9 @@ QString verifie_lignes(const demande& d, const analyse_instructions& a, const fs
     return {};
 }
 
-// A file longer than this is read up to it with its header, and its data streamed.
-constexpr int64_t debut_lu_en_flux = 1 << 20;
+// A file longer than this is read up to it with its header, and its data streamed. Kept small:
+// a fresh instance faults in every page of it for its first request.
+constexpr int64_t debut_lu_en_flux = 64 << 10;
 
 // What was read of a request: the whole file, or its first part and the stream of the rest.
 struct lecture_demande {

@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -153,6 +155,41 @@ TEST(BatchEngine, MatchesOneDatumPathForEveryCodingEncodingAndEndOfLine)
                 constexpr options_lot pools[] = {{3, 7}, {4, 64}, {0, 1 << 16}, {2, 3}, {1, 5}};
                 for (const options_lot o : {options_lot{1, 1}, pools[graine % std::size(pools)]}) {
                     const resultat_flux f = par_le_moteur(r, e, sep, octets, s, o, 9, graine++);
+                    ASSERT_EQ(f.issue, issue_lot::fait);
+                    ASSERT_EQ(f.octets, attendu) << "threads " << o.fils << " chunk " << o.taille_morceau;
+                }
+            }
+        }
+    }
+}
+
+// Large chunks are decoded a few kilobytes at a time, each piece cut after a separator: pieces
+// that end on a CR (perhaps half of a CR LF), a multi-byte character or a malformed sequence
+// give the results of the whole text.
+TEST(BatchEngine, LargeChunksMatchOneDatumPathForEveryEncodingAndEndOfLine)
+{
+    unsigned graine = 100;
+    for (const int64_t codage : {1, 8, 3, 11}) {
+        QStringList donnees = donnees_de(codage);
+        donnees.append(QString(5000, QChar(u'7')));   // longer than a piece
+        for (const encodage e : encodages) {
+            for (const QString& sep : separateurs(e)) {
+                SCOPED_TRACE(testing::Message() << "coding " << codage << " encoding " << int(e) << " separator "
+                                                << sep.toUtf8().toHex().toStdString());
+                const reglages_lot r = reglages_de(codage, static_cast<int>(graine % 4));
+                // Many copies, each shifted by one more datum, so pieces end everywhere.
+                QStringList lignes;
+                for (int k = 0; k < 24; ++k)
+                    lignes += donnees.mid(k % donnees.size()) + donnees.mid(0, k % donnees.size());
+                QByteArray octets = plateforme::encode(lignes.join(sep), e);
+                if (!un_octet(e) && e != encodage::utf8)
+                    octets += QByteArray("\xD8\x00", 2);   // a lone half of a surrogate pair at the end
+                else if (e == encodage::utf8)
+                    octets.insert(octets.size() / 2, "\xE2\x82");   // a cut sequence mid-stream
+                const sortie_lot s{e, sep};
+                const QByteArray attendu = reference(r, e, sep, octets, s);
+                for (const options_lot o : {options_lot{1, 1 << 22}, options_lot{4, 20000}, options_lot{3, 9000}}) {
+                    const resultat_flux f = par_le_moteur(r, e, sep, octets, s, o, 70000, graine++);
                     ASSERT_EQ(f.issue, issue_lot::fait);
                     ASSERT_EQ(f.octets, attendu) << "threads " << o.fils << " chunk " << o.taille_morceau;
                 }
@@ -381,5 +418,157 @@ TEST(BatchEngine, ChunksReusedAfterAFailedJobCarryNothingOver)
         const resultat_flux f = par_le_moteur(g.r, encodage::utf8, "\r\n", g.octets, s, {4, 2048 + essai}, 700, 9);
         EXPECT_EQ(f.issue, issue_lot::fait);
         EXPECT_EQ(f.octets, attendu);
+    }
+}
+
+// The pool's threads are kept between jobs and shared by jobs running at once: each thread sets
+// its buffers up again for every job, so jobs with other settings, encodings and thread counts,
+// at once and one after another, each give their own results.
+TEST(BatchEngine, PoolServesJobsWithOtherSettingsAtOnceAndInTurn)
+{
+    struct cas {
+        int64_t codage;
+        const char* speciale;
+        sortie_lot sortie;
+        options_lot options;
+    };
+    const cas table[] = {
+        {1, "", {encodage::utf16le, "\n"}, {3, 300}},
+        {8, "", {encodage::utf8, "\r\n"}, {5, 700}},
+        {3, "*", {encodage::macroman, "\r"}, {16, 450}},
+        {11, "", {encodage::utf16be, QString(QChar(0x2028))}, {2, 1000}},
+    };
+    struct attendu {
+        grand_flux g;
+        QByteArray octets;
+    };
+    std::vector<attendu> attendus;
+    for (const cas& c : table) {
+        grand_flux g(c.codage, 4000);
+        g.r.chaine_speciale = QString::fromLatin1(c.speciale);
+        const QByteArray octets = reference(g.r, encodage::utf8, "\r\n", g.octets, c.sortie);
+        attendus.push_back({std::move(g), octets});
+    }
+    for (int tour = 0; tour < 3; ++tour) {
+        std::vector<std::thread> jobs;
+        std::array<std::atomic<bool>, std::size(table)> justes{};
+        for (std::size_t i = 0; i < std::size(table); ++i)
+            jobs.emplace_back([&, i] {
+                const attendu& a = attendus[i];
+                const auto f = par_le_moteur(a.g.r, encodage::utf8, "\r\n", a.g.octets, table[i].sortie,
+                                             table[i].options, 900, unsigned(tour * 10 + int(i)));
+                justes[i] = f.issue == issue_lot::fait && f.octets == a.octets;
+            });
+        for (auto& j : jobs)
+            j.join();
+        for (std::size_t i = 0; i < std::size(table); ++i)
+            EXPECT_TRUE(justes[i].load()) << "round " << tour << " coding " << table[i].codage;
+        // The same jobs one after another.
+        for (std::size_t i = 0; i < std::size(table); ++i) {
+            const auto f = par_le_moteur(attendus[i].g.r, encodage::utf8, "\r\n", attendus[i].g.octets,
+                                         table[i].sortie, table[i].options, 5000, unsigned(tour));
+            EXPECT_EQ(f.issue, issue_lot::fait);
+            EXPECT_EQ(f.octets, attendus[i].octets) << "round " << tour << " coding " << table[i].codage;
+        }
+    }
+}
+
+// The pool's threads take turns at reading and at writing: never two reads or two writes at once,
+// every write in the order of the stream. A small job, or one thread, stays on the calling thread
+// (a larger one also runs on it, beside threads of the pool).
+TEST(BatchEngine, ReaderAndWriterCalledOneAtATime)
+{
+    const grand_flux g(1, 20000);
+    const sortie_lot s{encodage::utf8, "\n"};
+    const QByteArray attendu = reference(g.r, encodage::utf8, "\r\n", g.octets, s);
+    struct cas {
+        options_lot options;
+        qsizetype longueur;   // bytes of the stream used
+        bool sur_l_appelant;
+    };
+    const cas table[] = {
+        {{12, 256}, g.octets.size(), false},
+        {{4, 4096}, g.octets.size(), false},
+        {{1, 256}, g.octets.size(), true},
+        {{12, 1 << 20}, g.octets.size(), true},   // the whole stream in the first chunk
+        {{12, 256}, 13, true},                    // one datum
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(testing::Message() << "threads " << c.options.fils << " chunk " << c.options.taille_morceau);
+        const QByteArray octets = g.octets.left(c.longueur);
+        std::atomic<int> lecteurs{0}, ecrivains{0};
+        std::atomic<bool> ensemble{false}, ailleurs{false};
+        const auto appelant = std::this_thread::get_id();
+        const auto entre = [&](std::atomic<int>& dedans) {
+            if (dedans.fetch_add(1) != 0)
+                ensemble = true;
+            if (std::this_thread::get_id() != appelant)
+                ailleurs = true;
+        };
+        qsizetype pos = 0;
+        QByteArray ecrit;
+        const issue_lot i = transcrit_flux(
+            g.r, encodage::utf8, "\r\n",
+            [&](char* t, int64_t n) -> int64_t {
+                entre(lecteurs);
+                const int64_t k = std::min<int64_t>({n, 97, octets.size() - pos});
+                std::memcpy(t, octets.constData() + pos, static_cast<std::size_t>(k));
+                pos += k;
+                --lecteurs;
+                return k;
+            },
+            s,
+            [&](QByteArrayView v) {
+                entre(ecrivains);
+                ecrit.append(v);
+                --ecrivains;
+                return true;
+            },
+            nullptr, c.options);
+        EXPECT_EQ(i, issue_lot::fait);
+        EXPECT_FALSE(ensemble.load());
+        if (c.sur_l_appelant) {
+            EXPECT_FALSE(ailleurs.load());
+        }
+        EXPECT_EQ(ecrit, reference(g.r, encodage::utf8, "\r\n", octets, s));
+    }
+}
+
+// A reader or writer that throws on a thread of the pool: the exception reaches the caller once
+// no thread holds the job's chunks, and the pool serves the next job.
+TEST(BatchEngine, ExceptionFromReaderOrWriterReachesTheCaller)
+{
+    const grand_flux g(8, 20000);
+    const sortie_lot s{encodage::utf8, "\n"};
+    const QByteArray attendu = reference(g.r, encodage::utf8, "\r\n", g.octets, s);
+    for (const bool dans_l_ecrivain : {true, false}) {
+        for (const int fils : {1, 6}) {
+            SCOPED_TRACE(testing::Message() << "writer " << dans_l_ecrivain << " threads " << fils);
+            qsizetype pos = 0;
+            int appels = 0;
+            const auto lance = [&] {
+                return transcrit_flux(
+                    g.r, encodage::utf8, "\r\n",
+                    [&](char* t, int64_t n) -> int64_t {
+                        if (!dans_l_ecrivain && pos > g.octets.size() / 2)
+                            throw std::runtime_error("read");
+                        const int64_t k = std::min<int64_t>(n, g.octets.size() - pos);
+                        std::memcpy(t, g.octets.constData() + pos, static_cast<std::size_t>(k));
+                        pos += k;
+                        return k;
+                    },
+                    s,
+                    [&](QByteArrayView) {
+                        if (dans_l_ecrivain && ++appels == 3)
+                            throw std::runtime_error("write");
+                        return true;
+                    },
+                    nullptr, {fils, 2048});
+            };
+            EXPECT_THROW(lance(), std::runtime_error);
+            const resultat_flux f = par_le_moteur(g.r, encodage::utf8, "\r\n", g.octets, s, {fils, 2048}, 700, 5);
+            EXPECT_EQ(f.issue, issue_lot::fait);
+            EXPECT_EQ(f.octets, attendu);
+        }
     }
 }

@@ -108,10 +108,8 @@ TEST(BatchShortcut, AcceptedDataGiveTheFullEncodersBytes)
             ++pris;
             ASSERT_EQ(sortie, complet(r, d)) << "coding " << r.codage << " reserves " << r.reserves
                                              << " check " << r.controle << " datum " << d.toStdString();
-            // EAN-13 and Code 39 glyphs are ASCII: the same bytes in the single-byte encodings.
+            // The single-byte encodings take the same data.
             for (const auto e : {plateforme::encodage::macroman, plateforme::encodage::windows_latin1}) {
-                if (r.codage == 8)
-                    break;
                 ASSERT_TRUE(par_le_raccourci(r, d, sortie, e));
                 ASSERT_EQ(sortie, complet(r, d, e)) << "coding " << r.codage << " datum " << d.toStdString();
             }
@@ -130,9 +128,13 @@ TEST(BatchShortcut, SetChangesOfCode128MatchTheFullEncoder)
         "a12345b", "99 9999 99999 999999", "12 34", "0000", "~1234~", " 1234", "`12", "1a2b3c4d"};
     for (const reglage& r : {reglage{8, false, 0, ""}, reglage{8, true, 0, ""}}) {
         for (const char* d : donnees) {
-            QByteArray sortie;
-            ASSERT_TRUE(par_le_raccourci(r, QString::fromLatin1(d), sortie)) << d;
-            EXPECT_EQ(sortie, complet(r, QString::fromLatin1(d))) << d << " reserves " << r.reserves;
+            for (const auto e : {plateforme::encodage::utf8, plateforme::encodage::macroman,
+                                 plateforme::encodage::windows_latin1}) {
+                QByteArray sortie;
+                ASSERT_TRUE(par_le_raccourci(r, QString::fromLatin1(d), sortie, e)) << d;
+                EXPECT_EQ(sortie, complet(r, QString::fromLatin1(d), e))
+                    << d << " reserves " << r.reserves << " encoding " << static_cast<int>(e);
+            }
         }
     }
 }
@@ -168,13 +170,11 @@ TEST(BatchShortcut, LeavesToTheFullEncoderWhatItCannotVouchFor)
         EXPECT_FALSE(par_le_raccourci(c.r, QString::fromUtf16(c.donnee), sortie))
             << "coding " << c.r.codage << " " << QString::fromUtf16(c.donnee).toStdString();
     }
-    // Code 128 in another encoding than UTF-8, anything in UTF-16, an empty datum, a datum past
-    // the length limit.
+    // Results in UTF-16, an empty datum, a datum past the length limit.
     using plateforme::encodage;
     QByteArray sortie;
-    for (const encodage e : {encodage::macroman, encodage::windows_latin1, encodage::utf16le, encodage::utf16be})
-        EXPECT_FALSE(interne::voie_directe(8, false, 0, QString(), e).ajoute("|", u"ABC", sortie));
     for (const encodage e : {encodage::utf16le, encodage::utf16be}) {
+        EXPECT_FALSE(interne::voie_directe(8, false, 0, QString(), e).ajoute("|", u"ABC", sortie));
         EXPECT_FALSE(interne::voie_directe(1, false, 0, QString(), e).ajoute("|", u"590123412345", sortie));
         EXPECT_FALSE(interne::voie_directe(3, false, 0, QStringLiteral("*"), e).ajoute("|", u"ABC", sortie));
     }

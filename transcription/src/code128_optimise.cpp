@@ -188,35 +188,46 @@ void c128_optimise_dans(std::span<const int64_t> codes, std::span<const uint8_t>
 namespace interne {
 namespace {
 
-// A glyph's UTF-8 bytes, two always stored, n of them counted.
-struct utf8_court {
+// A glyph's bytes in the output encoding: two always stored, n of them counted.
+struct octets_courts {
     char o[2];
     uint8_t n;
 };
-constexpr utf8_court en_utf8(char16_t c)
+constexpr octets_courts en_utf8(char16_t c)
 {
     if (c < 0x80)
         return {{static_cast<char>(c), 0}, 1};
     return {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))}, 2};
 }
-// The glyph of every value 0..106.
-constexpr std::array<utf8_court, 107> utf8_valeurs = [] {
-    std::array<utf8_court, 107> t{};
-    for (std::size_t v = 0; v < t.size(); ++v)
-        t[v] = en_utf8(c128::glyphe_valeur(static_cast<int64_t>(v)));
-    return t;
-}();
-// The three check glyphs of every check value, all two bytes long.
-constexpr std::array<std::array<char, 6>, 103> utf8_controles = [] {
-    std::array<std::array<char, 6>, 103> t{};
-    for (std::size_t v = 0; v < t.size(); ++v)
-        for (std::size_t k = 0; k < 3; ++k) {
-            const utf8_court u = en_utf8(c128::controles[v][k]);
-            t[v][2 * k] = u.o[0];
-            t[v][2 * k + 1] = u.o[1];
+
+// The bytes of every glyph the shortcut writes, in one output encoding.
+struct glyphes_en_octets {
+    std::array<octets_courts, 107> valeurs{};                   // value 0..106
+    std::array<std::array<char, 6>, 103> controles{};           // three check glyphs of a value
+    uint8_t longueur_controle = 0;                              // bytes of those three
+    octets_courts reserve{};                                    // quiet zone
+
+    template <typename F>
+    static constexpr glyphes_en_octets de(F&& octets)
+    {
+        glyphes_en_octets g;
+        for (std::size_t v = 0; v < g.valeurs.size(); ++v)
+            g.valeurs[v] = octets(c128::glyphe_valeur(static_cast<int64_t>(v)));
+        for (std::size_t v = 0; v < g.controles.size(); ++v) {
+            std::size_t k = 0;
+            for (const char16_t c : c128::controles[v]) {
+                const octets_courts u = octets(c);
+                for (uint8_t i = 0; i < u.n; ++i)
+                    g.controles[v][k++] = u.o[i];
+            }
+            g.longueur_controle = static_cast<uint8_t>(k);
         }
-    return t;
-}();
+        g.reserve = octets(c128::glyphe_reserve);
+        return g;
+    }
+};
+
+// Every check glyph has two UTF-8 bytes, so the three take six in any check value.
 static_assert([] {
     for (const c128::triple& t : c128::controles)
         for (const char16_t g : t)
@@ -224,10 +235,39 @@ static_assert([] {
                 return false;
     return true;
 }());
+constexpr glyphes_en_octets glyphes_utf8 = glyphes_en_octets::de(en_utf8);
+
+// Single-byte encodings: the byte of each glyph, '?' where there is none (as the engine's
+// encoder writes it).
+glyphes_en_octets glyphes_un_octet(plateforme::encodage e)
+{
+    return glyphes_en_octets::de([e](char16_t c) {
+        const auto b = e == plateforme::encodage::macroman ? plateforme::unicode_vers_macroman(c)
+                                                           : plateforme::unicode_vers_latin1_windows(c);
+        return octets_courts{{static_cast<char>(b ? *b : '?'), 0}, 1};
+    });
+}
+
+const glyphes_en_octets* glyphes_pour(plateforme::encodage e)
+{
+    static const glyphes_en_octets macroman = glyphes_un_octet(plateforme::encodage::macroman);
+    static const glyphes_en_octets latin1 = glyphes_un_octet(plateforme::encodage::windows_latin1);
+    switch (e) {
+    case plateforme::encodage::utf8: return &glyphes_utf8;
+    case plateforme::encodage::macroman: return &macroman;
+    case plateforme::encodage::windows_latin1: return &latin1;
+    default: return nullptr;
+    }
+}
 
 } // namespace
 
-char* c128_o_direct(const char16_t* t, qsizetype n, bool reserves, char* p)
+bool c128_o_direct_possible(plateforme::encodage sortie)
+{
+    return glyphes_pour(sortie) != nullptr;
+}
+
+char* c128_o_direct(const char16_t* t, qsizetype n, bool reserves, plateforme::encodage sortie, char* p)
 {
     // Printable ASCII only (U+0020..U+007E): no FNC, no control character, nothing that only
     // set A has, so c128_optimise_dans never starts or shifts in set A and its rules reduce to
@@ -239,15 +279,22 @@ char* c128_o_direct(const char16_t* t, qsizetype n, bool reserves, char* p)
         hors |= static_cast<uint16_t>(t[i] - 0x20) > 0x5E;
     if (hors)
         return nullptr;
+    const glyphes_en_octets* g = glyphes_pour(sortie);
+    if (!g)
+        return nullptr;
     const auto chiffre = [t](qsizetype i) { return static_cast<uint16_t>(t[i] - u'0') <= 9; };
-    const auto glyphe = [&p](int64_t v) {
-        const utf8_court& u = utf8_valeurs[static_cast<std::size_t>(v)];
+    const auto ecrit_octets = [&p](const octets_courts& u) {
         std::memcpy(p, u.o, 2);
         p += u.n;
     };
+    const auto glyphe = [&](int64_t v) { ecrit_octets(g->valeurs[static_cast<std::size_t>(v)]); };
+    const auto controle = [&](int64_t somme) {
+        std::memcpy(p, g->controles[static_cast<std::size_t>(somme % 103)].data(), 6);
+        p += g->longueur_controle;
+    };
 
     if (reserves)
-        p = utf8_dans(c128::glyphe_reserve, p);
+        ecrit_octets(g->reserve);
     // With no run of four digits (and not exactly two digits) every character is coded in set B.
     int serie = 0, serie_max = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -262,11 +309,10 @@ char* c128_o_direct(const char16_t* t, qsizetype n, bool reserves, char* p)
             glyphe(v);
             somme += (i + 1) * v;
         }
-        std::memcpy(p, utf8_controles[static_cast<std::size_t>(somme % 103)].data(), 6);
-        p += 6;
+        controle(somme);
         glyphe(c128::stop);
         if (reserves)
-            p = utf8_dans(c128::glyphe_reserve, p);
+            ecrit_octets(g->reserve);
         return p;
     }
     bool en_c = (n >= 4 && chiffre(0) && chiffre(1) && chiffre(2) && chiffre(3))
@@ -305,11 +351,10 @@ char* c128_o_direct(const char16_t* t, qsizetype n, bool reserves, char* p)
             }
         }
     }
-    std::memcpy(p, utf8_controles[static_cast<std::size_t>(somme % 103)].data(), 6);
-    p += 6;
+    controle(somme);
     glyphe(c128::stop);
     if (reserves)
-        p = utf8_dans(c128::glyphe_reserve, p);
+        ecrit_octets(g->reserve);
     return p;
 }
 

@@ -625,18 +625,20 @@ char* ean13_direct(const char16_t* t, qsizetype n, bool reserves, char* p)
     // add-on, every glyph ASCII.
     if (n != 12 && n != 13)
         return nullptr;
+    // Fixed trip counts, so the compiler unrolls the loops.
     uint32_t c[13];
-    bool hors = false;
-    for (qsizetype i = 0; i < n; ++i) {
+    uint32_t hors = 0;
+    for (int i = 0; i < 12; ++i) {
         c[i] = static_cast<uint32_t>(t[i]) - u'0';
-        hors |= c[i] > 9;
+        hors |= c[i] > 9 ? 1u : 0u;
     }
     if (hors)
         return nullptr;
-    const uint32_t somme = c[0] + c[2] + c[4] + c[6] + c[8] + c[10]
-        + 3 * (c[1] + c[3] + c[5] + c[7] + c[9] + c[11]);
+    uint32_t somme = 0;
+    for (int i = 0; i < 12; i += 2)
+        somme += c[i] + 3 * c[i + 1];
     const uint32_t cle = (10 - somme % 10) % 10;
-    if (n == 13 && c[12] != cle)
+    if (n == 13 && static_cast<uint32_t>(t[12]) - u'0' != cle)
         return nullptr;
     c[12] = cle;
     const auto ch = [&](char base, int i) { return static_cast<char>(base + static_cast<char>(c[i])); };

@@ -10,10 +10,13 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <sched.h>
 
 namespace transcription_bibliotheque {
 namespace {
@@ -205,14 +208,24 @@ struct decoupage {
 
 // ---- One thread's transcription ------------------------------------------------------------
 
+// Bytes of input decoded at once.
+constexpr qsizetype fenetre_decodage = 4096;
+
 // What one thread needs to transcribe data: its own copy of the settings and buffers that keep
 // their capacity from datum to datum.
 class atelier {
 public:
-    atelier(const reglages_lot& r, const sortie_lot& s)
-        : reglages_(r), enc_(s.encodage), speciale_(r.chaine_speciale),
-          directe_(r.numero_codage, r.reserves, r.controle, r.chaine_speciale, s.encodage)
+    atelier() = default;
+    atelier(const reglages_lot& r, const sortie_lot& s) { prepare(r, s); }
+
+    // Set up for a job; the buffers keep their capacity.
+    void prepare(const reglages_lot& r, const sortie_lot& s)
     {
+        reglages_ = r;
+        enc_ = s.encodage;
+        speciale_ = r.chaine_speciale;
+        directe_ = interne::voie_directe(r.numero_codage, r.reserves, r.controle, r.chaine_speciale, s.encodage);
+        separateur_.resize(0);
         encode_dans(s.separateur, enc_, separateur_);
         donnee_.macroman = r.macroman;
     }
@@ -281,17 +294,30 @@ public:
     }
 
     // Decodes a chunk and transcribes its data; false when stopped.
+    // The chunk is decoded a window at a time, each cut after a separator, so the decoded text
+    // stays small: it stays in the cache and a fresh thread faults in few pages for it.
     bool transcrit_morceau(QByteArrayView entree, const decoupage& dec, bool final, bool premier,
                            QByteArray& sortie, const std::atomic<bool>* arret)
     {
-        decode_dans(entree, dec.enc, texte_);
-        return dec.parcourt(texte_, final, [&](QStringView d) {
-            if (arret && arret->load(std::memory_order_relaxed))
+        const auto transcrit = [&](QByteArrayView octets, bool dernier) {
+            decode_dans(octets, dec.enc, texte_);
+            return dec.parcourt(texte_, dernier, [&](QStringView d) {
+                if (arret && arret->load(std::memory_order_relaxed))
+                    return false;
+                ajoute(d, premier, sortie);
+                premier = false;
+                return true;
+            });
+        };
+        while (entree.size() > 2 * fenetre_decodage) {
+            const qsizetype c = dec.coupe(entree.first(fenetre_decodage), 0);
+            if (c <= 0)
+                break;   // a datum longer than the window: the rest at once
+            if (!transcrit(entree.first(c), false))
                 return false;
-            ajoute(d, premier, sortie);
-            premier = false;
-            return true;
-        });
+            entree = entree.sliced(c);
+        }
+        return transcrit(entree, final);
     }
 
 private:
@@ -304,7 +330,7 @@ private:
     }
 
     reglages_lot reglages_;
-    encodage enc_;
+    encodage enc_ = encodage::utf8;
     QString speciale_;
     interne::voie_directe directe_;
     QByteArray separateur_;
@@ -317,6 +343,23 @@ private:
 
 // ---- The stream ----------------------------------------------------------------------------
 
+// The cores this process may run on (its affinity), at least one.
+int coeurs_disponibles()
+{
+    cpu_set_t ensemble;
+    CPU_ZERO(&ensemble);
+    if (::sched_getaffinity(0, sizeof ensemble, &ensemble) == 0 && CPU_COUNT(&ensemble) > 0)
+        return CPU_COUNT(&ensemble);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Most threads a job may ask for.
+constexpr int fils_max = 64;
+
+// Chunks a job keeps in flight with n threads: one being transcribed by each, as many read ahead
+// or waiting for their turn to be written, and two more for the reader and the writer.
+int morceaux_en_vol(int n) { return 2 * n + 2; }
+
 struct morceau {
     int64_t indice = 0;
     QByteArray entree;
@@ -326,7 +369,8 @@ struct morceau {
 };
 
 // Chunks kept between jobs with their buffers' capacity: a job reuses memory already mapped
-// instead of faulting in fresh pages. At most `garde_max` are kept.
+// instead of faulting in fresh pages. Handed out last in, first out, so the pages used last
+// (still in the caches) serve first.
 class reserve_morceaux {
 public:
     static reserve_morceaux& instance()
@@ -335,7 +379,9 @@ public:
         return r;
     }
 
-    std::unique_ptr<morceau> prend()
+    // A chunk; a new one is sized for `taille` bytes of input at once, so it does not grow
+    // (and copy) through every step to its working size.
+    std::unique_ptr<morceau> prend(qsizetype taille)
     {
         {
             std::lock_guard v(verrou_);
@@ -345,7 +391,10 @@ public:
                 return m;
             }
         }
-        return std::make_unique<morceau>();
+        auto m = std::make_unique<morceau>();
+        m->entree.reserve(taille + 16);
+        m->sortie.reserve(taille + taille / 2);
+        return m;
     }
 
     void rend(std::unique_ptr<morceau> m)
@@ -361,7 +410,12 @@ public:
     }
 
 private:
-    static std::size_t garde_max() { return 2 * std::max(1u, std::thread::hardware_concurrency()) + 2; }
+    // Enough for two jobs at once on every core.
+    static std::size_t garde_max()
+    {
+        static const auto n = static_cast<std::size_t>(2 * morceaux_en_vol(coeurs_disponibles()));
+        return n;
+    }
     std::mutex verrou_;
     std::vector<std::unique_ptr<morceau>> gardes_;
 };
@@ -455,143 +509,299 @@ issue_lot sur_ce_fil(lecteur_morceaux& l, morceau& m, const decoupage& dec, atel
     }
 }
 
-// Chunks transcribed by a pool of threads and written in order by the calling thread, which
-// also reads. A fixed set of chunks circulates, so memory does not grow with the stream.
-class chantier {
-public:
-    chantier(const reglages_lot& r, const sortie_lot& s, const decoupage& dec, int fils,
-             const std::atomic<bool>* arret)
-        : dec_(dec), arret_(arret)
+// One job on the pool. Its threads (the calling thread and threads of the pool) read its chunks in
+// turn, transcribe them, and the one that finishes the chunk due next writes it and those after
+// it that are done. Guarded by the pool's lock unless said otherwise.
+struct chantier {
+    chantier(const reglages_lot& r, const sortie_lot& s, const decoupage& d, lecteur_morceaux& l,
+             const ecrivain_lot& e, int n, const std::atomic<bool>* a)
+        : reglages(r), sortie(s), dec(d), lecteur(l), ecrire(e), fils(n), arret(a)
     {
-        const int n = std::max(1, fils);
-        for (int i = 0; i < 2 * n + 2; ++i) {
-            morceaux_.push_back(reserve_morceaux::instance().prend());
-            libres_.push_back(morceaux_.back().get());
-        }
-        for (int i = 0; i < n; ++i)
-            ouvriers_.emplace_back([this, &r, &s] { travaille(r, s); });
+    }
+    const reglages_lot& reglages;
+    const sortie_lot& sortie;
+    const decoupage& dec;
+    lecteur_morceaux& lecteur;          // guarded by verrou_lecture
+    const ecrivain_lot& ecrire;         // called by the one thread holding the writer's turn
+    const int fils;                     // threads of the pool this job may use at once
+    const std::atomic<bool>* arret;
+    std::mutex verrou_lecture;
+    int64_t a_lire = 0;                 // guarded by verrou_lecture: index of the next chunk read
+    std::atomic<bool> arret_interne{false};
+    uint64_t numero = 0;                // tells the threads' workshops a new job from the last
+    morceau* premier = nullptr;         // the chunk the caller read, for a thread to transcribe
+    std::vector<morceau*> libres;       // last in, first out: the pages used last serve first
+    std::deque<morceau*> faits;         // done, waiting for their turn, in order of their index
+    int en_cours = 0;                   // chunks held by a thread (read or transcribed)
+    int64_t a_ecrire = 0;               // index of the next chunk to write
+    bool ecriture_en_cours = false;     // a thread holds the writer's turn
+    bool lecture_terminee = false;      // the last chunk is read, or the job is stopped
+    issue_lot issue = issue_lot::fait;
+    std::exception_ptr exception;       // thrown by the reader, the writer or a transcription
+    bool appelant_attend = false;       // the calling thread waits for a chunk or the end
+    std::condition_variable fin;        // the job is over, or has a chunk for the calling thread
+
+    // Ends the job early; the first reason stays.
+    void stoppe(issue_lot i)
+    {
+        if (issue == issue_lot::fait)
+            issue = i;
+        arret_interne.store(true);
+        lecture_terminee = true;
+    }
+    bool termine() const { return lecture_terminee && !premier && en_cours == 0 && faits.empty() && !ecriture_en_cours; }
+};
+
+// The process's pool of threads, started lazily by the first job that needs it and kept for the
+// next ones with each thread's workshop (its buffers keep their capacity). It grows to the most
+// threads a job asked for. At exit the threads finish the chunk in hand and are joined.
+class equipe {
+public:
+    static equipe& instance()
+    {
+        static equipe e;
+        return e;
     }
 
-    ~chantier()
+    equipe(const equipe&) = delete;
+    equipe& operator=(const equipe&) = delete;
+
+    ~equipe()
     {
+        std::vector<std::thread> ouvriers;
         {
             std::lock_guard v(verrou_);
             fermeture_ = true;
+            ouvriers.swap(ouvriers_);
         }
         travail_.notify_all();
-        for (auto& o : ouvriers_)
+        for (auto& o : ouvriers)
             o.join();
-        for (auto& m : morceaux_)
-            reserve_morceaux::instance().rend(std::move(m));
     }
 
-    // One of this job's chunks, for the first one read.
-    morceau* prend_libre()
-    {
-        std::lock_guard v(verrou_);
-        morceau* m = libres_.front();
-        libres_.pop_front();
-        return m;
-    }
-
-    issue_lot execute(lecteur_morceaux& lecteur, morceau* premier, const ecrivain_lot& ecrire)
-    {
-        issue_lot issue = issue_lot::fait;
-        int64_t a_lire = 0, a_ecrire = 0;
-        bool lecture_finie = false;
-        morceau* pret_a_envoyer = premier;
-        std::unique_lock v(verrou_);
-        for (;;) {
-            // Hand out the chunk read last.
-            if (pret_a_envoyer) {
-                pret_a_envoyer->indice = a_lire++;
-                pret_a_envoyer->complet = false;
-                if (pret_a_envoyer->final)
-                    lecture_finie = true;
-                a_faire_.push_back(pret_a_envoyer);
-                pret_a_envoyer = nullptr;
-                v.unlock();
-                travail_.notify_one();
-                v.lock();
-            }
-            // Write the chunks that are done, in order.
-            while (!faits_.empty() && faits_.front()->indice == a_ecrire) {
-                morceau* m = faits_.front();
-                faits_.pop_front();
-                ++a_ecrire;
-                v.unlock();
-                if (issue == issue_lot::fait) {
-                    if (!m->complet)
-                        issue = issue_lot::annule;
-                    else if (!m->sortie.isEmpty() && !ecrire(m->sortie))
-                        issue = issue_lot::erreur_ecriture;
-                }
-                v.lock();
-                libres_.push_back(m);
-                if (issue != issue_lot::fait)
-                    arret_interne_.store(true);
-            }
-            if (issue == issue_lot::fait && arrete(arret_)) {
-                issue = issue_lot::annule;
-                arret_interne_.store(true);
-            }
-            const bool en_cours = a_ecrire < a_lire;
-            if ((lecture_finie || issue != issue_lot::fait) && !en_cours)
-                return issue;
-            if (!lecture_finie && issue == issue_lot::fait && !libres_.empty()) {
-                morceau* m = libres_.front();
-                libres_.pop_front();
-                v.unlock();
-                const bool lu = lecteur.remplit(*m);
-                v.lock();
-                if (!lu) {
-                    issue = issue_lot::erreur_lecture;
-                    arret_interne_.store(true);
-                    libres_.push_back(m);
-                } else {
-                    pret_a_envoyer = m;
-                }
-                continue;
-            }
-            fait_.wait(v, [&] { return !faits_.empty() && faits_.front()->indice == a_ecrire; });
-        }
-    }
+    // Runs a job whose first chunk the caller read; returns once every chunk is written or the
+    // job stopped, and no thread holds any of its chunks.
+    issue_lot execute(chantier& c, morceau& premier, qsizetype taille);
 
 private:
-    void travaille(const reglages_lot& r, const sortie_lot& s)
+    equipe() = default;
+
+    // Whether a thread may take up a chunk of c now.
+    static bool a_prendre(const chantier& c)
     {
-        atelier a(r, s);
-        std::unique_lock v(verrou_);
-        for (;;) {
-            travail_.wait(v, [&] { return fermeture_ || !a_faire_.empty(); });
-            if (a_faire_.empty())
-                return;
-            morceau* m = a_faire_.front();
-            a_faire_.pop_front();
-            v.unlock();
-            m->sortie.resize(0);
-            bool complet = false;
-            if (!arret_interne_.load() && !arrete(arret_))
-                complet = a.transcrit_morceau(m->entree, dec_, m->final, m->indice == 0, m->sortie, arret_);
-            v.lock();
-            m->complet = complet && !arret_interne_.load();
-            // Kept in order of their index, so the writer finds the next one first.
-            auto p = std::find_if(faits_.begin(), faits_.end(), [&](morceau* x) { return x->indice > m->indice; });
-            faits_.insert(p, m);
-            fait_.notify_one();
-        }
+        return c.en_cours < c.fils && (c.premier || (!c.lecture_terminee && !c.libres.empty()));
+    }
+    // A job with a chunk to take up, or null. Under the lock.
+    chantier* a_servir() const
+    {
+        for (chantier* c : chantiers_)
+            if (a_prendre(*c))
+                return c;
+        return nullptr;
     }
 
-    const decoupage& dec_;
-    const std::atomic<bool>* arret_;
-    std::atomic<bool> arret_interne_{false};
+    enum class lecture { lu, rien, arretee, echec };
+    void travaille();
+    void sert(std::unique_lock<std::mutex>& v, chantier& c, atelier& a, uint64_t& prepare_pour);
+    lecture lit(chantier& c, morceau& m);
+    void rend_fait(std::unique_lock<std::mutex>& v, chantier& c);
+
     std::mutex verrou_;
-    std::condition_variable travail_, fait_;
-    std::vector<std::unique_ptr<morceau>> morceaux_;
-    std::deque<morceau*> libres_, a_faire_, faits_;
-    bool fermeture_ = false;
+    std::condition_variable travail_;
+    std::vector<chantier*> chantiers_;
     std::vector<std::thread> ouvriers_;
+    uint64_t numeros_ = 0;
+    bool fermeture_ = false;
 };
+
+// Reads c's next chunk into m: lu, or why there is none.
+equipe::lecture equipe::lit(chantier& c, morceau& m)
+{
+    std::lock_guard l(c.verrou_lecture);
+    if (c.lecteur.fini() || c.arret_interne.load())
+        return lecture::rien;
+    if (arrete(c.arret))
+        return lecture::arretee;
+    if (!c.lecteur.remplit(m))
+        return lecture::echec;
+    m.indice = c.a_lire++;
+    return lecture::lu;
+}
+
+void equipe::travaille()
+{
+    atelier a;
+    uint64_t prepare_pour = 0;
+    std::unique_lock v(verrou_);
+    for (;;) {
+        chantier* c = nullptr;
+        travail_.wait(v, [&] { return fermeture_ || (c = a_servir()) != nullptr; });
+        if (fermeture_)
+            return;
+        sert(v, *c, a, prepare_pour);
+    }
+}
+
+// Takes up one chunk of c (a_prendre(c) holds): reads it unless the caller did, transcribes it,
+// and hands it to the writer. Called and returns with the lock held.
+void equipe::sert(std::unique_lock<std::mutex>& v, chantier& c, atelier& a, uint64_t& prepare_pour)
+{
+    morceau* m = c.premier;
+    const bool deja_lu = m != nullptr;
+    if (deja_lu) {
+        c.premier = nullptr;
+    } else {
+        m = c.libres.back();
+        c.libres.pop_back();
+    }
+    ++c.en_cours;
+    // Another thread may take up the next chunk at once.
+    if (a_prendre(c))
+        travail_.notify_one();
+    v.unlock();
+
+    // Counts as a failed read if the reader throws.
+    lecture l = deja_lu ? lecture::lu : lecture::echec;
+    bool complet = false;
+    std::exception_ptr e;
+    try {
+        if (!deja_lu)
+            l = lit(c, *m);
+        if (l == lecture::lu) {
+            if (prepare_pour != c.numero) {
+                a.prepare(c.reglages, c.sortie);
+                prepare_pour = c.numero;
+            }
+            m->sortie.resize(0);
+            if (!c.arret_interne.load(std::memory_order_relaxed) && !arrete(c.arret))
+                complet = a.transcrit_morceau(m->entree, c.dec, m->final, m->indice == 0, m->sortie, c.arret);
+        }
+    } catch (...) {
+        e = std::current_exception();
+    }
+
+    v.lock();
+    --c.en_cours;
+    if (e) {
+        if (!c.exception)
+            c.exception = e;
+        c.stoppe(issue_lot::erreur_lecture);
+    }
+    if (l != lecture::lu) {
+        // Nothing was read: the end, a stop, or a read failure.
+        if (l == lecture::echec)
+            c.stoppe(issue_lot::erreur_lecture);
+        else if (l == lecture::arretee)
+            c.stoppe(issue_lot::annule);
+        c.lecture_terminee = true;
+        c.libres.push_back(m);
+    } else {
+        if (m->final)
+            c.lecture_terminee = true;
+        m->complet = complet && !c.arret_interne.load(std::memory_order_relaxed);
+        auto p = std::find_if(c.faits.begin(), c.faits.end(), [&](morceau* x) { return x->indice > m->indice; });
+        c.faits.insert(p, m);
+        if (!c.ecriture_en_cours)
+            rend_fait(v, c);
+    }
+    // Under the lock: the job cannot end (and go) before this thread lets go of it.
+    if (c.termine() || (c.appelant_attend && a_prendre(c)))
+        c.fin.notify_one();
+}
+
+// Writes the chunks of c that are due, in order, while no other thread holds the writer's turn.
+// Called and returns with the lock held; lets it go while writing.
+void equipe::rend_fait(std::unique_lock<std::mutex>& v, chantier& c)
+{
+    c.ecriture_en_cours = true;
+    while (!c.faits.empty() && c.faits.front()->indice == c.a_ecrire) {
+        morceau* m = c.faits.front();
+        c.faits.pop_front();
+        ++c.a_ecrire;
+        if (c.issue == issue_lot::fait) {
+            bool ecrit = true, stoppe = !m->complet;
+            v.unlock();
+            try {
+                if (!stoppe && !m->sortie.isEmpty())
+                    ecrit = c.ecrire(m->sortie);
+            } catch (...) {
+                v.lock();
+                if (!c.exception)
+                    c.exception = std::current_exception();
+                ecrit = false;
+                v.unlock();
+            }
+            v.lock();
+            if (stoppe)
+                c.stoppe(issue_lot::annule);
+            else if (!ecrit)
+                c.stoppe(issue_lot::erreur_ecriture);
+        }
+        c.libres.push_back(m);
+        if (a_prendre(c)) {
+            travail_.notify_one();
+            if (c.appelant_attend)
+                c.fin.notify_one();
+        }
+    }
+    c.ecriture_en_cours = false;
+}
+
+issue_lot equipe::execute(chantier& c, morceau& premier, qsizetype taille)
+{
+    // This job's chunks, taken from the reserve, given back once no thread holds any.
+    struct jeu_morceaux {
+        std::vector<std::unique_ptr<morceau>> tous;
+        ~jeu_morceaux()
+        {
+            for (auto& m : tous)
+                reserve_morceaux::instance().rend(std::move(m));
+        }
+    } jeu;
+    const int n = morceaux_en_vol(c.fils);
+    std::vector<morceau*> libres;
+    for (int i = 0; i < n; ++i) {
+        jeu.tous.push_back(reserve_morceaux::instance().prend(taille));
+        libres.push_back(jeu.tous.back().get());
+    }
+    morceau* m = libres.back();
+    libres.pop_back();
+    std::swap(m->entree, premier.entree);
+    m->final = premier.final;
+    m->indice = 0;
+    c.a_lire = 1;
+
+    std::unique_lock v(verrou_);
+    c.numero = ++numeros_;
+    c.libres = std::move(libres);
+    c.premier = m;
+    // The calling thread is one of the job's threads.
+    while (static_cast<int>(ouvriers_.size()) < c.fils - 1)
+        ouvriers_.emplace_back([this] { travaille(); });
+    chantiers_.push_back(&c);
+    // Every thread at once rather than each waking the next.
+    travail_.notify_all();
+    {
+        atelier a;
+        uint64_t prepare_pour = 0;
+        while (!c.termine()) {
+            if (a_prendre(c)) {
+                sert(v, c, a, prepare_pour);
+                continue;
+            }
+            c.appelant_attend = true;
+            c.fin.wait(v, [&] { return c.termine() || a_prendre(c); });
+            c.appelant_attend = false;
+        }
+    }
+    chantiers_.erase(std::find(chantiers_.begin(), chantiers_.end(), &c));
+    if (c.issue == issue_lot::fait && arrete(c.arret))
+        c.issue = issue_lot::annule;
+    v.unlock();
+    if (c.exception)
+        std::rethrow_exception(c.exception);
+    return c.issue;
+}
 
 } // namespace
 
@@ -601,26 +811,23 @@ issue_lot transcrit_flux(const reglages_lot& reglages, plateforme::encodage entr
                          const options_lot& options)
 {
     const decoupage dec(separateur, entree);
-    lecteur_morceaux lecteur(lire, dec, options.taille_morceau);
-    int fils = options.fils > 0 ? options.fils : static_cast<int>(std::thread::hardware_concurrency());
-    fils = std::max(fils, 1);
+    const qsizetype taille = std::max<qsizetype>(options.taille_morceau, 1);
+    lecteur_morceaux lecteur(lire, dec, taille);
+    const int fils = std::clamp(options.fils > 0 ? options.fils : coeurs_disponibles(), 1, fils_max);
 
     // The first chunk tells a small job (it holds the whole stream) from a large one.
     struct rendu {
-        std::unique_ptr<morceau> m = reserve_morceaux::instance().prend();
+        std::unique_ptr<morceau> m;
         ~rendu() { reserve_morceaux::instance().rend(std::move(m)); }
-    } premier;
+    } premier{reserve_morceaux::instance().prend(taille)};
     if (!lecteur.remplit(*premier.m))
         return issue_lot::erreur_lecture;
     if (fils == 1 || premier.m->final) {
         atelier a(reglages, sortie);
         return sur_ce_fil(lecteur, *premier.m, dec, a, ecrire, arret, true);
     }
-    chantier c(reglages, sortie, dec, fils, arret);
-    morceau* m = c.prend_libre();
-    std::swap(m->entree, premier.m->entree);
-    m->final = premier.m->final;
-    return c.execute(lecteur, m, ecrire);
+    chantier c(reglages, sortie, dec, lecteur, ecrire, fils, arret);
+    return equipe::instance().execute(c, *premier.m, taille);
 }
 
 void transcrit_liste(const reglages_lot& reglages, std::span<const QString> donnees,

@@ -1,14 +1,16 @@
 #include "voie_directe.h"
 
+#include <cstring>
+
 namespace transcription_bibliotheque::interne {
 
 voie_directe::voie_directe(int64_t numero_codage, bool reserves, int64_t controle,
                            const QString& speciale, plateforme::encodage sortie)
-    : reserves_(reserves), controle_(controle != 0)
+    : sortie_(sortie), reserves_(reserves), controle_(controle != 0)
 {
     using plateforme::encodage;
-    const bool utf8 = sortie == encodage::utf8;
-    const bool ascii = utf8 || sortie == encodage::macroman || sortie == encodage::windows_latin1;
+    const bool ascii = sortie == encodage::utf8 || sortie == encodage::macroman
+        || sortie == encodage::windows_latin1;
     switch (numero_codage) {
     case 1:
         if (ascii)
@@ -22,7 +24,7 @@ voie_directe::voie_directe(int64_t numero_codage, bool reserves, int64_t control
         }
         break;
     case 8:
-        if (utf8)
+        if (c128_o_direct_possible(sortie))
             sorte_ = sorte::c128_o;
         break;
     default:
@@ -45,12 +47,15 @@ bool voie_directe::ajoute(QByteArrayView separateur, QStringView donnee, QByteAr
     switch (sorte_) {
     case sorte::ean13: fin = ean13_direct(t, n, reserves_, p); break;
     case sorte::c39: fin = c39_direct(t, n, reserves_, controle_, start_stop_, p); break;
-    case sorte::c128_o: fin = c128_o_direct(t, n, reserves_, p); break;
+    case sorte::c128_o: fin = c128_o_direct(t, n, reserves_, sortie_, p); break;
     case sorte::aucune: break;
     }
     if (!fin)
         return false;
-    sortie.append(tampon, fin - tampon);
+    // One resize and a copy cost about half of QByteArray::append here.
+    const qsizetype debut = sortie.size(), longueur = fin - tampon;
+    sortie.resize(debut + longueur);
+    std::memcpy(sortie.data() + debut, tampon, static_cast<std::size_t>(longueur));
     return true;
 }
 

@@ -17,32 +17,24 @@ namespace transcription_bibliotheque::interne {
 // Longest datum (code units) a shortcut takes; longer ones go through the full encoder.
 inline constexpr qsizetype longueur_max_directe = 256;
 
-// Each writes the UTF-8 data to print of the n code units at t from p on and returns the end,
+// Each writes the data to print of the n code units at t from p on (EAN-13 and Code 39 glyphs
+// are ASCII: the same bytes in UTF-8 and the single-byte encodings) and returns the end,
 // or nullptr when the datum needs the full encoder (nothing meaningful is then left at p).
 // Room for 4 * n + 32 bytes is needed at p.
 char* ean13_direct(const char16_t* t, qsizetype n, bool reserves, char* p);             // ean_upc.cpp
 char* c39_direct(const char16_t* t, qsizetype n, bool reserves, bool controle, char16_t start_stop,
                  char* p);                                                               // code39.cpp
-char* c128_o_direct(const char16_t* t, qsizetype n, bool reserves, char* p);            // code128_optimise.cpp
-
-// A code below U+0800 as UTF-8.
-inline char* utf8_dans(char16_t c, char* p)
-{
-    if (c < 0x80) {
-        *p++ = static_cast<char>(c);
-    } else {
-        *p++ = static_cast<char>(0xC0 | (c >> 6));
-        *p++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return p;
-}
+char* c128_o_direct(const char16_t* t, qsizetype n, bool reserves, plateforme::encodage sortie,
+                    char* p);                                                            // code128_optimise.cpp
+// Whether c128_o_direct writes that output encoding (UTF-8 and the single-byte ones).
+bool c128_o_direct_possible(plateforme::encodage sortie);
 
 // The shortcut of one job's settings, built once per thread and job.
 class voie_directe {
 public:
     voie_directe() = default;   // takes nothing
-    // sortie: the encoding of the results. EAN-13 and Code 39 glyphs are ASCII, so the same
-    // bytes serve UTF-8, MacRoman and Windows Latin-1; Code 128 is written in UTF-8 only.
+    // sortie: the encoding of the results; the shortcut writes UTF-8, MacRoman and Windows
+    // Latin-1.
     voie_directe(int64_t numero_codage, bool reserves, int64_t controle, const QString& speciale,
                  plateforme::encodage sortie);
 
@@ -53,6 +45,7 @@ public:
 private:
     enum class sorte : uint8_t { aucune, ean13, c39, c128_o };
     sorte sorte_ = sorte::aucune;
+    plateforme::encodage sortie_ = plateforme::encodage::utf8;
     bool reserves_ = false;
     bool controle_ = false;
     char16_t start_stop_ = 0;

@@ -173,7 +173,7 @@ void installe_crochets()
     // The server's windows: the error history from the main window's menu, the server-only
     // window made the window on display by a reactivation.
     ui::voisins_fenetre().montre_erreurs_liste = [] {
-        serveur::definit_vt_serv_erreurs_liste_comment_montrer(1);
+        serveur::definit_vt_serv_erreurs_liste_comment_montrer(serveur::rapport_montre_jusqu_a_fermeture);
         serveur::ft_serv_erreur_affiche_w_erreurs_liste();
     };
     ui::voisins_du_lancement().w_serveur_seul = []() -> QWidget* {

@@ -856,7 +856,7 @@ bool w_main::_menu_serveur_dossiers_Action() { serveur::serveur_ouvre_dossiers()
 
 bool w_main::_menu_serveur_erreurs_Action()
 {
-    serveur::definit_vt_serv_erreurs_liste_comment_montrer(1);
+    serveur::definit_vt_serv_erreurs_liste_comment_montrer(serveur::rapport_montre_jusqu_a_fermeture);
     if (voisins_fenetre().montre_erreurs_liste)
         voisins_fenetre().montre_erreurs_liste();
     else

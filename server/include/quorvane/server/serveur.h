@@ -217,7 +217,13 @@ void ft_w_principale_montrer();
 
 // ---- Permanent-session mutex -------------------------------------------------------------------
 
-// 0 acquire, 1 test (true when another instance holds it), 2 release; other numbers false.
+// The operations on the lock of the permanent session.
+enum operation_session : int64_t {
+    session_prendre = 0,        // acquire: true when this instance holds it
+    session_tenue_ailleurs = 1, // test: true when another instance holds it
+    session_liberer = 2,        // release
+};
+// Any other number gives false.
 bool serveur_mutex_session_permanente(int64_t operation);
 QString serveur_nom_mutex_session();
 

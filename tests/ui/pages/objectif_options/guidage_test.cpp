@@ -1,4 +1,5 @@
 // The options page's self-learning steps, contextual help and press-and-hold help notes.
+#include "../appli_pages.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/window/hote_pages.h"
@@ -15,14 +16,7 @@
 
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char nom[] = "test_ui_objectif_options";
-    static char* argv[] = {nom, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using essais::application;
 
 class OptionsPageGuidance : public ::testing::Test {
 protected:

@@ -1,3 +1,4 @@
+#include "../appli_pages.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
@@ -10,18 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char nom[] = "test_ui_objectif_options";
-    static char* argv[] = {nom, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-} // namespace
+using essais::application;
 
 class OptionsPage : public ::testing::Test {
 protected:

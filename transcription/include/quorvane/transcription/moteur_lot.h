@@ -39,8 +39,8 @@ struct sortie_lot {
 
 // How the engine runs a stream.
 struct options_lot {
-    int fils = 0;                         // threads; 0: every core; 1: the calling thread only
-    qsizetype taille_morceau = 256 * 1024;   // bytes of input per chunk (at least one datum)
+    int fils = 0;                         // threads; 0: every core the process may use; 1: the calling thread only
+    qsizetype taille_morceau = 16 * 1024;    // bytes of input per chunk (at least one datum)
 };
 
 enum class issue_lot { fait, annule, erreur_lecture, erreur_ecriture };
@@ -55,6 +55,10 @@ using ecrivain_lot = std::function<bool(QByteArrayView octets)>;
 // at its separators would give: N separators make N + 1 data. The results are written joined by
 // sortie.separateur. `arret` is read per datum; once set the job ends with annule. Every buffer
 // the engine wrote is complete data: a failure or a stop leaves the caller to drop the output.
+// A large job runs on the calling thread and the process's pool of threads (started by the first
+// large job, kept until exit): `lire` and `ecrire` may then be called on any of them, never two
+// reads or two writes at once (a read and a write may overlap), in the order of the stream. An
+// exception they throw ends the job and is thrown again here once no thread holds any of its data.
 issue_lot transcrit_flux(const reglages_lot& reglages, plateforme::encodage entree,
                          const QString& separateur, const lecteur_lot& lire, const sortie_lot& sortie,
                          const ecrivain_lot& ecrire, const std::atomic<bool>* arret = nullptr,

@@ -120,7 +120,7 @@ csp_serveur_parametrer::csp_serveur_parametrer(QWidget* parent) : ui::classe_pag
             &csp_serveur_parametrer::popup_erreur_hors_transcription_Change);
 
     connect(lien_w_erreur, &ui::label_lien::Action, this, [] {
-        serveur::definit_vt_serv_erreurs_liste_comment_montrer(1);
+        serveur::definit_vt_serv_erreurs_liste_comment_montrer(serveur::rapport_montre_jusqu_a_fermeture);
         serveur::ft_serv_erreur_affiche_w_erreurs_liste();
     });
     connect(lien_programmer_un_client, &ui::label_lien::Action, this,

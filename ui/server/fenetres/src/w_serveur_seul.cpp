@@ -83,7 +83,7 @@ w_serveur_seul::w_serveur_seul(bool par_commutateur)
         serveur::hote_courant().quitter_par_timer();
     });
     connect(lien_w_erreur, &ui::label_lien::Action, this, [] {
-        serveur::definit_vt_serv_erreurs_liste_comment_montrer(1);
+        serveur::definit_vt_serv_erreurs_liste_comment_montrer(serveur::rapport_montre_jusqu_a_fermeture);
         serveur::ft_serv_erreur_affiche_w_erreurs_liste();
     });
     connect(lien_dossiers, &ui::label_lien::Action, this, [] { serveur::serveur_ouvre_dossiers(); });
