@@ -14,7 +14,10 @@ jobs=$(nproc)
 # keeps twice as many tests as cores going.
 essais=$((jobs * 2))
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Every tree compiles each target's sources in batches (cmake/unite.cmake): about a third of the
+# compile time of a fresh build.
+unite=-DQUORVANE_UNITY=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$unite" \
   -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=ON >/dev/null
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
@@ -42,7 +45,7 @@ ctest_sanitise() {
 
 if [ "${QUORVANE_SANITIZERS:-0}" = 1 ]; then
   # Light optimisation and line tables only: enough for readable reports, far cheaper to build.
-  leger=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+  leger=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "$unite")
   # Every test under ASan+UBSan (benchmarks and fuzzers stay out).
   cmake -S . -B build-asan -G Ninja "${leger[@]}" \
     -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
@@ -58,7 +61,7 @@ fi
 # Short libFuzzer runs (long ones by hand: build-fuzz/fuzz_<name> fuzz/corpus/<name>).
 if command -v clang++ >/dev/null && [ "${QUORVANE_SKIP_FUZZ:-0}" != 1 ]; then
   if [ ! -f build-fuzz/build.ninja ]; then
-    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$unite" \
       -DCMAKE_CXX_COMPILER=clang++ -DQUORVANE_FUZZ=ON -DQUORVANE_TESTS=OFF -DQUORVANE_BENCH=OFF
   fi
   cmake --build build-fuzz --target cibles_fuzz
