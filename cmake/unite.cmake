@@ -1,20 +1,27 @@
 # Unity builds (QUORVANE_UNITY, which ./test.sh turns on): the sources of a target are compiled
 # in batches of eight, so the Qt and GoogleTest headers are parsed once per batch rather than
-# once per file. The targets below have files that define the same names in their anonymous
-# namespaces (test rows, helpers); they keep one object per file. A target that no longer
-# builds as a batch after a change joins this list, or its files rename what they share.
+# once per file. The files below define a name that another file of their target also defines
+# in its anonymous namespace (test rows, helpers): each is compiled on its own. A file that
+# stops a batch from building after a change joins this list, or renames what it shares.
 set(QUORVANE_HORS_UNITE
-  quorvane_ui_output
-  quorvane_ui_polices
-  quorvane_ui_server_fenetres
-  quorvane_page_trans_fichier
-  test_app
-  test_transcription
-  test_files
-  test_fonts
-  test_page_creer_fichier
-  test_ui_objectif_options
-  test_ui_tabs)
+  "quorvane_ui_output ui/output/src/fenetres_sortie.cpp"
+  "quorvane_ui_polices ui/pages/polices/src/csp_polices_manu.cpp"
+  "quorvane_ui_server_fenetres ui/server/fenetres/src/w_serveur_erreur_simple.cpp
+     ui/server/fenetres/src/w_serveur_erreurs_liste.cpp
+     ui/server/fenetres/src/w_serveur_ligne_commande.cpp ui/server/fenetres/src/w_serveur_seul.cpp"
+  "quorvane_page_trans_fichier ui/pages/trans_fichier/src/w_previsu_table.cpp"
+  "test_app tests/app/processus_test.cpp"
+  "test_transcription tests/transcription/codabar_test.cpp tests/transcription/code128_gs1_test.cpp
+     tests/transcription/code128_test.cpp tests/transcription/code128_zint_test.cpp
+     tests/transcription/code39_test.cpp tests/transcription/deux_de_cinq_decodeur_test.cpp
+     tests/transcription/deux_de_cinq_test.cpp tests/transcription/ean_upc_test.cpp
+     tests/transcription/pharmacode_test.cpp tests/transcription/pzn_checksum_test.cpp
+     tests/transcription/pzn_test.cpp tests/transcription/transcripteur_test.cpp"
+  "test_files tests/files/lecteur_test.cpp"
+  "test_fonts tests/fonts/enregistrement_test.cpp tests/fonts/installation_test.cpp"
+  "test_page_creer_fichier tests/ui/pages/creer_fichier/verifications_test.cpp"
+  "test_ui_objectif_options tests/ui/pages/objectif_options/page_test.cpp"
+  "test_ui_tabs tests/ui/tabs/images_test.cpp tests/ui/tabs/onglet_test.cpp")
 
 # In a batch every file is an included one, so GCC would take each test fixture kept in an
 # anonymous namespace for a header's type (-Wsubobject-linkage): that warning is meant for headers.
@@ -23,9 +30,15 @@ if(QUORVANE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 function(quorvane_unite_exclusions)
-  foreach(_c ${QUORVANE_HORS_UNITE})
-    if(TARGET ${_c})
-      set_target_properties(${_c} PROPERTIES UNITY_BUILD OFF)
+  foreach(_ligne ${QUORVANE_HORS_UNITE})
+    separate_arguments(_mots UNIX_COMMAND "${_ligne}")
+    list(POP_FRONT _mots _cible)
+    if(NOT TARGET ${_cible})
+      continue()
     endif()
+    foreach(_f ${_mots})
+      set_source_files_properties(${CMAKE_SOURCE_DIR}/${_f} TARGET_DIRECTORY ${_cible}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
   endforeach()
 endfunction()
