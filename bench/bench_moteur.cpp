@@ -2,12 +2,13 @@
 // one thread beside libzint encoding the same data, and every core beside one thread.
 // Counters: "x_libzint" is libzint's time over the engine's on one thread (higher is faster),
 // "x_libzint_cpu" the same ratio in thread CPU time (steadier on a loaded machine), "x_un_fil"
-// the one-thread time over the all-core time, "coeurs_occupes" the process CPU time of the
+// the warm one-thread time (median of several runs after a first one, same text, same run)
+// over the mean all-core time, "coeurs_occupes" the process CPU time of the
 // all-core run over its wall time (how many cores the engine really got), "fils" the threads of
 // the all-core run (the cores the process may run on: its affinity), "part_appelant" the calling
 // thread's share of that run's CPU time (it works beside the pool: about 1/fils when the work is
-// spread evenly) and "cpu_sur_un_fil" that run's CPU time over the one-thread run's (the cost of
-// sharing the work); all in the same run.
+// spread evenly) and "cpu_sur_un_fil" that run's CPU time over the warm one-thread runs' median
+// (the cost of sharing the work); all in the same run.
 #include "quorvane/platform/codec.h"
 #include "quorvane/transcription/moteur_lot.h"
 
@@ -15,11 +16,13 @@
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstring>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include <sched.h>
 
@@ -84,6 +87,16 @@ double cpu(clockid_t horloge_cpu)
     clock_gettime(horloge_cpu, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+double mediane(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// Warm one-thread runs whose median is the all-core runs' reference.
+constexpr int references_un_fil = 5;
 
 // Seconds for the engine over the whole text, results thrown away.
 double duree_moteur(const jeu& j, const QByteArray& texte, int fils)
@@ -158,14 +171,34 @@ void un_fil(benchmark::State& etat, const jeu& j)
 void tous_les_coeurs(benchmark::State& etat, const jeu& j)
 {
     const QByteArray texte = fichier(donnees_aleatoires(j.codage, nombre_donnees));
-    const double cpu_seul_debut = cpu(CLOCK_THREAD_CPUTIME_ID);
-    const double seul = duree_moteur(j, texte, 1);
-    const double cpu_seul = cpu(CLOCK_THREAD_CPUTIME_ID) - cpu_seul_debut;
+    // The one-thread reference is warm, like the all-core runs it is compared with: one run
+    // first (page faults, cold caches, the pool's buffers), then the median wall time and the
+    // median CPU time of several one-thread runs over the same text.
+    if (duree_moteur(j, texte, 1) < 0) {
+        etat.SkipWithError("the engine failed");
+        return;
+    }
+    std::vector<double> seuls, cpus_seul;
+    for (int k = 0; k < references_un_fil; ++k) {
+        const double c = cpu(CLOCK_THREAD_CPUTIME_ID);
+        seuls.push_back(duree_moteur(j, texte, 1));
+        cpus_seul.push_back(cpu(CLOCK_THREAD_CPUTIME_ID) - c);
+        if (seuls.back() < 0) {
+            etat.SkipWithError("the engine failed");
+            return;
+        }
+    }
+    const double seul = mediane(seuls);
+    const double cpu_seul = mediane(cpus_seul);
     double total = 0, total_cpu = 0, total_appelant = 0;
     for (auto _ : etat) {
         const double c = cpu(CLOCK_PROCESS_CPUTIME_ID);
         const double a = cpu(CLOCK_THREAD_CPUTIME_ID);
         const double t = duree_moteur(j, texte, 0);
+        if (t < 0) {
+            etat.SkipWithError("the engine failed");
+            return;
+        }
         total_appelant += cpu(CLOCK_THREAD_CPUTIME_ID) - a;
         total_cpu += cpu(CLOCK_PROCESS_CPUTIME_ID) - c;
         total += t;
