@@ -2,10 +2,9 @@
 #include "textes.h"
 
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/platform/fil_principal.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMetaObject>
 #include <QThread>
 #include <atomic>
 #include <cstdio>
@@ -39,12 +38,6 @@ void installe(F& cible, F f)
     cible = std::move(f);
 }
 
-bool sur_fil_principal()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
-}
-
 } // namespace
 
 bool messages_developpeur_actifs()
@@ -68,13 +61,9 @@ void msgdebug(const QString& texte, bool force)
         std::fprintf(stderr, "%s\n", message.toUtf8().constData());
         return;
     }
-    if (sur_fil_principal()) {
-        f(message);
-        return;
-    }
-    // One blocking queued call per message: each worker's text is shown, none replaces another.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&f, &message] { f(message); },
-                              Qt::BlockingQueuedConnection);
+    // A worker waits for its message to be shown: each worker's text is shown, none replaces
+    // another.
+    plateforme::fil_principal::execute_et_attend([&f, &message] { f(message); });
 }
 
 QString texte_erreur_fichier(const QString& ou)

@@ -1,8 +1,6 @@
 #include "quorvane/files/questions.h"
 #include "quorvane/platform/fil_principal.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QMutex>
 
 namespace questions_operateur {
@@ -29,12 +27,9 @@ QString proposition_multi_boutons(const QString& message, const QString& b1, con
     }
     if (!f)
         return {};
-    if (plateforme::fil_principal::est_principal())
-        return f(message, b1, b2, b3, cle);
-    // A worker: the dialog runs on the main thread while this thread waits for the answer.
+    // From a worker the dialog runs on the main thread while this thread waits for the answer.
     QString reponse;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [&] { reponse = f(message, b1, b2, b3, cle); }, Qt::BlockingQueuedConnection);
+    plateforme::fil_principal::execute_et_attend([&] { reponse = f(message, b1, b2, b3, cle); });
     return reponse;
 }
 

@@ -3,13 +3,13 @@
 #include "textes.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/fichiers_surs.h"
+#include "quorvane/platform/fil_travail.h"
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/serveur.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 #include <cerrno>
 #include <chrono>
 #include <dirent.h>
@@ -52,7 +52,7 @@ constexpr int64_t taille_demande_longue = 1 << 20;
 constexpr int64_t age_temporaires_etrangers_s = 600;
 
 std::mutex verrou_fil;
-std::unique_ptr<QThread> fil;
+std::unique_ptr<plateforme::fil_travail> fil;
 std::atomic<int> fd_reveil{-1};
 std::atomic<int64_t> demarrage_ns{0};
 
@@ -670,9 +670,8 @@ void serveur_run_en_thread()
     serveur_arret_scan_demande = false;
     serveur_scan_en_cours = true;
     demarrage_ns = horloge_fichiers_ns();
-    fil.reset(QThread::create(boucle));
-    fil->setObjectName(QStringLiteral("serveur_scan"));
-    fil->start();
+    fil = std::make_unique<plateforme::fil_travail>();
+    fil->demarre(boucle, "serveur_scan");
 }
 
 void serveur_demande_arret_scan()
@@ -687,7 +686,7 @@ bool serveur_arrete_scan(int64_t delai_ms)
     if (!fil)
         return true;
     serveur_demande_arret_scan();
-    if (!fil->wait(QDeadlineTimer(delai_ms)))
+    if (!fil->attend(delai_ms))
         return false;
     fil.reset();
     return true;

@@ -6,10 +6,8 @@
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/voisins.h"
 
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QProgressBar>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -48,8 +46,7 @@ jauge_thread::~jauge_thread()
         liberation_ = true;
     }
     condition_.notify_all();
-    if (thread_)
-        thread_->wait();
+    fil_.attend();
 }
 
 void jauge_thread::resizeEvent(QResizeEvent* e)
@@ -68,8 +65,6 @@ void jauge_thread::set_jauge_visible(bool v)
 
 bool jauge_thread::run_en_cours() const
 {
-    if (!thread_)
-        return false;
     // Read under the runner's own mutex: whatever the body wrote is then visible here.
     std::lock_guard l(verrou_);
     return !fin_corps_;
@@ -93,9 +88,7 @@ void jauge_thread::commencer()
         bibliotheque::msgdebug(QStringLiteral("debug : le thread précédent n'a pas été terminé, il est arrêté"));
         quitter(-1);
     }
-    if (thread_)
-        thread_->wait();  // the previous body has returned; its thread is ending
-    thread_.reset();
+    fil_.attend();  // the previous body has returned; its thread is ending
     arret_premature_demande = false;
     echec_ = false;
     {
@@ -109,9 +102,12 @@ void jauge_thread::commencer()
     actif_ = true;
     chrono.start();
     // The worker runs its own copy of the body: the host may set the next one meanwhile.
-    thread_.reset(QThread::create([this, c = run_] { corps_thread(c); }));
-    connect(thread_.get(), &QThread::finished, this, [this] { emit run_termine(); }, Qt::QueuedConnection);
-    thread_->start(QThread::LowPriority);
+    fil_.demarre(
+        [this, c = run_] {
+            corps_thread(c);
+            QMetaObject::invokeMethod(this, [this] { emit run_termine(); }, Qt::QueuedConnection);
+        },
+        "jauge_thread");
 }
 
 void jauge_thread::terminer()
@@ -128,9 +124,7 @@ bool jauge_thread::quitter(int delai_ms)
         liberation_ = true;
     }
     condition_.notify_all();
-    if (!thread_)
-        return true;
-    return thread_->wait(delai_ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(delai_ms));
+    return fil_.attend(delai_ms);
 }
 
 // ---- Worker side -----------------------------------------------------------------------------

@@ -10,4 +10,9 @@ bool est_principal();
 // Queues f to run on the main thread's event loop. Without an application object f runs at once.
 void poste(std::function<void()> f);
 
+// Runs f on the main thread and waits until it has run. On the main thread, or without an
+// application object, f runs at once. If the application drops the queued call (it is being
+// destroyed), the wait ends without f having run.
+void execute_et_attend(std::function<void()> f);
+
 } // namespace plateforme::fil_principal

@@ -24,6 +24,7 @@
 // worker is ever killed; a gauge destroyed with a live worker makes every later gauge call of
 // that worker leave its body, and waits for it.
 #include "quorvane/core/chronometre.h"
+#include "quorvane/platform/fil_travail.h"
 
 #include <QWidget>
 #include <atomic>
@@ -37,7 +38,6 @@
 
 class QLabel;
 class QProgressBar;
-class QThread;
 
 namespace ui {
 
@@ -146,7 +146,7 @@ private:
     QLabel* label_pourcent_;
     QProgressBar* pb_jauge_;
     corps run_;
-    std::unique_ptr<QThread> thread_;
+    plateforme::fil_travail fil_;
 
     // Standard mutex and condition: what the thread sanitizer sees through.
     mutable std::mutex verrou_;
