@@ -10,6 +10,8 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -569,6 +571,86 @@ TEST(BatchEngine, ExceptionFromReaderOrWriterReachesTheCaller)
             const resultat_flux f = par_le_moteur(g.r, encodage::utf8, "\r\n", g.octets, s, {fils, 2048}, 700, 5);
             EXPECT_EQ(f.issue, issue_lot::fait);
             EXPECT_EQ(f.octets, attendu);
+        }
+    }
+}
+
+// The writer stalls on its first call until the other threads are busy: they fill every chunk
+// in flight, wait for the writer to free one, and go on once it does.
+// What the stalled write then does decides the job's end; every outcome keeps the order.
+TEST(BatchEngine, WriterStalledWhileEveryChunkIsInFlight)
+{
+    const grand_flux g(8, 20000);
+    const sortie_lot s{encodage::utf8, "\n"};
+    const QByteArray attendu = reference(g.r, encodage::utf8, "\r\n", g.octets, s);
+    enum class suite { continue_, echoue, lance, arrete };
+    struct cas {
+        const char* nom;
+        suite apres;
+        issue_lot issue;
+    };
+    const cas table[] = {
+        {"goes on", suite::continue_, issue_lot::fait},
+        {"fails", suite::echoue, issue_lot::erreur_ecriture},
+        {"throws", suite::lance, issue_lot::fait},
+        {"stop asked", suite::arrete, issue_lot::annule},
+    };
+    for (const cas& c : table) {
+        for (const int fils : {2, 5}) {
+            SCOPED_TRACE(testing::Message() << c.nom << " threads " << fils);
+            std::mutex verrou;
+            std::condition_variable lu;
+            qsizetype pos = 0, lus = 0;   // lus: pos, guarded by verrou
+            int ecritures = 0;
+            QByteArray ecrit;
+            std::atomic<bool> arret{false};
+            const auto lance = [&] {
+                return transcrit_flux(
+                    g.r, encodage::utf8, "\r\n",
+                    [&](char* t, int64_t n) -> int64_t {
+                        const int64_t k = std::min<int64_t>({n, 100, g.octets.size() - pos});
+                        std::memcpy(t, g.octets.constData() + pos, static_cast<std::size_t>(k));
+                        pos += k;
+                        {
+                            std::lock_guard v(verrou);
+                            lus = pos;
+                        }
+                        lu.notify_all();
+                        return k;
+                    },
+                    s,
+                    [&](QByteArrayView v) {
+                        if (++ecritures == 1) {
+                            // Until the other threads' first chunks are read: one in flight per
+                            // thread at least, so this never waits for ever.
+                            std::unique_lock l(verrou);
+                            lu.wait(l, [&] { return lus >= 300 * (fils - 1); });
+                            switch (c.apres) {
+                            case suite::continue_: break;
+                            case suite::echoue: return false;
+                            case suite::lance: throw std::runtime_error("write");
+                            case suite::arrete: arret = true; break;
+                            }
+                        }
+                        ecrit.append(v);
+                        return true;
+                    },
+                    &arret, {fils, 300});
+            };
+            if (c.apres == suite::lance) {
+                EXPECT_THROW(lance(), std::runtime_error);
+                continue;
+            }
+            EXPECT_EQ(lance(), c.issue);
+            if (c.issue == issue_lot::fait) {
+                EXPECT_EQ(ecrit, attendu);
+            } else {
+                EXPECT_LT(ecrit.size(), attendu.size());
+                EXPECT_TRUE(attendu.startsWith(ecrit));
+            }
+            if (c.apres == suite::echoue) {
+                EXPECT_EQ(ecritures, 1);
+            }
         }
     }
 }

@@ -7,9 +7,9 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -365,7 +365,8 @@ struct morceau {
     QByteArray entree;
     QByteArray sortie;
     bool final = false;
-    bool complet = false;   // transcribed to its end (not stopped)
+    bool complet = false;              // transcribed to its end (not stopped)
+    std::atomic<int64_t> pret{-1};     // the index of the chunk transcribed here, once it is
 };
 
 // Chunks kept between jobs with their buffers' capacity: a job reuses memory already mapped
@@ -404,6 +405,7 @@ public:
         m->entree.resize(0);
         m->sortie.resize(0);
         m->final = m->complet = false;
+        m->pret.store(-1, std::memory_order_relaxed);
         std::lock_guard v(verrou_);
         if (gardes_.size() < garde_max())
             gardes_.push_back(std::move(m));
@@ -509,9 +511,61 @@ issue_lot sur_ce_fil(lecteur_morceaux& l, morceau& m, const decoupage& dec, atel
     }
 }
 
+// Waits a moment in a spin loop.
+inline void patiente()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Waits in a spin loop until `condition` holds or `duree` has passed; whether it holds. For
+// waits that are usually short: a thread that sleeps needs a system call and some tens of
+// microseconds to be woken up again.
+template <typename F>
+bool guette(F&& condition, std::chrono::microseconds duree)
+{
+    const auto limite = std::chrono::steady_clock::now() + duree;
+    for (int i = 1;; ++i) {
+        if (condition())
+            return true;
+        patiente();
+        if (i % 32 == 0 && std::chrono::steady_clock::now() >= limite)
+            return condition();
+    }
+}
+
+// How long a thread spins before it sleeps: waiting for a free slot, for the next job (jobs
+// often come one after another), and the calling thread for the pool's last chunks.
+constexpr std::chrono::microseconds guet_fente{50};
+constexpr std::chrono::microseconds guet_travail{100};
+constexpr std::chrono::microseconds guet_fin{200};
+
+// Takes a lock held only briefly: a few tries in a spin loop first, since sleeping and being
+// woken up cost more than such a wait.
+void verrouille_court(std::mutex& verrou)
+{
+    for (int i = 0; i < 64; ++i) {
+        if (verrou.try_lock())
+            return;
+        for (int k = 0; k < 16; ++k)
+            patiente();
+    }
+    verrou.lock();
+}
+
+struct verrou_court {
+    std::mutex& verrou;
+    explicit verrou_court(std::mutex& v) : verrou(v) { verrouille_court(verrou); }
+    ~verrou_court() { verrou.unlock(); }
+    verrou_court(const verrou_court&) = delete;
+    verrou_court& operator=(const verrou_court&) = delete;
+};
+
 // One job on the pool. Its threads (the calling thread and threads of the pool) read its chunks in
-// turn, transcribe them, and the one that finishes the chunk due next writes it and those after
-// it that are done. Guarded by the pool's lock unless said otherwise.
+// turn into a ring of slots (chunk i in slot i mod the slot count), transcribe them, and the thread
+// that finds the chunk due next done takes the writer's turn and writes it and the done ones after
+// it. Chunks are claimed under the reader's lock only; the writer's turn passes without a lock.
 struct chantier {
     chantier(const reglages_lot& r, const sortie_lot& s, const decoupage& d, lecteur_morceaux& l,
              const ecrivain_lot& e, int n, const std::atomic<bool>* a)
@@ -523,33 +577,130 @@ struct chantier {
     const decoupage& dec;
     lecteur_morceaux& lecteur;          // guarded by verrou_lecture
     const ecrivain_lot& ecrire;         // called by the one thread holding the writer's turn
-    const int fils;                     // threads of the pool this job may use at once
+    const int fils;                     // threads of the job, the calling thread included
     const std::atomic<bool>* arret;
+    uint64_t numero = 0;                // tells the threads' workshops a new job from the last
+    std::vector<morceau*> fentes;       // the ring of slots, set before any thread starts
+
+    // Reading.
     std::mutex verrou_lecture;
     int64_t a_lire = 0;                 // guarded by verrou_lecture: index of the next chunk read
-    std::atomic<bool> arret_interne{false};
-    uint64_t numero = 0;                // tells the threads' workshops a new job from the last
-    morceau* premier = nullptr;         // the chunk the caller read, for a thread to transcribe
-    std::vector<morceau*> libres;       // last in, first out: the pages used last serve first
-    std::deque<morceau*> faits;         // done, waiting for their turn, in order of their index
-    int en_cours = 0;                   // chunks held by a thread (read or transcribed)
-    int64_t a_ecrire = 0;               // index of the next chunk to write
-    bool ecriture_en_cours = false;     // a thread holds the writer's turn
-    bool lecture_terminee = false;      // the last chunk is read, or the job is stopped
+    std::atomic<bool> lecture_finie{false};   // nothing more to read: the end, a stop or a failure
+
+    // Writing: chunks before a_ecrire are written (or dropped after a stop) and their slots free.
+    alignas(64) std::atomic<int64_t> a_ecrire{0};
+    std::atomic<bool> tour_ecriture{false};   // a thread holds the writer's turn
+    std::atomic<int> attendent_fente{0};      // threads waiting for a free slot
+    std::mutex verrou_fente;
+    std::condition_variable fente_libre;
+
+    // How the job ends; guarded by verrou_issue.
+    alignas(64) std::atomic<bool> arret_interne{false};
+    std::mutex verrou_issue;
     issue_lot issue = issue_lot::fait;
     std::exception_ptr exception;       // thrown by the reader, the writer or a transcription
-    bool appelant_attend = false;       // the calling thread waits for a chunk or the end
-    std::condition_variable fin;        // the job is over, or has a chunk for the calling thread
 
-    // Ends the job early; the first reason stays.
-    void stoppe(issue_lot i)
+    // Changed under the pool's lock.
+    std::atomic<int> presents{0};       // threads of the pool in the job
+    bool appelant_attend = false;       // the calling thread waits for them to leave
+    std::condition_variable fin;        // the last of them left
+
+    morceau& fente(int64_t i) const { return *fentes[static_cast<std::size_t>(i % int64_t(fentes.size()))]; }
+
+    // Ends the job early; the first reason and the first exception stay.
+    void stoppe(issue_lot i, std::exception_ptr e = nullptr)
     {
+        std::lock_guard v(verrou_issue);
         if (issue == issue_lot::fait)
             issue = i;
+        if (e && !exception)
+            exception = e;
         arret_interne.store(true);
-        lecture_terminee = true;
     }
-    bool termine() const { return lecture_terminee && !premier && en_cours == 0 && faits.empty() && !ecriture_en_cours; }
+
+    // The next chunk read into its slot, or null once there is nothing more to read.
+    morceau* lit_suivant()
+    {
+        for (;;) {
+            int64_t ecrits = 0;
+            {
+                verrou_court v(verrou_lecture);
+                if (lecteur.fini() || arret_interne.load()) {
+                    lecture_finie.store(true);
+                    return nullptr;
+                }
+                const int64_t i = a_lire;
+                ecrits = a_ecrire.load(std::memory_order_acquire);
+                if (i - ecrits < int64_t(fentes.size())) {
+                    morceau& m = fente(i);
+                    if (arrete(arret)) {
+                        stoppe(issue_lot::annule);
+                    } else {
+                        bool lu = false;
+                        try {
+                            lu = lecteur.remplit(m);
+                        } catch (...) {
+                            stoppe(issue_lot::erreur_lecture, std::current_exception());
+                            lecture_finie.store(true);
+                            return nullptr;
+                        }
+                        if (lu) {
+                            m.indice = i;
+                            a_lire = i + 1;
+                            return &m;
+                        }
+                        stoppe(issue_lot::erreur_lecture);
+                    }
+                    lecture_finie.store(true);
+                    return nullptr;
+                }
+            }
+            // Every slot holds a chunk not yet written: wait until the writer frees one.
+            if (guette([&] { return a_ecrire.load(std::memory_order_relaxed) != ecrits; }, guet_fente))
+                continue;
+            std::unique_lock v(verrou_fente);
+            attendent_fente.fetch_add(1);
+            fente_libre.wait(v, [&] { return a_ecrire.load() != ecrits; });
+            attendent_fente.fetch_sub(1);
+        }
+    }
+
+    // Writes the chunks due, in order, unless another thread holds the writer's turn: that
+    // thread looks again once it lets the turn go, so no chunk done is left behind.
+    void ecrit_dus()
+    {
+        for (;;) {
+            const int64_t du = a_ecrire.load();
+            if (fente(du).pret.load() != du)
+                return;
+            bool libre = false;
+            if (!tour_ecriture.compare_exchange_strong(libre, true))
+                return;
+            for (int64_t i = a_ecrire.load(std::memory_order_relaxed);; ++i) {
+                morceau& m = fente(i);
+                if (m.pret.load(std::memory_order_acquire) != i)
+                    break;
+                if (!arret_interne.load(std::memory_order_relaxed)) {
+                    if (!m.complet) {
+                        stoppe(issue_lot::annule);
+                    } else if (!m.sortie.isEmpty()) {
+                        try {
+                            if (!ecrire(m.sortie))
+                                stoppe(issue_lot::erreur_ecriture);
+                        } catch (...) {
+                            stoppe(issue_lot::erreur_ecriture, std::current_exception());
+                        }
+                    }
+                }
+                a_ecrire.store(i + 1);
+                if (attendent_fente.load() > 0) {
+                    { std::lock_guard v(verrou_fente); }
+                    fente_libre.notify_all();
+                }
+            }
+            tour_ecriture.store(false);
+        }
+    }
 };
 
 // The process's pool of threads, started lazily by the first job that needs it and kept for the
@@ -586,46 +737,51 @@ public:
 private:
     equipe() = default;
 
-    // Whether a thread may take up a chunk of c now.
-    static bool a_prendre(const chantier& c)
-    {
-        return c.en_cours < c.fils && (c.premier || (!c.lecture_terminee && !c.libres.empty()));
-    }
-    // A job with a chunk to take up, or null. Under the lock.
+    // A job a thread of the pool may join, or null. Under the lock.
     chantier* a_servir() const
     {
         for (chantier* c : chantiers_)
-            if (a_prendre(*c))
+            if (c->presents < c->fils - 1 && !c->lecture_finie.load(std::memory_order_relaxed))
                 return c;
         return nullptr;
     }
 
-    enum class lecture { lu, rien, arretee, echec };
     void travaille();
-    void sert(std::unique_lock<std::mutex>& v, chantier& c, atelier& a, uint64_t& prepare_pour);
-    lecture lit(chantier& c, morceau& m);
-    void rend_fait(std::unique_lock<std::mutex>& v, chantier& c);
+    static void travaille_sur(chantier& c, atelier& a, uint64_t& prepare_pour, morceau* deja_lu);
 
     std::mutex verrou_;
     std::condition_variable travail_;
     std::vector<chantier*> chantiers_;
     std::vector<std::thread> ouvriers_;
     uint64_t numeros_ = 0;
+    std::atomic<uint64_t> postes_{0};   // jobs posted so far, watched by threads before they sleep
     bool fermeture_ = false;
 };
 
-// Reads c's next chunk into m: lu, or why there is none.
-equipe::lecture equipe::lit(chantier& c, morceau& m)
+// Reads, transcribes and hands over chunks of c until there is nothing more to read.
+void equipe::travaille_sur(chantier& c, atelier& a, uint64_t& prepare_pour, morceau* deja_lu)
 {
-    std::lock_guard l(c.verrou_lecture);
-    if (c.lecteur.fini() || c.arret_interne.load())
-        return lecture::rien;
-    if (arrete(c.arret))
-        return lecture::arretee;
-    if (!c.lecteur.remplit(m))
-        return lecture::echec;
-    m.indice = c.a_lire++;
-    return lecture::lu;
+    for (;;) {
+        morceau* m = deja_lu ? deja_lu : c.lit_suivant();
+        deja_lu = nullptr;
+        if (!m)
+            return;
+        bool complet = false;
+        try {
+            if (prepare_pour != c.numero) {
+                a.prepare(c.reglages, c.sortie);
+                prepare_pour = c.numero;
+            }
+            m->sortie.resize(0);
+            if (!c.arret_interne.load(std::memory_order_relaxed) && !arrete(c.arret))
+                complet = a.transcrit_morceau(m->entree, c.dec, m->final, m->indice == 0, m->sortie, c.arret);
+        } catch (...) {
+            c.stoppe(issue_lot::erreur_lecture, std::current_exception());
+        }
+        m->complet = complet;
+        m->pret.store(m->indice);
+        c.ecrit_dus();
+    }
 }
 
 void equipe::travaille()
@@ -634,117 +790,24 @@ void equipe::travaille()
     uint64_t prepare_pour = 0;
     std::unique_lock v(verrou_);
     for (;;) {
-        chantier* c = nullptr;
-        travail_.wait(v, [&] { return fermeture_ || (c = a_servir()) != nullptr; });
+        chantier* c = a_servir();
+        if (!c && !fermeture_) {
+            const uint64_t vus = postes_.load(std::memory_order_relaxed);
+            v.unlock();
+            guette([&] { return postes_.load(std::memory_order_relaxed) != vus; }, guet_travail);
+            v.lock();
+            travail_.wait(v, [&] { return fermeture_ || (c = a_servir()) != nullptr; });
+        }
         if (fermeture_)
             return;
-        sert(v, *c, a, prepare_pour);
+        ++c->presents;
+        v.unlock();
+        travaille_sur(*c, a, prepare_pour, nullptr);
+        v.lock();
+        // Under the lock: the job cannot end (and go) before this thread lets go of it.
+        if (--c->presents == 0 && c->appelant_attend)
+            c->fin.notify_one();
     }
-}
-
-// Takes up one chunk of c (a_prendre(c) holds): reads it unless the caller did, transcribes it,
-// and hands it to the writer. Called and returns with the lock held.
-void equipe::sert(std::unique_lock<std::mutex>& v, chantier& c, atelier& a, uint64_t& prepare_pour)
-{
-    morceau* m = c.premier;
-    const bool deja_lu = m != nullptr;
-    if (deja_lu) {
-        c.premier = nullptr;
-    } else {
-        m = c.libres.back();
-        c.libres.pop_back();
-    }
-    ++c.en_cours;
-    // Another thread may take up the next chunk at once.
-    if (a_prendre(c))
-        travail_.notify_one();
-    v.unlock();
-
-    // Counts as a failed read if the reader throws.
-    lecture l = deja_lu ? lecture::lu : lecture::echec;
-    bool complet = false;
-    std::exception_ptr e;
-    try {
-        if (!deja_lu)
-            l = lit(c, *m);
-        if (l == lecture::lu) {
-            if (prepare_pour != c.numero) {
-                a.prepare(c.reglages, c.sortie);
-                prepare_pour = c.numero;
-            }
-            m->sortie.resize(0);
-            if (!c.arret_interne.load(std::memory_order_relaxed) && !arrete(c.arret))
-                complet = a.transcrit_morceau(m->entree, c.dec, m->final, m->indice == 0, m->sortie, c.arret);
-        }
-    } catch (...) {
-        e = std::current_exception();
-    }
-
-    v.lock();
-    --c.en_cours;
-    if (e) {
-        if (!c.exception)
-            c.exception = e;
-        c.stoppe(issue_lot::erreur_lecture);
-    }
-    if (l != lecture::lu) {
-        // Nothing was read: the end, a stop, or a read failure.
-        if (l == lecture::echec)
-            c.stoppe(issue_lot::erreur_lecture);
-        else if (l == lecture::arretee)
-            c.stoppe(issue_lot::annule);
-        c.lecture_terminee = true;
-        c.libres.push_back(m);
-    } else {
-        if (m->final)
-            c.lecture_terminee = true;
-        m->complet = complet && !c.arret_interne.load(std::memory_order_relaxed);
-        auto p = std::find_if(c.faits.begin(), c.faits.end(), [&](morceau* x) { return x->indice > m->indice; });
-        c.faits.insert(p, m);
-        if (!c.ecriture_en_cours)
-            rend_fait(v, c);
-    }
-    // Under the lock: the job cannot end (and go) before this thread lets go of it.
-    if (c.termine() || (c.appelant_attend && a_prendre(c)))
-        c.fin.notify_one();
-}
-
-// Writes the chunks of c that are due, in order, while no other thread holds the writer's turn.
-// Called and returns with the lock held; lets it go while writing.
-void equipe::rend_fait(std::unique_lock<std::mutex>& v, chantier& c)
-{
-    c.ecriture_en_cours = true;
-    while (!c.faits.empty() && c.faits.front()->indice == c.a_ecrire) {
-        morceau* m = c.faits.front();
-        c.faits.pop_front();
-        ++c.a_ecrire;
-        if (c.issue == issue_lot::fait) {
-            bool ecrit = true, stoppe = !m->complet;
-            v.unlock();
-            try {
-                if (!stoppe && !m->sortie.isEmpty())
-                    ecrit = c.ecrire(m->sortie);
-            } catch (...) {
-                v.lock();
-                if (!c.exception)
-                    c.exception = std::current_exception();
-                ecrit = false;
-                v.unlock();
-            }
-            v.lock();
-            if (stoppe)
-                c.stoppe(issue_lot::annule);
-            else if (!ecrit)
-                c.stoppe(issue_lot::erreur_ecriture);
-        }
-        c.libres.push_back(m);
-        if (a_prendre(c)) {
-            travail_.notify_one();
-            if (c.appelant_attend)
-                c.fin.notify_one();
-        }
-    }
-    c.ecriture_en_cours = false;
 }
 
 issue_lot equipe::execute(chantier& c, morceau& premier, qsizetype taille)
@@ -759,45 +822,46 @@ issue_lot equipe::execute(chantier& c, morceau& premier, qsizetype taille)
         }
     } jeu;
     const int n = morceaux_en_vol(c.fils);
-    std::vector<morceau*> libres;
     for (int i = 0; i < n; ++i) {
         jeu.tous.push_back(reserve_morceaux::instance().prend(taille));
-        libres.push_back(jeu.tous.back().get());
+        jeu.tous.back()->pret.store(-1, std::memory_order_relaxed);
+        c.fentes.push_back(jeu.tous.back().get());
     }
-    morceau* m = libres.back();
-    libres.pop_back();
-    std::swap(m->entree, premier.entree);
-    m->final = premier.final;
-    m->indice = 0;
+    morceau& m = *c.fentes[0];
+    std::swap(m.entree, premier.entree);
+    m.final = premier.final;
+    m.indice = 0;
     c.a_lire = 1;
 
-    std::unique_lock v(verrou_);
-    c.numero = ++numeros_;
-    c.libres = std::move(libres);
-    c.premier = m;
-    // The calling thread is one of the job's threads.
-    while (static_cast<int>(ouvriers_.size()) < c.fils - 1)
-        ouvriers_.emplace_back([this] { travaille(); });
-    chantiers_.push_back(&c);
-    // Every thread at once rather than each waking the next.
+    {
+        std::lock_guard v(verrou_);
+        c.numero = ++numeros_;
+        // The calling thread is one of the job's threads.
+        while (static_cast<int>(ouvriers_.size()) < c.fils - 1)
+            ouvriers_.emplace_back([this] { travaille(); });
+        chantiers_.push_back(&c);
+        postes_.fetch_add(1, std::memory_order_relaxed);
+    }
     travail_.notify_all();
     {
         atelier a;
         uint64_t prepare_pour = 0;
-        while (!c.termine()) {
-            if (a_prendre(c)) {
-                sert(v, c, a, prepare_pour);
-                continue;
-            }
-            c.appelant_attend = true;
-            c.fin.wait(v, [&] { return c.termine() || a_prendre(c); });
-            c.appelant_attend = false;
-        }
+        travaille_sur(c, a, prepare_pour, &m);
     }
+    std::unique_lock v(verrou_);
     chantiers_.erase(std::find(chantiers_.begin(), chantiers_.end(), &c));
+    if (c.presents.load() > 0) {
+        v.unlock();
+        guette([&] { return c.presents.load(std::memory_order_relaxed) == 0; }, guet_fin);
+        // Taken again before the job goes: the last thread still holds it while it leaves.
+        v.lock();
+    }
+    c.appelant_attend = true;
+    c.fin.wait(v, [&] { return c.presents == 0; });
+    v.unlock();
+    std::lock_guard i(c.verrou_issue);
     if (c.issue == issue_lot::fait && arrete(c.arret))
         c.issue = issue_lot::annule;
-    v.unlock();
     if (c.exception)
         std::rethrow_exception(c.exception);
     return c.issue;
