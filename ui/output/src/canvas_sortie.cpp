@@ -24,8 +24,6 @@ std::function<void(QDrag& drag)> execute_drag;
 
 namespace {
 
-const QColor fond_sortie{0xF1, 0xF1, 0xF1};
-
 QString choisit_menu(QWidget* parent, const QStringList& lignes, QPoint ecran)
 {
     if (choix_menu_canvas)
@@ -51,7 +49,7 @@ void canvas_sortie::paintEvent(QPaintEvent*)
 {
     const w_sorties_fonctions::etat_sortie& s = w_sorties_fonctions::etat();
     QPainter p(this);
-    p.fillRect(rect(), fond_sortie);
+    p.fillRect(rect(), w_sorties_fonctions::fond_sortie);
     if (w_sorties_fonctions::w_sortie_cb_bleute())
         p.fillRect(QRect(0, 0, static_cast<int>(s.sortie_largeur), static_cast<int>(s.sortie_hauteur)),
                    palette().color(QPalette::Active, QPalette::Highlight));

@@ -3,6 +3,7 @@
 // module functions.
 #include "quorvane/ui/output/dessin_code_barres.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -38,6 +39,9 @@ struct etat_sortie {
     int64_t lieu_operation = 0;
 };
 etat_sortie& etat();
+
+// Background of the output windows and of the canvas.
+inline const QColor fond_sortie{0xF1, 0xF1, 0xF1};
 
 // Sets the selection flag (counting the change).
 void definit_selection(bool b);

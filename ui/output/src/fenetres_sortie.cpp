@@ -28,8 +28,6 @@ using w_sorties_fonctions::etat;
 using w_sorties_fonctions::etat_page;
 
 constexpr int hauteur_panneau = 130;
-const QColor fond_sortie{0xF1, 0xF1, 0xF1};
-
 // Texts of the font installation dialog.
 const QString texte_a = QStringLiteral(
     "Quorvane is unable to perform this installation by itself because you do not have the administrative right, "
@@ -433,7 +431,7 @@ cl_w_sortie::cl_w_sortie(bool globale, QWidget* parent)
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     QPalette p = palette();
-    p.setColor(QPalette::Window, fond_sortie);
+    p.setColor(QPalette::Window, w_sorties_fonctions::fond_sortie);
     setPalette(p);
     setAutoFillBackground(true);
     resize(350, 430);

@@ -1,5 +1,7 @@
 #include "quorvane/ui/pages/polices/csp_polices_auto.h"
 
+#include "police_page.h"
+
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
@@ -32,10 +34,7 @@ namespace {
 const QString section = QStringLiteral("polices_auto");
 csp_polices_auto* page_existante = nullptr;
 
-QFont police(int px = 13, bool gras = true)
-{
-    return bibliotheque::police_ui(QString::fromLatin1(bibliotheque::famille_controles), px, gras);
-}
+using polices_pages::police;
 
 // The value each row of the two install pop-ups sets.
 constexpr std::array<enum_polices_statut, 5> statuts_lignes = {

@@ -1,5 +1,7 @@
 #include "quorvane/ui/pages/polices/csp_polices_manu.h"
 
+#include "police_page.h"
+
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/core/widgets/interface.h"
@@ -24,12 +26,9 @@ using namespace polices_manu;
 
 namespace {
 
-const QString section = QStringLiteral("polices_manu");
+const QString section_manu = QStringLiteral("polices_manu");
 
-QFont police(int px = 13, bool gras = true, bool italique = false)
-{
-    return bibliotheque::police_ui(QString::fromLatin1(bibliotheque::famille_controles), px, gras, italique);
-}
+using polices_pages::police;
 
 QLabel* libelle(QWidget* parent, const char* nom, const QString& texte, QRect r, QColor couleur = Qt::black)
 {
@@ -350,7 +349,7 @@ void csp_polices_manu::affiche_polices_avec_une_selectionnee(const QString& nom)
 void csp_polices_manu::import_export_parametres(const QString&, const QString& sens)
 {
     try {
-        preferences::parametre_popup(popup_lister_par, sens, section);
+        preferences::parametre_popup(popup_lister_par, sens, section_manu);
     } catch (const std::exception&) {
         bibliotheque::msgdebug(QStringLiteral("Exception en csp_polices_manu.import_export_parametres"));
     }

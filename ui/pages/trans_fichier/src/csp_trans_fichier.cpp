@@ -19,6 +19,7 @@
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
+#include "police_page.h"
 #include "quorvane/core/widgets/interface.h"
 
 #include <QCheckBox>
@@ -41,8 +42,6 @@ namespace trans_fichier {
 namespace {
 
 const QString section = QStringLiteral("transcrire_fichier");
-
-QFont police(int pixels = 13, bool gras = true) { return bibliotheque::police_ui({}, pixels, gras); }
 
 // The reader's long-record question, asked through the gauge.
 class pont_jauge : public interlocuteur_annuler_poursuivre {

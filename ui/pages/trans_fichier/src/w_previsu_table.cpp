@@ -4,6 +4,7 @@
 #include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
+#include "police_page.h"
 #include "quorvane/core/widgets/interface.h"
 
 #include <QApplication>
@@ -23,8 +24,6 @@
 namespace trans_fichier {
 
 namespace {
-
-QFont police(int pixels = 13, bool gras = true) { return bibliotheque::police_ui({}, pixels, gras); }
 
 const QColor jaune_clair(0xFF, 0xFF, 0xCC);
 const QColor rouge_emphase(0x8C, 0x07, 0x36);

@@ -12,19 +12,19 @@
 namespace ui_serveur {
 
 namespace {
-w_serveur_erreur_simple* instance_ = nullptr;
+w_serveur_erreur_simple* instance_erreur_simple = nullptr;
 // Messages kept on screen at once; older ones were seen or are in the deposit.
 constexpr qsizetype messages_gardes = 8;
 } // namespace
 
 w_serveur_erreur_simple& w_serveur_erreur_simple::instance()
 {
-    if (!instance_)
-        instance_ = new w_serveur_erreur_simple();
-    return *instance_;
+    if (!instance_erreur_simple)
+        instance_erreur_simple = new w_serveur_erreur_simple();
+    return *instance_erreur_simple;
 }
 
-bool w_serveur_erreur_simple::existe() { return instance_ != nullptr; }
+bool w_serveur_erreur_simple::existe() { return instance_erreur_simple != nullptr; }
 
 w_serveur_erreur_simple::w_serveur_erreur_simple()
     : fenetre_serveur(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

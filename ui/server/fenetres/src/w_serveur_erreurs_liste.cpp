@@ -19,7 +19,7 @@
 namespace ui_serveur {
 
 namespace {
-w_serveur_erreurs_liste* instance_ = nullptr;
+w_serveur_erreurs_liste* instance_erreurs_liste = nullptr;
 
 // The design size and the top of the bottom row.
 constexpr int largeur_design = 640;
@@ -43,17 +43,17 @@ public:
 
 w_serveur_erreurs_liste& w_serveur_erreurs_liste::instance()
 {
-    if (!instance_)
-        instance_ = new w_serveur_erreurs_liste();
-    return *instance_;
+    if (!instance_erreurs_liste)
+        instance_erreurs_liste = new w_serveur_erreurs_liste();
+    return *instance_erreurs_liste;
 }
 
-bool w_serveur_erreurs_liste::existe() { return instance_ != nullptr; }
+bool w_serveur_erreurs_liste::existe() { return instance_erreurs_liste != nullptr; }
 
 void w_serveur_erreurs_liste::detruit()
 {
-    delete instance_;
-    instance_ = nullptr;
+    delete instance_erreurs_liste;
+    instance_erreurs_liste = nullptr;
 }
 
 w_serveur_erreurs_liste::w_serveur_erreurs_liste()

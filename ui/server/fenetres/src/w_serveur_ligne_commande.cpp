@@ -14,7 +14,7 @@
 namespace ui_serveur {
 
 namespace {
-w_serveur_ligne_commande* instance_ = nullptr;
+w_serveur_ligne_commande* instance_ligne_commande = nullptr;
 
 QPlainTextEdit* zone_texte(QWidget* parent, const char* nom, const QRect& cadre)
 {
@@ -31,17 +31,17 @@ QPlainTextEdit* zone_texte(QWidget* parent, const char* nom, const QRect& cadre)
 
 w_serveur_ligne_commande& w_serveur_ligne_commande::instance()
 {
-    if (!instance_)
-        instance_ = new w_serveur_ligne_commande();
-    return *instance_;
+    if (!instance_ligne_commande)
+        instance_ligne_commande = new w_serveur_ligne_commande();
+    return *instance_ligne_commande;
 }
 
-bool w_serveur_ligne_commande::existe() { return instance_ != nullptr; }
+bool w_serveur_ligne_commande::existe() { return instance_ligne_commande != nullptr; }
 
 void w_serveur_ligne_commande::detruit()
 {
-    delete instance_;
-    instance_ = nullptr;
+    delete instance_ligne_commande;
+    instance_ligne_commande = nullptr;
 }
 
 w_serveur_ligne_commande::w_serveur_ligne_commande()

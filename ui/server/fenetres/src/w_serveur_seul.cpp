@@ -13,29 +13,29 @@
 namespace ui_serveur {
 
 namespace {
-w_serveur_seul* instance_ = nullptr;
+w_serveur_seul* instance_seul = nullptr;
 bool par_commutateur_ = false;
 } // namespace
 
 w_serveur_seul& w_serveur_seul::instance()
 {
-    if (!instance_)
-        instance_ = new w_serveur_seul(par_commutateur_);
-    return *instance_;
+    if (!instance_seul)
+        instance_seul = new w_serveur_seul(par_commutateur_);
+    return *instance_seul;
 }
 
-bool w_serveur_seul::existe() { return instance_ != nullptr; }
+bool w_serveur_seul::existe() { return instance_seul != nullptr; }
 
 void w_serveur_seul::detruit()
 {
-    if (!instance_)
+    if (!instance_seul)
         return;
-    if (ui::fenetre_affichee() == instance_)
+    if (ui::fenetre_affichee() == instance_seul)
         ui::definit_fenetre_affichee(nullptr);
-    instance_->fermeture_permise = true;
-    instance_->close();
-    instance_->deleteLater();
-    instance_ = nullptr;
+    instance_seul->fermeture_permise = true;
+    instance_seul->close();
+    instance_seul->deleteLater();
+    instance_seul = nullptr;
 }
 
 void w_serveur_seul::cree_cachee(bool par_commutateur)
