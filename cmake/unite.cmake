@@ -9,19 +9,7 @@ set(QUORVANE_HORS_UNITE
   "quorvane_ui_server_fenetres ui/server/fenetres/src/w_serveur_erreur_simple.cpp
      ui/server/fenetres/src/w_serveur_erreurs_liste.cpp
      ui/server/fenetres/src/w_serveur_ligne_commande.cpp ui/server/fenetres/src/w_serveur_seul.cpp"
-  "quorvane_page_trans_fichier ui/pages/trans_fichier/src/w_previsu_table.cpp"
-  "test_app tests/app/processus_test.cpp"
-  "test_transcription tests/transcription/codabar_test.cpp tests/transcription/code128_gs1_test.cpp
-     tests/transcription/code128_test.cpp tests/transcription/code128_zint_test.cpp
-     tests/transcription/code39_test.cpp tests/transcription/deux_de_cinq_decodeur_test.cpp
-     tests/transcription/deux_de_cinq_test.cpp tests/transcription/ean_upc_test.cpp
-     tests/transcription/pharmacode_test.cpp tests/transcription/pzn_checksum_test.cpp
-     tests/transcription/pzn_test.cpp tests/transcription/transcripteur_test.cpp"
-  "test_files tests/files/lecteur_test.cpp"
-  "test_fonts tests/fonts/enregistrement_test.cpp tests/fonts/installation_test.cpp"
-  "test_page_creer_fichier tests/ui/pages/creer_fichier/verifications_test.cpp"
-  "test_ui_objectif_options tests/ui/pages/objectif_options/page_test.cpp"
-  "test_ui_tabs tests/ui/tabs/images_test.cpp tests/ui/tabs/onglet_test.cpp")
+  "quorvane_page_trans_fichier ui/pages/trans_fichier/src/w_previsu_table.cpp")
 
 # In a batch every file is an included one, so GCC would take each test fixture kept in an
 # anonymous namespace for a header's type (-Wsubobject-linkage): that warning is meant for headers.

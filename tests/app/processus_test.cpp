@@ -228,7 +228,7 @@ protected:
         EXPECT_NE((r).code, 0);                                            \
     } while (0)
 
-const QString section = QString(QChar(0x00A7));
+const QString signe_section = QString(QChar(0x00A7));
 
 } // namespace
 
@@ -241,9 +241,9 @@ TEST_F(RealProcess, StandardOutputEncodingsMarksAndSeparators)
         QByteArray attendu;
     };
     const cas table[] = {
-        {{"-s", "U8B", "10", "P0110", section}, "\xEF\xBB\xBF"},
-        {{"-s", "U16B", "10", "P0110", section}, "\xFF\xFE"},
-        {{"-s", "U61B", "10", "P0110", section}, "\xFE\xFF"},
+        {{"-s", "U8B", "10", "P0110", signe_section}, "\xEF\xBB\xBF"},
+        {{"-s", "U16B", "10", "P0110", signe_section}, "\xFF\xFE"},
+        {{"-s", "U61B", "10", "P0110", signe_section}, "\xFE\xFF"},
         {{"-s", "U61B", "10", "P0110", "123"},
          QByteArray("\xFE\xFF", 2) + utf16be("Error: invalid number of chars")},
         {{"-s", "MR", "10", "P2410", "a", "b"}, l4 + "\n" + l4},
@@ -267,7 +267,7 @@ TEST_F(RealProcess, StandardOutputEncodingsMarksAndSeparators)
         {{"-s", "U16B", "12", "P0110", "a"},
          QByteArray("\xFF\xFE", 2) + utf16le("Error: invalid end_of_line parameter in the command line")},
         // Letter case of switch, code and "P".
-        {{"-S", "u8b", "10", "p0110", section}, "\xEF\xBB\xBF"},
+        {{"-S", "u8b", "10", "p0110", signe_section}, "\xEF\xBB\xBF"},
         // No data word: an empty result.
         {{"-s", "U8B", "10", "P0110"}, "\xEF\xBB\xBF"},
     };
@@ -282,7 +282,7 @@ TEST_F(RealProcess, StandardOutputEncodingsMarksAndSeparators)
 TEST_F(RealProcess, StandardOutputCarriesTheTranscription)
 {
     // Two data and an empty one: the transcriber's lines, CR LF between them, no end after.
-    const issue r = lance({"-s", "U8", "1310", "P0110", "590123412345", section, "400638133393"});
+    const issue r = lance({"-s", "U8", "1310", "P0110", "590123412345", signe_section, "400638133393"});
     EXPECT_LIVRE(r);
     const QString attendu = transcrit("P0110", {"590123412345"}, {}) + QStringLiteral("\r\n\r\n")
         + transcrit("P0110", {"400638133393"}, {});
@@ -302,8 +302,8 @@ TEST_F(RealProcess, DataWordsReachTheTranscriberAsWritten)
         {{"-s", "U8", "10", "P1010", "AB\\", "C"}, "P1010", {"AB\\", "C"}},
         {{"-s", "U8", "10", "P1010", "\\"}, "P1010", {"\\"}},
         // "§32" is a space, "§34" a double quote.
-        {{"-s", "U8", "10", "P0310*", "K" + section + "32Z"}, "P0310*", {"K Z"}},
-        {{"-s", "U8", "10", "P1010", section + "34ABC" + section + "34"}, "P1010", {"\"ABC\""}},
+        {{"-s", "U8", "10", "P0310*", "K" + signe_section + "32Z"}, "P0310*", {"K Z"}},
+        {{"-s", "U8", "10", "P1010", signe_section + "34ABC" + signe_section + "34"}, "P1010", {"\"ABC\""}},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.mots.join(u' ').toStdString());
@@ -327,7 +327,7 @@ TEST_F(RealProcess, ResultFiles)
     const cas table[] = {
         {{"-f", "7", "U8B", "1310", "P0110", "590123412345"}, "Result_7.txt", "\xEF\xBB\xBF" + ean},
         {{"-f", "1.9", "U8B", "1310", "P0110"}, "Result_1.txt", "\xEF\xBB\xBF"},
-        {{"-f", "999999999", "U16B", "10", "P0110", section}, "Result_999999999.txt", "\xFF\xFE"},
+        {{"-f", "999999999", "U16B", "10", "P0110", signe_section}, "Result_999999999.txt", "\xFF\xFE"},
         {{"-f", "3", "ZZ", "10", "P0110", "1"}, "Result_3.txt",
          "Error: invalid encoding parameter in the command line"},
         {{"-f", "4", "U61", "99", "P0110", "1"}, "Result_4.txt",

@@ -10,15 +10,9 @@
 using ArrayPartageStream::protection_guillemets;
 using ArrayPartageStream::type_mot;
 using essai::lit_octets;
+using essai::T0, essai::T1, essai::T2, essai::T3, essai::T4, essai::T5;
 
 namespace {
-
-constexpr type_mot T0 = type_mot::vierge;
-constexpr type_mot T1 = type_mot::simple;
-constexpr type_mot T2 = type_mot::entre_guillemets;
-constexpr type_mot T3 = type_mot::simple_avec_delimiteur;
-constexpr type_mot T4 = type_mot::guillemets_necessaires;
-constexpr type_mot T5 = type_mot::a_proteger_si_necessaire;
 
 constexpr auto jamais = protection_guillemets::jamais;
 constexpr auto idem = protection_guillemets::idem_origine;

@@ -11,14 +11,9 @@
 
 using ArrayPartageStream::type_mot;
 using essai::ecrit_fichier;
+using essai::T0, essai::T1, essai::T2, essai::T3, essai::T4;
 
 namespace {
-
-constexpr type_mot T0 = type_mot::vierge;
-constexpr type_mot T1 = type_mot::simple;
-constexpr type_mot T2 = type_mot::entre_guillemets;
-constexpr type_mot T3 = type_mot::simple_avec_delimiteur;
-constexpr type_mot T4 = type_mot::guillemets_necessaires;
 
 const QString nbsp2 = QStringLiteral("\u00A0\u00A0");
 

@@ -28,6 +28,14 @@ inline QByteArray lit_octets(const QString& chemin)
     return f.readAll();
 }
 
+// Short names of the field kinds in the tables.
+inline constexpr ArrayPartageStream::type_mot T0 = ArrayPartageStream::type_mot::vierge;
+inline constexpr ArrayPartageStream::type_mot T1 = ArrayPartageStream::type_mot::simple;
+inline constexpr ArrayPartageStream::type_mot T2 = ArrayPartageStream::type_mot::entre_guillemets;
+inline constexpr ArrayPartageStream::type_mot T3 = ArrayPartageStream::type_mot::simple_avec_delimiteur;
+inline constexpr ArrayPartageStream::type_mot T4 = ArrayPartageStream::type_mot::guillemets_necessaires;
+inline constexpr ArrayPartageStream::type_mot T5 = ArrayPartageStream::type_mot::a_proteger_si_necessaire;
+
 struct enregistrement {
     QStringList champs;
     QList<ArrayPartageStream::type_mot> types;

@@ -4,16 +4,7 @@
 
 using namespace polices_fonctions;
 using essai_polices::environnement;
-
-namespace {
-
-QByteArray lit(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+using essai_polices::lit;
 
 TEST(EnregistrementPolices, ReportsRecordedAlreadyThereAndFailed)
 {

@@ -20,10 +20,16 @@ inline const QString cle_essai = QStringLiteral("test key for font library fixtu
 
 inline QString dossier_polices_essai() { return QStringLiteral(QUORVANE_POLICES_ESSAI); }
 
+// The bytes of a file, empty when it cannot be read.
+inline QByteArray lit(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 inline QByteArray octets_police_essai(const QString& nom)
 {
-    QFile f(QDir(dossier_polices_essai()).filePath(nom + QStringLiteral(".ttf")));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return lit(QDir(dossier_polices_essai()).filePath(nom + QStringLiteral(".ttf")));
 }
 
 // What the module asked of the interface.

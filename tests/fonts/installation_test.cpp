@@ -9,6 +9,7 @@
 
 using namespace polices_fonctions;
 using essai_polices::environnement;
+using essai_polices::lit;
 
 namespace {
 
@@ -29,12 +30,6 @@ bool attend_fin_reverification()
     while (module().timer_polices_mac && t.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return module().timer_polices_mac == nullptr;
-}
-
-QByteArray lit(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList fichiers(const QString& dossier)

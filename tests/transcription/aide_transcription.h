@@ -1,6 +1,6 @@
 #pragma once
-// Test helpers shared by the encoder tables: one row type checked through the dispatcher, and
-// libzint's symbol as an oracle.
+// Test helpers shared by the encoder tests: one row type checked through the dispatcher, the
+// outputs of one transcription, and libzint's symbol as an oracle.
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
 
@@ -11,8 +11,32 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace aide_transcription {
+
+// A UTF-8 text of the tables as a QString.
+inline QString u(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Everything one transcription through the dispatcher gives back.
+struct resultat {
+    int64_t code = -1;
+    int64_t position = -1;
+    QString imprimer, reelle, legende, checksum;
+};
+
+inline resultat transcrit(int64_t codage, const plateforme::texte_donnee& donnees, bool reserves = false,
+                          QString speciale = {}, int64_t controle = 0)
+{
+    resultat r;
+    r.code = transcription_bibliotheque::QuorvaneBasic(codage, donnees, reserves, controle, speciale,
+                                                       r.imprimer, r.reelle, r.legende, r.checksum,
+                                                       r.position);
+    return r;
+}
 
 // One row of an encoder table: the data (UTF-8) and options, then the expected error code,
 // position and the four texts (all empty on an error). The special option, when the coding

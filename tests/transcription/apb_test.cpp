@@ -22,22 +22,6 @@ struct cas_apb {
     const char* checksum;
 };
 
-struct resultat {
-    int64_t code = 0;
-    int64_t position = 0;
-    QString imprimer, reelle, legende, checksum;
-};
-
-resultat transcrit(const plateforme::texte_donnee& d, bool reserves)
-{
-    resultat r;
-    QString speciale;
-    r.position = -1;
-    r.code = transcription_bibliotheque::QuorvaneBasic(22, d, reserves, 0, speciale, r.imprimer,
-                                                       r.reelle, r.legende, r.checksum, r.position);
-    return r;
-}
-
 TEST(Apb, Transcriptions)
 {
     // The first row is the coding's worked example; the check digits of the others are checked
@@ -106,11 +90,12 @@ TEST(Apb, CheckDigitAgreesWithZint)
                   0);
         const QString attendu = QString::fromUtf8(reinterpret_cast<const char*>(s->text));
         ZBarcode_Delete(s);
-        const resultat r = transcrit(plateforme::texte_donnee(d), false);
+        const aide_transcription::resultat r = aide_transcription::transcrit(22, plateforme::texte_donnee(d));
         ASSERT_EQ(r.code, 0);
         EXPECT_EQ(r.reelle, attendu);
         // Typing the seven digits, with a dash, verifies it.
-        const resultat v = transcrit(plateforme::texte_donnee(d.left(3) + "-" + d.mid(3) + r.checksum), false);
+        const aide_transcription::resultat v =
+            aide_transcription::transcrit(22, plateforme::texte_donnee(d.left(3) + "-" + d.mid(3) + r.checksum));
         EXPECT_EQ(v.code, 0);
         EXPECT_EQ(v.reelle, attendu);
     }

@@ -15,7 +15,7 @@ namespace {
 // Coding 14 through the dispatcher. The first rows are the coding's worked examples; the check
 // characters of the others follow the modulo 16 rule, and the bars of the same data are read
 // back against libzint in BarsAndCheckAgreeWithZint.
-constexpr aide_transcription::cas_encodeur cas[] = {
+constexpr aide_transcription::cas_encodeur cas_codabar[] = {
     // Worked examples.
     {"123", false, 1, 0, 0, "A1239B", "A1239B", "A1239B", "9", "AB"},
     {"123", true, 1, 0, 0, "<A1239B>", "A1239B", "A1239B", "9", "AB"},
@@ -62,16 +62,16 @@ constexpr aide_transcription::cas_encodeur cas[] = {
 };
 
 // MacRoman data: the dash forms it can hold, and the soft hyphen it cannot.
-constexpr aide_transcription::cas_encodeur cas_macroman[] = {
+constexpr aide_transcription::cas_encodeur cas_codabar_macroman[] = {
     {"12\u201334", false, 0, 0, 0, "A12-34B", "A12-34B", "A12-34B", "", "AB"},
     {"1\u00ad", false, 0, 2, 2, "", "", "", "", "AB"},
 };
 
 TEST(Codabar, CaseTable)
 {
-    for (const auto& c : cas)
+    for (const auto& c : cas_codabar)
         aide_transcription::verifie(14, c);
-    for (const auto& c : cas_macroman)
+    for (const auto& c : cas_codabar_macroman)
         aide_transcription::verifie(14, c, true);
 }
 

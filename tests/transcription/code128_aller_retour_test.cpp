@@ -38,7 +38,7 @@ std::u32string attendu(const std::u32string& d)
 
 QString texte(const std::u32string& s) { return QString::fromUcs4(s.data(), static_cast<qsizetype>(s.size())); }
 
-void verifie(int64_t codage, const std::u32string& donnees, const std::u32string& porte)
+void verifie_aller_retour(int64_t codage, const std::u32string& donnees, const std::u32string& porte)
 {
     SCOPED_TRACE("coding " + std::to_string(codage) + ": " + texte(donnees).toStdString());
     for (bool reserves : {false, true}) {
@@ -93,10 +93,10 @@ TEST(Code128RoundTrip, MixedData)
     };
     for (const auto& c : table) {
         const std::u32string d(c.donnees);
-        verifie(c.codage, d, attendu(d));
+        verifie_aller_retour(c.codage, d, attendu(d));
     }
     // CIP 128 carries the 13 digits.
-    verifie(23, U"340123400017", U"3401234000175");
+    verifie_aller_retour(23, U"340123400017", U"3401234000175");
 }
 
 // Random data of each coding's own alphabet, read back through the bars.
@@ -130,7 +130,7 @@ TEST(Code128RoundTrip, RandomData)
                 if (alea() % 3 == 0)
                     d += std::u32string(std::uniform_int_distribution<std::size_t>(1, 6)(alea), U'4');
             }
-            verifie(c.codage, d, attendu(d));
+            verifie_aller_retour(c.codage, d, attendu(d));
             if (HasFatalFailure())
                 return;
         }

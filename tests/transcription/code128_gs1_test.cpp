@@ -1,4 +1,5 @@
 // GS1-128: identifiers, fields, separators, errors and the text naming the element at fault.
+#include "aide_transcription.h"
 #include "code128_decodeur.h"
 
 #include <gtest/gtest.h>
@@ -6,10 +7,9 @@
 #include <string_view>
 
 using namespace transcription_bibliotheque;
+using aide_transcription::u;
 
 namespace {
-
-QString u8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 struct cas_gs1 {
     std::string_view donnees;
@@ -19,22 +19,22 @@ struct cas_gs1 {
     std::string_view legende;    // success: caption; error: the special text
 };
 
-struct resultat {
+struct sortie_gs1 {
     int64_t code;
     int64_t position;
     QString speciale, imprimer, reelle, legende;
 };
 
-resultat code(std::string_view donnees, bool macroman = false, bool reserves = false)
+sortie_gs1 code_gs1(std::string_view donnees, bool macroman = false, bool reserves = false)
 {
-    resultat r{-1, 77, {}, "x", "x", "x"};
-    r.code = c128_ean_GS1_code(plateforme::texte_donnee(u8(donnees), macroman), reserves,
+    sortie_gs1 r{-1, 77, {}, "x", "x", "x"};
+    r.code = c128_ean_GS1_code(plateforme::texte_donnee(u(donnees), macroman), reserves,
                                r.speciale, r.imprimer, r.reelle, r.legende, r.position);
     return r;
 }
 
 // The bars carry exactly the data really coded, FNC1 included.
-void verifie_barres(const resultat& r)
+void verifie_barres(const sortie_gs1& r)
 {
     const essai_c128::lecture l = essai_c128::lis(r.imprimer);
     ASSERT_EQ(l.erreur, "");
@@ -44,21 +44,21 @@ void verifie_barres(const resultat& r)
     EXPECT_TRUE(porte.startsWith(QStringLiteral("[FNC1]")));
 }
 
-void verifie_table(std::initializer_list<cas_gs1> table, bool macroman = false)
+void verifie_table_gs1(std::initializer_list<cas_gs1> table, bool macroman = false)
 {
     for (const cas_gs1& c : table) {
         SCOPED_TRACE(std::string(c.donnees));
-        const resultat r = code(c.donnees, macroman);
+        const sortie_gs1 r = code_gs1(c.donnees, macroman);
         EXPECT_EQ(r.code, c.code);
         EXPECT_EQ(r.position, c.position);
         if (c.code == 0) {
-            EXPECT_EQ(r.reelle, u8(c.reelle));
-            EXPECT_EQ(r.legende, u8(c.legende));
+            EXPECT_EQ(r.reelle, u(c.reelle));
+            EXPECT_EQ(r.legende, u(c.legende));
             EXPECT_TRUE(r.speciale.isEmpty());
             verifie_barres(r);
         } else {
             EXPECT_TRUE(r.imprimer.isEmpty() && r.reelle.isEmpty() && r.legende.isEmpty());
-            EXPECT_EQ(r.speciale, u8(c.legende));
+            EXPECT_EQ(r.speciale, u(c.legende));
         }
     }
 }
@@ -67,7 +67,7 @@ void verifie_table(std::initializer_list<cas_gs1> table, bool macroman = false)
 
 TEST(Gs1_128, Identifiers)
 {
-    verifie_table({
+    verifie_table_gs1({
         {"0112345678901231", 0, 0, "[FNC1]0112345678901231", "(01) 12345678901231"},
         {"011234567890123", 0, 0, "[FNC1]0112345678901231", "(01) 12345678901231"},
         {"0112345678901234", 4, 16, "", "01\t1234567890123\t"},
@@ -97,7 +97,7 @@ TEST(Gs1_128, Identifiers)
 // Mended faults: dates 12 and 16 with a day, 14 and 18 unknown, 337n a four-digit identifier.
 TEST(Gs1_128, MendedIdentifiers)
 {
-    verifie_table({
+    verifie_table_gs1({
         {"(12)151231", 0, 0, "[FNC1]12151231", "(12) 151231"},
         {"(16)150229", 10, 2, "", "16\t150229\t"},
         {"(12)1513", 11, 2, "", "12\t1513\t"},
@@ -116,7 +116,7 @@ TEST(Gs1_128, MendedIdentifiers)
 // An FNC1 ends every field but the last unless GS1 predefines its identifier's length.
 TEST(Gs1_128, Separators)
 {
-    verifie_table({
+    verifie_table_gs1({
         {"(01)0950110153000(17)140704(10)AB-123", 0, 0,
          "[FNC1]01095011015300031714070410AB-123",
          "(01) 09501101530003  (17) 140704  (10) AB-123"},
@@ -158,7 +158,7 @@ TEST(Gs1_128, Separators)
 // the right); the SSCC and GLN rows are the GS1 General Specifications' example numbers.
 TEST(Gs1_128, KeyCheckDigitsAreVerified)
 {
-    verifie_table({
+    verifie_table_gs1({
         {"(00)009501101530000007", 0, 0, "[FNC1]00009501101530000007", "(00) 009501101530000007"},
         {"(00)009501101530000008", 4, 22, "", "00\t009501101530000008\t"},
         {"(414)9501101530010", 0, 0, "[FNC1]4149501101530010", "(414) 9501101530010"},
@@ -176,7 +176,7 @@ TEST(Gs1_128, KeyCheckDigitsAreVerified)
 
 TEST(Gs1_128, FieldsAndEscapes)
 {
-    verifie_table({
+    verifie_table_gs1({
         {"(10)AB(C", 0, 0, "[FNC1]10AB(C", "(10) AB(C"},
         {"(10)A§(B§)C§ D", 0, 0, "[FNC1]10A(B)C D", "(10) A(B)C D"},
         {"(10)AB\u00a0C", 0, 0, "[FNC1]10AB C", "(10) AB C"},
@@ -194,7 +194,7 @@ TEST(Gs1_128, FieldsAndEscapes)
 
 TEST(Gs1_128, Errors)
 {
-    verifie_table({
+    verifie_table_gs1({
         {"(17)141301", 9, 2, "", "17\t141301\t"},
         {"(17)141301(10)A", 9, 2, "", "17\t141301\t..."},
         {"(421)25A", 13, 2, "", "421\t25A\t"},
@@ -218,7 +218,7 @@ TEST(Gs1_128, Errors)
         {"(10)AB(", 0, 0, "[FNC1]10AB(", "(10) AB("},
     });
     // No symbol, no error for empty data; the position is left alone.
-    const resultat r = code("");
+    const sortie_gs1 r = code_gs1("");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.position, 77);
     EXPECT_TRUE(r.imprimer.isEmpty() && r.reelle.isEmpty() && r.legende.isEmpty());
@@ -228,19 +228,19 @@ TEST(Gs1_128, MacRoman)
 {
     // "Ü" is code 134 in MacRoman data: FNC1 where translated, an invalid character where a
     // skip reaches it.
-    verifie_table({
+    verifie_table_gs1({
         {"(10)ABCÜ(21)XYZ", 0, 0, "[FNC1]10ABC[FNC1]21XYZ", "(10) ABC  (21) XYZ"},
         {"(10)Ü", 2, 5, "", ""},
         {"(10)A§(B", 0, 0, "[FNC1]10A(B", "(10) A(B"},
         {"(10)AB\u00a0C", 0, 0, "[FNC1]10AB C", "(10) AB C"},
     }, true);
-    EXPECT_EQ(code("(10)Ü").code, 11);   // the Unicode "Ü" there acts as FNC1
+    EXPECT_EQ(code_gs1("(10)Ü").code, 11);   // the Unicode "Ü" there acts as FNC1
 }
 
 TEST(Gs1_128, CodesHandedToTheSets)
 {
     // «(10)ABC»: FNC1, "1", "0", "A", "B", "C"; digits in pairs only where set C pays.
-    const resultat r = code("(10)ABC", false, true);
+    const sortie_gs1 r = code_gs1("(10)ABC", false, true);
     ASSERT_EQ(r.code, 0);
     const essai_c128::lecture l = essai_c128::lis(r.imprimer);
     ASSERT_EQ(l.erreur, "");
@@ -248,7 +248,7 @@ TEST(Gs1_128, CodesHandedToTheSets)
     EXPECT_EQ(l.texte, std::u32string(U"\u00DC10ABC"));
     EXPECT_EQ(l.start, 104);
     // A leading run of digits starts in set C.
-    const resultat c = code("(01)09501101530003");
+    const sortie_gs1 c = code_gs1("(01)09501101530003");
     ASSERT_EQ(c.code, 0);
     EXPECT_EQ(essai_c128::lis(c.imprimer).start, 105);
 }

@@ -1,5 +1,6 @@
 // Code 128 family: check glyphs, set optimiser and the encoders of codings 8 to 11 and 23.
 #include "../../transcription/src/code128.h"
+#include "aide_transcription.h"
 #include "code128_decodeur.h"
 
 #include "quorvane/transcription/codages.h"
@@ -12,15 +13,14 @@
 
 using namespace transcription_bibliotheque;
 using namespace std::string_view_literals;
+using aide_transcription::u;
 
 namespace {
-
-QString u8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 using encodeur_128 = int64_t (*)(const plateforme::texte_donnee&, bool, QString&, QString&,
                                  QString&, int64_t&);
 
-struct cas {
+struct cas_128 {
     std::string_view donnees;
     bool macroman;
     int64_t code;
@@ -30,15 +30,15 @@ struct cas {
     std::string_view legende;  // "=": same as the data
 };
 
-void verifie_table(encodeur_128 f, std::initializer_list<cas> table)
+void verifie_table_128(encodeur_128 f, std::initializer_list<cas_128> table)
 {
-    for (const cas& c : table) {
-        SCOPED_TRACE(u8(c.donnees).toStdString() + (c.macroman ? " (MacRoman)" : ""));
+    for (const cas_128& c : table) {
+        SCOPED_TRACE(u(c.donnees).toStdString() + (c.macroman ? " (MacRoman)" : ""));
         for (bool reserves : {false, true}) {
             QString imprimer = "x", reelle = "x", legende = "x";
             int64_t position = -1;
             const int64_t code =
-                f(plateforme::texte_donnee(u8(c.donnees), c.macroman), reserves, imprimer, reelle,
+                f(plateforme::texte_donnee(u(c.donnees), c.macroman), reserves, imprimer, reelle,
                   legende, position);
             EXPECT_EQ(code, c.code);
             EXPECT_EQ(position, c.position);
@@ -46,10 +46,10 @@ void verifie_table(encodeur_128 f, std::initializer_list<cas> table)
                 EXPECT_TRUE(imprimer.isEmpty() && reelle.isEmpty() && legende.isEmpty());
                 continue;
             }
-            const QString attendu = u8(c.imprimer);
+            const QString attendu = u(c.imprimer);
             EXPECT_EQ(imprimer, reserves ? QStringLiteral("ç") + attendu + QStringLiteral("ç") : attendu);
-            EXPECT_EQ(reelle, c.reelle == "=" ? u8(c.donnees) : u8(c.reelle));
-            EXPECT_EQ(legende, c.legende == "=" ? u8(c.donnees) : u8(c.legende));
+            EXPECT_EQ(reelle, c.reelle == "=" ? u(c.donnees) : u(c.reelle));
+            EXPECT_EQ(legende, c.legende == "=" ? u(c.donnees) : u(c.legende));
         }
     }
 }
@@ -79,7 +79,7 @@ TEST(Code128Symbols, CheckGlyphs)
                     {64, "êìï"}, {99, "êòú"}, {102, "úêò"}};
     for (const auto& e : exemples) {
         SCOPED_TRACE(e.valeur);
-        EXPECT_EQ(c128_chaine_controle(e.valeur), u8(e.glyphes));
+        EXPECT_EQ(c128_chaine_controle(e.valeur), u(e.glyphes));
     }
     std::set<QString> vus;
     for (int64_t v = 0; v <= 102; ++v) {
@@ -214,8 +214,8 @@ TEST(Code128Optimised, ReferenceVectors)
     };
     for (const auto& c : table) {
         SCOPED_TRACE(QString::fromUcs4(c.donnees.data(), static_cast<qsizetype>(c.donnees.size())).toStdString());
-        EXPECT_EQ(optimise(c.donnees), u8(c.imprimer));
-        EXPECT_EQ(optimise(c.donnees, true), QStringLiteral("ç") + u8(c.imprimer) + QStringLiteral("ç"));
+        EXPECT_EQ(optimise(c.donnees), u(c.imprimer));
+        EXPECT_EQ(optimise(c.donnees, true), QStringLiteral("ç") + u(c.imprimer) + QStringLiteral("ç"));
     }
     // FNC4 is "Ñ" in set B and "Ö" in set A.
     EXPECT_EQ(optimise(U"\tÑ").mid(1, 2), u"iÖ");
@@ -223,7 +223,7 @@ TEST(Code128Optimised, ReferenceVectors)
 
 TEST(Code128Optimised, CodingEight)
 {
-    verifie_table(c128_o_code, {
+    verifie_table_128(c128_o_code, {
         {"Code 128", false, 0, 0, "àCodeã128êìïä", "=", "="},
         {"ab\tcd", false, 0, 0, "àabÇicdëùêä", "ab[ASCII_09]cd", "ab cd"},
         {"ab§09cd", false, 0, 0, "àabÇicdëùêä", "ab[ASCII_09]cd", "ab cd"},
@@ -258,7 +258,7 @@ TEST(Code128Optimised, CodingEight)
 
 TEST(Code128Sets, SetA)
 {
-    verifie_table(c128_a_code, {
+    verifie_table_128(c128_a_code, {
         {"A\tB", false, 0, 0, "áAiBóëêä", "A[ASCII_09]B", "A B"},
         {"AB1", false, 0, 0, "áAB1îíòä", "=", "="},
         {"A B", false, 0, 0, "áAãBñîîä", "=", "="},
@@ -295,7 +295,7 @@ TEST(Code128Sets, SetA)
 
 TEST(Code128Sets, SetB)
 {
-    verifie_table(c128_b_code, {
+    verifie_table_128(c128_b_code, {
         {"Code 128", false, 0, 0, "àCodeã128êìïä", "=", "="},
         {"AB1", false, 0, 0, "àAB1ñêòä", "=", "="},
         {"ab", false, 0, 0, "àabêúíä", "=", "="},
@@ -335,7 +335,7 @@ TEST(Code128Sets, SetB)
 
 TEST(Code128Sets, SetC)
 {
-    verifie_table(c128_c_code, {
+    verifie_table_128(c128_c_code, {
         {"12", false, 0, 0, "â,ëïòä", "=", "="},
         {"7", false, 0, 0, "àÌòëïä", "=", "="},
         {"123", false, 0, 0, "â,ÑÈëêóä", "=", "="},
@@ -363,11 +363,11 @@ TEST(Code128Sets, SetC)
     // A leading and a trailing FNC1 are left out of the caption.
     QString imprimer, reelle, legende;
     int64_t position = -1;
-    ASSERT_EQ(c128_c_code(plateforme::texte_donnee(u8("§§10112345678901231")), false, imprimer,
+    ASSERT_EQ(c128_c_code(plateforme::texte_donnee(u("§§10112345678901231")), false, imprimer,
                           reelle, legende, position), 0);
-    EXPECT_TRUE(imprimer.startsWith(u8("âÜ!,")));
-    EXPECT_EQ(reelle, u8("[FNC1]0112345678901231"));
-    EXPECT_EQ(legende, u8("0112345678901231"));
+    EXPECT_TRUE(imprimer.startsWith(u("âÜ!,")));
+    EXPECT_EQ(reelle, u("[FNC1]0112345678901231"));
+    EXPECT_EQ(legende, u("0112345678901231"));
 }
 
 TEST(Code128Sets, Cip128)
@@ -395,13 +395,13 @@ TEST(Code128Sets, Cip128)
         for (bool reserves : {false, true}) {
             QString imprimer = "x", reelle = "x", legende = "x", check = "x";
             int64_t position = -1;
-            EXPECT_EQ(c128_cip_code(plateforme::texte_donnee(u8(c.donnees)), reserves, imprimer,
+            EXPECT_EQ(c128_cip_code(plateforme::texte_donnee(u(c.donnees)), reserves, imprimer,
                                     reelle, legende, check, position), c.code);
             EXPECT_EQ(position, c.position);
-            EXPECT_EQ(check, u8(c.check));
-            const QString attendu = c.code ? QString() : u8(c.imprimer);
+            EXPECT_EQ(check, u(c.check));
+            const QString attendu = c.code ? QString() : u(c.imprimer);
             EXPECT_EQ(imprimer, reserves && c.code == 0 ? QStringLiteral("ç") + attendu + QStringLiteral("ç") : attendu);
-            const QString treize = c.code ? QString() : u8(c.donnees.substr(0, 12)) + u8(c.check);
+            const QString treize = c.code ? QString() : u(c.donnees.substr(0, 12)) + u(c.check);
             EXPECT_EQ(reelle, treize);
             EXPECT_EQ(legende, treize);
         }

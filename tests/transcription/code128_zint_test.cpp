@@ -1,5 +1,6 @@
 // Code 128 and GS1-128 against libzint: the same characters and FNC1 reach a reader, with a
 // valid check symbol, and where both choose the same sets the bars are identical.
+#include "aide_transcription.h"
 #include "code128_decodeur.h"
 
 #include "quorvane/transcription/codages.h"
@@ -11,6 +12,8 @@
 #include <map>
 
 using namespace transcription_bibliotheque;
+using aide_transcription::resultat;
+using aide_transcription::transcrit;
 
 namespace {
 
@@ -73,21 +76,6 @@ QString glyphes_depuis_modules(const std::string& m)
     return r + QChar(c128::glyphe_valeur(106));
 }
 
-struct transcrit {
-    int64_t code;
-    QString imprimer, reelle;
-};
-
-transcrit transcris(int64_t codage, const QString& donnees)
-{
-    transcrit t;
-    QString speciale, legende, check;
-    int64_t position = 0;
-    t.code = QuorvaneBasic(codage, plateforme::texte_donnee(donnees), false, 0, speciale,
-                           t.imprimer, t.reelle, legende, check, position);
-    return t;
-}
-
 } // namespace
 
 TEST(Code128Zint, SameCharactersAsZint)
@@ -118,7 +106,7 @@ TEST(Code128Zint, SameCharactersAsZint)
     };
     for (const auto& c : table) {
         SCOPED_TRACE(std::to_string(c.codage) + ": " + c.donnees);
-        const transcrit t = transcris(c.codage, QString::fromLatin1(c.donnees));
+        const resultat t = transcrit(c.codage, plateforme::texte_donnee(QString::fromLatin1(c.donnees)));
         ASSERT_EQ(t.code, 0);
         const std::string z = modules_zint(c.symbologie, c.pour_zint ? c.pour_zint : c.donnees);
         ASSERT_FALSE(z.empty());
@@ -157,7 +145,7 @@ TEST(Code128Zint, Gs1AgreesWithZint)
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.donnees);
-        const transcrit t = transcris(12, QString::fromLatin1(c.donnees));
+        const resultat t = transcrit(12, plateforme::texte_donnee(QString::fromLatin1(c.donnees)));
         ASSERT_EQ(t.code, 0);
         const std::string z = modules_zint(BARCODE_GS1_128, c.pour_zint, GS1_MODE);
         ASSERT_FALSE(z.empty()) << "zint refuses the data";

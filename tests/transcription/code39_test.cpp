@@ -16,7 +16,7 @@ namespace {
 // Coding 3 through the dispatcher. The first rows are the coding's worked example; the check
 // characters of the others follow the modulo 43 rule, and the bars of the same data are read back
 // against libzint in BarsAndCheckAgreeWithZint.
-constexpr aide_transcription::cas_encodeur cas[] = {
+constexpr aide_transcription::cas_encodeur cas_code39[] = {
     // The worked example, with and without quiet zones, caption or check character.
     {"CODE 39", false, 1, 0, 0, "*CODE_39R*", "CODE 39R", "*CODE 39R*", "R", "*"},
     {"CODE 39", true, 1, 0, 0, "<*CODE_39R*>", "CODE 39R", "*CODE 39R*", "R", "*"},
@@ -62,7 +62,7 @@ constexpr aide_transcription::cas_encodeur cas[] = {
 
 // MacRoman data: an en dash and U+00A0 (MacRoman code 202, a no-break space too) it can hold;
 // the soft hyphen it cannot.
-constexpr aide_transcription::cas_encodeur cas_macroman[] = {
+constexpr aide_transcription::cas_encodeur cas_code39_macroman[] = {
     {"A\u2013B", false, 1, 0, 0, "*A-BE*", "A\u2013BE", "*A\u2013BE*", "E", "*"},
     {"A\u00a0B", false, 1, 0, 0, "*A_BG*", "A\u00a0BG", "*A\u00a0BG*", "G", "*"},
     {"A\u00adB", false, 0, 2, 2, "", "", "", "", "*"},
@@ -71,9 +71,9 @@ constexpr aide_transcription::cas_encodeur cas_macroman[] = {
 
 TEST(Code39, CaseTable)
 {
-    for (const auto& c : cas)
+    for (const auto& c : cas_code39)
         aide_transcription::verifie(3, c);
-    for (const auto& c : cas_macroman)
+    for (const auto& c : cas_code39_macroman)
         aide_transcription::verifie(3, c, true);
 }
 

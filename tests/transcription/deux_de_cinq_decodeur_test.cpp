@@ -14,7 +14,9 @@
 #include <vector>
 
 using namespace transcription_bibliotheque;
+using aide_transcription::resultat;
 using aide_transcription::symbole_zint;
+using aide_transcription::transcrit;
 using aide_transcription::zint;
 
 namespace {
@@ -58,21 +60,6 @@ std::optional<QString> decode(const QString& imprimer, bool entrelace, bool rese
     return chiffres;
 }
 
-struct resultat {
-    int64_t code = 0;
-    int64_t position = 0;
-    QString imprimer, reelle, legende, checksum;
-};
-
-resultat transcrit(int64_t codage, const QString& donnees, bool reserves, int64_t controle)
-{
-    resultat r;
-    QString speciale;
-    r.code = QuorvaneBasic(codage, plateforme::texte_donnee(donnees), reserves, controle, speciale,
-                           r.imprimer, r.reelle, r.legende, r.checksum, r.position);
-    return r;
-}
-
 // Digit strings of every length 0 to 40 and some random ones, the same on every run.
 std::vector<QString> jeu_de_donnees()
 {
@@ -100,7 +87,7 @@ TEST(TwoOfFiveDecoder, GlyphsGiveBackTheCodedDigits)
                 for (const int64_t controle : {0, 1}) {
                     SCOPED_TRACE(QString("coding %1 «%2» reserves %3 controle %4")
                                      .arg(c.codage).arg(d).arg(reserves).arg(controle).toStdString());
-                    const resultat r = transcrit(c.codage, d, reserves, controle);
+                    const resultat r = transcrit(c.codage, d, reserves, {}, controle);
                     ASSERT_EQ(r.code, 0);
                     EXPECT_EQ(decode(r.imprimer, c.entrelace, reserves), std::optional(r.reelle));
                     EXPECT_EQ(r.legende, r.reelle);
@@ -122,14 +109,14 @@ TEST(TwoOfFiveDecoder, Itf14AndCipHr)
     for (const QString& d : jeu_de_donnees()) {
         if (d.size() == 13) {
             SCOPED_TRACE(d.toStdString());
-            const resultat r = transcrit(13, d, true, 1);
+            const resultat r = transcrit(13, d, true, {}, 1);
             ASSERT_EQ(r.code, 0);
             EXPECT_EQ(decode(r.imprimer, true, false), std::optional(r.reelle));
             EXPECT_EQ(r.reelle, d + r.checksum);
         }
         if (d.size() == 6) {
             SCOPED_TRACE(d.toStdString());
-            const resultat r = transcrit(18, d, true, 0);
+            const resultat r = transcrit(18, d, true, {}, 0);
             if (r.code == 5)
                 continue;   // no valid CIP 7 digit for this number
             ASSERT_EQ(r.code, 0);
@@ -162,20 +149,20 @@ TEST(TwoOfFiveZint, CheckDigits)
         if (d.isEmpty())
             continue;   // libzint refuses empty data
         SCOPED_TRACE(d.toStdString());
-        const resultat ne = transcrit(6, d, false, 1);
+        const resultat ne = transcrit(6, d, false, {}, 1);
         const symbole_zint zne = zint(BARCODE_C25STANDARD, 1, d);
         ASSERT_EQ(zne.code, 0) << zne.texte;
         EXPECT_EQ(ne.reelle.toStdString(), zne.texte);
 
         // Leading zero and check digit alike.
         for (const int64_t controle : {0, 1}) {
-            const resultat e = transcrit(7, d, false, controle);
+            const resultat e = transcrit(7, d, false, {}, controle);
             const symbole_zint ze = zint(BARCODE_C25INTER, controle ? 1 : 0, d);
             ASSERT_EQ(ze.code, 0) << ze.texte;
             EXPECT_EQ(e.legende.toStdString(), ze.texte);
         }
         if (d.size() == 13) {
-            const resultat i = transcrit(13, d, false, 0);
+            const resultat i = transcrit(13, d, false, {}, 0);
             const symbole_zint zi = zint(BARCODE_ITF14, 0, d);
             ASSERT_EQ(zi.code, 0) << zi.texte;
             EXPECT_EQ(i.reelle.toStdString(), zi.texte);
@@ -191,15 +178,15 @@ TEST(TwoOfFiveZint, FontBars)
             continue;
         SCOPED_TRACE(d.toStdString());
         // Non-interleaved 2 of 5: the bars carry the digits, the spaces are narrow.
-        const resultat ne = transcrit(6, d, false, 1);
+        const resultat ne = transcrit(6, d, false, {}, 1);
         EXPECT_EQ(modules_de(ne.imprimer, codage(6)->police, 3), zint(BARCODE_C25IND, 1, d).modules);
         for (const int64_t controle : {0, 1}) {
-            const resultat e = transcrit(7, d, false, controle);
+            const resultat e = transcrit(7, d, false, {}, controle);
             EXPECT_EQ(modules_de(e.imprimer, codage(7)->police, 3),
                       zint(BARCODE_C25INTER, controle ? 1 : 0, d).modules);
         }
         if (d.size() == 13) {
-            const resultat i = transcrit(13, d, false, 0);
+            const resultat i = transcrit(13, d, false, {}, 0);
             EXPECT_EQ(modules_de(i.imprimer, codage(13)->police, 3), zint(BARCODE_ITF14, 0, d).modules);
         }
     }

@@ -1,4 +1,5 @@
 // The dispatcher contract: coding range, outputs emptied, position reset, argument subsets.
+#include "aide_transcription.h"
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
 
@@ -7,10 +8,9 @@
 #include <limits>
 
 namespace tb = transcription_bibliotheque;
+using aide_transcription::u;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Outputs start filled with junk, so the test sees what the dispatcher really writes.
 struct appel {

@@ -1,4 +1,5 @@
 // EAN-13, EAN-8, UPC-A, UPC-E and ISBN: check digit, outputs, errors, glyphs; libzint as oracle.
+#include "aide_transcription.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
@@ -11,25 +12,11 @@
 #include <string>
 
 namespace tb = transcription_bibliotheque;
+using aide_transcription::resultat;
+using aide_transcription::transcrit;
+using aide_transcription::u;
 
 namespace {
-
-struct resultat {
-    int64_t code = -1;
-    QString imprimer, reelle, legende, checksum;
-    int64_t position = -1;
-};
-
-resultat transcrit(int64_t codage, const plateforme::texte_donnee& donnees, bool reserves = false,
-                   QString speciale = {}, int64_t controle = 0)
-{
-    resultat r;
-    r.code = tb::QuorvaneBasic(codage, donnees, reserves, controle, speciale, r.imprimer, r.reelle,
-                               r.legende, r.checksum, r.position);
-    return r;
-}
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The bars and spaces a data to print draws in a family, one '1' or '0' per module.
 std::string modules(tb::famille_police famille, const QString& imprimer, bool sans_legende = false)

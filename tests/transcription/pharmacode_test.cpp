@@ -13,7 +13,7 @@ namespace {
 // Coding 21 through the dispatcher, which gives no check output. The rows of 012345676 (in its
 // three forms), 000000001, 999999999 and 123456789 are the coding's worked examples; the bars
 // are checked against libzint below.
-constexpr aide_transcription::cas_encodeur cas[] = {
+constexpr aide_transcription::cas_encodeur cas_pharmacode[] = {
     {"012345676", false, 0, 0, 0, "*0CSSBD*", "0CSSBD", "A012345676", ""},
     {"A012345676", false, 0, 0, 0, "*0CSSBD*", "0CSSBD", "A012345676", ""},
     {"0CSSBD", false, 0, 0, 0, "*0CSSBD*", "0CSSBD", "A012345676", ""},
@@ -47,7 +47,7 @@ constexpr aide_transcription::cas_encodeur cas[] = {
 
 TEST(ItalianPharmacode, CaseTable)
 {
-    for (const auto& c : cas)
+    for (const auto& c : cas_pharmacode)
         aide_transcription::verifie(21, c);
 }
 

@@ -17,7 +17,7 @@ struct cas_cip_pzn {
     const char* check;
 };
 
-constexpr cas_cip_pzn cas[] = {
+constexpr cas_cip_pzn table_cip_pzn[] = {
     // Computed and appended.
     {U"123456", 0, 7, 0, 0, U"1234562", "2"},
     {U"000000", 0, 7, 0, 0, U"0000000", "0"},
@@ -49,7 +49,7 @@ constexpr cas_cip_pzn cas[] = {
 
 TEST(Cip7PznChecksum, CaseTable)
 {
-    for (const auto& c : cas) {
+    for (const auto& c : table_cip_pzn) {
         SCOPED_TRACE(QString::fromUcs4(c.sequence).toStdString() + " longueur "
                      + std::to_string(c.longueur));
         std::u32string seq = c.sequence;

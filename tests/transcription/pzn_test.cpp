@@ -14,7 +14,7 @@ namespace {
 // Coding 19 through the dispatcher; the caption is "PZN" and the data really coded. The first
 // rows are the coding's worked examples; the check digits of the others follow the PZN weights,
 // and CheckAndBarsAgreeWithZint reads the same numbers back against libzint.
-constexpr aide_transcription::cas_encodeur cas[] = {
+constexpr aide_transcription::cas_encodeur cas_pzn[] = {
     // Worked examples.
     {"123456", false, 0, 0, 0, "#-1234562#", "-1234562", "PZN-1234562", "2", "7"},
     {"123456", true, 0, 0, 0, "<#-1234562#>", "-1234562", "PZN-1234562", "2", "7"},
@@ -61,16 +61,16 @@ constexpr aide_transcription::cas_encodeur cas[] = {
 };
 
 // MacRoman data: the en dash it can hold, and the soft hyphen it cannot.
-constexpr aide_transcription::cas_encodeur cas_macroman[] = {
+constexpr aide_transcription::cas_encodeur cas_pzn_macroman[] = {
     {"\u20131234562", false, 0, 0, 0, "#-1234562#", "-1234562", "PZN-1234562", "2", "7"},
     {"\u00ad1234562", false, 0, 2, 1, "", "", "", "", "7"},
 };
 
 TEST(Pzn, CaseTable)
 {
-    for (const auto& c : cas)
+    for (const auto& c : cas_pzn)
         aide_transcription::verifie(19, c);
-    for (const auto& c : cas_macroman)
+    for (const auto& c : cas_pzn_macroman)
         aide_transcription::verifie(19, c, true);
 }
 

@@ -1,4 +1,5 @@
 // The transcriber object: empty data, error texts, reuse, options, delimiter kinds, threads.
+#include "aide_transcription.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <QStringList>
@@ -9,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+using aide_transcription::u;
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 classe_objet_transcripteur transcripteur(int64_t codage, QString speciale = {}, bool reserves = false)
 {

@@ -1,6 +1,8 @@
 #pragma once
-// One QApplication for the tab bar tests (offscreen under ctest).
+// Shared by the tab bar tests: one QApplication (offscreen under ctest) and plain images.
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 
 inline QApplication& application()
 {
@@ -9,4 +11,12 @@ inline QApplication& application()
     static char* argv[] = {nom, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     return *app;
+}
+
+// An image of `l` x `h` pixels filled with `c`.
+inline QImage uni(int l, int h, QColor c)
+{
+    QImage i(l, h, QImage::Format_ARGB32_Premultiplied);
+    i.fill(c);
+    return i;
 }

@@ -9,13 +9,6 @@
 
 namespace {
 
-QImage uni(int l, int h, QColor c)
-{
-    QImage i(l, h, QImage::Format_ARGB32_Premultiplied);
-    i.fill(c);
-    return i;
-}
-
 // A 16 x 16 red button whose masks are 25 %, 50 % and 100 % opaque.
 LittleMiscButton bouton_essai()
 {

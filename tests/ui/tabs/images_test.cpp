@@ -16,13 +16,6 @@ protected:
     void SetUp() override { application(); }
 };
 
-QImage uni(int l, int h, QColor c)
-{
-    QImage i(l, h, QImage::Format_ARGB32_Premultiplied);
-    i.fill(c);
-    return i;
-}
-
 } // namespace
 
 TEST_F(Images, EveryNameLoads)

@@ -23,13 +23,6 @@ protected:
     void SetUp() override { application(); }
 };
 
-QImage uni(int l, int h, QColor c)
-{
-    QImage i(l, h, QImage::Format_ARGB32_Premultiplied);
-    i.fill(c);
-    return i;
-}
-
 // The caption's width measured independently: DejaVu Sans, 12 pixels, bold, truncated.
 int largeur(const QString& s)
 {

@@ -17,19 +17,7 @@ using ArrayPartageStream::type_mot;
 
 namespace {
 
-constexpr int64_t ean_13 = 1;
 constexpr int64_t ean_8 = 2;
-constexpr int64_t code_128 = 8;
-constexpr int64_t code_128_b = 10;
-
-classe_objet_transcripteur transcripteur(int64_t codage)
-{
-    classe_objet_transcripteur t;
-    t.init_numero_codage = codage;
-    t.init_erreur_si_vierge = false;
-    t.init_erreurs_simplifiees = true;
-    return t;
-}
 
 // One run with scripted answers; the file is read back as UTF-8 records split on LF and tabs.
 struct essai {

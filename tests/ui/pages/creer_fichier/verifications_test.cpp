@@ -11,20 +11,6 @@ using ArrayPartageStream::protection_guillemets;
 
 namespace {
 
-// Coding numbers of the registry.
-constexpr int64_t ean_13 = 1;
-constexpr int64_t code_128 = 8;
-constexpr int64_t code_128_b = 10;
-
-classe_objet_transcripteur transcripteur(int64_t codage)
-{
-    classe_objet_transcripteur t;
-    t.init_numero_codage = codage;
-    t.init_erreur_si_vierge = false;
-    t.init_erreurs_simplifiees = true;
-    return t;
-}
-
 struct page {
     modele_creer_fichier m;
     saisies textes;

@@ -40,8 +40,6 @@ QApplication& application()
     return *app;
 }
 
-constexpr int64_t code_128_b = 10;
-
 // The save dialog answers with a path chosen by the test (nothing: cancelled).
 struct dialogues_scriptes : bibliotheque::dialogues_fichiers {
     std::optional<QString> chemin;
