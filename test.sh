@@ -17,8 +17,10 @@ essais=$((jobs * 2))
 # Every tree compiles each target's sources in batches (cmake/unite.cmake): about a third of the
 # compile time of a fresh build.
 unite=-DQUORVANE_UNITY=ON
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$unite" \
-  -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=ON >/dev/null
+# Line tables only, as ./run.sh builds the same folder: file and line in every backtrace, a quarter
+# less compile time than full debug information.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+  "$unite" -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=ON >/dev/null
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$essais"
@@ -46,8 +48,14 @@ ctest_sanitise() {
 if [ "${QUORVANE_SANITIZERS:-0}" = 1 ]; then
   # Light optimisation and line tables only: enough for readable reports, far cheaper to build.
   leger=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "$unite")
-  # Every test under ASan+UBSan (benchmarks and fuzzers stay out).
-  cmake -S . -B build-asan -G Ninja "${leger[@]}" \
+  # Every test under ASan+UBSan (benchmarks stay out), compiled by clang when there is one: GCC
+  # takes about twice as long over the same instrumented code.
+  compilateur=()
+  if command -v clang++ >/dev/null; then
+    compilateur=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+                 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG")
+  fi
+  cmake -S . -B build-asan -G Ninja "${leger[@]}" "${compilateur[@]}" \
     -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
   cmake --build build-asan
   ctest_sanitise build-asan

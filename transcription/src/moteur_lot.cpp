@@ -356,33 +356,37 @@ int coeurs_disponibles()
 // Most threads a job may ask for.
 constexpr int fils_max = 64;
 
-// Chunks a job keeps in flight with n threads: one being transcribed by each, as many read ahead
-// or waiting for their turn to be written, and two more for the reader and the writer.
-int morceaux_en_vol(int n) { return 2 * n + 2; }
-
 struct morceau {
-    int64_t indice = 0;
+    explicit morceau(qsizetype taille)
+    {
+        entree.reserve(taille + 16);
+        sortie.reserve(taille + taille / 2);
+    }
+    void vide()
+    {
+        entree.resize(0);
+        sortie.resize(0);
+        final = false;
+    }
     QByteArray entree;
     QByteArray sortie;
     bool final = false;
-    bool complet = false;              // transcribed to its end (not stopped)
-    std::atomic<int64_t> pret{-1};     // the index of the chunk transcribed here, once it is
 };
 
-// Chunks kept between jobs with their buffers' capacity: a job reuses memory already mapped
-// instead of faulting in fresh pages. Handed out last in, first out, so the pages used last
-// (still in the caches) serve first.
-class reserve_morceaux {
+// Buffers kept between jobs with their capacity: a job reuses memory already mapped instead of
+// faulting in fresh pages. Handed out last in, first out, so the pages used last (still in the
+// caches) serve first. A new one is sized for `taille` bytes of input at once, so it does not
+// grow (and copy) through every step to its working size.
+template <typename T>
+class reserve {
 public:
-    static reserve_morceaux& instance()
+    static reserve& instance()
     {
-        static reserve_morceaux r;
+        static reserve r;
         return r;
     }
 
-    // A chunk; a new one is sized for `taille` bytes of input at once, so it does not grow
-    // (and copy) through every step to its working size.
-    std::unique_ptr<morceau> prend(qsizetype taille)
+    std::unique_ptr<T> prend(qsizetype taille)
     {
         {
             std::lock_guard v(verrou_);
@@ -392,34 +396,34 @@ public:
                 return m;
             }
         }
-        auto m = std::make_unique<morceau>();
-        m->entree.reserve(taille + 16);
-        m->sortie.reserve(taille + taille / 2);
-        return m;
+        return std::make_unique<T>(taille);
     }
 
-    void rend(std::unique_ptr<morceau> m)
+    void rend(std::unique_ptr<T> m)
     {
         if (!m)
             return;
-        m->entree.resize(0);
-        m->sortie.resize(0);
-        m->final = m->complet = false;
-        m->pret.store(-1, std::memory_order_relaxed);
+        m->vide();
+        // Enough for a job at once on every core.
+        static const auto garde_max = static_cast<std::size_t>(coeurs_disponibles());
         std::lock_guard v(verrou_);
-        if (gardes_.size() < garde_max())
+        if (gardes_.size() < garde_max)
             gardes_.push_back(std::move(m));
     }
 
 private:
-    // Enough for two jobs at once on every core.
-    static std::size_t garde_max()
-    {
-        static const auto n = static_cast<std::size_t>(2 * morceaux_en_vol(coeurs_disponibles()));
-        return n;
-    }
     std::mutex verrou_;
-    std::vector<std::unique_ptr<morceau>> gardes_;
+    std::vector<std::unique_ptr<T>> gardes_;
+};
+
+// A buffer taken from its reserve, given back when it goes.
+template <typename T>
+struct pris {
+    explicit pris(qsizetype taille) : m(reserve<T>::instance().prend(taille)) {}
+    ~pris() { reserve<T>::instance().rend(std::move(m)); }
+    pris(const pris&) = delete;
+    pris& operator=(const pris&) = delete;
+    std::unique_ptr<T> m;
 };
 
 // Reads chunks cut after their last separator; the bytes past it open the next chunk.
@@ -433,32 +437,35 @@ public:
     bool fini() const { return fini_; }
 
     // Fills m with the next chunk; false on a read error.
-    bool remplit(morceau& m)
+    bool remplit(morceau& m) { return remplit(m.entree, m.final); }
+
+    // Reads the next chunk into `entree`; `final`: it ends the stream. False on a read error.
+    bool remplit(QByteArray& entree, bool& final)
     {
-        m.entree.resize(0);
-        m.entree.append(reste_);
+        entree.resize(0);
+        entree.append(reste_);
         reste_.resize(0);
-        m.final = false;
+        final = false;
         qsizetype depuis = 0;
         for (;;) {
-            while (!fin_ && m.entree.size() < taille_) {
-                if (!lit(m.entree, taille_ - m.entree.size()))
+            while (!fin_ && entree.size() < taille_) {
+                if (!lit(entree, taille_ - entree.size()))
                     return false;
             }
             if (fin_) {
-                m.final = true;
+                final = true;
                 fini_ = true;
                 return true;
             }
-            const qsizetype c = dec_.coupe(m.entree, depuis);
+            const qsizetype c = dec_.coupe(entree, depuis);
             if (c >= 0) {
-                reste_.append(QByteArrayView(m.entree).sliced(c));
-                m.entree.truncate(c);
+                reste_.append(QByteArrayView(entree).sliced(c));
+                entree.truncate(c);
                 return true;
             }
             // A datum longer than a chunk: read on until its separator.
-            depuis = std::max<qsizetype>(0, m.entree.size() - std::max<qsizetype>(dec_.motif.size(), 2));
-            if (!lit(m.entree, taille_))
+            depuis = std::max<qsizetype>(0, entree.size() - std::max<qsizetype>(dec_.motif.size(), 2));
+            if (!lit(entree, taille_))
                 return false;
         }
     }
@@ -535,9 +542,10 @@ bool guette(F&& condition, std::chrono::microseconds duree)
     }
 }
 
-// How long a thread spins before it sleeps: waiting for a free slot, for the next job (jobs
-// often come one after another), and the calling thread for the pool's last chunks.
-constexpr std::chrono::microseconds guet_fente{50};
+// How long a thread spins before it sleeps: waiting for an output buffer of its own to be
+// written, for the next job (jobs often come one after another), and the calling thread for the
+// pool's last chunks.
+constexpr std::chrono::microseconds guet_sortie{50};
 constexpr std::chrono::microseconds guet_travail{100};
 constexpr std::chrono::microseconds guet_fin{200};
 
@@ -562,14 +570,108 @@ struct verrou_court {
     verrou_court& operator=(const verrou_court&) = delete;
 };
 
+// Output buffers a thread may fill for one job: one being filled, the others waiting for their
+// turn to be written. A thread reads a chunk only once one of its own is free.
+constexpr int sorties_par_fil = 3;
+
+struct poste;
+
+// A thread's output buffer. The thread that fills it keeps its pages in its own cache; the
+// writer gives it back once written.
+struct alignas(64) sortie_fil {
+    sortie_fil(poste* p, qsizetype taille) : proprietaire(p) { octets.reserve(taille + taille / 2); }
+    QByteArray octets;
+    std::atomic<bool> libre{true};
+    poste* const proprietaire;
+    uint64_t numero = 0;   // the job it was last filled for; only its thread uses it
+
+    inline void rend();
+};
+
+// What a thread of a job works with, kept from job to job by the pool's threads: its workshop,
+// its input buffer and its output buffers.
+struct poste {
+    atelier a;
+    uint64_t prepare_pour = 0;          // the job the workshop is set up for
+    QByteArray entree;
+    std::vector<std::unique_ptr<sortie_fil>> sorties;
+    qsizetype taille;
+    std::atomic<bool> attend{false};    // waits for one of its output buffers
+    std::mutex verrou;
+    std::condition_variable rendue;
+
+    explicit poste(qsizetype t) : taille(t)
+    {
+        entree.reserve(taille + 16);
+        for (int i = 0; i < sorties_par_fil; ++i)
+            sorties.push_back(std::make_unique<sortie_fil>(this, taille));
+    }
+    poste(const poste&) = delete;
+    poste& operator=(const poste&) = delete;
+    void vide() {}   // every output buffer is free once its job is over
+
+    // A free output buffer for job `numero` (the first one free: the same few serve again and
+    // again), once fewer than sorties_par_fil of them wait for this job's writer. Those waiting for another
+    // job's writer do not hold this job up: one more buffer is made if none is free.
+    sortie_fil& prend_sortie(uint64_t numero)
+    {
+        const auto peut_prendre = [&] {
+            int de_ce_travail = 0;
+            for (const auto& s : sorties)
+                de_ce_travail += !s->libre.load() && s->numero == numero;
+            return de_ce_travail < sorties_par_fil;
+        };
+        if (!peut_prendre() && !guette(peut_prendre, guet_sortie)) {
+            std::unique_lock v(verrou);
+            attend.store(true);
+            rendue.wait(v, peut_prendre);
+            attend.store(false);
+        }
+        sortie_fil* libre = nullptr;
+        for (const auto& s : sorties) {
+            if (s->libre.load(std::memory_order_acquire)) {
+                libre = s.get();
+                break;
+            }
+        }
+        if (!libre) {
+            sorties.push_back(std::make_unique<sortie_fil>(this, taille));
+            libre = sorties.back().get();
+        }
+        libre->libre.store(false, std::memory_order_relaxed);
+        libre->numero = numero;
+        return *libre;
+    }
+};
+
+inline void sortie_fil::rend()
+{
+    libre.store(true);
+    if (proprietaire->attend.load()) {
+        { std::lock_guard v(proprietaire->verrou); }
+        proprietaire->rendue.notify_one();
+    }
+}
+
+// A place in a job's order: chunk i in slot i mod the slot count.
+struct fente {
+    std::atomic<int64_t> pret{-1};      // the index of the chunk transcribed here, once it is
+    int64_t indice = 0;
+    bool final = false;
+    bool complet = false;               // transcribed to its end (not stopped)
+    sortie_fil* sortie = nullptr;
+};
+
 // One job on the pool. Its threads (the calling thread and threads of the pool) read its chunks in
-// turn into a ring of slots (chunk i in slot i mod the slot count), transcribe them, and the thread
-// that finds the chunk due next done takes the writer's turn and writes it and the done ones after
-// it. Chunks are claimed under the reader's lock only; the writer's turn passes without a lock.
+// turn, each into its own buffers, transcribe them, and the thread that finds the chunk due next
+// done takes the writer's turn and writes it and the done ones after it. Chunks are claimed under
+// the reader's lock only; the writer's turn passes without a lock.
 struct chantier {
     chantier(const reglages_lot& r, const sortie_lot& s, const decoupage& d, lecteur_morceaux& l,
              const ecrivain_lot& e, int n, const std::atomic<bool>* a)
-        : reglages(r), sortie(s), dec(d), lecteur(l), ecrire(e), fils(n), arret(a)
+        : reglages(r), sortie(s), dec(d), lecteur(l), ecrire(e), fils(n), arret(a),
+          // A thread holds at most sorties_par_fil chunks not yet written: a slot is always free.
+          fentes(static_cast<std::size_t>(n * sorties_par_fil + 1))
     {
     }
     const reglages_lot& reglages;
@@ -580,19 +682,16 @@ struct chantier {
     const int fils;                     // threads of the job, the calling thread included
     const std::atomic<bool>* arret;
     uint64_t numero = 0;                // tells the threads' workshops a new job from the last
-    std::vector<morceau*> fentes;       // the ring of slots, set before any thread starts
+    std::vector<fente> fentes;
 
     // Reading.
     std::mutex verrou_lecture;
     int64_t a_lire = 0;                 // guarded by verrou_lecture: index of the next chunk read
     std::atomic<bool> lecture_finie{false};   // nothing more to read: the end, a stop or a failure
 
-    // Writing: chunks before a_ecrire are written (or dropped after a stop) and their slots free.
+    // Writing: chunks before a_ecrire are written (or dropped after a stop), their slots free.
     alignas(64) std::atomic<int64_t> a_ecrire{0};
     std::atomic<bool> tour_ecriture{false};   // a thread holds the writer's turn
-    std::atomic<int> attendent_fente{0};      // threads waiting for a free slot
-    std::mutex verrou_fente;
-    std::condition_variable fente_libre;
 
     // How the job ends; guarded by verrou_issue.
     alignas(64) std::atomic<bool> arret_interne{false};
@@ -605,7 +704,7 @@ struct chantier {
     bool appelant_attend = false;       // the calling thread waits for them to leave
     std::condition_variable fin;        // the last of them left
 
-    morceau& fente(int64_t i) const { return *fentes[static_cast<std::size_t>(i % int64_t(fentes.size()))]; }
+    fente& fente_de(int64_t i) { return fentes[static_cast<std::size_t>(i % int64_t(fentes.size()))]; }
 
     // Ends the job early; the first reason and the first exception stay.
     void stoppe(issue_lot i, std::exception_ptr e = nullptr)
@@ -618,51 +717,30 @@ struct chantier {
         arret_interne.store(true);
     }
 
-    // The next chunk read into its slot, or null once there is nothing more to read.
-    morceau* lit_suivant()
+    // Reads the next chunk into `entree`: its slot, or null once there is nothing more to read.
+    fente* lit_suivant(QByteArray& entree)
     {
-        for (;;) {
-            int64_t ecrits = 0;
-            {
-                verrou_court v(verrou_lecture);
-                if (lecteur.fini() || arret_interne.load()) {
-                    lecture_finie.store(true);
-                    return nullptr;
-                }
-                const int64_t i = a_lire;
-                ecrits = a_ecrire.load(std::memory_order_acquire);
-                if (i - ecrits < int64_t(fentes.size())) {
-                    morceau& m = fente(i);
-                    if (arrete(arret)) {
-                        stoppe(issue_lot::annule);
-                    } else {
-                        bool lu = false;
-                        try {
-                            lu = lecteur.remplit(m);
-                        } catch (...) {
-                            stoppe(issue_lot::erreur_lecture, std::current_exception());
-                            lecture_finie.store(true);
-                            return nullptr;
-                        }
-                        if (lu) {
-                            m.indice = i;
-                            a_lire = i + 1;
-                            return &m;
-                        }
-                        stoppe(issue_lot::erreur_lecture);
-                    }
-                    lecture_finie.store(true);
-                    return nullptr;
-                }
-            }
-            // Every slot holds a chunk not yet written: wait until the writer frees one.
-            if (guette([&] { return a_ecrire.load(std::memory_order_relaxed) != ecrits; }, guet_fente))
-                continue;
-            std::unique_lock v(verrou_fente);
-            attendent_fente.fetch_add(1);
-            fente_libre.wait(v, [&] { return a_ecrire.load() != ecrits; });
-            attendent_fente.fetch_sub(1);
+        verrou_court v(verrou_lecture);
+        if (lecteur.fini() || arret_interne.load()) {
+            lecture_finie.store(true);
+            return nullptr;
         }
+        fente& f = fente_de(a_lire);
+        if (arrete(arret)) {
+            stoppe(issue_lot::annule);
+        } else {
+            try {
+                if (lecteur.remplit(entree, f.final)) {
+                    f.indice = a_lire++;
+                    return &f;
+                }
+                stoppe(issue_lot::erreur_lecture);
+            } catch (...) {
+                stoppe(issue_lot::erreur_lecture, std::current_exception());
+            }
+        }
+        lecture_finie.store(true);
+        return nullptr;
     }
 
     // Writes the chunks due, in order, unless another thread holds the writer's turn: that
@@ -671,21 +749,22 @@ struct chantier {
     {
         for (;;) {
             const int64_t du = a_ecrire.load();
-            if (fente(du).pret.load() != du)
+            if (fente_de(du).pret.load() != du)
                 return;
             bool libre = false;
             if (!tour_ecriture.compare_exchange_strong(libre, true))
                 return;
             for (int64_t i = a_ecrire.load(std::memory_order_relaxed);; ++i) {
-                morceau& m = fente(i);
-                if (m.pret.load(std::memory_order_acquire) != i)
+                fente& f = fente_de(i);
+                if (f.pret.load(std::memory_order_acquire) != i)
                     break;
+                sortie_fil& s = *f.sortie;
                 if (!arret_interne.load(std::memory_order_relaxed)) {
-                    if (!m.complet) {
+                    if (!f.complet) {
                         stoppe(issue_lot::annule);
-                    } else if (!m.sortie.isEmpty()) {
+                    } else if (!s.octets.isEmpty()) {
                         try {
-                            if (!ecrire(m.sortie))
+                            if (!ecrire(s.octets))
                                 stoppe(issue_lot::erreur_ecriture);
                         } catch (...) {
                             stoppe(issue_lot::erreur_ecriture, std::current_exception());
@@ -693,19 +772,47 @@ struct chantier {
                     }
                 }
                 a_ecrire.store(i + 1);
-                if (attendent_fente.load() > 0) {
-                    { std::lock_guard v(verrou_fente); }
-                    fente_libre.notify_all();
-                }
+                s.rend();
             }
             tour_ecriture.store(false);
+        }
+    }
+
+    // Reads, transcribes and hands over chunks until there is nothing more to read. `premier`:
+    // the first chunk is already in p.entree.
+    void travaille(poste& p, bool premier)
+    {
+        for (;;) {
+            sortie_fil& s = p.prend_sortie(numero);
+            fente* f = premier ? &fente_de(0) : lit_suivant(p.entree);
+            premier = false;
+            if (!f) {
+                s.libre.store(true, std::memory_order_relaxed);
+                return;
+            }
+            f->sortie = &s;
+            bool complet = false;
+            try {
+                if (p.prepare_pour != numero) {
+                    p.a.prepare(reglages, sortie);
+                    p.prepare_pour = numero;
+                }
+                s.octets.resize(0);
+                if (!arret_interne.load(std::memory_order_relaxed) && !arrete(arret))
+                    complet = p.a.transcrit_morceau(p.entree, dec, f->final, f->indice == 0, s.octets, arret);
+            } catch (...) {
+                stoppe(issue_lot::erreur_lecture, std::current_exception());
+            }
+            f->complet = complet;
+            f->pret.store(f->indice);
+            ecrit_dus();
         }
     }
 };
 
 // The process's pool of threads, started lazily by the first job that needs it and kept for the
-// next ones with each thread's workshop (its buffers keep their capacity). It grows to the most
-// threads a job asked for. At exit the threads finish the chunk in hand and are joined.
+// next ones with each thread's buffers (they keep their capacity). It grows to the most threads
+// a job asked for. At exit the threads finish the chunk in hand and are joined.
 class equipe {
 public:
     static equipe& instance()
@@ -746,8 +853,7 @@ private:
         return nullptr;
     }
 
-    void travaille();
-    static void travaille_sur(chantier& c, atelier& a, uint64_t& prepare_pour, morceau* deja_lu);
+    void travaille(qsizetype taille);
 
     std::mutex verrou_;
     std::condition_variable travail_;
@@ -758,36 +864,9 @@ private:
     bool fermeture_ = false;
 };
 
-// Reads, transcribes and hands over chunks of c until there is nothing more to read.
-void equipe::travaille_sur(chantier& c, atelier& a, uint64_t& prepare_pour, morceau* deja_lu)
+void equipe::travaille(qsizetype taille)
 {
-    for (;;) {
-        morceau* m = deja_lu ? deja_lu : c.lit_suivant();
-        deja_lu = nullptr;
-        if (!m)
-            return;
-        bool complet = false;
-        try {
-            if (prepare_pour != c.numero) {
-                a.prepare(c.reglages, c.sortie);
-                prepare_pour = c.numero;
-            }
-            m->sortie.resize(0);
-            if (!c.arret_interne.load(std::memory_order_relaxed) && !arrete(c.arret))
-                complet = a.transcrit_morceau(m->entree, c.dec, m->final, m->indice == 0, m->sortie, c.arret);
-        } catch (...) {
-            c.stoppe(issue_lot::erreur_lecture, std::current_exception());
-        }
-        m->complet = complet;
-        m->pret.store(m->indice);
-        c.ecrit_dus();
-    }
-}
-
-void equipe::travaille()
-{
-    atelier a;
-    uint64_t prepare_pour = 0;
+    poste p(taille);
     std::unique_lock v(verrou_);
     for (;;) {
         chantier* c = a_servir();
@@ -802,7 +881,7 @@ void equipe::travaille()
             return;
         ++c->presents;
         v.unlock();
-        travaille_sur(*c, a, prepare_pour, nullptr);
+        c->travaille(p, false);
         v.lock();
         // Under the lock: the job cannot end (and go) before this thread lets go of it.
         if (--c->presents == 0 && c->appelant_attend)
@@ -812,42 +891,22 @@ void equipe::travaille()
 
 issue_lot equipe::execute(chantier& c, morceau& premier, qsizetype taille)
 {
-    // This job's chunks, taken from the reserve, given back once no thread holds any.
-    struct jeu_morceaux {
-        std::vector<std::unique_ptr<morceau>> tous;
-        ~jeu_morceaux()
-        {
-            for (auto& m : tous)
-                reserve_morceaux::instance().rend(std::move(m));
-        }
-    } jeu;
-    const int n = morceaux_en_vol(c.fils);
-    for (int i = 0; i < n; ++i) {
-        jeu.tous.push_back(reserve_morceaux::instance().prend(taille));
-        jeu.tous.back()->pret.store(-1, std::memory_order_relaxed);
-        c.fentes.push_back(jeu.tous.back().get());
-    }
-    morceau& m = *c.fentes[0];
-    std::swap(m.entree, premier.entree);
-    m.final = premier.final;
-    m.indice = 0;
+    const pris<poste> poste_appelant(taille);
+    poste& p = *poste_appelant.m;
+    std::swap(p.entree, premier.entree);
+    c.fente_de(0).final = premier.final;
     c.a_lire = 1;
-
     {
         std::lock_guard v(verrou_);
         c.numero = ++numeros_;
         // The calling thread is one of the job's threads.
         while (static_cast<int>(ouvriers_.size()) < c.fils - 1)
-            ouvriers_.emplace_back([this] { travaille(); });
+            ouvriers_.emplace_back([this, taille] { travaille(taille); });
         chantiers_.push_back(&c);
         postes_.fetch_add(1, std::memory_order_relaxed);
     }
     travail_.notify_all();
-    {
-        atelier a;
-        uint64_t prepare_pour = 0;
-        travaille_sur(c, a, prepare_pour, &m);
-    }
+    c.travaille(p, true);
     std::unique_lock v(verrou_);
     chantiers_.erase(std::find(chantiers_.begin(), chantiers_.end(), &c));
     if (c.presents.load() > 0) {
@@ -859,6 +918,7 @@ issue_lot equipe::execute(chantier& c, morceau& premier, qsizetype taille)
     c.appelant_attend = true;
     c.fin.wait(v, [&] { return c.presents == 0; });
     v.unlock();
+    std::swap(p.entree, premier.entree);
     std::lock_guard i(c.verrou_issue);
     if (c.issue == issue_lot::fait && arrete(c.arret))
         c.issue = issue_lot::annule;
@@ -880,10 +940,7 @@ issue_lot transcrit_flux(const reglages_lot& reglages, plateforme::encodage entr
     const int fils = std::clamp(options.fils > 0 ? options.fils : coeurs_disponibles(), 1, fils_max);
 
     // The first chunk tells a small job (it holds the whole stream) from a large one.
-    struct rendu {
-        std::unique_ptr<morceau> m;
-        ~rendu() { reserve_morceaux::instance().rend(std::move(m)); }
-    } premier{reserve_morceaux::instance().prend(taille)};
+    const pris<morceau> premier(taille);
     if (!lecteur.remplit(*premier.m))
         return issue_lot::erreur_lecture;
     if (fils == 1 || premier.m->final) {

@@ -109,7 +109,7 @@ void csp_creer_fichier::cree_controles()
         b->setGeometry(x, y, w, 26);
         return b;
     };
-    auto lien = [this](ui::label_lien* l, const QString& t, int top) {
+    auto lien = [](ui::label_lien* l, const QString& t, int top) {
         l->setText(t);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setGeometry(465, top, 160, 20);

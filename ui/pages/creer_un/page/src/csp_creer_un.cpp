@@ -131,7 +131,7 @@ csp_creer_un::~csp_creer_un()
 
 void csp_creer_un::cree_controles()
 {
-    auto label = [this](QWidget* parent, const QString& t, int x, int y, int w, int h, Qt::Alignment a = Qt::AlignLeft) {
+    auto label = [](QWidget* parent, const QString& t, int x, int y, int w, int h, Qt::Alignment a = Qt::AlignLeft) {
         auto* l = new QLabel(t, parent);
         l->setFont(police());
         l->setGeometry(x, y, w, h);

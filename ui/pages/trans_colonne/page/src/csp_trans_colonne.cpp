@@ -265,7 +265,7 @@ void csp_trans_colonne::cree_controles()
         l->setAlignment(a | Qt::AlignVCenter);
         return l;
     };
-    auto lien = [this](ui::label_lien* l, const QString& t, int x, int y, int w, int h, Qt::Alignment a) {
+    auto lien = [](ui::label_lien* l, const QString& t, int x, int y, int w, int h, Qt::Alignment a) {
         l->setText(t);
         l->setAlignment(a | Qt::AlignVCenter);
         l->setGeometry(x, y, w, h);
