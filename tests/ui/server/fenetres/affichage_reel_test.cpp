@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (xdotool.isEmpty() || !affichage.demarre(1000))
+        if (xdotool.isEmpty() || !affichage.demarre())
             GTEST_SKIP() << "Xvfb or xdotool is not installed, or Xvfb could not start";
         ASSERT_TRUE(QFileInfo(QStringLiteral(QUORVANE_BUILD_DIR "/quorvane")).isExecutable());
         ASSERT_TRUE(tmp.isValid());

@@ -58,22 +58,30 @@ public:
     affichage_virtuel& operator=(const affichage_virtuel&) = delete;
     ~affichage_virtuel() { arrete(); }
 
-    // Starts Xvfb on a display numbered from `base` and the process id; false (the test skips)
-    // when Xvfb is not installed or did not come up.
-    bool demarre(int base = 150)
+    // Starts Xvfb on a free display that Xvfb picks itself and names once it accepts
+    // connections; false (the test skips) when Xvfb is not installed or did not come up.
+    bool demarre()
     {
         const QString serveur_x = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (serveur_x.isEmpty())
             return false;
-        const int numero = base + static_cast<int>(::getpid() % 700);
-        nom_ = QStringLiteral(":%1").arg(numero);
-        xvfb_.start(serveur_x, {nom_, QStringLiteral("-screen"), QStringLiteral("0"),
-                                QStringLiteral("1440x900x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        xvfb_.start(serveur_x, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                QStringLiteral("0"), QStringLiteral("1440x900x24"), QStringLiteral("-nolisten"),
+                                QStringLiteral("tcp")});
         if (!xvfb_.waitForStarted(5000))
             return false;
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(numero);
-        return attend([&] { return QFileInfo::exists(socket) || xvfb_.state() == QProcess::NotRunning; }, 10000)
-            && xvfb_.state() != QProcess::NotRunning;
+        QByteArray lu;
+        const QDeadlineTimer limite(20000);
+        while (!lu.contains('\n') && xvfb_.state() != QProcess::NotRunning && !limite.hasExpired()) {
+            if (xvfb_.waitForReadyRead(200))
+                lu += xvfb_.readAllStandardOutput();
+        }
+        bool ok = false;
+        const int numero = lu.trimmed().toInt(&ok);
+        if (!ok || xvfb_.state() == QProcess::NotRunning)
+            return false;
+        nom_ = QStringLiteral(":%1").arg(numero);
+        return true;
     }
 
     void arrete()
