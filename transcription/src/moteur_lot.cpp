@@ -725,6 +725,11 @@ struct chantier {
             lecture_finie.store(true);
             return nullptr;
         }
+        // The slot's last chunk is written: a thread holds at most sorties_par_fil chunks not
+        // yet written, so this never waits. Reading a_ecrire also orders the slot's reuse after
+        // the writer's last look at it.
+        while (a_lire - a_ecrire.load(std::memory_order_acquire) >= int64_t(fentes.size()))
+            patiente();
         fente& f = fente_de(a_lire);
         if (arrete(arret)) {
             stoppe(issue_lot::annule);
