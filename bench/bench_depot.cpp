@@ -2,10 +2,12 @@
 // (EAN-13, Code 128, Code 39) from the drop to the published Result, beside an awk pass over the
 // same file and "zint --batch --dump" over the same data, all timed in this run.
 // Counters: x_awk (drop time over the awk time; lower is better), x_zint (zint's time over the
-// drop time; higher is better), x_froid (the first job of a fresh instance over a warm one),
-// x_froid_cpu (the same in the server's CPU time), fautes_froid and fautes_chaud (the page
-// faults of each of those two jobs), pic_Mo (the server's peak resident memory), and for EAN-13 x_memoire_5M (peak at 5 000 000
-// lines over the peak at 1 000 000, each on a fresh instance).
+// drop time; higher is better), x_froid (the first job of a fresh instance over a warm one:
+// medians over several fresh instances, each dropping the request twice; x_froid_min and
+// x_froid_max: the lowest and highest ratio of one instance), x_froid_cpu (the same in the
+// server's CPU time), fautes_froid and fautes_chaud (the page faults of each of those two jobs),
+// pic_Mo (the server's peak resident memory), and for EAN-13 x_memoire_5M (peak at 5 000 000
+// lines over the peak at 1 000 000, each on a fresh instance). Warm drop times are medians.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QtEndian>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -207,6 +210,18 @@ double depose(const dossiers& d, const QString& requete, int numero)
     return s;
 }
 
+// Fresh instances per run for the cold-start figures: one sample swings too much.
+constexpr int instances_froides = 5;
+
+double mediane(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
 void gros_depot(benchmark::State& etat, const jeu& j)
 {
     if (::access(quorvane, X_OK) != 0) {
@@ -223,38 +238,50 @@ void gros_depot(benchmark::State& etat, const jeu& j)
         ? duree({"/usr/bin/zint", "-b", j.zint, "--batch", "--dump", "-i", QFile::encodeName(donnees)})
         : -1;
 
-    double froid = 0, chaud = 0, pic = 0, cpu_froid = 0, cpu_chaud = 0, fautes_froid = 0, fautes_chaud = 0;
+    // Each fresh instance gives one cold drop (its first job) and one warm drop (the same request
+    // again); x_froid compares the medians over the instances, and its spread is the lowest and
+    // highest ratio of one instance.
+    std::vector<double> froids, chauds, ratios, cpus_froids, cpus_chauds, fautes_froides, fautes_chaudes;
+    double pic = 0;
     for (auto _ : etat) {
-        serveur_processus s(d);
-        QFile::copy(requete, requete + ".2");
-        const auto avant = s.cpu_et_fautes();
-        froid = depose(d, requete + ".2", 1);
-        const auto entre = s.cpu_et_fautes();
-        // The same request again: its Result is named from the number inside it.
-        QFile::copy(requete, requete + ".2");
-        chaud = depose(d, requete + ".2", 1);
-        const auto apres = s.cpu_et_fautes();
-        pic = s.pic_mo();
-        cpu_froid = entre.first - avant.first;
-        cpu_chaud = apres.first - entre.first;
-        fautes_froid = entre.second - avant.second;
-        fautes_chaud = apres.second - entre.second;
-        if (froid < 0 || chaud < 0) {
-            etat.SkipWithError("no result");
-            return;
+        for (int instance = 0; instance < instances_froides; ++instance) {
+            serveur_processus s(d);
+            QFile::copy(requete, requete + ".2");
+            const auto avant = s.cpu_et_fautes();
+            const double froid = depose(d, requete + ".2", 1);
+            const auto entre = s.cpu_et_fautes();
+            // The same request again: its Result is named from the number inside it.
+            QFile::copy(requete, requete + ".2");
+            const double chaud = depose(d, requete + ".2", 1);
+            const auto apres = s.cpu_et_fautes();
+            pic = std::max(pic, s.pic_mo());
+            if (froid < 0 || chaud < 0) {
+                etat.SkipWithError("no result");
+                return;
+            }
+            froids.push_back(froid);
+            chauds.push_back(chaud);
+            ratios.push_back(froid / chaud);
+            cpus_froids.push_back(entre.first - avant.first);
+            cpus_chauds.push_back(apres.first - entre.first);
+            fautes_froides.push_back(entre.second - avant.second);
+            fautes_chaudes.push_back(apres.second - entre.second);
         }
-        etat.SetIterationTime(chaud);
+        etat.SetIterationTime(mediane(chauds));
     }
+    const double chaud = mediane(chauds);
     etat.counters["x_awk"] = chaud / awk;
     if (zint > 0)
         etat.counters["x_zint"] = zint / chaud;
-    etat.counters["x_froid"] = froid / chaud;
+    etat.counters["x_froid"] = mediane(froids) / chaud;
+    etat.counters["x_froid_min"] = *std::min_element(ratios.begin(), ratios.end());
+    etat.counters["x_froid_max"] = *std::max_element(ratios.begin(), ratios.end());
     // The same in the server's CPU time (steadier on a loaded machine; 10 ms steps), and the
-    // page faults of each job.
-    if (cpu_chaud > 0)
-        etat.counters["x_froid_cpu"] = cpu_froid / cpu_chaud;
-    etat.counters["fautes_froid"] = fautes_froid;
-    etat.counters["fautes_chaud"] = fautes_chaud;
+    // page faults of each job (medians).
+    if (mediane(cpus_chauds) > 0)
+        etat.counters["x_froid_cpu"] = mediane(cpus_froids) / mediane(cpus_chauds);
+    etat.counters["fautes_froid"] = mediane(fautes_froides);
+    etat.counters["fautes_chaud"] = mediane(fautes_chaudes);
     etat.counters["pic_Mo"] = pic;
 
     if (j.parametre[2] == '1') {
