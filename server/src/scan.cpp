@@ -6,6 +6,7 @@
 #include "quorvane/platform/fil_travail.h"
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/serveur.h"
+#include "quorvane/transcription/moteur_lot.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -672,6 +673,8 @@ void serveur_run_en_thread()
     demarrage_ns = horloge_fichiers_ns();
     fil = std::make_unique<plateforme::fil_travail>();
     fil->demarre(boucle, "serveur_scan");
+    // The first large request then finds the batch engine's threads and buffers ready.
+    transcription_bibliotheque::prepare_equipe();
 }
 
 void serveur_demande_arret_scan()

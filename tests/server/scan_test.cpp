@@ -3,16 +3,19 @@
 
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/parametre.h"
+#include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <QRegularExpression>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <random>
 #include <set>
 
 using namespace serveur;
@@ -420,4 +423,36 @@ TEST_F(Scan, WithoutOperatorABlockedRequestWaitsAside)
     EXPECT_EQ(lit(depot).count("pre-exists in the results folder!\nThe server sets this file aside and tries it again later."), 1)
         << lit(depot).toStdString();
     EXPECT_EQ(contenu(erreurs()), QStringList());
+}
+
+// Serving the folder starts the batch engine's threads ahead of the first large request, which is
+// answered as the one-datum path answers each of its data.
+TEST_F(Scan, StartPreparesTheBatchThreadsForTheFirstLargeRequest)
+{
+    cpu_set_t ensemble;
+    CPU_ZERO(&ensemble);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof ensemble, &ensemble), 0);
+    const int coeurs = CPU_COUNT(&ensemble);
+    serveur_run_en_thread();
+    ASSERT_TRUE(transcription_bibliotheque::attend_equipe_prete(std::chrono::seconds(60)));
+    EXPECT_GE(transcription_bibliotheque::fils_prets(), coeurs - 1);
+
+    // Over 1 MiB: served beside the scan, on the pool.
+    classe_objet_transcripteur t;
+    prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
+    std::mt19937 alea(11);
+    QByteArray donnees;
+    QStringList attendus;
+    for (int i = 0; i < 100000; ++i) {
+        QString d;
+        for (int k = 0, n = std::uniform_int_distribution<int>(11, 13)(alea); k < n; ++k)
+            d += QChar(u'0' + std::uniform_int_distribution<int>(0, 9)(alea));
+        donnees += (i ? "\n" : "") + d.toLatin1();
+        t.transcrit(d);
+        attendus << t.retour_chaine_resultat;
+    }
+    ASSERT_GT(donnees.size(), 1 << 20);
+    depose(QStringLiteral("grand.txt"), fichier_utf8("7", "P0110", donnees));
+    ASSERT_TRUE(attend([&] { return tous_publies(7, 7); }, 60000));
+    EXPECT_EQ(lit(resultat(7)), attendus.join(u'\n').toUtf8());
 }

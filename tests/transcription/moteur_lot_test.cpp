@@ -654,3 +654,61 @@ TEST(BatchEngine, WriterStalledWhileEveryChunkIsInFlight)
         }
     }
 }
+
+// Threads started ahead of a job: ready once waited for, growing to the most asked for, and their
+// mapped buffers (the calling thread's too) give the first jobs the same bytes.
+TEST(BatchEngine, PreparedThreadsAreReadyAndTheirFirstJobsMatch)
+{
+    prepare_equipe({4, 1000});
+    ASSERT_TRUE(attend_equipe_prete(std::chrono::seconds(60)));
+    EXPECT_GE(fils_prets(), 3);
+    prepare_equipe({6, 1000});
+    ASSERT_TRUE(attend_equipe_prete(std::chrono::seconds(60)));
+    EXPECT_GE(fils_prets(), 5);
+
+    struct cas {
+        int64_t codage;
+        encodage sortie;
+        const char* separateur;
+        options_lot options;
+    };
+    const cas table[] = {
+        {1, encodage::utf8, "\n", {6, 1000}},
+        {8, encodage::utf8, "\r\n", {6, 1000}},     // fonts' codes beyond U+07FF: 3 bytes each
+        {8, encodage::utf16le, "\n", {4, 4096}},
+        {11, encodage::macroman, "\r", {6, 300}},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.codage);
+        const grand_flux g(c.codage, 20000);
+        const sortie_lot s{c.sortie, c.separateur};
+        const resultat_flux f = par_le_moteur(g.r, encodage::utf8, "\r\n", g.octets, s, c.options, 5000, 9);
+        EXPECT_EQ(f.issue, issue_lot::fait);
+        EXPECT_EQ(f.octets, reference(g.r, encodage::utf8, "\r\n", g.octets, s));
+        EXPECT_GT(f.ecritures, 1);
+    }
+}
+
+// One thread, or a machine of one core, needs no pool: nothing is started for it.
+TEST(BatchEngine, PreparingForOneThreadStartsNone)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            prepare_equipe({1, 1000});
+            std::exit(attend_equipe_prete(std::chrono::seconds(60)) && fils_prets() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A process that ends while its threads still map their buffers joins them and exits cleanly.
+TEST(BatchEngine, ExitWhilePreparingJoinsEveryThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            prepare_equipe({8, 2 << 20});
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -206,6 +206,14 @@ struct decoupage {
     }
 };
 
+// Writes a buffer's whole capacity once and empties it: its pages are mapped from then on.
+void touche_octets(QByteArray& o)
+{
+    o.resize(o.capacity());
+    std::memset(o.data(), 0, static_cast<std::size_t>(o.size()));
+    o.resize(0);
+}
+
 // ---- One thread's transcription ------------------------------------------------------------
 
 // Bytes of input decoded at once.
@@ -320,6 +328,14 @@ public:
         return transcrit(entree, final);
     }
 
+    // Sizes and writes the decoded text for the largest window once.
+    void touche()
+    {
+        texte_.resize(2 * fenetre_decodage + 16);
+        texte_.fill(QChar(u' '));
+        texte_.resize(0);
+    }
+
 private:
     const QString& message(int64_t code)
     {
@@ -367,6 +383,11 @@ struct morceau {
         entree.resize(0);
         sortie.resize(0);
         final = false;
+    }
+    void touche()
+    {
+        touche_octets(entree);
+        touche_octets(sortie);
     }
     QByteArray entree;
     QByteArray sortie;
@@ -610,6 +631,19 @@ struct poste {
     poste& operator=(const poste&) = delete;
     void vide() {}   // every output buffer is free once its job is over
 
+    // Writes every buffer once, so that their pages are mapped before a job needs them. Output
+    // buffers are sized for three bytes a byte of input (UTF-8 of codes beyond U+07FF): they
+    // then seldom grow in a job.
+    void touche()
+    {
+        touche_octets(entree);
+        for (const auto& s : sorties) {
+            s->octets.reserve(3 * taille + 64);
+            touche_octets(s->octets);
+        }
+        a.touche();
+    }
+
     // A free output buffer for job `numero` (the first one free: the same few serve again and
     // again), once fewer than sorties_par_fil of them wait for this job's writer. Those waiting for another
     // job's writer do not hold this job up: one more buffer is made if none is free.
@@ -822,6 +856,9 @@ class equipe {
 public:
     static equipe& instance()
     {
+        // The reserves its threads use are made first, so that they go after the threads are joined.
+        reserve<morceau>::instance();
+        reserve<poste>::instance();
         static equipe e;
         return e;
     }
@@ -846,6 +883,30 @@ public:
     // job stopped, and no thread holds any of its chunks.
     issue_lot execute(chantier& c, morceau& premier, qsizetype taille);
 
+    // Starts the threads a job of `fils` threads needs, without waiting for them: each one maps
+    // its buffers, and the first also a calling thread's, before it waits for work.
+    void prepare(int fils, qsizetype taille)
+    {
+        {
+            std::lock_guard v(verrou_);
+            if (fermeture_)
+                return;
+            while (static_cast<int>(ouvriers_.size()) < fils - 1) {
+                const bool appelant = !appelant_prepare_;
+                appelant_prepare_ = true;
+                ouvriers_.emplace_back([this, taille, appelant] { travaille(taille, true, appelant); });
+            }
+        }
+    }
+
+    int prets() const { return prets_.load(); }
+
+    bool attend_prets(std::chrono::milliseconds limite)
+    {
+        std::unique_lock v(verrou_);
+        return prete_.wait_for(v, limite, [&] { return prets_.load() >= static_cast<int>(ouvriers_.size()); });
+    }
+
 private:
     equipe() = default;
 
@@ -858,7 +919,7 @@ private:
         return nullptr;
     }
 
-    void travaille(qsizetype taille);
+    void travaille(qsizetype taille, bool a_l_avance = false, bool appelant = false);
 
     std::mutex verrou_;
     std::condition_variable travail_;
@@ -867,11 +928,29 @@ private:
     uint64_t numeros_ = 0;
     std::atomic<uint64_t> postes_{0};   // jobs posted so far, watched by threads before they sleep
     bool fermeture_ = false;
+    bool appelant_prepare_ = false;     // a thread mapped a calling thread's buffers
+    std::atomic<int> prets_{0};         // threads whose buffers are made (and mapped, when ahead)
+    std::condition_variable prete_;
 };
 
-void equipe::travaille(qsizetype taille)
+void equipe::travaille(qsizetype taille, bool a_l_avance, bool appelant)
 {
     poste p(taille);
+    if (a_l_avance) {
+        p.touche();
+        if (appelant) {
+            // The calling thread's first chunk and buffers, left in their reserves.
+            const pris<morceau> m(taille);
+            m.m->touche();
+            const pris<poste> q(taille);
+            q.m->touche();
+        }
+    }
+    {
+        std::lock_guard v(verrou_);
+        prets_.fetch_add(1);
+    }
+    prete_.notify_all();
     std::unique_lock v(verrou_);
     for (;;) {
         chantier* c = a_servir();
@@ -955,6 +1034,18 @@ issue_lot transcrit_flux(const reglages_lot& reglages, plateforme::encodage entr
     chantier c(reglages, sortie, dec, lecteur, ecrire, fils, arret);
     return equipe::instance().execute(c, *premier.m, taille);
 }
+
+void prepare_equipe(const options_lot& options)
+{
+    const int fils = std::clamp(options.fils > 0 ? options.fils : coeurs_disponibles(), 1, fils_max);
+    if (fils == 1)
+        return;
+    equipe::instance().prepare(fils, std::max<qsizetype>(options.taille_morceau, 1));
+}
+
+int fils_prets() { return equipe::instance().prets(); }
+
+bool attend_equipe_prete(std::chrono::milliseconds limite) { return equipe::instance().attend_prets(limite); }
 
 void transcrit_liste(const reglages_lot& reglages, std::span<const QString> donnees,
                      const sortie_lot& sortie, QByteArray& octets)

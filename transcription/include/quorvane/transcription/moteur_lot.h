@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringView>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -63,6 +64,15 @@ issue_lot transcrit_flux(const reglages_lot& reglages, plateforme::encodage entr
                          const QString& separateur, const lecteur_lot& lire, const sortie_lot& sortie,
                          const ecrivain_lot& ecrire, const std::atomic<bool>* arret = nullptr,
                          const options_lot& options = {});
+
+// Starts the process's pool of threads ahead of large jobs run with these options, so that the
+// first one finds the threads running and their buffers mapped. Returns at once; the threads
+// get ready in the background. Nothing is started when such a job runs on the calling thread.
+void prepare_equipe(const options_lot& options = {});
+// Threads of the pool whose buffers are ready so far.
+int fils_prets();
+// Waits at most `limite` until every thread of the pool is ready; whether they are.
+bool attend_equipe_prete(std::chrono::milliseconds limite);
 
 // Transcribes data held in memory on the calling thread; the results joined by
 // sortie.separateur are appended to `octets`.
