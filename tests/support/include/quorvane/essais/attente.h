@@ -65,9 +65,11 @@ public:
         const QString serveur_x = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (serveur_x.isEmpty())
             return false;
-        xvfb_.start(serveur_x, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                QStringLiteral("0"), QStringLiteral("1440x900x24"), QStringLiteral("-nolisten"),
-                                QStringLiteral("tcp")});
+        // -noreset: by default the server resets when its last client leaves (each xdotool
+        // call), and a program connecting meanwhile is refused.
+        xvfb_.start(serveur_x, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1440x900x24"),
+                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!xvfb_.waitForStarted(5000))
             return false;
         QByteArray lu;
