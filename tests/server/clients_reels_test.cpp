@@ -212,8 +212,11 @@ TEST_F(RealClients, NamesThatAreNotUtf8AreServedAndMoved)
     lance();
     depose("r\xFF\xFE.txt", requete(30));
     depose("faux\xE9", "pas une demande");
-    ASSERT_TRUE(attend([&] { return existe(resultat(30)) && contenu(instructions()).isEmpty(); }))
-        << contenu(instructions()).join(' ').toStdString();
+    // Until the moved file is seen in the errors folder: a listing of the folder taken while the
+    // server renames a file inside it may show neither of its two names.
+    ASSERT_TRUE(attend([&] {
+        return existe(resultat(30)) && !contenu(erreurs()).isEmpty() && contenu(instructions()).isEmpty();
+    })) << contenu(instructions()).join(' ').toStdString();
     EXPECT_EQ(lit(resultat(30)), attendu(30));
     EXPECT_EQ(contenu(erreurs()), QStringList{"faux%E9"});
     EXPECT_TRUE(attend([&] { return lit(reglages() + "/Quorvane_Server_New_Errors.txt").contains("\"faux%E9\""); }));
