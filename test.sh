@@ -59,11 +59,13 @@ if [ "${QUORVANE_SANITIZERS:-0}" = 1 ]; then
     -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
   cmake --build build-asan
   ctest_sanitise build-asan
-  # The threaded tests under TSan (only those are built there).
+  # The threaded tests under TSan (only those are built there). Qt's own event dispatcher in place
+  # of glib's: glib orders its wake-up descriptor through its own futex locks, which TSan cannot
+  # see, so a thread Qt starts (the D-Bus one of the clipboard helper) gave reports inside glib.
   cmake -S . -B build-tsan -G Ninja "${leger[@]}" \
     -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
   cmake --build build-tsan --target tests_fils
-  ctest_sanitise build-tsan -L threads
+  QT_NO_GLIB=1 ctest_sanitise build-tsan -L threads
 fi
 
 # Short libFuzzer runs (long ones by hand: build-fuzz/fuzz_<name> fuzz/corpus/<name>).
