@@ -3,11 +3,15 @@
 // same file and "zint --batch --dump" over the same data, all timed in this run.
 // Counters: x_awk (drop time over the awk time; lower is better), x_zint (zint's time over the
 // drop time; higher is better), x_froid (the first job of a fresh instance over a warm one:
-// medians over several fresh instances, each dropping the request twice; x_froid_min and
-// x_froid_max: the lowest and highest ratio of one instance), x_froid_cpu (the same in the
-// server's CPU time), fautes_froid and fautes_chaud (the page faults of each of those two jobs),
-// pic_Mo (the server's peak resident memory), and for EAN-13 x_memoire_5M (peak at 5 000 000
-// lines over the peak at 1 000 000, each on a fresh instance). Warm drop times are medians.
+// medians over several fresh instances; x_froid_min and x_froid_max: the lowest and highest
+// ratio of one instance), x_froid_cpu (the same in the server's CPU time), fautes_froid and
+// fautes_chaud (the page faults of each of those two jobs), pic_Mo (the server's peak resident
+// memory), and for EAN-13 x_memoire_5M (peak at 5 000 000 lines over the peak at 1 000 000, each
+// on a fresh instance). Drop times are medians over the instances.
+//
+// The cold job and the warm one both follow the same rest, so that neither gains from a machine
+// already busy; the warm one comes after three jobs back to back, and the last of those gives the
+// time compared with awk and zint.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -111,10 +115,18 @@ struct serveur_processus {
         attend(lance({quorvane, "-q"}));
         attend(pid);
     }
-    // CPU seconds (user and system, every thread) and minor page faults so far, from
-    // /proc/<pid>/stat; negative when unreadable.
+    // CPU seconds so far (every thread, from each one's /proc/<pid>/task/<tid>/schedstat: in
+    // nanoseconds, where /proc/<pid>/stat counts 10 ms ticks) and minor page faults so far (from
+    // /proc/<pid>/stat); negative when unreadable.
     std::pair<double, double> cpu_et_fautes() const
     {
+        double cpu = 0;
+        const QDir taches(QStringLiteral("/proc/%1/task").arg(pid));
+        for (const QString& t : taches.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile f(taches.filePath(t) + QStringLiteral("/schedstat"));
+            if (f.open(QIODevice::ReadOnly))
+                cpu += f.readAll().split(' ').value(0).toDouble() / 1e9;
+        }
         QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!f.open(QIODevice::ReadOnly))
             return {-1, -1};
@@ -123,8 +135,7 @@ struct serveur_processus {
         const QList<QByteArray> c = l.mid(l.lastIndexOf(')') + 2).split(' ');
         if (c.size() < 13)
             return {-1, -1};
-        const double tic = static_cast<double>(::sysconf(_SC_CLK_TCK));
-        return {(c[11].toDouble() + c[12].toDouble()) / tic, c[7].toDouble()};
+        return {cpu, c[7].toDouble()};
     }
     // Peak resident memory so far, in MB.
     double pic_mo() const
@@ -211,7 +222,11 @@ double depose(const dossiers& d, const QString& requete, int numero)
 }
 
 // Fresh instances per run for the cold-start figures: one sample swings too much.
-constexpr int instances_froides = 5;
+constexpr int instances_froides = 7;
+// The machine's rest before the cold job and before the warm one.
+constexpr auto repos = std::chrono::milliseconds(300);
+// Jobs back to back before the warm one.
+constexpr int jobs_enchaines = 3;
 
 double mediane(std::vector<double> v)
 {
@@ -238,46 +253,58 @@ void gros_depot(benchmark::State& etat, const jeu& j)
         ? duree({"/usr/bin/zint", "-b", j.zint, "--batch", "--dump", "-i", QFile::encodeName(donnees)})
         : -1;
 
-    // Each fresh instance gives one cold drop (its first job) and one warm drop (the same request
-    // again); x_froid compares the medians over the instances, and its spread is the lowest and
-    // highest ratio of one instance.
-    std::vector<double> froids, chauds, ratios, cpus_froids, cpus_chauds, fautes_froides, fautes_chaudes;
+    // Each fresh instance gives one cold drop (its first job), jobs back to back, then one warm
+    // drop (the same request again after the same rest as the cold one); x_froid compares the
+    // medians over the instances, and its spread is the lowest and highest ratio of one instance.
+    std::vector<double> froids, chauds, enchaines, ratios, cpus_froids, cpus_chauds, fautes_froides, fautes_chaudes;
     double pic = 0;
+    bool echec = false;
     for (auto _ : etat) {
-        for (int instance = 0; instance < instances_froides; ++instance) {
+        for (int instance = 0; instance < instances_froides && !echec; ++instance) {
             serveur_processus s(d);
-            QFile::copy(requete, requete + ".2");
-            const auto avant = s.cpu_et_fautes();
-            const double froid = depose(d, requete + ".2", 1);
-            const auto entre = s.cpu_et_fautes();
-            // The same request again: its Result is named from the number inside it.
-            QFile::copy(requete, requete + ".2");
-            const double chaud = depose(d, requete + ".2", 1);
-            const auto apres = s.cpu_et_fautes();
+            // One drop of the request, its time, CPU seconds and page faults.
+            struct mesure {
+                double duree, cpu, fautes;
+            };
+            const auto mesure_depot = [&](bool apres_repos) {
+                // The same request each time: its Result is named from the number inside it.
+                QFile::copy(requete, requete + ".2");
+                if (apres_repos)
+                    std::this_thread::sleep_for(repos);
+                const auto avant = s.cpu_et_fautes();
+                const double duree = depose(d, requete + ".2", 1);
+                const auto apres = s.cpu_et_fautes();
+                echec = echec || duree < 0;
+                return mesure{duree, apres.first - avant.first, apres.second - avant.second};
+            };
+            const mesure froid = mesure_depot(true);
+            double enchaine = 0;
+            for (int k = 0; k < jobs_enchaines; ++k)
+                enchaine = mesure_depot(false).duree;
+            const mesure chaud = mesure_depot(true);
             pic = std::max(pic, s.pic_mo());
-            if (froid < 0 || chaud < 0) {
-                etat.SkipWithError("no result");
-                return;
-            }
-            froids.push_back(froid);
-            chauds.push_back(chaud);
-            ratios.push_back(froid / chaud);
-            cpus_froids.push_back(entre.first - avant.first);
-            cpus_chauds.push_back(apres.first - entre.first);
-            fautes_froides.push_back(entre.second - avant.second);
-            fautes_chaudes.push_back(apres.second - entre.second);
+            froids.push_back(froid.duree);
+            chauds.push_back(chaud.duree);
+            enchaines.push_back(enchaine);
+            ratios.push_back(froid.duree / chaud.duree);
+            cpus_froids.push_back(froid.cpu);
+            cpus_chauds.push_back(chaud.cpu);
+            fautes_froides.push_back(froid.fautes);
+            fautes_chaudes.push_back(chaud.fautes);
         }
-        etat.SetIterationTime(mediane(chauds));
+        if (echec) {
+            etat.SkipWithError("no result");
+            return;
+        }
+        etat.SetIterationTime(mediane(enchaines));
     }
-    const double chaud = mediane(chauds);
-    etat.counters["x_awk"] = chaud / awk;
+    const double enchaine = mediane(enchaines);
+    etat.counters["x_awk"] = enchaine / awk;
     if (zint > 0)
-        etat.counters["x_zint"] = zint / chaud;
-    etat.counters["x_froid"] = mediane(froids) / chaud;
+        etat.counters["x_zint"] = zint / enchaine;
+    etat.counters["x_froid"] = mediane(froids) / mediane(chauds);
     etat.counters["x_froid_min"] = *std::min_element(ratios.begin(), ratios.end());
     etat.counters["x_froid_max"] = *std::max_element(ratios.begin(), ratios.end());
-    // The same in the server's CPU time (steadier on a loaded machine; 10 ms steps), and the
-    // page faults of each job (medians).
     if (mediane(cpus_chauds) > 0)
         etat.counters["x_froid_cpu"] = mediane(cpus_froids) / mediane(cpus_chauds);
     etat.counters["fautes_froid"] = mediane(fautes_froides);
