@@ -1,6 +1,8 @@
-// A one-datum "-s" run from process start to exit, beside /bin/true (the cost of any process)
-// and a one-symbol zint run (another barcode command line). The "-s" benchmark also times zint
-// in the same run and prints "x_zint": its time over zint's (lower is faster).
+// A one-datum "-s" run from process start to exit, beside /bin/true (the cost of any process),
+// a program that only loads QtCore (the floor of any run of ours) and a one-symbol zint run
+// (another barcode command line). The "-s" benchmark also times zint and the floor in the same
+// run and prints "x_zint" (its time over zint's; lower is faster), "x_plancher" (its time over
+// the floor's) and "plancher_x_zint" (the floor's over zint's).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -81,6 +83,7 @@ void lance(benchmark::State& state, const std::vector<const char*>& arguments)
 void BM_true(benchmark::State& state) { lance(state, {"/bin/true"}); }
 
 const std::vector<const char*> zint_un_symbole = {"/usr/bin/zint", "-b", "13", "-d", "123456789012", "--dump"};
+const std::vector<const char*> plancher = {QUORVANE_BUILD_DIR "/plancher_qtcore"};
 
 // Mean seconds of a run over n runs.
 double duree_moyenne(const std::vector<const char*>& arguments, int n)
@@ -97,21 +100,27 @@ void BM_quorvane_s(benchmark::State& state)
     const std::vector<const char*> s = {QUORVANE_BUILD_DIR "/quorvane", "-s", "U8", "10", "P0110", "590123412345"};
     lance(state, s);
     if (::access(zint_un_symbole[0], X_OK) == 0 && state.iterations() > 0) {
-        // Interleaved, so that a change of load weighs on both alike.
-        double q = 0, z = 0;
+        // Interleaved, so that a change of load weighs on all alike.
+        double q = 0, z = 0, p = 0;
         for (int i = 0; i < 5; ++i) {
             q += duree_moyenne(s, 4);
             z += duree_moyenne(zint_un_symbole, 4);
+            p += duree_moyenne(plancher, 4);
         }
         state.counters["x_zint"] = q / z;
+        state.counters["x_plancher"] = q / p;
+        state.counters["plancher_x_zint"] = p / z;
     }
 }
+
+void BM_plancher_qtcore(benchmark::State& state) { lance(state, plancher); }
 
 void BM_zint(benchmark::State& state) { lance(state, zint_un_symbole); }
 
 } // namespace
 
 BENCHMARK(BM_true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_plancher_qtcore)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_quorvane_s)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_zint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
