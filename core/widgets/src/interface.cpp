@@ -95,6 +95,11 @@ QFont police_ui(const QString& famille, int taille_px, bool gras, bool italique)
     return f;
 }
 
+QFont police_page(int taille_px, bool gras, bool italique)
+{
+    return police_ui(QString::fromLatin1(famille_controles), taille_px, gras, italique);
+}
+
 int string_width(const QString& texte, const QString& police, int taille, bool gras, bool italique)
 {
     if (texte.isEmpty())

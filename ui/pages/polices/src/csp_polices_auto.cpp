@@ -1,7 +1,5 @@
 #include "quorvane/ui/pages/polices/csp_polices_auto.h"
 
-#include "police_page.h"
-
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
@@ -33,8 +31,6 @@ namespace {
 
 const QString section = QStringLiteral("polices_auto");
 csp_polices_auto* page_existante = nullptr;
-
-using polices_pages::police;
 
 // The value each row of the two install pop-ups sets.
 constexpr std::array<enum_polices_statut, 5> statuts_lignes = {
@@ -89,12 +85,12 @@ csp_polices_auto::csp_polices_auto(QWidget* parent) : ui::classe_page(parent)
 {
     setObjectName(QStringLiteral("csp_polices_auto"));
     setFixedSize(640, 400);
-    setFont(police());
+    setFont(bibliotheque::police_page());
     page_existante = this;
 
     label_titre = new QLabel(QStringLiteral("Automatically manage barcode fonts"), this);
     label_titre->setObjectName(QStringLiteral("label_titre"));
-    label_titre->setFont(police(24));
+    label_titre->setFont(bibliotheque::police_page(24));
     QPalette rouge = label_titre->palette();
     rouge.setColor(QPalette::WindowText, QColor(0x8C, 0x07, 0x36));
     label_titre->setPalette(rouge);
@@ -103,7 +99,7 @@ csp_polices_auto::csp_polices_auto(QWidget* parent) : ui::classe_page(parent)
     auto groupe = [this](const char* nom, const QString& titre, QRect r) {
         auto* g = new QGroupBox(titre, this);
         g->setObjectName(QLatin1String(nom));
-        g->setFont(police());
+        g->setFont(bibliotheque::police_page());
         g->setGeometry(r);
         return g;
     };
@@ -115,7 +111,7 @@ csp_polices_auto::csp_polices_auto(QWidget* parent) : ui::classe_page(parent)
     auto popup = [&](const char* nom, QGroupBox* g, QRect page) {
         auto* p = new QComboBox(this);
         p->setObjectName(QLatin1String(nom));
-        p->setFont(police());
+        p->setFont(bibliotheque::police_page());
         dans(p, g, page);
         return p;
     };
@@ -125,11 +121,11 @@ csp_polices_auto::csp_polices_auto(QWidget* parent) : ui::classe_page(parent)
     tf_police_courante = new QLineEdit(this);
     tf_police_courante->setObjectName(QStringLiteral("tf_police_courante"));
     tf_police_courante->setReadOnly(true);
-    tf_police_courante->setFont(police(13, false));
+    tf_police_courante->setFont(bibliotheque::police_page(13, false));
     dans(tf_police_courante, gb_police_courante, {24, 68, 129, 22});
     label_objectif = new QLabel(this);
     label_objectif->setObjectName(QStringLiteral("label_objectif"));
-    label_objectif->setFont(police(13, false));
+    label_objectif->setFont(bibliotheque::police_page(13, false));
     label_objectif->setWordWrap(true);
     label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     dans(label_objectif, gb_police_courante, {165, 70, 456, 52});
@@ -152,12 +148,12 @@ csp_polices_auto::csp_polices_auto(QWidget* parent) : ui::classe_page(parent)
 
     bt_aide = new QPushButton(QStringLiteral("Help  \u25BE"), this);
     bt_aide->setObjectName(QStringLiteral("bt_aide"));
-    bt_aide->setFont(police());
+    bt_aide->setFont(bibliotheque::police_page());
     bt_aide->setGeometry(20, 360, 77, 22);
     bt_aide->setFocusPolicy(Qt::NoFocus);
     bt_enregistrer_restaurer = new QPushButton(QStringLiteral("Save or restore  \u25BE"), this);
     bt_enregistrer_restaurer->setObjectName(QStringLiteral("bt_enregistrer_restaurer"));
-    bt_enregistrer_restaurer->setFont(police());
+    bt_enregistrer_restaurer->setFont(bibliotheque::police_page());
     bt_enregistrer_restaurer->setGeometry(109, 360, 199, 22);
     bt_enregistrer_restaurer->setFocusPolicy(Qt::NoFocus);
     lien_creer_unit = new ui::label_lien(this);

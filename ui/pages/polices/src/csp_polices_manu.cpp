@@ -1,7 +1,5 @@
 #include "quorvane/ui/pages/polices/csp_polices_manu.h"
 
-#include "police_page.h"
-
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/core/widgets/interface.h"
@@ -28,13 +26,11 @@ namespace {
 
 const QString section_manu = QStringLiteral("polices_manu");
 
-using polices_pages::police;
-
 QLabel* libelle(QWidget* parent, const char* nom, const QString& texte, QRect r, QColor couleur = Qt::black)
 {
     auto* l = new QLabel(texte, parent);
     l->setObjectName(QLatin1String(nom));
-    l->setFont(police());
+    l->setFont(bibliotheque::police_page());
     l->setGeometry(r);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, couleur);
@@ -47,7 +43,7 @@ QPushButton* bouton_menu(QWidget* parent, const char* nom, const QString& texte,
     // A bevel button whose press pops a menu: its caption with the menu arrow at its right.
     auto* b = new QPushButton(texte + QStringLiteral("  \u25BE"), parent);
     b->setObjectName(QLatin1String(nom));
-    b->setFont(police());
+    b->setFont(bibliotheque::police_page());
     b->setGeometry(r);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -83,30 +79,30 @@ csp_polices_manu::csp_polices_manu(QWidget* parent) : ui::classe_page(parent)
 {
     setObjectName(QStringLiteral("csp_polices_manu"));
     setFixedSize(640, 400);
-    setFont(police(13, false));
+    setFont(bibliotheque::police_page(13, false));
 
     label_titre = libelle(this, "label_titre", QStringLiteral("Manually manage barcode fonts"), {12, 4, 610, 34},
                           QColor(140, 7, 54));
-    label_titre->setFont(police(24));
+    label_titre->setFont(bibliotheque::police_page(24));
     label_polices = libelle(this, "label_polices", QStringLiteral("Quorvane fonts"), {34, 44, 168, 20});
     label_corps = libelle(this, "label_corps", QStringLiteral("Nominal\nsize"), {298, 54, 80, 33});
     label_corps->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     label_lister_par = libelle(this, "label_lister_par", QStringLiteral("list by"), {34, 66, 72, 20});
     popup_lister_par = new QComboBox(this);
     popup_lister_par->setObjectName(QStringLiteral("popup_lister_par"));
-    popup_lister_par->setFont(police());
+    popup_lister_par->setFont(bibliotheque::police_page());
     popup_lister_par->setGeometry(111, 67, 108, 20);
     label_dossier_installation = libelle(this, "label_dossier_installation", QStringLiteral("Installation folder"),
                                          {390, 68, 230, 20});
     lb_polices = new liste_polices(this);
     lb_polices->setObjectName(QStringLiteral("lb_polices"));
-    lb_polices->setFont(police(13, false));
+    lb_polices->setFont(bibliotheque::police_page(13, false));
     lb_polices->setGeometry(12, 94, 617, 235);
     label_selection_multiple =
         libelle(this, "label_selection_multiple",
                 QStringLiteral("To select multiple fonts, drag or click with the \"capital\" or \"cmd\" key down"),
                 {17, 334, 605, 20}, QColor(140, 7, 0));
-    label_selection_multiple->setFont(police(12, true, true));
+    label_selection_multiple->setFont(bibliotheque::police_page(12, true, true));
     bt_aide = bouton_menu(this, "bt_aide", QStringLiteral("Help"), {20, 360, 77, 22});
     pb_polices = new QProgressBar(this);
     pb_polices->setObjectName(QStringLiteral("pb_polices"));
@@ -450,7 +446,7 @@ QList<item_menu> csp_polices_manu::menu_manuel_compose(int64_t forme)
 void csp_polices_manu::pop_menu(int64_t forme, const QPoint& ou)
 {
     QMenu menu(this);
-    menu.setFont(police(13, false));
+    menu.setFont(bibliotheque::police_page(13, false));
     ajoute_items(menu, menu_manuel_compose(forme));
     QAction* a = choix_menu ? choix_menu(menu, ou) : menu.exec(ou);
     if (a && a->data().isValid())

@@ -19,7 +19,6 @@
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
-#include "police_page.h"
 #include "quorvane/core/widgets/interface.h"
 
 #include <QCheckBox>
@@ -86,19 +85,19 @@ void csp_trans_fichier::cree_controles()
     };
     const auto groupe = [&](const QString& titre, QRect r, const char* nom) {
         auto* g = nomme(new QGroupBox(titre, this), nom);
-        g->setFont(police());
+        g->setFont(bibliotheque::police_page());
         g->setGeometry(r);
         return g;
     };
     const auto popup = [&](QRect r, const char* nom) {
         auto* p = nomme(new QComboBox(this), nom);
-        p->setFont(police());
+        p->setFont(bibliotheque::police_page());
         p->setGeometry(r);
         return p;
     };
     const auto etiquette = [&](const QString& texte, QRect r, const char* nom, bool droite = true) {
         auto* l = nomme(new QLabel(texte, this), nom);
-        l->setFont(police());
+        l->setFont(bibliotheque::police_page());
         l->setGeometry(r);
         if (droite)
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -106,13 +105,13 @@ void csp_trans_fichier::cree_controles()
     };
     const auto caseacocher = [&](const QString& texte, QRect r, const char* nom) {
         auto* c = nomme(new QCheckBox(texte, this), nom);
-        c->setFont(police());
+        c->setFont(bibliotheque::police_page());
         c->setGeometry(r);
         return c;
     };
     const auto bouton = [&](const QString& texte, QRect r, const char* nom) {
         auto* b = nomme(new QPushButton(texte, this), nom);
-        b->setFont(police());
+        b->setFont(bibliotheque::police_page());
         b->setGeometry(r);
         b->setAutoDefault(false);
         return b;
@@ -130,7 +129,7 @@ void csp_trans_fichier::cree_controles()
     // Narrower than designed so that the column label fits in DejaVu Sans.
     popup_delimiteur_origine = popup({95, 131, 180, 20}, "popup_delimiteur_origine");
     tf_numero_colonne = nomme(new ui::textfield_entier_positif(this), "tf_numero_colonne");
-    tf_numero_colonne->setFont(police(13, false));
+    tf_numero_colonne->setFont(bibliotheque::police_page(13, false));
     tf_numero_colonne->setGeometry(558, 132, 57, 22);
     popup_codage_origine = popup({95, 157, 213, 20}, "popup_codage_origine");
     cb_previsualiser = caseacocher(QStringLiteral("Preview with that coding"), {320, 158, 295, 21}, "cb_previsualiser");
@@ -158,7 +157,7 @@ void csp_trans_fichier::cree_controles()
     label_guillemets = etiquette(QStringLiteral("Quotes"), {402, 300, 82, 20}, "label_guillemets");
     label_fin_ligne = etiquette(QStringLiteral("End of line"), {18, 300, 83, 20}, "label_fin_ligne");
     tf_colonnes_a_ajouter = nomme(new QLineEdit(this), "tf_colonnes_a_ajouter");
-    tf_colonnes_a_ajouter->setFont(police());
+    tf_colonnes_a_ajouter->setFont(bibliotheque::police_page());
     tf_colonnes_a_ajouter->setGeometry(169, 325, 446, 22);
     tf_colonnes_a_ajouter->setReadOnly(true);
     tf_colonnes_a_ajouter->setFocusPolicy(Qt::NoFocus);
@@ -173,7 +172,7 @@ void csp_trans_fichier::cree_controles()
     lien_objectif_codage = lien(new ui::label_lien(this), QStringLiteral("Set the coding"), {499, 40, 126, 20},
                                 "lien_objectif_codage");
     label_titre = etiquette(QStringLiteral("Transcribe a data file"), {12, 4, 621, 34}, "label_titre", false);
-    label_titre->setFont(police(24, true));
+    label_titre->setFont(bibliotheque::police_page(24, true));
     label_titre->setStyleSheet(QStringLiteral("color: #8C0736;"));
     label_objectif = etiquette(QStringLiteral("\n\n\n"), {12, 38, 452, 72}, "label_objectif", false);
     label_objectif->setWordWrap(true);

@@ -4,7 +4,6 @@
 #include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
-#include "police_page.h"
 #include "quorvane/core/widgets/interface.h"
 
 #include <QApplication>
@@ -37,7 +36,7 @@ QLineEdit* champ_compte(QWidget* parent)
     auto* t = new QLineEdit(parent);
     t->setReadOnly(true);
     t->setFocusPolicy(Qt::NoFocus);
-    t->setFont(police(13, false));
+    t->setFont(bibliotheque::police_page(13, false));
     t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     t->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
     return t;
@@ -46,14 +45,14 @@ QLineEdit* champ_compte(QWidget* parent)
 QLabel* etiquette(const QString& texte, QWidget* parent)
 {
     auto* l = new QLabel(texte, parent);
-    l->setFont(police());
+    l->setFont(bibliotheque::police_page());
     return l;
 }
 
 QPushButton* bouton(const QString& texte, QWidget* parent)
 {
     auto* b = new QPushButton(texte, parent);
-    b->setFont(police());
+    b->setFont(bibliotheque::police_page());
     b->setAutoDefault(false);
     return b;
 }
@@ -92,7 +91,7 @@ QVariant modele_previsu::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         return marquee ? QVariant(rouge_emphase) : QVariant();
     case Qt::FontRole:
-        return police(13, marquee);
+        return bibliotheque::police_page(13, marquee);
     default:
         return {};
     }
@@ -106,7 +105,7 @@ QVariant modele_previsu::headerData(int section, Qt::Orientation o, int role) co
     case Qt::TextAlignmentRole:
         return o == Qt::Vertical ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
     case Qt::FontRole:
-        return police(13, true);
+        return bibliotheque::police_page(13, true);
     default:
         return {};
     }
@@ -169,7 +168,7 @@ table_w_previsu::table_w_previsu(QWidget* parent) : QWidget(parent)
     lb_table_ = new QTableView(this);
     lb_table_->setObjectName(QStringLiteral("lb_table"));
     lb_table_->setModel(modele_);
-    lb_table_->setFont(police(13, false));
+    lb_table_->setFont(bibliotheque::police_page(13, false));
     lb_table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lb_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lb_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -405,7 +404,7 @@ w_previsu_table::w_previsu_table(hote_previsu* page, QWidget* parent) : ui::w_se
     label_nb_colonnes_affiche = etiquette(QStringLiteral("displayed columns"), this);
     label_nb_colonnes_reel = etiquette(QStringLiteral("columns in the file"), this);
     label_titre = etiquette(QStringLiteral("Data file preview"), this);
-    label_titre->setFont(police(24, true));
+    label_titre->setFont(bibliotheque::police_page(24, true));
     label_titre->setStyleSheet(QStringLiteral("color: #8C0736;"));
     label_explication = etiquette(QString(), this);
     label_explication->setWordWrap(true);

@@ -39,8 +39,6 @@ using namespace creer_fichier;
 
 namespace {
 
-QFont police(int pixels = 13, bool gras = true) { return bibliotheque::police_ui({}, pixels, gras); }
-
 const QString rouge = QStringLiteral("color: #8C0736;");
 
 } // namespace
@@ -70,20 +68,20 @@ void csp_creer_fichier::cree_controles()
 {
     auto groupe = [this](const QString& titre, int x, int y, int w, int h) {
         auto* g = new QGroupBox(titre, this);
-        g->setFont(police());
+        g->setFont(bibliotheque::police_page());
         g->setGeometry(x, y, w, h);
         return g;
     };
     auto label = [](QWidget* parent, const QString& t, int x, int y, int w, int h, Qt::Alignment a) {
         auto* l = new QLabel(t, parent);
-        l->setFont(police());
+        l->setFont(bibliotheque::police_page());
         l->setGeometry(x, y, w, h);
         l->setAlignment(a | Qt::AlignVCenter);
         return l;
     };
     auto apercu = [](QWidget* parent, int x, int y, int w) {
         auto* t = new QLineEdit(parent);
-        t->setFont(police(13, false));
+        t->setFont(bibliotheque::police_page(13, false));
         t->setGeometry(x, y, w, 22);
         t->setReadOnly(true);
         t->setFocusPolicy(Qt::NoFocus);
@@ -92,20 +90,20 @@ void csp_creer_fichier::cree_controles()
         return t;
     };
     auto saisie = [](auto* champ, int x, int y, int w, Qt::Alignment a) {
-        champ->setFont(police(13, false));
+        champ->setFont(bibliotheque::police_page(13, false));
         champ->setGeometry(x, y, w, 22);
         champ->setAlignment(a);
         champ->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
         return champ;
     };
     auto popup = [](QComboBox* p, int x, int y, int w) {
-        p->setFont(police());
+        p->setFont(bibliotheque::police_page());
         p->setGeometry(x, y, w, 22);
         return p;
     };
     auto bouton = [this](const QString& t, int x, int y, int w) {
         auto* b = new QPushButton(t, this);
-        b->setFont(police());
+        b->setFont(bibliotheque::police_page());
         b->setGeometry(x, y, w, 26);
         return b;
     };
@@ -143,7 +141,7 @@ void csp_creer_fichier::cree_controles()
     for (const auto& l : lignes_guillemets)
         popup_guillemets->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qint64>(l.etiquette));
     bt_colonnes_a_ajouter = new QPushButton(QStringLiteral("Add columns"), gb_resultat);
-    bt_colonnes_a_ajouter->setFont(police());
+    bt_colonnes_a_ajouter->setFont(bibliotheque::police_page());
     bt_colonnes_a_ajouter->setGeometry(8, 74, 145, 24);
     label_codage_final = label(gb_resultat, QStringLiteral("Coding"), 276, 20, 58, 22, Qt::AlignRight);
     label_guillemets = label(gb_resultat, QStringLiteral("Quotes"), 366, 48, 101, 22, Qt::AlignRight);
@@ -156,7 +154,7 @@ void csp_creer_fichier::cree_controles()
     gb_lignes_suivantes = groupe(QStringLiteral("Next rows"), 13, 174, 140, 76);
     tf_increment = saisie(new ui::textfield_entier_positif(gb_lignes_suivantes), 88, 22, 44, Qt::AlignHCenter);
     cb_arret_sur_erreur = new QCheckBox(QStringLiteral("Stop on error"), gb_lignes_suivantes);
-    cb_arret_sur_erreur->setFont(police());
+    cb_arret_sur_erreur->setFont(bibliotheque::police_page());
     cb_arret_sur_erreur->setGeometry(8, 48, 130, 22);
     label_increment = label(gb_lignes_suivantes, QStringLiteral("Increment"), 4, 22, 80, 22, Qt::AlignRight);
 
@@ -164,7 +162,7 @@ void csp_creer_fichier::cree_controles()
     gb_derniere_ligne = groupe(QStringLiteral("Last row"), 163, 174, 464, 76);
     tf_nb_lignes = saisie(new ui::textfield_entier_positif(gb_derniere_ligne), 132, 22, 60, Qt::AlignHCenter);
     cb_memoriser_derniere_valeur = new QCheckBox(QStringLiteral("Remember the last value"), gb_derniere_ligne);
-    cb_memoriser_derniere_valeur->setFont(police());
+    cb_memoriser_derniere_valeur->setFont(bibliotheque::police_page());
     cb_memoriser_derniere_valeur->setGeometry(202, 22, 254, 22);
     tf_tout_dernier = apercu(gb_derniere_ligne, 202, 48, 253);
     label_nb_lignes = label(gb_derniere_ligne, QStringLiteral("Amount of rows"), 4, 22, 124, 22, Qt::AlignRight);
@@ -187,7 +185,7 @@ void csp_creer_fichier::cree_controles()
     lien_caracteres_acceptables = new ui::label_post_it(this);
     lien(lien_caracteres_acceptables, QStringLiteral("Allowed chars"), 90);
     label_titre = label(this, QStringLiteral("Create a variable printing data file"), 12, 4, 621, 32, Qt::AlignLeft);
-    label_titre->setFont(police(24));
+    label_titre->setFont(bibliotheque::police_page(24));
     label_titre->setStyleSheet(rouge);
     label_objectif = label(this, QString(), 12, 38, 452, 69, Qt::AlignLeft);
     label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -368,7 +366,7 @@ bool csp_creer_fichier::popup_fin_ligne_MouseDown()
 {
     try {
         QMenu menu(this);
-        menu.setFont(police(13, false));
+        menu.setFont(bibliotheque::police_page(13, false));
         const int64_t codage = popup_codage_final->currentIndex();
         for (int i = 0; i < popup_fin_ligne->count(); ++i) {
             QAction* a = menu.addAction(popup_fin_ligne->itemText(i));

@@ -48,11 +48,6 @@ namespace {
 
 const QString graphique = QStringLiteral("graphic or publishing");
 
-QFont police(int px = 13, bool gras = true, bool italique = false)
-{
-    return bibliotheque::police_ui(QString::fromLatin1(bibliotheque::famille_controles), px, gras, italique);
-}
-
 int64_t codage_courant() { return transcription_partage::numero_codage_appli.load(); }
 
 csp_creer_un* page_faite = nullptr;
@@ -117,7 +112,7 @@ csp_creer_un::csp_creer_un(QWidget* parent, service_polices* polices)
 {
     setObjectName(QStringLiteral("csp_creer_un"));
     resize(640, 400);
-    setFont(police(13, false));
+    setFont(bibliotheque::police_page(13, false));
     cree_controles();
     relie_controles();
     synchronise_etat();
@@ -133,7 +128,7 @@ void csp_creer_un::cree_controles()
 {
     auto label = [](QWidget* parent, const QString& t, int x, int y, int w, int h, Qt::Alignment a = Qt::AlignLeft) {
         auto* l = new QLabel(t, parent);
-        l->setFont(police());
+        l->setFont(bibliotheque::police_page());
         l->setGeometry(x, y, w, h);
         l->setAlignment(a | Qt::AlignVCenter);
         return l;
@@ -141,7 +136,7 @@ void csp_creer_un::cree_controles()
     auto champ_lecture = [](QWidget* parent, int x, int y, int w) {
         auto* c = new QLineEdit(parent);
         c->setReadOnly(true);
-        c->setFont(police(13, false));
+        c->setFont(bibliotheque::police_page(13, false));
         c->setGeometry(x, y, w, 22);
         c->setStyleSheet(QStringLiteral("QLineEdit { background: #E5E5E5; }"));
         // Read-only: a click may select its text to copy it, the keyboard goes to the entry.
@@ -150,14 +145,14 @@ void csp_creer_un::cree_controles()
     };
     auto popup = [](QWidget* parent, int x, int y, int w) {
         auto* p = new QComboBox(parent);
-        p->setFont(police());
+        p->setFont(bibliotheque::police_page());
         p->setGeometry(x, y, w, 20);
         return p;
     };
     const int gx = 12, gy = 220;   // page coordinates of the group box
 
     gb_police_corps = new QGroupBox(QStringLiteral("Font and size"), this);
-    gb_police_corps->setFont(police());
+    gb_police_corps->setFont(bibliotheque::police_page());
     gb_police_corps->setGeometry(gx, gy, 530, 112);
     QWidget* g = gb_police_corps;
     popup_legende = popup(g, 92 - gx, 246 - gy, 396);
@@ -189,35 +184,35 @@ void csp_creer_un::cree_controles()
     popup_logiciel->setObjectName(QStringLiteral("popup_logiciel"));
     popup_resolution = new ui::popup_resolution(this);
     popup_resolution->setObjectName(QStringLiteral("popup_resolution"));
-    popup_resolution->setFont(police());
+    popup_resolution->setFont(bibliotheque::police_page());
     popup_resolution->setGeometry(509, 192, 87, 20);
     cb_details = new QCheckBox(QStringLiteral("Details"), this);
-    cb_details->setFont(police());
+    cb_details->setFont(bibliotheque::police_page());
     // A one-line caption: 22 points high, centred where it was laid out (Top 254, Height 20).
     cb_details->setGeometry(550, 254 + (20 - 22) / 2, 71, 22);
     lien_couleur = new ui::label_lien(this);
     lien_couleur->setText(QStringLiteral("Colors"));
     lien_couleur->setGeometry(553, 286, 59, 20);
     bt_coder = new QPushButton(QStringLiteral("Code"), this);
-    bt_coder->setFont(police());
+    bt_coder->setFont(bibliotheque::police_page());
     bt_coder->setGeometry(544, 360, 86, 20);
     bt_coder->setDefault(true);
     bt_coder->setAutoDefault(true);
     bt_enregistrer_restaurer = new QPushButton(QStringLiteral("Save or restore"), this);
-    bt_enregistrer_restaurer->setFont(police());
+    bt_enregistrer_restaurer->setFont(bibliotheque::police_page());
     bt_enregistrer_restaurer->setGeometry(109, 360, 199, 22);
     bt_enregistrer_restaurer->setAutoDefault(false);
     bt_aide = new QPushButton(QStringLiteral("Help"), this);
-    bt_aide->setFont(police());
+    bt_aide->setFont(bibliotheque::police_page());
     bt_aide->setGeometry(20, 360, 77, 22);
     bt_aide->setAutoDefault(false);
     label_titre = label(this, QStringLiteral("Create one barcode"), 12, 0, 621, 34);
-    label_titre->setFont(police(24));
+    label_titre->setFont(bibliotheque::police_page(24));
     label_objectif = label(this, QString(), 12, 38, 452, 69);
     label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_objectif->setWordWrap(true);
     label_prescriptions = label(this, QString(), 20, 335, 614, 16);
-    label_prescriptions->setFont(police(12, true, true));
+    label_prescriptions->setFont(bibliotheque::police_page(12, true, true));
     for (QLabel* l : {label_titre, label_objectif, label_prescriptions}) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, QColor(0x8C, 0x07, 0x36));
@@ -228,7 +223,7 @@ void csp_creer_un::cree_controles()
     label_ppp = label(this, QStringLiteral("dpi"), 601, 192, 30, 20);
     tf_entree_mono = new ui::textfield_saisie(this);
     tf_entree_mono->setObjectName(QStringLiteral("tf_entree_mono"));
-    tf_entree_mono->setFont(police(13, false));
+    tf_entree_mono->setFont(bibliotheque::police_page(13, false));
     tf_entree_mono->setGeometry(12, 138, 614, 22);
     tf_entree_mono->hide();
     lien_objectif_options = new ui::label_lien(this);
@@ -256,7 +251,7 @@ void csp_creer_un::cree_controles()
     lien_apropos_logiciel->setAlignment(Qt::AlignCenter);
     ta_entree_multi = new ui::textarea_saisie(this);
     ta_entree_multi->setObjectName(QStringLiteral("ta_entree_multi"));
-    ta_entree_multi->setFont(police(13, false));
+    ta_entree_multi->setFont(bibliotheque::police_page(13, false));
     ta_entree_multi->setGeometry(tf_entree_mono->x(), 131, 614, 44);
     ta_entree_multi->setTabChangesFocus(false);
     ta_entree_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -268,7 +263,7 @@ void csp_creer_un::cree_controles()
     label_ean128 = label(this, QStringLiteral("Ean128 barcodes size"), 9, 166, 216, 20, Qt::AlignRight);
     label_ean128->hide();
     label_largeur_x_hors_standard = new QLabel(QStringLiteral("\"X\" width\nout of standard"), gb_police_corps);
-    label_largeur_x_hors_standard->setFont(police());
+    label_largeur_x_hors_standard->setFont(bibliotheque::police_page());
     label_largeur_x_hors_standard->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     {
         QPalette p = label_largeur_x_hors_standard->palette();

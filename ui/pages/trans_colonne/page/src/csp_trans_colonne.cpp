@@ -43,8 +43,6 @@ using namespace trans_colonne;
 
 namespace {
 
-QFont police(int pixels = 13, bool gras = true) { return bibliotheque::police_ui({}, pixels, gras); }
-
 const QString rouge = QStringLiteral("color: #8C0736;");
 
 csp_objectif_options_1D* page_options()
@@ -260,7 +258,7 @@ void csp_trans_colonne::cree_controles()
 {
     auto label = [this](const QString& t, int x, int y, int w, int h, Qt::Alignment a) {
         auto* l = new QLabel(t, this);
-        l->setFont(police());
+        l->setFont(bibliotheque::police_page());
         l->setGeometry(x, y, w, h);
         l->setAlignment(a | Qt::AlignVCenter);
         return l;
@@ -273,18 +271,18 @@ void csp_trans_colonne::cree_controles()
     };
 
     label_titre = label(QStringLiteral("Transcribe a column"), 12, 4, 621, 34, Qt::AlignLeft);
-    label_titre->setFont(police(24));
+    label_titre->setFont(bibliotheque::police_page(24));
     label_titre->setStyleSheet(rouge);
 
     lb_colonnes = new liste_colonnes(this);
     lb_colonnes->setGeometry(13, 114, 614, 207);
     modele_ = new modele_colonnes(*this, this);
     lb_colonnes->setModel(modele_);
-    lb_colonnes->setFont(police(11, false));
+    lb_colonnes->setFont(bibliotheque::police_page(11, false));
     lb_colonnes->verticalHeader()->hide();
     lb_colonnes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    lb_colonnes->verticalHeader()->setDefaultSectionSize(QFontMetrics(police(11, false)).height() + 4);
-    lb_colonnes->horizontalHeader()->setFont(police(11, true));
+    lb_colonnes->verticalHeader()->setDefaultSectionSize(QFontMetrics(bibliotheque::police_page(11, false)).height() + 4);
+    lb_colonnes->horizontalHeader()->setFont(bibliotheque::police_page(11, true));
     lb_colonnes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     lb_colonnes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     lb_colonnes->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
@@ -302,13 +300,13 @@ void csp_trans_colonne::cree_controles()
     lb_colonnes->setFrameShape(QFrame::NoFrame);
 
     bt_action = new QPushButton(QStringLiteral("Action"), this);
-    bt_action->setFont(police());
+    bt_action->setFont(bibliotheque::police_page());
     bt_action->setGeometry(547, 360, 80, 24);
     bt_erreurs = new fleches_erreurs(this);
     bt_erreurs->setGeometry(523, 360, 13, 23);
     bt_erreurs->setEnabled(false);
     tf_nombre_erreurs = new QLineEdit(this);
-    tf_nombre_erreurs->setFont(police(13, false));
+    tf_nombre_erreurs->setFont(bibliotheque::police_page(13, false));
     tf_nombre_erreurs->setGeometry(460, 360, 59, 22);
     tf_nombre_erreurs->setReadOnly(true);
     tf_nombre_erreurs->setAlignment(Qt::AlignRight);
@@ -320,11 +318,11 @@ void csp_trans_colonne::cree_controles()
     label_objectif->setStyleSheet(rouge);
     lien_objectif_codage = lien(new ui::label_lien(this), QStringLiteral("Set the coding"), 465, 40, 160, 20, Qt::AlignRight);
     bt_annuler = new QPushButton(QStringLiteral("Cancel"), this);
-    bt_annuler->setFont(police());
+    bt_annuler->setFont(bibliotheque::police_page());
     bt_annuler->setGeometry(464, 359, 70, 24);
     bt_annuler->hide();
     bt_aide = new QPushButton(QStringLiteral("Help"), this);
-    bt_aide->setFont(police());
+    bt_aide->setFont(bibliotheque::police_page());
     bt_aide->setGeometry(21, 360, 77, 24);
     jt_colonnes = new ui::jauge_thread(this);
     jt_colonnes->setGeometry(303, 361, 156, 20);
@@ -336,7 +334,7 @@ void csp_trans_colonne::cree_controles()
     lien_caracteres_acceptables = new ui::label_post_it(this);
     lien(lien_caracteres_acceptables, QStringLiteral("Allowed chars"), 465, 90, 160, 20, Qt::AlignRight);
     popup_format = new QComboBox(this);
-    popup_format->setFont(police());
+    popup_format->setFont(bibliotheque::police_page());
     popup_format->setGeometry(248, 330, 160, 24);
     for (auto f : {enum_formats::texte_pur, enum_formats::rtf_paragraphes, enum_formats::rtf_tableau,
                    enum_formats::html_paragraphes, enum_formats::html_tableau})
@@ -349,7 +347,7 @@ void csp_trans_colonne::cree_controles()
     lien_police_corps = lien(new ui::label_lien(this), QStringLiteral("police corps"), 412, 332, 215, 20, Qt::AlignLeft);
     lien_police_corps->hide();
     popup_protection_texte = new QComboBox(this);
-    popup_protection_texte->setFont(police());
+    popup_protection_texte->setFont(bibliotheque::police_page());
     popup_protection_texte->setGeometry(412, 330, 100, 24);
     popup_protection_texte->addItems({QStringLiteral("protected"), QStringLiteral("pure")});
     lien_protection = new ui::label_post_it(this);
@@ -849,7 +847,7 @@ void csp_trans_colonne::maj_largeur_numeros()
 QString csp_trans_colonne::menu(const QStringList& items, QPoint ou)
 {
     QMenu m(this);
-    m.setFont(police(13, false));
+    m.setFont(bibliotheque::police_page(13, false));
     for (const QString& i : items) {
         if (i == QLatin1String("-"))
             m.addSeparator();
@@ -862,7 +860,7 @@ QString csp_trans_colonne::menu(const QStringList& items, QPoint ou)
 void csp_trans_colonne::bt_action_MouseDown()
 {
     QMenu m(this);
-    m.setFont(police(13, false));
+    m.setFont(bibliotheque::police_page(13, false));
     const bool transcrire = stade >= import_affiche && nbLignesTranscritesEtAffichees < tableau_a_coder.size();
     auto item = [&m](const QString& t, bool actif) {
         QAction* a = m.addAction(t);

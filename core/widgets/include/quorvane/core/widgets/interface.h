@@ -35,6 +35,8 @@ inline constexpr const char* famille_controles = "LucidaGrande";
 QString famille_reelle(const QString& famille);
 QFont police_ui(const QString& famille = QString::fromLatin1(famille_controles), int taille_px = 13,
                 bool gras = false, bool italique = false);
+// The control font of the pages and their windows (bold unless said), at a pixel size.
+QFont police_page(int taille_px = 13, bool gras = true, bool italique = false);
 
 // Width in pixels of the text in the font (pixel size), truncated; 0 for "". A text of several
 // lines measures its widest line.
