@@ -372,6 +372,13 @@ int coeurs_disponibles()
 // Most threads a job may ask for.
 constexpr int fils_max = 64;
 
+// The threads and the chunk size a job with these options runs with.
+int fils_du_travail(const options_lot& o)
+{
+    return std::clamp(o.fils > 0 ? o.fils : coeurs_disponibles(), 1, fils_max);
+}
+qsizetype taille_des_morceaux(const options_lot& o) { return std::max<qsizetype>(o.taille_morceau, 1); }
+
 struct morceau {
     explicit morceau(qsizetype taille)
     {
@@ -887,16 +894,9 @@ public:
     // its buffers, and the first also a calling thread's, before it waits for work.
     void prepare(int fils, qsizetype taille)
     {
-        {
-            std::lock_guard v(verrou_);
-            if (fermeture_)
-                return;
-            while (static_cast<int>(ouvriers_.size()) < fils - 1) {
-                const bool appelant = !appelant_prepare_;
-                appelant_prepare_ = true;
-                ouvriers_.emplace_back([this, taille, appelant] { travaille(taille, true, appelant); });
-            }
-        }
+        std::lock_guard v(verrou_);
+        if (!fermeture_)
+            complete(fils, taille, true);
     }
 
     int prets() const { return prets_.load(); }
@@ -919,7 +919,19 @@ private:
         return nullptr;
     }
 
-    void travaille(qsizetype taille, bool a_l_avance = false, bool appelant = false);
+    void travaille(qsizetype taille, bool a_l_avance, bool appelant);
+
+    // Starts threads until a job of `fils` threads (the calling thread is one of them) has them
+    // all; `a_l_avance`: each maps its buffers first, and the first one also a calling thread's.
+    // Under the lock.
+    void complete(int fils, qsizetype taille, bool a_l_avance)
+    {
+        while (static_cast<int>(ouvriers_.size()) < fils - 1) {
+            const bool appelant = a_l_avance && !appelant_prepare_;
+            appelant_prepare_ = appelant_prepare_ || appelant;
+            ouvriers_.emplace_back([=, this] { travaille(taille, a_l_avance, appelant); });
+        }
+    }
 
     std::mutex verrou_;
     std::condition_variable travail_;
@@ -983,9 +995,7 @@ issue_lot equipe::execute(chantier& c, morceau& premier, qsizetype taille)
     {
         std::lock_guard v(verrou_);
         c.numero = ++numeros_;
-        // The calling thread is one of the job's threads.
-        while (static_cast<int>(ouvriers_.size()) < c.fils - 1)
-            ouvriers_.emplace_back([this, taille] { travaille(taille); });
+        complete(c.fils, taille, false);
         chantiers_.push_back(&c);
         postes_.fetch_add(1, std::memory_order_relaxed);
     }
@@ -1019,9 +1029,9 @@ issue_lot transcrit_flux(const reglages_lot& reglages, plateforme::encodage entr
                          const options_lot& options)
 {
     const decoupage dec(separateur, entree);
-    const qsizetype taille = std::max<qsizetype>(options.taille_morceau, 1);
+    const qsizetype taille = taille_des_morceaux(options);
     lecteur_morceaux lecteur(lire, dec, taille);
-    const int fils = std::clamp(options.fils > 0 ? options.fils : coeurs_disponibles(), 1, fils_max);
+    const int fils = fils_du_travail(options);
 
     // The first chunk tells a small job (it holds the whole stream) from a large one.
     const pris<morceau> premier(taille);
@@ -1037,10 +1047,9 @@ issue_lot transcrit_flux(const reglages_lot& reglages, plateforme::encodage entr
 
 void prepare_equipe(const options_lot& options)
 {
-    const int fils = std::clamp(options.fils > 0 ? options.fils : coeurs_disponibles(), 1, fils_max);
-    if (fils == 1)
-        return;
-    equipe::instance().prepare(fils, std::max<qsizetype>(options.taille_morceau, 1));
+    const int fils = fils_du_travail(options);
+    if (fils > 1)
+        equipe::instance().prepare(fils, taille_des_morceaux(options));
 }
 
 int fils_prets() { return equipe::instance().prets(); }
