@@ -7,8 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh >&2
 if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-    -DQUORVANE_TESTS=OFF -DQUORVANE_BENCH=OFF >&2
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=OFF -DQUORVANE_BENCH=OFF >&2
 fi
 cmake --build build --target programme >&2
 build/deploie_reglages_origine >&2
