@@ -12,6 +12,8 @@
 // The cold job and the warm one both follow the same rest, so that neither gains from a machine
 // already busy; the warm one comes after three jobs back to back, and the last of those gives the
 // time compared with awk and zint.
+#include "mesures.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -227,15 +229,6 @@ constexpr int instances_froides = 7;
 constexpr auto repos = std::chrono::milliseconds(300);
 // Jobs back to back before the warm one.
 constexpr int jobs_enchaines = 3;
-
-double mediane(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
 
 void gros_depot(benchmark::State& etat, const jeu& j)
 {

@@ -9,6 +9,8 @@
 // thread's share of that run's CPU time (it works beside the pool: about 1/fils when the work is
 // spread evenly) and "cpu_sur_un_fil" that run's CPU time over the warm one-thread runs' median
 // (the cost of sharing the work); all in the same run.
+#include "mesures.h"
+
 #include "quorvane/platform/codec.h"
 #include "quorvane/transcription/moteur_lot.h"
 
@@ -86,13 +88,6 @@ double cpu(clockid_t horloge_cpu)
     timespec t{};
     clock_gettime(horloge_cpu, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double mediane(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 // Warm one-thread runs whose median is the all-core runs' reference.
