@@ -715,6 +715,7 @@ TEST_F(RealProcess, ClipboardTextOutlivesTheRun)
     const QString ecran = u':' + QString::fromLatin1(x.readLine().trimmed());
     extra.insert(QStringLiteral("DISPLAY"), ecran);
     extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
 
     const issue r = lance({"-c", "P0110", "590123412345"});
     EXPECT_LIVRE(r);

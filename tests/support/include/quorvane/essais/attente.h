@@ -50,6 +50,15 @@ inline QString sortie_de(const QString& programme, const QStringList& arguments,
     return QString::fromLocal8Bit(o).trimmed();
 }
 
+// A session bus address that leads nowhere, for programs a test runs on a display of its own.
+// Without one, the D-Bus library of Qt's platform services forks a process to start a bus; under
+// ASan such a child of a threaded process can hang in the allocator before it runs anything,
+// and the program then waits on it.
+inline QString sans_bus_de_session(const QString& dossier)
+{
+    return QStringLiteral("unix:path=") + dossier + QStringLiteral("/pas_de_bus_de_session");
+}
+
 // An X display of the test's own (Xvfb), for programs run as a user would run them.
 class affichage_virtuel {
 public:
@@ -114,6 +123,7 @@ public:
             env.insert(QLatin1String(v), d);
         }
         env.insert(QStringLiteral("TMPDIR"), dossier);
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sans_bus_de_session(dossier));
         // The update check asks a closed local port: never the network.
         env.insert(QStringLiteral("QUORVANE_VERSION_URL"), QStringLiteral("http://127.0.0.1:9/serveur/version.html"));
         return env;
