@@ -2,7 +2,9 @@
 // a program that only loads QtCore (the floor of any run of ours) and a one-symbol zint run
 // (another barcode command line). The "-s" benchmark also times zint and the floor in the same
 // run and prints "x_zint" (its time over zint's; lower is faster), "x_plancher" (its time over
-// the floor's) and "plancher_x_zint" (the floor's over zint's).
+// the floor's) and "plancher_x_zint" (the floor's over zint's), each from median times.
+#include "mesures.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -85,14 +87,17 @@ void BM_true(benchmark::State& state) { lance(state, {"/bin/true"}); }
 const std::vector<const char*> zint_un_symbole = {"/usr/bin/zint", "-b", "13", "-d", "123456789012", "--dump"};
 const std::vector<const char*> plancher = {QUORVANE_BUILD_DIR "/plancher_qtcore"};
 
-// Mean seconds of a run over n runs.
-double duree_moyenne(const std::vector<const char*>& arguments, int n)
+// Seconds of one run.
+double duree(const std::vector<const char*>& arguments)
 {
     const auto debut = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i)
-        execute(arguments);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count() / n;
+    execute(arguments);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
 }
+
+// Runs interleaved one by one, so that a change of load weighs on all alike; medians, since a
+// process start on a busy machine now and then takes several times its usual time.
+constexpr int tours_entrelaces = 100;
 
 void BM_quorvane_s(benchmark::State& state)
 {
@@ -100,16 +105,15 @@ void BM_quorvane_s(benchmark::State& state)
     const std::vector<const char*> s = {QUORVANE_BUILD_DIR "/quorvane", "-s", "U8", "10", "P0110", "590123412345"};
     lance(state, s);
     if (::access(zint_un_symbole[0], X_OK) == 0 && state.iterations() > 0) {
-        // Interleaved, so that a change of load weighs on all alike.
-        double q = 0, z = 0, p = 0;
-        for (int i = 0; i < 5; ++i) {
-            q += duree_moyenne(s, 4);
-            z += duree_moyenne(zint_un_symbole, 4);
-            p += duree_moyenne(plancher, 4);
+        std::vector<double> q, z, p;
+        for (int i = 0; i < tours_entrelaces; ++i) {
+            q.push_back(duree(s));
+            z.push_back(duree(zint_un_symbole));
+            p.push_back(duree(plancher));
         }
-        state.counters["x_zint"] = q / z;
-        state.counters["x_plancher"] = q / p;
-        state.counters["plancher_x_zint"] = p / z;
+        state.counters["x_zint"] = mediane(q) / mediane(z);
+        state.counters["x_plancher"] = mediane(q) / mediane(p);
+        state.counters["plancher_x_zint"] = mediane(p) / mediane(z);
     }
 }
 

@@ -48,6 +48,16 @@ application::application(interface_operateur* interface, livraison* livreur)
 
 application::~application() = default;
 
+QObject* application::contexte()
+{
+    std::call_once(contexte_fait_, [this] {
+        contexte_ = std::make_unique<QObject>();
+        if (const QCoreApplication* qa = QCoreApplication::instance(); qa && qa->thread() != contexte_->thread())
+            contexte_->moveToThread(qa->thread());
+    });
+    return contexte_.get();
+}
+
 QString application::fi_lecture_lancement() const
 {
     QMutexLocker l(&verrou_fichier_);
@@ -424,14 +434,15 @@ void application::quitter_par_timer()
         quitte_maintenant();
         return;
     }
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this] { quitter_par_timer(); }, Qt::QueuedConnection);
+    QObject* contexte = this->contexte();
+    if (QThread::currentThread() != contexte->thread()) {
+        QMetaObject::invokeMethod(contexte, [this] { quitter_par_timer(); }, Qt::QueuedConnection);
         return;
     }
     if (!timer_quitter_) {
-        timer_quitter_ = new QTimer(this);
+        timer_quitter_ = new QTimer(contexte);
         timer_quitter_->setInterval(1);
-        connect(timer_quitter_, &QTimer::timeout, this, [this] {
+        QObject::connect(timer_quitter_, &QTimer::timeout, contexte, [this] {
             // One question at a time: a firing during the quit question waits.
             if (question_en_cours_.load())
                 return;

@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,7 +51,7 @@ std::unique_ptr<QSocketNotifier> installe_signaux_de_fin(application& a)
     if (tube_signaux[0] < 0 && ::pipe2(tube_signaux, O_CLOEXEC | O_NONBLOCK) != 0)
         return nullptr;
     auto notifieur = std::make_unique<QSocketNotifier>(tube_signaux[0], QSocketNotifier::Read);
-    QObject::connect(notifieur.get(), &QSocketNotifier::activated, &a, [&a] {
+    QObject::connect(notifieur.get(), &QSocketNotifier::activated, a.contexte(), [&a] {
         char tampon[64];
         while (::read(tube_signaux[0], tampon, sizeof tampon) > 0) {
         }
@@ -260,15 +261,16 @@ int execute(int argc, char** argv)
     // window is asked for) loads the interface library, which makes the Qt application and
     // installs the operator interface.
     std::unique_ptr<QCoreApplication> qt;
-    QLibrary bibliotheque_interface;
+    // Made only when loaded: a QObject made here would set up Qt's thread data for nothing.
+    std::optional<QLibrary> bibliotheque_interface;
     interface_operateur* interface = nullptr;
     if (affichage_disponible() && (peut_ouvrir_fenetres(texte) || echo_demande(texte))) {
-        bibliotheque_interface.setFileName(chemin_bibliotheque(QStringLiteral("libquorvane_interface.so")));
+        bibliotheque_interface.emplace(chemin_bibliotheque(QStringLiteral("libquorvane_interface.so")));
         using createur = QCoreApplication* (*)(int*, char**);
         using fournisseur = interface_operateur* (*)();
-        if (bibliotheque_interface.load()) {
-            auto cree = reinterpret_cast<createur>(bibliotheque_interface.resolve("quorvane_cree_application_interface"));
-            auto donne = reinterpret_cast<fournisseur>(bibliotheque_interface.resolve("quorvane_interface_operateur"));
+        if (bibliotheque_interface->load()) {
+            auto cree = reinterpret_cast<createur>(bibliotheque_interface->resolve("quorvane_cree_application_interface"));
+            auto donne = reinterpret_cast<fournisseur>(bibliotheque_interface->resolve("quorvane_interface_operateur"));
             if (cree && donne) {
                 qt.reset(cree(&argc, argv));
                 interface = donne();

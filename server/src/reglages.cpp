@@ -6,12 +6,13 @@
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/serveur.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
 namespace serveur {
 namespace {
+
+namespace fs = plateforme::fichiers;
 
 const QLatin1String nom_courant("Quorvane_6_0_server.prefs");
 
@@ -36,14 +37,11 @@ bool mode_valide(int64_t m)
 // Reads a regular file of at most taille_max bytes (links followed: the folder is private).
 bool lit(const QString& chemin, qint64 taille_max, QByteArray& o)
 {
-    const QFileInfo fi(chemin);
-    if (!fi.isFile() || fi.size() > taille_max)
+    fs::lecture l = fs::lit_fichier_regulier(chemin, taille_max, true);
+    if (l.erreur || l.change)
         return false;
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    o = f.read(taille_max + 1);
-    return f.error() == QFileDevice::NoError;
+    o = std::move(l.octets);
+    return true;
 }
 
 } // namespace

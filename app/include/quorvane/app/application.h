@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class QTimer;
 
@@ -22,7 +23,7 @@ using serveur::stade;
 using enum serveur::lancement;
 using enum serveur::stade;
 
-class application : public QObject, public serveur::hote {
+class application : public serveur::hote {
 public:
     explicit application(interface_operateur* interface, livraison* livreur);
     ~application() override;
@@ -54,6 +55,10 @@ public:
     // Whether the run asked to quit, and the exit status once it has.
     bool quitte() const { return quitte_.load(); }
     int code_sortie() const { return code_sortie_; }
+    // The object that the run's timers and queued calls go through, made on first use and
+    // living in the Qt application's thread. A run without an event loop never makes it, and so
+    // sets up none of Qt's thread data.
+    QObject* contexte();
 
     // serveur::hote
     int64_t lancement_reel() const override { return lancement_reel_.load(); }
@@ -104,6 +109,8 @@ private:
     QString fi_lecture_lancement_;
     QString executable_;
     QStringList arguments_;
+    std::once_flag contexte_fait_;
+    std::unique_ptr<QObject> contexte_;
     QTimer* timer_quitter_ = nullptr;
     std::atomic<bool> quitte_{false};
     std::atomic<bool> question_en_cours_{false};
