@@ -4,14 +4,14 @@
 // Counters: x_awk (drop time over the awk time; lower is better), x_zint (zint's time over the
 // drop time; higher is better), x_froid (the first job of a fresh instance over a warm one:
 // medians over several fresh instances; x_froid_min and x_froid_max: the lowest and highest
-// ratio of one instance), x_froid_cpu (the same in the server's CPU time), fautes_froid and
-// fautes_chaud (the page faults of each of those two jobs), pic_Mo (the server's peak resident
-// memory), and for EAN-13 x_memoire_5M (peak at 5 000 000 lines over the peak at 1 000 000, each
+// ratio of one instance, its cold job over its warm median), x_froid_cpu (the same in the
+// server's CPU time), fautes_froid and fautes_chaud (the page faults of a cold and of a warm
+// job), pic_Mo (the server's peak resident memory), and for EAN-13 x_memoire_5M (peak at 5 000 000 lines over the peak at 1 000 000, each
 // on a fresh instance). Drop times are medians over the instances.
 //
-// The cold job and the warm one both follow the same rest, so that neither gains from a machine
-// already busy; the warm one comes after three jobs back to back, and the last of those gives the
-// time compared with awk and zint.
+// The cold job and each warm one follow the same rest, so that none gains from a machine already
+// busy; the warm ones come after three jobs back to back, and the last of those gives the time
+// compared with awk and zint.
 #include "mesures.h"
 
 #include <QByteArray>
@@ -223,12 +223,15 @@ double depose(const dossiers& d, const QString& requete, int numero)
     return s;
 }
 
-// Fresh instances per run for the cold-start figures: one sample swings too much.
-constexpr int instances_froides = 7;
-// The machine's rest before the cold job and before the warm one.
+// Fresh instances per run for the cold-start figures: one drop of 20 ms swings by a third from
+// one to the next on this kind of machine.
+constexpr int instances_froides = 12;
+// The machine's rest before the cold job and before each warm one.
 constexpr auto repos = std::chrono::milliseconds(300);
-// Jobs back to back before the warm one.
+// Jobs back to back before the warm ones.
 constexpr int jobs_enchaines = 3;
+// Warm drops of each instance, each after the rest.
+constexpr int chauds_par_instance = 3;
 
 void gros_depot(benchmark::State& etat, const jeu& j)
 {
@@ -246,9 +249,10 @@ void gros_depot(benchmark::State& etat, const jeu& j)
         ? duree({"/usr/bin/zint", "-b", j.zint, "--batch", "--dump", "-i", QFile::encodeName(donnees)})
         : -1;
 
-    // Each fresh instance gives one cold drop (its first job), jobs back to back, then one warm
-    // drop (the same request again after the same rest as the cold one); x_froid compares the
-    // medians over the instances, and its spread is the lowest and highest ratio of one instance.
+    // Each fresh instance gives one cold drop (its first job), jobs back to back, then warm drops
+    // (the same request again, each after the same rest as the cold one); x_froid compares the
+    // median of the cold drops with the median of the warm ones, and its spread is the lowest and
+    // highest ratio of one instance's cold drop to its warm median.
     std::vector<double> froids, chauds, enchaines, ratios, cpus_froids, cpus_chauds, fautes_froides, fautes_chaudes;
     double pic = 0;
     bool echec = false;
@@ -274,16 +278,20 @@ void gros_depot(benchmark::State& etat, const jeu& j)
             double enchaine = 0;
             for (int k = 0; k < jobs_enchaines; ++k)
                 enchaine = mesure_depot(false).duree;
-            const mesure chaud = mesure_depot(true);
+            std::vector<double> chauds_ici;
+            for (int k = 0; k < chauds_par_instance; ++k) {
+                const mesure chaud = mesure_depot(true);
+                chauds_ici.push_back(chaud.duree);
+                chauds.push_back(chaud.duree);
+                cpus_chauds.push_back(chaud.cpu);
+                fautes_chaudes.push_back(chaud.fautes);
+            }
             pic = std::max(pic, s.pic_mo());
             froids.push_back(froid.duree);
-            chauds.push_back(chaud.duree);
             enchaines.push_back(enchaine);
-            ratios.push_back(froid.duree / chaud.duree);
+            ratios.push_back(froid.duree / mediane(chauds_ici));
             cpus_froids.push_back(froid.cpu);
-            cpus_chauds.push_back(chaud.cpu);
             fautes_froides.push_back(froid.fautes);
-            fautes_chaudes.push_back(chaud.fautes);
         }
         if (echec) {
             etat.SkipWithError("no result");
