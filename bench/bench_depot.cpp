@@ -6,8 +6,9 @@
 // medians over several fresh instances; x_froid_min and x_froid_max: the lowest and highest
 // ratio of one instance, its cold job over its warm median), x_froid_cpu (the same in the
 // server's CPU time), fautes_froid and fautes_chaud (the page faults of a cold and of a warm
-// job), pic_Mo (the server's peak resident memory), and for EAN-13 x_memoire_5M (peak at 5 000 000 lines over the peak at 1 000 000, each
-// on a fresh instance). Drop times are medians over the instances.
+// job), pic_Mo (the server's peak resident memory), and for EAN-13 x_memoire_5M (peak at
+// 5 000 000 lines over the peak at 1 000 000, each on a fresh instance). Drop times are medians
+// over the instances.
 //
 // The cold job and each warm one follow the same rest, so that none gains from a machine already
 // busy; the warm ones come after three jobs back to back, and the last of those gives the time
