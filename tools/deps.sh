@@ -8,7 +8,8 @@ paquets=(cmake ninja-build g++ mold pkg-config qt6-base-dev qt6-base-dev-tools l
   python3 python3-fonttools fonts-dejavu-core fonts-dejavu-extra)
 if [ "${1:-}" = "--tests" ]; then
   paquets+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-    libzint-dev zint libzxing-dev xvfb xdotool xclip strace)
+    libzint-dev zint libzxing-dev xvfb xdotool xclip strace
+    openbox x11-utils imagemagick)
 fi
 manquants=()
 for p in "${paquets[@]}"; do

@@ -69,7 +69,79 @@ public:
 
     // Starts Xvfb on a free display that Xvfb picks itself and names once it accepts
     // connections; false (the test skips) when Xvfb is not installed or did not come up.
-    bool demarre()
+    // With `gestionnaire`, a window manager (openbox) runs on it too, as on a desktop: stacking,
+    // iconifying, activation and transient windows then behave as operators see them; false when
+    // openbox is not installed or did not take the screen.
+    bool demarre(bool gestionnaire = false)
+    {
+        if (!demarre_x())
+            return false;
+        return !gestionnaire || demarre_gestionnaire();
+    }
+
+    // Runs xdotool on this display with `arguments`; its standard output, trimmed ("" when it
+    // failed or did not end).
+    QString xdotool(const QStringList& arguments) const
+    {
+        return sortie_de(QStringLiteral("xdotool"), arguments, environnement_x());
+    }
+
+    // The id of the first visible window whose title matches `titre` (a regular expression), 0
+    // once the bound has passed.
+    qulonglong attend_fenetre(const QString& titre, int ms = borne_attente_ms) const
+    {
+        qulonglong id = 0;
+        attend([&] {
+            const QString s = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--name"), titre});
+            id = s.section(u'\n', 0, 0).toULongLong();
+            return id != 0;
+        }, ms);
+        return id;
+    }
+
+    // Writes a screenshot of the whole screen to `png` (ImageMagick's import); false when it
+    // could not.
+    bool capture(const QString& png) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(environnement_x());
+        p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), png});
+        return p.waitForFinished(20000) && p.exitCode() == 0 && QFileInfo(png).size() > 0;
+    }
+
+private:
+    // DISPLAY alone, for the X tools the tests run.
+    QProcessEnvironment environnement_x() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), nom_);
+        return env;
+    }
+
+    bool demarre_gestionnaire()
+    {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (openbox.isEmpty())
+            return false;
+        QProcessEnvironment env = environnement_x();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sans_bus_de_session(QDir::tempPath()));
+        gestionnaire_.setProcessEnvironment(env);
+        gestionnaire_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        gestionnaire_.start(openbox, {QStringLiteral("--sm-disable")});
+        if (!gestionnaire_.waitForStarted(5000))
+            return false;
+        // The manager has taken the screen once it names itself on the root window.
+        return attend([&] {
+            if (gestionnaire_.state() == QProcess::NotRunning)
+                return true;
+            return sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+                             environnement_x()).contains(QLatin1String("window id"));
+        }, 20000) && gestionnaire_.state() != QProcess::NotRunning;
+    }
+
+public:
+    bool demarre_x()
     {
         const QString serveur_x = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (serveur_x.isEmpty())
@@ -97,6 +169,13 @@ public:
 
     void arrete()
     {
+        if (gestionnaire_.state() != QProcess::NotRunning) {
+            gestionnaire_.terminate();
+            if (!gestionnaire_.waitForFinished(5000)) {
+                gestionnaire_.kill();
+                gestionnaire_.waitForFinished();
+            }
+        }
         if (xvfb_.state() == QProcess::NotRunning)
             return;
         xvfb_.terminate();
@@ -131,6 +210,7 @@ public:
 
 private:
     QProcess xvfb_;
+    QProcess gestionnaire_;
     QString nom_;
 };
 
