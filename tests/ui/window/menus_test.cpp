@@ -208,7 +208,7 @@ TEST_F(FenetreTest, EditItemsServeTheFieldAfterTheMenuWasWalkedWithTheKeyboard)
     QTest::keyClick(edition, Qt::Key_Down);
     QTest::keyClick(edition, Qt::Key_Up);
     QTest::keyClick(edition, Qt::Key_Escape);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(&w(), Qt::Key_Escape);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
 
     // Every later opening offers them again; "c" chooses Copy.
