@@ -31,4 +31,8 @@ struct famille {
 const famille* liste();
 int nb_familles();
 
+// Saves a window with the first menu of its menu bar open over it (the popup drawn where it
+// opens, below its title), as <fenetre>_<etat>.png.
+bool ecrit_menu_ouvert(ecrivain& e, QWidget* fenetre, const QString& nom, const QString& etat);
+
 } // namespace captures

@@ -3,6 +3,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
 #include <cstdio>
 
 namespace captures {
@@ -15,6 +21,32 @@ bool ecrivain::ecrit(QWidget* w, const QString& fenetre, const QString& etat)
     if (!ok)
         std::fprintf(stderr, "captures: %s not written\n", qPrintable(nom));
     return ok;
+}
+
+bool ecrit_menu_ouvert(ecrivain& e, QWidget* fenetre, const QString& nom, const QString& etat)
+{
+    QMenuBar* barre = fenetre ? fenetre->findChild<QMenuBar*>() : nullptr;
+    QMenu* menu = barre && !barre->actions().isEmpty() ? barre->actions().first()->menu() : nullptr;
+    if (!menu)
+        return e.ecrit(nullptr, nom, etat);
+    const QRect titre = barre->actionGeometry(barre->actions().first());
+    const QPoint ou = barre->mapTo(fenetre, titre.bottomLeft() + QPoint(0, 1));
+    const QImage image = fenetre->grab().toImage();
+    menu->popup(fenetre->mapToGlobal(ou));
+    const QImage popup = menu->grab().toImage();
+    menu->hide();
+    QImage tout(std::max(image.width(), ou.x() + popup.width()), std::max(image.height(), ou.y() + popup.height()),
+                QImage::Format_ARGB32);
+    tout.fill(Qt::transparent);
+    QPainter p(&tout);
+    p.drawImage(0, 0, image);
+    p.drawImage(ou, popup);
+    p.end();
+    QLabel l;
+    l.setAttribute(Qt::WA_TranslucentBackground);
+    l.setPixmap(QPixmap::fromImage(tout));
+    l.resize(tout.size());
+    return e.ecrit(&l, nom, etat);
 }
 
 } // namespace captures

@@ -69,6 +69,7 @@ void objectif(ecrivain& e)
         c->setEnabled(true);
     details.maj_interface_f_options();
     e.ecrit(&details, QStringLiteral("w_details"), QStringLiteral("ean_13"));
+    ecrit_menu_ouvert(e, &details, QStringLiteral("w_details"), QStringLiteral("menu_copier"));
     transcription_partage::numero_codage_appli = 6;
     options.maj_depuis(QStringLiteral("codage"));
     details.maj_interface_f_options();

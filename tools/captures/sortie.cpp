@@ -138,6 +138,9 @@ void sortie(ecrivain& e)
     // Selected output.
     w_sortie_selectionner_cb();
     e.ecrit(&loc, QStringLiteral("w_sortie_locale"), QStringLiteral("selection"));
+    // Its copy bar open: Edit > Copy.
+    ecrit_menu_ouvert(e, &loc, QStringLiteral("w_sortie_locale"), QStringLiteral("menu_copier"));
+    ecrit_menu_ouvert(e, &glo, QStringLiteral("w_sortie_globale"), QStringLiteral("menu_copier"));
     w_sortie_deselectionner_cb();
 
     // The box ticked but the font missing: red label, text at the barcode's size.

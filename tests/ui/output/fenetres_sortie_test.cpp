@@ -17,6 +17,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -286,6 +288,44 @@ TEST_F(Sortie, SelectionClearsTheEntrySelectionAndAClearedOutputIsNoLongerSelect
     w_sortie_copie();
     EXPECT_FALSE(loc()._EditCopy_Action());
     EXPECT_TRUE(page.copies.isEmpty());
+}
+
+TEST_F(Sortie, BothWindowsCarryTheCopyBarWhoseCopyTakesTheOutput)
+{
+    for (ui::cl_w_sortie* w : {&loc(), &glo()}) {
+        QMenuBar* barre = w->barre_menus();
+        ASSERT_NE(barre, nullptr);
+        ASSERT_EQ(barre->actions().size(), 1);
+        EXPECT_EQ(barre->actions()[0]->text(), QStringLiteral("&Edit"));
+        QMenu* edition = barre->actions()[0]->menu();
+        ASSERT_NE(edition, nullptr);
+        ASSERT_EQ(edition->actions().size(), 1);
+        EXPECT_EQ(edition->actions()[0]->text(), QStringLiteral("&Copy"));
+        EXPECT_EQ(edition->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+        EXPECT_TRUE(edition->actions()[0]->isEnabled());
+        EXPECT_GT(w->hauteur_barre(), 0);
+        EXPECT_EQ(w->canvas_cb()->y(), w->hauteur_barre() + 4);
+    }
+
+    page.chaine = QStringLiteral("AB");
+    w_sortie_dimensionne_dessine_sortie();
+    for (ui::cl_w_sortie* w : {&loc(), &glo()}) {
+        page.copies.clear();
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            GTEST_SKIP() << "no active window on this platform";
+        // Ctrl+C in the window in front.
+        QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(page.copies.size(), 1) << w->objectName().toStdString();
+        // Edit > Copy: the menu opened with Alt+E, "c" chooses Copy.
+        QTest::keyClick(w, Qt::Key_E, Qt::AltModifier);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        QTest::keyClick(menu, Qt::Key_C);
+        EXPECT_EQ(page.copies.size(), 2) << w->objectName().toStdString();
+        w->hide();
+    }
 }
 
 TEST_F(Sortie, CanvasPaintsTheHighlightOnlyOverTheDrawnOutput)
@@ -675,15 +715,18 @@ TEST_F(Sortie, TheAutomaticFontPageShowsTheWindow25PixelsShorter)
     EXPECT_EQ(loc().height(), 405);
     EXPECT_EQ(glo().height(), 405);
     EXPECT_EQ(loc().cc_sortie()->y(), 300);
-    EXPECT_EQ(loc().canvas_cb()->height(), 267);
+    // The canvas sits 4 pixels below the copy bar.
+    const int b = loc().hauteur_barre();
+    EXPECT_EQ(loc().canvas_cb()->height(), 267 - b);
     w_sortie_montrer(2);
     EXPECT_EQ(loc().height(), 430);
     EXPECT_EQ(loc().cc_sortie()->y(), 300);
-    EXPECT_EQ(loc().canvas_cb()->geometry(), QRect(4, 4, 342, 292));
+    EXPECT_EQ(loc().canvas_cb()->geometry(), QRect(4, 4 + b, 342, 292 - b));
     // Resizing keeps the panel on the bottom edge and the canvas's margins.
     loc().resize(500, 600);
     EXPECT_EQ(loc().cc_sortie()->geometry(), QRect(0, 470, 500, 130));
-    EXPECT_EQ(loc().canvas_cb()->geometry(), QRect(4, 4, 492, 462));
+    EXPECT_EQ(loc().canvas_cb()->geometry(), QRect(4, 4 + b, 492, 462 - b));
+    EXPECT_EQ(loc().barre_menus()->geometry(), QRect(0, 0, 500, b));
     EXPECT_EQ(glo().size(), QSize(500, 600));
     // Re-centred over the main window.
     w_sortie_recentre();

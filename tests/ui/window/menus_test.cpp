@@ -6,9 +6,13 @@
 #include "quorvane/ui/window/menu_w_main.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace ui;
 
@@ -134,6 +138,161 @@ TEST_F(FenetreTest, EditItemsFollowTheFocusedField)
         EXPECT_TRUE(w().item(n)->isEnabled()) << n;
     w().commande("EditCut");
     EXPECT_EQ(champ->text(), QString());
+}
+
+namespace {
+
+// A create-one page stand-in that serves Copy while its output is selected, as the real page
+// does; its selection changes without any focus change.
+class page_copie : public page_provisoire {
+public:
+    using page_provisoire::page_provisoire;
+    bool sortie_selectionnee = false;
+    int copies = 0;
+    bool active_edition(const QString& item) const override { return item == u"EditCopy" && sortie_selectionnee; }
+    bool commande_edition(const QString& item) override
+    {
+        if (item != u"EditCopy" || !sortie_selectionnee)
+            return false;
+        ++copies;
+        return true;
+    }
+};
+
+// The window in front with a focused field holding "abc", all selected; false when this
+// platform gives no focus.
+bool champ_selectionne(QLineEdit*& champ, QWidget* parent)
+{
+    champ = new QLineEdit(parent);
+    champ->setText(QStringLiteral("abc"));
+    champ->show();
+    ui::w_main::instance().show();
+    ui::w_main::instance().activateWindow();
+    if (!QTest::qWaitForWindowActive(&ui::w_main::instance()))
+        return false;
+    champ->setFocus();
+    champ->selectAll();
+    QCoreApplication::processEvents();
+    return QApplication::focusWidget() == champ;
+}
+
+// The Edit menu opened with Alt+E (the menu bar then holds the keyboard focus); nullptr when it
+// did not open.
+QMenu* ouvre_edition_au_clavier()
+{
+    QTest::keyClick(&ui::w_main::instance(), Qt::Key_E, Qt::AltModifier);
+    QMenu* m = nullptr;
+    const bool ouvert = QTest::qWaitFor([&] {
+        m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return m != nullptr;
+    }, 5000);
+    return ouvert ? m : nullptr;
+}
+
+} // namespace
+
+TEST_F(FenetreTest, EditItemsServeTheFieldAfterTheMenuWasWalkedWithTheKeyboard)
+{
+    ouvre_sur(page_creer_un);
+    QLineEdit* champ = nullptr;
+    if (!champ_selectionne(champ, sp(2)))
+        GTEST_SKIP() << "no focus on this platform";
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    // Opened with Alt+E and walked with the arrows, then closed.
+    QMenu* edition = ouvre_edition_au_clavier();
+    ASSERT_NE(edition, nullptr);
+    for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
+        EXPECT_TRUE(w().item(n)->isEnabled()) << n << " at the first opening";
+    QTest::keyClick(edition, Qt::Key_Down);
+    QTest::keyClick(edition, Qt::Key_Down);
+    QTest::keyClick(edition, Qt::Key_Up);
+    QTest::keyClick(edition, Qt::Key_Escape);
+    QTest::keyClick(&w(), Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+
+    // Every later opening offers them again; "c" chooses Copy.
+    edition = ouvre_edition_au_clavier();
+    ASSERT_NE(edition, nullptr);
+    for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
+        EXPECT_TRUE(w().item(n)->isEnabled()) << n << " at the second opening";
+    QTest::keyClick(edition, Qt::Key_C);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
+    EXPECT_EQ(champ->text(), QStringLiteral("abc"));
+}
+
+TEST_F(FenetreTest, CtrlCCopiesWhatThePageSelectedWithoutAFocusChange)
+{
+    ui::inscrit_page(page_creer_un, [](QWidget* parent) { return new page_copie(page_creer_un, parent); });
+    ouvre_sur(page_creer_un);
+    auto* page = dynamic_cast<page_copie*>(w().page(page_creer_un));
+    ASSERT_NE(page, nullptr);
+    w().show();
+    w().activateWindow();
+    if (!QTest::qWaitForWindowActive(&w()))
+        GTEST_SKIP() << "no active window on this platform";
+    // The page selects its output after a transcription; the focus stays where it was.
+    page->sortie_selectionnee = true;
+    QTest::keyClick(&w(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(page->copies, 1);
+    // Dropped again: Ctrl+C no longer reaches the page.
+    page->sortie_selectionnee = false;
+    QTest::keyClick(&w(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(page->copies, 1);
+}
+
+TEST_F(FenetreTest, CtrlCInASecondaryWindowInFrontReachesThatWindowOnly)
+{
+    ui::inscrit_page(page_creer_un, [](QWidget* parent) { return new page_copie(page_creer_un, parent); });
+    ouvre_sur(page_creer_un);
+    auto* page = dynamic_cast<page_copie*>(w().page(page_creer_un));
+    ASSERT_NE(page, nullptr);
+    page->sortie_selectionnee = true;
+    w().show();
+    // A tool window over the main window (as the docked output window) with a Copy of its own.
+    QWidget outil(&w(), Qt::Tool);
+    auto* copier = new QAction(QStringLiteral("&Copy"), &outil);
+    copier->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    outil.addAction(copier);
+    QSignalSpy copies(copier, &QAction::triggered);
+    // The focus in it, on a control that is no text field (as the output canvas).
+    auto* dedans = new QWidget(&outil);
+    dedans->setFocusPolicy(Qt::StrongFocus);
+    dedans->resize(50, 50);
+    outil.resize(200, 100);
+    outil.show();
+    outil.activateWindow();
+    if (!QTest::qWaitForWindowActive(&outil))
+        GTEST_SKIP() << "no active window on this platform";
+    dedans->setFocus();
+    QTRY_VERIFY(dedans->hasFocus());
+    QTest::keyClick(&outil, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copies.count(), 1);
+    EXPECT_EQ(page->copies, 0);
+    EXPECT_FALSE(w().item("EditCopy")->isEnabled());
+}
+
+TEST_F(FenetreTest, AltShortcutsInASecondaryWindowInFrontOpenItsOwnMenus)
+{
+    ouvre_sur(page_creer_un);
+    w().show();
+    // A tool window over the main window (as the docked output window) with the copy bar.
+    QWidget outil(&w(), Qt::Tool);
+    QMenuBar* barre = menu_copier_windows().installe(&outil);
+    outil.resize(200, 100);
+    outil.show();
+    outil.activateWindow();
+    if (!QTest::qWaitForWindowActive(&outil))
+        GTEST_SKIP() << "no active window on this platform";
+    QMenu* edition = barre->actions().first()->menu();
+    // Both bars have "&Edit": each press opens the one of the window in front.
+    for (int fois = 0; fois < 3; ++fois) {
+        QTest::keyClick(&outil, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        EXPECT_EQ(QApplication::activePopupWidget(), edition) << "press " << fois;
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    }
 }
 
 // Page commands: each item shows its page.

@@ -92,12 +92,15 @@ bool canvas_sortie::Event_MouseDown(const QPoint& pt, Qt::MouseButton bouton)
                 drag->setPixmap(QPixmap::fromImage(image));
                 drag->setHotSpot(pt - origine);
             }
-            if (execute_drag)
+            if (execute_drag) {
                 execute_drag(*drag);
-            else
+                if (moi)
+                    drag->deleteLater();
+            } else {
+                // Qt owns the drag from here: on X11 the drop target asks for the data after
+                // exec() has returned, and Qt deletes the drag once the target is served.
                 drag->exec(Qt::CopyAction);
-            if (moi)
-                drag->deleteLater();
+            }
         }
         if (moi) {
             window()->show();

@@ -11,10 +11,12 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/w_main.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QResizeEvent>
@@ -444,12 +446,15 @@ cl_w_sortie::cl_w_sortie(bool globale, QWidget* parent)
         globales_generiques::changement_interne_garde garde;
         panneau_->cb_change_w->setChecked(true);
     }
-    auto* copier = new QAction(QStringLiteral("&Copy"), this);
-    copier->setObjectName(QStringLiteral("EditCopy"));
-    copier->setShortcut(QKeySequence::Copy);
-    copier->setShortcutContext(Qt::WindowShortcut);
-    addAction(copier);
-    connect(copier, &QAction::triggered, this, [this] { _EditCopy_Action(); });
+    // The copy bar of the secondary windows: its Copy (Ctrl+C) copies the create-one page's
+    // output while this window is in front.
+    barre_ = menu_copier_windows().installe(this);
+    place_controles();
+    if (QAction* copier = menu_copier_windows().item(QStringLiteral("EditCopy")))
+        connect(copier, &QAction::triggered, this, [this] {
+            if (isActiveWindow())
+                _EditCopy_Action();
+        });
 }
 
 void cl_w_sortie::definit_decalage_panneau(int d)
@@ -464,11 +469,17 @@ void cl_w_sortie::place_controles()
         return;
     const int w = width();
     const int h = height();
-    // The canvas keeps 4 pixels to the left, top and right and 8 above the panel's page-2 place;
-    // the panel sits on the bottom edge, or 25 pixels below it in the automatic font page's layout.
-    canvas_->setGeometry(4, 4, std::max(0, w - 8), std::max(0, h - hauteur_panneau - 8));
+    // The menu bar across the top; below it the canvas keeps 4 pixels to the left, top and right
+    // and 8 above the panel's page-2 place; the panel sits on the bottom edge, or 25 pixels below
+    // it in the automatic font page's layout.
+    const int b = hauteur_barre();
+    if (barre_)
+        barre_->setGeometry(0, 0, w, b);
+    canvas_->setGeometry(4, b + 4, std::max(0, w - 8), std::max(0, h - hauteur_panneau - 8 - b));
     panneau_->setGeometry(0, h - hauteur_panneau + decalage_, w, hauteur_panneau);
 }
+
+int cl_w_sortie::hauteur_barre() const { return barre_ ? barre_->sizeHint().height() : 0; }
 
 void cl_w_sortie::resizeEvent(QResizeEvent* e)
 {

@@ -1,9 +1,12 @@
 #include "quorvane/ui/window/menu_w_main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QShortcutEvent>
 #include <QWidget>
 
 namespace ui {
@@ -25,6 +28,47 @@ item_menu separateur(const char* nom, int index = -1)
     i.index = index;
     return i;
 }
+
+// The bars never take the keyboard focus: a menu opened with its Alt shortcut or walked with
+// the arrows leaves the focused field (and its selection) to the Edit items it serves.
+class style_barre : public QProxyStyle {
+public:
+    int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override
+    {
+        if (h == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(h, o, w, r);
+    }
+};
+
+// A tool window in front keeps its parent window's shortcuts live, the Alt shortcuts of its
+// parent's menu bar too: a bar whose window is not in front hands them to the bar of the window
+// in front, when it has one.
+class renvoi_mnemoniques : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Shortcut)
+            return false;
+        auto* barre = qobject_cast<QMenuBar*>(o);
+        QWidget* devant = QApplication::activeWindow();
+        if (!barre || !devant || devant == barre->window())
+            return false;
+        QMenuBar* autre = devant->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!autre)
+            return false;
+        const QKeySequence touche = static_cast<QShortcutEvent*>(e)->key();
+        for (QAction* a : autre->actions())
+            if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == touche) {
+                autre->setActiveAction(a);
+                break;
+            }
+        return true;
+    }
+};
 
 std::vector<menu_modele> construit_w_main()
 {
@@ -192,6 +236,12 @@ const item_menu* barre_menus::modele(const QAction* a) const
 QMenuBar* barre_menus::installe(QWidget* fenetre) const
 {
     auto* barre = new QMenuBar(fenetre);
+    if (!style_) {
+        style_ = new style_barre;
+        style_->setParent(proprietaire_);
+    }
+    barre->setStyle(style_);
+    barre->installEventFilter(new renvoi_mnemoniques(barre));
     size_t k = 0;
     for (int m = 0; m < menus_.size(); ++m) {
         QAction* commun = menus_[m];

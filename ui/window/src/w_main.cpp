@@ -19,7 +19,9 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -252,7 +254,14 @@ w_main::w_main()
     lie_commandes();
     for (QMenu* m : menuBar()->findChildren<QMenu*>())
         connect(m, &QMenu::aboutToShow, this, &w_main::Event_EnableMenuItems);
-    connect(qApp, &QApplication::focusChanged, this, [this] { maj_edition(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this && !qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenu*>(now))
+            dernier_focus_ = now;
+        maj_edition();
+    });
+    // The Edit shortcuts follow the state of the moment they are pressed (a selection made or
+    // dropped without any focus change).
+    qApp->installEventFilter(this);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &w_main::ferme_pour_quitter);
 }
 
@@ -260,8 +269,10 @@ w_main::~w_main()
 {
     // Closing the window in ~QWidget moves the focus: the application's signals must no longer
     // reach this half-destroyed window.
-    if (qApp)
+    if (qApp) {
         disconnect(qApp, nullptr, this, nullptr);
+        qApp->removeEventFilter(this);
+    }
     if (fenetre_affichee() == this)
         definit_fenetre_affichee(nullptr);
     hote() = {};
@@ -727,8 +738,8 @@ bool w_main::commande(const QString& nom)
         if (nom == QLatin1String(l.nom))
             return (this->*l.action)();
     // Edit items: the focused text field serves them, else the page on display.
-    QWidget* f = QApplication::focusWidget();
-    if (f && f->window() == this) {
+    QWidget* f = controle_edition();
+    if (f) {
         if (auto* le = qobject_cast<QLineEdit*>(f)) {
             if (nom == QLatin1String("EditCut")) le->cut();
             else if (nom == QLatin1String("EditCopy")) le->copy();
@@ -762,9 +773,9 @@ bool w_main::commande(const QString& nom)
 void w_main::maj_edition()
 {
     barre_menus& b = menu_w_main();
-    QWidget* f = QApplication::focusWidget();
+    QWidget* f = controle_edition();
     bool texte = false, editable = false, selection = false;
-    if (f && f->window() == this) {
+    if (f) {
         if (auto* le = qobject_cast<QLineEdit*>(f)) {
             texte = true;
             editable = !le->isReadOnly();
@@ -783,6 +794,15 @@ void w_main::maj_edition()
     b.item(QStringLiteral("EditCopy"))->setEnabled(texte && selection);
     b.item(QStringLiteral("EditPaste"))->setEnabled(texte && editable);
     b.item(QStringLiteral("EditSelectAll"))->setEnabled(texte);
+    // Another window of the program in front (an output or details window, which keep this
+    // window's shortcuts live): these items are not this window's to serve, and an enabled one
+    // would make that window's own Copy shortcut ambiguous.
+    QWidget* devant = QApplication::activeWindow();
+    if (devant && devant != this) {
+        for (const char* nom : {"EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
+            b.item(QString::fromLatin1(nom))->setEnabled(false);
+        return;
+    }
     // The page on display enables what it serves.
     if (!texte && !en_changement_) {
         if (interface_page* p = est_page(contenu_courant) ? page_courante() : nullptr)
@@ -790,6 +810,23 @@ void w_main::maj_edition()
                 if (p->active_edition(QString::fromLatin1(nom)))
                     b.item(QString::fromLatin1(nom))->setEnabled(true);
     }
+}
+
+QWidget* w_main::controle_edition() const
+{
+    QWidget* f = QApplication::focusWidget();
+    // The menu bar holds the focus while it is walked with the keyboard.
+    if (f && (qobject_cast<QMenuBar*>(f) || qobject_cast<QMenu*>(f)))
+        f = dernier_focus_.data();
+    return f && f->window() == this ? f : nullptr;
+}
+
+bool w_main::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride
+        && (static_cast<QKeyEvent*>(e)->modifiers() & Qt::ControlModifier))
+        maj_edition();
+    return QMainWindow::eventFilter(o, e);
 }
 
 void w_main::Event_EnableMenuItems()

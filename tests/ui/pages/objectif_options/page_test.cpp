@@ -4,10 +4,14 @@
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -146,4 +150,45 @@ TEST_F(OptionsPage, DetailsWindowStacksRowsFromTheFlags)
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(decoche);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(OptionsPage, DetailsWindowCarriesTheCopyBarWhoseCopyTakesTheFocusedFieldsSelection)
+{
+    w_details w;
+    QMenuBar* barre = w.findChild<QMenuBar*>();
+    ASSERT_NE(barre, nullptr);
+    ASSERT_EQ(barre->actions().size(), 1);
+    EXPECT_EQ(barre->actions()[0]->text(), QStringLiteral("&Edit"));
+    QMenu* edition = barre->actions()[0]->menu();
+    ASSERT_NE(edition, nullptr);
+    ASSERT_EQ(edition->actions().size(), 1);
+    EXPECT_EQ(edition->actions()[0]->text(), QStringLiteral("&Copy"));
+    // The rows keep their places below the bar.
+    EXPECT_EQ(w.label_checksum->mapTo(&w, QPoint(0, 0)), QPoint(10, barre->height() + 10));
+    EXPECT_EQ(w.height(), barre->height() + 177);
+
+    w.tf_reel->setText(QStringLiteral("5901234123457"));
+    w.tf_reel->setEnabled(true);
+    w.montrer();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w))
+        GTEST_SKIP() << "no active window on this platform";
+    // The operator selects part of the field with the mouse and the keyboard.
+    QTest::mouseClick(w.tf_reel, Qt::LeftButton, Qt::NoModifier, QPoint(2, w.tf_reel->height() / 2));
+    QTest::keyClick(w.tf_reel, Qt::Key_Home);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(w.tf_reel, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(w.tf_reel->selectedText(), QStringLiteral("5901"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    // Edit > Copy: the menu opened with Alt+E, "c" chooses Copy.
+    QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    QTest::keyClick(menu, Qt::Key_C);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("5901"));
+    // Ctrl+C in the field.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(w.tf_reel, Qt::Key_C, Qt::ControlModifier);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("5901"));
+    w.decoche_details = [&] { w.hide(); };
 }

@@ -1,11 +1,14 @@
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
+#include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/w_main.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QScreen>
 
 namespace {
@@ -30,20 +33,27 @@ w_details::w_details(QWidget* parent) : ui::w_secondaire(parent)
 {
     setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Details of transcription - Quorvane"));
-    setFixedSize(410, 177);
     setStyleSheet(QStringLiteral("w_details { background: #F1F1F1; }"));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0xF1, 0xF1, 0xF1));
     setPalette(p);
-    auto label = [this](const QString& t, int y, int w) {
-        auto* l = new QLabel(t, this);
+    // The copy bar across the top, the rows below it.
+    auto* barre = ui::menu_copier_windows().installe(this);
+    const int b = barre->sizeHint().height();
+    barre->setGeometry(0, 0, 410, b);
+    setFixedSize(410, 177 + b);
+    auto* contenu = new QWidget(this);
+    contenu->setObjectName(QStringLiteral("contenu"));
+    contenu->setGeometry(0, b, 410, 177);
+    auto label = [contenu](const QString& t, int y, int w) {
+        auto* l = new QLabel(t, contenu);
         l->setFont(police_controle(true));
         l->setGeometry(10, y, w, 20);
         return l;
     };
-    auto champ = [this](int y, int w) {
-        auto* c = new QLineEdit(this);
+    auto champ = [contenu](int y, int w) {
+        auto* c = new QLineEdit(contenu);
         c->setReadOnly(true);
         c->setFont(police_controle(false));
         c->setGeometry(10, y, w, 22);
@@ -57,13 +67,21 @@ w_details::w_details(QWidget* parent) : ui::w_secondaire(parent)
     tf_reel = champ(88, 390);
     label_legende = label(QStringLiteral("Caption"), 120, 118);
     tf_legende = champ(143, 390);
-    label_pas_detail = new QLabel(QStringLiteral("Current coding and options\ndo not provide any particular details"), this);
+    label_pas_detail = new QLabel(QStringLiteral("Current coding and options\ndo not provide any particular details"), contenu);
     label_pas_detail->setFont(police_controle(true));
     label_pas_detail->setGeometry(10, 14, 360, 37);
     label_pas_detail->setVisible(false);
     setTabOrder(tf_checksum, tf_legende);
     setTabOrder(tf_legende, tf_reel);
     application_quitte = [] { return false; };
+    // Copy serves the selection of the focused field while this window is in front.
+    if (QAction* copier = ui::menu_copier_windows().item(QStringLiteral("EditCopy")))
+        connect(copier, &QAction::triggered, this, [this] {
+            if (!isActiveWindow())
+                return;
+            if (auto* champ = qobject_cast<QLineEdit*>(focusWidget()); champ && champ->hasSelectedText())
+                champ->copy();
+        });
 }
 
 void w_details::maj_interface_f_options()

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QDrag;
+class QMenuBar;
 class QTimer;
 
 namespace ui {
@@ -122,6 +123,9 @@ public:
     bool minimisee = false;
     // Edit > Copy of this window; false when there is nothing to copy.
     bool _EditCopy_Action();
+    // The window's menu bar (the copy bar) and its height above the canvas.
+    QMenuBar* barre_menus() const { return barre_; }
+    int hauteur_barre() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -133,6 +137,7 @@ private:
     void repositionne_autre();
     bool globale_;
     int decalage_ = 0;
+    QMenuBar* barre_ = nullptr;
     canvas_sortie* canvas_;
     cl_cc_sortie* panneau_;
 };

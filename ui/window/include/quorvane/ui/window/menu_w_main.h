@@ -11,6 +11,7 @@
 
 class QAction;
 class QMenuBar;
+class QStyle;
 class QWidget;
 
 namespace ui {
@@ -66,6 +67,7 @@ private:
     QList<QAction*> menus_;
     std::vector<entree> items_;
     QWidget* proprietaire_;
+    mutable QStyle* style_ = nullptr;  // the bars' style, made with the first bar
 };
 
 // The two bars (made on first use).

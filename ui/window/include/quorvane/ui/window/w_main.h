@@ -159,6 +159,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     w_main();
@@ -168,11 +169,15 @@ private:
     void page_commande(int64_t n);
     void lie_commandes();
     void maj_edition();
+    // The control the Edit items serve: the focused control of this window, or the one that
+    // had the focus before the menu bar took it for keyboard navigation.
+    QWidget* controle_edition() const;
 
     QWidget* centre_ = nullptr;
     std::array<QPointer<QWidget>, nb_secondaires> secondaires_{};
     std::array<bool, nb_secondaires> minimisees_{};
     bool en_changement_ = false;
+    QPointer<QWidget> dernier_focus_;
     bool quitte_ = false;
     bool quit_diffuse_ = false;
     bool restauration_ = false;
