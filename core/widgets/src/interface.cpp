@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,8 @@ std::optional<QString> montre(const demande_dialogue& d, dialogues_qt::genre g)
 {
     QFileDialog dlg(parent_de(d));
     dialogues_qt::prepare(dlg, d, g);
+    QWidget* bloquee = QApplication::activeModalWidget();
+    empile_fenetre(&dlg, bloquee ? bloquee : parent_de(d), true);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return dlg.selectedFiles().constFirst();
@@ -76,6 +79,30 @@ void installe_interface_qt()
     });
     installe_ouvreur_url([](const QUrl& u) { return QDesktopServices::openUrl(u); });
     installe_signal_sonore([] { QApplication::beep(); });
+}
+
+void empile_fenetre(QWidget* w, QWidget* maitre, bool modale)
+{
+    if (!w)
+        return;
+    if (maitre)
+        maitre = maitre->window();
+    if (maitre == w || (maitre && !maitre->isVisible()))
+        maitre = nullptr;
+    if (modale) {
+        bool dessus = false;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t != w && t->isVisible() && t->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                dessus = true;
+        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != dessus) {
+            const QRect g = w->geometry();
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, dessus);
+            w->setGeometry(g);
+        }
+    }
+    w->winId();
+    if (QWindow* f = w->windowHandle())
+        f->setTransientParent(maitre ? maitre->windowHandle() : nullptr);
 }
 
 QString famille_reelle(const QString& famille)
