@@ -5,9 +5,11 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileIconProvider>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -22,10 +24,34 @@ namespace {
 
 QWidget* parent_de(const demande_dialogue& d) { return qobject_cast<QWidget*>(d.fenetre); }
 
+// The chooser's icons and kinds of files, told from the names alone. Qt's own provider reads the
+// start of each file to tell its kind, on the interface's thread: among the kernel's files a read
+// may never end (/proc/kmsg), and the program with it.
+class icones_par_noms : public QFileIconProvider {
+public:
+    QIcon icon(IconType t) const override { return QFileIconProvider::icon(t); }
+    QIcon icon(const QFileInfo& fi) const override
+    {
+        if (fi.isDir())
+            return QFileIconProvider::icon(QFileIconProvider::Folder);
+        const QMimeType m = QMimeDatabase().mimeTypeForFile(fi, QMimeDatabase::MatchExtension);
+        return QIcon::fromTheme(m.iconName(),
+                                QIcon::fromTheme(m.genericIconName(), QFileIconProvider::icon(QFileIconProvider::File)));
+    }
+    QString type(const QFileInfo& fi) const override
+    {
+        if (fi.isDir())
+            return QFileIconProvider::type(fi);
+        return QMimeDatabase().mimeTypeForFile(fi, QMimeDatabase::MatchExtension).comment();
+    }
+};
+
 std::optional<QString> montre(const demande_dialogue& d, dialogues_qt::genre g)
 {
+    icones_par_noms icones;  // outlives the dialog and its file model
     QFileDialog dlg(parent_de(d));
     dialogues_qt::prepare(dlg, d, g);
+    dlg.setIconProvider(&icones);
     QWidget* bloquee = QApplication::activeModalWidget();
     empile_fenetre(&dlg, bloquee ? bloquee : parent_de(d), true);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -95,9 +121,12 @@ void empile_fenetre(QWidget* w, QWidget* maitre, bool modale)
             if (t != w && t->isVisible() && t->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
                 dessus = true;
         if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != dessus) {
+            // A window not placed yet keeps its platform placement (a dialog centres on its parent).
+            const bool placee = w->testAttribute(Qt::WA_Moved);
             const QRect g = w->geometry();
             w->setWindowFlag(Qt::WindowStaysOnTopHint, dessus);
-            w->setGeometry(g);
+            if (placee)
+                w->setGeometry(g);
         }
     }
     w->winId();
