@@ -5,9 +5,13 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/platform/chemins.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <mutex>
+
+#include <linux/magic.h>
+#include <sys/vfs.h>
 
 namespace bibliotheque {
 namespace {
@@ -32,6 +36,37 @@ bool dossier_lisible(const QString& d)
 {
     const QFileInfo fi(d);
     return !d.isEmpty() && fi.isDir() && fi.isReadable();
+}
+
+// A chooser reads the files of the folder it opens to tell their kinds: in the kernel's own
+// file systems (/proc, /sys...) and among device files, such a read may never end.
+bool dossier_special(const QString& d)
+{
+    const QString canonique = QFileInfo(d).canonicalFilePath();
+    if (canonique.isEmpty())
+        return true;
+    if (canonique == QLatin1String("/dev") || canonique.startsWith(QLatin1String("/dev/")))
+        return true;
+    struct statfs s {};
+    if (::statfs(QFile::encodeName(canonique).constData(), &s) != 0)
+        return true;
+    switch (static_cast<unsigned long>(s.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case BINFMTFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString deux_lignes() { return QStringLiteral("\n\n"); }
@@ -117,11 +152,11 @@ QString get_dossier(QStringView kind)
     QString d;
     if (kind == u"lecture") {
         d = dossier_lecture();
-        if (!dossier_lisible(d))
+        if (!dossier_lisible(d) || dossier_special(d))
             d.clear();
     } else if (kind == u"ecriture" || kind == u"courant") {
         d = kind == u"ecriture" ? dossier_ecriture() : dossier_courant();
-        if (!dossier_ecrivable(d))
+        if (!dossier_ecrivable(d) || dossier_special(d))
             d.clear();
     }
     if (d.isEmpty() && (kind == u"lecture" || kind == u"ecriture"))

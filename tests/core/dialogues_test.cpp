@@ -72,6 +72,47 @@ TEST_F(Dialogues, RememberedFoldersFollowEachChoice)
     EXPECT_EQ(dossier_lecture(), a);
 }
 
+// A file chosen among the kernel's own files or the devices leaves a remembered folder where no
+// chooser may start (reading there can block for good): the next choosers start in the documents.
+TEST_F(Dialogues, ChoosersStartOnlyInOrdinaryFolders)
+{
+    dialogues_scriptes d;
+    const struct {
+        const char* fichier;
+        const char* kind;
+    } cas[] = {
+        {"/proc/version", "lecture"},
+        {"/proc/self/status", "courant"},
+        {"/sys/kernel/uevent_seqnum", "lecture"},
+        {"/dev/null", "courant"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        if (!QFileInfo::exists(QString::fromLatin1(c.fichier)))
+            continue;
+        oublie_dossiers();
+        d.reponses = {QString::fromLatin1(c.fichier)};
+        get_read_fichier(nullptr, std::nullopt, QString::fromLatin1(c.kind), QString());
+        ASSERT_FALSE(dossier_courant().isEmpty());
+        d.reponses = {std::nullopt};
+        get_read_fichier(nullptr, std::nullopt, QString::fromLatin1(c.kind), QString());
+        EXPECT_EQ(d.demandes.back().dossier_depart, documents);
+        for (auto kind : {u"lecture", u"ecriture", u"courant"})
+            EXPECT_EQ(get_dossier(kind), documents);
+    }
+    // An ordinary folder reached through a link into the kernel's files is refused as well.
+    const QString lien = tmp.path() + QStringLiteral("/vers_proc");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self"), lien));
+    oublie_dossiers();
+    d.reponses = {lien + QStringLiteral("/status")};
+    get_read_fichier(nullptr, std::nullopt, u"lecture", QString());
+    EXPECT_EQ(get_dossier(u"lecture"), documents);
+    // An ordinary one is kept.
+    d.reponses = {a + QStringLiteral("/donnees.txt")};
+    ASSERT_TRUE(get_read_fichier(nullptr, std::nullopt, u"lecture", QString()));
+    EXPECT_EQ(get_dossier(u"lecture"), a);
+}
+
 TEST_F(Dialogues, PromptsAndSuggestedNames)
 {
     dialogues_scriptes d;

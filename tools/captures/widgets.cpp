@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 
 namespace captures {
@@ -28,9 +29,10 @@ QString long_texte()
     return t;
 }
 
-// Shows one form of the dialog and grabs it while it is on screen.
+// Shows one form of the dialog and grabs it while it is on screen; the display then ends through
+// `fin` (events on its controls), or from the keyboard.
 void forme(ecrivain& e, const char* etat, const std::function<void(ui::w_alerte&)>& appel,
-           const std::function<void(ui::w_alerte&)>& avant = {})
+           const std::function<void(ui::w_alerte&)>& avant = {}, const std::function<void(ui::w_alerte&)>& fin = {})
 {
     ui::w_alerte& w = ui::w_alerte::instance();
     ui::script_modal s(10000);
@@ -38,7 +40,10 @@ void forme(ecrivain& e, const char* etat, const std::function<void(ui::w_alerte&
         if (avant)
             avant(w);
         e.ecrit(&w, QStringLiteral("w_alerte"), QString::fromLatin1(etat));
-        w.validation(nullptr);
+        if (fin)
+            fin(w);
+        if (w.isVisible())
+            QTest::keyClick(&w, Qt::Key_Escape);
     });
     appel(w);
 }
@@ -74,6 +79,15 @@ void dialogues(ecrivain& e)
         w.proposition_bouton_lien(QStringLiteral("The result file is ready."), QStringLiteral("OK"),
                                   QStringLiteral("Open the obtained file folder"));
     });
+    // The link pressed (crimson); the release over it then ends the display.
+    forme(
+        e, "bouton_lien_appuye",
+        [](W& w) {
+            w.proposition_bouton_lien(QStringLiteral("The result file is ready."), QStringLiteral("OK"),
+                                      QStringLiteral("Open the obtained file folder"));
+        },
+        [](W& w) { QTest::mousePress(w.lien_un(), Qt::LeftButton, {}, w.lien_un()->rect().center()); },
+        [](W& w) { QTest::mouseRelease(w.lien_un(), Qt::LeftButton, {}, w.lien_un()->rect().center()); });
     forme(e, "long_bouton_lien", [](W& w) {
         w.proposition_long_bouton_lien(long_texte(), QStringLiteral("OK"), QStringLiteral("Server documentation"));
     });

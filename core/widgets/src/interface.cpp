@@ -5,13 +5,16 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileIconProvider>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -21,10 +24,36 @@ namespace {
 
 QWidget* parent_de(const demande_dialogue& d) { return qobject_cast<QWidget*>(d.fenetre); }
 
+// The chooser's icons and kinds of files, told from the names alone. Qt's own provider reads the
+// start of each file to tell its kind, on the interface's thread: among the kernel's files a read
+// may never end (/proc/kmsg), and the program with it.
+class icones_par_noms : public QFileIconProvider {
+public:
+    QIcon icon(IconType t) const override { return QFileIconProvider::icon(t); }
+    QIcon icon(const QFileInfo& fi) const override
+    {
+        if (fi.isDir())
+            return QFileIconProvider::icon(QFileIconProvider::Folder);
+        const QMimeType m = QMimeDatabase().mimeTypeForFile(fi, QMimeDatabase::MatchExtension);
+        return QIcon::fromTheme(m.iconName(),
+                                QIcon::fromTheme(m.genericIconName(), QFileIconProvider::icon(QFileIconProvider::File)));
+    }
+    QString type(const QFileInfo& fi) const override
+    {
+        if (fi.isDir())
+            return QFileIconProvider::type(fi);
+        return QMimeDatabase().mimeTypeForFile(fi, QMimeDatabase::MatchExtension).comment();
+    }
+};
+
 std::optional<QString> montre(const demande_dialogue& d, dialogues_qt::genre g)
 {
+    icones_par_noms icones;  // outlives the dialog and its file model
     QFileDialog dlg(parent_de(d));
     dialogues_qt::prepare(dlg, d, g);
+    dlg.setIconProvider(&icones);
+    QWidget* bloquee = QApplication::activeModalWidget();
+    empile_fenetre(&dlg, bloquee ? bloquee : parent_de(d), true);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return dlg.selectedFiles().constFirst();
@@ -76,6 +105,33 @@ void installe_interface_qt()
     });
     installe_ouvreur_url([](const QUrl& u) { return QDesktopServices::openUrl(u); });
     installe_signal_sonore([] { QApplication::beep(); });
+}
+
+void empile_fenetre(QWidget* w, QWidget* maitre, bool modale)
+{
+    if (!w)
+        return;
+    if (maitre)
+        maitre = maitre->window();
+    if (maitre == w || (maitre && !maitre->isVisible()))
+        maitre = nullptr;
+    if (modale) {
+        bool dessus = false;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t != w && t->isVisible() && t->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                dessus = true;
+        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != dessus) {
+            // A window not placed yet keeps its platform placement (a dialog centres on its parent).
+            const bool placee = w->testAttribute(Qt::WA_Moved);
+            const QRect g = w->geometry();
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, dessus);
+            if (placee)
+                w->setGeometry(g);
+        }
+    }
+    w->winId();
+    if (QWindow* f = w->windowHandle())
+        f->setTransientParent(maitre ? maitre->windowHandle() : nullptr);
 }
 
 QString famille_reelle(const QString& famille)

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QThread>
+#include <QWindow>
 #include <chrono>
 
 using namespace polices_fonctions;
@@ -159,6 +160,19 @@ void w_polices::montrer_amodale(int type)
         zone = ecran->availableGeometry();
     if (zone.isValid())
         move(zone.center() - QPoint(width() / 2, height() / 2));
+    // Modal: above the window it blocks, and above the program's windows kept on top.
+    bool au_dessus = false;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != this && t->isVisible() && t->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            au_dessus = true;
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != au_dessus) {
+        const QPoint p = pos();
+        setWindowFlag(Qt::WindowStaysOnTopHint, au_dessus);
+        move(p);
+    }
+    winId();
+    if (QWindow* f = windowHandle())
+        f->setTransientParent(dessus && dessus->isVisible() ? dessus->window()->windowHandle() : nullptr);
     show();
     raise();
 }

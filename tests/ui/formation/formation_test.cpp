@@ -141,13 +141,17 @@ TEST_F(ClassePage, FramedControlIsDrawnInEmphasisRed)
     p.resize(300, 200);
     p.show();
     p.ouvre();
+    // The frame belongs to the self-learning mode: a step set with the mode off draws none.
     p.maj_formation(QStringLiteral("+"));
+    EXPECT_NE(p.grab().toImage().pixelColor(p.champ->x() - 2, p.champ->y() + 10), QColor(0x8C, 0x07, 0x36));
+    ui::w_formation::instance().show();
     const QImage img = p.grab().toImage();
     // The frame runs 4 pixels outside the field's left edge.
     EXPECT_EQ(img.pixelColor(p.champ->x() - 2, p.champ->y() + 10), QColor(0x8C, 0x07, 0x36));
     p.maj_formation(QString());
     const QImage sans = p.grab().toImage();
     EXPECT_NE(sans.pixelColor(p.champ->x() - 2, p.champ->y() + 10), QColor(0x8C, 0x07, 0x36));
+    ui::w_formation::instance().hide();
 }
 
 TEST_F(ClassePage, SecondaryWindowFrameMovesAndIsClearedEvenOnAPageWithoutSteps)

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using ui::dispose_rangee;
@@ -24,17 +25,34 @@ int largeur_texte(const QString& t, bool gras = true)
 
 int largeur_bouton(const QString& t) { return std::max(80, 33 + largeur_texte(t)); }
 
-// Clicks a control of the dialog once its modal show runs.
+// Clicks a control of the dialog once its modal show runs, as the operator does: a mouse press
+// and release over it. No control stands for the keyboard (Esc).
 ui::script_modal::action clique(std::function<QWidget*(w_alerte&)> quoi)
 {
     return [quoi](ui::w_secondaire& f) {
         auto& w = static_cast<w_alerte&>(f);
-        QWidget* c = quoi(w);
-        if (auto* b = qobject_cast<QAbstractButton*>(c))
-            b->click();
+        if (QWidget* c = quoi(w))
+            QTest::mouseClick(c, Qt::LeftButton);
         else
-            w.validation(c);
+            QTest::keyClick(&w, Qt::Key_Escape);
     };
+}
+
+// Picks row i of the menu button as the operator does: a press on the button drops its menu
+// down, a click on the row picks it.
+void choisit_rang(w_alerte& w, int i)
+{
+    QMenu* m = w.bt_menu()->menu();
+    auto clic_rang = std::make_shared<std::function<void()>>();
+    *clic_rang = [m, i, clic_rang] {
+        if (!m->isVisible()) {
+            QTimer::singleShot(5, m, *clic_rang);
+            return;
+        }
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(m->actions().at(i)).center());
+    };
+    QTimer::singleShot(0, m, *clic_rang);
+    QTest::mouseClick(w.bt_menu(), Qt::LeftButton);
 }
 
 ui::script_modal::action touche(Qt::Key k)
@@ -85,7 +103,7 @@ TEST_F(Dialog, MessageWithOneButtonKeepsTheDesignSize)
         EXPECT_EQ(w.bt_un()->geometry(), QRect(384, 244, 80, 22));
         EXPECT_EQ(w.label_message_justifie_centre()->text(), QStringLiteral("Hello"));
         EXPECT_TRUE(w.cb_ne_plus()->isHidden());
-        w.bt_un()->click();
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
     });
     w.message(QStringLiteral("Hello"));
     EXPECT_EQ(w.retour_operateur(), 1);
@@ -132,7 +150,7 @@ TEST_F(Dialog, ThreeButtonsGrowTheWindowForOneDisplayOnly)
         EXPECT_EQ(w.bt_trois()->x(), d.lefts[2]);
         // The row keeps its distance to the bottom edge.
         EXPECT_EQ(w.bt_un()->y() + w.bt_un()->height(), d.hauteur - 16);
-        w.bt_deux()->click();
+        QTest::mouseClick(w.bt_deux(), Qt::LeftButton);
     });
     script.ajoute(clique([](w_alerte& a) { return a.bt_un(); }));
     EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("Choose"), b1, b2, b3), b2);
@@ -148,7 +166,7 @@ TEST_F(Dialog, FactorTwoDoublesTheNextDisplay)
     script.ajoute([&](ui::w_secondaire& f) {
         EXPECT_EQ(f.size(), QSize(960, 564));
         EXPECT_EQ(w.label_message_justifie_centre()->height(), 464);
-        w.bt_un()->click();
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
     });
     w.facteur_taille_fenetre = 2.0;
     EXPECT_TRUE(w.proposition_ok_annuler(QStringLiteral("Big")));
@@ -163,7 +181,7 @@ TEST_F(Dialog, ResultCodesFollowTheOrderOfAddition)
     script.ajoute([&](ui::w_secondaire&) {
         EXPECT_LT(w.bt_trois()->x(), w.bt_un()->x());
         EXPECT_TRUE(w.bt_deux()->isHidden());
-        w.bt_trois()->click();
+        QTest::mouseClick(w.bt_trois(), Qt::LeftButton);
     });
     EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("One"), {}, QStringLiteral("Three")),
               QStringLiteral("Three"));
@@ -208,7 +226,7 @@ TEST_F(Dialog, YesNoPutsTheDefaultAnswerRightmost)
         ui::script_modal s;
         s.ajoute([&](ui::w_secondaire&) {
             EXPECT_EQ(w.bt_un()->text(), defaut ? QStringLiteral("Yes") : QStringLiteral("No"));
-            w.bt_un()->click();
+            QTest::mouseClick(w.bt_un(), Qt::LeftButton);
         });
         EXPECT_EQ(w.proposition_oui_non(QStringLiteral("?"), defaut), defaut);
     }
@@ -224,8 +242,8 @@ TEST_F(Dialog, RememberedKeySkipsTheDisplayAndBeeps)
         EXPECT_EQ(w.cb_ne_plus()->x(), 12);
         EXPECT_EQ(w.cb_ne_plus()->width(), largeur_texte(w.cb_ne_plus()->text(), false) + 30);
         EXPECT_FALSE(w.cb_ne_plus()->isChecked());
-        w.cb_ne_plus()->click();
-        w.bt_deux()->click();
+        QTest::mouseClick(w.cb_ne_plus(), Qt::LeftButton);
+        QTest::mouseClick(w.bt_deux(), Qt::LeftButton);
     });
     EXPECT_FALSE(w.proposition_ok_annuler(QStringLiteral("Again?"), true, QStringLiteral("k1"), 2));
     EXPECT_EQ(w_alerte::clefs_consigne(), QStringList{QStringLiteral("k1")});
@@ -250,8 +268,8 @@ TEST_F(Dialog, RememberedKeySkipsTheDisplayAndBeeps)
     ui::voisinage().formation_visible = [] { return true; };
     s.ajoute([&](ui::w_secondaire&) {
         EXPECT_TRUE(w.cb_ne_plus()->isChecked());
-        w.cb_ne_plus()->click();
-        w.bt_un()->click();
+        QTest::mouseClick(w.cb_ne_plus(), Qt::LeftButton);
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
     });
     w.message(QStringLiteral("m"), QStringLiteral("k1"), 0);
     EXPECT_TRUE(w_alerte::clefs_consigne().isEmpty());
@@ -260,15 +278,15 @@ TEST_F(Dialog, RememberedKeySkipsTheDisplayAndBeeps)
     ui::voisinage().formation_visible = {};
     for (const char* k : {"b", "a"}) {
         s.ajoute([&](ui::w_secondaire&) {
-            w.cb_ne_plus()->click();
-            w.bt_un()->click();
+            QTest::mouseClick(w.cb_ne_plus(), Qt::LeftButton);
+            QTest::mouseClick(w.bt_un(), Qt::LeftButton);
         });
         w.message(QStringLiteral("m"), QString::fromLatin1(k));
     }
     EXPECT_EQ(w_alerte::clefs_consigne(), QStringList({"b", "a"}));
     s.ajoute([&](ui::w_secondaire&) {
         EXPECT_TRUE(w.cb_ne_plus()->isHidden());
-        w.bt_un()->click();
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
     });
     w.message(QStringLiteral("m"));
     EXPECT_EQ(s.nb_echecs(), 0);
@@ -284,7 +302,7 @@ TEST_F(Dialog, LongAndTitledFormsPutTheirGeometryBack)
         EXPECT_EQ(w.ta_texte()->geometry(), QRect(96, 12, 373, 222));
         EXPECT_TRUE(w.label_message_justifie_centre()->isHidden());
         EXPECT_EQ(w.ta_texte()->toPlainText(), QStringLiteral("long"));
-        w.bt_un()->click();
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
     });
     w.message_long(QStringLiteral("long"));
     EXPECT_EQ(w.ta_texte()->geometry(), zone);
@@ -293,13 +311,13 @@ TEST_F(Dialog, LongAndTitledFormsPutTheirGeometryBack)
         EXPECT_EQ(w.label_titre()->geometry().top(), 41);
         EXPECT_EQ(w.label_titre()->height(), 21);
         EXPECT_EQ(w.label_message_justifie_centre()->geometry(), QRect(96, 84, 381, 150));
-        w.bt_un()->click();
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
     });
     w.proposition_multi_boutons_titre(QStringLiteral("Title"), QStringLiteral("m"), QStringLiteral("OK"));
     s.ajoute([&](ui::w_secondaire&) {
         EXPECT_EQ(w.label_titre()->geometry().top(), 30);
         EXPECT_EQ(w.label_titre()->height(), 43);
-        w.bt_un()->click();
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
     });
     w.proposition_multi_boutons_titre(QStringLiteral("Two\nlines"), QStringLiteral("m"), QStringLiteral("OK"));
     EXPECT_EQ(w.label_message_justifie_centre()->geometry(), label);
@@ -321,24 +339,146 @@ TEST_F(Dialog, MenuForms)
     EXPECT_EQ(w.proposition_menu_lien("m", "Install", items, "Folder"), QStringLiteral("Folder"));
     s.ajoute([&](ui::w_secondaire&) {
         EXPECT_GT(w.bt_deux()->x(), w.bt_menu()->x());
-        w.bt_deux()->click();
+        QTest::mouseClick(w.bt_deux(), Qt::LeftButton);
     });
     EXPECT_EQ(w.proposition_menu_bouton("m", "Install", items, "Cancel"), QStringLiteral("Cancel"));
-    s.ajoute([&](ui::w_secondaire&) { w.choisit_ligne_menu(2); });
+    s.ajoute([&](ui::w_secondaire&) { choisit_rang(w, 2); });
     EXPECT_EQ(w.proposition_menu_bouton("m", "Install", items, "Cancel"), QStringLiteral("Other"));
-    s.ajoute([&](ui::w_secondaire&) { w.choisit_ligne_menu(1); });
+    s.ajoute([&](ui::w_secondaire&) { choisit_rang(w, 1); });
     EXPECT_EQ(w.proposition_menu("m", "Pick", items), QStringLiteral("1"));
-    s.ajoute([&](ui::w_secondaire&) { w.choisit_ligne_menu(0); });
+    s.ajoute([&](ui::w_secondaire&) { choisit_rang(w, 0); });
     EXPECT_EQ(w.proposition_menu("m", "Pick", items), QStringLiteral("0"));
     s.ajoute(touche(Qt::Key_Escape));
     EXPECT_EQ(w.proposition_menu("m", "Pick", items), QString());
     // An empty menu: only the link closes it.
     s.ajoute([&](ui::w_secondaire&) {
         EXPECT_TRUE(w.bt_menu()->menu()->actions().isEmpty());
-        w.lien_un()->setEnabled(true);
-        w.validation(w.lien_un());
+        QTest::mouseClick(w.lien_un(), Qt::LeftButton);
     });
     EXPECT_EQ(w.proposition_menu_lien("m", "Install", {}, "Folder"), QStringLiteral("Folder"));
+    EXPECT_EQ(s.nb_echecs(), 0);
+}
+
+// Every link of the dialog answers a press and a release over it; a release elsewhere does not.
+TEST_F(Dialog, LinksEndTheDisplayOnAReleaseOverThem)
+{
+    w_alerte& w = w_alerte::instance();
+    ui::script_modal s(5000);
+    QColor pendant_appui;
+    s.ajoute([&](ui::w_secondaire&) {
+        ui::label_lien* l = w.lien_un();
+        QTest::mousePress(l, Qt::LeftButton, {}, l->rect().center());
+        pendant_appui = l->couleur();
+        // Released away from the link: nothing chosen, the display goes on.
+        QTest::mouseRelease(l, Qt::LeftButton, {}, QPoint(l->width() + 30, l->height() / 2));
+        EXPECT_TRUE(w.isVisible());
+        QTest::mouseClick(l, Qt::LeftButton);
+    });
+    EXPECT_EQ(w.proposition_bouton_lien(QStringLiteral("Done."), QStringLiteral("OK"),
+                                        QStringLiteral("Open the obtained file folder")),
+              QStringLiteral("Open the obtained file folder"));
+    EXPECT_EQ(pendant_appui, ui::label_lien::enfonce);
+    EXPECT_EQ(w.retour_operateur(), 2);
+
+    struct cas {
+        const char* nom;
+        std::function<QString()> appel;
+        std::function<QWidget*(w_alerte&)> lien;
+        QString attendu;
+    } lignes[] = {
+        {"first link of bouton_2liens", [&] { return w.proposition_bouton_2liens("m", "OK", "L1", "L2"); },
+         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, "L1"},
+        {"link of long_bouton_lien", [&] { return w.proposition_long_bouton_lien("m", "OK", "Folder"); },
+         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, "Folder"},
+        {"link of menu_lien", [&] { return w.proposition_menu_lien("m", "Obtain", {"a", "b"}, "Server folder"); },
+         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, "Server folder"},
+        {"link beside a key's box", [&] { return w.proposition_bouton_lien("m", "Cancel", "Go", "clef lien"); },
+         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, "Go"},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.nom);
+        ui::script_modal sc(5000);
+        sc.ajoute(clique(l.lien));
+        EXPECT_EQ(l.appel(), l.attendu);
+        EXPECT_EQ(sc.nb_echecs(), 0);
+        EXPECT_EQ(ui::affichee(), 0);
+    }
+    EXPECT_EQ(s.nb_echecs(), 0);
+}
+
+// The first button is the default one in every form that shows it: it looks it, and Return on it
+// presses it.
+TEST_F(Dialog, FirstButtonIsTheDefaultButton)
+{
+    w_alerte& w = w_alerte::instance();
+    ui::script_modal s(5000);
+    bool defaut = false, autres = true;
+    s.ajoute([&](ui::w_secondaire&) {
+        defaut = w.bt_un()->isDefault();
+        autres = w.bt_deux()->isDefault();
+        QTest::keyClick(w.bt_un(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(w.proposition_ok_annuler(QStringLiteral("Replace the file?")));
+    EXPECT_TRUE(defaut);
+    EXPECT_FALSE(autres);
+    s.ajoute([&](ui::w_secondaire&) {
+        defaut = w.bt_un()->isDefault();
+        QTest::mouseClick(w.bt_deux(), Qt::LeftButton);
+    });
+    defaut = false;
+    EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("Save"), QStringLiteral("Unchange")),
+              QStringLiteral("Unchange"));
+    EXPECT_TRUE(defaut);
+    EXPECT_EQ(s.nb_echecs(), 0);
+}
+
+// Keys compare without letter case, in the removal as in the search.
+TEST_F(Dialog, KeyTickedInOneCaseIsForgottenInAnother)
+{
+    w_alerte& w = w_alerte::instance();
+    ui::script_modal s(5000);
+    s.ajoute([&](ui::w_secondaire&) {
+        QTest::mouseClick(w.cb_ne_plus(), Qt::LeftButton);
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
+    });
+    w.message(QStringLiteral("m"), QStringLiteral("Font_Key"));
+    ASSERT_EQ(w_alerte::clefs_consigne(), QStringList{QStringLiteral("Font_Key")});
+
+    ui::voisinage().formation_visible = [] { return true; };
+    bool cochee = false;
+    s.ajoute([&](ui::w_secondaire&) {
+        cochee = w.cb_ne_plus()->isChecked();
+        QTest::mouseClick(w.cb_ne_plus(), Qt::LeftButton);
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
+    });
+    w.message(QStringLiteral("m"), QStringLiteral("FONT_KEY"));
+    ui::voisinage().formation_visible = {};
+    EXPECT_TRUE(cochee);
+    EXPECT_TRUE(w_alerte::clefs_consigne().isEmpty());
+    // Forgotten: the next call shows again.
+    s.ajoute(clique([](w_alerte& a) { return a.bt_un(); }));
+    w.message(QStringLiteral("m"), QStringLiteral("font_key"));
+    EXPECT_EQ(s.nb_affichages(), 3);
+    EXPECT_EQ(s.nb_echecs(), 0);
+}
+
+// The one-line input keeps and takes texts of any length.
+TEST_F(Dialog, LineInputHasNoLengthLimit)
+{
+    w_alerte& w = w_alerte::instance();
+    const QString long_texte(40000, u'7');
+    ui::script_modal s(5000);
+    s.ajoute([&](ui::w_secondaire&) {
+        QLineEdit* t = w.tf_texte();
+        QTest::mouseClick(t, Qt::LeftButton);
+        QTest::keyClick(t, Qt::Key_End);
+        QTest::keyClicks(t, QStringLiteral("ab"));
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
+    });
+    QString texte = long_texte;
+    EXPECT_TRUE(w.saisie_texte_monoligne(QStringLiteral("Data?"), texte));
+    EXPECT_EQ(texte.size(), 40002);
+    EXPECT_EQ(texte, long_texte + QStringLiteral("ab"));
     EXPECT_EQ(s.nb_echecs(), 0);
 }
 
@@ -350,7 +490,7 @@ TEST_F(Dialog, TextInputsAndDisplays)
         EXPECT_EQ(w.label_message_justifie_bas()->height(), 170);
         EXPECT_EQ(w.tf_texte()->text(), QStringLiteral("start"));
         w.tf_texte()->clear();
-        w.bt_un()->click();
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
     });
     QString t = QStringLiteral("start");
     EXPECT_TRUE(w.saisie_texte_monoligne(QStringLiteral("Name?"), t));
@@ -359,7 +499,7 @@ TEST_F(Dialog, TextInputsAndDisplays)
 
     s.ajoute([&](ui::w_secondaire&) {
         w.tf_texte()->setText(QStringLiteral("changed"));
-        w.bt_deux()->click();
+        QTest::mouseClick(w.bt_deux(), Qt::LeftButton);
     });
     t = QStringLiteral("start");
     EXPECT_FALSE(w.saisie_texte_monoligne(QStringLiteral("Name?"), t));
@@ -368,7 +508,7 @@ TEST_F(Dialog, TextInputsAndDisplays)
     s.ajoute([&](ui::w_secondaire&) {
         EXPECT_FALSE(w.ta_texte()->isReadOnly());
         w.ta_texte()->setPlainText(QStringLiteral("a\nb"));
-        w.bt_un()->click();
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
     });
     EXPECT_TRUE(w.saisie_texte_multilignes(QStringLiteral("Lines?"), t));
     EXPECT_EQ(t, QStringLiteral("a\nb"));
@@ -401,13 +541,13 @@ TEST_F(Dialog, NestedDisplayGetsARealAnswer)
                                                                      QStringLiteral("Cancel"));
         EXPECT_EQ(ui::affichee(), 1);
         EXPECT_EQ(w.label_message_justifie_centre()->text(), QStringLiteral("outer"));
-        w.bt_deux()->click();
+        QTest::mouseClick(w.bt_deux(), Qt::LeftButton);
     });
     s.ajoute([](ui::w_secondaire& f) {
         auto& inner = static_cast<w_alerte&>(f);
         EXPECT_NE(&inner, &w_alerte::instance());
         EXPECT_EQ(ui::affichee(), 2);
-        inner.bt_un()->click();
+        QTest::mouseClick(inner.bt_un(), Qt::LeftButton);
     });
     EXPECT_FALSE(ui::dialogue().proposition_ok_annuler(QStringLiteral("outer")));
     EXPECT_EQ(reponse_imbriquee, QStringLiteral("Go on"));

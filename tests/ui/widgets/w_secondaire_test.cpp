@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QWindow>
+#include <memory>
 
 using ui::position_secondaire;
 
@@ -143,4 +145,59 @@ TEST_F(SecondaryWindow, FrameIsDrawnRoundTheExplainedControl)
     EXPECT_EQ(avec.pixelColor(37, 50), QColor(0x8C, 0x07, 0x36));
     w.definit_controle_encadre(nullptr);
     EXPECT_NE(w.grab().toImage().pixelColor(37, 50), QColor(0x8C, 0x07, 0x36));
+}
+
+// A secondary window is transient for the window it stands over: a modal one for the modal window
+// on screen, else for the window on display; a modal one joins the always-on-top layer while a
+// window of the program is there, and leaves it afterwards.
+TEST_F(SecondaryWindow, StandsOverTheWindowItBlocks)
+{
+    QWidget principale;
+    principale.setGeometry(100, 50, 600, 400);
+    principale.show();
+    ui::voisinage().w_affichee = [&]() -> QWidget* { return &principale; };
+    QWidget* dessus_de_tout = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    std::unique_ptr<QWidget> garde(dessus_de_tout);
+
+    ui::w_secondaire apercu;
+    apercu.resize(200, 100);
+    apercu.montrer_amodale(2);
+    ASSERT_NE(apercu.windowHandle(), nullptr);
+    EXPECT_EQ(apercu.windowHandle()->transientParent(), principale.windowHandle());
+    EXPECT_FALSE(apercu.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    dessus_de_tout->show();
+    ui::script_modal s(5000);
+    ui::w_secondaire boite, imbriquee;
+    boite.resize(200, 100);
+    imbriquee.resize(100, 50);
+    QWindow *parent_boite = nullptr, *parent_imbriquee = nullptr;
+    bool boite_dessus = false, boite_visible = false;
+    s.ajoute([&](ui::w_secondaire& f) {
+        parent_boite = f.windowHandle()->transientParent();
+        boite_dessus = f.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        // A modal window shown over this one stands over it.
+        imbriquee.montrer_modale(1);
+        boite_visible = f.isVisible();
+        f.cacher();
+    });
+    s.ajoute([&](ui::w_secondaire& f) {
+        parent_imbriquee = f.windowHandle()->transientParent();
+        f.cacher();
+    });
+    boite.montrer_modale(1);
+    EXPECT_EQ(parent_boite, principale.windowHandle());
+    EXPECT_TRUE(boite_dessus);
+    EXPECT_TRUE(boite_visible);
+    EXPECT_EQ(parent_imbriquee, boite.windowHandle());
+    EXPECT_EQ(s.nb_echecs(), 0);
+
+    // Nothing kept on top any more: the next modal show is in the ordinary layer.
+    dessus_de_tout->hide();
+    s.ajoute([&](ui::w_secondaire& f) {
+        boite_dessus = f.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        f.cacher();
+    });
+    boite.montrer_modale(1);
+    EXPECT_FALSE(boite_dessus);
 }

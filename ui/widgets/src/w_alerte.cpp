@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <cmath>
+#include <limits>
 
 namespace ui {
 namespace {
@@ -31,6 +32,16 @@ QStringList& clefs()
 }
 
 bool clef_connue(const QString& clef) { return clefs().contains(clef, Qt::CaseInsensitive); }
+
+// Keys compare as texts do everywhere in the program: letter case ignored.
+qsizetype rang_clef(const QString& clef)
+{
+    const QStringList& c = clefs();
+    for (qsizetype i = 0; i < c.size(); ++i)
+        if (c[i].compare(clef, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
 
 QFont police(bool gras, int taille = 13) { return bibliotheque::police_ui({}, taille, gras); }
 
@@ -254,6 +265,8 @@ w_alerte::w_alerte()
         return b;
     };
     bt_un_ = bouton();
+    // The first button of every form is the dialog's default button, and looks it.
+    bt_un_->setDefault(true);
     bt_deux_ = bouton();
     bt_trois_ = bouton();
     cb_ne_plus_ = new QCheckBox(texte_case, this);
@@ -267,6 +280,9 @@ w_alerte::w_alerte()
     label_centre_ = new label_centre(this);
     lien_deux_ = new label_lien(this);
     lien_deux_->setText(QStringLiteral("lien_deux"));
+    // A release over a link ends the display as a button does.
+    for (label_lien* l : {lien_un_, lien_deux_})
+        connect(l, &label_lien::Action, this, [this, l] { validation(l); });
     ta_texte_ = new QPlainTextEdit(this);
     ta_texte_->setFont(police(false));
     ta_texte_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -282,6 +298,7 @@ w_alerte::w_alerte()
     popup_test_->setGeometry(20, -70, 440, 20);
     tf_texte_ = new QLineEdit(this);
     tf_texte_->setFont(police(false));
+    tf_texte_->setMaxLength(std::numeric_limits<int>::max());  // no limit of its own
     tf_texte_->setFocusPolicy(Qt::ClickFocus);
     label_titre_ = new QLabel(this);
     label_titre_->setFont(police(true, 18));
@@ -320,7 +337,7 @@ w_alerte::w_alerte()
         if (coche) {
             clefs().append(clef_consigne_courante_);
         } else {
-            const qsizetype i = clefs().indexOf(clef_consigne_courante_);
+            const qsizetype i = rang_clef(clef_consigne_courante_);
             if (i >= 0)
                 clefs().removeAt(i);
         }

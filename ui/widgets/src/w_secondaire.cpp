@@ -3,6 +3,7 @@
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/ui/widgets/voisins.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -110,9 +111,28 @@ void w_secondaire::positionner(int64_t type)
     setGeometry(QRect(p, size()));
 }
 
+void w_secondaire::empile(bool modale)
+{
+    QWidget* maitre = nullptr;
+    // A modal show blocks the modal window already on screen, if any, else the window on display.
+    if (modale) {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && m != this && m->isVisible())
+            maitre = m;
+    }
+    if (!maitre) {
+        voisins& v = voisinage();
+        QWidget* w = v.w_affichee ? v.w_affichee() : nullptr;
+        if (w && w != this && !w->isMinimized())
+            maitre = w;
+    }
+    bibliotheque::empile_fenetre(this, maitre, modale);
+}
+
 void w_secondaire::montrer_modale(int64_t type)
 {
     positionner(type);
+    empile(true);
     setModal(true);
     ++niveau_modal_;
     struct fin {
@@ -127,8 +147,10 @@ void w_secondaire::montrer_modale(int64_t type)
 void w_secondaire::montrer_amodale(int64_t type)
 {
     positionner(type);
+    empile(false);
     setModal(false);
     show();
+    raise();
 }
 
 void w_secondaire::cacher()

@@ -4,6 +4,7 @@
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
 #include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/w_formation.h"
 
 #include <QPainter>
 #include <QPaintEvent>
@@ -197,7 +198,9 @@ void classe_page::paintEvent(QPaintEvent* e)
 {
     QWidget::paintEvent(e);
     QWidget* c = controle_encadre_page();
-    if (!c || !isVisible())
+    // The frame belongs to the self-learning mode: a step set while the mode is off (the
+    // server documentation follows its pages that way) draws nothing.
+    if (!c || !isVisible() || !w_formation::existe() || !w_formation::instance().mode_actif())
         return;
     // The frame's shape is placed in the window's coordinates (the control may sit in a
     // container of the page, the page in a panel of the main window): bring it onto the page.

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +84,32 @@ TEST_F(CpAccueil, OkInTheSelfLearningStageShowsItsMessageAndStays)
                                           "close it to go to the \"expert\" mode\u00A0!"));
     EXPECT_EQ(page.stade_reel, 2);
     EXPECT_TRUE(montres.isEmpty());
+}
+
+// Return and Enter press OK in the stages where it shows; in the others they press nothing.
+TEST_F(CpAccueil, ReturnPressesOkWhereItShows)
+{
+    ui::alerte_factice f;
+    ui::installe_dialogue(&f);
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    QSignalSpy clics(page.bt_ok(), &QPushButton::clicked);
+
+    page.affiche_stade_accueil(0);
+    QTest::keyClick(&page, Qt::Key_Return);
+    page.affiche_stade_accueil(2);
+    QTest::keyClick(&page, Qt::Key_Return);
+    ASSERT_TRUE(clics.wait(5000));
+    ASSERT_EQ(f.questions.size(), 1);
+    EXPECT_EQ(page.stade_reel, 2);
+
+    page.affiche_stade_accueil(3);
+    QTest::keyClick(&page, Qt::Key_Enter);
+    ASSERT_TRUE(clics.wait(5000));
+    EXPECT_EQ(clics.size(), 2);
+    ASSERT_EQ(montres.size(), 1);
+    EXPECT_EQ(montres[0], (std::pair<int64_t, int64_t>{0, 0}));
+    EXPECT_EQ(f.questions.size(), 1);
 }
 
 TEST_F(CpAccueil, LeavingSelfLearningOnThisPageGivesTheExpertStage)

@@ -173,6 +173,33 @@ TEST_F(ServerSettingsPage, DocumentationLinksActOnThePressAndMoveTheSelfLearning
     QTest::mouseRelease(p->lien_3_comment_aller_plus, Qt::LeftButton);
 }
 
+// The documentation links move the page's step, but the red frame belongs to the self-learning
+// mode: with the mode off none is drawn; with it on, the frame sits around the link.
+TEST_F(ServerSettingsPage, DocumentationLinkFramedOnlyInSelfLearningMode)
+{
+    ui::hote().contenu_courant = [] { return int64_t(2); };
+    auto p = page();
+    p->resize(640, 430);
+    p->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+    const QColor rouge(0x8C, 0x07, 0x36);
+    ui::label_lien* l = p->lien_2_comment_ca_fonctionne;
+    const QRect c(l->mapTo(p.get(), QPoint(0, 0)), l->size());
+    const auto cadre_rouge = [&] {
+        const QImage img = p->grab().toImage();
+        return img.pixelColor(c.left() - 2, c.center().y()) == rouge
+               && img.pixelColor(c.right() + 2, c.center().y()) == rouge;
+    };
+    QTest::mouseClick(l, Qt::LeftButton);
+    ASSERT_EQ(p->stade_formation(), 2);
+    EXPECT_FALSE(cadre_rouge()) << "a frame was drawn with the self-learning mode off";
+
+    ui::w_formation::instance().montrer();
+    QTest::mouseClick(l, Qt::LeftButton);
+    ASSERT_EQ(p->stade_formation(), 2);
+    EXPECT_TRUE(cadre_rouge()) << "no frame in the self-learning mode";
+}
+
 TEST_F(ServerSettingsPage, SelfLearningHasTheTenStepsInOrder)
 {
     auto p = page();

@@ -59,4 +59,9 @@ int top_absolu(const QWidget* c);
 // Top of the main screen's available area + 32 (b) or + 10.
 int top_w(bool b);
 
+// Before a top-level window is shown: transient for `maitre` (nullptr: none of ours) and, for a
+// modal window, kept in the always-on-top layer while another window of the program is there,
+// so that no window it blocks can hide it.
+void empile_fenetre(QWidget* w, QWidget* maitre, bool modale);
+
 } // namespace bibliotheque

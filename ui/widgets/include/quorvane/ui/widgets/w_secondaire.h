@@ -45,6 +45,10 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Before a show: transient for the window it stands over (the modal window on screen or the
+    // window on display), and, when modal, above any window of the program kept on top.
+    void empile(bool modale);
+
     QPointer<QWidget> controle_encadre_;
     QWidget* calque_ = nullptr;
     int niveau_modal_ = 0;

@@ -1,0 +1,296 @@
+// The real program on a real X server with a window manager (openbox), driven as an operator
+// drives it: the dialog's links answer, modal windows stand above every window they block and are
+// transient for the window they stand over, and a chooser never starts among the kernel's files.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "quorvane/essais/attente.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using essais::attend;
+using essais::sortie_de;
+
+class PileReelle : public ::testing::Test {
+protected:
+    essais::affichage_virtuel affichage;
+    QTemporaryDir tmp;
+    QProcessEnvironment env;
+    QProcess quorvane;
+    QString principale;  // the main window's X id, in decimal
+    QString ouvertures;  // what the stand-in file manager was asked to open, one line each
+    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty() || !affichage.demarre(true))
+            GTEST_SKIP() << "Xvfb, openbox, xdotool, xprop or import is missing, or the display could not start";
+        ASSERT_TRUE(QFileInfo(programme).isExecutable());
+        env = affichage.environnement(tmp.path());
+        // The desktop's opener of folders and pages stands in as a script that notes its argument.
+        const QString bin = tmp.path() + QStringLiteral("/bin");
+        QDir().mkpath(bin);
+        ouvertures = tmp.path() + QStringLiteral("/ouvertures.txt");
+        QFile s(bin + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write("#!/bin/sh\necho \"$1\" >> '" + ouvertures.toUtf8() + "'\n");
+        s.close();
+        s.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
+        // The installation's server settings: all functions, error report type 0, no echo window.
+        QByteArray o(288, '\0');
+        const qint64 v[] = {1, 0, 5, 0, 0};
+        for (int i = 0; i < 5; ++i)
+            qToBigEndian<qint64>(v[i], o.data() + 8 * i);
+        QFile r(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
+        ASSERT_TRUE(r.open(QIODevice::WriteOnly));
+        r.write(o);
+        r.close();
+        // A plain text file in the documents: no instructions file.
+        QFile t(env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt"));
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("hello\n");
+        t.close();
+
+        quorvane.setProcessEnvironment(env);
+        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        quorvane.start(programme, {});
+        ASSERT_TRUE(quorvane.waitForStarted(5000));
+        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane$")));
+        ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
+        // A click on the splash ends the launch; the welcome page follows.
+        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("320"),
+             QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
+        // The pointer then rests in a corner: the error history comes forward when it enters it.
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    }
+
+    void TearDown() override
+    {
+        if (quorvane.state() != QProcess::NotRunning) {
+            QProcess q;
+            q.setProcessEnvironment(env);
+            q.start(programme, {QStringLiteral("-q")});
+            q.waitForFinished(20000);
+            if (!quorvane.waitForFinished(20000)) {
+                quorvane.kill();
+                quorvane.waitForFinished();
+            }
+        }
+        affichage.arrete();
+    }
+
+    QString xdo(const QStringList& a) const { return affichage.xdotool(a); }
+    QProcessEnvironment env_x() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), affichage.nom());
+        return e;
+    }
+
+    // Server menu, from the keyboard: Alt reaches the menu bar, the fourth menu drops down on its
+    // first row, `rang` rows further down is the command.
+    void menu_serveur(int rang)
+    {
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), principale});
+        QStringList touches{QStringLiteral("key"), QStringLiteral("alt"), QStringLiteral("Right"),
+                            QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Down")};
+        for (int i = 0; i < rang; ++i)
+            touches << QStringLiteral("Down");
+        touches << QStringLiteral("Return");
+        xdo(touches);
+    }
+
+    // Keys for a window once the manager has given it the keyboard: its text typed, then `touche`.
+    void tape(const QString& fenetre, const QString& texte, const QString& touche = QStringLiteral("Return"))
+    {
+        attend([&] {
+            xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre});
+            return xdo({QStringLiteral("getwindowfocus")}) == fenetre;
+        }, 10000);
+        if (!texte.isEmpty())
+            xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), texte});
+        xdo({QStringLiteral("key"), touche});
+    }
+
+    // The visible windows whose title matches, X ids in decimal.
+    QStringList fenetres(const QString& titre) const
+    {
+        return xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titre})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+    // A dialog of the program: a visible window titled "Quorvane" other than the main window.
+    QString dialogue() const
+    {
+        for (const QString& f : fenetres(QStringLiteral("^Quorvane$")))
+            if (f.trimmed() != principale)
+                return f.trimmed();
+        return {};
+    }
+    QString attend_dialogue() const
+    {
+        QString d;
+        attend([&] { return !(d = dialogue()).isEmpty(); });
+        return d;
+    }
+
+    // The windows the manager manages, bottom to top.
+    QList<qulonglong> pile() const
+    {
+        QList<qulonglong> r;
+        const QString s = sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, env_x());
+        for (const auto& m : QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).globalMatch(s))
+            r << m.captured().toULongLong(nullptr, 16);
+        return r;
+    }
+    qulonglong transient_de(const QString& fenetre) const
+    {
+        const QString s = sortie_de(QStringLiteral("xprop"), {QStringLiteral("-id"), fenetre, QStringLiteral("WM_TRANSIENT_FOR")}, env_x());
+        const auto m = QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).match(s);
+        return m.hasMatch() ? m.captured().toULongLong(nullptr, 16) : 0;
+    }
+    // The window's inside on screen: left, top, width, height.
+    QRect cadre(const QString& fenetre) const
+    {
+        const QString s = sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x());
+        const auto nombre = [&](const char* cle) {
+            return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(s).captured(1).toInt();
+        };
+        return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"), nombre("Height")};
+    }
+    QImage ecran(const QString& nom) const
+    {
+        QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+        const QString chemin = QStringLiteral(QUORVANE_BUILD_DIR "/captures/") + nom;
+        affichage.capture(chemin);
+        return QImage(chemin);
+    }
+};
+
+bool marine(const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() > 90 && c.blue() < 170; }
+bool cramoisi(const QColor& c) { return c.red() > 100 && c.green() < 40 && c.blue() > 30 && c.blue() < 90; }
+
+} // namespace
+
+// Server > Program a client of the server > Obtain further information > the Quorvane exe: the
+// dialog's link opens the server folder and ends the display.
+TEST_F(PileReelle, DialogLinkOpensTheServerFolder)
+{
+    menu_serveur(1);
+    // "Obtain further information": 369, 303, 249 x 22 on the 430-pixel page, below the menu bar.
+    const int barre = cadre(principale).height() - 430;
+    ASSERT_GT(barre, 0);
+    // Its menu drops down on the press; its fourth row asks for the executable's path.
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("493"),
+         QString::number(barre + 314), QStringLiteral("click"), QStringLiteral("1")});
+    xdo({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+         QStringLiteral("Return")});
+    const QString d = attend_dialogue();
+    ASSERT_FALSE(d.isEmpty()) << "no dialog for the executable's path";
+    EXPECT_EQ(transient_de(d), principale.toULongLong());
+
+    // The link: the navy text in the row of controls, whose bottom stands 16 pixels above the
+    // dialog's bottom edge.
+    const QRect c = cadre(d);
+    QRect lien;
+    ASSERT_TRUE(attend([&] {
+        const QImage img = ecran(QStringLiteral("xvfb_w_alerte_lien.png"));
+        lien = {};
+        for (int y = c.bottom() - 40; y < c.bottom() - 14; ++y)
+            for (int x = c.left(); x < c.left() + c.width() / 2; ++x)
+                if (img.valid(x, y) && marine(img.pixelColor(x, y)))
+                    lien |= QRect(x, y, 1, 1);
+        return lien.width() > 40;
+    })) << "no link in the dialog";
+    const QPoint p = lien.center();
+    xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("mousedown"),
+         QStringLiteral("1")});
+    // Pressed, the link turns crimson; the display goes on until the release.
+    EXPECT_TRUE(attend([&] {
+        const QImage img = ecran(QStringLiteral("xvfb_w_alerte_lien_appuye.png"));
+        int n = 0;
+        for (int x = lien.left(); x <= lien.right(); ++x)
+            for (int y = lien.top(); y <= lien.bottom(); ++y)
+                n += cramoisi(img.pixelColor(x, y));
+        return n > 20;
+    }, 10000)) << "the pressed link kept its colour";
+    EXPECT_EQ(dialogue(), d);
+    xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); })) << "the link did not end the display";
+    EXPECT_TRUE(attend([&] {
+        QFile f(ouvertures);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("Quorvane_Server");
+    })) << "the link did not open the server folder";
+}
+
+// Server > Open error history keeps that window above all others; Server > Execute an
+// instructions file then shows its chooser and its report above it, transient for the main window.
+TEST_F(PileReelle, ModalWindowsStandAboveTheErrorHistory)
+{
+    menu_serveur(3);
+    const QString historique = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
+    ASSERT_NE(historique, QStringLiteral("0")) << "the error history did not open";
+    menu_serveur(5);
+    const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose an instruction file")));
+    ASSERT_NE(choix, QStringLiteral("0")) << "no chooser";
+    const auto au_dessus = [&](const QString& haut, const QString& bas) {
+        const QList<qulonglong> p = pile();
+        return p.indexOf(haut.toULongLong()) > p.indexOf(bas.toULongLong()) && p.contains(bas.toULongLong());
+    };
+    EXPECT_TRUE(attend([&] { return au_dessus(choix, historique); }, 10000))
+        << "the chooser is under the error history: " << choix.toStdString() << " " << historique.toStdString() << " in "
+        << sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, env_x()).toStdString();
+    ecran(QStringLiteral("xvfb_choix_au_dessus_historique.png"));
+    EXPECT_EQ(transient_de(choix), principale.toULongLong());
+    tape(choix, env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt"));
+
+    const QString rapport = attend_dialogue();
+    ASSERT_FALSE(rapport.isEmpty()) << "no report";
+    EXPECT_TRUE(attend([&] { return au_dessus(rapport, historique); }, 10000))
+        << "the report is under the error history";
+    EXPECT_EQ(transient_de(rapport), principale.toULongLong());
+    ecran(QStringLiteral("xvfb_w_alerte_au_dessus_historique.png"));
+    // Its OK is the default button: Return answers it.
+    tape(rapport, {});
+    EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); })) << "Return did not end the report";
+}
+
+// A file chosen among the kernel's files: the next chooser starts in the documents, and the
+// program keeps answering.
+TEST_F(PileReelle, ChooserAfterAKernelFileStartsInTheDocuments)
+{
+    menu_serveur(5);
+    QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose an instruction file")));
+    ASSERT_NE(choix, QStringLiteral("0")) << "no chooser";
+    tape(choix, QStringLiteral("/proc/version"));
+    QString rapport = attend_dialogue();
+    ecran(QStringLiteral("xvfb_rapport_proc.png"));
+    ASSERT_FALSE(rapport.isEmpty()) << "no report on /proc/version";
+    tape(rapport, {}, QStringLiteral("Escape"));
+    ASSERT_TRUE(attend([&] { return dialogue().isEmpty(); }));
+
+    // Reopened: a name alone is taken in the folder where the chooser starts, the documents.
+    menu_serveur(5);
+    choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose an instruction file"), 15000));
+    ASSERT_NE(choix, QStringLiteral("0")) << "the chooser did not come back";
+    tape(choix, QStringLiteral("plain.txt"));
+    rapport = attend_dialogue();
+    EXPECT_FALSE(rapport.isEmpty()) << "the chooser did not start in the documents";
+    ecran(QStringLiteral("xvfb_choix_apres_proc.png"));
+    if (!rapport.isEmpty()) {
+        tape(rapport, {}, QStringLiteral("Escape"));
+        EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); }));
+    }
+}
