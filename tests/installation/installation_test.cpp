@@ -78,6 +78,15 @@ protected:
             execute(bureau, {installe(QStringLiteral("share/applications"))}, env_systeme);
         return true;
     }
+    // The installation's server settings: plain launches open all functions, no echo.
+    static bool ecrit_reglages_serveur(const QProcessEnvironment& env)
+    {
+        QByteArray o(288, '\0');
+        o[7] = 1;
+        o[23] = 5;
+        QFile f(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
+        return f.open(QIODevice::WriteOnly) && f.write(o) == o.size();
+    }
     QString ecrit_etat(const QString& nom)
     {
         const QString f = tmp.filePath(nom);
@@ -133,6 +142,7 @@ TEST_F(Installation, InstalledProgramRunsFromThePrefixAlone)
         env.insert(QLatin1String(v), dossier + u'/' + QLatin1String(v));
     }
     env.insert(QStringLiteral("TMPDIR"), dossier);
+    ASSERT_TRUE(ecrit_reglages_serveur(env));
     const resultat r = execute(installe(QStringLiteral("bin/quorvane")),
                                {QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"), QStringLiteral("P0110"),
                                 QStringLiteral("590123412345")},
@@ -143,7 +153,8 @@ TEST_F(Installation, InstalledProgramRunsFromThePrefixAlone)
     const QString ldd = QStandardPaths::findExecutable(QStringLiteral("ldd"));
     if (!ldd.isEmpty()) {
         const resultat l = execute(ldd, {installe(QStringLiteral("bin/quorvane"))}, env);
-        EXPECT_TRUE(l.sortie.contains(QFileInfo(installe(QStringLiteral("lib/quorvane/libquorvane_moteur.so"))).canonicalFilePath()))
+        EXPECT_TRUE(l.sortie.contains(QStringLiteral("libquorvane_moteur.so => ") + prefixe
+                                      + QStringLiteral("/bin/../lib/quorvane/libquorvane_moteur.so")))
             << l.sortie.toStdString();
         const resultat m = execute(ldd, {installe(QStringLiteral("lib/quorvane/libquorvane_interface.so"))}, env);
         EXPECT_FALSE(m.sortie.contains(QStringLiteral("not found"))) << m.sortie.toStdString();
@@ -179,23 +190,22 @@ TEST_F(Installation, StateFileOpenedByTheDesktopStartsTheInstalledProgram)
     QDir().mkpath(dossier);
     QProcessEnvironment env = affichage.environnement(dossier);
     const QProcessEnvironment bureau = env_bureau(dossier);
-    for (const QString& v : bureau.keys())
-        env.insert(v, bureau.value(v));
+    for (const char* v : {"XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "PATH"})
+        env.insert(QLatin1String(v), bureau.value(QLatin1String(v)));
     env.remove(QStringLiteral("QUORVANE_RESOURCES_DIR"));
-    // The installation's server settings: plain launches open all functions, no echo.
-    {
-        QByteArray o(288, '\0');
-        o[7] = 1;
-        o[23] = 5;
-        QFile f(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(o);
-    }
+    ASSERT_TRUE(ecrit_reglages_serveur(env));
     const QString etat = ecrit_etat(QStringLiteral("etat.quorvane"));
     const resultat ouvre = execute(gio, {QStringLiteral("open"), etat}, env, 30000);
     ASSERT_EQ(ouvre.code, 0) << ouvre.sortie.toStdString();
     // The program asks whether to restore the state, in its own window.
     const qulonglong id = affichage.attend_fenetre(QStringLiteral("^Quorvane$"));
+    // The question comes in the dialog, a second window of that title, over the main window.
+    EXPECT_TRUE(essais::attend([&] {
+        return affichage.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                  QStringLiteral("^Quorvane$")}).split(u'\n', Qt::SkipEmptyParts).size() >= 2;
+    })) << "the restore question did not appear";
+    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+    EXPECT_TRUE(affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_etat_ouvert_par_le_bureau.png")));
     ASSERT_NE(id, 0u) << "no window of the installed program appeared";
     const QString pid = affichage.xdotool({QStringLiteral("getwindowpid"), QString::number(id)});
     ASSERT_FALSE(pid.isEmpty());
@@ -204,8 +214,6 @@ TEST_F(Installation, StateFileOpenedByTheDesktopStartsTheInstalledProgram)
     QFile ligne(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
     ASSERT_TRUE(ligne.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ligne.readAll().split('\0').contains(QFile::encodeName(etat))) << "the program was not given the file";
-    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
-    EXPECT_TRUE(affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_etat_ouvert_par_le_bureau.png")));
     // Ends as any instance ends: "-q" given to the installed program.
     execute(installe(QStringLiteral("bin/quorvane")), {QStringLiteral("-q")}, env, 30000);
     const bool fini = essais::attend([&] { return !QFileInfo::exists(QStringLiteral("/proc/") + pid); });
