@@ -142,6 +142,9 @@ void application::Event_Open(const QString& recue, const QString& executable)
     if (serveur::serveur_afficher_ligne_commande.load() != 0 && !commence_par(texte, "-@") && interface_) {
         if (interface_->montre_echo(recue, mots)) {
             stade_lancement_ = stade_quitter_echo;
+            // Quitting here delivers nothing of what the command line asked.
+            if (!mots.isEmpty())
+                code_sortie_ = 1;
             quitter_par_timer();
             return;
         }
@@ -566,11 +569,9 @@ QString application::proposition_multi_boutons_long(const QString& message, cons
 }
 
 QString application::proposition_multi_boutons_titre(const QString& titre, const QString& message,
-                                                     const QString& b1, const QString&)
+                                                     const QString& b1, const QString& cle)
 {
-    return interface_ ? interface_->proposition_multi_boutons(titre + bibliotheque::eol(1) + bibliotheque::eol(1) + message, b1,
-                                                              QString(), QString())
-                      : QString();
+    return interface_ ? interface_->proposition_multi_boutons_titre(titre, message, b1, cle) : QString();
 }
 
 void application::copie_presse_papiers(const QString& texte)

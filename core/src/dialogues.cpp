@@ -257,4 +257,26 @@ std::optional<QString> get_save_folder(QObject* fenetre, QStringView kind, const
     return dossier;
 }
 
+std::optional<QString> get_folder(QObject* fenetre, QStringView kind, const QString& prompt)
+{
+    dialogues_fichiers* dlg = dialogues_installes();
+    if (!dlg) {
+        debug_erreur_fichier(QStringLiteral("bibliotheque : get_folder"));
+        return std::nullopt;
+    }
+    demande_dialogue d;
+    d.fenetre = fenetre;
+    d.dossier_depart = get_dossier(kind);
+    d.titre = titre;
+    d.invite = prompt;
+    const auto choix = dlg->choisir_dossier(d);
+    if (!choix || choix->isEmpty())
+        return std::nullopt;
+    const QString dossier = QFileInfo(*choix).absoluteFilePath();
+    if (!QFileInfo(dossier).isDir())
+        return std::nullopt;
+    retient(courant, dossier);
+    return dossier;
+}
+
 } // namespace bibliotheque

@@ -2,9 +2,12 @@
 #include "textes.h"
 
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/dialogues.h"
 #include "quorvane/platform/fil_principal.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 #include <atomic>
 #include <cstdio>
@@ -20,6 +23,7 @@ namespace {
 std::mutex verrou_crochets;
 std::function<void(const QString&)> afficheur;
 std::function<bool(const QUrl&)> ouvreur;
+std::function<void(const QUrl&)> rapport_ouverture;
 std::function<void()> sonore;
 std::function<void(int)> pause;
 std::function<double()> horloge;
@@ -123,14 +127,50 @@ QString url_racine_site(const QString& page)
     return www_local_heberge() + segments.join(QLatin1Char('#'));
 }
 
-void lance_html_racine_site(const QString& page)
+bool lance_html_racine_site(const QString& page) { return ouvre_url(QUrl(url_racine_site(page), QUrl::TolerantMode)); }
+
+QString texte_a_copier(const QUrl& url)
 {
-    if (const auto o = copie(ouvreur))
-        o(QUrl(url_racine_site(page), QUrl::TolerantMode));
+    return url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+}
+
+QString texte_ouverture_impossible(const QUrl& url, bool copie)
+{
+    QString debut;
+    QString suite;
+    if (!url.isLocalFile()) {
+        debut = textes_core::texte(textes_core::page_non_ouverte);
+        suite = textes_core::texte(textes_core::adresse_copiee);
+    } else if (QFileInfo(url.toLocalFile()).isDir()) {
+        debut = textes_core::texte(textes_core::dossier_non_ouvert);
+        suite = textes_core::texte(textes_core::chemin_copie);
+    } else {
+        debut = textes_core::texte(textes_core::fichier_non_ouvert);
+        suite = textes_core::texte(textes_core::chemin_copie);
+    }
+    QString t = debut + eol(2) + texte_a_copier(url);
+    if (copie)
+        t += eol(2) + suite;
+    return t;
+}
+
+bool ouvre_url(const QUrl& url)
+{
+    const auto o = copie(ouvreur);
+    if (!o)
+        return false;
+    if (o(url))
+        return true;
+    if (const auto r = copie(rapport_ouverture))
+        r(url);
+    else
+        alerte_message(texte_ouverture_impossible(url, false));
+    return false;
 }
 
 void installe_afficheur_msgdebug(std::function<void(const QString&)> f) { installe(afficheur, std::move(f)); }
 void installe_ouvreur_url(std::function<bool(const QUrl&)> f) { installe(ouvreur, std::move(f)); }
+void installe_rapport_ouverture(std::function<void(const QUrl&)> f) { installe(rapport_ouverture, std::move(f)); }
 void installe_signal_sonore(std::function<void()> f) { installe(sonore, std::move(f)); }
 void installe_pause_bip(std::function<void(int)> f) { installe(pause, std::move(f)); }
 void installe_horloge_microsecondes(std::function<double()> f) { installe(horloge, std::move(f)); }

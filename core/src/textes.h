@@ -27,6 +27,16 @@ inline constexpr const char16_t* choisir_dossier_enregistrer =
 inline constexpr const char16_t* erreur_fichier =
     u"An error has been encountered during a file operation!\n\nThe process is canceled.";
 
+// Opening with the desktop.
+inline constexpr const char16_t* page_non_ouverte =
+    u"Quorvane could not open this page: no web browser answered.";
+inline constexpr const char16_t* dossier_non_ouvert =
+    u"Quorvane could not open this folder: no file manager answered.";
+inline constexpr const char16_t* fichier_non_ouvert =
+    u"Quorvane could not open this file: no application answered.";
+inline constexpr const char16_t* adresse_copiee = u"Its address has been copied to the clipboard.";
+inline constexpr const char16_t* chemin_copie = u"Its path has been copied to the clipboard.";
+
 // Durations in words.
 inline constexpr const char16_t* heure = u" hour";
 inline constexpr const char16_t* minute = u" minute";

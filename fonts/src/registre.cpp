@@ -56,6 +56,27 @@ bool dans_dossier_scanne(FcConfig* config, const QString& fichier)
 
 bool disponible() { return config_fraiche(false) != nullptr; }
 
+bool dossier_scanne(const QString& dossier)
+{
+    config_ptr config = config_fraiche(false);
+    const QString chemin = QFileInfo(dossier).canonicalFilePath();
+    if (!config || chemin.isEmpty())
+        return false;
+    FcStrList* liste = FcConfigGetFontDirs(config.get());
+    if (!liste)
+        return false;
+    bool trouve = false;
+    while (FcChar8* d = FcStrListNext(liste)) {
+        const QString scanne = QFileInfo(texte(d)).canonicalFilePath();
+        if (!scanne.isEmpty() && (chemin == scanne || chemin.startsWith(scanne + QLatin1Char('/')))) {
+            trouve = true;
+            break;
+        }
+    }
+    FcStrListDone(liste);
+    return trouve;
+}
+
 QList<QPair<QString, QString>> familles_et_fichiers(bool* ok)
 {
     QList<QPair<QString, QString>> r;

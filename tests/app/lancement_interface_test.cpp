@@ -1,6 +1,7 @@
 // Opening the interface of the launch mode: which interface opens, the fall-back to all
 // functions with the server settings' defaults, and its dialog.
 #include "quorvane/app/application.h"
+#include "quorvane/server/hote.h"
 #include "quorvane/server/serveur.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,12 @@ struct interface_essai : app::interface_operateur {
                                       const QString& b3) override
     {
         appels << QStringLiteral("question ") + m + u'|' + b1 + u'|' + b2 + u'|' + b3;
+        return b1;
+    }
+    QString proposition_multi_boutons_titre(const QString& t, const QString& m, const QString& b1,
+                                            const QString& cle) override
+    {
+        appels << QStringLiteral("titre ") + t + u'|' + m + u'|' + b1 + u'|' + cle;
         return b1;
     }
     void copie_presse_papiers(const QString&) override {}
@@ -103,9 +110,9 @@ TEST_F(LancementInterface, UnreadableSettingsFallBackToAllFunctionsAndSaySo)
         + eol;
     const cas cas_repli[] = {
         {{"-o", "x"}, false,
-         "question Quorvane Server\nCommand line error\n\n" + corps + "Command line parameters were ignored.|OK||"},
+         "titre Quorvane Server\nCommand line error|" + corps + "Command line parameters were ignored.|OK|"},
         {{"/tmp/fichier.txt"}, false,
-         "question Quorvane\nFile execution error\n\n" + corps + "The file being launched has not been executed.|OK||"},
+         "titre Quorvane\nFile execution error|" + corps + "The file being launched has not been executed.|OK|"},
         {{}, false, {}},
         {{"-o", "x"}, true, {}},
     };
@@ -123,6 +130,21 @@ TEST_F(LancementInterface, UnreadableSettingsFallBackToAllFunctionsAndSaySo)
         EXPECT_EQ(a.lancement_selon_preferences_operateur(), app::lancement_toutes_fonctions);
         serveur::serveur_arrete_scan(5000);
     }
+}
+
+TEST_F(LancementInterface, FailedServerSettingsWriteShowsTheTitledDialogWithItsKey)
+{
+    app::application a(&interface, &livreur);
+    serveur::installe_hote(&a);
+    a.definit_stade_lancement(serveur::stade_interface_prete);
+    // A folder where the settings file goes: the write fails.
+    QDir().mkpath(tmp.path() + "/a/Quorvane/Quorvane_6_0_server.prefs/occupe");
+    EXPECT_FALSE(serveur::serveur_import_export_preferences_serveur(QStringLiteral("export")));
+    serveur::installe_hote(nullptr);
+    EXPECT_EQ(interface.appels,
+              QStringList{"titre Quorvane Server|Quorvane could not save the changes of settings of its server "
+                          "function!\n\nTo overcome this defect at best, close the instances of Quorvane that are "
+                          "open on the computer, restart the computer then restart Quorvane.|OK|prefs_serveur"});
 }
 
 TEST_F(LancementInterface, ServerOnlyKeepsItsFileForTheServer)

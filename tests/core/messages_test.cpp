@@ -1,4 +1,5 @@
 #include "quorvane/core/messages.h"
+#include "quorvane/core/dialogues.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -134,4 +135,31 @@ TEST(InterfaceAides, WebPagesCarryTheLanguageBeforeAnyAnchor)
     lance_html_racine_site(QStringLiteral("rien.html"));  // no opener: nothing happens
     ASSERT_EQ(ouvertes.size(), 1);
     EXPECT_EQ(ouvertes[0].toString(), racine + QStringLiteral("utiliser/serveur.html?lg=en"));
+}
+
+TEST(InterfaceAides, AnOpeningThatFailsIsToldThroughTheAlertOrTheInstalledReport)
+{
+    QStringList alertes;
+    installe_alerte([&](const QString& m) { alertes << m; });
+    installe_ouvreur_url([](const QUrl&) { return false; });
+    EXPECT_FALSE(lance_html_racine_site(QStringLiteral("utiliser.html")));
+    ASSERT_EQ(alertes.size(), 1);
+    EXPECT_EQ(alertes[0], QStringLiteral("Quorvane could not open this page: no web browser answered.\n\n")
+                              + url_racine_site(QStringLiteral("utiliser.html")));
+    // An installed report takes its place.
+    QList<QUrl> rapportes;
+    installe_rapport_ouverture([&](const QUrl& u) { rapportes << u; });
+    EXPECT_FALSE(ouvre_url(QUrl::fromLocalFile(QStringLiteral("/"))));
+    EXPECT_EQ(rapportes, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/"))});
+    EXPECT_EQ(alertes.size(), 1);
+    // A success tells nothing.
+    installe_ouvreur_url([](const QUrl&) { return true; });
+    EXPECT_TRUE(ouvre_url(QUrl::fromLocalFile(QStringLiteral("/"))));
+    EXPECT_EQ(rapportes.size(), 1);
+    installe_rapport_ouverture({});
+    installe_ouvreur_url({});
+    installe_alerte({});
+    EXPECT_EQ(texte_ouverture_impossible(QUrl::fromLocalFile(QStringLiteral("/")), true),
+              QStringLiteral("Quorvane could not open this folder: no file manager answered.\n\n/\n\n"
+                             "Its path has been copied to the clipboard."));
 }

@@ -15,7 +15,8 @@ void objectif(ecrivain& e)
 {
     const int64_t avant = transcription_partage::numero_codage_appli.load();
     csp_objectif_codage codage;
-    for (const auto& [n, etat] : {std::pair{1, "ean_13"}, {13, "itf_14"}, {12, "gs1_128"}, {14, "codabar"}}) {
+    for (const auto& [n, etat] : {std::pair{1, "ean_13"}, {13, "itf_14"}, {12, "gs1_128"}, {14, "codabar"},
+                                  {16, "s_code"}, {18, "cip_hr"}, {9, "code_128_a"}}) {
         transcription_partage::numero_codage_appli = n;
         codage.maj_depuis(QStringLiteral("init"));
         e.ecrit(&codage, QStringLiteral("objectif_codage"), QString::fromLatin1(etat));

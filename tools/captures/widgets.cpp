@@ -3,11 +3,16 @@
 #include "captures.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/core/messages.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
+#include "quorvane/ui/widgets/ouverture.h"
 #include "quorvane/ui/widgets/resolution.h"
 #include "quorvane/ui/widgets/w_alerte.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -119,6 +124,30 @@ void dialogues(ecrivain& e)
         w.montre_texte(QStringLiteral("Preview of the clipboard"), QStringLiteral("4006381333931\n5012345678900\n"));
     });
     forme(e, "message_long", [](W& w) { w.message_long(long_texte()); });
+
+    // Failures told: a page that no browser opened, a folder that no file manager opened, a text
+    // file dropped on a field that could not be read, the server settings that could not be saved.
+    ui::installe_ouvertures();
+    bibliotheque::installe_ouvreur_url([](const QUrl&) { return false; });
+    forme(e, "page_non_ouverte", [](W&) { bibliotheque::lance_html_racine_site(QStringLiteral("utiliser.html")); });
+    forme(e, "dossier_non_ouvert", [](W&) { bibliotheque::ouvre_url(QUrl::fromLocalFile(QDir::tempPath())); });
+    bibliotheque::installe_ouvreur_url({});
+    bibliotheque::installe_rapport_ouverture({});
+    forme(e, "depot_refuse", [](W& w) {
+        QMimeData m;
+        m.setUrls({QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/no_such_data_file.txt"))});
+        QString echec;
+        ui::texte_depose(&m, &echec);
+        w.message(echec);
+    });
+    forme(e, "reglages_serveur_non_enregistres", [](W& w) {
+        w.proposition_multi_boutons_titre(QStringLiteral("Quorvane Server"),
+                                          QStringLiteral("Quorvane could not save the changes of settings of its server "
+                                                         "function!\n\nTo overcome this defect at best, close the "
+                                                         "instances of Quorvane that are open on the computer, restart "
+                                                         "the computer then restart Quorvane."),
+                                          QStringLiteral("OK"), QString(), QString(), QStringLiteral("prefs_serveur"));
+    });
 }
 
 void secondaire(ecrivain& e)

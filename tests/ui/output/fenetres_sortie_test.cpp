@@ -13,7 +13,10 @@
 #include "quorvane/ui/window/hote_pages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDrag>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
@@ -589,6 +592,31 @@ TEST_F(SortieInstallation, AFontInstalledFromTheWindowIsDrawnOnceActive)
     EXPECT_EQ(panneau(loc()).label_police->text(), QStringLiteral("     display by barcode font"));
     EXPECT_TRUE(alerte.questions.isEmpty());
     EXPECT_FALSE(panneau(loc()).tf_largeur->text().isEmpty());
+}
+
+TEST_F(SortieInstallation, AFontWrittenWhereFontconfigDoesNotLookIsSaidSo)
+{
+    essai_polices::environnement env;
+    ASSERT_TRUE(env.ecrit_bibliotheque({QStringLiteral("C128Q24A")}));
+    // The user font folder lies outside every folder of the fontconfig configuration.
+    const QString hors = env.racine + QStringLiteral("/hors_fontconfig");
+    ASSERT_TRUE(QDir().mkpath(hors));
+    ::setenv("QUORVANE_FONTS_USER_DIR", QFile::encodeName(hors).constData(), 1);
+    relie_diffusion();
+    page.police = QStringLiteral("C128Q24A");
+    page.chaine = QStringLiteral("ABC");
+    reglages_polices_auto().statut_fonctionnement_installer = [] { return polices_fonctions::statut_utilisateur; };
+    loc().show();
+    clic(panneau(loc()).label_police);
+    QTRY_VERIFY_WITH_TIMEOUT(polices_fonctions::module().timer_polices_mac == nullptr, 10000);
+    ASSERT_TRUE(QFileInfo::exists(hors + QStringLiteral("/C128Q24A.ttf")));
+    ASSERT_EQ(alerte.questions.size(), 1);
+    const QString& m = alerte.questions[0].msg;
+    EXPECT_TRUE(m.startsWith(QStringLiteral("An error seems to have occurred while installing a font!")));
+    EXPECT_TRUE(m.contains(QStringLiteral("\"") + hors + QStringLiteral("/C128Q24A.ttf\" was written, but fontconfig "
+                                                                           "does not search its folder")))
+        << m.toStdString();
+    EXPECT_FALSE(m.contains(QStringLiteral("unreadable")));
 }
 
 TEST_F(SortieInstallation, AnActivationDuringTheRecheckKeepsTheWindowLockedUntilTheEnd)

@@ -2,12 +2,19 @@
 #include "quorvane/ui/widgets/champs.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <functional>
+#include <memory>
 
 using namespace ui;
 
@@ -273,4 +280,109 @@ TEST_F(Fields, DecimalFieldRulesAndValue)
         f.setText(QString::fromLatin1(v.t));
         EXPECT_DOUBLE_EQ(f.valeur(), v.v) << v.t;
     }
+}
+
+namespace {
+
+// Runs the event loop until the condition holds; false once a generous bound has passed.
+bool attend_evenements(const std::function<bool()>& condition)
+{
+    QDeadlineTimer fin(30000);
+    while (!condition() && !fin.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return condition();
+}
+
+// A drop as the window system delivers it: enter, move, then the drop, each through the widget's
+// own event handling. The drop event itself, to read what the drag source is told.
+struct depot_reel {
+    std::unique_ptr<QDropEvent> drop;
+    depot_reel(QWidget* cible, const QMimeData* m)
+    {
+        const QPointF centre(cible->width() / 2.0, cible->height() / 2.0);
+        QDragEnterEvent entree(centre.toPoint(), Qt::CopyAction, m, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cible, &entree);
+        QDragMoveEvent mouvement(centre.toPoint(), Qt::CopyAction, m, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cible, &mouvement);
+        drop = std::make_unique<QDropEvent>(centre, Qt::CopyAction, m, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cible, drop.get());
+    }
+};
+
+} // namespace
+
+TEST_F(Fields, DroppedTextFileThatCannotBeReadIsRefusedAndTold)
+{
+    QTemporaryDir d;
+    const QString dossier = d.filePath(QStringLiteral("dossier.txt"));
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    const QString grand = d.filePath(QStringLiteral("grand.txt"));
+    {
+        QFile f(grand);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(16 * 1024 * 1024 + 1));
+    }
+    const QString bon = d.filePath(QStringLiteral("bon.txt"));
+    {
+        QFile f(bon);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("12");
+    }
+    struct cas {
+        QString chemin;
+        const char* raison;
+    };
+    const cas refus[] = {{d.filePath(QStringLiteral("absent.txt")), "could not be found"},
+                         {dossier, "is a folder"},
+                         {grand, "is too large for a data field"}};
+    textfield_saisie champ;
+    textarea_saisie zone;
+    champ.resize(200, 22);
+    zone.resize(200, 100);
+    // The window system delivers a drop to the widget under the pointer: the area's viewport.
+    const std::pair<QWidget*, std::function<QString()>> cibles[] = {
+        {&champ, [&] { return champ.text(); }}, {zone.viewport(), [&] { return zone.toPlainText(); }}};
+    for (const auto& [cible, texte_de] : cibles) {
+        for (const cas& c : refus) {
+            SCOPED_TRACE(c.chemin.toStdString());
+            fausse.questions.clear();
+            QMimeData m;
+            m.setUrls({QUrl::fromLocalFile(c.chemin)});
+            const depot_reel depot(cible, &m);
+            EXPECT_FALSE(depot.drop->isAccepted()) << "the drag source was told the drop was taken";
+            EXPECT_EQ(depot.drop->dropAction(), Qt::IgnoreAction);
+            EXPECT_TRUE(texte_de().isEmpty());
+            // Told once the drop has ended.
+            EXPECT_TRUE(fausse.questions.isEmpty());
+            ASSERT_TRUE(attend_evenements([&] { return !fausse.questions.isEmpty(); }));
+            ASSERT_EQ(fausse.questions.size(), 1);
+            EXPECT_EQ(fausse.questions[0].forme, QStringLiteral("message"));
+            EXPECT_TRUE(fausse.questions[0].msg.contains(QDir::toNativeSeparators(c.chemin)));
+            EXPECT_TRUE(fausse.questions[0].msg.contains(QLatin1String(c.raison))) << fausse.questions[0].msg.toStdString();
+        }
+        fausse.questions.clear();
+        QMimeData m;
+        m.setUrls({QUrl::fromLocalFile(bon)});
+        const depot_reel depot(cible, &m);
+        EXPECT_TRUE(depot.drop->isAccepted());
+        EXPECT_EQ(depot.drop->dropAction(), Qt::CopyAction);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(fausse.questions.isEmpty());
+        EXPECT_EQ(texte_de(), QStringLiteral("12"));
+    }
+}
+
+TEST_F(Fields, PasteLongerThanQtsDefaultLineLimitIsKeptWhole)
+{
+    const QString long_texte(40000, u'7');
+    QGuiApplication::clipboard()->setText(long_texte);
+    textfield_saisie champ;
+    QTest::keyClick(&champ, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(champ.text().size(), long_texte.size());
+    // Typed after it, still taken.
+    QTest::keyClick(&champ, Qt::Key_8);
+    EXPECT_EQ(champ.text().size(), long_texte.size() + 1);
+    textarea_saisie zone;
+    QTest::keyClick(&zone, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(zone.toPlainText().size(), long_texte.size());
 }

@@ -4,6 +4,7 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/ouverture.h"
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/server/hote.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 #include <cstdio>
@@ -131,12 +131,17 @@ public:
     {
         return ui::dialogue().proposition_multi_boutons(message, b1, b2, b3);
     }
+    QString proposition_multi_boutons_titre(const QString& titre, const QString& message, const QString& b1,
+                                            const QString& cle) override
+    {
+        return ui::dialogue().proposition_multi_boutons_titre(titre, message, b1, QString(), QString(), cle);
+    }
     void copie_presse_papiers(const QString& texte) override
     {
         if (QClipboard* c = QGuiApplication::clipboard())
             c->setText(texte);
     }
-    void ouvre_url(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
+    void ouvre_url(const QString& url) override { bibliotheque::ouvre_url(QUrl(url)); }
     void importe_fichier_etat(const QString& chemin) override
     {
         ui::installe_participants_reglages();
@@ -158,10 +163,7 @@ void installe_crochets()
     ui_module::inscrit_pages_construites();
     bibliotheque::installe_interface_qt();
     bibliotheque::installe_alerte([](const QString& m) { ui::dialogue().message(m); });
-    ui::voisinage().ouvre_dossier_de = [](const QString& fichier) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fichier).absolutePath()));
-    };
-    ui::voisinage().ouvre_dossier = [](const QString& d) { QDesktopServices::openUrl(QUrl::fromLocalFile(d)); };
+    ui::installe_ouvertures();
     // The main window's neighbours: the window on display and the application's quit.
     ui::voisinage().w_affichee = [] { return ui::fenetre_affichee(); };
     ui::voisinage().reactive_toutes_fenetres = [] { ui::reactive_toutes_fenetres(serveur::hote_courant()); };

@@ -6,6 +6,7 @@
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -14,7 +15,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTimer>
 #include <QUrl>
+#include <limits>
 
 namespace ui {
 namespace {
@@ -45,6 +48,15 @@ std::optional<QString> fichier_texte(const QMimeData* m)
     if (!u.isLocalFile())
         return std::nullopt;
     return u.toLocalFile();
+}
+
+// A dropped file that could not be read is told once the drop has ended: the drag source is
+// not kept waiting behind a modal dialog.
+void signale_depot_refuse(QObject* champ, const QString& echec)
+{
+    if (echec.isEmpty())
+        return;
+    QTimer::singleShot(0, champ, [echec] { dialogue().message(echec); });
 }
 
 bool est_texte(const QString& chemin) { return QFileInfo(chemin).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0; }
@@ -103,19 +115,37 @@ bool depot_accepte(const QMimeData* m)
     return m->hasText();
 }
 
-std::optional<QString> texte_depose(const QMimeData* m)
+std::optional<QString> texte_depose(const QMimeData* m, QString* echec)
 {
     if (!m)
         return std::nullopt;
     if (const auto f = fichier_texte(m)) {
         if (!est_texte(*f))
             return std::nullopt;
-        QFile fi(*f);
-        if (fi.size() > taille_max_depot || !fi.open(QIODevice::ReadOnly))
+        const QString nom = QStringLiteral("\"") + QDir::toNativeSeparators(*f) + QStringLiteral("\"");
+        auto refus = [&](const QString& raison) -> std::optional<QString> {
+            if (echec)
+                *echec = raison;
             return std::nullopt;
+        };
+        const QFileInfo info(*f);
+        if (!info.exists())
+            return refus(QStringLiteral("The dropped file ") + nom + QStringLiteral(" could not be found."));
+        if (info.isDir())
+            return refus(QStringLiteral("The dropped item ") + nom
+                         + QStringLiteral(" is a folder: only a text file can be dropped on a data field."));
+        if (info.size() > taille_max_depot)
+            return refus(QStringLiteral("The dropped file ") + nom + QStringLiteral(" is too large for a data field (")
+                         + QString::number(info.size()) + QStringLiteral(" bytes; at most ")
+                         + QString::number(taille_max_depot) + QStringLiteral(" bytes)."));
+        QFile fi(*f);
+        if (!fi.open(QIODevice::ReadOnly))
+            return refus(QStringLiteral("The dropped file ") + nom + QStringLiteral(" could not be read: ")
+                         + fi.errorString());
         const QByteArray octets = fi.readAll();
         if (fi.error() != QFileDevice::NoError)
-            return std::nullopt;
+            return refus(QStringLiteral("The dropped file ") + nom + QStringLiteral(" could not be read: ")
+                         + fi.errorString());
         return QString::fromUtf8(octets);
     }
     if (!m->hasText())
@@ -133,6 +163,9 @@ std::optional<QString> texte_depose(const QMimeData* m)
 textfield_saisie::textfield_saisie(QWidget* parent) : QLineEdit(parent)
 {
     setAcceptDrops(true);
+    // The data fields hold whatever is typed, pasted or dropped: no silent cut at Qt's default
+    // 32767 characters.
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this, &textfield_saisie::Event_TextChange);
 }
 
@@ -246,17 +279,25 @@ void textfield_saisie::dragMoveEvent(QDragMoveEvent* e)
 
 void textfield_saisie::dropEvent(QDropEvent* e)
 {
-    e->acceptProposedAction();
-    depose(e->mimeData());
+    if (depose(e->mimeData())) {
+        e->acceptProposedAction();
+    } else {
+        e->setDropAction(Qt::IgnoreAction);
+        e->ignore();
+    }
 }
 
-void textfield_saisie::depose(const QMimeData* m)
+bool textfield_saisie::depose(const QMimeData* m)
 {
-    const auto t = texte_depose(m);
-    if (!t)
-        return;
+    QString echec;
+    const auto t = texte_depose(m, &echec);
+    if (!t) {
+        signale_depot_refuse(this, echec);
+        return false;
+    }
     definit_selection(sel_start(), 0);
     inserer_sans_eol(*t);
+    return true;
 }
 
 void textfield_saisie::Event_TextChange()
@@ -369,17 +410,25 @@ void textarea_saisie::dragMoveEvent(QDragMoveEvent* e)
 
 void textarea_saisie::dropEvent(QDropEvent* e)
 {
-    e->acceptProposedAction();
-    depose(e->mimeData());
+    if (depose(e->mimeData())) {
+        e->acceptProposedAction();
+    } else {
+        e->setDropAction(Qt::IgnoreAction);
+        e->ignore();
+    }
 }
 
-void textarea_saisie::depose(const QMimeData* m)
+bool textarea_saisie::depose(const QMimeData* m)
 {
-    const auto t = texte_depose(m);
-    if (!t)
-        return;
+    QString echec;
+    const auto t = texte_depose(m, &echec);
+    if (!t) {
+        signale_depot_refuse(this, echec);
+        return false;
+    }
     definit_selection(sel_start(), 0);
     inserer_avec_eol(*t);
+    return true;
 }
 
 void textarea_saisie::Event_TextChange()

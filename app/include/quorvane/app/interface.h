@@ -26,6 +26,10 @@ public:
     virtual bool proposition_ok_annuler(const QString& question) = 0;
     virtual QString proposition_multi_boutons(const QString& message, const QString& b1,
                                               const QString& b2, const QString& b3) = 0;
+    // The same under a red title beside the logo, with one button; `cle` a don't-show-again
+    // key ("" for none).
+    virtual QString proposition_multi_boutons_titre(const QString& titre, const QString& message,
+                                                    const QString& b1, const QString& cle) = 0;
     virtual void copie_presse_papiers(const QString& texte) = 0;
     virtual void ouvre_url(const QString& url) = 0;
     virtual void importe_fichier_etat(const QString& chemin) = 0;

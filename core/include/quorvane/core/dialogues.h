@@ -60,6 +60,10 @@ std::optional<QString> get_save_fichier(QObject* fenetre, const type_fichier& ty
 std::optional<QString> get_save_folder(QObject* fenetre, QStringView kind, const QString& bouton,
                                        const QString& prompt, const QString& message);
 
+// A folder chosen only to be named (no writing in it): any existing folder, or nothing when the
+// operator cancels. The prompt titles the dialog.
+std::optional<QString> get_folder(QObject* fenetre, QStringView kind, const QString& prompt);
+
 // Remembered folders of the run ("" when none).
 QString dossier_courant();
 QString dossier_lecture();

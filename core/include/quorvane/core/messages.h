@@ -30,8 +30,19 @@ bool double_clic();
 QString www_local_heberge();
 // The URL of a page of the site with the language parameter before any anchor.
 QString url_racine_site(const QString& page);
-// Opens url_racine_site(page) in the default browser; reports nothing on failure.
-void lance_html_racine_site(const QString& page);
+// Opens url_racine_site(page) in the default browser, as ouvre_url does.
+bool lance_html_racine_site(const QString& page);
+
+// Opens a web address, or a local file or folder, with the desktop (the installed opener).
+// When the opener answers that nothing opened, the installed failure report tells the operator
+// (by default a message through the alert) and the result is false. Without any opener (a run
+// without windows) nothing happens and the result is false.
+bool ouvre_url(const QUrl& url);
+// The operator's message for an address, file or folder that could not be opened; `copie`: the
+// text was put on the clipboard.
+QString texte_ouverture_impossible(const QUrl& url, bool copie);
+// What is put on the clipboard for it: the local path, or the address.
+QString texte_a_copier(const QUrl& url);
 
 // Monotonic microsecond clock (replaceable for tests).
 double horloge_microsecondes();
@@ -40,6 +51,8 @@ double horloge_microsecondes();
 // The message display runs on the main thread and returns when the message is closed.
 void installe_afficheur_msgdebug(std::function<void(const QString& message)> f);
 void installe_ouvreur_url(std::function<bool(const QUrl&)> f);
+// Replaces the report of an address or path the opener could not open (main thread).
+void installe_rapport_ouverture(std::function<void(const QUrl&)> f);
 void installe_signal_sonore(std::function<void()> f);
 void installe_pause_bip(std::function<void(int millisecondes)> f);
 void installe_horloge_microsecondes(std::function<double()> f);

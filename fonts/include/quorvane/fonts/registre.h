@@ -17,6 +17,9 @@ QList<QPair<QString, QString>> familles_et_fichiers(bool* ok = nullptr);
 bool enregistre(const QString& fichier);
 // Forgets a font file before it is moved away (this process stops using it).
 void desenregistre(const QString& fichier);
+// Whether fontconfig searches this folder (it lies in one of its font folders); false when
+// fontconfig cannot be initialised.
+bool dossier_scanne(const QString& dossier);
 // Brings the cache of a folder up to date after a file left it.
 void rafraichit_dossier(const QString& dossier);
 

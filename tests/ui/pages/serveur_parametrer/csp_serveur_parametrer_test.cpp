@@ -8,10 +8,13 @@
 #include "quorvane/ui/server/fenetres/w_serveur_documentation.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/ouverture.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/w_formation.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -154,6 +157,27 @@ TEST_F(ServerSettingsPage, LinksOpenTheHistoryThePageAndTheDocumentation)
     emit p->lien_serveur_documentation->Action();
     ASSERT_EQ(urls.size(), 1);
     EXPECT_TRUE(urls[0].endsWith("utiliser/serveur.html?lg=en#sommaire")) << urls[0].toStdString();
+}
+
+TEST_F(ServerSettingsPage, DocumentationThatNoBrowserOpensIsToldWithItsAddressOnTheClipboard)
+{
+    ui::installe_ouvertures();
+    bibliotheque::installe_ouvreur_url([this](const QUrl& u) {
+        urls << u.toString();
+        return false;
+    });
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    auto p = page();
+    p->resize(800, 600);
+    p->show();
+    QTest::mouseClick(p->lien_serveur_documentation, Qt::LeftButton, Qt::NoModifier,
+                      p->lien_serveur_documentation->rect().center());
+    bibliotheque::installe_rapport_ouverture({});
+    ASSERT_EQ(urls.size(), 1);
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_TRUE(alerte.questions[0].msg.startsWith(QStringLiteral("Quorvane could not open this page")));
+    EXPECT_TRUE(alerte.questions[0].msg.contains(urls[0]));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), urls[0]);
 }
 
 TEST_F(ServerSettingsPage, DocumentationLinksActOnThePressAndMoveTheSelfLearningStep)

@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -285,6 +287,22 @@ TEST_F(ClientProgrammingPage, PathsAreCopiedOnlyOnTransfer)
     clic_menu(p->bt_obtenir_autres, QStringLiteral("Obtain the path of the input files subfolder"));
     EXPECT_TRUE(presse_papiers().startsWith("Path of the instructions files subfolder"));
     EXPECT_EQ(alerte.questions.last().msg, "The information has been transferred to the clipboard!");
+}
+
+TEST_F(ClientProgrammingPage, DesignatedFolderIsAskedForByItsOwnPromptAndNamedEvenWhenReadOnly)
+{
+    const QString dossier = temp.filePath(QStringLiteral("lecture_seule"));
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    ASSERT_TRUE(QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    fichiers.reponses << dossier;
+    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("OK"), {}};
+    clic_menu(p->bt_obtenir_autres, QStringLiteral("Designate a folder to get its path"));
+    QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(fichiers.demandes.size(), 1);
+    EXPECT_EQ(fichiers.demandes[0].invite, QStringLiteral("Designate a folder to get its path"));
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_TRUE(alerte.questions[0].msg.startsWith(QStringLiteral("Path of the selected folder")));
+    EXPECT_TRUE(alerte.questions[0].msg.endsWith(dossier)) << alerte.questions[0].msg.toStdString();
 }
 
 TEST_F(ClientProgrammingPage, TestRunPublishesTheResultAndLeavesTheFile)

@@ -163,6 +163,25 @@ TEST_F(AffichageReel, EchoWindowComesBeforeAnInstantRun)
     EXPECT_FALSE(instant->readAllStandardOutput().isEmpty());
 }
 
+TEST_F(AffichageReel, QuitOnTheEchoWindowDeliversNothingAndEndsWithAFailureStatus)
+{
+    reglages(1, 1);
+    QProcess* instant = lance({QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"),
+                               QStringLiteral("P0110"), QStringLiteral("590123412345")});
+    const qulonglong id = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"), attente_ms);
+    ASSERT_NE(id, 0u) << "the echo window did not appear";
+    const QString fenetre = QString::number(id);
+    // "Stop the tempo" (437, 398, 183 x 20), then "Quit", which comes at (422, 398, 78 x 20).
+    affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), fenetre, QStringLiteral("528"),
+                       QStringLiteral("408"), QStringLiteral("click"), QStringLiteral("1")});
+    affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), fenetre, QStringLiteral("461"),
+                       QStringLiteral("408"), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(instant->waitForFinished(attente_ms)) << "Quit did not end the run";
+    EXPECT_TRUE(instant->readAllStandardOutput().isEmpty());
+    EXPECT_EQ(instant->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(instant->exitCode(), 1) << "nothing was delivered";
+}
+
 TEST_F(AffichageReel, LaunchPreviewLeftAloneStartsAsSingleServer)
 {
     reglages(3, 0);

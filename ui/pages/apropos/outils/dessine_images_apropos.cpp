@@ -1,5 +1,7 @@
 // Draws the about page's background ("apropos", 640 x 430) and the application icon
-// ("icone_64", 64 x 64) into the folder given, as PNG files compiled into the resources.
+// ("icone_64", 64 x 64) into the folder given, as PNG files compiled into the resources; with a
+// second folder, also the icon in the desktop's sizes there, as
+// hicolor/<n>x<n>/apps/quorvane.png (the installed application icon).
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -29,12 +31,14 @@ void barres(QPainter& g, const QRectF& r, const QColor& c)
     }
 }
 
-QImage icone()
+// The icon drawn on a 64-unit grid, at `taille` pixels.
+QImage icone(int taille = 64)
 {
-    QImage img(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QImage img(taille, taille, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter g(&img);
     g.setRenderHint(QPainter::Antialiasing);
+    g.scale(taille / 64.0, taille / 64.0);
     QLinearGradient fond(0, 0, 0, 64);
     fond.setColorAt(0, QColor(0xB0, 0x1A, 0x50));
     fond.setColorAt(1, QColor(0x8C, 0x07, 0x36));
@@ -74,6 +78,15 @@ int main(int argc, char** argv)
     if (!icone().save(dossier + QStringLiteral("/icone_64.png")) || !apropos().save(dossier + QStringLiteral("/apropos.png"))) {
         std::fprintf(stderr, "dessine_images_apropos: cannot write into %s\n", argv[1]);
         return 1;
+    }
+    if (argc >= 3) {
+        for (const int taille : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString d = QString::fromLocal8Bit(argv[2]) + QStringLiteral("/hicolor/%1x%1/apps").arg(taille);
+            if (!QDir().mkpath(d) || !icone(taille).save(d + QStringLiteral("/quorvane.png"))) {
+                std::fprintf(stderr, "dessine_images_apropos: cannot write into %s\n", argv[2]);
+                return 1;
+            }
+        }
     }
     return 0;
 }

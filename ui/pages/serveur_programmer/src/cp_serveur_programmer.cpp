@@ -387,7 +387,8 @@ void cp_serveur_programmer::transmet_chemin(const QString& quoi)
             return;
         chemin = *f;
     } else if (quoi == QLatin1String("dossier")) {
-        const auto d = bibliotheque::get_save_folder(fenetre_principale(), u"courant", QString(), QString(), QString());
+        const auto d = bibliotheque::get_folder(fenetre_principale(), u"courant",
+                                                QStringLiteral("Designate a folder to get its path"));
         if (!d)
             return;
         chemin = *d;

@@ -14,8 +14,10 @@ class QMimeData;
 namespace ui {
 
 // The text a drop brings: a local ".txt" file's content (UTF-8) or the dragged text, except a
-// text exactly equal to the data to print of the output windows (their own drags).
-std::optional<QString> texte_depose(const QMimeData* m);
+// text exactly equal to the data to print of the output windows (their own drags). A text file
+// that cannot be read (missing, a folder, too large, a read error) gives nothing and, in
+// `echec`, the operator's message saying so.
+std::optional<QString> texte_depose(const QMimeData* m, QString* echec = nullptr);
 // Whether a drag may be dropped on these fields (text, or a local ".txt" file).
 bool depot_accepte(const QMimeData* m);
 
@@ -27,7 +29,9 @@ public:
     // Inserts in place of the selection without CR or LF; the insertion point follows it.
     void inserer_sans_eol(const QString& texte);
     // A drop: inserted at the selection start (the selection is first reduced to its start).
-    void depose(const QMimeData* m);
+    // False when nothing was inserted; a file that could not be read is then told in the dialog
+    // once the drop has ended.
+    bool depose(const QMimeData* m);
     void coller();
     void copier();
     void couper();
@@ -71,7 +75,7 @@ public:
 
     // Inserts in place of the selection: line ends converted to "\n" (several lines) or removed.
     void inserer_avec_eol(const QString& texte);
-    void depose(const QMimeData* m);
+    bool depose(const QMimeData* m);
     void coller();
     void copier();
     void couper();

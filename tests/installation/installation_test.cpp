@@ -1,0 +1,223 @@
+// The installed program: `cmake --install` into a temporary prefix gives a valid desktop entry,
+// a state-file type the MIME database resolves to that entry, the icon, and a program that runs
+// from the prefix alone (engine library, modules and font library found beside it). On a display
+// of its own (Xvfb), opening a state file the way a file manager does (`gio open`) starts the
+// installed program, which asks whether to restore the state.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "quorvane/essais/attente.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct resultat {
+    int code = -1;
+    QString sortie;
+};
+
+resultat execute(const QString& programme, const QStringList& arguments, const QProcessEnvironment& env,
+                 int ms = 120000)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programme, arguments);
+    if (!p.waitForFinished(ms)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll()).trimmed()};
+}
+
+class Installation : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString prefixe;
+    QProcessEnvironment env_systeme = QProcessEnvironment::systemEnvironment();
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        prefixe = tmp.filePath(QStringLiteral("prefixe"));
+        env_systeme.remove(QStringLiteral("QUORVANE_RESOURCES_DIR"));
+        const resultat r = execute(QStringLiteral(QUORVANE_CMAKE),
+                                   {QStringLiteral("--install"), QStringLiteral(QUORVANE_BUILD_DIR),
+                                    QStringLiteral("--prefix"), prefixe},
+                                   env_systeme);
+        ASSERT_EQ(r.code, 0) << r.sortie.toStdString();
+    }
+    QString installe(const QString& chemin) const { return prefixe + u'/' + chemin; }
+    // The state file type known to the tools of the desktop: the prefix's data first.
+    QProcessEnvironment env_bureau(const QString& dossier) const
+    {
+        QProcessEnvironment env = env_systeme;
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), installe(QStringLiteral("share")) + QStringLiteral(":/usr/local/share:/usr/share"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dossier + QStringLiteral("/donnees"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dossier + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), dossier + QStringLiteral("/config_systeme"));
+        env.insert(QStringLiteral("PATH"), installe(QStringLiteral("bin")) + u':' + env.value(QStringLiteral("PATH")));
+        return env;
+    }
+    bool met_a_jour_bases()
+    {
+        const QString mime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+        if (mime.isEmpty())
+            return false;
+        if (execute(mime, {installe(QStringLiteral("share/mime"))}, env_systeme).code != 0)
+            return false;
+        const QString bureau = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
+        if (!bureau.isEmpty())
+            execute(bureau, {installe(QStringLiteral("share/applications"))}, env_systeme);
+        return true;
+    }
+    // The installation's server settings: plain launches open all functions, no echo.
+    static bool ecrit_reglages_serveur(const QProcessEnvironment& env)
+    {
+        QByteArray o(288, '\0');
+        o[7] = 1;
+        o[23] = 5;
+        QFile f(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
+        return f.open(QIODevice::WriteOnly) && f.write(o) == o.size();
+    }
+    QString ecrit_etat(const QString& nom)
+    {
+        const QString f = tmp.filePath(nom);
+        QFile e(f);
+        if (!e.open(QIODevice::WriteOnly))
+            return {};
+        e.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><etat_page>0</etat_page></quorvane>");
+        return f;
+    }
+};
+
+} // namespace
+
+TEST_F(Installation, InstalledFilesAndTheDesktopEntryAreValid)
+{
+    for (const char* f : {"bin/quorvane", "lib/quorvane/libquorvane_moteur.so", "lib/quorvane/libquorvane_interface.so",
+                          "lib/quorvane/libquorvane_graphique.so", "share/applications/quorvane.desktop",
+                          "share/mime/packages/quorvane.xml"})
+        EXPECT_TRUE(QFileInfo(installe(QString::fromLatin1(f))).isFile()) << f;
+    for (const int taille : {16, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(QFileInfo(installe(QStringLiteral("share/icons/hicolor/%1x%1/apps/quorvane.png").arg(taille))).isFile())
+            << taille;
+    if (QFileInfo::exists(QStringLiteral(QUORVANE_BUILD_DIR "/data/library_A.bin"))) {
+        QFile a(QStringLiteral(QUORVANE_BUILD_DIR "/data/library_A.bin"));
+        QFile b(installe(QStringLiteral("share/quorvane/library_A.bin")));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(a.readAll() == b.readAll()) << "the font library is not the build's";
+    }
+    const QString desktop = installe(QStringLiteral("share/applications/quorvane.desktop"));
+    QFile d(desktop);
+    ASSERT_TRUE(d.open(QIODevice::ReadOnly));
+    const QString entree = QString::fromUtf8(d.readAll());
+    EXPECT_TRUE(entree.contains(QStringLiteral("\nExec=quorvane %F\n")));
+    EXPECT_TRUE(entree.contains(QStringLiteral("\nMimeType=application/x-quorvane-state;\n")));
+    EXPECT_TRUE(entree.contains(QStringLiteral("\nIcon=quorvane\n")));
+
+    const QString valide = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (valide.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate is not installed (Debian package desktop-file-utils)";
+    const resultat r = execute(valide, {desktop}, env_systeme);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.sortie.isEmpty()) << r.sortie.toStdString();
+}
+
+TEST_F(Installation, InstalledProgramRunsFromThePrefixAlone)
+{
+    // Built tree out of sight: only the prefix's files can be used.
+    QProcessEnvironment env = env_systeme;
+    env.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    const QString dossier = tmp.filePath(QStringLiteral("dossiers"));
+    for (const char* v : {"QUORVANE_APPDATA_DIR", "QUORVANE_DOCUMENTS_DIR", "QUORVANE_SHARED_DIR"}) {
+        QDir().mkpath(dossier + u'/' + QLatin1String(v));
+        env.insert(QLatin1String(v), dossier + u'/' + QLatin1String(v));
+    }
+    env.insert(QStringLiteral("TMPDIR"), dossier);
+    ASSERT_TRUE(ecrit_reglages_serveur(env));
+    const resultat r = execute(installe(QStringLiteral("bin/quorvane")),
+                               {QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"), QStringLiteral("P0110"),
+                                QStringLiteral("590123412345")},
+                               env, 60000);
+    EXPECT_EQ(r.code, 0) << r.sortie.toStdString();
+    EXPECT_FALSE(r.sortie.isEmpty());
+    // Its engine library is the prefix's.
+    const QString ldd = QStandardPaths::findExecutable(QStringLiteral("ldd"));
+    if (!ldd.isEmpty()) {
+        const resultat l = execute(ldd, {installe(QStringLiteral("bin/quorvane"))}, env);
+        EXPECT_TRUE(l.sortie.contains(QStringLiteral("libquorvane_moteur.so => ") + prefixe
+                                      + QStringLiteral("/bin/../lib/quorvane/libquorvane_moteur.so")))
+            << l.sortie.toStdString();
+        const resultat m = execute(ldd, {installe(QStringLiteral("lib/quorvane/libquorvane_interface.so"))}, env);
+        EXPECT_FALSE(m.sortie.contains(QStringLiteral("not found"))) << m.sortie.toStdString();
+    }
+}
+
+TEST_F(Installation, MimeDatabaseResolvesAStateFileToTheEntry)
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty() || !met_a_jour_bases())
+        GTEST_SKIP() << "gio (libglib2.0-bin) or update-mime-database (shared-mime-info) is not installed";
+    const QProcessEnvironment env = env_bureau(tmp.path());
+    // By its name, and by its content under another name.
+    const QString etat = ecrit_etat(QStringLiteral("etat.quorvane"));
+    const QString sans_extension = ecrit_etat(QStringLiteral("etat_sans_extension"));
+    for (const QString& f : {etat, sans_extension}) {
+        const resultat r = execute(gio, {QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"), f}, env);
+        EXPECT_TRUE(r.sortie.contains(QStringLiteral("standard::content-type: application/x-quorvane-state"))) << r.sortie.toStdString();
+    }
+    const resultat defaut = execute(gio, {QStringLiteral("mime"), QStringLiteral("application/x-quorvane-state")}, env);
+    EXPECT_TRUE(defaut.sortie.contains(QStringLiteral("quorvane.desktop"))) << defaut.sortie.toStdString();
+}
+
+TEST_F(Installation, StateFileOpenedByTheDesktopStartsTheInstalledProgram)
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty() || !met_a_jour_bases())
+        GTEST_SKIP() << "gio (libglib2.0-bin) or update-mime-database (shared-mime-info) is not installed";
+    essais::affichage_virtuel affichage;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
+        GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed, or Xvfb could not start";
+    const QString dossier = tmp.filePath(QStringLiteral("session"));
+    QDir().mkpath(dossier);
+    QProcessEnvironment env = affichage.environnement(dossier);
+    const QProcessEnvironment bureau = env_bureau(dossier);
+    for (const char* v : {"XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "PATH"})
+        env.insert(QLatin1String(v), bureau.value(QLatin1String(v)));
+    env.remove(QStringLiteral("QUORVANE_RESOURCES_DIR"));
+    ASSERT_TRUE(ecrit_reglages_serveur(env));
+    const QString etat = ecrit_etat(QStringLiteral("etat.quorvane"));
+    const resultat ouvre = execute(gio, {QStringLiteral("open"), etat}, env, 30000);
+    ASSERT_EQ(ouvre.code, 0) << ouvre.sortie.toStdString();
+    // The program asks whether to restore the state, in its own window.
+    const qulonglong id = affichage.attend_fenetre(QStringLiteral("^Quorvane$"));
+    // The question comes in the dialog, a second window of that title, over the main window.
+    EXPECT_TRUE(essais::attend([&] {
+        return affichage.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                  QStringLiteral("^Quorvane$")}).split(u'\n', Qt::SkipEmptyParts).size() >= 2;
+    })) << "the restore question did not appear";
+    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+    EXPECT_TRUE(affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_etat_ouvert_par_le_bureau.png")));
+    ASSERT_NE(id, 0u) << "no window of the installed program appeared";
+    const QString pid = affichage.xdotool({QStringLiteral("getwindowpid"), QString::number(id)});
+    ASSERT_FALSE(pid.isEmpty());
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/") + pid + QStringLiteral("/exe")).canonicalFilePath(),
+              QFileInfo(installe(QStringLiteral("bin/quorvane"))).canonicalFilePath());
+    QFile ligne(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+    ASSERT_TRUE(ligne.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ligne.readAll().split('\0').contains(QFile::encodeName(etat))) << "the program was not given the file";
+    // Ends as any instance ends: "-q" given to the installed program.
+    execute(installe(QStringLiteral("bin/quorvane")), {QStringLiteral("-q")}, env, 30000);
+    const bool fini = essais::attend([&] { return !QFileInfo::exists(QStringLiteral("/proc/") + pid); });
+    if (!fini)
+        QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-9"), pid});
+    EXPECT_TRUE(fini) << "the instance did not end on -q";
+}
