@@ -1,5 +1,6 @@
 #include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
 
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/dialogues.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
@@ -444,10 +445,8 @@ void csp_trans_fichier::maj_depuis(const QString& raison)
                                     QStringLiteral("codage"), QStringLiteral("options")};
     if (!genres.contains(raison))
         return;
-    if (mention_objectif) {
-        QString m = mention_objectif();
-        label_objectif->setText(m.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
-    }
+    if (mention_objectif)
+        label_objectif->setText(bibliotheque::lignes_affichees(mention_objectif()));
     const colonnes_demandees d = details_disponibles ? details_disponibles() : colonnes_demandees{};
     tf_colonnes_a_ajouter->setText(ui::csp_partage_deux::resume_colonnes(colonne_checksum, colonne_reel,
                                                                          colonne_legende, {d.checksum, d.reel, d.legende}));
