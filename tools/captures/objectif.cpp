@@ -10,7 +10,10 @@
 #include "quorvane/ui/window/w_formation.h"
 #include "quorvane/ui/window/w_post_it.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QToolTip>
 
 namespace captures {
 
@@ -70,7 +73,18 @@ void objectif(ecrivain& e)
         formation.maj_autres();
         e.ecrit(&formation, QStringLiteral("w_formation"), QStringLiteral("options_etape_6"));
         formation.cacher();
+
+        // The contextual help: the check-character box's help tag, wrapped.
+        ui::hote().aide_contextuelle = [] { return true; };
+        options.maj_aide_contextuelle();
+        QToolTip::showText(options.cb_controle->mapToGlobal(QPoint(10, 10)), options.cb_controle->toolTip(),
+                           options.cb_controle);
+        for (QWidget* bulle : QApplication::topLevelWidgets())
+            if (bulle->objectName() == QLatin1String("qtooltip_label") && bulle->isVisible())
+                e.ecrit(bulle, QStringLiteral("bulle_aide"), QStringLiteral("case_controle"));
+        QToolTip::hideText();
         ui::hote() = hote_avant;
+        options.maj_aide_contextuelle();
     }
     options.maj_formation(QString());
     options.hide();

@@ -64,6 +64,16 @@ void trans_fichier(ecrivain& e)
     page.jt_transcrire->set_jauge_visible(false);
     page.set_interface_active(true);
 
+    // Each pop-up on its longest row.
+    for (QComboBox* c : page.findChildren<QComboBox*>()) {
+        int plus_long = 0;
+        for (int i = 1; i < c->count(); ++i)
+            if (c->itemText(i).size() > c->itemText(plus_long).size())
+                plus_long = i;
+        c->setCurrentIndex(plus_long);
+    }
+    e.ecrit(&page, QStringLiteral("trans_fichier"), QStringLiteral("rangs_les_plus_longs"));
+
     ::trans_fichier::w_previsu_table& w = *page.previsu();
     w.montrer(1);
     w.table->ajouter_lot(lignes_exemple(40));
