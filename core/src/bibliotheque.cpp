@@ -18,6 +18,16 @@ QString eol(int64_t count)
 
 QString fin_ligne_OS() { return QString(QChar(13)); }
 
+QString lignes_affichees(const QString& texte)
+{
+    if (!texte.contains(u'\r'))
+        return texte;
+    QString t = texte;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
 QString format_mois(int64_t mois, QStringView langue)
 {
     static const char16_t* const en[] = {u"January", u"February", u"March",     u"April",

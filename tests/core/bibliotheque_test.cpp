@@ -21,6 +21,26 @@ TEST(TexteAides, EndsOfLineAndProductWord)
     EXPECT_EQ(nom_basique_appli(), QStringLiteral("quorvane"));
 }
 
+TEST(TexteAides, DisplayedLinesBreakAtEveryLineEnd)
+{
+    // CR, CR LF and LF are each one line break; a paragraph (CR CR) stays an empty line.
+    const std::pair<const char*, const char*> cas[] = {
+        {"", ""},
+        {"one line", "one line"},
+        {"a\rb", "a\nb"},
+        {"a\r\rb", "a\n\nb"},
+        {"a\r\nb", "a\nb"},
+        {"a\nb", "a\nb"},
+        {"a\n\rb", "a\n\nb"},
+        {"a\r\n\r\nb\r", "a\n\nb\n"},
+        {"list:\r- one;\r- two.", "list:\n- one;\n- two."},
+    };
+    for (const auto& [texte, attendu] : cas) {
+        SCOPED_TRACE(texte);
+        EXPECT_EQ(s(lignes_affichees(QString::fromLatin1(texte))), attendu);
+    }
+}
+
 TEST(TexteAides, MonthNamesAndEnglishDate)
 {
     // Month names from the English and French calendars; dates worked by hand.

@@ -11,8 +11,10 @@ namespace captures {
 class ecrivain {
 public:
     explicit ecrivain(const QString& dossier) : dossier_(dossier) {}
-    // Saves the widget as <fenetre>_<etat>.png; false when it could not be written.
-    bool ecrit(QWidget* w, const QString& fenetre, const QString& etat);
+    virtual ~ecrivain() = default;
+    // Saves the widget as <fenetre>_<etat>.png; false when it could not be written. A writer of
+    // its own may examine the window in that state instead.
+    virtual bool ecrit(QWidget* w, const QString& fenetre, const QString& etat);
     int nb_ecrits() const { return nb_; }
     int nb_echecs() const { return echecs_; }
 

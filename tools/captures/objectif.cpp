@@ -5,9 +5,15 @@
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
+#include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/pages.h"
+#include "quorvane/ui/window/w_formation.h"
 #include "quorvane/ui/window/w_post_it.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QToolTip>
 
 namespace captures {
 
@@ -52,6 +58,35 @@ void objectif(ecrivain& e)
     for (int i = 0; i < 5; ++i)
         options.maj_formation(QStringLiteral("+"));
     e.ecrit(&options, QStringLiteral("objectif_options"), QStringLiteral("etape_5_encadree"));
+    {
+        // The self-learning window on the check-character steps, whose texts hold lists and
+        // paragraphs.
+        const ui::hote_pages hote_avant = ui::hote();
+        ui::hote().contenu_courant = [] { return int64_t(ui::page_objectif_options); };
+        ui::hote().maj_formation = [&](const QString& s) { options.maj_formation(s); };
+        auto& formation = ui::w_formation::instance();
+        formation.montrer();
+        for (int i = 0; i < 5; ++i)
+            formation.maj_w_main(QStringLiteral("+"));
+        formation.maj_autres();
+        e.ecrit(&formation, QStringLiteral("w_formation"), QStringLiteral("options_etape_5"));
+        formation.maj_w_main(QStringLiteral("+"));
+        formation.maj_autres();
+        e.ecrit(&formation, QStringLiteral("w_formation"), QStringLiteral("options_etape_6"));
+        formation.cacher();
+
+        // The contextual help: the check-character box's help tag, wrapped.
+        ui::hote().aide_contextuelle = [] { return true; };
+        options.maj_aide_contextuelle();
+        QToolTip::showText(options.cb_controle->mapToGlobal(QPoint(10, 10)), options.cb_controle->toolTip(),
+                           options.cb_controle);
+        for (QWidget* bulle : QApplication::topLevelWidgets())
+            if (bulle->objectName() == QLatin1String("qtooltip_label") && bulle->isVisible())
+                e.ecrit(bulle, QStringLiteral("bulle_aide"), QStringLiteral("case_controle"));
+        QToolTip::hideText();
+        ui::hote() = hote_avant;
+        options.maj_aide_contextuelle();
+    }
     options.maj_formation(QString());
     options.hide();
     ui::w_post_it::installe_position_curseur([] { return QPoint(300, 200); });

@@ -4,6 +4,7 @@
 #include "captures.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts/services.h"
+#include "quorvane/fonts_widgets/w_polices.h"
 #include "quorvane/ui/pages/polices/csp_polices_auto.h"
 #include "quorvane/ui/pages/polices/csp_polices_manu.h"
 #include "quorvane/ui/pages/polices/polices_pages.h"
@@ -143,6 +144,24 @@ void polices(ecrivain& e)
         autom.popup_fonctionnement_desinstaller->setCurrentIndex(1);
         autom.popup_fermeture->setCurrentIndex(1);
         e.ecrit(&autom, QStringLiteral("polices_auto"), QStringLiteral("choix"));
+    }
+
+    {
+        // The uninstall at quit, caught as it removes its first font.
+        w_polices& w = w_polices::instance();
+        w.duree_minimale = 0;
+        const int64_t droits = polices_fonctions::module().droits_polices;
+        polices_fonctions::module().droits_polices = polices_fonctions::droits_tous;
+        bool vu = false;
+        polices_fonctions::services().pompe_evenements = [&] {
+            if (!vu) {
+                vu = true;
+                e.ecrit(&w, QStringLiteral("w_polices"), QStringLiteral("desinstallation"));
+            }
+        };
+        w.desinstalle_tout(false);
+        w.hide();
+        polices_fonctions::module().droits_polices = droits;
     }
 
     ui::installe_dialogue(nullptr);

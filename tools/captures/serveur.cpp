@@ -62,6 +62,11 @@ void serveur(ecrivain& e)
     }
     simple.montrer(QStringLiteral("SThe Results folder cannot be written."));
     e.ecrit(&simple, QStringLiteral("w_serveur_erreur_simple"), QStringLiteral("deux_messages"));
+    for (int i = 3; i <= 8; ++i)
+        simple.montrer(QStringLiteral("SThe file \"orders %1.txt\", found in the instructions folder, does not have a "
+                                      "correct process number or has been truncated.")
+                           .arg(i));
+    e.ecrit(&simple, QStringLiteral("w_serveur_erreur_simple"), QStringLiteral("huit_messages"));
     simple.cacher();
 
     {

@@ -135,6 +135,13 @@ void sortie(ecrivain& e)
         ecrit_les_deux(e, QString::fromLatin1(x.etat));
     }
 
+    // A barcode tens of metres wide: the millimetre fields hold seven characters.
+    page.reel = 20000;
+    page.nominal = 20000;
+    page.chaine = page.chaine.repeated(9);
+    w_sortie_dimensionne_dessine_sortie();
+    ecrit_les_deux(e, QStringLiteral("tres_grand"));
+
     // Selected output.
     w_sortie_selectionner_cb();
     e.ecrit(&loc, QStringLiteral("w_sortie_locale"), QStringLiteral("selection"));

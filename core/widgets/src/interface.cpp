@@ -1,5 +1,6 @@
 #include "quorvane/core/widgets/interface.h"
 
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 
 #include <QAbstractSpinBox>
@@ -154,6 +155,16 @@ QFont police_ui(const QString& famille, int taille_px, bool gras, bool italique)
 QFont police_page(int taille_px, bool gras, bool italique)
 {
     return police_ui(QString::fromLatin1(famille_controles), taille_px, gras, italique);
+}
+
+QString bulle_aide(const QString& texte)
+{
+    // Qt wraps a rich-text tag (at about 80 average characters) and never a plain one; a short
+    // single line stays plain.
+    const QString lignes = lignes_affichees(texte);
+    if (lignes.size() <= 60 && !lignes.contains(u'\n'))
+        return lignes;
+    return Qt::convertFromPlainText(lignes, Qt::WhiteSpaceNormal);
 }
 
 int string_width(const QString& texte, const QString& police, int taille, bool gras, bool italique)

@@ -55,7 +55,8 @@ w_polices::w_polices()
     label_message_->setWordWrap(true);
     label_message_->setAttribute(Qt::WA_TranslucentBackground);
     QFont f = label_message_->font();
-    f.setPointSize(13);
+    f.setFamily(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(13);
     f.setBold(true);
     label_message_->setFont(f);
     QPalette rouge = label_message_->palette();

@@ -183,11 +183,13 @@ cl_cc_sortie::cl_cc_sortie(cl_w_sortie* fenetre) : QWidget(fenetre), fenetre_(fe
                                QStringLiteral("     overall softwares floating window"), {6, 53, 343, 20});
     label_police = etiquette(this, QStringLiteral("label_police"), QStringLiteral("     display by barcode font"),
                              {6, 30, 245, 20});
-    label_mm_l = etiquette(this, QStringLiteral("label_mm_l"), QStringLiteral("mm"), {254, 4, 25, 20});
-    tf_largeur = champ_mm(this, QStringLiteral("tf_largeur"), {208, 4, 44, 22});
-    label_largeur = etiquette(this, QStringLiteral("label_largeur"), QStringLiteral("Width"), {146, 4, 59, 20}, true);
-    label_mm_h = etiquette(this, QStringLiteral("label_mm_h"), QStringLiteral("mm"), {113, 4, 25, 20});
-    tf_hauteur = champ_mm(this, QStringLiteral("tf_hauteur"), {67, 4, 44, 22});
+    // The millimetre fields are 64 pixels wide (44 designed) so that "41934.0" shows whole; the
+    // row moves right to keep its gaps.
+    label_mm_l = etiquette(this, QStringLiteral("label_mm_l"), QStringLiteral("mm"), {294, 4, 25, 20});
+    tf_largeur = champ_mm(this, QStringLiteral("tf_largeur"), {228, 4, 64, 22});
+    label_largeur = etiquette(this, QStringLiteral("label_largeur"), QStringLiteral("Width"), {166, 4, 59, 20}, true);
+    label_mm_h = etiquette(this, QStringLiteral("label_mm_h"), QStringLiteral("mm"), {133, 4, 25, 20});
+    tf_hauteur = champ_mm(this, QStringLiteral("tf_hauteur"), {67, 4, 64, 22});
     label_hauteur_ch = etiquette(this, QStringLiteral("label_hauteur_ch"), QStringLiteral("Height"), {5, 4, 59, 20}, true);
     cb_change_w = case_sans_titre(this, QStringLiteral("cb_change_w"), {5, 54, 18, 20});
     cb_police_cb = case_sans_titre(this, QStringLiteral("cb_police_cb"), {5, 31, 18, 20});

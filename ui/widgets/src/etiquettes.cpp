@@ -1,5 +1,6 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/widgets/interface.h"
 
 #include <QMouseEvent>
@@ -101,11 +102,14 @@ int label_centre::ligne_base(const QString& centrage, int H, int marge, int m, i
     return a + marge;
 }
 
+QString label_centre::texte_affiche() const { return bibliotheque::lignes_affichees(Text); }
+
 int label_centre::hauteur_bloc() const
 {
     const QFontMetrics m(police());
     const int w = std::max(1, largeur_coupure(width(), marge, FontName, Bold));
-    const int h = Text.isEmpty() ? 0 : m.boundingRect(QRect(0, 0, w, INT_MAX / 4), Qt::TextWordWrap, Text).height();
+    const int h =
+        Text.isEmpty() ? 0 : m.boundingRect(QRect(0, 0, w, INT_MAX / 4), Qt::TextWordWrap, texte_affiche()).height();
     return m.ascent() + h;
 }
 
@@ -124,7 +128,7 @@ void label_centre::paintEvent(QPaintEvent*)
     g.setFont(f);
     g.setPen(TextColor);
     g.drawText(QRect(marge, y - fm.ascent(), w, std::max(height(), m) + fm.height()),
-               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, Text);
+               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, texte_affiche());
     emit Paint();
 }
 

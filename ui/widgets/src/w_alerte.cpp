@@ -425,20 +425,21 @@ void w_alerte::initialise()
 void w_alerte::ajoute_controle(QWidget* c, const QString& texte)
 {
     const QFont f = c->font();
-    const int w = bibliotheque::string_width(texte, QString::fromLatin1(bibliotheque::famille_controles),
+    const QString lignes = bibliotheque::lignes_affichees(texte);
+    const int w = bibliotheque::string_width(lignes, QString::fromLatin1(bibliotheque::famille_controles),
                                              f.pixelSize(), f.bold(), f.italic());
     if (auto* l = qobject_cast<QLabel*>(c)) {
         l->resize(w, l->height());
-        l->setText(texte);
+        l->setText(lignes);
     } else if (auto* b = qobject_cast<QPushButton*>(c)) {
         b->resize(std::max(80, static_cast<int>(std::trunc(b->height() * 3 / 2.0 + w))), b->height());
-        b->setText(texte);
+        b->setText(lignes);
     } else if (auto* m = qobject_cast<QToolButton*>(c)) {
         m->resize(std::max(80, static_cast<int>(std::trunc(m->height() * 3 / 2.0 + w))), m->height());
-        m->setText(texte);
+        m->setText(lignes);
     } else if (auto* k = qobject_cast<QCheckBox*>(c)) {
         k->resize(w + 30, k->height());
-        k->setText(texte);
+        k->setText(lignes);
     }
     controles_.append(c);
     textes_.append(texte);
@@ -665,11 +666,12 @@ QString w_alerte::proposition_multi_boutons_titre(const QString& titre, const QS
     label_centre_->setGeometry(avant.x(), bas_logo, avant.width(), avant.height() - (bas_logo - avant.y()));
     const int taille = label_titre_->font().pixelSize();
     const double milieu = canvas_logo_->y() + canvas_logo_->height() / 2.0;
-    const bool deux_lignes = titre.contains(bibliotheque::eol(1));
+    const QString lignes_titre = bibliotheque::lignes_affichees(titre);
+    const bool deux_lignes = lignes_titre.contains(bibliotheque::eol(1));
     const int top = static_cast<int>(std::trunc(milieu - (deux_lignes ? 1.2 : 0.6) * taille));
     const int haut = static_cast<int>(std::trunc((deux_lignes ? 2.4 : 1.2) * taille));
     label_titre_->setGeometry(label_titre_->x(), top, label_titre_->width(), haut);
-    label_titre_->setText(titre);
+    label_titre_->setText(lignes_titre);
     label_titre_->setEnabled(true);
     label_titre_->show();
     montre_message_centre(msg);

@@ -184,10 +184,10 @@ void classe_page::maj_aide_contextuelle()
     try {
         const bool coche = hote_aide_contextuelle();
         if (!messages_formation_.isEmpty())
-            setToolTip(coche ? messages_formation_[0] : QString());
+            setToolTip(coche ? bibliotheque::bulle_aide(messages_formation_[0]) : QString());
         for (int j = 1; j < controles_formation_.size(); ++j) {
             if (QWidget* c = controles_formation_[j].data())
-                c->setToolTip(coche ? messages_formation_[j] : QString());
+                c->setToolTip(coche ? bibliotheque::bulle_aide(messages_formation_[j]) : QString());
         }
     } catch (const std::exception&) {
         bibliotheque::msgdebug(QStringLiteral("Exception dans classe_page : maj_aide_contextuelle"));

@@ -71,7 +71,9 @@ w_formation::w_formation()
 {
     setObjectName(QStringLiteral("w_formation"));
     setWindowTitle(QStringLiteral("Self learning - Quorvane"));
-    setFixedSize(300, 430);
+    // 342 wide (300 designed): the task pop-up needs 314 pixels for its longest task in bold
+    // DejaVu Sans; the other controls widen or move with it.
+    setFixedSize(342, 430);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
@@ -84,12 +86,12 @@ w_formation::w_formation()
     QPalette pq = label_question_->palette();
     pq.setColor(QPalette::WindowText, rouge_emphase);
     label_question_->setPalette(pq);
-    label_question_->setGeometry(16, 9, 270, 17);
+    label_question_->setGeometry(16, 9, 312, 17);
 
     popup_formation_ = new QComboBox(this);
     popup_formation_->setObjectName(QStringLiteral("popup_formation"));
     popup_formation_->setFont(bibliotheque::police_ui(QString::fromLatin1(bibliotheque::famille_controles), 13, true));
-    popup_formation_->setGeometry(14, 33, 278, 20);
+    popup_formation_->setGeometry(14, 33, 314, 20);
     for (const tache_formation& t : taches_formation) {
         if (t.texte)
             popup_formation_->addItem(QString::fromUtf8(t.texte), QVariant::fromValue<qlonglong>(t.page));
@@ -102,7 +104,7 @@ w_formation::w_formation()
     label_message_ = new label_centre(this);
     label_message_->setObjectName(QStringLiteral("label_message"));
     label_message_->Bold = true;
-    label_message_->setGeometry(14, 58, 272, 280);
+    label_message_->setGeometry(14, 58, 314, 280);
 
     lien_savoir_plus_ = new label_lien(this);
     lien_savoir_plus_->setObjectName(QStringLiteral("label_lien_savoir_plus"));
@@ -111,13 +113,13 @@ w_formation::w_formation()
     fl.setUnderline(false);
     lien_savoir_plus_->setFont(fl);
     lien_savoir_plus_->setAlignment(Qt::AlignCenter);
-    lien_savoir_plus_->setGeometry(12, 340, 280, 20);
+    lien_savoir_plus_->setGeometry(12, 340, 322, 20);
     connect(lien_savoir_plus_, &label_lien::Action, this,
             [this] { bibliotheque::lance_html_racine_site(url_savoir_plus_); });
 
     bt_moins_ = new fleche_gauche(this);
     bt_moins_->setObjectName(QStringLiteral("bt_moins"));
-    bt_moins_->setGeometry(94, 363, 50, 30);
+    bt_moins_->setGeometry(115, 363, 50, 30);
     bt_moins_->BackColor = QColor(0xF4, 0xF4, 0xF4);
     bt_moins_->setEnabled(false);
     connect(bt_moins_, &fleche_droite::Action, this, [this] {
@@ -126,7 +128,7 @@ w_formation::w_formation()
     });
     bt_plus_ = new fleche_droite(this);
     bt_plus_->setObjectName(QStringLiteral("bt_plus"));
-    bt_plus_->setGeometry(162, 363, 50, 30);
+    bt_plus_->setGeometry(183, 363, 50, 30);
     bt_plus_->BackColor = QColor(0xF4, 0xF4, 0xF4);
     bt_plus_->setEnabled(false);
     connect(bt_plus_, &fleche_droite::Action, this, [this] {
@@ -137,7 +139,7 @@ w_formation::w_formation()
     cb_ne_pas_afficher_ = new QCheckBox(QStringLiteral("don't show at start-up"), this);
     cb_ne_pas_afficher_->setObjectName(QStringLiteral("cb_ne_pas_afficher_au_demarrage"));
     cb_ne_pas_afficher_->setFont(bibliotheque::police_ui());
-    cb_ne_pas_afficher_->setGeometry(15, 398, 277, 19);
+    cb_ne_pas_afficher_->setGeometry(15, 398, 319, 19);
     connect(cb_ne_pas_afficher_, &QCheckBox::toggled, this, [](bool v) {
         if (hote().case_accueil)
             hote().case_accueil(v);

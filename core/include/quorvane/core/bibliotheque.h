@@ -12,6 +12,9 @@ namespace bibliotheque {
 QString eol(int64_t count = 1);
 // The single character CR, whatever the platform (the CSV writer joins its lines with it).
 QString fin_ligne_OS();
+// A text as the interface displays it: CR LF, a lone CR and LF each become one line break ("\n").
+// Every widget that shows a text of the system goes through it: Qt draws a CR as a space.
+QString lignes_affichees(const QString& texte);
 
 // Month name in "en" or "fr"; "erreur" for a month outside 1..12; "" for another language.
 QString format_mois(int64_t mois, QStringView langue);

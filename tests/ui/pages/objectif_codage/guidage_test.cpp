@@ -9,10 +9,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The lines a help tag shows: a long tag is rich text, so that it wraps.
+QString lignes_bulle(const QString& bulle)
+{
+    return Qt::mightBeRichText(bulle) ? QTextDocumentFragment::fromHtml(bulle).toPlainText() : bulle;
+}
 
 class CodingPageGuidance : public ::testing::Test {
 protected:
@@ -74,7 +81,7 @@ TEST_F(CodingPageGuidance, ContextualHelpOnThePageAndItsArrows)
 {
     aide = true;
     page->maj_aide_contextuelle();
-    EXPECT_EQ(page->toolTip(), csp_objectif_codage::texte_formation_page());
+    EXPECT_EQ(lignes_bulle(page->toolTip()).simplified(), csp_objectif_codage::texte_formation_page().simplified());
     EXPECT_EQ(page->bt_surf->toolTip(), QStringLiteral("This button allows to search a coding name by name."));
     // Both arrows sit inside the framed control.
     EXPECT_EQ(page->bt_surf_haut->parentWidget(), page->bt_surf);

@@ -12,11 +12,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 namespace {
 
 using essais::application;
+
+// What a help tag shows, as words: a long tag is rich text (so that it wraps).
+QString mots_bulle(const QString& bulle)
+{
+    const QString t = Qt::mightBeRichText(bulle) ? QTextDocumentFragment::fromHtml(bulle).toPlainText() : bulle;
+    return QString(t).replace(QChar(0x00A0), u' ').simplified();
+}
+QString mots(const QString& texte) { return QString(texte).replace(QChar(0x00A0), u' ').simplified(); }
 
 class OptionsPageGuidance : public ::testing::Test {
 protected:
@@ -83,9 +92,14 @@ TEST_F(OptionsPageGuidance, CheckBoxCarriesTheLaterOfItsTwoTexts)
 {
     aide = true;
     page->maj_aide_contextuelle();
-    EXPECT_EQ(page->toolTip(), csp_objectif_options_1D::texte_formation_page());
-    EXPECT_EQ(page->cb_controle->toolTip(), page->messages_formation()[6]);
-    EXPECT_EQ(page->lien_creer_fichier->toolTip(), page->messages_formation()[16]);
+    EXPECT_EQ(mots_bulle(page->toolTip()), mots(csp_objectif_options_1D::texte_formation_page()));
+    EXPECT_EQ(mots_bulle(page->cb_controle->toolTip()), mots(page->messages_formation()[6]));
+    EXPECT_EQ(mots_bulle(page->lien_creer_fichier->toolTip()), mots(page->messages_formation()[16]));
+    // The tags break their lines where the texts do, and hold no CR.
+    for (const QString& t : {page->toolTip(), page->cb_controle->toolTip()}) {
+        EXPECT_FALSE(t.contains(u'\r'));
+        EXPECT_TRUE(t.contains(QStringLiteral("<br")) || t.contains(QStringLiteral("<p"))) << t.toStdString();
+    }
 }
 
 TEST_F(OptionsPageGuidance, HiddenOptionsAreSkipped)

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWheelEvent>
+#include <QApplication>
 #include <QTimer>
 
 using namespace ui_serveur;
@@ -97,6 +99,39 @@ TEST_F(FenetresTest, SimpleErrorKeepsEarlierMessagesWhileShownAndStaysInPlace)
     // Escape does nothing.
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
+    w.cacher();
+}
+
+TEST_F(FenetresTest, SimpleErrorStackedMessagesCanAllBeScrolledTo)
+{
+    // Eight long messages stacked while the window is shown: the oldest, at the bottom, is
+    // brought into view with the mouse wheel over the messages.
+    w_serveur_erreur_simple& w = w_serveur_erreur_simple::instance();
+    w.cacher();
+    const QString long_message = QStringLiteral("The file \"orders %1.txt\", found in the instructions folder, does "
+                                                "not have a correct process number or has been truncated.");
+    for (int i = 1; i <= 8; ++i)
+        w.montrer(QStringLiteral("S") + long_message.arg(i));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ui::label_centre* l = w.label_message_justifie_centre;
+    QWidget* vue = l->parentWidget();
+    ASSERT_NE(vue, nullptr);
+    const QFontMetrics fm(l->police());
+    const int largeur = ui::label_centre::largeur_coupure(l->width(), l->marge, l->FontName, l->Bold);
+    const int hauteur_texte =
+        fm.boundingRect(QRect(0, 0, largeur, 100000), Qt::TextWordWrap, l->texte_affiche()).height();
+    ASSERT_GT(hauteur_texte, vue->height()) << "the test needs more text than the window holds";
+    // The whole text block lies within the label.
+    EXPECT_GE(l->height(), hauteur_texte);
+    const QPoint centre = vue->rect().center();
+    for (int i = 0; i < 100 && l->mapTo(vue, QPoint(0, l->height())).y() > vue->height(); ++i) {
+        QWheelEvent roue(centre, vue->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vue, &roue);
+    }
+    // The end of the oldest message is now in view.
+    EXPECT_LE(l->mapTo(vue, QPoint(0, l->height())).y(), vue->height());
+    EXPECT_TRUE(l->texte_affiche().endsWith(long_message.arg(1)));
     w.cacher();
 }
 

@@ -1,5 +1,6 @@
 #include "quorvane/ui/pages/accueil/cp_accueil.h"
 
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/core/widgets/interface.h"
@@ -159,8 +160,8 @@ void cp_accueil::affiche_stade_accueil(int64_t stade)
     const bool premiers = stade == 0 || stade == 1;
     label_titre_->setWordWrap(stade != 0);
     // Labels break lines at LF only.
-    label_titre_->setText(titre(stade).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    label_message_->setText(texte(stade).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    label_titre_->setText(bibliotheque::lignes_affichees(titre(stade)));
+    label_message_->setText(bibliotheque::lignes_affichees(texte(stade)));
     lien_version_5_->setVisible(stade == 0);
     bt_formation_->setVisible(premiers);
     bt_expert_->setVisible(premiers);

@@ -1,5 +1,6 @@
 #include "quorvane/ui/pages/formation_memo/cp_formation_memo.h"
 
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/ui/pages/apropos/cp_apropos.h"
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -52,7 +53,7 @@ cp_formation_memo::cp_formation_memo(QWidget* parent) : classe_page(parent)
     label_message_->Bold = true;
     label_message_->setGeometry(22, 87, 598, 272);
     // Labels break lines at LF only; the text itself keeps its CR CR.
-    label_message_->setText(explication().replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    label_message_->setText(bibliotheque::lignes_affichees(explication()));
     bt_enregistrer_ = new QPushButton(QStringLiteral("Save the state of the software as\u2026"), this);
     bt_enregistrer_->setObjectName(QStringLiteral("bt_enregistrer"));
     bt_enregistrer_->setFont(gras());

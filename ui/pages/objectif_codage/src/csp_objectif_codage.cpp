@@ -105,7 +105,8 @@ csp_objectif_codage::csp_objectif_codage(QWidget* parent) : ui::classe_page(pare
     label_legende = etiquette(QString(), this, false);
     label_legende->setWordWrap(true);
     label_legende->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label_legende->setGeometry(11, 280, 300, 77);
+    // Five lines of legend need 80 pixels: 82 high (77 designed), from 3 pixels higher.
+    label_legende->setGeometry(11, 277, 300, 82);
 
     ta_usage = zone_lecture(this);
     ta_usage->setGeometry(328, 106, 301, 110);

@@ -98,8 +98,10 @@ csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : ui::classe_p
     label_titre = label(QStringLiteral("Set the transcription options"), 12, 4, 469, 34);
     label_titre->setFont(police_controle(24));
     label_titre->setStyleSheet(QStringLiteral("color: #8C0736;"));
-    label_objectif = label(QString(), 12, 40, 452, 66, Qt::AlignTop);
+    // Wrapped and taller than designed: a goal of four long lines needs more than 452 pixels.
+    label_objectif = label(QString(), 12, 40, 452, 98, Qt::AlignTop);
     label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_objectif->setWordWrap(true);
     label_objectif->setStyleSheet(QStringLiteral("color: #8C0736;"));
     lien_objectif_codage = lien(QStringLiteral("Set the coding"), 499, 40, 126, 20);
 
@@ -107,9 +109,10 @@ csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : ui::classe_p
     cb_reserves->setFont(police_controle());
     cb_reserves->setGeometry(178, 145, 235, 20);
     cb_reserves->setChecked(true);
-    popup_start_stop = popup(268, 215, 130, 20);
+    // 145 wide (130 designed) for "without caption"; the Codabar pop-up moves right.
+    popup_start_stop = popup(268, 215, 145, 20);
     popup_start_stop->addItems(lignes_start_stop());
-    popup_start_stop_codabar = popup(404, 215, 60, 20);
+    popup_start_stop_codabar = popup(419, 215, 60, 20);
     popup_start_stop_codabar->addItems(lignes_start_stop_codabar());
     popup_isbn = popup(268, 180, 159, 20);
     for (const auto& l : lignes_isbn())

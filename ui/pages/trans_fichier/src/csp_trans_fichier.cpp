@@ -1,5 +1,6 @@
 #include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
 
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/dialogues.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
@@ -126,15 +127,16 @@ void csp_trans_fichier::cree_controles()
 
     // Input data file.
     gb_donnees = groupe(QStringLiteral("Input data file"), {13, 108, 614, 77}, "gb_donnees");
-    // Narrower than designed so that the column label fits in DejaVu Sans.
-    popup_delimiteur_origine = popup({95, 131, 180, 20}, "popup_delimiteur_origine");
+    // Pop-ups widened so that their longest rows show whole in DejaVu Sans; the controls to their
+    // right move over.
+    popup_delimiteur_origine = popup({95, 131, 196, 20}, "popup_delimiteur_origine");
     tf_numero_colonne = nomme(new ui::textfield_entier_positif(this), "tf_numero_colonne");
     tf_numero_colonne->setFont(bibliotheque::police_page(13, false));
     tf_numero_colonne->setGeometry(558, 132, 57, 22);
-    popup_codage_origine = popup({95, 157, 213, 20}, "popup_codage_origine");
-    cb_previsualiser = caseacocher(QStringLiteral("Preview with that coding"), {320, 158, 295, 21}, "cb_previsualiser");
+    popup_codage_origine = popup({95, 157, 308, 20}, "popup_codage_origine");
+    cb_previsualiser = caseacocher(QStringLiteral("Preview with that coding"), {410, 158, 210, 21}, "cb_previsualiser");
     label_delimiteur_origine = etiquette(QStringLiteral("Delimiter"), {16, 132, 76, 20}, "label_delimiteur_origine");
-    label_numero_colonne = etiquette(QStringLiteral("Number of the column to transcribe"), {278, 132, 278, 20},
+    label_numero_colonne = etiquette(QStringLiteral("Number of the column to transcribe"), {294, 132, 262, 20},
                                      "label_numero_colonne");
     label_codage_origine = etiquette(QStringLiteral("Coding"), {35, 158, 56, 20}, "label_codage_origine");
 
@@ -150,11 +152,11 @@ void csp_trans_fichier::cree_controles()
     popup_delimiteur_final = popup({101, 273, 180, 20}, "popup_delimiteur_final");
     popup_codage_final = popup({352, 273, 268, 20}, "popup_codage_final");
     popup_fin_ligne = popup({105, 299, 268, 20}, "popup_fin_ligne");
-    popup_guillemets = popup({486, 299, 135, 20}, "popup_guillemets");
+    popup_guillemets = popup({431, 299, 190, 20}, "popup_guillemets");
     bt_colonnes_a_ajouter = bouton(QStringLiteral("Add columns"), {22, 325, 145, 22}, "bt_colonnes_a_ajouter");
     label_codage_final = etiquette(QStringLiteral("Coding"), {293, 274, 56, 20}, "label_codage_final");
     label_delimiteur_final = etiquette(QStringLiteral("Delimiter"), {17, 274, 76, 20}, "label_delimiteur_final");
-    label_guillemets = etiquette(QStringLiteral("Quotes"), {402, 300, 82, 20}, "label_guillemets");
+    label_guillemets = etiquette(QStringLiteral("Quotes"), {375, 300, 53, 20}, "label_guillemets");
     label_fin_ligne = etiquette(QStringLiteral("End of line"), {18, 300, 83, 20}, "label_fin_ligne");
     tf_colonnes_a_ajouter = nomme(new QLineEdit(this), "tf_colonnes_a_ajouter");
     tf_colonnes_a_ajouter->setFont(bibliotheque::police_page());
@@ -443,10 +445,8 @@ void csp_trans_fichier::maj_depuis(const QString& raison)
                                     QStringLiteral("codage"), QStringLiteral("options")};
     if (!genres.contains(raison))
         return;
-    if (mention_objectif) {
-        QString m = mention_objectif();
-        label_objectif->setText(m.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
-    }
+    if (mention_objectif)
+        label_objectif->setText(bibliotheque::lignes_affichees(mention_objectif()));
     const colonnes_demandees d = details_disponibles ? details_disponibles() : colonnes_demandees{};
     tf_colonnes_a_ajouter->setText(ui::csp_partage_deux::resume_colonnes(colonne_checksum, colonne_reel,
                                                                          colonne_legende, {d.checksum, d.reel, d.legende}));

@@ -27,7 +27,8 @@ namespace {
 const QColor jaune_clair(0xFF, 0xFF, 0xCC);
 const QColor rouge_emphase(0x8C, 0x07, 0x36);
 constexpr int hauteur_ligne = 18;
-constexpr int largeur_numeros = 50;
+// Wide enough for seven digits (1 000 000 lines) in bold.
+constexpr int largeur_numeros = 72;
 constexpr int hauteur_numeros = 20;
 constexpr int epaisseur_barre = 16;
 

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace ui_serveur {
 
@@ -36,9 +38,23 @@ w_serveur_erreur_simple::w_serveur_erreur_simple()
     label_titre = etiquette(this, "label_titre", QString(), 18, true, rouge_emphase,
                             QRect(96, int(20 + 64 / 2 - 18 * 1.2), 381, int(18 * 2.4)));
     label_titre->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label_message_justifie_centre = new ui::label_centre(this);
+    zone_messages = new QScrollArea(this);
+    zone_messages->setObjectName(QStringLiteral("zone_messages"));
+    zone_messages->setGeometry(96, 82, 381, 150);
+    zone_messages->setFrameShape(QFrame::NoFrame);
+    zone_messages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    zone_messages->setWidgetResizable(false);
+    zone_messages->viewport()->setBackgroundRole(QPalette::Window);
+    zone_messages->viewport()->setAutoFillBackground(true);
+    label_message_justifie_centre = new ui::label_centre;
     label_message_justifie_centre->setObjectName(QStringLiteral("label_message_justifie_centre"));
-    label_message_justifie_centre->setGeometry(96, 82, 381, 150);
+    label_message_justifie_centre->resize(381, 150);
+    // Inside a scroll area the label paints the window's background itself.
+    label_message_justifie_centre->setAttribute(Qt::WA_TranslucentBackground, false);
+    label_message_justifie_centre->setAttribute(Qt::WA_NoSystemBackground, false);
+    label_message_justifie_centre->setBackgroundRole(QPalette::Window);
+    label_message_justifie_centre->setAutoFillBackground(true);
+    zone_messages->setWidget(label_message_justifie_centre);
     label_message_justifie_centre->Bold = true;
     label_message_justifie_centre->TextColor = rouge_emphase;
     bt_fermer = bouton_par_defaut(this, "bt_fermer", QStringLiteral("Close"), QRect(396, 244, 64, 20));
@@ -82,6 +98,7 @@ void w_serveur_erreur_simple::montrer(const QString& message)
         messages_ = {texte};
     }
     label_message_justifie_centre->setText(messages_.join(QStringLiteral("\n\n")));
+    ajuste_messages();
     if (isVisible()) {
         label_titre->repaint();
         label_message_justifie_centre->repaint();
@@ -97,6 +114,23 @@ void w_serveur_erreur_simple::montrer(const QString& message)
     }
     show();
     raise();
+}
+
+void w_serveur_erreur_simple::ajuste_messages()
+{
+    // The label takes the height of its text block; a block taller than the room scrolls, the
+    // label then narrowed by the scroll bar.
+    ui::label_centre* l = label_message_justifie_centre;
+    const QSize place = zone_messages->size();
+    l->resize(place.width(), place.height());
+    const bool defile = l->hauteur_bloc() > place.height();
+    if (defile) {
+        l->resize(place.width() - zone_messages->verticalScrollBar()->sizeHint().width(), place.height());
+        l->resize(l->width(), l->hauteur_bloc());
+    }
+    // Setting the policy lays the scroll bar out at once.
+    zone_messages->setVerticalScrollBarPolicy(defile ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    zone_messages->verticalScrollBar()->setValue(0);
 }
 
 void w_serveur_erreur_simple::cacher() { hide(); }

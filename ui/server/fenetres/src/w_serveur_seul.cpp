@@ -53,7 +53,7 @@ w_serveur_seul::w_serveur_seul(bool par_commutateur)
     setFixedSize(600, 405);
     logo(this, QRect(20, 20, 64, 64));
     label_titre = etiquette(this, "label_titre", QStringLiteral("Quorvane Server"), 26, true, rouge_emphase,
-                            QRect(94, 36, 260, 30));
+                            QRect(94, 36, 260, 31));   // 31 high (30 designed): the line of 26-pixel bold text
     label_sous_titre = etiquette(this, "label_sous_titre", QStringLiteral("Run in mode single server"), 16, true,
                                  Qt::black, QRect(20, 100, 494, 22));
     label_message = etiquette(this, "label_message", texte_message_serveur_seul(par_commutateur), 13, false,

@@ -134,7 +134,8 @@ void csp_creer_fichier::cree_controles()
     for (const auto* l : lignes_codage)
         popup_codage_final->addItem(QString::fromUtf16(l));
     popup_fin_ligne = new popup_menu(gb_resultat);
-    popup(popup_fin_ligne, 92, 48, 268);
+    // 316 wide (268 designed) for "Unicode (U+2029) paragraph separator"; the quotes label narrows.
+    popup(popup_fin_ligne, 92, 48, 316);
     for (const auto& l : lignes_fin_ligne)
         popup_fin_ligne->addItem(QString::fromUtf16(l.texte), QString::fromUtf16(l.etiquette));
     popup_guillemets = popup(new QComboBox(gb_resultat), 471, 48, 135);
@@ -144,7 +145,7 @@ void csp_creer_fichier::cree_controles()
     bt_colonnes_a_ajouter->setFont(bibliotheque::police_page());
     bt_colonnes_a_ajouter->setGeometry(8, 74, 145, 24);
     label_codage_final = label(gb_resultat, QStringLiteral("Coding"), 276, 20, 58, 22, Qt::AlignRight);
-    label_guillemets = label(gb_resultat, QStringLiteral("Quotes"), 366, 48, 101, 22, Qt::AlignRight);
+    label_guillemets = label(gb_resultat, QStringLiteral("Quotes"), 411, 48, 56, 22, Qt::AlignRight);
     label_delimiteur_final = label(gb_resultat, QStringLiteral("Delimiter"), 4, 20, 84, 22, Qt::AlignRight);
     label_fin_ligne = label(gb_resultat, QStringLiteral("End of line"), 4, 48, 84, 22, Qt::AlignRight);
     tf_colonnes_a_ajouter = apercu(gb_resultat, 160, 75, 446);

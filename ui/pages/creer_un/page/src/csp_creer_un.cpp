@@ -180,7 +180,8 @@ void csp_creer_un::cree_controles()
 
     label_entree = label(this, QStringLiteral("Data to code"), 13, 117, 132, 16);
     memo_label_entree_hauteur = label_entree->y();
-    popup_logiciel = popup(this, 173, 192, 157);
+    // 184 wide (157 designed) for "graphic or publishing"; the resolution label starts further right.
+    popup_logiciel = popup(this, 173, 192, 184);
     popup_logiciel->setObjectName(QStringLiteral("popup_logiciel"));
     popup_resolution = new ui::popup_resolution(this);
     popup_resolution->setObjectName(QStringLiteral("popup_resolution"));
@@ -219,7 +220,7 @@ void csp_creer_un::cree_controles()
         l->setPalette(p);
     }
     label_logiciel = label(this, QStringLiteral("Printing software"), 12, 192, 144, 20, Qt::AlignRight);
-    label_resolution = label(this, QStringLiteral("Printing resolution"), 333, 192, 171, 20, Qt::AlignRight);
+    label_resolution = label(this, QStringLiteral("Printing resolution"), 360, 192, 144, 20, Qt::AlignRight);
     label_ppp = label(this, QStringLiteral("dpi"), 601, 192, 30, 20);
     tf_entree_mono = new ui::textfield_saisie(this);
     tf_entree_mono->setObjectName(QStringLiteral("tf_entree_mono"));
@@ -943,7 +944,7 @@ void csp_creer_un::maj_interface_f_codage_options(const QString& raison)
     label_sc->setVisible(v.sc);
     if (v.facteur) {
         lien_apropos_police->setText(QStringLiteral(" ? "));
-        lien_apropos_police->resize(15, lien_apropos_police->height());
+        lien_apropos_police->resize(17, lien_apropos_police->height());   // 15 designed: " ? " needs 17
     } else {
         lien_apropos_police->setText(QStringLiteral("About this font"));
         lien_apropos_police->resize(165, lien_apropos_police->height());

@@ -38,6 +38,10 @@ QFont police_ui(const QString& famille = QString::fromLatin1(famille_controles),
 // The control font of the pages and their windows (bold unless said), at a pixel size.
 QFont police_page(int taille_px = 13, bool gras = true, bool italique = false);
 
+// A help tag (tool tip) for a text of the system: its lines as displayed, set as rich text so that
+// the tag wraps long paragraphs instead of running on one line; "" stays "".
+QString bulle_aide(const QString& texte);
+
 // Width in pixels of the text in the font (pixel size), truncated; 0 for "". A text of several
 // lines measures its widest line.
 int string_width(const QString& texte, const QString& police, int taille, bool gras, bool italique);

@@ -56,6 +56,8 @@ public:
 
     void setText(const QString& t) { Text = t; update(); }
     QString text() const { return Text; }
+    // The text as drawn: its line ends (CR, CR LF, LF) each break the line.
+    QString texte_affiche() const;
     QFont police() const;
 
     // The wrap width of a label W pixels wide (96 % in bold, 98 % plain for the control font).

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace ui {
 class label_centre;
@@ -35,6 +36,8 @@ public:
 
     QLabel* label_titre = nullptr;
     ui::label_centre* label_message_justifie_centre = nullptr;
+    // The messages scroll when more are stacked than the window holds.
+    QScrollArea* zone_messages = nullptr;
     QPushButton* bt_fermer = nullptr;
     QPushButton* bt_afficher = nullptr;
     // The messages on screen, newest first.
@@ -46,6 +49,7 @@ protected:
 private:
     w_serveur_erreur_simple();
     void bt_fermer_Action();
+    void ajuste_messages();
     QStringList messages_;
 };
 
