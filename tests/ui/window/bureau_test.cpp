@@ -1,0 +1,272 @@
+// The real program on an X server with a window manager (openbox), driven as an operator would:
+// minimising and restoring the window chain, a second launch, and the tab bar's veil while
+// another program's window is the active one.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "quorvane/essais/attente.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class Bureau : public ::testing::Test {
+protected:
+    essais::affichage_virtuel affichage;
+    QTemporaryDir tmp;
+    QProcessEnvironment env;
+    QProcess quorvane;
+    QProcess autre_programme;
+    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+
+    void TearDown() override
+    {
+        for (QProcess* p : {&quorvane, &autre_programme}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+
+    // A display with its window manager, the X tools, and a preference file that opens the
+    // main window on `page` with the tabs `onglets`; false (the test skips) when something is
+    // missing.
+    bool prepare(int page, const QString& onglets)
+    {
+        for (const char* outil : {"xdotool", "xprop", "xwininfo", "import", "xmessage"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(outil)).isEmpty())
+                return false;
+        if (!affichage.demarre(true))
+            return false;
+        env = affichage.environnement(tmp.path());
+        const QString dossier = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
+        QDir().mkpath(dossier);
+        QFile f(dossier + QStringLiteral("/Quorvane_6_0.prefs"));
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><main_contenu>%1</main_contenu>"
+                               "<onglets_contenu>%2</onglets_contenu><acceuil_cb_ne_pas_afficher_au_demarrage>True"
+                               "</acceuil_cb_ne_pas_afficher_au_demarrage></quorvane>")
+                    .arg(page)
+                    .arg(onglets)
+                    .toUtf8());
+        return true;
+    }
+
+    QString x(const QString& outil, const QStringList& arguments) const
+    {
+        return essais::sortie_de(outil, arguments, env);
+    }
+    QString xdotool(const QStringList& arguments) const { return affichage.xdotool(arguments); }
+
+    // The ids of the visible windows whose title matches `titre`.
+    QStringList visibles(const QString& titre) const
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titre})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+    bool visible(const QString& titre) const { return !visibles(titre).isEmpty(); }
+
+    // Whether a window is iconified, as the window manager says it.
+    bool iconifiee(const QString& id) const
+    {
+        const QString s = x(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_STATE"),
+                                                      QStringLiteral("_NET_WM_STATE")});
+        return s.contains(QLatin1String("Iconic")) || s.contains(QLatin1String("_NET_WM_STATE_HIDDEN"));
+    }
+
+    // Starts the program and ends its launch (a click on the splash); the main window's id.
+    QString lance()
+    {
+        quorvane.setProcessEnvironment(env);
+        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        quorvane.start(programme, {});
+        if (!quorvane.waitForStarted(5000))
+            return {};
+        const qulonglong id = affichage.attend_fenetre(QStringLiteral("^Quorvane$"));
+        if (id == 0)
+            return {};
+        const QString fenetre = QString::number(id);
+        // A click on the splash ends the launch at once, on a spot where the first page has
+        // nothing to click (the page's title).
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), fenetre, QStringLiteral("150"),
+                 QStringLiteral("60"), QStringLiteral("click"), QStringLiteral("1")});
+        return fenetre;
+    }
+
+    // The rectangle of the main window's tab bar on the screen (its first 20 rows: its
+    // thickness is its pictures'): it sits 2 pixels into the 640 x 430 content, below the menu bar.
+    QRect barre_a_l_ecran(const QString& fenetre) const
+    {
+        const QString info = x(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre});
+        auto valeur = [&](const char* cle) {
+            const qsizetype i = info.indexOf(QLatin1String(cle));
+            return i < 0 ? -1 : info.mid(i + qstrlen(cle)).section(u'\n', 0, 0).trimmed().toInt();
+        };
+        const int gauche = valeur("Absolute upper-left X:");
+        const int haut = valeur("Absolute upper-left Y:");
+        const int hauteur = valeur("Height:");
+        if (gauche < 0 || haut < 0 || hauteur < 430)
+            return {};
+        return QRect(gauche + 2, haut + (hauteur - 430) + 2, 636, 20);
+    }
+
+    QImage ecran(const QString& nom) const
+    {
+        const QString chemin = tmp.path() + u'/' + nom;
+        QFile::remove(chemin);
+        return affichage.capture(chemin) ? QImage(chemin) : QImage();
+    }
+
+    // Whether every pixel of `zone` in `apres` is the pixel of `avant` seen through the white
+    // veil (white at 119/255).
+    static bool voilee(const QImage& avant, const QImage& apres, const QRect& zone)
+    {
+        if (avant.isNull() || apres.isNull())
+            return false;
+        const auto voile = [](int c) { return (c * 136 + 255 * 119) / 255; };
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int x = zone.left(); x <= zone.right(); ++x) {
+                const QRgb a = avant.pixel(x, y);
+                const QRgb b = apres.pixel(x, y);
+                if (std::abs(qRed(b) - voile(qRed(a))) > 3 || std::abs(qGreen(b) - voile(qGreen(a))) > 3
+                    || std::abs(qBlue(b) - voile(qBlue(a))) > 3)
+                    return false;
+            }
+        return true;
+    }
+
+    // "-q" asks the running instance to quit; true when it ended.
+    bool quitte()
+    {
+        QProcess q;
+        q.setProcessEnvironment(env);
+        q.start(programme, {QStringLiteral("-q")});
+        return q.waitForFinished(20000) && quorvane.waitForFinished(30000);
+    }
+};
+
+TEST_F(Bureau, MinimisedWindowChainComesBackFromTheTaskBarAndFromASecondLaunch)
+{
+    // The create-one page shows its docked output window beside the main window.
+    if (!prepare(2, QStringLiteral("0,1,2")))
+        GTEST_SKIP() << "Xvfb, openbox or an X tool is missing, or the display could not start";
+    const QString fenetre = lance();
+    ASSERT_FALSE(fenetre.isEmpty()) << "the main window did not appear";
+    const QString sortie = QStringLiteral("Data to print");
+    ASSERT_TRUE(essais::attend([&] { return visible(sortie); })) << "the output window did not appear";
+
+    struct Cas {
+        const char* quoi;
+        bool formation;
+        bool second_lancement;
+    } const cas[] = {
+        {"output window, restored from the task bar", false, false},
+        {"output and self-learning windows, restored from the task bar", true, false},
+        {"output and self-learning windows, brought back by a second launch", true, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QStringList titres{QStringLiteral("^Quorvane$"), sortie};
+        if (c.formation) {
+            titres << QStringLiteral("^Self learning");
+            if (!visible(titres.last())) {
+                // Ctrl+? turns the self-learning mode on.
+                xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+                xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre, QStringLiteral("key"),
+                         QStringLiteral("ctrl+question")});
+                ASSERT_TRUE(essais::attend([&] { return visible(titres.last()); })) << "no self-learning window";
+            }
+        }
+
+        // The window manager iconifies the main window, and the chain goes with it.
+        xdotool({QStringLiteral("windowminimize"), fenetre});
+        EXPECT_TRUE(essais::attend([&] {
+            for (const QString& t : titres)
+                if (visible(t))
+                    return false;
+            return iconifiee(fenetre);
+        })) << "the windows did not go away";
+
+        if (c.second_lancement) {
+            // A launch from the desktop hands over to the running instance and ends.
+            QProcess second;
+            second.setProcessEnvironment(env);
+            second.start(programme, {});
+            EXPECT_TRUE(second.waitForFinished(20000)) << "the second launch did not hand over";
+        } else {
+            // What a click on the task-bar entry does.
+            xdotool({QStringLiteral("windowactivate"), fenetre});
+        }
+        // Every window comes back on screen, none of them iconified again.
+        EXPECT_TRUE(essais::attend([&] {
+            for (const QString& t : titres) {
+                const QStringList ids = visibles(t);
+                if (ids.isEmpty() || iconifiee(ids.first()))
+                    return false;
+            }
+            return true;
+        })) << "the windows did not come back";
+        EXPECT_FALSE(iconifiee(fenetre));
+    }
+    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_w_main_restauree.png"));
+    EXPECT_TRUE(quitte());
+}
+
+TEST_F(Bureau, TabBarIsVeiledWhileAnotherProgramIsActive)
+{
+    if (!prepare(2, QStringLiteral("0,1,2")))
+        GTEST_SKIP() << "Xvfb, openbox or an X tool is missing, or the display could not start";
+    const QString fenetre = lance();
+    ASSERT_FALSE(fenetre.isEmpty()) << "the main window did not appear";
+    const QRect barre = barre_a_l_ecran(fenetre);
+    ASSERT_FALSE(barre.isEmpty());
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+    // The tab bar as the active window shows it, once it no longer changes (the launch's last
+    // repaints are over).
+    QImage actif = ecran(QStringLiteral("actif.png"));
+    ASSERT_TRUE(essais::attend([&] {
+        const QImage i = ecran(QStringLiteral("actif.png"));
+        const bool stable = !i.isNull() && i.copy(barre) == actif.copy(barre);
+        actif = i;
+        return stable;
+    }));
+
+    // Another program's window becomes the active one.
+    autre_programme.setProcessEnvironment(env);
+    autre_programme.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("Autre programme"),
+                                                       QStringLiteral("-geometry"), QStringLiteral("+40+700"),
+                                                       QStringLiteral("another program")});
+    ASSERT_TRUE(autre_programme.waitForStarted(5000));
+    const qulonglong autre = affichage.attend_fenetre(QStringLiteral("^Autre programme$"));
+    ASSERT_NE(autre, 0u);
+    xdotool({QStringLiteral("windowactivate"), QString::number(autre)});
+    QImage inactif;
+    EXPECT_TRUE(essais::attend([&] { return voilee(actif, inactif = ecran(QStringLiteral("inactif.png")), barre); }))
+        << "the tab bar did not take the veil";
+    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+    inactif.save(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_w_main_inactive.png"));
+    // Only the tab bar: the page below it keeps its look.
+    const QRect dessous = barre.translated(0, 60);
+    EXPECT_FALSE(voilee(actif, inactif, dessous));
+
+    // The main window active again: the veil goes.
+    xdotool({QStringLiteral("windowactivate"), fenetre});
+    EXPECT_TRUE(essais::attend([&] {
+        const QImage i = ecran(QStringLiteral("actif.png"));
+        return !i.isNull() && i.copy(barre) == actif.copy(barre);
+    })) << "the veil stayed";
+    EXPECT_TRUE(quitte());
+}
+
+} // namespace
