@@ -3,7 +3,9 @@
 // another program's window is the active one.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -103,9 +105,8 @@ protected:
         return fenetre;
     }
 
-    // The rectangle of the main window's tab bar on the screen (its first 20 rows: its
-    // thickness is its pictures'): it sits 2 pixels into the 640 x 430 content, below the menu bar.
-    QRect barre_a_l_ecran(const QString& fenetre) const
+    // Where the main window's 640 x 430 content lies on the screen, below the menu bar.
+    QPoint origine_contenu(const QString& fenetre) const
     {
         const QString info = x(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre});
         auto valeur = [&](const char* cle) {
@@ -116,8 +117,16 @@ protected:
         const int haut = valeur("Absolute upper-left Y:");
         const int hauteur = valeur("Height:");
         if (gauche < 0 || haut < 0 || hauteur < 430)
-            return {};
-        return QRect(gauche + 2, haut + (hauteur - 430) + 2, 636, 20);
+            return QPoint(-1, -1);
+        return QPoint(gauche, haut + hauteur - 430);
+    }
+
+    // The tab bar on the screen (its first 20 rows: its thickness is its pictures'), 2 pixels
+    // into the content.
+    QRect barre_a_l_ecran(const QString& fenetre) const
+    {
+        const QPoint o = origine_contenu(fenetre);
+        return o.x() < 0 ? QRect() : QRect(o + QPoint(2, 2), QSize(636, 20));
     }
 
     QImage ecran(const QString& nom) const
@@ -266,6 +275,81 @@ TEST_F(Bureau, TabBarIsVeiledWhileAnotherProgramIsActive)
         const QImage i = ecran(QStringLiteral("actif.png"));
         return !i.isNull() && i.copy(barre) == actif.copy(barre);
     })) << "the veil stayed";
+    EXPECT_TRUE(quitte());
+}
+
+TEST_F(Bureau, FontInstalledWhileAnotherProgramIsActiveShowsOnReturn)
+{
+    // The manual font page lists the fonts by name, the first row being C128Q24A.
+    if (!prepare(7, QStringLiteral("0,1,2,7")))
+        GTEST_SKIP() << "Xvfb, openbox or an X tool is missing, or the display could not start";
+    const QString police = QStringLiteral(QUORVANE_BUILD_DIR "/fontes/ttf/C128Q24A.ttf");
+    if (!QFileInfo::exists(police))
+        GTEST_SKIP() << "the barcode fonts are not built";
+    {
+        const QString prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/Quorvane_6_0.prefs");
+        QFile f(prefs);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray contenu = f.readAll();
+        f.close();
+        contenu.replace("</quorvane>", "<polices_manu_popup_lister_par>1</polices_manu_popup_lister_par></quorvane>");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenu);
+    }
+    // Font folders of the test's own, which the font configuration scans besides the system's.
+    const QString utilisateur = tmp.path() + QStringLiteral("/polices_utilisateur");
+    const QString ordinateur = tmp.path() + QStringLiteral("/polices_ordinateur");
+    QDir().mkpath(utilisateur);
+    QDir().mkpath(ordinateur);
+    {
+        QFile f(tmp.path() + QStringLiteral("/fonts.conf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                               "<fontconfig><dir>/usr/share/fonts</dir><dir>%1</dir><dir>%2</dir>"
+                               "<cachedir>%3/cache_polices</cachedir></fontconfig>\n")
+                    .arg(ordinateur, utilisateur, tmp.path())
+                    .toUtf8());
+    }
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), tmp.path() + QStringLiteral("/fonts.conf"));
+    env.insert(QStringLiteral("QUORVANE_FONTS_USER_DIR"), utilisateur);
+    env.insert(QStringLiteral("QUORVANE_FONTS_COMPUTER_DIR"), ordinateur);
+
+    const QString fenetre = lance();
+    ASSERT_FALSE(fenetre.isEmpty()) << "the main window did not appear";
+    const QPoint o = origine_contenu(fenetre);
+    ASSERT_GE(o.x(), 0);
+    // The first rows of the list, their installation folder included.
+    const QRect lignes(o + QPoint(12, 110), QSize(580, 40));
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+    QImage avant = ecran(QStringLiteral("liste.png"));
+    ASSERT_TRUE(essais::attend([&] {
+        const QImage i = ecran(QStringLiteral("liste.png"));
+        const bool stable = !i.isNull() && i.copy(lignes) == avant.copy(lignes);
+        avant = i;
+        return stable;
+    }));
+
+    // Another program is active while the font appears in the user's font folder.
+    autre_programme.setProcessEnvironment(env);
+    autre_programme.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("Autre programme"),
+                                                       QStringLiteral("-geometry"), QStringLiteral("+40+700"),
+                                                       QStringLiteral("another program")});
+    ASSERT_TRUE(autre_programme.waitForStarted(5000));
+    const qulonglong autre = affichage.attend_fenetre(QStringLiteral("^Autre programme$"));
+    ASSERT_NE(autre, 0u);
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(autre)});
+    ASSERT_TRUE(QFile::copy(police, utilisateur + QStringLiteral("/C128Q24A.ttf")));
+
+    // Back to the program: its activation reads the fonts again and the page shows the font
+    // installed in the user folder.
+    xdotool({QStringLiteral("windowactivate"), fenetre});
+    QImage apres;
+    EXPECT_TRUE(essais::attend([&] {
+        apres = ecran(QStringLiteral("liste.png"));
+        return !apres.isNull() && apres.copy(lignes) != avant.copy(lignes);
+    })) << "the page did not show the new font";
+    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+    apres.save(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_polices_manu_reactivation.png"));
     EXPECT_TRUE(quitte());
 }
 
