@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "quorvane/essais/attente.h"
 
@@ -351,6 +352,67 @@ TEST_F(Bureau, FontInstalledWhileAnotherProgramIsActiveShowsOnReturn)
     QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
     apres.save(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_polices_manu_reactivation.png"));
     EXPECT_TRUE(quitte());
+}
+
+TEST_F(Bureau, StateFileOpenedFromTheDesktopReachesTheRunningInstance)
+{
+    if (!prepare(2, QStringLiteral("0,1,2")))
+        GTEST_SKIP() << "Xvfb, openbox or an X tool is missing, or the display could not start";
+    // The server settings of an installation (all functions, report type 0, five records, no
+    // echo window): without them a file given alone is not acted on.
+    {
+        QByteArray octets(288, '\0');
+        const qint64 valeurs[] = {1, 0, 5, 0, 0};
+        for (int i = 0; i < 5; ++i)
+            qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
+        QFile f(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    }
+    const QString etat = tmp.path() + QStringLiteral("/ouvert du bureau.quorvane");
+    {
+        QFile f(etat);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // A state file holds a few dozen settings; these stand for the pages' ones.
+        QByteArray corps = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><main_numero_codage>7</main_numero_codage>";
+        for (int i = 0; i < 60; ++i)
+            corps += QStringLiteral("<essai_cle_%1>%1</essai_cle_%1>").arg(i).toUtf8();
+        f.write(corps + "</quorvane>");
+    }
+    const QString fenetre = lance();
+    ASSERT_FALSE(fenetre.isEmpty()) << "the main window did not appear";
+    // The program is left for another one, as when a file is double-clicked on the desktop.
+    xdotool({QStringLiteral("windowminimize"), fenetre});
+    ASSERT_TRUE(essais::attend([&] { return iconifiee(fenetre); }));
+
+    // The desktop starts the program with the file: the running instance gets it.
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(programme, {etat});
+    EXPECT_TRUE(second.waitForFinished(20000)) << "the later launch did not hand the file over";
+    // The running instance comes forward and asks whether to restore the state; the question
+    // and the message that follows are answered with the keyboard.
+    auto question = [&] {
+        for (const QString& id : visibles(QStringLiteral("^Quorvane$")))
+            if (id != fenetre)
+                return id;
+        return QString();
+    };
+    QString q;
+    EXPECT_TRUE(essais::attend([&] { return !(q = question()).isEmpty(); })) << "no question to restore the state";
+    EXPECT_TRUE(visible(QStringLiteral("^Quorvane$")) && !iconifiee(fenetre)) << "the main window stayed minimised";
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), q, QStringLiteral("key"), QStringLiteral("space")});
+    EXPECT_TRUE(essais::attend([&] {
+        const QString f = question();
+        if (f.isEmpty())
+            return true;
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), f, QStringLiteral("key"), QStringLiteral("Return")});
+        return false;
+    }));
+    EXPECT_TRUE(quitte());
+    QFile prefs(env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/Quorvane_6_0.prefs"));
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(prefs.readAll().contains("<main_numero_codage>7</main_numero_codage>"));
 }
 
 } // namespace
