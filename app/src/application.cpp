@@ -382,10 +382,20 @@ bool application::Event_HandleAppleEvent_reouvre()
     return true;
 }
 
+void application::ouvre_document(const QString& chemin)
+{
+    // The desktop's request: the window of the run comes forward, as for any document opened.
+    const int64_t s = stade_lancement_.load();
+    if (s == stade_interface_prete || s == stade_serveur_seul)
+        serveur::ft_w_principale_montrer();
+    Event_OpenDocument(chemin);
+}
+
 void application::Event_OpenDocument(const QString& chemin)
 {
+    // Only a regular file: a folder is ignored, and a device or a FIFO would hold the run.
     const QFileInfo fi(chemin);
-    if (chemin.isEmpty() || !fi.exists() || fi.isDir())
+    if (chemin.isEmpty() || !fi.isFile())
         return;
     const int64_t s = stade_lancement_.load();
     if (s == stade_interface_prete || s == stade_serveur_seul) {

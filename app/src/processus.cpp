@@ -1,4 +1,5 @@
 #include "quorvane/app/processus.h"
+#include "activation.h"
 
 #include "quorvane/app/application.h"
 #include "quorvane/app/ligne_commande.h"
@@ -292,6 +293,9 @@ int execute(int argc, char** argv)
     if (protegee)
         protegee->app = &a;
     serveur::installe_hote(&a);
+    // Activation and deactivation of a run with windows reach the application object.
+    if (qt)
+        suit_activation(*qt, a);
     // Without an event loop (-s, -f) nothing would read the signal pipe: the run is short and
     // holds no session, so the signals keep their default action.
     const auto signaux = qt ? installe_signaux_de_fin(a) : nullptr;

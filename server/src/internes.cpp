@@ -18,10 +18,13 @@ namespace fs = plateforme::fichiers;
 texte_partage chemin_etat;
 interne::porte_principale porte_etat;
 
-void recoit_fichier_etat()
+void recoit_fichier_etat() { hote_courant().ouvre_document(chemin_etat.valeur()); }
+
+} // namespace
+
+void hote::ouvre_document(const QString& chemin)
 {
-    hote& h = hote_courant();
-    const QString chemin = chemin_etat.valeur();
+    hote& h = *this;
     // Only an existing regular file: never a link to a device or a FIFO that would hold the
     // interface.
     const bool existe = !chemin.isEmpty() && QFileInfo(chemin).isFile();
@@ -37,8 +40,6 @@ void recoit_fichier_etat()
     ft_w_principale_montrer();
     serveur_execute_fi_etat_avec_confirmation(chemin);
 }
-
-} // namespace
 
 void interne::definit_chemin_etat(const QString& chemin) { chemin_etat.definit(chemin); }
 

@@ -5,8 +5,11 @@
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/window/w_main.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 
 // The guidance pages' registrations (their libraries declare them for the interface module).
 namespace accueil {
@@ -32,6 +35,13 @@ void fenetre(ecrivain& e)
         inscrit();
     ui::w_main& w = ui::w_main::instance();
     w.show();
+    // The active window's look: the tab bar of an inactive one wears a veil.
+    w.activateWindow();
+    const QDeadlineTimer limite(5000);
+    while (!w.isActiveWindow() && !limite.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
     e.ecrit(&w, QStringLiteral("w_main"), QStringLiteral("lancement"));
     w.maj_depuis(QStringLiteral("init"));
     w.montrer(ui::page_creer_un, 0);

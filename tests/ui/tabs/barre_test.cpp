@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -39,7 +40,6 @@ protected:
         else
             barre->resize(barre->width(), longueur);
         fenetre->resize(longueur + 40, longueur + 40);
-        A::active(*barre, [] { return true; });
         A::trame(*barre, [this] { ++trames; });
         return *barre;
     }
@@ -288,6 +288,8 @@ TEST_F(Barre, ShortBarHidesTabsFromTheFirstThatDoesNotFit)
     CustomTabPanelTabs& b = cree(0, 300);
     for (int i = 0; i < 5; ++i)
         b.appendTab(QStringLiteral("Transcribe a file"), true);
+    // The first tab current: the fitting rule alone decides what shows.
+    b.setValue(0);
     const int o = onglet(0).width();
     b.grab();
     // Fits while its body (its right end aside) stays left of the button, 17 from the end.
@@ -308,11 +310,61 @@ TEST_F(Barre, ShortBarHidesTabsFromTheFirstThatDoesNotFit)
     EXPECT_EQ(onglet(0).width(), o);
 }
 
+TEST_F(Barre, CurrentTabStaysInViewWhenOthersOverflow)
+{
+    // The main window's ten tab titles, in page order.
+    const char* titres[] = {"Set coding", "Set options", "Create barcode", "Transcribe column", "Transcribe file",
+                            "Create file", "Transcribe from another software", "Manually manage fonts",
+                            "Automatically manage current font", "Version"};
+    struct Cas {
+        int longueur;
+        int nombre;
+    } const cas[] = {{636, 6}, {636, 7}, {636, 10}, {400, 6}, {300, 4}};
+    for (const Cas& c : cas) {
+        for (int courant = 0; courant < c.nombre; ++courant) {
+            SCOPED_TRACE(QStringLiteral("%1 px, %2 tabs, tab %3 current").arg(c.longueur).arg(c.nombre).arg(courant).toStdString());
+            CustomTabPanelTabs& b = cree(0, c.longueur);
+            QSignalSpy changes(&b, &CustomTabPanelTabs::TabChanged);
+            for (int i = 0; i < c.nombre; ++i)
+                b.appendTab(QString::fromLatin1(titres[i]), true);
+            if (courant != b.value())
+                b.setValue(courant);
+            for (int k = 0; k < 3; ++k)
+                b.grab();
+            ASSERT_EQ(b.value(), courant);
+            // The current tab lies wholly in the bar, left of the overflow button.
+            const CustomTab& t = onglet(courant);
+            EXPECT_TRUE(t.visible);
+            EXPECT_GE(t.x(), 0);
+            EXPECT_LE(t.x() + t.width() - 10, c.longueur - 17);
+            // The tabs shown keep their order, from the first one on, end to end.
+            int fin = 0;
+            bool trou = false;
+            for (int i = 0; i < c.nombre; ++i) {
+                if (!onglet(i).visible) {
+                    trou = true;
+                    continue;
+                }
+                EXPECT_TRUE(!trou || i == courant) << i;
+                EXPECT_EQ(onglet(i).x(), fin) << i;
+                fin = onglet(i).x() + onglet(i).width() - 10;
+            }
+            // A click on its body reaches it, not a hidden tab behind: nothing changes.
+            montre();
+            changes.clear();
+            QTest::mouseClick(&b, Qt::LeftButton, {}, corps(courant));
+            EXPECT_TRUE(changes.isEmpty());
+            EXPECT_EQ(b.value(), courant);
+        }
+    }
+}
+
 TEST_F(Barre, NarrowerBarShrinksTheShownTabs)
 {
     CustomTabPanelTabs& b = cree(0, 500);
     for (int i = 0; i < 5; ++i)
         b.appendTab(QStringLiteral("Transcribe a file"), true);
+    b.setValue(0);
     const int o = onglet(0).width();
     b.grab();
     const int h = A::hiddenIndex(b);
@@ -389,10 +441,17 @@ TEST_F(Barre, OverflowButtonPlacePerFacing)
 TEST_F(Barre, PaintingProbes)
 {
     CustomTabPanelTabs& b = cree(0, 400);
-    // Empty: the strip and its end lines only, no button, no veil.
-    A::active(b, [] { return false; });
-    QImage vide = b.grab().toImage();
+    montre();
+    fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    // What the window shows on screen, in the bar's coordinates.
+    const auto ecran = [this] {
+        return fenetre->screen()->grabWindow(fenetre->winId()).toImage().copy(barre->geometry());
+    };
     const int H = b.height();
+
+    // Empty: the strip and its end lines only, no button.
+    QImage vide = b.grab().toImage();
     EXPECT_EQ(QColor(vide.pixel(200, 2)), magenta);
     EXPECT_EQ(QColor(vide.pixel(400 - 10, 9)), magenta);
     EXPECT_EQ(QColor(vide.pixel(200, H - 1)), QColor(0xF1, 0xF1, 0xF1));
@@ -401,34 +460,52 @@ TEST_F(Barre, PaintingProbes)
     EXPECT_EQ(QColor(vide.pixel(399, H - 2)), QColor(0xAA, 0xAA, 0xAA));
     EXPECT_FALSE(A::bouton(b).visible);
 
-    A::active(b, [] { return true; });
     b.appendTab(QStringLiteral("Options"), true);
     b.appendTab(QStringLiteral("Create one"), true);
-    QImage actif = b.grab().toImage();
+    QImage actif;
+    const int x0 = onglet(0).x() + onglet(0).width() / 2;
+    const int x1 = onglet(1).x() + onglet(1).width() / 2;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (actif = ecran()).pixel(x1, H - 4) == QColor(0xF1, 0xF1, 0xF1).rgb(); }));
     // The button's oval at the far end, the tabs' bodies, the strip opened under the
     // selected tab only.
     EXPECT_EQ(QColor(actif.pixel(400 - 17 + 2, 2 + 7)), QColor(0xEE, 0xEE, 0xEE));
-    const int x0 = onglet(0).x() + onglet(0).width() / 2;
-    const int x1 = onglet(1).x() + onglet(1).width() / 2;
     EXPECT_EQ(QColor(actif.pixel(x0, H - 4)), QColor(0x8E, 0x8E, 0x8E));
-    EXPECT_EQ(QColor(actif.pixel(x1, H - 4)), QColor(0xF1, 0xF1, 0xF1));
     EXPECT_LT(qGreen(actif.pixel(x0, 3)), qGreen(actif.pixel(x1, 3)) - 30);
     EXPECT_EQ(QColor(actif.pixel(350, 12)), magenta);
 
-    // Inactive window, or a disabled bar: the white veil at 119/255 over everything.
+    // Another window of the application becomes the active one: the screen shows the white
+    // veil at 119/255 over everything.
     const auto voile = [](int c) { return (c * 136 + 255 * 119) / 255; };
-    A::active(b, [] { return false; });
-    QImage inactif = b.grab().toImage();
-    for (const QPoint& p : {QPoint(x0, 3), QPoint(x1, 3), QPoint(350, 12), QPoint(200, H - 1)})
-        for (int canal = 0; canal < 3; ++canal) {
-            const QColor avant(actif.pixel(p));
-            const QColor apres(inactif.pixel(p));
-            const int a = canal == 0 ? avant.red() : canal == 1 ? avant.green() : avant.blue();
-            const int n = canal == 0 ? apres.red() : canal == 1 ? apres.green() : apres.blue();
-            EXPECT_NEAR(n, voile(a), 2) << p.x() << "," << p.y();
-        }
-    A::active(b, [] { return true; });
+    const auto voilee = [&](const QImage& i, const QPoint& p) {
+        const QColor avant(actif.pixel(p));
+        const QColor apres(i.pixel(p));
+        return std::abs(apres.red() - voile(avant.red())) <= 2 && std::abs(apres.green() - voile(avant.green())) <= 2
+            && std::abs(apres.blue() - voile(avant.blue())) <= 2;
+    };
+    const QPoint points[] = {QPoint(x0, 3), QPoint(x1, 3), QPoint(350, 12), QPoint(200, H - 1)};
+    QWidget autre;
+    autre.resize(120, 80);
+    autre.move(700, 500);
+    autre.show();
+    autre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&autre));
+    QImage inactif;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return voilee(inactif = ecran(), points[0]); })) << "no veil on screen";
+    for (const QPoint& p : points)
+        EXPECT_TRUE(voilee(inactif, p)) << p.x() << "," << p.y();
+    // Without tabs there is no veil, inactive or not.
+    b.clear();
+    EXPECT_EQ(QColor(b.grab().toImage().pixel(200, 2)), magenta);
+    b.appendTab(QStringLiteral("Options"), true);
+    b.appendTab(QStringLiteral("Create one"), true);
+
+    // Active again: the veil goes; a disabled bar wears it all the same.
+    autre.hide();
+    fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !voilee(ecran(), points[0]); }));
     b.setEnabled(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return voilee(ecran(), points[1]); }));
     EXPECT_EQ(b.grab().toImage().pixel(x1, 3), inactif.pixel(x1, 3));
 }
 

@@ -1,9 +1,11 @@
 // The tab container over the drawn tab bar.
 #include "support.h"
 
+#include "acces_onglets.h"
 #include "quorvane/ui/tabs/CustomTabPanelTabs.h"
 
 #include <QStackedWidget>
+#include <QTest>
 
 using namespace ui;
 
@@ -192,6 +194,47 @@ TEST_F(OngletsTest, OverflowMenuListsEveryTabPage)
     o().bt_onglets_MenuCustomTabQuorvane(10, 10);
     EXPECT_EQ(w().contenu_courant, page_version);
     EXPECT_EQ(barre().caption(barre().value()), QStringLiteral("Version"));
+}
+
+TEST_F(OngletsTest, PageOnDisplayKeepsItsTabInViewAmongTenTabs)
+{
+    ouvre_sur(page_objectif_codage);
+    for (int64_t n : pages_onglets)
+        w().montrer(n, 1);
+    ASSERT_EQ(barre().tabCount(), 10);
+    for (int64_t n : pages_onglets) {
+        SCOPED_TRACE(n);
+        w().montrer(n, 1);
+        ASSERT_EQ(w().contenu_courant, n);
+        barre().grab();
+        barre().grab();
+        const int p = static_cast<int>(o().tableau_contenus_courants.indexOf(n));
+        ASSERT_EQ(barre().value(), p);
+        const CustomTab& t = acces_onglets::onglet(barre(), p);
+        EXPECT_TRUE(t.visible);
+        EXPECT_LE(t.x() + t.width(), barre().width());
+        EXPECT_EQ(barre().caption(p), o().tableau_titres_courants.value(p));
+    }
+}
+
+TEST_F(OngletsTest, TabBarFollowsTheActivationOfItsWindow)
+{
+    ouvre_sur(page_creer_un);
+    w().show();
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    EXPECT_TRUE(barre().isEnabled());
+    // Another window of the application becomes the active one, then the main window again.
+    QWidget autre;
+    autre.resize(100, 60);
+    autre.show();
+    autre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&autre));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !barre().isEnabled(); }));
+    autre.hide();
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return barre().isEnabled(); }));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "quorvane/ui/widgets/ouverture.h"
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/core/preferences.h"
+#include "quorvane/fonts/polices.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/pages/apropos/cp_apropos.h"
@@ -149,6 +150,7 @@ public:
     }
     void rafraichit_polices() override
     {
+        polices_fonctions::maj_t_polices_actives();
         if (ui::w_main::existe())
             ui::w_main::instance().maj_depuis(QStringLiteral("police"));
     }

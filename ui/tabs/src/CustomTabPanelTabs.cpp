@@ -204,6 +204,8 @@ void CustomTabPanelTabs::setValue(int v)
     }
     if (enabled(cible)) {
         moveTabToFront(cible);
+        // The new current tab is brought into view when it was hidden.
+        fixLocations();
         doTabChange(cible);
     }
     Repaint();
@@ -347,6 +349,44 @@ void CustomTabPanelTabs::fixLocations()
             nextLoc += t.height() - recouvrement;
         }
     }
+    montre_onglet_courant();
+}
+
+void CustomTabPanelTabs::montre_onglet_courant()
+{
+    if (tabs.empty() || !(horizontal() || tabFacing == 2 || tabFacing == 3))
+        return;
+    CustomTab& courant = *drawOrder.back();
+    if (tabFits(courant))
+        return;
+    // The current tab takes the place of the first tabs before it that leave it no room; those
+    // and the tabs after it go past the bar's end, hidden like any tab that does not fit.
+    const int recouvrement = rightTabOutline().width();
+    const auto place = [this](const CustomTab& t) { return horizontal() ? t.x() : t.y(); };
+    const auto longueur = [this](const CustomTab& t) { return horizontal() ? t.width() : t.height(); };
+    const auto pose = [this](CustomTab& t, int v) { horizontal() ? t.setX(v) : t.setY(v); };
+    const int c = courant.index();
+    if (c == 0)
+        return;
+    int k = c;
+    while (k > 0) {
+        --k;
+        pose(courant, place(*tabs[k]));
+        if (tabFits(courant))
+            break;
+    }
+    if (!tabFits(courant)) {
+        // Not even the first place holds it: the plain layout stands.
+        pose(courant, place(*tabs[c - 1]) + longueur(*tabs[c - 1]) - recouvrement);
+        return;
+    }
+    int loin = horizontal() ? width() : height();
+    for (int i = k; i < tabCount(); ++i) {
+        if (i == c)
+            continue;
+        pose(*tabs[i], loin);
+        loin += longueur(*tabs[i]) - recouvrement;
+    }
 }
 
 void CustomTabPanelTabs::sizeChanged()
@@ -396,10 +436,7 @@ void CustomTabPanelTabs::CheckBackBuffer()
 
 // ---- painting ----
 
-bool CustomTabPanelTabs::fenetre_active() const
-{
-    return active_essai ? active_essai() : isActiveWindow();
-}
+bool CustomTabPanelTabs::fenetre_active() const { return isActiveWindow(); }
 
 void CustomTabPanelTabs::paintEvent(QPaintEvent*)
 {
@@ -417,8 +454,17 @@ void CustomTabPanelTabs::resizeEvent(QResizeEvent* e)
 void CustomTabPanelTabs::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange || e->type() == QEvent::EnabledChange)
+    if (e->type() == QEvent::EnabledChange)
         update();
+}
+
+bool CustomTabPanelTabs::event(QEvent* e)
+{
+    // A child widget hears its window's activation through these two (ActivationChange goes to
+    // the window alone): the veil follows it.
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
+        update();
+    return QWidget::event(e);
 }
 
 void CustomTabPanelTabs::Repaint(QPainter& g)

@@ -5,8 +5,6 @@
 #include <functional>
 
 struct acces_onglets {
-    // The window's active state, in place of the window system's.
-    static void active(CustomTabPanelTabs& b, std::function<bool()> f) { b.active_essai = std::move(f); }
     // Called in place of the wait before each frame of the slide.
     static void trame(CustomTabPanelTabs& b, std::function<void()> f) { b.trame_essai = std::move(f); }
     static int hiddenIndex(const CustomTabPanelTabs& b) { return b.hiddenIndex; }

@@ -2,9 +2,12 @@
 
 #include "acces_onglets.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
+#include <QThread>
 
 namespace {
 
@@ -22,7 +25,8 @@ std::unique_ptr<QWidget> vue_onglets(int facing, bool active)
     fond->setAutoFillBackground(true);
     auto* barre = new CustomTabPanelTabs(fond.get());
     barre->setFacing(facing);
-    acces_onglets::active(*barre, [active] { return active; });
+    // The look of an inactive window: its container disables the bar.
+    barre->setEnabled(active);
     acces_onglets::trame(*barre, [] {});
     const bool horizontale = facing < 2;
     const int longueur = horizontale ? 520 : 360;
@@ -35,6 +39,15 @@ std::unique_ptr<QWidget> vue_onglets(int facing, bool active)
     for (const char* c : legendes)
         barre->appendTab(QString::fromLatin1(c), true);
     barre->setValue(2);
+    // The bar of a window that is not the active one wears the veil: the view is shown and
+    // waits for the window system's activation.
+    fond->show();
+    fond->activateWindow();
+    const QDeadlineTimer limite(5000);
+    while (!fond->isActiveWindow() && !limite.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
     // Two paintings: the first finds the hidden tabs, the second fits the shown ones.
     barre->grab();
     barre->grab();

@@ -213,12 +213,15 @@ void cp_onglets::bt_onglets_MenuCustomTabQuorvane(int x, int y)
         fenetre_->montrer(choisie, 1);
 }
 
-void cp_onglets::changeEvent(QEvent* e)
+bool cp_onglets::event(QEvent* e)
 {
-    // The bar follows the activation of its window.
-    if (e->type() == QEvent::ActivationChange && isVisible())
+    // The bar follows the activation of its window (a child hears it through these two), and
+    // takes it up again when the container comes back on screen.
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
+        bt_onglets_->setEnabled(e->type() == QEvent::WindowActivate);
+    else if (e->type() == QEvent::Show)
         bt_onglets_->setEnabled(isActiveWindow());
-    QWidget::changeEvent(e);
+    return QWidget::event(e);
 }
 
 void cp_onglets::maj_depuis(const QString& genre)

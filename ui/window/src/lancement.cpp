@@ -195,6 +195,11 @@ void lancement_termine_toutes_fonctions()
     if (e.app)
         e.app->definit_stade_lancement(serveur::stade_interface_prete);
     w_main::instance().montrer(e.ecran_initial, 0);
+    // A document opened during the launch replaces the launch's own.
+    if (e.app && !e.app->fi_lecture_lancement().isEmpty()) {
+        e.fichier = e.app->fi_lecture_lancement();
+        e.app->definit_fi_lecture_lancement({});
+    }
     if (!e.fichier.isEmpty()) {
         const QString f = e.fichier;
         e.fichier.clear();

@@ -642,6 +642,9 @@ void w_main::restore_w_secondaires()
     for (secondaire s : {sec_sortie_globale, sec_sortie_locale, sec_formation, sec_details, sec_serveur_documentation}) {
         if (minimisees_[s]) {
             if (QWidget* w = secondaires_[s]) {
+                // A window the window manager iconified with the main window keeps that state:
+                // shown as it is, it would be mapped iconic and take the main window down again.
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
                 w->show();
                 if (auto* f = qobject_cast<w_formation*>(w))
                     f->minimisee = false;

@@ -68,6 +68,8 @@ public:
     int64_t lancement_selon_preferences_operateur() const override { return lancement_operateur_.load(); }
     void definit_lancement_selon_preferences_operateur(int64_t v) override { lancement_operateur_ = v; }
     void definit_fi_lecture_lancement(const QString& chemin) override;
+    // The open-document path of a state file handed over by a later launch.
+    void ouvre_document(const QString& chemin) override;
     void quitter_par_timer() override;
     void lancer_interface_operateur() override;
     void reactive_toutes_fenetres() override;
@@ -92,7 +94,7 @@ public:
     bool preferences_serveur_acquises = false;
     bool application_Mac_en_premier_plan = false;
     QString lc_rapport_erreur;
-    QString fi_lecture_lancement() const;
+    QString fi_lecture_lancement() const override;
 
 private:
     void fin_ligne_commande();

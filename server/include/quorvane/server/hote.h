@@ -37,6 +37,12 @@ public:
     virtual void definit_lancement_selon_preferences_operateur(int64_t v) { lancement_operateur_ = v; }
     // A state file kept until the operator interface is up.
     virtual void definit_fi_lecture_lancement(const QString& chemin) { (void)chemin; }
+    virtual QString fi_lecture_lancement() const { return {}; }
+    // A document handed by the desktop to the running instance (a state file given alone to a
+    // later launch). By default: a relaunch showing its report opens the full interface and
+    // restores it at the end of the launch; otherwise the window on display comes forward and
+    // the file is restored once the operator confirms.
+    virtual void ouvre_document(const QString& chemin);
     // Quits the application from the main thread's event loop.
     virtual void quitter_par_timer() {}
     virtual void lancer_interface_operateur() {}

@@ -77,6 +77,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -94,6 +95,8 @@ private:
 
     void appendTab(std::unique_ptr<CustomTab> tab);
     void fixLocations();
+    // A current tab that does not fit takes the place of the tabs before it that leave it no room.
+    void montre_onglet_courant();
     void moveTabToFront(int index);
     int drawIndex(int index) const;
     void animateTabsLeft(int first, int target);
@@ -127,7 +130,6 @@ private:
     bool ouvert = false;
     // A press the bar took, whose drags and release it follows.
     bool appui_en_cours = false;
-    // Test seams: the window's active state and the wait between frames of the slide.
-    std::function<bool()> active_essai;
+    // Test seam: the wait between frames of the slide.
     std::function<void()> trame_essai;
 };

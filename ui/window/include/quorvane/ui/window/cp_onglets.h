@@ -76,7 +76,7 @@ public:
     std::function<int64_t(const QList<ligne_menu>&, int x, int y)> choix_menu;
 
 protected:
-    void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     int position(int64_t page) const;
