@@ -78,6 +78,8 @@ class relais : public QObject {
 public:
     bool event(QEvent* e) override
     {
+        // Before anything of the event is read (its type included).
+        signale_arrivee(e);
         if (e->type() != evenement_appel::type_appel())
             return QObject::event(e);
         static_cast<evenement_appel*>(e)->execute();
