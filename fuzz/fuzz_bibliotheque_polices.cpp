@@ -1,8 +1,8 @@
 // Arbitrary bytes as the font library file, through the library reader. First byte 'K': the
 // rest is opened as the encrypted library with the default key (wrong files must be refused;
-// rare, as the key derivation is slow on purpose). Otherwise the rest is read as an unencrypted
-// database, so that malformed tables, rows and cells reach the extraction. Either way an
-// extraction writes a complete font file or nothing.
+// the fuzzing tree derives the key in one round, so these runs are not rare). Otherwise the
+// rest is read as an unencrypted database, so that malformed tables, rows and cells reach the
+// extraction. Either way an extraction writes a complete font file or nothing.
 #include "quorvane/fonts/bibliotheque_polices.h"
 #include "quorvane/fonts/catalogue.h"
 

@@ -7,6 +7,7 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/chemins.h"
+#include "quorvane/platform/fil_principal.h"
 #include "quorvane/server/serveur.h"
 
 #include <QCoreApplication>
@@ -449,7 +450,7 @@ void application::quitter_par_timer()
     }
     QObject* contexte = this->contexte();
     if (QThread::currentThread() != contexte->thread()) {
-        QMetaObject::invokeMethod(contexte, [this] { quitter_par_timer(); }, Qt::QueuedConnection);
+        plateforme::fil_principal::poste_vers(contexte, [this] { quitter_par_timer(); });
         return;
     }
     if (!timer_quitter_) {

@@ -17,11 +17,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -141,6 +143,27 @@ int sert_presse_papiers(int argc, char** argv)
     return sert ? sert(argc, argv) : 1;
 }
 
+// Whether the clipboard helper needs `variable` ("NAME=value") from this run's environment: what
+// reaching the graphical session, loading the program's libraries, its language and the test
+// tools take. Nothing else goes to a process that may outlive this run (keys, folders, tokens).
+bool variable_utile_a_l_aide(const char* variable)
+{
+    static const char* const noms[] = {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR",
+        "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM", "QT_NO_GLIB", "HOME",
+        "PATH", "LD_LIBRARY_PATH", "TMPDIR", "LANG", "LANGUAGE", "ASAN_OPTIONS", "UBSAN_OPTIONS",
+        "LSAN_OPTIONS", "TSAN_OPTIONS"};
+    const char* egal = std::strchr(variable, '=');
+    if (!egal)
+        return false;
+    const std::string_view nom(variable, static_cast<size_t>(egal - variable));
+    if (nom.substr(0, 3) == "LC_")
+        return true;
+    for (const char* n : noms)
+        if (nom == n)
+            return true;
+    return false;
+}
+
 // Starts the detached helper (its own session, error output to /dev/null), hands it the text and
 // waits for its word that it holds the clipboard.
 bool lance_aide_presse_papiers(const QByteArray& texte)
@@ -156,7 +179,7 @@ bool lance_aide_presse_papiers(const QByteArray& texte)
     const QByteArray programme = QFile::encodeName(plateforme::chemins::chemin_executable());
     QByteArrayList env;
     for (char** e = environ; *e; ++e)
-        if (!QByteArray(*e).startsWith(QByteArray(marque_aide_presse_papiers) + '='))
+        if (variable_utile_a_l_aide(*e))
             env << QByteArray(*e);
     env << QByteArray(marque_aide_presse_papiers) + "=1";
     std::vector<char*> envp;

@@ -27,9 +27,12 @@ bool regle_cle(sqlite3* db, const QString& cle)
     const QByteArray k = cle.toUtf8();
     if (sqlite3_key(db, k.constData(), static_cast<int>(k.size())) != SQLITE_OK)
         return false;
-    return sqlite3_exec(db, "PRAGMA cipher_page_size = 1024; PRAGMA kdf_iter = 64000;", nullptr,
-                        nullptr, nullptr)
-        == SQLITE_OK;
+#ifdef QUORVANE_DERIVATION_RAPIDE
+    const char* reglages = "PRAGMA cipher_page_size = 1024; PRAGMA kdf_iter = 1;";
+#else
+    const char* reglages = "PRAGMA cipher_page_size = 1024; PRAGMA kdf_iter = 64000;";
+#endif
+    return sqlite3_exec(db, reglages, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // SQLCipher tells a wrong key only at the first read.

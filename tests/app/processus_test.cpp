@@ -716,9 +716,24 @@ TEST_F(RealProcess, ClipboardTextOutlivesTheRun)
     extra.insert(QStringLiteral("DISPLAY"), ecran);
     extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
+    // The helper outlives the run: it gets only what reaching the display takes.
+    extra.insert(QStringLiteral("QUORVANE_LIBRARY_KEY"), QStringLiteral("cle-a-ne-pas-transmettre"));
 
     const issue r = lance({"-c", "P0110", "590123412345"});
     EXPECT_LIVRE(r);
+    QByteArray env_aide;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile f(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!pid.front().isDigit() || !f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray e = '\0' + f.readAll();
+        if (e.contains(QByteArray("\0QUORVANE_AIDE_PRESSE_PAPIERS=1\0"))
+            && e.contains('\0' + QByteArray("DISPLAY=") + ecran.toLatin1() + '\0'))
+            env_aide = e;
+    }
+    ASSERT_FALSE(env_aide.isEmpty()) << "the clipboard helper is not running";
+    EXPECT_FALSE(env_aide.contains("QUORVANE_LIBRARY_KEY"));
+    EXPECT_FALSE(env_aide.contains("QUORVANE_APPDATA_DIR"));
     QProcess lecteur;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("DISPLAY"), ecran);

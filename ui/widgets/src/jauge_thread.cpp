@@ -3,6 +3,7 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/interface.h"
+#include "quorvane/platform/fil_principal.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/voisins.h"
 
@@ -105,7 +106,7 @@ void jauge_thread::commencer()
     fil_.demarre(
         [this, c = run_] {
             corps_thread(c);
-            QMetaObject::invokeMethod(this, [this] { emit run_termine(); }, Qt::QueuedConnection);
+            plateforme::fil_principal::poste_vers(this, [this] { emit run_termine(); });
         },
         "jauge_thread");
 }
@@ -188,7 +189,7 @@ void jauge_thread::affecte_pourcentage()
 void jauge_thread::armer()
 {
     if (!declenchement_en_attente_.exchange(true))
-        QMetaObject::invokeMethod(this, [this] { declenchement(); }, Qt::QueuedConnection);
+        plateforme::fil_principal::poste_vers(this, [this] { declenchement(); });
 }
 
 void jauge_thread::execute_ou_non_timer_graphique(int64_t n, bool)
