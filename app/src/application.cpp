@@ -419,8 +419,12 @@ bool application::Event_CancelClose()
     if (stade_lancement_.load() == stade_interface_prete)
         annule = !accepte_quitter();
     if (!annule) {
-        if (serveur::serveur_scan_en_cours.load() && !serveur::serveur_arrete_scan(attente_scan_ms))
+        // The session is released only once every thread of the server has ended: a stop
+        // reaches a running transcription within a read and a chunk, so the wait is bounded.
+        if (!serveur::serveur_arrete_scan(attente_scan_ms)) {
             bibliotheque::msgdebug(QStringLiteral("Erreur en app.Event_CancelClose : le fil de scrutation ne s'arrête pas"));
+            serveur::serveur_arrete_scan(-1);
+        }
         serveur::serveur_mutex_session_permanente(serveur::session_liberer);
     }
     return annule;

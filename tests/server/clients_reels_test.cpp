@@ -120,7 +120,8 @@ TEST_F(RealClients, KilledBeforeTheRequestIsRemovedPublishesOnce)
     if (!strace_disponible())
         GTEST_SKIP() << "strace is missing";
     const QString demande = instructions() + "/r5";
-    QProcess* p = lance({"-P", demande, "-e", "trace=unlink,unlinkat", "-e", "inject=unlink,unlinkat:signal=SIGKILL"});
+    // The folder's files are named relative to the opened folder: the bare name is matched too.
+    QProcess* p = lance({"-P", demande, "-P", "r5", "-e", "trace=unlink,unlinkat", "-e", "inject=unlink,unlinkat:signal=SIGKILL"});
     depose("r5", requete(5));
     ASSERT_TRUE(p->waitForFinished(30000));
     ASSERT_TRUE(existe(demande));
@@ -144,10 +145,10 @@ TEST_F(RealClients, KilledAtThePublishingRenameIsPublishedAtRestart)
 {
     if (!strace_disponible())
         GTEST_SKIP() << "strace is missing";
-    // The publishing rename is the one whose source is the hidden result (strace matches a
-    // rename by its first path); its earlier name is given too.
-    QProcess* p = lance({"-P", resultats() + "/" + nom_resultat_cache(5, "r5"), "-P", resultats() + "/.Pre_5.txt",
-                         "-e", "trace=rename,renameat,renameat2", "-e", "inject=rename,renameat,renameat2:signal=SIGKILL"});
+    // The publishing rename is the second one that names the hidden result (the first gives
+    // it its name; a rename relative to an opened folder is matched by its bare name).
+    QProcess* p = lance({"-P", resultats() + "/" + nom_resultat_cache(5, "r5"), "-P", nom_resultat_cache(5, "r5"),
+                         "-e", "trace=rename,renameat,renameat2", "-e", "inject=rename,renameat,renameat2:signal=SIGKILL:when=2"});
     depose("r5", requete(5));
     ASSERT_TRUE(p->waitForFinished(30000));
     ASSERT_FALSE(existe(instructions() + "/r5"));
