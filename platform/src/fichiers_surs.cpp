@@ -28,9 +28,9 @@ QByteArray racine()
     return racine_protegee;
 }
 
-// The folder that holds a path's last name, opened so that the calls act relative to it. Under
-// the protected root every folder below the root is opened without following a link: a folder
-// replaced by a link is not gone through. Elsewhere the path is taken as it is.
+// The folder that holds a path's last name, opened so that the calls act relative to it. Below
+// the protected root, the root and every folder under it are opened without following a link:
+// a folder replaced by a link is not gone through. Elsewhere the path is taken as it is.
 class parent {
 public:
     explicit parent(const QByteArray& chemin)
@@ -40,8 +40,11 @@ public:
             nom_ = chemin;
             return;
         }
-        const QList<QByteArray> parties = chemin.mid(r.size() + 1).split('/');
-        fd_ = ::open(r.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // From the root's own folder, reached as the system gives it: the root's name first.
+        const qsizetype coupe = r.lastIndexOf('/');
+        const QByteArray haut = coupe <= 0 ? QByteArray("/") : r.left(coupe);
+        const QList<QByteArray> parties = chemin.mid(coupe + 1).split('/');
+        fd_ = ::open(haut.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (qsizetype i = 0; fd_ >= 0 && i + 1 < parties.size(); ++i) {
             if (parties[i].isEmpty() || parties[i] == ".")
                 continue;

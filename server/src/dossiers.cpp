@@ -75,9 +75,12 @@ QString sous_dossier_ecriture(const QString& mode, const textes_sous_dossier& t)
 QString chemin_principal()
 {
     const QString partage = plateforme::chemins::dossier_partage();
-    // Below the shared folder, the tree's folders are never reached through a link.
-    fs::definit_racine_protegee(partage);
-    return partage.isEmpty() ? QString() : partage + QStringLiteral("/Quorvane_Server");
+    if (partage.isEmpty())
+        return {};
+    // The tree's folders are never reached through a link.
+    const QString principal = partage + QStringLiteral("/Quorvane_Server");
+    fs::definit_racine_protegee(principal);
+    return principal;
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // File operations that are safe in a folder other accounts may write: links are never followed,
-// special files are never opened blocking, and written files appear only complete. Under the
-// protected root (definit_racine_protegee) no folder below the root is gone through when it is a
-// link: each call opens the folders of its path one by one without following links and acts
-// relative to the last one, so a folder replaced by a link never leads out of the tree.
+// special files are never opened blocking, and written files appear only complete. Below the
+// protected root (definit_racine_protegee) neither the root nor a folder under it is gone
+// through when it is a link: each call opens the folders of its path one by one without
+// following links and acts relative to the last one, so a folder replaced by a link never leads
+// out of the tree.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -14,8 +15,8 @@
 
 namespace plateforme::fichiers {
 
-// The folder under which paths are reached without following links in their folders; empty
-// for none.
+// The folder (a tree others may write) whose paths are reached without following a link in
+// place of it or of a folder under it; empty for none.
 void definit_racine_protegee(const QString& chemin);
 
 // What a path names, by lstat (a symbolic link is a link, whatever it points to).
