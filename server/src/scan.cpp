@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <ctime>
@@ -131,6 +132,7 @@ public:
             fini_ = true;
             reveille();
         });
+        ::pthread_setname_np(fil_.native_handle(), "serveur_long");
     }
     // The outcome of a finished request; false while none.
     bool recupere(QByteArray& nom, QString& chemin, QString& texte, bool& bloque)

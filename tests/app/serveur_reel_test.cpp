@@ -64,10 +64,17 @@ bool vivant(qint64 pid)
     return i >= 0 && i + 2 < l.size() && l[i + 2] != 'Z';
 }
 
-// The threads of a process (0 once it has ended).
-int fils_de(qint64 pid)
+// The threads of the server's work in a process: its scan, its long requests and the batch
+// engine's threads.
+int fils_serveur(qint64 pid)
 {
-    return int(QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    const QString taches = QStringLiteral("/proc/%1/task").arg(pid);
+    int n = 0;
+    for (const QString& t : QDir(taches).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray nom = lit_tout(taches + u'/' + t + QStringLiteral("/comm")).trimmed();
+        n += nom == "serveur_scan" || nom == "serveur_long" || nom == "quorvane_lot";
+    }
+    return n;
 }
 
 // The peak resident memory of a process, in bytes (-1 when unknown).
@@ -272,13 +279,13 @@ TEST_F(HeadlessServer, QuitReachesALongSingleLineRequest)
             q->setProcessEnvironment(environnement());
             q->start();
         }
-        // The session stays held while any thread but the main one runs: a second server
+        // The session stays held while any thread of the server's work runs: a second server
         // cannot take the tree while this one may still write in it.
         bool liberee_trop_tot = false;
         QElapsedTimer t;
         t.start();
         while (!p->waitForFinished(5) && t.elapsed() < attente_serveur_ms)
-            liberee_trop_tot = liberee_trop_tot || (!session_tenue() && vivant(pid) && fils_de(pid) > 1);
+            liberee_trop_tot = liberee_trop_tot || (!session_tenue() && vivant(pid) && fils_serveur(pid) > 0);
         ASSERT_EQ(p->state(), QProcess::NotRunning) << "still running " << t.elapsed() << " ms after the quit";
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0) << lit_tout(dossier.path() + QStringLiteral("/serveur.err")).toStdString();

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <sched.h>
 
 namespace transcription_bibliotheque {
@@ -1056,6 +1057,7 @@ private:
             const bool appelant = a_l_avance && !appelant_prepare_;
             appelant_prepare_ = appelant_prepare_ || appelant;
             ouvriers_.emplace_back([=, this] { travaille(taille, a_l_avance, appelant); });
+            ::pthread_setname_np(ouvriers_.back().native_handle(), "quorvane_lot");
         }
     }
 
