@@ -6,6 +6,7 @@
 #include "quorvane/transcription/transcription.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -744,8 +745,17 @@ reglages_lot code_128_b()
     return r;
 }
 
-// Threads of this process.
-int fils_du_processus() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+// Threads of the pool in this process (they carry its name).
+int fils_du_processus()
+{
+    int n = 0;
+    const QString taches = QStringLiteral("/proc/self/task");
+    for (const QString& t : QDir(taches).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(taches + u'/' + t + QStringLiteral("/comm"));
+        n += f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "quorvane_lot";
+    }
+    return n;
+}
 
 } // namespace
 
@@ -814,6 +824,7 @@ TEST(BatchEngine, EndedPoolStartsAgainForTheNextJob)
 {
     termine_equipe();
     const int avant = fils_du_processus();
+    EXPECT_EQ(avant, 0);
     const options_lot o{4, 512};
     prepare_equipe(o);
     ASSERT_TRUE(attend_equipe_prete(std::chrono::seconds(30)));
