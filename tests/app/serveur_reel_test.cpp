@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 #include <csignal>
 #include <fcntl.h>
@@ -316,8 +317,11 @@ TEST_F(HeadlessServer, QuitReachesALongSingleLineRequest)
 // with the length error and the datum after it as usual.
 TEST_F(HeadlessServer, TwoGigabyteLineInLittleMemory)
 {
-    // Sanitizers reserve far more address space than they use: the peak is checked alone there.
-    QProcess* p = lance_serveur(sous_sanitiseur ? 0 : int64_t(1536) << 20);
+    // Address space for the program and a stack and a heap arena per thread of its pool, far
+    // below the line's size. Sanitizers reserve far more than they use: the peak is checked
+    // alone there.
+    const int64_t limite = (int64_t(1) << 30) + int64_t(QThread::idealThreadCount()) * (int64_t(96) << 20);
+    QProcess* p = lance_serveur(sous_sanitiseur ? 0 : limite);
     depose_creuse(QStringLiteral("creuse"), entete_p0110 + "60\nP0110\n", taille_longue, "\n590123412345");
     ASSERT_TRUE(essais::attend([&] { return QFileInfo::exists(resultat(60)); }, attente_serveur_ms))
         << lit_tout(dossier.path() + QStringLiteral("/serveur.err")).toStdString();
