@@ -8,6 +8,7 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/server/serveur.h"
+#include "quorvane/transcription/moteur_lot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -425,6 +426,8 @@ bool application::Event_CancelClose()
             bibliotheque::msgdebug(QStringLiteral("Erreur en app.Event_CancelClose : le fil de scrutation ne s'arrête pas"));
             serveur::serveur_arrete_scan(-1);
         }
+        // The batch engine's threads served the scan: none outlives it.
+        transcription_bibliotheque::termine_equipe();
         serveur::serveur_mutex_session_permanente(serveur::session_liberer);
     }
     return annule;

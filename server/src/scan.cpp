@@ -722,8 +722,6 @@ bool serveur_arrete_scan(int64_t delai_ms)
     if (!fil->attend(delai_ms))
         return false;
     fil.reset();
-    // The batch engine's threads served the scan: none outlives it.
-    transcription_bibliotheque::termine_equipe();
     return true;
 }
 
