@@ -9,6 +9,7 @@
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/fil_principal.h"
 #include "quorvane/server/serveur.h"
+#include "quorvane/transcription/moteur_lot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -433,8 +434,14 @@ bool application::Event_CancelClose()
     if (stade_lancement_.load() == stade_interface_prete)
         annule = !accepte_quitter();
     if (!annule) {
-        if (serveur::serveur_scan_en_cours.load() && !serveur::serveur_arrete_scan(attente_scan_ms))
+        // The session is released only once every thread of the server has ended: a stop
+        // reaches a running transcription within a read and a chunk, so the wait is bounded.
+        if (!serveur::serveur_arrete_scan(attente_scan_ms)) {
             bibliotheque::msgdebug(QStringLiteral("Erreur en app.Event_CancelClose : le fil de scrutation ne s'arrête pas"));
+            serveur::serveur_arrete_scan(-1);
+        }
+        // The batch engine's threads served the scan: none outlives it.
+        transcription_bibliotheque::termine_equipe();
         serveur::serveur_mutex_session_permanente(serveur::session_liberer);
     }
     return annule;

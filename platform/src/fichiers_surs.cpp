@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
+#include <mutex>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -17,17 +19,106 @@ namespace {
 
 QByteArray nom_natif(const QString& c) { return QFile::encodeName(c); }
 
+std::mutex verrou_racine;
+QByteArray racine_protegee;   // guarded by verrou_racine
+
+QByteArray racine()
+{
+    std::lock_guard v(verrou_racine);
+    return racine_protegee;
+}
+
+// The folder that holds a path's last name, opened so that the calls act relative to it. Below
+// the protected root, the root and every folder under it are opened without following a link:
+// a folder replaced by a link is not gone through. Elsewhere the path is taken as it is.
+class parent {
+public:
+    explicit parent(const QByteArray& chemin)
+    {
+        const QByteArray r = racine();
+        if (r.isEmpty() || !chemin.startsWith(r + '/') || chemin.size() <= r.size() + 1) {
+            nom_ = chemin;
+            return;
+        }
+        // From the root's own folder, reached as the system gives it: the root's name first.
+        const qsizetype coupe = r.lastIndexOf('/');
+        const QByteArray haut = coupe <= 0 ? QByteArray("/") : r.left(coupe);
+        const QList<QByteArray> parties = chemin.mid(coupe + 1).split('/');
+        fd_ = ::open(haut.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (qsizetype i = 0; fd_ >= 0 && i + 1 < parties.size(); ++i) {
+            if (parties[i].isEmpty() || parties[i] == ".")
+                continue;
+            const int suivant = ::openat(fd_, parties[i].constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int e = errno;
+            ::close(fd_);
+            fd_ = suivant;
+            errno = e;
+        }
+        if (fd_ < 0) {
+            // A link in the way reads as a path that leads nowhere.
+            erreur_ = errno == ELOOP ? ENOTDIR : errno;
+            return;
+        }
+        nom_ = parties.last();
+        if (nom_.isEmpty())
+            nom_ = ".";
+    }
+    ~parent()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    parent(const parent&) = delete;
+    parent& operator=(const parent&) = delete;
+
+    int erreur() const { return erreur_; }   // the folder could not be reached (errno)
+    int fd() const { return fd_ >= 0 ? fd_ : AT_FDCWD; }
+    const char* nom() const { return nom_.constData(); }
+    // Gives the folder's descriptor to the caller, who closes it (-1 outside the root).
+    int garde()
+    {
+        const int f = fd_;
+        fd_ = -1;
+        return f;
+    }
+
+private:
+    int fd_ = -1;
+    int erreur_ = 0;
+    QByteArray nom_;
+};
+
 int ouvre(const QByteArray& c, int drapeaux, mode_t mode = 0)
 {
+    const parent p(c);
+    if (p.erreur()) {
+        errno = p.erreur();
+        return -1;
+    }
     int fd;
     do
-        fd = ::open(c.constData(), drapeaux | O_CLOEXEC, mode);
+        fd = ::openat(p.fd(), p.nom(), drapeaux | O_CLOEXEC, mode);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
 
 // The same, for the members of a class that has its own ouvre().
 int ouvre_chemin(const QByteArray& c, int drapeaux, mode_t mode = 0) { return ouvre(c, drapeaux, mode); }
+
+int supprime_natif(const QByteArray& c)
+{
+    const parent p(c);
+    if (p.erreur())
+        return p.erreur();
+    return ::unlinkat(p.fd(), p.nom(), 0) < 0 ? errno : 0;
+}
+
+// Flushes a folder's entries to the disk.
+void synchronise_dossier(int fd)
+{
+    if (fd >= 0)
+        ::fsync(fd);
+}
 
 
 QString suffixe_aleatoire()
@@ -54,7 +145,7 @@ int cree_et_ecrit(const QString& dossier, const QString& prefixe, const QString&
         if (::close(fd) < 0 && !e && errno != EINTR)
             e = errno;
         if (e) {
-            ::unlink(c.constData());
+            supprime_natif(c);
             return e;
         }
         return 0;
@@ -84,7 +175,7 @@ int ecrit_tout(int fd, QByteArrayView octets)
 genre genre_entree(const QString& chemin)
 {
     struct stat st;
-    if (::lstat(nom_natif(chemin).constData(), &st) < 0)
+    if (!etat_entree(chemin, st))
         return errno == ENOENT || errno == ENOTDIR ? genre::absent : genre::inaccessible;
     if (S_ISLNK(st.st_mode))
         return genre::lien;
@@ -95,11 +186,21 @@ genre genre_entree(const QString& chemin)
     return genre::special;
 }
 
+bool etat_entree(const QString& chemin, struct stat& st)
+{
+    const parent p(nom_natif(chemin));
+    if (p.erreur()) {
+        errno = p.erreur();
+        return false;
+    }
+    return ::fstatat(p.fd(), p.nom(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 bool verrouille(const QString& chemin)
 {
     const QByteArray c = nom_natif(chemin);
     struct stat st;
-    if (::lstat(c.constData(), &st) < 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+    if (!etat_entree(chemin, st) || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
         return false;
     const int fd = ouvre(c, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
@@ -280,46 +381,52 @@ int64_t lecture_en_flux::lit(char* tampon, int64_t n)
 
 int ecrit_atomique(const QString& chemin, QByteArrayView octets, mode_t mode, bool synchronise)
 {
-    const QFileInfo fi(chemin);
-    const QString dossier = fi.path();
-    QString temporaire;
-    const int e = cree_et_ecrit(dossier, u'.' + fi.fileName() + QLatin1String(marque_temporaire),
-                                QString(), octets, mode, synchronise, temporaire);
-    if (e)
-        return e;
-    if (::rename(nom_natif(temporaire).constData(), nom_natif(chemin).constData()) < 0) {
-        const int r = errno;
-        ::unlink(nom_natif(temporaire).constData());
-        return r;
-    }
-    if (synchronise) {
-        const int fd = ouvre(nom_natif(dossier), O_RDONLY | O_DIRECTORY);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
-    return 0;
+    ecriture_atomique f;
+    int e = f.ouvre(chemin, mode);
+    if (!e)
+        e = f.ecrit(octets);
+    if (!e)
+        e = f.termine(synchronise);
+    return e;
 }
 
 int ecriture_atomique::ouvre(const QString& chemin, mode_t mode)
 {
     abandonne();
-    const QFileInfo fi(chemin);
+    // The folder is opened once: the file is created and renamed in that same folder.
+    parent p(nom_natif(chemin));
+    if (p.erreur())
+        return p.erreur();
+    QByteArray nom(p.nom());
+    nom = nom.mid(nom.lastIndexOf('/') + 1);
+    int dossier = p.garde();
+    if (dossier < 0) {
+        const QString d = QFileInfo(chemin).path();
+        dossier = ::open(nom_natif(d).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dossier < 0)
+            return errno;
+    }
+    const QByteArray& base = nom;
     for (int essai = 0; essai < 16; ++essai) {
-        const QString t = fi.path() + u'/' + u'.' + fi.fileName() + QLatin1String(marque_temporaire)
-            + suffixe_aleatoire();
-        const int fd = ouvre_chemin(nom_natif(t), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+        const QByteArray t = '.' + base + marque_temporaire + nom_natif(suffixe_aleatoire());
+        int fd;
+        do
+            fd = ::openat(dossier, t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return errno;
+            const int e = errno;
+            ::close(dossier);
+            return e;
         }
         fd_ = fd;
-        chemin_ = chemin;
+        dossier_ = dossier;
+        nom_ = nom;
         temporaire_ = t;
         return 0;
     }
+    ::close(dossier);
     return EEXIST;
 }
 
@@ -338,18 +445,15 @@ int ecriture_atomique::termine(bool synchronise)
     if (::close(fd_) < 0 && !e && errno != EINTR)
         e = errno;
     fd_ = -1;
-    if (!e && ::rename(nom_natif(temporaire_).constData(), nom_natif(chemin_).constData()) < 0)
+    if (!e && ::renameat(dossier_, temporaire_.constData(), dossier_, nom_.constData()) < 0)
         e = errno;
-    if (e) {
-        ::unlink(nom_natif(temporaire_).constData());
-    } else if (synchronise) {
-        const int d = ouvre_chemin(nom_natif(QFileInfo(chemin_).path()), O_RDONLY | O_DIRECTORY);
-        if (d >= 0) {
-            ::fsync(d);
-            ::close(d);
-        }
-    }
+    if (e)
+        ::unlinkat(dossier_, temporaire_.constData(), 0);
+    else if (synchronise)
+        synchronise_dossier(dossier_);
     temporaire_.clear();
+    ::close(dossier_);
+    dossier_ = -1;
     return e;
 }
 
@@ -360,8 +464,12 @@ void ecriture_atomique::abandonne()
         fd_ = -1;
     }
     if (!temporaire_.isEmpty()) {
-        ::unlink(nom_natif(temporaire_).constData());
+        ::unlinkat(dossier_, temporaire_.constData(), 0);
         temporaire_.clear();
+    }
+    if (dossier_ >= 0) {
+        ::close(dossier_);
+        dossier_ = -1;
     }
 }
 
@@ -373,28 +481,70 @@ int cree_fichier_unique(const QString& dossier, const QString& prefixe, const QS
 
 int renomme(const QString& de, const QString& vers, bool sans_remplacer)
 {
-    const QByteArray a = nom_natif(de), b = nom_natif(vers);
+    return renomme_natif(nom_natif(de), nom_natif(vers), sans_remplacer);
+}
+
+int renomme_natif(const QByteArray& de, const QByteArray& vers, bool sans_remplacer)
+{
+    const parent a(de), b(vers);
+    if (a.erreur())
+        return a.erreur();
+    if (b.erreur())
+        return b.erreur();
     if (!sans_remplacer)
-        return ::rename(a.constData(), b.constData()) < 0 ? errno : 0;
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return ::renameat(a.fd(), a.nom(), b.fd(), b.nom()) < 0 ? errno : 0;
+    if (::renameat2(a.fd(), a.nom(), b.fd(), b.nom(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // File systems without RENAME_NOREPLACE: link then unlink, which also refuses a target.
-    if (::link(a.constData(), b.constData()) < 0)
+    if (::linkat(a.fd(), a.nom(), b.fd(), b.nom(), 0) < 0)
         return errno;
-    ::unlink(a.constData());
+    ::unlinkat(a.fd(), a.nom(), 0);
     return 0;
 }
 
-int supprime(const QString& chemin)
-{
-    return ::unlink(nom_natif(chemin).constData()) < 0 ? errno : 0;
-}
+int supprime(const QString& chemin) { return supprime_natif(nom_natif(chemin)); }
 
 int cree_dossier(const QString& chemin, mode_t mode)
 {
-    return ::mkdir(nom_natif(chemin).constData(), mode) < 0 ? errno : 0;
+    const parent p(nom_natif(chemin));
+    if (p.erreur())
+        return p.erreur();
+    return ::mkdirat(p.fd(), p.nom(), mode) < 0 ? errno : 0;
+}
+
+std::vector<QByteArray> noms_dossier(const QString& chemin, int* erreur)
+{
+    std::vector<QByteArray> noms;
+    const int fd = ouvre(nom_natif(chemin), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (erreur)
+        *erreur = fd < 0 ? errno : 0;
+    if (fd < 0)
+        return noms;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        if (erreur)
+            *erreur = errno;
+        ::close(fd);
+        return noms;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray nom(e->d_name);
+        if (nom != "." && nom != "..")
+            noms.push_back(nom);
+    }
+    ::closedir(d);
+    return noms;
+}
+
+void definit_racine_protegee(const QString& chemin)
+{
+    QByteArray r = nom_natif(chemin);
+    while (r.size() > 1 && r.endsWith('/'))
+        r.chop(1);
+    std::lock_guard v(verrou_racine);
+    racine_protegee = r;
 }
 
 } // namespace plateforme::fichiers

@@ -31,6 +31,9 @@ bool inscriptible(const QString& chemin)
 
 QString entre_guillemets(const QString& t) { return u'"' + t + u'"'; }
 
+// Nothing there that lstat can see: the folder is to be made.
+bool absent(fs::genre g) { return g == fs::genre::absent || g == fs::genre::inaccessible; }
+
 struct textes_sous_dossier {
     const char* nom;
     const char16_t* creation;
@@ -51,15 +54,16 @@ QString sous_dossier_ecriture(const QString& mode, const textes_sous_dossier& t)
     if (principal.isEmpty())
         return {};
     const QString d = principal + u'/' + QLatin1String(t.nom);
-    QFileInfo fi(d);
-    if (!fi.exists() && fs::genre_entree(d) != fs::genre::lien) {
+    fs::genre g = fs::genre_entree(d);
+    if (absent(g)) {
         if (fs::cree_dossier(d, 0777) != 0) {
             serveur_erreur_sous_dossier.definit(textes_serveur::texte(t.creation) + u'\n' + entre_guillemets(d));
             return {};
         }
-        fi.refresh();
+        g = fs::genre_entree(d);
     }
-    if (!fi.isDir()) {
+    // A link in the folder's place is not gone through: it is taken as a file there.
+    if (g != fs::genre::dossier) {
         serveur_erreur_sous_dossier.definit(textes_serveur::texte(t.pas_un_dossier));
         return {};
     }
@@ -71,7 +75,12 @@ QString sous_dossier_ecriture(const QString& mode, const textes_sous_dossier& t)
 QString chemin_principal()
 {
     const QString partage = plateforme::chemins::dossier_partage();
-    return partage.isEmpty() ? QString() : partage + QStringLiteral("/Quorvane_Server");
+    if (partage.isEmpty())
+        return {};
+    // The tree's folders are never reached through a link.
+    const QString principal = partage + QStringLiteral("/Quorvane_Server");
+    fs::definit_racine_protegee(principal);
+    return principal;
 }
 
 } // namespace
@@ -82,8 +91,8 @@ QString serveur_fi_dossier(const QString& mode)
     const QString d = chemin_principal();
     if (d.isEmpty())
         return {};
-    QFileInfo fi(d);
-    if (!fi.exists() && fs::genre_entree(d) != fs::genre::lien) {
+    fs::genre g = fs::genre_entree(d);
+    if (absent(g)) {
         if (mode == mode_scan)
             return {};
         // The shared folder itself is left as it is: it is not ours to change.
@@ -97,9 +106,9 @@ QString serveur_fi_dossier(const QString& mode)
             return {};
         }
         serveur_fi_paths(QStringLiteral("cree"), d);
-        fi.refresh();
+        g = fs::genre_entree(d);
     }
-    if (!fi.isDir()) {
+    if (g != fs::genre::dossier) {
         if (mode != mode_scan && mode != mode_open)
             serveur_erreur_dossier.definit(
                 textes_serveur::texte(textes_serveur::principal_fichier));
@@ -124,8 +133,8 @@ QString serveur_fi_dossier_instructions(const QString& mode)
         return {};
     const QString d = principal + QStringLiteral("/Instructions");
     const bool parle = mode != mode_scan && mode != mode_open;
-    QFileInfo fi(d);
-    if (!fi.exists() && fs::genre_entree(d) != fs::genre::lien) {
+    fs::genre g = fs::genre_entree(d);
+    if (absent(g)) {
         if (mode == mode_scan)
             return {};
         if (fs::cree_dossier(d, 0777) != 0) {
@@ -135,9 +144,9 @@ QString serveur_fi_dossier_instructions(const QString& mode)
                     + entre_guillemets(d));
             return {};
         }
-        fi.refresh();
+        g = fs::genre_entree(d);
     }
-    if (!fi.isDir()) {
+    if (g != fs::genre::dossier) {
         if (parle)
             serveur_erreur_sous_dossier.definit(
                 textes_serveur::texte(textes_serveur::instructions_fichier));

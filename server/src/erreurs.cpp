@@ -4,6 +4,7 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/chemins.h"
+#include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/verrou_nomme.h"
 #include "quorvane/server/serveur.h"
 
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <vector>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -69,6 +72,33 @@ void mutex_multi_try::Leave()
     if (mutex_interne)
         mutex_interne->verrou.libere();
 }
+
+namespace {
+
+// Keeps the deposit to its latest `garde` records (each begins with "@" at the start of a line).
+// A deposit too large to read keeps the record just written (`dernier`) only.
+void garde_derniers_enregistrements(const QString& depot, int64_t garde, const QByteArray& dernier)
+{
+    namespace fs = plateforme::fichiers;
+    constexpr int64_t taille_max_depot = 16 << 20;
+    const fs::lecture lu = fs::lit_fichier_regulier(depot, taille_max_depot);
+    if (lu.erreur == EFBIG) {
+        fs::ecrit_atomique(depot, dernier, 0600);
+        return;
+    }
+    if (lu.erreur)
+        return;
+    const QByteArray& o = lu.octets;
+    std::vector<qsizetype> debuts;
+    for (qsizetype i = 0; i < o.size(); ++i)
+        if (o[i] == '@' && (i == 0 || o[i - 1] == '\n' || o[i - 1] == '\r'))
+            debuts.push_back(i);
+    if (int64_t(debuts.size()) <= garde)
+        return;
+    fs::ecrit_atomique(depot, QByteArrayView(o).sliced(debuts[debuts.size() - std::size_t(garde)]), 0600);
+}
+
+} // namespace
 
 QString serveur_fi_fichier_erreurs_depot(const QString& sens)
 {
@@ -144,6 +174,10 @@ QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& mes
                 }
                 ::close(fd);
             }
+            // A server that no window watches: nobody takes the records, the deposit keeps
+            // the latest ones only.
+            if (tenu && !h.operateur_present() && serveur_scan_en_cours.load())
+                garde_derniers_enregistrements(depot, std::max<int64_t>(serveur_nb_erreurs_gardees, 1), octets);
             if (tenu)
                 m.Leave();
         }

@@ -285,7 +285,8 @@ transcription_bibliotheque::reglages_lot reglages_du_parametre(const QString& pa
 }
 
 bool ecrit_resultat_en_flux(const QString& chemin, const analyse_instructions& a,
-                            const transcription_bibliotheque::lecteur_lot& lire)
+                            const transcription_bibliotheque::lecteur_lot& lire,
+                            const std::atomic<bool>* arret, bool synchronise)
 {
     namespace tb = transcription_bibliotheque;
     plateforme::fichiers::ecriture_atomique f;
@@ -293,8 +294,8 @@ bool ecrit_resultat_en_flux(const QString& chemin, const analyse_instructions& a
         return false;
     const tb::issue_lot i = tb::transcrit_flux(
         reglages_du_parametre(a.parametre, a.encodage == encodage::macroman), a.encodage, a.separateur, lire,
-        {a.encodage, a.separateur}, [&](QByteArrayView octets) { return f.ecrit(octets) == 0; });
-    return i == tb::issue_lot::fait && f.termine() == 0;
+        {a.encodage, a.separateur}, [&](QByteArrayView octets) { return f.ecrit(octets) == 0; }, arret);
+    return i == tb::issue_lot::fait && f.termine(synchronise) == 0;
 }
 
 } // namespace serveur

@@ -27,6 +27,10 @@ void blocage_local(bool* drapeau);
 // en_cours (being answered by another thread).
 void reprend_resultats_caches(bool demarrage, const QString& en_cours);
 
+// A request longer than this is read up to it with its header, and its data streamed. Kept
+// small: a fresh instance faults in every page of it for its first request.
+inline constexpr int64_t debut_lu_en_flux = 64 << 10;
+
 // Sleeps the calling thread.
 void pause_ms(int64_t ms);
 

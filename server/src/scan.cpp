@@ -2,6 +2,7 @@
 #include "interne.h"
 #include "textes.h"
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/platform/chemins.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/fil_travail.h"
 #include "quorvane/server/instructions.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <ctime>
@@ -130,6 +132,7 @@ public:
             fini_ = true;
             reveille();
         });
+        ::pthread_setname_np(fil_.native_handle(), "serveur_long");
     }
     // The outcome of a finished request; false while none.
     bool recupere(QByteArray& nom, QString& chemin, QString& texte, bool& bloque)
@@ -190,7 +193,7 @@ public:
         oublie();
         wd_ = ::inotify_add_watch(fd_, QFile::encodeName(dossier).constData(),
                                   IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF
-                                      | IN_MOVE_SELF | IN_ONLYDIR);
+                                      | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW);
         suivi_ = wd_ >= 0 ? dossier : QString();
         return wd_ >= 0;
     }
@@ -270,20 +273,7 @@ void signale(const QString& texte)
 }
 
 // The names of a folder as the file system holds them (bytes, whatever their encoding).
-std::vector<QByteArray> noms_du_dossier(const QString& dossier)
-{
-    std::vector<QByteArray> noms;
-    DIR* d = ::opendir(QFile::encodeName(dossier).constData());
-    if (!d)
-        return noms;
-    while (const dirent* e = ::readdir(d)) {
-        const QByteArray nom(e->d_name);
-        if (nom != "." && nom != "..")
-            noms.push_back(nom);
-    }
-    ::closedir(d);
-    return noms;
-}
+std::vector<QByteArray> noms_du_dossier(const QString& dossier) { return fs::noms_dossier(dossier); }
 
 // Whether the bytes are a name that the program's text paths carry unchanged.
 bool nom_lisible(const QByteArray& nom) { return QFile::encodeName(QFile::decodeName(nom)) == nom; }
@@ -323,10 +313,10 @@ QString renomme_lisible(const QString& dossier, const QByteArray& nom)
         const QByteArray nouveau = essai == 0 ? base : base + '~' + QByteArray::number(essai);
         if (!nom_lisible(nouveau))
             return {};
-        if (::renameat2(AT_FDCWD, (d + '/' + nom).constData(), AT_FDCWD, (d + '/' + nouveau).constData(),
-                        RENAME_NOREPLACE) == 0)
+        const int e = fs::renomme_natif(d + '/' + nom, d + '/' + nouveau, true);
+        if (e == 0)
             return dossier + u'/' + QFile::decodeName(nouveau);
-        if (errno != EEXIST)
+        if (e != EEXIST)
             return {};
     }
     return {};
@@ -537,11 +527,35 @@ QString demande_en_attente(const QString& instructions, const QHash<QString, QSt
     if (it == par_cle.end())
         return {};
     const QString chemin = instructions + u'/' + it.value();
-    const fs::lecture lu = fs::lit_fichier_regulier(chemin, taille_max_lecture_entiere);
+    // Read as the processing reads it: the first part, whatever the file's length, and the whole
+    // file only when its lines do not begin there.
+    fs::lecture_en_flux flux;
+    fs::lecture lu = flux.ouvre(chemin, taille_max_instructions, interne::debut_lu_en_flux);
     if (lu.erreur)
         return {};
-    const analyse_instructions a = analyse_fichier_instructions(lu.octets);
+    analyse_instructions a = analyse_entete_instructions(lu.octets);
+    if (!flux.entier() && (a.genre != genre_fichier::instructions || a.issue != issue_lecture::lu)) {
+        lu = fs::lit_fichier_regulier(chemin, taille_max_lecture_entiere);
+        if (lu.erreur)
+            return {};
+        a = analyse_entete_instructions(lu.octets);
+    }
     return a.genre == genre_fichier::instructions && a.numero == numero ? chemin : QString();
+}
+
+// What to report when the main folder or the Instructions folder was replaced by a link (never
+// gone through, taken as a file in its place); "" otherwise.
+QString texte_lien_dans_arbre()
+{
+    const QString partage = plateforme::chemins::dossier_partage();
+    if (partage.isEmpty())
+        return {};
+    const QString principal = partage + QStringLiteral("/Quorvane_Server");
+    if (fs::genre_entree(principal) == fs::genre::lien)
+        return textes_serveur::texte(textes_serveur::principal_fichier);
+    if (fs::genre_entree(principal + QStringLiteral("/Instructions")) == fs::genre::lien)
+        return textes_serveur::texte(textes_serveur::instructions_fichier);
+    return {};
 }
 
 etat_scan& etat_passes_isolees()
@@ -562,6 +576,7 @@ void boucle()
     } catch (...) {
     }
     etat.reprise = false;
+    QString lien_signale;   // a linked folder is reported once, until it is a folder again
     while (!serveur_arret_scan_demande) {
         // Watch first, then list: a file that arrives in between is seen by one or the other.
         bool veille_active = false;
@@ -580,10 +595,15 @@ void boucle()
         if (serveur_arret_scan_demande)
             break;
         if (!utilisable) {
+            const QString lien = texte_lien_dans_arbre();
+            if (lien != lien_signale && !lien.isEmpty())
+                signale(lien);
+            lien_signale = lien;
             v.oublie();
             v.attend(hote_courant().lancement_reel() == lancement_toutes_fonctions ? 1000 : 100, etat);
             continue;
         }
+        lien_signale.clear();
         const bool suivi = veille_active && v.suit(dossier);
         int pause = suivi ? pause_secours_ms : pause_sans_notification_ms;
         if (serveur_en_erreur_bloquante && !suivi)
@@ -609,7 +629,18 @@ void interne::reprend_resultats_caches(bool demarrage, const QString& en_cours)
         return;
     const QString resultats = principal + QStringLiteral("/Results");
     const QString instructions = principal + QStringLiteral("/Instructions");
-    const QStringList noms = QDir(resultats).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    // The names of regular files (a link to one is no result of ours).
+    const auto fichiers = [](const QString& dossier, bool caches) {
+        QStringList l;
+        for (const QByteArray& n : fs::noms_dossier(dossier)) {
+            struct stat st;
+            if ((caches || !n.startsWith('.')) && fs::etat_entree(dossier + u'/' + QFile::decodeName(n), st)
+                && S_ISREG(st.st_mode))
+                l << QFile::decodeName(n);
+        }
+        return l;
+    };
+    const QStringList noms = fichiers(resultats, true);
     const int64_t maintenant_s = horloge_fichiers_ns() / 1000000000;
 
     QHash<QString, QString> par_cle;
@@ -625,8 +656,7 @@ void interne::reprend_resultats_caches(bool demarrage, const QString& en_cours)
                 fs::supprime(chemin);
             } else {
                 struct stat st;
-                if (::lstat(QFile::encodeName(chemin).constData(), &st) == 0
-                    && maintenant_s - st.st_mtim.tv_sec > age_temporaires_etrangers_s)
+                if (fs::etat_entree(chemin, st) && maintenant_s - st.st_mtim.tv_sec > age_temporaires_etrangers_s)
                     fs::supprime(chemin);
             }
             continue;
@@ -636,7 +666,7 @@ void interne::reprend_resultats_caches(bool demarrage, const QString& en_cours)
         if (lit_nom_resultat_cache(nom, numero, cle)) {
             if (!cles_lues) {
                 cles_lues = true;
-                for (const QString& n : QDir(instructions).entryList(QDir::Files | QDir::System, QDir::Unsorted))
+                for (const QString& n : fichiers(instructions, false))
                     par_cle.insert(cle_instructions(n), n);
             }
             const QString demande = demande_en_attente(instructions, par_cle, cle, numero);

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = plateforme::fichiers;
 
-enum class issue { fait, resultats_inutilisable, corbeille, non_supprime, echec_ecriture, preexistant, erreur };
+enum class issue { fait, resultats_inutilisable, corbeille, non_supprime, echec_ecriture, preexistant, erreur, arrete };
 
 // One call: the file, where it came from, and the phrase that begins its failure texts.
 struct demande {
@@ -137,9 +137,6 @@ QString verifie_lignes(const demande& d, const analyse_instructions& a, const fs
     return {};
 }
 
-// A file longer than this is read up to it with its header, and its data streamed. Kept small:
-// a fresh instance faults in every page of it for its first request.
-constexpr int64_t debut_lu_en_flux = 64 << 10;
 
 // What was read of a request: the whole file, or its first part and the stream of the rest.
 struct lecture_demande {
@@ -150,10 +147,20 @@ struct lecture_demande {
 
 // The transcription of the data lines into the whole result file at chemin (which appears only
 // complete), streamed by the batch engine; false on a write failure. change is set when the
-// file changed while it was read (no result is then given).
-bool ecrit_resultat_complet(const analyse_instructions& a, lecture_demande& l, const QString& chemin, bool& change)
+// file changed while it was read, arrete when the scan was asked to stop meanwhile (no result
+// is then given). A scanned request's result reaches the disk before the request is removed.
+bool ecrit_resultat_complet(const demande& d, const analyse_instructions& a, lecture_demande& l,
+                            const QString& chemin, bool& change, bool& arrete)
 {
     change = false;
+    arrete = false;
+    const std::atomic<bool>* arret = &serveur_arret_scan_demande;
+    const auto ecrit = [&](const transcription_bibliotheque::lecteur_lot& lire) {
+        if (ecrit_resultat_en_flux(chemin, a, lire, arret, d.scan))
+            return true;
+        arrete = arret->load();
+        return false;
+    };
     if (!l.en_flux) {
         const QByteArrayView donnees = QByteArrayView(l.lu.octets).sliced(qMin<qsizetype>(a.debut_donnees, l.lu.octets.size()));
         QElapsedTimer t;
@@ -166,9 +173,9 @@ bool ecrit_resultat_complet(const analyse_instructions& a, lecture_demande& l, c
                 pos += k;
                 return k;
             };
-            if (ecrit_resultat_en_flux(chemin, a, lire))
+            if (ecrit(lire))
                 return true;
-            if (t.elapsed() > 100)
+            if (arrete || t.elapsed() > 100)
                 return false;
             interne::pause_ms(10);
         }
@@ -183,19 +190,20 @@ bool ecrit_resultat_complet(const analyse_instructions& a, lecture_demande& l, c
         debut = debut.sliced(k);
         return k;
     };
-    const bool ecrit = ecrit_resultat_en_flux(chemin, a, lire);
-    if (l.flux.change()) {
+    const bool fait = ecrit(lire);
+    if (!arrete && l.flux.change()) {
         fs::supprime(chemin);
         change = true;
         return false;
     }
-    return ecrit;
+    return fait;
 }
 
 // The result file: an old one of the same number is removed first. A scanned request's result
 // is written under its hidden name (cible), another origin's under its final name.
 issue ecrit_resultat(const demande& d, const analyse_instructions& a, lecture_demande& l, QString& cible, bool& change)
 {
+    bool arrete = false;
     change = false;
     const QString resultats = serveur_fi_dossier_resultats(QStringLiteral("traite"));
     if (resultats.isEmpty() || !serveur_erreur_sous_dossier.vierge())
@@ -204,7 +212,9 @@ issue ecrit_resultat(const demande& d, const analyse_instructions& a, lecture_de
         return issue::preexistant;
     cible = resultats + u'/'
         + (d.scan ? nom_resultat_cache(a.numero, QFileInfo(d.f).fileName()) : nom_resultat(a.numero));
-    return ecrit_resultat_complet(a, l, cible, change) ? issue::fait : issue::echec_ecriture;
+    if (ecrit_resultat_complet(d, a, l, cible, change, arrete))
+        return issue::fait;
+    return arrete ? issue::arrete : issue::echec_ecriture;
 }
 
 // A scanned request that was answered leaves the Instructions folder: deleted, else put in the
@@ -272,6 +282,11 @@ QString texte_issue(const demande& d, issue r, int64_t numero)
     case issue::erreur:
         texte = textes_serveur::texte(textes_serveur::erreur_de_traitement);
         break;
+    case issue::arrete:
+        // Stopped by a quit: nothing was written.
+        texte = textes_serveur::texte(textes_serveur::issue_echec_ecriture);
+        bloquant = false;
+        break;
     }
     texte = d.phrase + texte;
     if (d.scan && bloquant) {
@@ -290,6 +305,9 @@ QString repond(const demande& d, const analyse_instructions& a, lecture_demande&
     issue r = ecrit_resultat(d, a, l, cible, change);
     if (change)
         return d.scan ? QString() : d.phrase + textes_serveur::texte(textes_serveur::change_pendant_lecture) + fin_echec();
+    // A request cut short by a quit stays where it is, for the next server.
+    if (r == issue::arrete && d.scan)
+        return {};
     if (!d.scan)
         return texte_issue(d, r, a.numero);
     if (r == issue::fait) {
@@ -314,7 +332,7 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
     // others write a link is not followed (a path the operator gives may be one). A large file
     // is read up to its data here; the batch engine streams the rest.
     lecture_demande l;
-    l.lu = l.flux.ouvre(f, taille_max_instructions, debut_lu_en_flux, !d.scan);
+    l.lu = l.flux.ouvre(f, taille_max_instructions, interne::debut_lu_en_flux, !d.scan);
     const auto echec_lecture = [&](const fs::lecture& lu) -> std::optional<QString> {
         if (lu.erreur == EINVAL)
             return refuse_mal_forme(d, textes_serveur::texte(textes_serveur::pas_un_fichier));

@@ -120,7 +120,8 @@ TEST_F(RealClients, KilledBeforeTheRequestIsRemovedPublishesOnce)
     if (!strace_disponible())
         GTEST_SKIP() << "strace is missing";
     const QString demande = instructions() + "/r5";
-    QProcess* p = lance({"-P", demande, "-e", "trace=unlink,unlinkat", "-e", "inject=unlink,unlinkat:signal=SIGKILL"});
+    // The folder's files are named relative to the opened folder: the bare name is matched too.
+    QProcess* p = lance({"-P", demande, "-P", "r5", "-e", "trace=unlink,unlinkat", "-e", "inject=unlink,unlinkat:signal=SIGKILL"});
     depose("r5", requete(5));
     ASSERT_TRUE(p->waitForFinished(30000));
     ASSERT_TRUE(existe(demande));
@@ -144,10 +145,10 @@ TEST_F(RealClients, KilledAtThePublishingRenameIsPublishedAtRestart)
 {
     if (!strace_disponible())
         GTEST_SKIP() << "strace is missing";
-    // The publishing rename is the one whose source is the hidden result (strace matches a
-    // rename by its first path); its earlier name is given too.
-    QProcess* p = lance({"-P", resultats() + "/" + nom_resultat_cache(5, "r5"), "-P", resultats() + "/.Pre_5.txt",
-                         "-e", "trace=rename,renameat,renameat2", "-e", "inject=rename,renameat,renameat2:signal=SIGKILL"});
+    // The publishing rename is the second one that names the hidden result (the first gives
+    // it its name; a rename relative to an opened folder is matched by its bare name).
+    QProcess* p = lance({"-P", resultats() + "/" + nom_resultat_cache(5, "r5"), "-P", nom_resultat_cache(5, "r5"),
+                         "-e", "trace=rename,renameat,renameat2", "-e", "inject=rename,renameat,renameat2:signal=SIGKILL:when=2"});
     depose("r5", requete(5));
     ASSERT_TRUE(p->waitForFinished(30000));
     ASSERT_FALSE(existe(instructions() + "/r5"));
@@ -257,4 +258,92 @@ TEST_F(RealClients, ALongRequestDoesNotHoldUpTheSmallOnes)
     EXPECT_EQ(r.count('\n'), lignes - 1);
     EXPECT_TRUE(r.startsWith(transcription({"590123412345"}) + '\n'));
     EXPECT_EQ(contenu(instructions()), QStringList());
+}
+
+namespace {
+
+// A request of `taille` bytes whose first datum is a hole of zeros (no disk used), written the
+// client's way.
+void depose_creuse(const QString& dossier, const QByteArray& nom, int n, int64_t taille, const QByteArray& fin)
+{
+    const QString temporaire = dossier + "/_creuse";
+    {
+        QFile f(temporaire);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(test_serveur::fichier_utf8(QByteArray::number(n), "P0110", {}));
+        ASSERT_TRUE(f.resize(taille - fin.size()));
+        ASSERT_TRUE(f.seek(taille - fin.size()));
+        f.write(fin);
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(temporaire).constData(), (QFile::encodeName(dossier) + '/' + nom).constData()), 0);
+}
+
+} // namespace
+
+// The same kill with a request longer than any file read whole (65 MiB): the restarted server
+// recognises it as the one answered, publishes the answer once and does not answer it again.
+TEST_F(RealClients, KilledBeforeALargeRequestIsRemovedPublishesOnce)
+{
+    if (!strace_disponible())
+        GTEST_SKIP() << "strace is missing";
+    const QString demande = instructions() + "/r65";
+    QProcess* p = lance({"-P", demande, "-P", "r65", "-e", "trace=unlink,unlinkat", "-e", "inject=unlink,unlinkat:signal=SIGKILL"});
+    depose_creuse(instructions(), "r65", 65, int64_t(65) << 20, "\n590123412345");
+    ASSERT_TRUE(p->waitForFinished(60000));
+    ASSERT_TRUE(existe(demande));
+    ASSERT_FALSE(existe(resultat(65)));
+    for (const QString& nom : contenu(resultats()))
+        vieillit(resultats() + u'/' + nom);
+
+    compteur_publications publications(resultats());
+    lance();
+    depose("sonde", requete(6));
+    ASSERT_TRUE(attend([&] { return existe(resultat(6)) && existe(resultat(65)) && !existe(demande); }));
+    const QByteArray attendu = "Error: invalid number of chars\n" + transcription({"590123412345"});
+    EXPECT_EQ(lit(resultat(65)), attendu);
+    // Served again, it would be published a second time, once its transcription is over.
+    depose("sonde2", requete(7));
+    ASSERT_TRUE(attend([&] { return existe(resultat(7)); }));
+    EXPECT_EQ(publications.compte("Result_65.txt"), 1);
+    EXPECT_EQ(contenu(resultats()), (QStringList{"Result_6.txt", "Result_65.txt", "Result_7.txt"}));
+}
+
+// The answer reaches the disk, and its name in the folder too, before the request is removed:
+// a power loss after the removal cannot lose an answered request.
+TEST_F(RealClients, ResultIsSyncedBeforeTheRequestGoes)
+{
+    if (!strace_disponible())
+        GTEST_SKIP() << "strace is missing";
+    const QString journal = temp.filePath("strace.log");
+    serveurs.push_back(std::make_unique<QProcess>());
+    QProcess* p = serveurs.back().get();
+    p->setProgram(QStringLiteral("strace"));
+    p->setArguments({"-f", "-qq", "-y", "-o", journal, "-e", "trace=fsync,fdatasync,unlink,unlinkat",
+                     QStringLiteral(QUORVANE_BUILD_DIR "/aide_serveur")});
+    p->start();
+    ASSERT_TRUE(p->waitForStarted(30000));
+    depose("r5", requete(5));
+    ASSERT_TRUE(attend([&] { return existe(resultat(5)); }));
+    p->kill();
+    p->waitForFinished(30000);
+
+    // In the order of the calls: the hidden result synced, then its folder, then the request
+    // removed.
+    const QList<QByteArray> lignes = lit(journal).split('\n');
+    const QByteArray cache = QFile::encodeName(nom_resultat_cache(5, "r5"));
+    const QByteArray dossier_resultats = QFile::encodeName(resultats()) + '>';
+    int fichier = -1, dossier = -1, retrait = -1;
+    for (int i = 0; i < lignes.size(); ++i) {
+        const QByteArray& l = lignes[i];
+        if (fichier < 0 && (l.contains("fsync(") || l.contains("fdatasync(")) && l.contains(cache))
+            fichier = i;
+        else if (fichier >= 0 && dossier < 0 && l.contains("fsync(") && l.contains(dossier_resultats))
+            dossier = i;
+        else if (retrait < 0 && l.contains("unlink") && l.contains("\"r5\""))
+            retrait = i;
+    }
+    ASSERT_GE(retrait, 0) << lit(journal).toStdString();
+    EXPECT_GE(fichier, 0) << lit(journal).toStdString();
+    EXPECT_GT(dossier, fichier);
+    EXPECT_LT(dossier, retrait);
 }

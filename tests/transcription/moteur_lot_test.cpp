@@ -5,12 +5,15 @@
 #include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/transcription/transcription.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -711,4 +714,130 @@ TEST(BatchEngine, ExitWhilePreparingJoinsEveryThread)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// The results a stream gives when every datum longer than the engine takes gets the length error.
+QByteArray reference_bornee(const reglages_lot& r, const QStringList& donnees, const sortie_lot& s)
+{
+    classe_objet_transcripteur t;
+    t.init_numero_codage = r.numero_codage;
+    t.init_erreurs_simplifiees = true;
+    QStringList resultats;
+    for (const QString& d : donnees) {
+        if (d.isEmpty())
+            resultats.append(QString());
+        else if (d.size() > longueur_max_donnee_lot)
+            resultats.append(classe_objet_transcripteur::message_erreur_simple(nombre_caracteres));
+        else {
+            t.transcrit(plateforme::texte_donnee(d, r.macroman));
+            resultats.append(t.retour_chaine_resultat);
+        }
+    }
+    return plateforme::encode(resultats.join(s.separateur), s.encodage);
+}
+
+reglages_lot code_128_b()
+{
+    reglages_lot r;
+    r.numero_codage = 10;   // Code 128 B: no length rule of its own
+    return r;
+}
+
+// Threads of the pool in this process (they carry its name).
+int fils_du_processus()
+{
+    int n = 0;
+    const QString taches = QStringLiteral("/proc/self/task");
+    for (const QString& t : QDir(taches).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(taches + u'/' + t + QStringLiteral("/comm"));
+        n += f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "quorvane_lot";
+    }
+    return n;
+}
+
+} // namespace
+
+// A datum longer than any barcode gets the length error; the data around it are transcribed as
+// usual, the longest datum taken included, in every encoding and with every end of line.
+TEST(BatchEngine, DatumLongerThanTheLongestTakenGetsTheLengthError)
+{
+    const QString plus_long_pris(longueur_max_donnee_lot, QChar(u'A'));
+    const QStringList donnees = {
+        "590123412345", plus_long_pris, plus_long_pris + u'A', "", QString(200000, QChar(u'B')),
+        QString(longueur_max_donnee_lot / 2 + 1, QChar(0x20AC)),   // three bytes each in UTF-8
+        "123", QString(3 * longueur_max_donnee_lot, QChar(u'7')),
+    };
+    unsigned graine = 7;
+    for (const encodage e : encodages) {
+        for (const QString& sep : separateurs(e)) {
+            SCOPED_TRACE(testing::Message() << "encoding " << int(e) << " separator " << sep.toUtf8().toHex().toStdString());
+            const reglages_lot r = code_128_b();
+            const sortie_lot s{e, sep};
+            const QByteArray octets = plateforme::encode(donnees.join(sep), e);
+            const QByteArray attendu = reference_bornee(r, donnees, s);
+            for (const options_lot o : {options_lot{1, 5}, options_lot{1, 16 * 1024}, options_lot{4, 3000}}) {
+                const resultat_flux f = par_le_moteur(r, e, sep, octets, s, o, 40000, graine++);
+                ASSERT_EQ(f.issue, issue_lot::fait);
+                ASSERT_EQ(f.octets, attendu) << "threads " << o.fils << " chunk " << o.taille_morceau;
+            }
+        }
+    }
+    // The longest datum taken is a barcode.
+    EXPECT_FALSE(reference_bornee(code_128_b(), {plus_long_pris}, {}).startsWith("Error"));
+}
+
+// A datum that never ends is read past in a few buffers of memory, and a stop reaches it within
+// a read. (Held whole, it would grow until the source gives up after some hundred megabytes.)
+TEST(BatchEngine, StopReachesADatumThatNeverEnds)
+{
+    for (const int fils : {1, 6}) {
+        SCOPED_TRACE(testing::Message() << "threads " << fils);
+        std::atomic<bool> arret{false};
+        int64_t lectures = 0, apres_arret = 0, plus_grand = 0;
+        const lecteur_lot sans_fin = [&](char* t, int64_t n) -> int64_t {
+            if (++lectures > 10000)
+                return -1;
+            if (arret)
+                ++apres_arret;
+            plus_grand = std::max(plus_grand, n);
+            std::memset(t, 'A', static_cast<std::size_t>(n));
+            // Asked to stop once some tens of megabytes went by.
+            if (lectures == 1000)
+                arret = true;
+            return n;
+        };
+        QByteArray ecrit;
+        const issue_lot i = transcrit_flux(code_128_b(), encodage::utf8, "\n", sans_fin, {},
+                                           [&](QByteArrayView v) { ecrit.append(v); return true; }, &arret,
+                                           options_lot{fils, 16 * 1024});
+        EXPECT_EQ(i, issue_lot::annule);
+        EXPECT_LE(apres_arret, 1);
+        EXPECT_LE(plus_grand, 64 * 1024);
+        EXPECT_TRUE(ecrit.isEmpty());
+    }
+}
+
+// The pool's threads end when asked, and the next large job starts them again.
+TEST(BatchEngine, EndedPoolStartsAgainForTheNextJob)
+{
+    termine_equipe();
+    const int avant = fils_du_processus();
+    EXPECT_EQ(avant, 0);
+    const options_lot o{4, 512};
+    prepare_equipe(o);
+    ASSERT_TRUE(attend_equipe_prete(std::chrono::seconds(30)));
+    EXPECT_EQ(fils_du_processus(), avant + 3);
+    termine_equipe();
+    EXPECT_EQ(fils_du_processus(), avant);
+    EXPECT_EQ(fils_prets(), 0);
+
+    const grand_flux g(8, 3000);
+    const sortie_lot s{encodage::utf8, "\r\n"};
+    const resultat_flux f = par_le_moteur(g.r, encodage::utf8, "\r\n", g.octets, s, o, 700, 3);
+    EXPECT_EQ(f.issue, issue_lot::fait);
+    EXPECT_EQ(f.octets, reference(g.r, encodage::utf8, "\r\n", g.octets, s));
+    termine_equipe();
+    EXPECT_EQ(fils_du_processus(), avant);
 }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <sched.h>
 
 namespace transcription_bibliotheque {
@@ -165,6 +166,56 @@ struct decoupage {
         return -1;
     }
 
+    // The start of the first separator in o (a CR or LF of "\r\n"), or -1.
+    qsizetype premier(QByteArrayView o) const
+    {
+        const qsizetype n = o.size() - o.size() % unite;
+        if (unite == 1 && (crlf || !motif.isEmpty())) {
+            // Bytes: memchr goes through a long datum at memory speed.
+            const auto* d = o.data();
+            const auto trouve = [&](char c, qsizetype depuis) -> qsizetype {
+                const void* p = std::memchr(d + depuis, c, static_cast<std::size_t>(n - depuis));
+                return p ? static_cast<const char*>(p) - d : -1;
+            };
+            if (crlf) {
+                const qsizetype lf = trouve('\n', 0);
+                const qsizetype cr = trouve('\r', 0);
+                return lf < 0 ? cr : cr < 0 ? lf : std::min(lf, cr);
+            }
+            const qsizetype m = motif.size();
+            for (qsizetype i = 0; i + m <= n && (i = trouve(motif[0], i)) >= 0 && i + m <= n; ++i)
+                if (std::memcmp(d + i, motif.constData(), static_cast<std::size_t>(m)) == 0)
+                    return i;
+            return -1;
+        }
+        if (crlf) {
+            for (qsizetype i = 0; i < n; i += unite) {
+                const int32_t u = unite_a(o, i);
+                if (u == '\n' || u == '\r')
+                    return i;
+            }
+            return -1;
+        }
+        const qsizetype m = motif.size();
+        if (m == 0)
+            return -1;
+        for (qsizetype i = 0; i + m <= n; i += unite)
+            if (std::memcmp(o.data() + i, motif.constData(), static_cast<std::size_t>(m)) == 0)
+                return i;
+        return -1;
+    }
+
+    // Bytes of a separator looked for by premier().
+    qsizetype longueur_separateur() const { return crlf ? unite : motif.size(); }
+
+    // Bytes kept of a datum too long to transcribe: they decode to more than the longest datum
+    // (UTF-8: three bytes at most per code unit, and a cut sequence still gives one).
+    qsizetype garde_longue() const
+    {
+        const bool utf8 = enc == encodage::utf8;
+        return longueur_max_donnee_lot * (utf8 ? 3 : unite) + (utf8 ? 4 : unite);
+    }
+
     // Calls f(datum) for each datum of a decoded text; the piece after the last separator is a
     // datum only in the final chunk. f returns false to stop; then so does this.
     template <typename F>
@@ -224,11 +275,13 @@ constexpr qsizetype fenetre_decodage = 4096;
 class atelier {
 public:
     atelier() = default;
-    atelier(const reglages_lot& r, const sortie_lot& s) { prepare(r, s); }
+    atelier(const reglages_lot& r, const sortie_lot& s, qsizetype longueur_max = 0) { prepare(r, s, longueur_max); }
 
-    // Set up for a job; the buffers keep their capacity.
-    void prepare(const reglages_lot& r, const sortie_lot& s)
+    // Set up for a job; the buffers keep their capacity. longueur_max: longest datum
+    // transcribed (0: any), a longer one gets the length error.
+    void prepare(const reglages_lot& r, const sortie_lot& s, qsizetype longueur_max = 0)
     {
+        longueur_max_ = longueur_max;
         reglages_ = r;
         enc_ = s.encodage;
         speciale_ = r.chaine_speciale;
@@ -246,6 +299,10 @@ public:
             sortie.append(separateur);
             if (!d.isEmpty())
                 encode_dans(parametre_invalide_, enc_, sortie);
+            return;
+        }
+        if (longueur_max_ > 0 && d.size() > longueur_max_) {
+            ecrit(separateur, message(nombre_caracteres), sortie);
             return;
         }
         if (directe_.ajoute(separateur, d, sortie))
@@ -345,6 +402,7 @@ private:
         return messages_[i];
     }
 
+    qsizetype longueur_max_ = 0;
     reglages_lot reglages_;
     encodage enc_ = encodage::utf8;
     QString speciale_;
@@ -454,20 +512,29 @@ struct pris {
     std::unique_ptr<T> m;
 };
 
-// Reads chunks cut after their last separator; the bytes past it open the next chunk.
+bool arrete(const std::atomic<bool>* arret) { return arret && arret->load(); }
+
+// Reads chunks cut after their last separator; the bytes past it open the next chunk. A datum
+// too long to transcribe keeps only its first bytes (garde_longue) and the rest of it is read
+// past without being held.
 class lecteur_morceaux {
 public:
-    lecteur_morceaux(const lecteur_lot& lire, const decoupage& dec, qsizetype taille)
-        : lire_(lire), dec_(dec), taille_(std::max<qsizetype>(taille, 1))
+    lecteur_morceaux(const lecteur_lot& lire, const decoupage& dec, qsizetype taille,
+                     const std::atomic<bool>* arret)
+        : lire_(lire), dec_(dec), taille_(std::max<qsizetype>(taille, 1)), arret_(arret),
+          garde_(dec.garde_longue())
     {
     }
 
     bool fini() const { return fini_; }
+    // The last failed fill was a stop, not a read error.
+    bool arrete() const { return arrete_; }
 
-    // Fills m with the next chunk; false on a read error.
+    // Fills m with the next chunk; false on a read error or a stop.
     bool remplit(morceau& m) { return remplit(m.entree, m.final); }
 
-    // Reads the next chunk into `entree`; `final`: it ends the stream. False on a read error.
+    // Reads the next chunk into `entree`; `final`: it ends the stream. False on a read error or
+    // a stop.
     bool remplit(QByteArray& entree, bool& final)
     {
         entree.resize(0);
@@ -475,6 +542,7 @@ public:
         reste_.resize(0);
         final = false;
         qsizetype depuis = 0;
+        bool saute = false;
         for (;;) {
             while (!fin_ && entree.size() < taille_) {
                 if (!lit(entree, taille_ - entree.size()))
@@ -491,14 +559,52 @@ public:
                 entree.truncate(c);
                 return true;
             }
+            // No separator yet: the chunk is one datum (a CR at its very end may begin one).
+            if (!saute && entree.size() >= garde_ + dec_.unite) {
+                if (!saute_la_donnee(entree))
+                    return false;
+                saute = true;
+                depuis = garde_;
+                continue;
+            }
             // A datum longer than a chunk: read on until its separator.
             depuis = std::max<qsizetype>(0, entree.size() - std::max<qsizetype>(dec_.motif.size(), 2));
-            if (!lit(entree, taille_))
+            if (arrete_maintenant() || !lit(entree, taille_))
                 return false;
         }
     }
 
 private:
+    bool arrete_maintenant()
+    {
+        arrete_ = arret_ && arret_->load();
+        return arrete_;
+    }
+
+    // Keeps the first garde_ bytes of the datum that fills `entree` and reads past the rest of
+    // it: `entree` then ends with its separator and what follows, or at the end of the stream.
+    bool saute_la_donnee(QByteArray& entree)
+    {
+        QByteArray queue = entree.sliced(garde_);
+        entree.truncate(garde_);
+        const qsizetype bloc = std::max<qsizetype>(taille_, 64 * 1024);
+        // Bytes that may begin a separator cut by a read.
+        const qsizetype recouvrement = dec_.longueur_separateur() - dec_.unite;
+        for (;;) {
+            const qsizetype p = dec_.premier(queue);
+            if (p >= 0) {
+                entree.append(QByteArrayView(queue).sliced(p));
+                return true;
+            }
+            if (fin_)
+                return true;
+            const qsizetype alignes = queue.size() - queue.size() % dec_.unite;
+            queue.remove(0, std::max<qsizetype>(0, alignes - std::max<qsizetype>(recouvrement, 0)));
+            if (arrete_maintenant() || !lit(queue, bloc))
+                return false;
+        }
+    }
+
     bool lit(QByteArray& o, qsizetype n)
     {
         const qsizetype debut = o.size();
@@ -517,12 +623,15 @@ private:
     const lecteur_lot& lire_;
     const decoupage& dec_;
     qsizetype taille_;
+    const std::atomic<bool>* arret_;
+    qsizetype garde_;
     QByteArray reste_;
     bool fin_ = false;
     bool fini_ = false;
+    bool arrete_ = false;
 };
 
-bool arrete(const std::atomic<bool>* arret) { return arret && arret->load(); }
+
 
 // Everything on the calling thread, one chunk at a time.
 issue_lot sur_ce_fil(lecteur_morceaux& l, morceau& m, const decoupage& dec, atelier& a,
@@ -531,7 +640,7 @@ issue_lot sur_ce_fil(lecteur_morceaux& l, morceau& m, const decoupage& dec, atel
     bool premier = true;
     for (;;) {
         if (!deja_lu && !l.remplit(m))
-            return issue_lot::erreur_lecture;
+            return l.arrete() ? issue_lot::annule : issue_lot::erreur_lecture;
         deja_lu = false;
         if (arrete(arret))
             return issue_lot::annule;
@@ -780,7 +889,7 @@ struct chantier {
                     f.indice = a_lire++;
                     return &f;
                 }
-                stoppe(issue_lot::erreur_lecture);
+                stoppe(lecteur.arrete() ? issue_lot::annule : issue_lot::erreur_lecture);
             } catch (...) {
                 stoppe(issue_lot::erreur_lecture, std::current_exception());
             }
@@ -840,7 +949,7 @@ struct chantier {
             bool complet = false;
             try {
                 if (p.prepare_pour != numero) {
-                    p.a.prepare(reglages, sortie);
+                    p.a.prepare(reglages, sortie, longueur_max_donnee_lot);
                     p.prepare_pour = numero;
                 }
                 s.octets.resize(0);
@@ -899,6 +1008,24 @@ public:
             complete(fils, taille, true);
     }
 
+    // Joins the threads; the next job starts new ones.
+    void termine()
+    {
+        std::vector<std::thread> ouvriers;
+        {
+            std::lock_guard v(verrou_);
+            fermeture_ = true;
+            ouvriers.swap(ouvriers_);
+        }
+        travail_.notify_all();
+        for (auto& o : ouvriers)
+            o.join();
+        std::lock_guard v(verrou_);
+        fermeture_ = false;
+        appelant_prepare_ = false;
+        prets_.store(0);
+    }
+
     int prets() const { return prets_.load(); }
 
     bool attend_prets(std::chrono::milliseconds limite)
@@ -930,6 +1057,7 @@ private:
             const bool appelant = a_l_avance && !appelant_prepare_;
             appelant_prepare_ = appelant_prepare_ || appelant;
             ouvriers_.emplace_back([=, this] { travaille(taille, a_l_avance, appelant); });
+            ::pthread_setname_np(ouvriers_.back().native_handle(), "quorvane_lot");
         }
     }
 
@@ -1030,15 +1158,15 @@ issue_lot transcrit_flux(const reglages_lot& reglages, plateforme::encodage entr
 {
     const decoupage dec(separateur, entree);
     const qsizetype taille = taille_des_morceaux(options);
-    lecteur_morceaux lecteur(lire, dec, taille);
+    lecteur_morceaux lecteur(lire, dec, taille, arret);
     const int fils = fils_du_travail(options);
 
     // The first chunk tells a small job (it holds the whole stream) from a large one.
     const pris<morceau> premier(taille);
     if (!lecteur.remplit(*premier.m))
-        return issue_lot::erreur_lecture;
+        return lecteur.arrete() ? issue_lot::annule : issue_lot::erreur_lecture;
     if (fils == 1 || premier.m->final) {
-        atelier a(reglages, sortie);
+        atelier a(reglages, sortie, longueur_max_donnee_lot);
         return sur_ce_fil(lecteur, *premier.m, dec, a, ecrire, arret, true);
     }
     chantier c(reglages, sortie, dec, lecteur, ecrire, fils, arret);
@@ -1051,6 +1179,8 @@ void prepare_equipe(const options_lot& options)
     if (fils > 1)
         equipe::instance().prepare(fils, taille_des_morceaux(options));
 }
+
+void termine_equipe() { equipe::instance().termine(); }
 
 int fils_prets() { return equipe::instance().prets(); }
 

@@ -1,17 +1,29 @@
 #pragma once
 // File operations that are safe in a folder other accounts may write: links are never followed,
-// special files are never opened blocking, and written files appear only complete.
+// special files are never opened blocking, and written files appear only complete. Below the
+// protected root (definit_racine_protegee) neither the root nor a folder under it is gone
+// through when it is a link: each call opens the folders of its path one by one without
+// following links and acts relative to the last one, so a folder replaced by a link never leads
+// out of the tree.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace plateforme::fichiers {
+
+// The folder (a tree others may write) whose paths are reached without following a link in
+// place of it or of a folder under it; empty for none.
+void definit_racine_protegee(const QString& chemin);
 
 // What a path names, by lstat (a symbolic link is a link, whatever it points to).
 enum class genre { absent, fichier, dossier, lien, special, inaccessible };
 genre genre_entree(const QString& chemin);
+// lstat of the path; false (errno set) when it cannot be had.
+bool etat_entree(const QString& chemin, struct stat& st);
 
 // The immutable or append-only inode flag (a "locked" item); false where unsupported.
 bool verrouille(const QString& chemin);
@@ -72,7 +84,8 @@ public:
 
 private:
     int fd_ = -1;
-    QString chemin_, temporaire_;
+    int dossier_ = -1;                 // the folder, opened once: created and renamed there
+    QByteArray nom_, temporaire_;
 };
 
 // Creates and writes a fresh file under a unique name built from prefixe and suffixe in dossier;
@@ -82,12 +95,18 @@ int cree_fichier_unique(const QString& dossier, const QString& prefixe, const QS
 
 // rename(2); with sans_remplacer an existing target makes it fail with EEXIST. Returns 0 or errno.
 int renomme(const QString& de, const QString& vers, bool sans_remplacer = false);
+// The same with native paths (names in any bytes).
+int renomme_natif(const QByteArray& de, const QByteArray& vers, bool sans_remplacer = false);
 
 // Removes a file, link or special file (never a folder's content). Returns 0 or errno.
 int supprime(const QString& chemin);
 
 // Creates one folder (not its parents) with mode less the umask. Returns 0 or errno.
 int cree_dossier(const QString& chemin, mode_t mode);
+
+// The names of a folder (bytes as the file system holds them), without "." and "..". A link in
+// the folder's place is not followed: no names, erreur set.
+std::vector<QByteArray> noms_dossier(const QString& chemin, int* erreur = nullptr);
 
 // Marker in the names of the temporary files of ecrit_atomique.
 inline constexpr const char* marque_temporaire = ".qvtmp-";

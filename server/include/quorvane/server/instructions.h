@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 
 namespace serveur {
@@ -59,9 +60,12 @@ transcription_bibliotheque::reglages_lot reglages_du_parametre(const QString& pa
 
 // Writes the result file of an instructions file at `chemin`, complete or not at all: the mark,
 // then the results of the data that `lire` gives (from debut_donnees on), as compose_resultat
-// of transcrit_donnees gives them, without holding the data or the results whole.
+// of transcrit_donnees gives them, without holding the data or the results whole. Once `arret`
+// is set the transcription stops and nothing is written. With synchronise the file and its
+// folder reach the disk before it is given its name.
 bool ecrit_resultat_en_flux(const QString& chemin, const analyse_instructions& a,
-                            const transcription_bibliotheque::lecteur_lot& lire);
+                            const transcription_bibliotheque::lecteur_lot& lire,
+                            const std::atomic<bool>* arret = nullptr, bool synchronise = false);
 
 // The largest client-process number, the same for instructions files and the command line.
 inline constexpr int64_t numero_processus_maximum = 999999999;

@@ -46,6 +46,12 @@ struct options_lot {
 
 enum class issue_lot { fait, annule, erreur_lecture, erreur_ecriture };
 
+// Longest datum a stream's transcription takes, in UTF-16 code units: longer than any barcode a
+// font can print, whatever the coding. A longer datum gets the length error ("Error: invalid
+// number of chars") without being transcribed, and the stream reads past it to its separator
+// without holding it: memory stays flat for a line of any length.
+inline constexpr qsizetype longueur_max_donnee_lot = 8192;
+
 // Reads at most n bytes into a buffer: the count read, 0 at the end, -1 on an error.
 using lecteur_lot = std::function<int64_t(char* tampon, int64_t n)>;
 // Writes bytes; false on a failure, which stops the job.
@@ -54,7 +60,8 @@ using ecrivain_lot = std::function<bool(QByteArrayView octets)>;
 // Transcribes a stream of data in encoding `entree`, separated by `separateur` (one of "\n",
 // "\r", U+2028, U+2029, or "\r\n", which also breaks at a lone CR or LF), as the whole text split
 // at its separators would give: N separators make N + 1 data. The results are written joined by
-// sortie.separateur. `arret` is read per datum; once set the job ends with annule. Every buffer
+// sortie.separateur. `arret` is read per datum and per read; once set the job ends with annule
+// (within a read and a chunk's transcription, whatever the data). Every buffer
 // the engine wrote is complete data: a failure or a stop leaves the caller to drop the output.
 // A large job runs on the calling thread and the process's pool of threads (started by the first
 // large job, kept until exit): `lire` and `ecrire` may then be called on any of them, never two
@@ -69,6 +76,10 @@ issue_lot transcrit_flux(const reglages_lot& reglages, plateforme::encodage entr
 // first one finds the threads running and their buffers mapped. Returns at once; the threads
 // get ready in the background. Nothing is started when such a job runs on the calling thread.
 void prepare_equipe(const options_lot& options = {});
+// Ends the pool's threads once their jobs are over (a job posted meanwhile runs on its calling
+// thread); the next large job starts them again. Whoever stops serving streams calls it, so
+// that no thread of the pool outlives its user.
+void termine_equipe();
 // Threads of the pool whose buffers are ready so far.
 int fils_prets();
 // Waits at most `limite` until every thread of the pool is ready; whether they are.
