@@ -142,10 +142,16 @@ enum_type_dessin_sortie type_dessin_dragpict(const QString& type_contenu,
     return type_sortie == police_cb ? police_cb : texte;
 }
 
-QImage dessine_dragpict(const QString& chaine, const QFont& police, const QColor& surlignage)
+QImage dessine_dragpict(const QString& chaine, const QFont& police, const QColor& surlignage, QSize plafond)
 {
     const mesure_sortie m = dimensionne_sortie(chaine, police);
-    QImage image = image_72(static_cast<int>(m.largeur), static_cast<int>(m.hauteur));
+    int64_t largeur = m.largeur;
+    int64_t hauteur = m.hauteur;
+    if (plafond.isValid()) {
+        largeur = std::min<int64_t>(largeur, plafond.width());
+        hauteur = std::min<int64_t>(hauteur, plafond.height());
+    }
+    QImage image = image_72(static_cast<int>(largeur), static_cast<int>(hauteur));
     if (image.isNull())
         return image;
     image.fill(surlignage);
