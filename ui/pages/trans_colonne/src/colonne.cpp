@@ -9,12 +9,23 @@
 
 namespace trans_colonne {
 
+const colonne_textes::segment* colonne_textes::segment_de(qsizetype i) const
+{
+    if (i < 0 || i >= lignes_)
+        return nullptr;
+    auto it = std::upper_bound(segments_.begin(), segments_.end(), i,
+                               [](qsizetype l, const segment& s) { return l < s.premiere; });
+    return it == segments_.begin() ? nullptr : &*(it - 1);
+}
+
 QByteArrayView colonne_textes::octets(qsizetype i) const
 {
-    if (i < 0 || i >= size())
+    const segment* s = segment_de(i);
+    if (!s)
         return {};
-    const qsizetype debut = i == 0 ? 0 : fins_[std::size_t(i - 1)];
-    return QByteArrayView(texte_.constData() + debut, fins_[std::size_t(i)] - debut);
+    const std::size_t k = std::size_t(i - s->premiere);
+    const qsizetype debut = k == 0 ? 0 : s->fins[k - 1];
+    return QByteArrayView(s->texte.constData() + debut, s->fins[k] - debut);
 }
 
 QString colonne_textes::apercu(qsizetype i, qsizetype longueur) const
@@ -32,75 +43,92 @@ QString colonne_textes::apercu(qsizetype i, qsizetype longueur) const
     return t + QChar(0x2026);
 }
 
+qsizetype colonne_textes::taille_octets() const
+{
+    qsizetype n = 0;
+    for (const segment& s : segments_)
+        n += s.texte.size();
+    return n;
+}
+
 void colonne_textes::append(QByteArrayView utf8)
 {
-    texte_.append(utf8);
-    fins_.push_back(texte_.size());
+    if (segments_.empty())
+        segments_.push_back(segment{{}, {}, lignes_});
+    segment& s = segments_.back();
+    s.texte.append(utf8);
+    s.fins.push_back(s.texte.size());
+    ++lignes_;
 }
 
 void colonne_textes::append(colonne_textes&& autre)
 {
-    if (isEmpty()) {
-        *this = std::move(autre);
-        return;
+    for (segment& s : autre.segments_) {
+        if (s.fins.empty())
+            continue;
+        s.premiere = lignes_;
+        lignes_ += qsizetype(s.fins.size());
+        segments_.push_back(std::move(s));
     }
-    const qsizetype decalage = texte_.size();
-    texte_.append(autre.texte_);
-    fins_.reserve(fins_.size() + autre.fins_.size());
-    for (const qsizetype f : autre.fins_)
-        fins_.push_back(f + decalage);
     autre.clear();
 }
 
 void colonne_textes::remplace(qsizetype i, const QString& v)
 {
-    if (i < 0 || i >= size())
+    const segment* c = segment_de(i);
+    if (!c)
         return;
+    segment& s = const_cast<segment&>(*c);
     const QByteArray u = v.toUtf8();
-    const qsizetype debut = i == 0 ? 0 : fins_[std::size_t(i - 1)];
-    const qsizetype ancienne = fins_[std::size_t(i)] - debut;
-    texte_.replace(debut, ancienne, u);
+    const std::size_t k = std::size_t(i - s.premiere);
+    const qsizetype debut = k == 0 ? 0 : s.fins[k - 1];
+    const qsizetype ancienne = s.fins[k] - debut;
+    s.texte.replace(debut, ancienne, u);
     const qsizetype ecart = u.size() - ancienne;
     if (ecart != 0)
-        for (std::size_t k = std::size_t(i); k < fins_.size(); ++k)
-            fins_[k] += ecart;
+        for (std::size_t j = k; j < s.fins.size(); ++j)
+            s.fins[j] += ecart;
 }
 
 void colonne_textes::tronque(qsizetype n)
 {
-    if (n < 0 || n >= size())
+    if (n < 0 || n >= lignes_)
         return;
-    fins_.resize(std::size_t(n));
-    texte_.truncate(n == 0 ? 0 : fins_.back());
+    while (!segments_.empty() && segments_.back().premiere >= n)
+        segments_.pop_back();
+    if (!segments_.empty()) {
+        segment& s = segments_.back();
+        s.fins.resize(std::size_t(n - s.premiere));
+        s.texte.truncate(s.fins.empty() ? 0 : s.fins.back());
+    }
+    lignes_ = n;
 }
 
 void colonne_textes::clear()
 {
-    QByteArray().swap(texte_);
-    std::vector<qsizetype>().swap(fins_);
-}
-
-void colonne_textes::reserve(qsizetype lignes, qsizetype octets)
-{
-    fins_.reserve(std::size_t(std::max<qsizetype>(lignes, 0)));
-    texte_.reserve(std::max<qsizetype>(octets, 0));
+    std::vector<segment>().swap(segments_);
+    lignes_ = 0;
 }
 
 void colonne_textes::squeeze()
 {
-    texte_.squeeze();
-    fins_.shrink_to_fit();
+    for (segment& s : segments_) {
+        s.texte.squeeze();
+        s.fins.shrink_to_fit();
+    }
 }
 
 colonne_textes colonne_textes::depuis(QByteArray texte, std::vector<qsizetype> fins)
 {
     colonne_textes c;
-    const qsizetype fin = fins.empty() ? 0 : std::min(fins.back(), texte.size());
+    if (fins.empty())
+        return c;
+    const qsizetype fin = std::min(fins.back(), texte.size());
     texte.truncate(fin);
-    c.texte_ = std::move(texte);
-    c.fins_ = std::move(fins);
-    for (qsizetype& f : c.fins_)
+    for (qsizetype& f : fins)
         f = std::min(f, fin);
+    c.lignes_ = qsizetype(fins.size());
+    c.segments_.push_back(segment{std::move(texte), std::move(fins), 0});
     return c;
 }
 

@@ -171,9 +171,9 @@ void modele_colonnes::vide()
     endResetModel();
 }
 
-void modele_colonnes::lignes_ajoutees()
+void modele_colonnes::lignes_ajoutees(int64_t jusqua)
 {
-    const int n = int(page_.tableau_a_coder.size());
+    const int n = int(jusqua < 0 ? page_.tableau_a_coder.size() : std::min<int64_t>(jusqua, page_.tableau_a_coder.size()));
     if (n <= lignes_)
         return;
     beginInsertRows({}, lignes_, n - 1);
@@ -608,9 +608,20 @@ void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, QString& act)
             act.clear();
     } else {
         vide = ri->valeurs.isEmpty();
-        // The whole column in one move: the table shows it at once.
+        // The column in one move; the table takes its rows in slices, so that no hand-over holds
+        // the interface long.
+        const int64_t n = ri->valeurs.size();
+        sur_interface([this, ri] { tableau_a_coder = std::move(ri->valeurs); });
+        constexpr int64_t tranche = 65536;
+        for (int64_t k = std::min(n, tranche); !jt.arret_premature_demande || k == n; k = std::min(n, k + tranche)) {
+            sur_interface([this, k] {
+                modele_->lignes_ajoutees(k);
+                maj_largeur_numeros();
+            });
+            if (k == n)
+                break;
+        }
         sur_interface([this, ri] {
-            tableau_a_coder = std::move(ri->valeurs);
             modele_->lignes_ajoutees();
             maj_largeur_numeros();
             nbLignesImporteesVierges = ri->nbLignesImporteesVierges;

@@ -13,8 +13,8 @@ namespace trans_colonne {
 
 class colonne_textes {
 public:
-    qsizetype size() const { return qsizetype(fins_.size()); }
-    bool isEmpty() const { return fins_.empty(); }
+    qsizetype size() const { return lignes_; }
+    bool isEmpty() const { return lignes_ == 0; }
     // The bytes of line i (UTF-8); empty out of range.
     QByteArrayView octets(qsizetype i) const;
     // The text of line i; empty out of range.
@@ -23,29 +23,35 @@ public:
     // The text of line i, cut after `longueur` characters (an ellipsis then ends it).
     QString apercu(qsizetype i, qsizetype longueur) const;
     // Bytes of all the texts.
-    qsizetype taille_octets() const { return texte_.size(); }
+    qsizetype taille_octets() const;
 
     void append(QByteArrayView utf8);
     void append(const QString& v) { append(QByteArrayView(v.toUtf8())); }
-    // Another column's lines after these (taken over whole when this one is empty).
+    // Another column's lines after these, taken over without a copy.
     void append(colonne_textes&& autre);
-    // Line i gets another text (the buffer is rebuilt when the length changes).
+    // Line i gets another text.
     void remplace(qsizetype i, const QString& v);
     // Keeps the first n lines.
     void tronque(qsizetype n);
     // Empties the column and frees its memory.
     void clear();
-    void reserve(qsizetype lignes, qsizetype octets);
     // Gives back the room reserved beyond what is used.
     void squeeze();
 
     // Built in place: the buffer and the end of each line (ascending, the last at most its size).
     static colonne_textes depuis(QByteArray texte, std::vector<qsizetype> fins);
-    const QByteArray& texte() const { return texte_; }
 
 private:
-    QByteArray texte_;
-    std::vector<qsizetype> fins_;
+    // The lines come in segments (one per import, one per part of a transcription), so that
+    // adding lines never copies those already there.
+    struct segment {
+        QByteArray texte;
+        std::vector<qsizetype> fins;
+        qsizetype premiere = 0;   // the column's line of fins[0]
+    };
+    const segment* segment_de(qsizetype i) const;
+    std::vector<segment> segments_;
+    qsizetype lignes_ = 0;
 };
 
 // "Error" or nothing per line.

@@ -54,7 +54,8 @@ public:
 
     // The page's arrays changed.
     void vide();
-    void lignes_ajoutees();
+    // Rows for the column's lines, up to `jusqua` lines (all when negative).
+    void lignes_ajoutees(int64_t jusqua = -1);
     void resultats_changes(int64_t premiere, int64_t derniere);
     // The cell under work, drawn in the highlight colour; -1, -1 for none.
     void marque(int64_t ligne, int64_t colonne);
