@@ -40,6 +40,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -212,9 +213,15 @@ void BM_chaine_presse_papier_x(benchmark::State& state)
                 if (page.nbLignesExportees != nb_lignes)
                     state.SkipWithError("lines lost");
                 lance(page, trans_colonne::actions::vider);
+                // Another program takes the clipboard: the page holds nothing more.
+                proprietaire = xclip_possede(f);
+                QElapsedTimer rendu;
+                rendu.start();
+                while (rendu.elapsed() < 500)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                garde = std::max(garde, statut_mo("VmRSS:") - repos);
 
                 // The floor: the same text read from xclip, split, quoted, joined and set back.
-                proprietaire = xclip_possede(f);
                 chrono.start();
                 const QString t = QGuiApplication::clipboard()->text();
                 const QStringList lignes = t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -225,11 +232,10 @@ void BM_chaine_presse_papier_x(benchmark::State& state)
                                      + QLatin1Char('"');
                 QGuiApplication::clipboard()->setText(protegees.join(QLatin1Char('\n')));
                 planchers.push_back(chrono.nsecsElapsed() / 1e9);
+                // What the floor left is not the page's.
+                auto autre = xclip_possede(petit);
+                malloc_trim(0);
             }
-            // Another program takes the clipboard back from the floor's text.
-            auto autre = xclip_possede(petit);
-            QCoreApplication::processEvents();
-            garde = statut_mo("VmRSS:") - repos;
         }
     }
     ui::installe_dialogue(nullptr);

@@ -161,6 +161,16 @@ void colonne_mentions::tronque(qsizetype n)
 
 void colonne_mentions::clear() { std::vector<uint8_t>().swap(erreurs_); }
 
+void grands_blocs_rendus_a_la_liberation()
+{
+#if defined(__GLIBC__)
+    // A fixed threshold: glibc otherwise raises it after each large block freed, and the next
+    // columns then stay in the heap after they are freed.
+    static const bool fait = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) != 0;
+    (void)fait;
+#endif
+}
+
 void rend_memoire()
 {
 #if defined(__GLIBC__)

@@ -377,6 +377,7 @@ void csp_trans_colonne::cree_controles()
 
 csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
 {
+    grands_blocs_rendus_a_la_liberation();
     setFixedSize(640, 400);
     cree_controles();
 
@@ -456,6 +457,7 @@ csp_trans_colonne::~csp_trans_colonne()
 {
     arret_apercu_ = true;
     lecteur_apercu_.attend();
+    rendu_memoire_.attend();
     if (jt_colonnes->run_en_cours())
         jt_colonnes->quitter(-1);
 }
@@ -478,6 +480,14 @@ void csp_trans_colonne::definit_interface_active(bool v)
     bt_annuler->setVisible(!v);
 }
 
+void csp_trans_colonne::rend_memoire_en_fond()
+{
+    // Giving a large heap back takes a while: a thread of its own does it (one at a time).
+    if (!rendu_memoire_.attend(0))
+        return;
+    rendu_memoire_.demarre([] { rend_memoire(); }, "rend_memoire");
+}
+
 void csp_trans_colonne::vide_colonnes()
 {
     modele_->vide();
@@ -485,7 +495,7 @@ void csp_trans_colonne::vide_colonnes()
     tableau_a_imprimer.clear();
     tableau_mentions_erreurs.clear();
     QList<int64_t>().swap(tableau_indices_erreurs);
-    rend_memoire();
+    rend_memoire_en_fond();
 }
 
 void csp_trans_colonne::reinitialise_tableau()
@@ -808,7 +818,7 @@ void csp_trans_colonne::fin_de_run()
         raz_transcription();
     }
     // What the run's steps held goes back to the system.
-    rend_memoire();
+    rend_memoire_en_fond();
 }
 
 bool csp_trans_colonne::quitter()
@@ -833,7 +843,7 @@ void csp_trans_colonne::raz_transcription()
     tableau_a_imprimer.clear();
     tableau_mentions_erreurs.clear();
     QList<int64_t>().swap(tableau_indices_erreurs);
-    rend_memoire();
+    rend_memoire_en_fond();
     nbLignesTranscritesEtAffichees = 0;
     modele_->resultats_changes(0, n - 1);
     nbLignesTranscritesVierges = nbLignesExportees = nbLignesExporteesVierges = nbLignesExporteesErreur = 0;

@@ -75,5 +75,8 @@ private:
 
 // Gives the heap's free memory back to the system (after large buffers were freed).
 void rend_memoire();
+// From now on every block of a megabyte or more is the system's own, given back when freed
+// (the columns' buffers, the clipboard texts).
+void grands_blocs_rendus_a_la_liberation();
 
 } // namespace trans_colonne

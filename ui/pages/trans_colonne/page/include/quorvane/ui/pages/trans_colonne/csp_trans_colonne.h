@@ -228,6 +228,7 @@ private:
     void maj_visibilite_format();
     void maj_largeur_numeros();
     void vide_colonnes();
+    void rend_memoire_en_fond();
     QString menu(const QStringList& items, QPoint ou);
 
     trans_colonne::modele_colonnes* modele_;
@@ -236,5 +237,6 @@ private:
     // The preview's reading of another program's clipboard.
     plateforme::fil_travail lecteur_apercu_;
     std::atomic<bool> arret_apercu_{false};
+    plateforme::fil_travail rendu_memoire_;
     bool verrou_objectif_ = false;
 };
