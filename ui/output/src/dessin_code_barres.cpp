@@ -156,7 +156,24 @@ QImage dessine_dragpict(const QString& chaine, const QFont& police, const QColor
         return image;
     image.fill(surlignage);
     QPainter p(&image);
-    dessine_chaine(p, chaine, police);
+    if (!plafond.isValid()) {
+        dessine_chaine(p, chaine, police);
+        return image;
+    }
+    // Only what the picture holds: each line up to the first character past its right edge.
+    QImage brouillon = image_72(10, 10);
+    const QFontMetricsF mf(police, &brouillon);
+    QStringList visibles;
+    for (const QString& l : lignes_de(chaine)) {
+        if (double(visibles.size()) * mf.lineSpacing() > double(hauteur))
+            break;
+        qreal x = 0;
+        qsizetype k = 0;
+        while (k < l.size() && x <= double(largeur))
+            x += mf.horizontalAdvance(l.at(k++));
+        visibles << l.left(k);
+    }
+    dessine_chaine(p, visibles.join(QLatin1Char('\n')), police);
     return image;
 }
 

@@ -21,9 +21,25 @@ void texte_long::definit_texte(const QString& t)
 {
     texte_ = t;
     colonnes_ = 0;
-    decoupe();
+    debuts_.clear();
+    fins_.clear();
+    // Cut when shown, at the width it is shown at.
+    if (isVisible())
+        decoupe();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+}
+
+void texte_long::showEvent(QShowEvent* e)
+{
+    QAbstractScrollArea::showEvent(e);
+    decoupe();
+}
+
+qsizetype texte_long::nb_lignes() const
+{
+    const_cast<texte_long*>(this)->decoupe();
+    return qsizetype(debuts_.size());
 }
 
 QString texte_long::ligne(qsizetype i) const
@@ -39,7 +55,7 @@ void texte_long::decoupe()
     const QFontMetrics m(font());
     const int large = std::max(1, m.horizontalAdvance(QLatin1Char('W')));
     const int colonnes = std::max(8, (viewport()->width() - 8) / large);
-    if (colonnes == colonnes_ && !debuts_.empty())
+    if (colonnes == colonnes_ && (!debuts_.empty() || texte_.isEmpty()))
         return;
     colonnes_ = colonnes;
     debuts_.clear();
@@ -57,6 +73,8 @@ void texte_long::decoupe()
     };
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t x = c[i].unicode();
+        if ((x > u'\r' && x < 0x2028) || x > 0x2029)
+            continue;
         if (x == u'\r' || x == u'\n' || x == 0x2028 || x == 0x2029) {
             ajoute(debut, i);
             if (x == u'\r' && i + 1 < n && c[i + 1].unicode() == u'\n')
@@ -88,15 +106,16 @@ void texte_long::paintEvent(QPaintEvent*)
     const qsizetype visibles = viewport()->height() / hauteur + 1;
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     int y = m.ascent() + 2;
-    for (qsizetype i = premiere; i < std::min(nb_lignes(), premiere + visibles); ++i, y += hauteur)
+    const qsizetype n = nb_lignes();
+    for (qsizetype i = premiere; i < std::min(n, premiere + visibles); ++i, y += hauteur)
         p.drawText(4, y, ligne(i));
 }
 
 void texte_long::resizeEvent(QResizeEvent* e)
 {
     QAbstractScrollArea::resizeEvent(e);
-    decoupe();
-    maj_barre();
+    if (isVisible())
+        decoupe();
 }
 
 void texte_long::keyPressEvent(QKeyEvent* e)

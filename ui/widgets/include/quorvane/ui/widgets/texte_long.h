@@ -15,12 +15,13 @@ public:
     void definit_texte(const QString& t);
     const QString& texte() const { return texte_; }
     // Lines as cut for the current width.
-    qsizetype nb_lignes() const { return qsizetype(debuts_.size()); }
+    qsizetype nb_lignes() const;
     QString ligne(qsizetype i) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
