@@ -8,6 +8,11 @@
 
 namespace ui {
 
+namespace {
+// Characters cut per turn of the event loop: a few milliseconds of work.
+constexpr qsizetype caracteres_par_tour = 1 << 20;
+}
+
 texte_long::texte_long(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -15,6 +20,15 @@ texte_long::texte_long(QWidget* parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::ClickFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    suite_.setSingleShot(true);
+    suite_.setInterval(0);
+    connect(&suite_, &QTimer::timeout, this, [this] {
+        verifie_largeur();
+        avance(caracteres_par_tour);
+        maj_barre();
+        if (!fini_)
+            suite_.start();
+    });
 }
 
 void texte_long::definit_texte(const QString& t)
@@ -23,75 +37,103 @@ void texte_long::definit_texte(const QString& t)
     colonnes_ = 0;
     debuts_.clear();
     fins_.clear();
-    // Cut when shown, at the width it is shown at.
-    if (isVisible())
-        decoupe();
+    pos_ = 0;
+    debut_ligne_ = 0;
+    fini_ = false;
     verticalScrollBar()->setValue(0);
+    if (isVisible())
+        maj_barre();
     viewport()->update();
-}
-
-void texte_long::showEvent(QShowEvent* e)
-{
-    QAbstractScrollArea::showEvent(e);
-    decoupe();
 }
 
 qsizetype texte_long::nb_lignes() const
 {
-    const_cast<texte_long*>(this)->decoupe();
+    auto* moi = const_cast<texte_long*>(this);
+    moi->verifie_largeur();
+    moi->avance(-1);
     return qsizetype(debuts_.size());
 }
 
 QString texte_long::ligne(qsizetype i) const
 {
-    if (i < 0 || i >= nb_lignes())
+    if (i < 0 || i >= qsizetype(debuts_.size()))
         return {};
     return texte_.mid(debuts_[std::size_t(i)], fins_[std::size_t(i)] - debuts_[std::size_t(i)]);
 }
 
-void texte_long::decoupe()
+void texte_long::verifie_largeur()
 {
     // The widest character decides how many fit on a line, so that none is cut off.
     const QFontMetrics m(font());
     const int large = std::max(1, m.horizontalAdvance(QLatin1Char('W')));
     const int colonnes = std::max(8, (viewport()->width() - 8) / large);
-    if (colonnes == colonnes_ && (!debuts_.empty() || texte_.isEmpty()))
+    if (colonnes == colonnes_)
         return;
     colonnes_ = colonnes;
     debuts_.clear();
     fins_.clear();
+    pos_ = 0;
+    debut_ligne_ = 0;
+    fini_ = false;
+}
+
+void texte_long::ajoute(qsizetype d, qsizetype f)
+{
+    for (qsizetype k = d;; k += colonnes_) {
+        debuts_.push_back(k);
+        fins_.push_back(std::min(f, k + colonnes_));
+        if (f - k <= colonnes_)
+            break;
+    }
+}
+
+void texte_long::avance(qsizetype nb)
+{
+    if (fini_)
+        return;
     const QChar* c = texte_.constData();
     const qsizetype n = texte_.size();
-    qsizetype debut = 0;
-    const auto ajoute = [&](qsizetype d, qsizetype f) {
-        for (qsizetype k = d; k < f || k == d; k += colonnes_) {
-            debuts_.push_back(k);
-            fins_.push_back(std::min(f, k + colonnes_));
-            if (f - k <= colonnes_)
-                break;
-        }
-    };
-    for (qsizetype i = 0; i < n; ++i) {
+    const qsizetype fin = nb < 0 ? n : std::min(n, pos_ + nb);
+    qsizetype i = pos_;
+    for (; i < fin; ++i) {
         const char16_t x = c[i].unicode();
         if ((x > u'\r' && x < 0x2028) || x > 0x2029)
             continue;
         if (x == u'\r' || x == u'\n' || x == 0x2028 || x == 0x2029) {
-            ajoute(debut, i);
+            ajoute(debut_ligne_, i);
             if (x == u'\r' && i + 1 < n && c[i + 1].unicode() == u'\n')
                 ++i;
-            debut = i + 1;
+            debut_ligne_ = i + 1;
         }
     }
-    if (debut < n || n == 0)
-        ajoute(debut, n);
-    maj_barre();
+    pos_ = std::max(i, fin);
+    // A long line gives its full rows as it goes.
+    while (pos_ - debut_ligne_ > colonnes_) {
+        debuts_.push_back(debut_ligne_);
+        fins_.push_back(debut_ligne_ + colonnes_);
+        debut_ligne_ += colonnes_;
+    }
+    if (pos_ >= n) {
+        if (debut_ligne_ < n || n == 0)
+            ajoute(debut_ligne_, n);
+        fini_ = true;
+    }
 }
 
 void texte_long::maj_barre()
 {
+    if (!isVisible())
+        return;
+    verifie_largeur();
     const int hauteur = std::max(1, QFontMetrics(font()).lineSpacing());
     const int visibles = std::max(1, viewport()->height() / hauteur);
-    const qsizetype total = nb_lignes();
+    // The lines on screen are cut now; the rest a slice per turn of the event loop.
+    const qsizetype voulues = qsizetype(verticalScrollBar()->value()) + visibles + 1;
+    while (!fini_ && qsizetype(debuts_.size()) < voulues)
+        avance(caracteres_par_tour / 16);
+    if (!fini_ && !suite_.isActive())
+        suite_.start();
+    const qsizetype total = qsizetype(debuts_.size());
     verticalScrollBar()->setRange(0, int(std::clamp<qsizetype>(total - visibles, 0, INT_MAX)));
     verticalScrollBar()->setPageStep(visibles);
     verticalScrollBar()->setSingleStep(1);
@@ -99,6 +141,7 @@ void texte_long::maj_barre()
 
 void texte_long::paintEvent(QPaintEvent*)
 {
+    maj_barre();
     QPainter p(viewport());
     const QFontMetrics m(font());
     const int hauteur = std::max(1, m.lineSpacing());
@@ -106,7 +149,7 @@ void texte_long::paintEvent(QPaintEvent*)
     const qsizetype visibles = viewport()->height() / hauteur + 1;
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     int y = m.ascent() + 2;
-    const qsizetype n = nb_lignes();
+    const qsizetype n = qsizetype(debuts_.size());
     for (qsizetype i = premiere; i < std::min(n, premiere + visibles); ++i, y += hauteur)
         p.drawText(4, y, ligne(i));
 }
@@ -115,7 +158,13 @@ void texte_long::resizeEvent(QResizeEvent* e)
 {
     QAbstractScrollArea::resizeEvent(e);
     if (isVisible())
-        decoupe();
+        maj_barre();
+}
+
+void texte_long::showEvent(QShowEvent* e)
+{
+    QAbstractScrollArea::showEvent(e);
+    maj_barre();
 }
 
 void texte_long::keyPressEvent(QKeyEvent* e)
