@@ -89,6 +89,8 @@ void texte_long::ajoute(qsizetype d, qsizetype f)
 
 void texte_long::avance(qsizetype nb)
 {
+    if (colonnes_ <= 0)
+        verifie_largeur();
     if (fini_)
         return;
     const QChar* c = texte_.constData();
