@@ -1,108 +1,416 @@
-// Transcribe-column page as the operator runs it: 1,000,000 EAN-13 lines from the clipboard through
-// "Import the clipboard, then transcribe, then export to the clipboard" on the page's worker,
-// against a loop that only copies the same strings (split, copy each line, join) in the same run
-// (counter "ratio_copie"). Also the peak memory of the process ("pic_Mo") and the longest gap
-// between two ticks of a 10 ms timer on the main thread during the run ("ecart_max_ms"; the goal
-// is under 50 ms).
+// Transcribe-column page on a display of its own (Xvfb), the clipboard owned by another process
+// (xclip), as a spreadsheet owns it: 1,000,000 EAN-13 lines through "Import the clipboard, then
+// transcribe, then export to the clipboard", three runs on one page. All in the same run:
+// - "ratio_plancher": the page's chain over the floor of a plain Qt program doing the least of it
+//   (read the clipboard from xclip, split at the line ends, quote each line, join, set it back);
+//   goal 1.3 at most;
+// - "ratio_moteur": the transcription step alone ("Transcribe the column to code" after an
+//   import) over the batch engine on the same data; goal 3 at most;
+// - "pic_par_texte": the peak memory of a run (VmHWM, reset before each run) above what the
+//   process held when the run started, over the clipboard text's size (its UTF-8 bytes); goal
+//   under 3, the same from run to run ("pic_Mo_1" ... "pic_Mo_3"), and "pic_par_texte_utf16" over
+//   the text as a Qt string holds it; "garde_Mo": what the process
+//   still holds above the idle page once the board is emptied and another program has taken the
+//   clipboard;
+// - "ecart_max_ms": the longest gap between two ticks of a 10 ms timer on the main thread during
+//   the chains; and the same for the slow cases of the interface, each against 50 ms: the
+//   preview of the 1M-line clipboard ("apercu_ms"), a message of 1.3 MB ("message_ms"), a
+//   2,000,000-character value imported, transcribed and shown ("valeur_longue_ms"), the drag
+//   picture of 5,000 Code 128 characters at 108 points ("image_drag_ms", the time it takes).
+#include "mesures.h"
+
+#include "quorvane/essais/attente.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
+#include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/transcription/transcription.h"
+#include "quorvane/ui/output/dessin_code_barres.h"
 #include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
 
 namespace {
 
 constexpr int nb_lignes = 1000000;
+
+essais::affichage_virtuel& ecran()
+{
+    static essais::affichage_virtuel* e = new essais::affichage_virtuel;
+    return *e;
+}
+
+QTemporaryDir& dossier()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+bool x_pret = false;
 
 QApplication& application()
 {
     static int argc = 1;
     static char nom[] = "bench_colonne_page";
     static char* argv[] = {nom, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        x_pret = ecran().demarre(false) && !QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty();
+        if (x_pret) {
+            qputenv("DISPLAY", ecran().nom().toLocal8Bit());
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            qputenv("DBUS_SESSION_BUS_ADDRESS", essais::sans_bus_de_session(dossier().path()).toLocal8Bit());
+        } else {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        return new QApplication(argc, argv);
+    }();
     return *app;
 }
 
-const QString& colonne()
+// The clipboard text, as a spreadsheet gives it (CR LF after each line), in a file for xclip.
+const QByteArray& colonne()
 {
-    static const QString t = [] {
-        QString s;
+    static const QByteArray t = [] {
+        QByteArray s;
         s.reserve(nb_lignes * 15);
         for (int i = 0; i < nb_lignes; ++i)
-            s += QString::number(400638133393LL + i) + QStringLiteral("\r\n");
+            s += QByteArray::number(400638133393LL + i) + "\r\n";
         return s;
     }();
     return t;
 }
 
-double pic_mo()
+QString fichier(const char* nom, const QByteArray& contenu)
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
+    const QString f = dossier().filePath(QString::fromLatin1(nom));
+    QFile q(f);
+    if (!q.exists() && q.open(QIODevice::WriteOnly))
+        q.write(contenu);
+    return f;
 }
 
-void BM_colonne_page(benchmark::State& state)
+// xclip owns the clipboard with the file's text until another program takes it.
+std::unique_ptr<QProcess> xclip_possede(const QString& f)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), ecran().nom());
+    p->setProcessEnvironment(env);
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    p->start(QStringLiteral("xclip"),
+             {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i"), f});
+    p->waitForStarted();
+    essais::attend([&] {
+        return essais::sortie_de(QStringLiteral("xclip"),
+                                 {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                  QStringLiteral("-t"), QStringLiteral("TARGETS")},
+                                 env)
+            .contains(QLatin1String("UTF8_STRING"));
+    });
+    // Qt hears of the new owner through its event loop.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 200 || QGuiApplication::clipboard()->ownsClipboard())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return p;
+}
+
+// /proc/self/status in MB.
+double statut_mo(const char* cle)
+{
+    std::ifstream f("/proc/self/status");
+    std::string l;
+    while (std::getline(f, l))
+        if (l.rfind(cle, 0) == 0)
+            return std::stod(l.substr(std::strlen(cle))) / 1024.0;
+    return -1;
+}
+void remet_pic()
+{
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+}
+
+// The longest gap between two ticks of a 10 ms timer while `f` runs (ms).
+template <typename F>
+qint64 ecart_pendant(F&& f)
+{
+    qint64 ecart = 0;
+    QElapsedTimer tic;
+    QTimer minuterie;
+    minuterie.setInterval(10);
+    QObject::connect(&minuterie, &QTimer::timeout, [&] { ecart = std::max(ecart, tic.restart()); });
+    tic.start();
+    minuterie.start();
+    f();
+    ecart = std::max(ecart, tic.restart());
+    return ecart;
+}
+
+// Runs an action on the page and waits for the end of its run.
+void lance(csp_trans_colonne& page, const QString& action)
+{
+    QEventLoop boucle;
+    QObject::connect(page.jt_colonnes, &ui::jauge_thread::run_termine, &boucle, &QEventLoop::quit);
+    page.action = action;
+    page.lancer_action();
+    if (page.jt_colonnes->run_en_cours() || !page.interface_colonne_active())
+        boucle.exec();
+}
+
+void prepare_page(csp_trans_colonne& page)
+{
+    page.activer_pages_objectif = nullptr;
+    page.travail_fichier_en_cours = [] { return false; };
+    page.ouvre();
+    page.show();
+}
+
+void BM_chaine_presse_papier_x(benchmark::State& state)
 {
     application();
+    if (!x_pret) {
+        state.SkipWithError("Xvfb or xclip missing");
+        return;
+    }
     transcription_partage::numero_codage_appli = 1;
     ui::alerte_factice alerte;
     ui::installe_dialogue(&alerte);
-    const QString& texte = colonne();
-    double page_s = 0, copie_s = 0;
-    qint64 ecart_max = 0;
-    for (auto _ : state) {
+    const QString f = fichier("colonne.txt", colonne());
+    const QString petit = fichier("petit.txt", "x\n");
+    std::vector<double> pages, planchers, pics;
+    double garde = 0;
+    qint64 ecart = 0;
+    {
         csp_trans_colonne page;
-        page.activer_pages_objectif = nullptr;
-        QGuiApplication::clipboard()->setText(texte);
-        QElapsedTimer chrono;
-        QElapsedTimer tic;
-        QTimer minuterie;
-        minuterie.setInterval(10);
-        QObject::connect(&minuterie, &QTimer::timeout, [&] {
-            ecart_max = std::max(ecart_max, tic.restart());
-        });
-        QEventLoop boucle;
-        QObject::connect(page.jt_colonnes, &ui::jauge_thread::run_termine, &boucle, &QEventLoop::quit);
-        chrono.start();
-        tic.start();
-        minuterie.start();
-        page.action = trans_colonne::actions::importer_transcrire_exporter;
-        page.lancer_action();
-        boucle.exec();
-        minuterie.stop();
-        page_s += chrono.nsecsElapsed() / 1e9;
-        if (page.nbLignesExportees != nb_lignes)
-            state.SkipWithError("lines lost");
-
-        chrono.start();
-        QStringList lignes = texte.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        QStringList copies;
-        copies.reserve(lignes.size());
-        for (const QString& l : lignes)
-            copies << QString(l.constData(), l.size());
-        const QString jointe = copies.join(QLatin1Char('\n'));
-        benchmark::DoNotOptimize(jointe);
-        copie_s += chrono.nsecsElapsed() / 1e9;
+        prepare_page(page);
+        QCoreApplication::processEvents();
+        const double repos = statut_mo("VmRSS:");
+        for (auto _ : state) {
+            for (int run = 0; run < 3; ++run) {
+                auto proprietaire = xclip_possede(f);
+                const double avant = statut_mo("VmRSS:");
+                remet_pic();
+                QElapsedTimer chrono;
+                chrono.start();
+                ecart = std::max(ecart, ecart_pendant([&] { lance(page, trans_colonne::actions::importer_transcrire_exporter); }));
+                pages.push_back(chrono.nsecsElapsed() / 1e9);
+                pics.push_back(statut_mo("VmHWM:") - avant);
+                if (page.nbLignesExportees != nb_lignes)
+                    state.SkipWithError("lines lost");
+                lance(page, trans_colonne::actions::vider);
+                // Another program takes the clipboard: the page holds nothing more.
+                proprietaire = xclip_possede(f);
+                QElapsedTimer rendu;
+                rendu.start();
+                while (rendu.elapsed() < 500)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                garde = std::max(garde, statut_mo("VmRSS:") - repos);
+            }
+            // The floor, after the page's runs so that what it leaves weighs on none of them: the
+            // same text read from xclip, split, quoted, joined and set back.
+            for (int run = 0; run < 3; ++run) {
+                auto proprietaire = xclip_possede(f);
+                QElapsedTimer chrono;
+                chrono.start();
+                const QString t = QGuiApplication::clipboard()->text();
+                const QStringList lignes = t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+                QStringList protegees;
+                protegees.reserve(lignes.size());
+                for (const QString& l : lignes)
+                    protegees << QLatin1Char('"') + QString(l).replace(QLatin1String("\""), QLatin1String("\"\""))
+                                     + QLatin1Char('"');
+                QGuiApplication::clipboard()->setText(protegees.join(QLatin1Char('\n')));
+                planchers.push_back(chrono.nsecsElapsed() / 1e9);
+            }
+            auto autre = xclip_possede(petit);
+        }
     }
     ui::installe_dialogue(nullptr);
-    state.counters["page_s"] = page_s / double(state.iterations());
-    state.counters["copie_s"] = copie_s / double(state.iterations());
-    state.counters["ratio_copie"] = page_s / copie_s;
-    state.counters["ecart_max_ms"] = double(ecart_max);
-    state.counters["pic_Mo"] = pic_mo();
+    const double texte_mo = double(colonne().size()) / (1024.0 * 1024.0);
+    const double page_s = mediane(pages);
+    const double plancher_s = mediane(planchers);
+    state.counters["page_s"] = page_s;
+    state.counters["plancher_s"] = plancher_s;
+    state.counters["ratio_plancher"] = page_s / plancher_s;
+    for (std::size_t i = 0; i < pics.size(); ++i)
+        state.counters["pic_Mo_" + std::to_string(i + 1)] = pics[i];
+    const double pic = *std::max_element(pics.begin(), pics.end());
+    state.counters["pic_Mo_par_Mligne"] = pic * 1e6 / nb_lignes;
+    state.counters["texte_Mo"] = texte_mo;
+    state.counters["pic_par_texte"] = pic / texte_mo;
+    // The same text held as a Qt string (two bytes a character), as a plain Qt program holds it.
+    state.counters["pic_par_texte_utf16"] = pic / (2 * texte_mo);
+    state.counters["garde_Mo"] = garde;
+    state.counters["ecart_max_ms"] = double(ecart);
 }
-BENCHMARK(BM_colonne_page)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_chaine_presse_papier_x)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Seconds for the batch engine over the values joined by LF (all cores), results kept.
+double duree_moteur()
+{
+    QByteArray d = colonne();
+    d.replace("\r\n", "\n");
+    d.chop(1);
+    transcription_bibliotheque::reglages_lot r;
+    r.numero_codage = 1;
+    qsizetype pos = 0;
+    QByteArray sortie;
+    const auto debut = std::chrono::steady_clock::now();
+    transcription_bibliotheque::transcrit_flux(
+        r, plateforme::encodage::utf8, QStringLiteral("\n"),
+        [&](char* t, int64_t n) -> int64_t {
+            const int64_t k = std::min<int64_t>(n, d.size() - pos);
+            std::memcpy(t, d.constData() + pos, std::size_t(k));
+            pos += k;
+            return k;
+        },
+        {plateforme::encodage::utf8, QStringLiteral("\n")},
+        [&](QByteArrayView v) {
+            sortie.append(v);
+            return true;
+        });
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+}
+
+void BM_transcription_contre_moteur(benchmark::State& state)
+{
+    application();
+    if (!x_pret) {
+        state.SkipWithError("Xvfb or xclip missing");
+        return;
+    }
+    transcription_partage::numero_codage_appli = 1;
+    ui::alerte_factice alerte;
+    ui::installe_dialogue(&alerte);
+    const QString f = fichier("colonne.txt", colonne());
+    std::vector<double> etapes, moteurs;
+    for (auto _ : state) {
+        csp_trans_colonne page;
+        prepare_page(page);
+        for (int run = 0; run < 3; ++run) {
+            auto proprietaire = xclip_possede(f);
+            lance(page, trans_colonne::actions::importer);
+            QElapsedTimer chrono;
+            chrono.start();
+            lance(page, trans_colonne::actions::transcrire);
+            etapes.push_back(chrono.nsecsElapsed() / 1e9);
+            if (page.nbLignesTranscritesEtAffichees != nb_lignes)
+                state.SkipWithError("lines lost");
+            moteurs.push_back(duree_moteur());
+        }
+    }
+    ui::installe_dialogue(nullptr);
+    state.counters["transcription_s"] = mediane(etapes);
+    state.counters["moteur_s"] = mediane(moteurs);
+    state.counters["ratio_moteur"] = mediane(etapes) / mediane(moteurs);
+}
+BENCHMARK(BM_transcription_contre_moteur)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Closes the dialog once it has been on screen for a while.
+void ferme_dialogue_apres(int ms)
+{
+    auto* t = new QTimer;
+    auto* vu = new QElapsedTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, vu, ms] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        if (!vu->isValid())
+            vu->start();
+        if (vu->elapsed() < ms)
+            return;
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+        t->stop();
+        t->deleteLater();
+        delete vu;
+    });
+    t->start();
+}
+
+void BM_reactivite(benchmark::State& state)
+{
+    application();
+    if (!x_pret) {
+        state.SkipWithError("Xvfb or xclip missing");
+        return;
+    }
+    transcription_partage::numero_codage_appli = 1;
+    const QString f = fichier("colonne.txt", colonne());
+    const QString longue = fichier("longue.txt", QByteArray(2000000, '7') + "\r\n");
+    qint64 apercu = 0, message = 0, valeur_longue = 0;
+    double image_drag = 0;
+    for (auto _ : state) {
+        csp_trans_colonne page;
+        prepare_page(page);
+        {
+            auto proprietaire = xclip_possede(f);
+            apercu = ecart_pendant([&] {
+                ferme_dialogue_apres(300);
+                page.previsualiser_presse_papier();
+            });
+        }
+        {
+            const QString texte = QString::fromLatin1(colonne().left(1300000));
+            message = ecart_pendant([&] {
+                ferme_dialogue_apres(300);
+                ui::dialogue().message(texte);
+            });
+        }
+        {
+            ui::alerte_factice alerte;
+            ui::installe_dialogue(&alerte);
+            auto proprietaire = xclip_possede(longue);
+            valeur_longue = ecart_pendant([&] {
+                lance(page, trans_colonne::actions::importer_transcrire);
+                page.hide();
+                page.show();
+                QElapsedTimer t;
+                t.start();
+                while (t.elapsed() < 300)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            });
+            ui::installe_dialogue(nullptr);
+        }
+        {
+            QString cb;
+            for (int i = 0; i < 5000; ++i)
+                cb += QChar(u'!' + i % 90);
+            QFont police(dessin_code_barres::nom_police_texte());
+            police.setPixelSize(108);
+            QElapsedTimer t;
+            t.start();
+            const QImage i = dessin_code_barres::dessine_dragpict(cb, police, Qt::blue, QSize(1440, 900));
+            image_drag = t.nsecsElapsed() / 1e6;
+            benchmark::DoNotOptimize(i);
+        }
+    }
+    state.counters["apercu_ms"] = double(apercu);
+    state.counters["message_ms"] = double(message);
+    state.counters["valeur_longue_ms"] = double(valeur_longue);
+    state.counters["image_drag_ms"] = image_drag;
+}
+BENCHMARK(BM_reactivite)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 # Without argument: what building and running the program needs. --tests adds what the
 # tests, benchmarks, fuzzing and sanitizer runs need.
-paquets=(cmake ninja-build g++ mold pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+paquets=(cmake ninja-build g++ mold pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libsqlcipher-dev libfontconfig-dev fontconfig
   python3 python3-fonttools fonts-dejavu-core fonts-dejavu-extra)
 if [ "${1:-}" = "--tests" ]; then

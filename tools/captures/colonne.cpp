@@ -18,16 +18,17 @@ namespace {
 // Fills the board as a finished transcription leaves it, without a run.
 void remplit(csp_trans_colonne& page, const QStringList& valeurs)
 {
-    page.tableau_a_coder = valeurs;
+    page.tableau_a_coder.clear();
+    for (const QString& v : valeurs)
+        page.tableau_a_coder.append(v);
     page.modele()->lignes_ajoutees();
     page.nbLignesImporteesEtAffichees = valeurs.size();
-    trans_colonne::transcription_colonne tc(trans_colonne::transcripteur_colonne(), trans_colonne::fins_sans_objet);
-    trans_colonne::lot_transcrit lot;
-    tc.transcrit(valeurs, 0, valeurs.size(), lot);
-    page.tableau_a_imprimer = lot.a_imprimer;
-    page.tableau_mentions_erreurs = lot.mentions;
-    page.tableau_indices_erreurs = lot.indices_erreurs;
-    page.nbLignesTranscritesVierges = lot.vierges;
+    trans_colonne::resultat_transcription r = trans_colonne::transcrit_colonne(
+        trans_colonne::transcripteur_colonne(), trans_colonne::fins_sans_objet, page.tableau_a_coder, 0);
+    page.tableau_a_imprimer = std::move(r.a_imprimer);
+    page.tableau_mentions_erreurs = std::move(r.mentions);
+    page.tableau_indices_erreurs = r.indices_erreurs;
+    page.nbLignesTranscritesVierges = r.vierges;
     page.nbLignesTranscritesEtAffichees = valeurs.size();
     page.modele()->resultats_changes(0, valeurs.size() - 1);
     page.stade = trans_colonne::transcription_affichee;

@@ -322,6 +322,26 @@ TEST_F(Geometrie, DragPictureIsTheTextOnTheHighlight)
     EXPECT_TRUE(dessine_dragpict(QString(), f, Qt::blue).isNull());
 }
 
+TEST_F(Geometrie, CappedDragPictureIsTheBeginningOfTheWholeOne)
+{
+    // Within the cap, the picture is the whole picture's top-left part, pixel for pixel.
+    QFont f = police_sortie(texte, {}, 0);
+    f.setPixelSize(40);
+    QString s;
+    for (int i = 0; i < 120; ++i)
+        s += QChar(u'A' + i % 26);
+    s += QStringLiteral("\n") + s + QStringLiteral("\n") + s;
+    const QImage entiere = dessine_dragpict(s, f, Qt::white);
+    const QImage plafonnee = dessine_dragpict(s, f, Qt::white, QSize(300, 70));
+    ASSERT_GT(entiere.width(), 300);
+    ASSERT_GT(entiere.height(), 70);
+    ASSERT_EQ(plafonnee.size(), QSize(300, 70));
+    EXPECT_EQ(plafonnee, entiere.copy(0, 0, 300, 70));
+    // A picture smaller than the cap keeps its size.
+    EXPECT_EQ(dessine_dragpict(QStringLiteral("AB"), f, Qt::white, QSize(300, 70)).size(),
+              dessine_dragpict(QStringLiteral("AB"), f, Qt::white).size());
+}
+
 TEST_F(Geometrie, PressAndDragOrigin)
 {
     EXPECT_TRUE(clic_dans_sortie(100, 40, 100, 40));   // the right and bottom edges are inside

@@ -1,6 +1,7 @@
 #include "aide_ui.h"
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/texte_long.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -594,4 +595,40 @@ TEST_F(Dialog, DeveloperPopUpCallsTheNamedForm)
     EXPECT_EQ(f.questions.last().texte.count(u'\n'), 2);
     p->setCurrentIndex(0);  // the title row names no form
     EXPECT_EQ(f.questions.last().msg, QStringLiteral("Erreur dans la programmation de ce bouton de test"));
+}
+
+// A long message or text is shown in the view that lays out only its visible lines, in the place
+// of the label or of the text area; the next short message finds the label again.
+TEST_F(Dialog, LongTextsShowInTheViewOfVisibleLines)
+{
+    w_alerte& w = w_alerte::instance();
+    QString long_texte;
+    for (int i = 0; i < 200000; ++i)
+        long_texte += QStringLiteral("4006381333931\r\n");
+    const QString une_ligne(300000, QLatin1Char('7'));
+    ui::script_modal s;
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_TRUE(w.label_message_justifie_centre()->isHidden());
+        ASSERT_TRUE(w.vue_texte_long()->isVisible());
+        EXPECT_EQ(w.vue_texte_long()->nb_lignes(), 200000);
+        EXPECT_EQ(w.vue_texte_long()->ligne(199999), u"4006381333931");
+        w.bt_un()->click();
+    });
+    w.message(long_texte);
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_TRUE(w.ta_texte()->isHidden());
+        ASSERT_TRUE(w.vue_texte_long()->isVisible());
+        // One line of 300,000 characters is cut to the view's width.
+        EXPECT_GT(w.vue_texte_long()->nb_lignes(), 100);
+        EXPECT_EQ(w.vue_texte_long()->ligne(0) + w.vue_texte_long()->ligne(1), une_ligne.left(w.vue_texte_long()->ligne(0).size() * 2));
+        w.bt_un()->click();
+    });
+    w.montre_texte(QStringLiteral("Preview of the clipboard"), une_ligne);
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_FALSE(w.vue_texte_long()->isVisible());
+        EXPECT_EQ(w.label_message_justifie_centre()->text(), u"short");
+        w.bt_un()->click();
+    });
+    w.message(QStringLiteral("short"));
+    EXPECT_EQ(s.nb_echecs(), 0);
 }

@@ -80,7 +80,7 @@ bool canvas_sortie::Event_MouseDown(const QPoint& pt, Qt::MouseButton bouton)
             if (choix == QLatin1String("&Copy"))
                 w_sorties_fonctions::w_sortie_copie();
         } else if (bouton == Qt::LeftButton) {
-            const QImage image = s.dessin_a_draguer;
+            const QImage image = w_sorties_fonctions::dessin_a_draguer();
             const QPoint origine = dessin_code_barres::origine_drag(s.type_dessin, pt.x(), pt.y(), s.sortie_largeur,
                                                                     s.sortie_hauteur, image.width(), image.height());
             auto* donnees = new QMimeData;

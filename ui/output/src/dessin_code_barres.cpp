@@ -142,15 +142,38 @@ enum_type_dessin_sortie type_dessin_dragpict(const QString& type_contenu,
     return type_sortie == police_cb ? police_cb : texte;
 }
 
-QImage dessine_dragpict(const QString& chaine, const QFont& police, const QColor& surlignage)
+QImage dessine_dragpict(const QString& chaine, const QFont& police, const QColor& surlignage, QSize plafond)
 {
     const mesure_sortie m = dimensionne_sortie(chaine, police);
-    QImage image = image_72(static_cast<int>(m.largeur), static_cast<int>(m.hauteur));
+    int64_t largeur = m.largeur;
+    int64_t hauteur = m.hauteur;
+    if (plafond.isValid()) {
+        largeur = std::min<int64_t>(largeur, plafond.width());
+        hauteur = std::min<int64_t>(hauteur, plafond.height());
+    }
+    QImage image = image_72(static_cast<int>(largeur), static_cast<int>(hauteur));
     if (image.isNull())
         return image;
     image.fill(surlignage);
     QPainter p(&image);
-    dessine_chaine(p, chaine, police);
+    if (!plafond.isValid()) {
+        dessine_chaine(p, chaine, police);
+        return image;
+    }
+    // Only what the picture holds: each line up to the first character past its right edge.
+    QImage brouillon = image_72(10, 10);
+    const QFontMetricsF mf(police, &brouillon);
+    QStringList visibles;
+    for (const QString& l : lignes_de(chaine)) {
+        if (double(visibles.size()) * mf.lineSpacing() > double(hauteur))
+            break;
+        qreal x = 0;
+        qsizetype k = 0;
+        while (k < l.size() && x <= double(largeur))
+            x += mf.horizontalAdvance(l.at(k++));
+        visibles << l.left(k);
+    }
+    dessine_chaine(p, visibles.join(QLatin1Char('\n')), police);
     return image;
 }
 

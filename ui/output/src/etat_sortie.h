@@ -26,7 +26,9 @@ struct etat_sortie {
     int64_t sortie_hauteur = 0;
     int64_t sortie_largeur = 0;
     int64_t sortie_nb_lignes = 0;
-    QImage dessin_a_draguer;
+    QImage dessin_a_draguer;   // through dessin_a_draguer(), which draws it when due
+    QFont police_drag;
+    bool dessin_drag_du = false;
     QString type_contenu;
     // The windows' controls are enabled (false while a font is installed).
     bool interface_active = true;
@@ -39,6 +41,9 @@ struct etat_sortie {
     int64_t lieu_operation = 0;
 };
 etat_sortie& etat();
+
+// The drag picture of the last redraw, drawn at the first call after it, at most the screen's size.
+const QImage& dessin_a_draguer();
 
 // Background of the output windows and of the canvas.
 inline const QColor fond_sortie{0xF1, 0xF1, 0xF1};

@@ -175,9 +175,25 @@ void w_sortie_dimensionne_dessine_sortie()
     if (s.type_dessin != vide) {
         s.type_contenu = page ? page->alimente_comment() : QString();
         const enum_type_dessin_sortie t = type_dessin_dragpict(s.type_contenu, s.type_dessin);
-        const QColor surlignage = QApplication::palette().color(QPalette::Highlight);
-        s.dessin_a_draguer = dessine_dragpict(chaine, police_sortie(t, nom, corps), surlignage);
+        // Drawn when a drag starts (dessin_a_draguer): a long string in a large font would
+        // otherwise hold the interface at every redraw.
+        s.police_drag = police_sortie(t, nom, corps);
+        s.dessin_a_draguer = QImage();
+        s.dessin_drag_du = true;
     }
+}
+
+const QImage& dessin_a_draguer()
+{
+    etat_sortie& s = etat();
+    if (s.dessin_drag_du) {
+        s.dessin_drag_du = false;
+        const QScreen* ecran = QGuiApplication::primaryScreen();
+        const QSize plafond = ecran ? ecran->size() : QSize(1920, 1080);
+        s.dessin_a_draguer = dessine_dragpict(s.chaine, s.police_drag,
+                                              QApplication::palette().color(QPalette::Highlight), plafond);
+    }
+    return s.dessin_a_draguer;
 }
 
 void w_sortie_adapte_mention_checkbox_police()

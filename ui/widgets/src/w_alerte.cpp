@@ -4,6 +4,7 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/texte_long.h"
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QCheckBox>
@@ -289,6 +290,9 @@ w_alerte::w_alerte()
     ta_texte_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ta_texte_->setTabChangesFocus(false);
     ta_texte_->setFocusPolicy(Qt::ClickFocus);
+    texte_long_ = new texte_long(this);
+    texte_long_->setFont(police(false));
+    texte_long_->hide();
     bt_menu_ = new QToolButton(this);
     bt_menu_->setFont(police(true));
     bt_menu_->setPopupMode(QToolButton::InstantPopup);
@@ -408,6 +412,8 @@ void w_alerte::initialise()
     ta_texte_->setEnabled(false);
     ta_texte_->hide();
     ta_texte_->clear();
+    texte_long_->hide();
+    texte_long_->definit_texte(QString());
     for (label_centre* l : {static_cast<label_centre*>(label_bas_), label_centre_}) {
         l->setEnabled(false);
         l->hide();
@@ -478,9 +484,33 @@ void w_alerte::dimensionne_positionne()
 
 void w_alerte::montre_message_centre(const QString& msg)
 {
+    if (msg.size() >= seuil_texte_long) {
+        // A label would lay the whole text out: a view of the visible lines takes its place.
+        texte_long_->setGeometry(ta_texte_->x(), label_centre_->y() + 10, ta_texte_->width(),
+                                 label_centre_->height() - 10);
+        texte_long_->definit_texte(msg);
+        texte_long_->setEnabled(true);
+        texte_long_->show();
+        return;
+    }
     label_centre_->setText(msg);
     label_centre_->show();
     label_centre_->setEnabled(true);
+}
+
+void w_alerte::montre_texte_lecture(const QString& t)
+{
+    if (t.size() >= seuil_texte_long) {
+        texte_long_->setGeometry(ta_texte_->geometry());
+        texte_long_->definit_texte(t);
+        texte_long_->setEnabled(true);
+        texte_long_->show();
+        return;
+    }
+    ta_texte_->setPlainText(t);
+    ta_texte_->setReadOnly(true);
+    ta_texte_->setEnabled(true);
+    ta_texte_->show();
 }
 
 int w_alerte::affiche()
@@ -637,10 +667,7 @@ QString w_alerte::proposition_multi_boutons_long(const QString& msg, const QStri
     const QRect avant = ta_texte_->geometry();
     a_la_fin remet{[this, avant] { ta_texte_->setGeometry(avant); }};
     ta_texte_->setGeometry(avant.x(), label_centre_->y() + 10, avant.width(), label_centre_->height() - 10);
-    ta_texte_->setPlainText(msg);
-    ta_texte_->setReadOnly(true);
-    ta_texte_->setEnabled(true);
-    ta_texte_->show();
+    montre_texte_lecture(msg);
     const int code = affiche();
     return controles_.value(code - 1) == cb_ne_plus_ ? QString() : caption(code);
 }
@@ -711,10 +738,7 @@ QString w_alerte::proposition_long_bouton_lien(const QString& msg, const QString
     const QRect avant = ta_texte_->geometry();
     a_la_fin remet{[this, avant] { ta_texte_->setGeometry(avant); }};
     ta_texte_->setGeometry(avant.x(), label_centre_->y() + 10, avant.width(), label_centre_->height() - 10);
-    ta_texte_->setPlainText(msg);
-    ta_texte_->setReadOnly(true);
-    ta_texte_->setEnabled(true);
-    ta_texte_->show();
+    montre_texte_lecture(msg);
     const int code = affiche();
     return code == 1 || code == 2 ? caption(code) : QString();
 }
@@ -867,10 +891,7 @@ void w_alerte::montre_texte(const QString& libelle, const QString& texte)
     label_bas_->setText(libelle);
     label_bas_->show();
     label_bas_->setEnabled(true);
-    ta_texte_->setPlainText(texte);
-    ta_texte_->setReadOnly(true);
-    ta_texte_->setEnabled(true);
-    ta_texte_->show();
+    montre_texte_lecture(texte);
     affiche();
 }
 
@@ -887,10 +908,7 @@ void w_alerte::message_long(const QString& msg, const QString& clef, int64_t bip
     const QRect avant = ta_texte_->geometry();
     a_la_fin remet{[this, avant] { ta_texte_->setGeometry(avant); }};
     ta_texte_->setGeometry(avant.x(), label_centre_->y() + 10, avant.width(), label_centre_->height() - 10);
-    ta_texte_->setPlainText(msg);
-    ta_texte_->setReadOnly(true);
-    ta_texte_->setEnabled(true);
-    ta_texte_->show();
+    montre_texte_lecture(msg);
     affiche();
 }
 

@@ -249,3 +249,49 @@ TEST(Clipboard, MimeDataOfEachFormat)
 }
 
 } // namespace
+
+// The page's compact columns export the same documents, the text as UTF-8 that the clipboard
+// reads back as the same text; a stop leaves nothing to put on the clipboard.
+TEST(CompactExport, SameDocumentsAsTheLists)
+{
+    colonne c;
+    c.ajoute(QStringLiteral("4(006381|333%1>"));
+    c.ajoute(QString());
+    c.ajoute(QStringLiteral("Error: a \"quoted\" \u00e9rror"), true);
+    c.ajoute(QStringLiteral("\"\""));
+    c.ajoute(QStringLiteral("x\ry"));
+    colonne_textes imprimer;
+    colonne_mentions mentions;
+    for (qsizetype i = 0; i < c.a_imprimer.size(); ++i) {
+        imprimer.append(c.a_imprimer[i]);
+        mentions.append(!c.mentions[i].isEmpty());
+    }
+    for (const enum_formats f : {enum_formats::texte_pur, enum_formats::rtf_paragraphes, enum_formats::rtf_tableau,
+                                 enum_formats::html_paragraphes, enum_formats::html_tableau}) {
+        for (const bool protege : {false, true}) {
+            SCOPED_TRACE(libelle_format(f).toStdString() + (protege ? " protected" : ""));
+            parametres_export p = texte_pur(protege);
+            p.format = f;
+            p.police = QStringLiteral("EanQ36L");
+            p.corps = 36;
+            const bilan_export attendu = c.exporte(p);
+            const bilan_export b = exporter_colonne(p, imprimer, mentions, imprimer.size());
+            ASSERT_TRUE(b.contenu);
+            EXPECT_EQ(b.nbLignesExportees, attendu.nbLignesExportees);
+            EXPECT_EQ(b.nbLignesExporteesErreur, attendu.nbLignesExporteesErreur);
+            EXPECT_EQ(b.nbLignesExporteesVierges, attendu.nbLignesExporteesVierges);
+            EXPECT_EQ(b.contenu->rtf, attendu.contenu->rtf);
+            EXPECT_EQ(b.contenu->html, attendu.contenu->html);
+            EXPECT_EQ(b.contenu->prive, attendu.contenu->prive);
+            std::unique_ptr<QMimeData> m(donnees_mime(*b.contenu));
+            std::unique_ptr<QMimeData> m_attendu(donnees_mime(*attendu.contenu));
+            EXPECT_EQ(m->hasText(), m_attendu->hasText());
+            EXPECT_EQ(m->text(), m_attendu->text());
+        }
+    }
+    std::atomic<bool> arret{true};
+    const bilan_export b = exporter_colonne(texte_pur(true), imprimer, mentions, imprimer.size(), &arret);
+    EXPECT_TRUE(b.arret);
+    EXPECT_FALSE(b.contenu);
+    EXPECT_EQ(b.nbLignesExportees, 0);
+}

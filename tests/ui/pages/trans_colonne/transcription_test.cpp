@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "outils.h"
 
 using namespace trans_colonne;
@@ -170,4 +172,104 @@ TEST(ColumnCells, PastedValueIsOneValueWithoutItsOuterQuotes)
         SCOPED_TRACE(entree);
         EXPECT_EQ(valeur_collee(QString::fromUtf8(entree)), QString::fromUtf8(sortie));
     }
+}
+
+// The page's compact columns: every line as the line-by-line transcription gives it, for each
+// treatment of the line ends, from the first line or from a later one, and a stop that keeps
+// only whole lines.
+TEST(CompactColumn, TranscribedOnTheEngineLineByLine)
+{
+    const QStringList valeurs{"590123412345", "", "12", "AB\rC", "\r\r", "4006381333931", "", "ABC",
+                              "978020137962", "1x3", "\xc3\xa9t\xc3\xa9", "", "\"Q\"", "Z\r"};
+    colonne_textes colonne;
+    for (const QString& v : valeurs)
+        colonne.append(v);
+    ASSERT_EQ(colonne.size(), valeurs.size());
+    for (const int64_t codage : {ean_13, code_128_a}) {
+        for (const fins_de_ligne fins : {fins_sans_objet, fins_interdites, fins_a_retirer, fins_codees}) {
+            for (const qsizetype debut : {qsizetype(0), qsizetype(5)}) {
+                SCOPED_TRACE(QStringLiteral("coding %1, line ends %2, from %3").arg(codage).arg(int(fins)).arg(debut).toStdString());
+                const resultat_transcription r = transcrit_colonne(transcripteur(codage), fins, colonne, debut);
+                ASSERT_EQ(r.a_imprimer.size(), valeurs.size() - debut);
+                ASSERT_EQ(r.mentions.size(), valeurs.size() - debut);
+                EXPECT_FALSE(r.arret);
+                QList<int64_t> erreurs;
+                int64_t vierges = 0;
+                for (qsizetype i = debut; i < valeurs.size(); ++i) {
+                    SCOPED_TRACE(i);
+                    classe_objet_transcripteur t = transcripteur(codage);
+                    QString imprimer;
+                    const bool ok = transcrit_valeur(t, fins, valeurs[i], imprimer);
+                    EXPECT_EQ(r.a_imprimer[i - debut], imprimer);
+                    EXPECT_EQ(r.mentions[i - debut], ok ? QString() : mention_erreur);
+                    if (!ok)
+                        erreurs << i;
+                    vierges += valeurs[i].isEmpty();
+                }
+                EXPECT_EQ(r.indices_erreurs, erreurs);
+                EXPECT_EQ(r.vierges, vierges);
+            }
+        }
+    }
+
+    // Stopped from the start: nothing; a stop during a large column keeps whole lines in order.
+    std::atomic<bool> arret{true};
+    EXPECT_EQ(transcrit_colonne(transcripteur(ean_13), fins_sans_objet, colonne, 0, &arret).a_imprimer.size(), 0);
+    colonne_textes grande;
+    for (int i = 0; i < 200000; ++i)
+        grande.append(QString::number(400638133393LL + i));
+    arret = false;
+    const resultat_transcription r = transcrit_colonne(transcripteur(ean_13), fins_sans_objet, grande, 0, &arret,
+                                                       [&](int64_t lignes) {
+                                                           if (lignes >= 50000)
+                                                               arret = true;
+                                                       });
+    EXPECT_TRUE(r.arret);
+    EXPECT_LT(r.a_imprimer.size(), 200000);
+    EXPECT_EQ(r.mentions.size(), r.a_imprimer.size());
+    for (qsizetype i = 0; i < r.a_imprimer.size(); i += 997)
+        ASSERT_EQ(r.a_imprimer[i], attendu(ean_13, grande[i]).first) << i;
+}
+
+TEST(CompactColumn, TextsKeptInOneBuffer)
+{
+    colonne_textes c;
+    c.append(QStringLiteral("un"));
+    c.append(QString());
+    c.append(QStringLiteral("tr\u00e8s"));
+    EXPECT_EQ(c.size(), 3);
+    EXPECT_EQ(c[0], u"un");
+    EXPECT_TRUE(c[1].isEmpty());
+    EXPECT_EQ(c[2], u"tr\u00e8s");
+    EXPECT_TRUE(c[3].isEmpty());
+    // A longer or shorter text in the middle moves the ones after it.
+    c.remplace(0, QStringLiteral("premier"));
+    c.remplace(1, QStringLiteral("2"));
+    EXPECT_EQ(c[0], u"premier");
+    EXPECT_EQ(c[1], u"2");
+    EXPECT_EQ(c[2], u"tr\u00e8s");
+    colonne_textes d;
+    d.append(QStringLiteral("quatre"));
+    c.append(std::move(d));
+    EXPECT_EQ(c.size(), 4);
+    EXPECT_EQ(c[3], u"quatre");
+    c.tronque(2);
+    EXPECT_EQ(c.size(), 2);
+    EXPECT_EQ(c.taille_octets(), 8);
+    // A long text shows its beginning, an ellipsis after it.
+    c.append(QString(5000, QChar(0x00e9)));
+    EXPECT_EQ(c.apercu(2, 100), QString(100, QChar(0x00e9)) + QChar(0x2026));
+    EXPECT_EQ(c.apercu(0, 100), u"premier");
+    c.clear();
+    EXPECT_TRUE(c.isEmpty());
+    EXPECT_EQ(c.taille_octets(), 0);
+
+    colonne_mentions m;
+    m.append(false);
+    m.append(true);
+    EXPECT_EQ(m[0], QString());
+    EXPECT_EQ(m[1], mention_erreur);
+    m.definit(0, true);
+    EXPECT_TRUE(m.erreur(0));
+    EXPECT_FALSE(m.erreur(5));
 }

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace trans_colonne {
 
@@ -119,6 +120,104 @@ bilan_export exporter_colonne(const parametres_export& p, std::span<const QStrin
     return b;
 }
 
+bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& tableau_a_imprimer,
+                              const colonne_mentions& tableau_mentions_erreurs, int64_t n,
+                              const std::atomic<bool>* arret,
+                              const std::function<void(int64_t, int64_t)>& progression)
+{
+    bilan_export b;
+    const int64_t maximum = std::clamp<int64_t>(n, 0, std::min(tableau_a_imprimer.size(), tableau_mentions_erreurs.size()));
+    int64_t montre = -1;
+    int64_t seuil = 0;
+    const auto avance = [&](int64_t valeur) {
+        if (!progression || valeur < seuil)
+            return;
+        const int64_t pc = maximum > 0 ? valeur * 100 / maximum : 100;
+        if (pc != montre) {
+            montre = pc;
+            progression(valeur, maximum);
+        }
+        seuil = maximum > 0 ? ((pc + 1) * maximum + 99) / 100 : valeur + 1;
+    };
+    avance(0);
+
+    const bool rtf = p.format == enum_formats::rtf_paragraphes || p.format == enum_formats::rtf_tableau;
+    const bool html = p.format == enum_formats::html_paragraphes || p.format == enum_formats::html_tableau;
+    const bool tableau = p.format == enum_formats::rtf_tableau || p.format == enum_formats::html_tableau;
+    sortie_rtf doc_rtf(p.police, p.corps);
+    sortie_html doc_html(p.police, p.corps);
+    QByteArray texte;
+    if (!rtf && !html)
+        texte.reserve(tableau_a_imprimer.taille_octets() + maximum * (p.protection_texte ? 3 : 1));
+
+    int64_t valeur = 0;
+    for (; valeur < maximum; ++valeur) {
+        if (arret && arret->load(std::memory_order_relaxed))
+            break;
+        const QByteArrayView t = tableau_a_imprimer.octets(valeur);
+        const bool erreur = tableau_mentions_erreurs.erreur(valeur);
+        b.nbLignesExporteesErreur += erreur;
+        b.nbLignesExporteesVierges += t.isEmpty();
+        if (rtf || html) {
+            const QString ligne = QString::fromUtf8(t);
+            if (rtf && tableau)
+                doc_rtf.ajoute_ligne_transcrire_colonne_tableau(ligne, erreur);
+            else if (rtf)
+                doc_rtf.ajoute_ligne_transcrire_colonne_paragraphes(ligne, erreur);
+            else if (tableau)
+                doc_html.ajoute_ligne_transcrire_colonne_tableau(ligne, erreur);
+            else
+                doc_html.ajoute_ligne_transcrire_colonne_paragraphes(ligne, erreur);
+        } else {
+            if (valeur > 0)
+                texte += '\n';
+            if (!p.protection_texte) {
+                texte += t;
+            } else if (t.isEmpty()) {
+                texte += "\" \"";
+            } else {
+                // As protege_texte: between double quotes, its own double quotes doubled.
+                texte += '"';
+                const char* d = t.data();
+                const char* fin = d + t.size();
+                while (d < fin) {
+                    const char* q = static_cast<const char*>(std::memchr(d, '"', std::size_t(fin - d)));
+                    if (!q) {
+                        texte.append(d, fin - d);
+                        break;
+                    }
+                    texte.append(d, q + 1 - d);
+                    texte += '"';
+                    d = q + 1;
+                }
+                texte += '"';
+            }
+        }
+        avance(valeur + 1);
+    }
+
+    if (valeur < maximum) {
+        // Stopped: nothing goes to the clipboard, so nothing is counted as exported.
+        b.arret = true;
+        b.nbLignesExporteesErreur = 0;
+        b.nbLignesExporteesVierges = 0;
+        return b;
+    }
+    b.nbLignesExportees = valeur;
+    contenu_export c;
+    if (rtf) {
+        c.rtf = doc_rtf.resultat_colonne().toUtf8();
+    } else if (html) {
+        c.html = doc_html.resultat_colonne().toUtf8();
+    } else {
+        c.texte_utf8 = std::move(texte);
+        c.utf8 = true;
+    }
+    c.prive = libelle_format(p.format).toUtf8();
+    b.contenu = std::move(c);
+    return b;
+}
+
 QMimeData* donnees_mime(const contenu_export& c)
 {
     auto* d = new QMimeData;
@@ -126,6 +225,8 @@ QMimeData* donnees_mime(const contenu_export& c)
         d->setData(type_rtf, c.rtf);
     else if (!c.html.isEmpty())
         d->setData(type_html, c.html);
+    else if (c.utf8)
+        d->setData(QStringLiteral("text/plain"), c.texte_utf8);   // read back as UTF-8 text
     else
         d->setText(c.texte);
     d->setData(type_prive, c.prive);

@@ -2,11 +2,13 @@
 
 #include <QMimeData>
 
+#include <cstring>
+
 namespace trans_colonne {
 
 namespace {
 
-constexpr char16_t CR = 13, LF = 10, TAB = 9, DQ = u'"';
+constexpr char CR = 13, LF = 10, TAB = 9, DQ = '"';
 
 // Calls the progress when the whole percentage of i over n changes; the next threshold is kept so
 // that no division is made per character.
@@ -44,13 +46,6 @@ private:
     int64_t montre_ = -1;
 };
 
-resultat_import echec(echec_import e)
-{
-    resultat_import r;
-    r.echec = e;
-    return r;
-}
-
 } // namespace
 
 enum_contenu_presse_papier contenu_presse_papier(const QMimeData* donnees)
@@ -78,22 +73,29 @@ QString message_echec(echec_import e)
     return {};
 }
 
-resultat_import importer_colonne(std::optional<QString> texte, const std::atomic<bool>* arret,
-                                 const std::function<void(int, int64_t)>& progression)
+resultat_import_compact importer_colonne_utf8(std::optional<QByteArray> texte, const std::atomic<bool>* arret,
+                                             const std::function<void(int, int64_t)>& progression)
 {
     const auto arret_demande = [arret] { return arret && arret->load(std::memory_order_relaxed); };
+    const auto echec_compact = [](echec_import e) {
+        resultat_import_compact r;
+        r.echec = e;
+        return r;
+    };
     if (!texte) {
         if (progression)
             progression(1, 100);
-        return echec(echec_import::pas_de_colonne);
+        return echec_compact(echec_import::pas_de_colonne);
     }
 
-    // One sequence of characters, compacted in place by the first pass.
-    QString t = std::move(*texte);
+    // One sequence of bytes, compacted in place by the first pass; the values are then written
+    // in place too, one after the other (a value is never longer than what was read for it).
+    // CR, LF, TAB and the double quote are single bytes that no other UTF-8 character holds.
+    QByteArray t = std::move(*texte);
     qsizetype n = t.size();
-    while (n > 0 && !arret_demande() && (t.at(n - 1).unicode() == CR || t.at(n - 1).unicode() == LF))
+    while (n > 0 && !arret_demande() && (t.at(n - 1) == CR || t.at(n - 1) == LF))
         --n;
-    char16_t* c = reinterpret_cast<char16_t*>(t.data());
+    char* c = t.data();
 
     // First pass: CR LF, LF and CR each become one CR.
     qsizetype ecrits = 0;
@@ -102,7 +104,7 @@ resultat_import importer_colonne(std::optional<QString> texte, const std::atomic
         bool cr_ecrit = false;
         qsizetype i = 0;
         for (; i < n && !arret_demande(); ++i) {
-            const char16_t x = c[i];
+            const char x = c[i];
             if (x == CR) {
                 c[ecrits++] = CR;
                 cr_ecrit = true;
@@ -121,86 +123,118 @@ resultat_import importer_colonne(std::optional<QString> texte, const std::atomic
     if (ecrits == 0) {
         if (progression)
             progression(1, 100);
-        return echec(echec_import::pas_de_ligne);
+        return echec_compact(echec_import::pas_de_ligne);
     }
 
-    // Second pass: one value per step.
-    resultat_import r;
+    // Second pass: one value per step, written at w.
+    std::vector<qsizetype> fins;
+    int64_t vierges = 0;
     const qsizetype fin = ecrits;
     const qsizetype dernier = fin - 1;
     suivi_pourcentage suivi(2, fin, progression);
-    QString valeur;   // keeps its room from one value to the next
     int64_t vierges_en_attente = 0;
     qsizetype pos = 0;
+    qsizetype w = 0;
     while (pos < fin && !arret_demande()) {
-        valeur.resize(0);
+        const qsizetype debut = w;
         bool ouverte = true;
         int etat = 1;
-        const char16_t premier = c[pos++];
+        const char premier = c[pos++];
         if (premier == TAB)
-            return echec(echec_import::plusieurs_colonnes_debut);
+            return echec_compact(echec_import::plusieurs_colonnes_debut);
         if (premier == DQ) {
             etat = 2;
         } else if (premier == CR) {
             ouverte = false;
             ++vierges_en_attente;
         } else {
-            valeur += QChar(premier);
+            c[w++] = premier;
         }
+        // The value read so far between double quotes.
+        const auto entre_guillemets = [&] {
+            std::memmove(c + debut + 1, c + debut, std::size_t(w - debut));
+            c[debut] = DQ;
+            c[w + 1] = DQ;
+            w += 2;
+        };
 
         while (ouverte && pos < fin && !arret_demande()) {
-            const char16_t x = c[pos];
+            const char x = c[pos];
             if (etat == 1) {
                 if (x == TAB)
-                    return echec(echec_import::plusieurs_colonnes_valeur);
+                    return echec_compact(echec_import::plusieurs_colonnes_valeur);
                 if (x == CR) {
                     ouverte = false;
                 } else {
-                    valeur += QChar(x);
+                    c[w++] = x;
                     if (pos == dernier)
                         ouverte = false;
                 }
             } else if (pos == dernier) {
                 // A closing quote at the very end goes, in states 2 and 3 alike.
                 if (x != DQ)
-                    valeur += QChar(x);
+                    c[w++] = x;
                 ouverte = false;
             } else if (x == CR || x == TAB) {
-                valeur += QChar(x);
+                c[w++] = x;
                 etat = 3;
             } else if (x != DQ) {
-                valeur += QChar(x);
+                c[w++] = x;
             } else {
-                const char16_t suivant = c[pos + 1];
+                const char suivant = c[pos + 1];
                 if (suivant == DQ) {
-                    valeur += QChar(DQ);
+                    c[w++] = DQ;
                     etat = 3;
                     ++pos;
                 } else if (suivant == CR) {
                     // Quoted without a reason: the quotes stay.
                     if (etat == 2)
-                        valeur = QChar(DQ) + valeur + QChar(DQ);
+                        entre_guillemets();
                     ouverte = false;
                     ++pos;
                 } else {
-                    valeur = QChar(DQ) + valeur + QChar(DQ);
+                    entre_guillemets();
                     etat = 1;
                 }
             }
             ++pos;
         }
 
-        if (!valeur.isEmpty() && !arret_demande()) {
-            r.nbLignesImporteesVierges += vierges_en_attente;
+        if (w > debut && !arret_demande()) {
+            vierges += vierges_en_attente;
             for (; vierges_en_attente > 0; --vierges_en_attente)
-                r.valeurs.append(QString());
-            r.valeurs.append(QString(valeur.constData(), valeur.size()));
+                fins.push_back(debut);
+            fins.push_back(w);
+        } else {
+            w = debut;
         }
         suivi.avance(pos);
     }
+    resultat_import_compact r;
     r.import_restreint = arret_demande();
-    if (r.valeurs.isEmpty() && !r.import_restreint)
-        return echec(echec_import::pas_de_ligne);   // only quotes: said, not a silent empty run
+    if (fins.empty() && !r.import_restreint)
+        return echec_compact(echec_import::pas_de_ligne);   // only quotes: said, not a silent empty run
+    r.nbLignesImporteesVierges = vierges;
+    r.valeurs = colonne_textes::depuis(std::move(t), std::move(fins));
+    r.valeurs.squeeze();
+    return r;
+}
+
+resultat_import importer_colonne(std::optional<QString> texte, const std::atomic<bool>* arret,
+                                 const std::function<void(int, int64_t)>& progression)
+{
+    std::optional<QByteArray> octets;
+    if (texte)
+        octets = texte->toUtf8();
+    texte.reset();
+    resultat_import_compact c = importer_colonne_utf8(std::move(octets), arret, progression);
+    resultat_import r;
+    r.nbLignesImporteesVierges = c.nbLignesImporteesVierges;
+    r.import_restreint = c.import_restreint;
+    r.echec = c.echec;
+    r.valeurs.reserve(c.valeurs.size());
+    for (qsizetype i = 0; i < c.valeurs.size(); ++i)
+        r.valeurs.append(c.valeurs.value(i));
     return r;
 }
 

@@ -2,6 +2,9 @@
 
 #include "quorvane/core/bibliotheque.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace trans_colonne {
 
 namespace {
@@ -144,6 +147,213 @@ void transcription_colonne::transcrit(std::span<const QString> valeurs, int64_t 
         const bool par_objet = !decoupage_sur || hors_lot(fins_, v);
         ajoute(v, i, par_objet ? QString() : morceaux[qsizetype(i - debut)].toString(), lot);
     }
+}
+
+namespace {
+
+// What the engine cannot say of a line by itself: a CR the options forbid, or a value that the
+// removal of its CRs leaves empty (the same rule as hors_lot, over the line's bytes).
+bool hors_lot_octets(fins_de_ligne fins, QByteArrayView v)
+{
+    if (fins == fins_interdites)
+        return v.contains('\r');
+    if (fins == fins_a_retirer) {
+        for (const char c : v)
+            if (c != '\r')
+                return false;
+        return true;
+    }
+    return false;
+}
+
+constexpr qsizetype pas_progression = 4096;
+
+} // namespace
+
+resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fins_de_ligne fins,
+                                         const colonne_textes& valeurs, qsizetype debut,
+                                         const std::atomic<bool>* arret,
+                                         const std::function<void(int64_t)>& progression,
+                                         const std::function<void(resultat_transcription&&)>& livraison)
+{
+    const qsizetype n = valeurs.size();
+    debut = std::clamp<qsizetype>(debut, 0, n);
+    if (debut >= n)
+        return {};
+    const auto arret_demande = [arret] { return arret && arret->load(std::memory_order_relaxed); };
+
+    transcription_bibliotheque::reglages_lot reglages;
+    reglages.numero_codage = t.init_numero_codage;
+    reglages.reserves = t.init_demande_reserves;
+    reglages.controle = t.init_nb_car_controle;
+    reglages.chaine_speciale = t.chaine_speciale;
+    transcription_bibliotheque::sortie_lot sortie;
+    sortie.encodage = plateforme::encodage::utf8;
+    sortie.separateur = QStringLiteral("\n");
+
+    // Reader side: the lines joined by LF (no value holds one: the import made every line end a CR).
+    qsizetype lue = debut;
+    qsizetype dans_ligne = 0;
+    bool separateur_du = false;
+    bool ligne_vide_pour_moteur = false;
+    qsizetype prochain_signal = debut;
+    const auto lire = [&](char* tampon, int64_t max) -> int64_t {
+        int64_t k = 0;
+        while (k < max && lue < n) {
+            if (separateur_du) {
+                tampon[k++] = '\n';
+                separateur_du = false;
+                continue;
+            }
+            const QByteArrayView v = valeurs.octets(lue);
+            if (dans_ligne == 0) {
+                if (arret_demande())
+                    break;
+                ligne_vide_pour_moteur = hors_lot_octets(fins, v);
+                if (progression && lue >= prochain_signal) {
+                    progression(lue);
+                    prochain_signal = lue + pas_progression;
+                }
+            }
+            if (!ligne_vide_pour_moteur) {
+                if (fins == fins_a_retirer) {
+                    while (dans_ligne < v.size() && k < max) {
+                        const char c = v[dans_ligne++];
+                        if (c != '\r')
+                            tampon[k++] = c;
+                    }
+                } else {
+                    const qsizetype m = std::min<qsizetype>(v.size() - dans_ligne, max - k);
+                    std::memcpy(tampon + k, v.data() + dans_ligne, std::size_t(m));
+                    k += m;
+                    dans_ligne += m;
+                }
+                if (dans_ligne < v.size())
+                    break;   // the buffer is full
+            }
+            dans_ligne = 0;
+            ++lue;
+            separateur_du = lue < n;
+        }
+        return k;
+    };
+
+    // Writer side: one result per LF, checked as it ends; the lines not handed over yet.
+    classe_objet_transcripteur transcripteur = t;
+    resultat_transcription part;   // lines livrees to livrees + bornes.size() - 1
+    QByteArray texte;
+    std::vector<qsizetype> bornes;
+    qsizetype livrees = debut;     // first line of the part under way
+    const qsizetype attendues = n - debut;
+    const qsizetype pas = livraison ? std::max<qsizetype>(attendues / 10, 1) : attendues;
+    const auto nouvelle_part = [&] {
+        texte = QByteArray();
+        texte.reserve(std::min(valeurs.taille_octets(), valeurs.taille_octets() / std::max<qsizetype>(attendues, 1) * pas * 2 + 64));
+        bornes = {};
+        bornes.reserve(std::size_t(std::min(pas, attendues)));
+    };
+    nouvelle_part();
+    const auto livre = [&](bool reprise) {
+        part.a_imprimer = colonne_textes::depuis(std::move(texte), std::move(bornes));
+        part.premiere = livrees;
+        part.reprise = reprise;
+        livrees += part.a_imprimer.size();
+        if (livraison) {
+            livraison(std::move(part));
+            part = {};
+        }
+    };
+    qsizetype debut_resultat = 0;
+    static constexpr char erreur[] = "Error: ";
+    const auto termine = [&] {
+        const qsizetype i = livrees + qsizetype(bornes.size());
+        const QByteArrayView v = valeurs.octets(i);
+        bool ok = true;
+        if (v.isEmpty()) {
+            texte.truncate(debut_resultat);
+            ++part.vierges;
+        } else {
+            const QByteArrayView res(texte.constData() + debut_resultat, texte.size() - debut_resultat);
+            // The engine words errors on one line; the page shows the complete wording.
+            if (res.startsWith(erreur) || hors_lot_octets(fins, v)) {
+                QString imprimer;
+                ok = transcrit_valeur(transcripteur, fins, QString::fromUtf8(v), imprimer);
+                texte.truncate(debut_resultat);
+                texte += imprimer.toUtf8();
+            }
+        }
+        part.mentions.append(!ok);
+        if (!ok)
+            part.indices_erreurs.append(i);
+        bornes.push_back(texte.size());
+        debut_resultat = texte.size();
+        if (livraison && qsizetype(bornes.size()) >= pas && i + 1 < n) {
+            livre(false);
+            nouvelle_part();
+            debut_resultat = 0;
+        }
+    };
+    bool decalage = false;
+    const auto ecrire = [&](QByteArrayView o) {
+        const char* p = o.data();
+        const char* fin = p + o.size();
+        while (p < fin) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(fin - p)));
+            const char* bout = lf ? lf : fin;
+            texte.append(p, bout - p);
+            p = bout;
+            if (lf) {
+                if (livrees + qsizetype(bornes.size()) + 1 >= n) {
+                    decalage = true;   // more results than lines: a result held an LF
+                    return false;
+                }
+                termine();
+                ++p;
+            }
+        }
+        return true;
+    };
+
+    const transcription_bibliotheque::issue_lot issue = transcription_bibliotheque::transcrit_flux(
+        reglages, plateforme::encodage::utf8, QStringLiteral("\n"), lire, sortie, ecrire, arret);
+    if (issue == transcription_bibliotheque::issue_lot::fait && livrees + qsizetype(bornes.size()) == n - 1)
+        termine();
+    const bool arretee = !decalage && (issue == transcription_bibliotheque::issue_lot::annule || arret_demande());
+    resultat_transcription r;
+    if (!arretee && (issue != transcription_bibliotheque::issue_lot::fait || livrees + qsizetype(bornes.size()) != n)) {
+        // A data to print held an LF: every line again through the transcriber object, one by
+        // one, in place of what was handed over.
+        part = {};
+        nouvelle_part();
+        livrees = debut;
+        for (qsizetype i = debut; i < n && !arret_demande(); ++i) {
+            const QString v = valeurs.value(i);
+            QString imprimer;
+            const bool ok = transcrit_valeur(transcripteur, fins, v, imprimer);
+            texte += imprimer.toUtf8();
+            bornes.push_back(texte.size());
+            part.vierges += v.isEmpty();
+            part.mentions.append(!ok);
+            if (!ok)
+                part.indices_erreurs.append(i);
+        }
+        r.arret = livrees + qsizetype(bornes.size()) < n;
+        livre(true);
+    } else {
+        // Only whole lines stay: a stop may leave a result half read.
+        part.mentions.tronque(qsizetype(bornes.size()));
+        texte.truncate(bornes.empty() ? 0 : bornes.back());
+        r.arret = livrees + qsizetype(bornes.size()) < n;
+        livre(false);
+    }
+    if (progression)
+        progression(livrees);
+    if (!livraison) {
+        r = std::move(part);
+        r.arret = livrees < n;
+    }
+    r.a_imprimer.squeeze();
+    return r;
 }
 
 } // namespace trans_colonne

@@ -427,6 +427,11 @@ double csp_creer_un::corps_reel() const
     return etat_.tailles.corps_reel(famille_du_codage(codage_courant(), tag_ean128()));
 }
 
+int64_t csp_creer_un::corps_documents() const
+{
+    return dessin_code_barres::corps_entier(corps_reel());
+}
+
 void csp_creer_un::set_corps_reel(double v)
 {
     etat_.tailles.set_corps_reel(famille_du_codage(codage_courant(), tag_ean128()), v);
@@ -1057,7 +1062,7 @@ QString csp_creer_un::alimente_comment() const { return creer_un::alimente_comme
 void csp_creer_un::remplit(QMimeData* m, const QString& comment, int64_t type_dessin) const
 {
     const contenu_copie c = contenu_pour(chaine_cb_a_dessiner_, comment, type_dessin, tf_police->text(),
-                                         dessin_code_barres::corps_entier(corps_reel()));
+                                         corps_documents());
     m->setText(c.texte);
     for (const saveur& s : c.saveurs)
         m->setData(s.type, s.octets);

@@ -10,6 +10,7 @@
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
+#include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
@@ -25,6 +26,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QEventLoop>
+#include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +47,10 @@ using namespace trans_colonne;
 namespace {
 
 const QString rouge = QStringLiteral("color: #8C0736;");
+
+// A cell shows the beginning of its text: laying out millions of characters to elide them would
+// hold the interface for seconds.
+constexpr qsizetype longueur_cellule = 1000;
 
 csp_objectif_options_1D* page_options()
 {
@@ -94,11 +101,6 @@ QString texte_protection()
            + bibliotheque::eol(2) + lignes.join(QLatin1Char('\n'));
 }
 
-QString taille_en_texte(double corps)
-{
-    return QString::number(corps, 'g', 10);
-}
-
 // The size field's text as a number ("," read as "."); 0 for no number.
 double nombre_corps(const QString& texte)
 {
@@ -137,8 +139,8 @@ QVariant modele_colonnes::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) {
         switch (c) {
         case 0: return QString::number(r + 1);
-        case 1: return page_.tableau_a_coder.value(r);
-        case 2: return page_.tableau_a_imprimer.value(r);
+        case 1: return page_.tableau_a_coder.apercu(r, longueur_cellule);
+        case 2: return page_.tableau_a_imprimer.apercu(r, longueur_cellule);
         case 3: return page_.tableau_mentions_erreurs.value(r);
         default: return {};
         }
@@ -169,9 +171,9 @@ void modele_colonnes::vide()
     endResetModel();
 }
 
-void modele_colonnes::lignes_ajoutees()
+void modele_colonnes::lignes_ajoutees(int64_t jusqua)
 {
-    const int n = int(page_.tableau_a_coder.size());
+    const int n = int(jusqua < 0 ? page_.tableau_a_coder.size() : std::min<int64_t>(jusqua, page_.tableau_a_coder.size()));
     if (n <= lignes_)
         return;
     beginInsertRows({}, lignes_, n - 1);
@@ -230,6 +232,16 @@ fleches_erreurs::fleches_erreurs(QWidget* parent) : QWidget(parent)
     connect(bas, &QToolButton::clicked, this, &fleches_erreurs::Down);
 }
 
+valeurs_creer_un lit_creer_un(const csp_creer_un& page)
+{
+    valeurs_creer_un v;
+    v.police = page.tf_police->text();
+    v.texte_corps = page.tf_corps->text();
+    v.corps_reel = page.corps_reel();
+    v.corps = page.corps_documents();
+    return v;
+}
+
 void inscrit_page()
 {
     ui::inscrit_page(ui::page_trans_colonne, [](QWidget* parent) {
@@ -245,7 +257,8 @@ void inscrit_page()
 
 struct csp_trans_colonne::run {
     QString action;
-    std::optional<QString> texte;   // the clipboard text of an import
+    std::optional<QString> texte;   // the clipboard text of an import, when Qt holds it
+    QByteArray affichage_x;         // else the X display whose clipboard the worker reads
     classe_objet_transcripteur transcripteur;
     fins_de_ligne fins = fins_sans_objet;
     parametres_export exp;
@@ -364,6 +377,7 @@ void csp_trans_colonne::cree_controles()
 
 csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
 {
+    grands_blocs_rendus_a_la_liberation();
     setFixedSize(640, 400);
     cree_controles();
 
@@ -382,13 +396,9 @@ csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
         return o ? o->popup_fins_ligne->currentData().toString() : QString();
     };
     lecture_creer_un = [] {
-        valeurs_creer_un v;
-        if (auto* c = dynamic_cast<csp_creer_un*>(ui::page_onglet(ui::page_creer_un))) {
-            v.police = c->tf_police->text();
-            v.texte_corps = c->tf_corps->text();
-            v.corps_reel = c->corps_reel();
-        }
-        return v;
+        if (auto* c = dynamic_cast<csp_creer_un*>(ui::page_onglet(ui::page_creer_un)))
+            return lit_creer_un(*c);
+        return valeurs_creer_un{};
     };
     transfert_creer_un = [](const QString& valeur) {
         if (auto* c = dynamic_cast<csp_creer_un*>(ui::page_onglet(ui::page_creer_un)))
@@ -445,6 +455,9 @@ csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
 
 csp_trans_colonne::~csp_trans_colonne()
 {
+    arret_apercu_ = true;
+    lecteur_apercu_.attend();
+    rendu_memoire_.attend();
     if (jt_colonnes->run_en_cours())
         jt_colonnes->quitter(-1);
 }
@@ -467,13 +480,27 @@ void csp_trans_colonne::definit_interface_active(bool v)
     bt_annuler->setVisible(!v);
 }
 
-void csp_trans_colonne::reinitialise_tableau()
+void csp_trans_colonne::rend_memoire_en_fond()
 {
+    // Giving a large heap back takes a while: a thread of its own does it (one at a time).
+    if (!rendu_memoire_.attend(0))
+        return;
+    rendu_memoire_.demarre([] { rend_memoire(); }, "rend_memoire");
+}
+
+void csp_trans_colonne::vide_colonnes()
+{
+    modele_->vide();
     tableau_a_coder.clear();
     tableau_a_imprimer.clear();
     tableau_mentions_erreurs.clear();
-    tableau_indices_erreurs.clear();
-    modele_->vide();
+    QList<int64_t>().swap(tableau_indices_erreurs);
+    rend_memoire_en_fond();
+}
+
+void csp_trans_colonne::reinitialise_tableau()
+{
+    vide_colonnes();
     lb_colonnes->scrollToTop();
     maj_largeur_numeros();
     erreurs_maj();
@@ -503,8 +530,9 @@ void csp_trans_colonne::lancer_action()
             return;
         case enum_contenu_presse_papier::texte: break;
         }
-        // The worker never reads the clipboard: its text is taken here.
-        if (m && m->hasText())
+        // Another program's text is read by the worker, off this thread; Qt's own is at hand.
+        r->affichage_x = affichage_lecture_x();
+        if (r->affichage_x.isEmpty() && m && m->hasText())
             r->texte = m->text();
     }
     if (action_importe(action) || action == actions::vider)
@@ -522,7 +550,7 @@ void csp_trans_colonne::lancer_action()
     reglages_export.protection_texte = popup_protection_texte->currentText() == QLatin1String("protected");
     const valeurs_creer_un cu = lecture_creer_un ? lecture_creer_un() : valeurs_creer_un{};
     reglages_export.police = cu.police;
-    reglages_export.corps = int64_t(cu.corps_reel);
+    reglages_export.corps = cu.corps;
 
     r->action = action;
     r->transcripteur = objet_transcripteur;
@@ -539,10 +567,10 @@ void csp_trans_colonne::lancer_action()
 }
 
 // Worker thread: the steps of the action. Page data changes only in the hand-overs, on the main
-// thread.
+// thread; the steps read the columns in place, which nothing changes while a run goes on.
 // Import step: reads the clipboard column into the table; a failure leaves the table empty and,
 // for some failures, no step after it (`act` emptied).
-void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, QString& act, QStringList& valeurs)
+void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, QString& act)
 {
     const auto sur_interface = [&jt](std::function<void()> f) { return jt.execute_sur_interface(std::move(f)); };
     sur_interface([this] {
@@ -550,90 +578,167 @@ void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, QString& act,
         stade = import_en_cours;
     });
     jt.maximum = ui::jauge_thread::sans_fin;
-    bool deuxieme_passe = false;
-    resultat_import ri = importer_colonne(std::move(r.texte), &jt.arret_premature_demande,
-                                          [&](int passe, int64_t pc) {
-        if (passe == 2 && !deuxieme_passe) {
-            deuxieme_passe = true;
-            sur_interface([this] { num_mention_souhaitee = 2; });
-        }
-        jt.pourcentage = pc;
-        jt.execute_ou_non_timer_graphique(0, false);
-    });
-    if (ri.echec != echec_import::aucun) {
-        if (ri.echec == echec_import::pas_de_colonne || ri.echec == echec_import::pas_de_ligne)
-            jt.pourcentage = 100;
-        jt.affiche_ok(rapport_initie(act) + message_echec(ri.echec));
-        jt.arret_premature_demande = true;
-        if (ri.echec == echec_import::plusieurs_colonnes_valeur)
-            act.clear();
-        // A failed import keeps no value: the board stays empty.
-        ri.valeurs.clear();
-    } else {
-        valeurs = ri.valeurs;
-        ri.valeurs.clear();
-        // The rows reach the table in slices, so that no hand-over holds the interface long.
-        constexpr qsizetype tranche = 32768;
-        sur_interface([this, &valeurs] { tableau_a_coder.reserve(valeurs.size()); });
-        for (qsizetype i = 0; i < valeurs.size(); i += tranche) {
-            const QStringList morceau = valeurs.mid(i, tranche);
-            sur_interface([this, &morceau] {
-                tableau_a_coder += morceau;
-                modele_->lignes_ajoutees();
-                maj_largeur_numeros();
+    // The text comes from the program that owns the clipboard on this thread; Qt's copy when the
+    // page took it at the start.
+    std::optional<QByteArray> octets;
+    if (!r.affichage_x.isEmpty()) {
+        lecture_x l = lit_presse_papier_x(r.affichage_x, &jt.arret_premature_demande);
+        if (l.issue == lecture_x::texte) {
+            octets = std::move(l.octets);
+        } else if (l.issue == lecture_x::echec && !jt.arret_premature_demande) {
+            // No answer through a connection of our own: Qt's clipboard, as a last resort.
+            sur_interface([&r] {
+                const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+                if (m && m->hasText())
+                    r.texte = m->text();
             });
         }
-        sur_interface([this, &ri] {
-            nbLignesImporteesVierges = ri.nbLignesImporteesVierges;
-            import_restreint = ri.import_restreint;
+    }
+    if (r.texte) {
+        octets = r.texte->toUtf8();
+        r.texte.reset();
+    }
+    bool deuxieme_passe = false;
+    auto ri = std::make_shared<resultat_import_compact>(importer_colonne_utf8(
+        std::move(octets), &jt.arret_premature_demande, [&](int passe, int64_t pc) {
+            if (passe == 2 && !deuxieme_passe) {
+                deuxieme_passe = true;
+                sur_interface([this] { num_mention_souhaitee = 2; });
+            }
+            jt.pourcentage = pc;
+            jt.execute_ou_non_timer_graphique(0, false);
+        }));
+    bool vide = true;
+    if (ri->echec != echec_import::aucun) {
+        if (ri->echec == echec_import::pas_de_colonne || ri->echec == echec_import::pas_de_ligne)
+            jt.pourcentage = 100;
+        jt.affiche_ok(rapport_initie(act) + message_echec(ri->echec));
+        jt.arret_premature_demande = true;
+        if (ri->echec == echec_import::plusieurs_colonnes_valeur)
+            act.clear();
+    } else {
+        vide = ri->valeurs.isEmpty();
+        // The column in one move; the table takes its rows in slices, so that no hand-over holds
+        // the interface long.
+        const int64_t n = ri->valeurs.size();
+        sur_interface([this, ri] { tableau_a_coder = std::move(ri->valeurs); });
+        constexpr int64_t tranche = 65536;
+        for (int64_t k = std::min(n, tranche); !jt.arret_premature_demande || k == n; k = std::min(n, k + tranche)) {
+            sur_interface([this, k] {
+                modele_->lignes_ajoutees(k);
+                maj_largeur_numeros();
+            });
+            if (k == n)
+                break;
+        }
+        sur_interface([this, ri] {
+            modele_->lignes_ajoutees();
+            maj_largeur_numeros();
+            nbLignesImporteesVierges = ri->nbLignesImporteesVierges;
+            import_restreint = ri->import_restreint;
             stade = import_fait;
             stade = import_affiche;
             nbLignesImporteesEtAffichees = tableau_a_coder.size();
             lb_colonnes->clearSelection();
         });
     }
-    ri.valeurs.clear();
-    if (valeurs.isEmpty()) {
+    ri.reset();
+    if (vide) {
         act.clear();
         sur_interface([this] {
             stade = stade_vide;
             action.clear();
         });
     }
+}
 
+// Transcription step: the lines not transcribed yet, on the batch engine.
+void csp_trans_colonne::etape_transcription(ui::jauge_thread& jt, run& r)
+{
+    const auto sur_interface = [&jt](std::function<void()> f) { return jt.execute_sur_interface(std::move(f)); };
+    int64_t debut = 0;
+    int64_t fin = 0;
+    const colonne_textes* valeurs = nullptr;
+    sur_interface([&] {
+        num_mention_souhaitee = 3;
+        stade = transcription_en_cours;
+        valeurs = &tableau_a_coder;
+        debut = nbLignesTranscritesEtAffichees;
+        fin = nbLignesImporteesEtAffichees;
+    });
+    if (!valeurs)
+        return;
+    jt.maximum = fin;
+    jt.valeur = debut;
+    // The lines reach the table a tenth at a time, each part in one move.
+    int64_t vierges_du_run = 0;
+    const auto remet = [&](resultat_transcription&& part) {
+        auto p = std::make_shared<resultat_transcription>(std::move(part));
+        jt.execute_sur_interface([this, p, &vierges_du_run] {
+            if (p->reprise) {
+                tableau_a_imprimer.tronque(p->premiere);
+                tableau_mentions_erreurs.tronque(p->premiere);
+                while (!tableau_indices_erreurs.isEmpty() && tableau_indices_erreurs.last() >= p->premiere)
+                    tableau_indices_erreurs.removeLast();
+                nbLignesTranscritesVierges -= vierges_du_run;
+                vierges_du_run = 0;
+            }
+            const int64_t premiere = tableau_a_imprimer.size();
+            tableau_a_imprimer.append(std::move(p->a_imprimer));
+            tableau_mentions_erreurs.append(std::move(p->mentions));
+            tableau_indices_erreurs += p->indices_erreurs;
+            nbLignesTranscritesVierges += p->vierges;
+            vierges_du_run += p->vierges;
+            nbLignesTranscritesEtAffichees = tableau_a_imprimer.size();
+            modele_->resultats_changes(std::min<int64_t>(premiere, p->premiere), nbLignesTranscritesEtAffichees - 1);
+            if (!tableau_indices_erreurs.isEmpty())
+                tf_nombre_erreurs->setText(QString::number(nbLignesTranscritesErreur()));
+        });
+    };
+    transcrit_colonne(
+        r.transcripteur, r.fins, *valeurs, debut, &jt.arret_premature_demande,
+        [&jt](int64_t lignes) {
+            jt.valeur = lignes;
+            jt.execute_ou_non_timer_graphique(0, false);
+        },
+        remet);
+    sur_interface([this] {
+        stade = transcription_faite;
+        stade = transcription_affichee;
+        lb_colonnes->clearSelection();
+    });
 }
 
 // Export step: the transcribed rows to the clipboard.
 void csp_trans_colonne::etape_export(ui::jauge_thread& jt, run& r)
 {
     const auto sur_interface = [&jt](std::function<void()> f) { return jt.execute_sur_interface(std::move(f)); };
-    QStringList imprimer;
-    QStringList mentions;
+    const colonne_textes* imprimer = nullptr;
+    const colonne_mentions* mentions = nullptr;
     int64_t n = 0;
     sur_interface([&] {
         num_mention_souhaitee = 4;
         stade = export_en_cours;
         nbLignesExportees = nbLignesExporteesErreur = nbLignesExporteesVierges = 0;
-        imprimer = tableau_a_imprimer;
-        mentions = tableau_mentions_erreurs;
+        imprimer = &tableau_a_imprimer;
+        mentions = &tableau_mentions_erreurs;
         n = nbLignesTranscritesEtAffichees;
     });
+    if (!imprimer)
+        return;
     jt.maximum = n;
     jt.valeur = 0;
-    auto bilan = std::make_shared<bilan_export>(exporter_colonne(
-        r.exp, std::span<const QString>(imprimer.constData(), std::size_t(imprimer.size())),
-        std::span<const QString>(mentions.constData(), std::size_t(mentions.size())), n,
-        &jt.arret_premature_demande, [&jt](int64_t v, int64_t m) {
+    auto bilan = std::make_shared<bilan_export>(
+        exporter_colonne(r.exp, *imprimer, *mentions, n, &jt.arret_premature_demande, [&jt](int64_t v, int64_t m) {
             jt.maximum = m;
             jt.valeur = v;
             jt.execute_ou_non_timer_graphique(0, false);
         }));
-    imprimer.clear();
-    mentions.clear();
     sur_interface([this, bilan] {
         // A stopped export leaves the clipboard as it was.
         if (bilan->contenu)
             QGuiApplication::clipboard()->setMimeData(donnees_mime(*bilan->contenu));
+        bilan->contenu.reset();
         nbLignesExportees = bilan->nbLignesExportees;
         nbLignesExporteesErreur = bilan->nbLignesExporteesErreur;
         nbLignesExporteesVierges = bilan->nbLignesExporteesVierges;
@@ -641,76 +746,21 @@ void csp_trans_colonne::etape_export(ui::jauge_thread& jt, run& r)
         stade = export_affiche;
         lb_colonnes->clearSelection();
     });
-
 }
 
 void csp_trans_colonne::corps_run(ui::jauge_thread& jt, run& r)
 {
     const auto sur_interface = [&jt](std::function<void()> f) { return jt.execute_sur_interface(std::move(f)); };
     QString act = r.action;
-    QStringList valeurs;   // the column to code, shared with the page (read only during the run)
 
     if (action_importe(act))
-        etape_import(jt, r, act, valeurs);
+        etape_import(jt, r, act);
 
-    if (!jt.arret_premature_demande && action_transcrit(act)) {
-        int64_t debut = 0;
-        int64_t fin = 0;
-        sur_interface([&] {
-            num_mention_souhaitee = 3;
-            stade = transcription_en_cours;
-            valeurs = tableau_a_coder;
-            debut = nbLignesTranscritesEtAffichees;
-            fin = nbLignesImporteesEtAffichees;
-            tableau_a_imprimer.reserve(fin);
-            tableau_mentions_erreurs.reserve(fin);
-        });
-        jt.maximum = fin;
-        jt.valeur = debut;
-        transcription_colonne tc(r.transcripteur, r.fins);
-        lot_transcrit lot;
-        const auto remet = [&] {
-            if (lot.a_imprimer.isEmpty())
-                return;
-            auto remis = std::make_shared<lot_transcrit>(std::move(lot));
-            lot = {};
-            sur_interface([this, remis] {
-                const int64_t premiere = tableau_a_imprimer.size();
-                tableau_a_imprimer += std::move(remis->a_imprimer);
-                tableau_mentions_erreurs += std::move(remis->mentions);
-                tableau_indices_erreurs += remis->indices_erreurs;
-                nbLignesTranscritesVierges += remis->vierges;
-                nbLignesTranscritesEtAffichees = tableau_a_imprimer.size();
-                modele_->resultats_changes(premiere, nbLignesTranscritesEtAffichees - 1);
-                if (!remis->indices_erreurs.isEmpty())
-                    tf_nombre_erreurs->setText(QString::number(nbLignesTranscritesErreur()));
-            });
-        };
-        int64_t pourcent = -1;
-        constexpr int64_t pas = 16;
-        for (int64_t i = debut; i < fin && !jt.arret_premature_demande;) {
-            const int64_t j = std::min(i + pas, fin);
-            tc.transcrit(valeurs, i, j, lot);
-            i = j;
-            jt.valeur = i;
-            const int64_t p = fin > 0 ? i * 100 / fin : 100;
-            if (p != pourcent) {
-                pourcent = p;
-                remet();
-            }
-            jt.execute_ou_non_timer_graphique(0, false);
-        }
-        remet();
-        sur_interface([this] {
-            stade = transcription_faite;
-            stade = transcription_affichee;
-            lb_colonnes->clearSelection();
-        });
-    }
+    if (!jt.arret_premature_demande && action_transcrit(act))
+        etape_transcription(jt, r);
 
     if (!jt.arret_premature_demande && action_exporte(act))
         etape_export(jt, r);
-    valeurs.clear();
 
     if (!act.isEmpty()) {
         bool rapport = false;
@@ -767,6 +817,8 @@ void csp_trans_colonne::fin_de_run()
         raz_differee_ = false;
         raz_transcription();
     }
+    // What the run's steps held goes back to the system.
+    rend_memoire_en_fond();
 }
 
 bool csp_trans_colonne::quitter()
@@ -790,7 +842,8 @@ void csp_trans_colonne::raz_transcription()
     const int64_t n = nbLignesTranscritesEtAffichees;
     tableau_a_imprimer.clear();
     tableau_mentions_erreurs.clear();
-    tableau_indices_erreurs.clear();
+    QList<int64_t>().swap(tableau_indices_erreurs);
+    rend_memoire_en_fond();
     nbLignesTranscritesEtAffichees = 0;
     modele_->resultats_changes(0, n - 1);
     nbLignesTranscritesVierges = nbLignesExportees = nbLignesExporteesVierges = nbLignesExporteesErreur = 0;
@@ -986,7 +1039,8 @@ void csp_trans_colonne::lb_colonnes_CellClick(int ligne, int colonne)
 {
     if (colonne != 1 && colonne != 2)
         return;
-    const QString texte = modele_->data(modele_->index(ligne, colonne), Qt::DisplayRole).toString();
+    // The whole text: the table shows only its beginning.
+    const QString texte = colonne == 1 ? tableau_a_coder.value(ligne) : tableau_a_imprimer.value(ligne);
     QStringList items;
     if (colonne == 1) {
         if (!texte.isEmpty())
@@ -1007,7 +1061,7 @@ void csp_trans_colonne::lb_colonnes_CellClick(int ligne, int colonne)
     const auto change_valeur = [&](const QString& v) {
         if (v == tableau_a_coder.value(ligne))
             return;
-        tableau_a_coder[ligne] = v;
+        tableau_a_coder.remplace(ligne, v);
         modele_->resultats_changes(ligne, ligne);
         emit modele_->dataChanged(modele_->index(ligne, 1), modele_->index(ligne, 1));
         retranscrire_ligne_et_exporter_eventuellement(ligne);
@@ -1054,16 +1108,16 @@ void csp_trans_colonne::retranscrire_ligne_et_exporter_eventuellement(int64_t li
     if (ligne >= 0 && ligne < tableau_a_imprimer.size() && ligne < tableau_mentions_erreurs.size()) {
         enum genre { vide, transcrite, erreur };
         const auto genre_de = [this](int64_t l) {
-            if (!tableau_mentions_erreurs[l].isEmpty())
+            if (tableau_mentions_erreurs.erreur(l))
                 return erreur;
-            return tableau_a_imprimer[l].isEmpty() ? vide : transcrite;
+            return tableau_a_imprimer.octets(l).isEmpty() ? vide : transcrite;
         };
         const genre avant = genre_de(ligne);
-        const QString& d = tableau_a_coder[ligne];
+        const QString d = tableau_a_coder.value(ligne);
         QString imprimer;
         const bool ok = transcrit_valeur(objet_transcripteur, fins_de_lignes, d, imprimer);
-        tableau_a_imprimer[ligne] = imprimer;
-        tableau_mentions_erreurs[ligne] = ok ? QString() : mention_erreur;
+        tableau_a_imprimer.remplace(ligne, imprimer);
+        tableau_mentions_erreurs.definit(ligne, !ok);
         const genre apres = d.isEmpty() ? vide : ok ? transcrite : erreur;
         modele_->resultats_changes(ligne, ligne);
         if (avant != apres) {
@@ -1115,7 +1169,7 @@ void csp_trans_colonne::montrer()
     label_presse_papier->setText(QStringLiteral("Export format to clipboard"));
     popup_format->show();
     lien_corps_fractionnaire->hide();
-    lien_police_corps->setText(cu.police + QStringLiteral(" ") + taille_en_texte(cu.corps_reel) + QStringLiteral(" pts"));
+    lien_police_corps->setText(cu.police + QStringLiteral(" ") + QString::number(cu.corps) + QStringLiteral(" pts"));
     maj_visibilite_format();
 }
 
@@ -1155,7 +1209,7 @@ void csp_trans_colonne::lien_police_corps_Action()
     const QString msg =
         QStringLiteral("The barcodes obtained in graphical formats, by this tab and in the clipboard, will require, in "
                        "order to be correctly visualized, the installation of the font \"\n")
-        + cu.police + QStringLiteral("\" font in size ") + taille_en_texte(cu.corps_reel)
+        + cu.police + QStringLiteral("\" font in size ") + QString::number(cu.corps)
         + QStringLiteral(" pts.\n\nThe size or legend of the barcodes obtained here, so the font name and size, can be "
                          "changed in the tab \"Create barcode\", or even in the tabs \"Set coding\" or \"Set "
                          "options\"!");
@@ -1171,9 +1225,38 @@ void csp_trans_colonne::previsualiser_presse_papier()
 {
     const QMimeData* m = QGuiApplication::clipboard()->mimeData();
     if (m && m->hasText()) {
-        QString t = m->text();
-        while (!t.isEmpty() && (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r'))))
-            t.chop(1);
+        QString t;
+        const QByteArray affichage = affichage_lecture_x();
+        if (affichage.isEmpty()) {
+            t = m->text();
+        } else {
+            // Another program's text comes on a thread of its own; meanwhile the window stays
+            // alive and the page takes no command.
+            auto lu = std::make_shared<QString>();
+            QEventLoop attente;
+            const bool actif = bt_action->isEnabled();
+            bt_action->setEnabled(false);
+            lecteur_apercu_.attend();
+            lecteur_apercu_.demarre(
+                [lu, affichage, this, boucle = QPointer<QEventLoop>(&attente)] {
+                    const lecture_x l = lit_presse_papier_x(affichage, &arret_apercu_);
+                    if (l.issue == lecture_x::texte)
+                        *lu = QString::fromUtf8(l.octets);
+                    QMetaObject::invokeMethod(qApp, [boucle] {
+                        if (boucle)
+                            boucle->quit();
+                    }, Qt::QueuedConnection);
+                },
+                "apercu_presse_papier");
+            attente.exec();
+            lecteur_apercu_.attend();
+            bt_action->setEnabled(actif && !run_);
+            t = std::move(*lu);
+        }
+        qsizetype n = t.size();
+        while (n > 0 && (t.at(n - 1) == QLatin1Char('\n') || t.at(n - 1) == QLatin1Char('\r')))
+            --n;
+        t.truncate(n);
         if (t.isEmpty())
             ui::dialogue().message(QStringLiteral("The clipboard is empty!"));
         else

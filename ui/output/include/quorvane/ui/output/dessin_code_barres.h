@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 
@@ -68,7 +69,9 @@ void dessine_chaine(QPainter& p, const QString& chaine, const QFont& police);
 enum_type_dessin_sortie type_dessin_dragpict(const QString& type_contenu,
                                              enum_type_dessin_sortie type_sortie);
 // The drag picture: the data to print on the highlight colour, at its measured size.
-QImage dessine_dragpict(const QString& chaine, const QFont& police, const QColor& surlignage);
+// With a valid `plafond` the picture is at most that size (the string's beginning, clipped).
+QImage dessine_dragpict(const QString& chaine, const QFont& police, const QColor& surlignage,
+                        QSize plafond = {});
 
 // A press at (x, y) on the canvas falls on the drawn output (its right and bottom edges included).
 bool clic_dans_sortie(int64_t x, int64_t y, int64_t sortie_largeur, int64_t sortie_hauteur);

@@ -24,6 +24,7 @@ namespace ui {
 class label_bas;
 class label_centre;
 class label_lien;
+class texte_long;
 
 // The row layout as numbers: window and label sizes and each control's left.
 struct disposition_rangee {
@@ -99,6 +100,7 @@ public:
     label_bas* label_message_justifie_bas() const { return label_bas_; }
     label_centre* label_message_justifie_centre() const { return label_centre_; }
     QPlainTextEdit* ta_texte() const { return ta_texte_; }
+    texte_long* vue_texte_long() const { return texte_long_; }
     QToolButton* bt_menu() const { return bt_menu_; }
     QLineEdit* tf_texte() const { return tf_texte_; }
     QLabel* label_titre() const { return label_titre_; }
@@ -126,6 +128,8 @@ private:
     void dimensionne_positionne();
     void place_controles(int W, int H);
     void montre_message_centre(const QString& msg);
+    // A read-only text in the text area, or in the view of visible lines when it is long.
+    void montre_texte_lecture(const QString& t);
     int affiche();  // shows modally, returns retour_operateur
     QString caption(int code) const;
     void remplit_menu(const QStringList& items);
@@ -141,6 +145,7 @@ private:
     label_centre* label_centre_;
     label_lien* lien_deux_;
     QPlainTextEdit* ta_texte_;
+    texte_long* texte_long_;
     QToolButton* bt_menu_;
     QComboBox* popup_test_;
     QLineEdit* tf_texte_;

@@ -13,6 +13,8 @@
 // - main thread, at the step's end: when b.contenu is set, hand donnees_mime(*b.contenu) to
 //   QClipboard::setMimeData; after a stop there is no content and the clipboard is left as it
 //   was, with every count at 0, so nothing half-exported is taken for the page's export.
+#include "quorvane/pages/trans_colonne/colonne.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -57,6 +59,8 @@ struct parametres_export {
 // document, and the private flavour.
 struct contenu_export {
     QString texte;
+    QByteArray texte_utf8;   // the plain text as UTF-8, in place of texte (compact export)
+    bool utf8 = false;
     QByteArray rtf;
     QByteArray html;
     QByteArray prive;   // the caption of the format, UTF-8
@@ -80,5 +84,11 @@ bilan_export exporter_colonne(const parametres_export& p, std::span<const QStrin
 // The clipboard data of an export, for QClipboard::setMimeData (which takes it over). Main
 // thread.
 QMimeData* donnees_mime(const contenu_export& c);
+
+// The same over the page's compact columns: the pure text is built as UTF-8 bytes.
+bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& tableau_a_imprimer,
+                              const colonne_mentions& tableau_mentions_erreurs, int64_t n,
+                              const std::atomic<bool>* arret = nullptr,
+                              const std::function<void(int64_t valeur, int64_t maximum)>& progression = {});
 
 } // namespace trans_colonne

@@ -13,6 +13,9 @@
 //   ("Importing the clipboard"); the values reach the page through jt.execute_sur_interface;
 // - a failure is shown as rapport_initie() + message_echec(r.echec), then the stop is requested;
 //   r.valeurs becomes tableau_a_coder, in one move.
+#include "quorvane/pages/trans_colonne/colonne.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -61,5 +64,17 @@ struct resultat_import {
 // being read when it comes is dropped.
 resultat_import importer_colonne(std::optional<QString> texte, const std::atomic<bool>* arret = nullptr,
                                  const std::function<void(int passe, int64_t pourcentage)>& progression = {});
+
+
+// The same over the clipboard's UTF-8 bytes, the values kept compact in the bytes given (what
+// the page runs).
+struct resultat_import_compact {
+    colonne_textes valeurs;
+    int64_t nbLignesImporteesVierges = 0;
+    bool import_restreint = false;
+    echec_import echec = echec_import::aucun;
+};
+resultat_import_compact importer_colonne_utf8(std::optional<QByteArray> texte, const std::atomic<bool>* arret = nullptr,
+                                             const std::function<void(int passe, int64_t pourcentage)>& progression = {});
 
 } // namespace trans_colonne

@@ -9,13 +9,16 @@
 // - worker thread: a transcription_colonne over the imported values; transcrit(valeurs, debut,
 //   fin, lot) appends lines debut to fin - 1 to a lot that is handed to the page in one move;
 // - main thread, for one edited line: transcrit_valeur with the last run's transcriber.
+#include "quorvane/pages/trans_colonne/colonne.h"
 #include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace trans_colonne {
@@ -65,5 +68,26 @@ private:
     QByteArray octets_;
     QList<QString> donnees_;
 };
+
+// A transcription of a compact column (what the page runs): lines debut to the end of `valeurs`
+// through the batch engine on every core, each line as transcription_colonne gives it.
+struct resultat_transcription {
+    colonne_textes a_imprimer;
+    colonne_mentions mentions;
+    QList<int64_t> indices_erreurs;   // line numbers in the column, ascending
+    int64_t vierges = 0;
+    bool arret = false;               // stopped: only the lines done before the stop are here
+    qsizetype premiere = 0;           // the column's line of a_imprimer[0]
+    bool reprise = false;             // these lines replace every line handed over before
+};
+// The progress gets the number of the column's lines handed to the engine so far, now and then.
+// The stop request is read per line. With `livraison`, the lines are handed over in parts of a
+// tenth as they are done (from the engine's threads, one part at a time, in order) and the result
+// holds only `arret`; a part marked `reprise` replaces all the parts before it.
+resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fins_de_ligne fins,
+                                         const colonne_textes& valeurs, qsizetype debut,
+                                         const std::atomic<bool>* arret = nullptr,
+                                         const std::function<void(int64_t lignes)>& progression = {},
+                                         const std::function<void(resultat_transcription&&)>& livraison = {});
 
 } // namespace trans_colonne

@@ -129,6 +129,9 @@ public:
     void set_corps_nominal(int64_t v);
     double corps_reel() const;
     void set_corps_reel(double v);
+    // The whole point size that documents carry (RTF, HTML), here and on the column page: the
+    // real size as drawn, to the nearest whole point.
+    int64_t corps_documents() const;
     creer_un::tailles_familles& tailles() { return etat_.tailles; }
     const creer_un::etat_dimensionnement& etat_dimensionnement() const { return etat_; }
     bool maj_dimensionnement(const QString& raison);

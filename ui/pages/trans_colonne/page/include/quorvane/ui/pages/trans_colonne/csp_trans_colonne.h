@@ -7,11 +7,13 @@
 #include "quorvane/pages/trans_colonne/exportation.h"
 #include "quorvane/pages/trans_colonne/transcription.h"
 #include "quorvane/ui/window/classe_page.h"
+#include "quorvane/platform/fil_travail.h"
 #include "quorvane/ui/window/pages.h"
 
 #include <QAbstractTableModel>
 #include <QPoint>
 #include <QTableView>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -28,6 +30,7 @@ class label_lien;
 class label_post_it;
 }
 
+class csp_creer_un;
 class csp_trans_colonne;
 
 namespace trans_colonne {
@@ -51,7 +54,8 @@ public:
 
     // The page's arrays changed.
     void vide();
-    void lignes_ajoutees();
+    // Rows for the column's lines, up to `jusqua` lines (all when negative).
+    void lignes_ajoutees(int64_t jusqua = -1);
     void resultats_changes(int64_t premiere, int64_t derniere);
     // The cell under work, drawn in the highlight colour; -1, -1 for none.
     void marque(int64_t ligne, int64_t colonne);
@@ -97,7 +101,10 @@ struct valeurs_creer_un {
     QString police;        // tf_police
     QString texte_corps;   // tf_corps, as written
     double corps_reel = 0;
+    int64_t corps = 0;     // the whole size its documents carry, which the exports carry too
 };
+// Reads them (the default of csp_trans_colonne::lecture_creer_un).
+valeurs_creer_un lit_creer_un(const csp_creer_un& page);
 
 } // namespace trans_colonne
 
@@ -141,9 +148,10 @@ public:
     // ---- Page data (main thread)
     QString action;
     int64_t stade = trans_colonne::stade_vide;
-    QStringList tableau_a_coder;
-    QStringList tableau_a_imprimer;
-    QStringList tableau_mentions_erreurs;
+    // Compact columns: one text buffer each, one flag per line for the mentions.
+    trans_colonne::colonne_textes tableau_a_coder;
+    trans_colonne::colonne_textes tableau_a_imprimer;
+    trans_colonne::colonne_mentions tableau_mentions_erreurs;
     QList<int64_t> tableau_indices_erreurs;
     int64_t indice_ligne_erreur = 0;
     int64_t num_mention_affichee = 0;
@@ -211,17 +219,24 @@ private:
     struct run;
     void cree_controles();
     void corps_run(ui::jauge_thread& jt, run& r);
-    void etape_import(ui::jauge_thread& jt, run& r, QString& act, QStringList& valeurs);
+    void etape_import(ui::jauge_thread& jt, run& r, QString& act);
+    void etape_transcription(ui::jauge_thread& jt, run& r);
     void etape_export(ui::jauge_thread& jt, run& r);
     void jt_colonnes_Timer();
     void fin_de_run();
     void reinitialise_tableau();
     void maj_visibilite_format();
     void maj_largeur_numeros();
+    void vide_colonnes();
+    void rend_memoire_en_fond();
     QString menu(const QStringList& items, QPoint ou);
 
     trans_colonne::modele_colonnes* modele_;
     std::shared_ptr<run> run_;
     bool raz_differee_ = false;
+    // The preview's reading of another program's clipboard.
+    plateforme::fil_travail lecteur_apercu_;
+    std::atomic<bool> arret_apercu_{false};
+    plateforme::fil_travail rendu_memoire_;
     bool verrou_objectif_ = false;
 };

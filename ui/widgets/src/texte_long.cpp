@@ -1,0 +1,186 @@
+#include "quorvane/ui/widgets/texte_long.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+
+namespace ui {
+
+namespace {
+// Characters cut per turn of the event loop: a few milliseconds of work.
+constexpr qsizetype caracteres_par_tour = 1 << 20;
+}
+
+texte_long::texte_long(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::ClickFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    suite_.setSingleShot(true);
+    suite_.setInterval(0);
+    connect(&suite_, &QTimer::timeout, this, [this] {
+        verifie_largeur();
+        avance(caracteres_par_tour);
+        maj_barre();
+        if (!fini_)
+            suite_.start();
+    });
+}
+
+void texte_long::definit_texte(const QString& t)
+{
+    texte_ = t;
+    colonnes_ = 0;
+    debuts_.clear();
+    fins_.clear();
+    pos_ = 0;
+    debut_ligne_ = 0;
+    fini_ = false;
+    verticalScrollBar()->setValue(0);
+    if (isVisible())
+        maj_barre();
+    viewport()->update();
+}
+
+qsizetype texte_long::nb_lignes() const
+{
+    auto* moi = const_cast<texte_long*>(this);
+    moi->verifie_largeur();
+    moi->avance(-1);
+    return qsizetype(debuts_.size());
+}
+
+QString texte_long::ligne(qsizetype i) const
+{
+    if (i < 0 || i >= qsizetype(debuts_.size()))
+        return {};
+    return texte_.mid(debuts_[std::size_t(i)], fins_[std::size_t(i)] - debuts_[std::size_t(i)]);
+}
+
+void texte_long::verifie_largeur()
+{
+    // The widest character decides how many fit on a line, so that none is cut off.
+    const QFontMetrics m(font());
+    const int large = std::max(1, m.horizontalAdvance(QLatin1Char('W')));
+    const int colonnes = std::max(8, (viewport()->width() - 8) / large);
+    if (colonnes == colonnes_)
+        return;
+    colonnes_ = colonnes;
+    debuts_.clear();
+    fins_.clear();
+    pos_ = 0;
+    debut_ligne_ = 0;
+    fini_ = false;
+}
+
+void texte_long::ajoute(qsizetype d, qsizetype f)
+{
+    for (qsizetype k = d;; k += colonnes_) {
+        debuts_.push_back(k);
+        fins_.push_back(std::min(f, k + colonnes_));
+        if (f - k <= colonnes_)
+            break;
+    }
+}
+
+void texte_long::avance(qsizetype nb)
+{
+    if (colonnes_ <= 0)
+        verifie_largeur();
+    if (fini_)
+        return;
+    const QChar* c = texte_.constData();
+    const qsizetype n = texte_.size();
+    const qsizetype fin = nb < 0 ? n : std::min(n, pos_ + nb);
+    qsizetype i = pos_;
+    for (; i < fin; ++i) {
+        const char16_t x = c[i].unicode();
+        if ((x > u'\r' && x < 0x2028) || x > 0x2029)
+            continue;
+        if (x == u'\r' || x == u'\n' || x == 0x2028 || x == 0x2029) {
+            ajoute(debut_ligne_, i);
+            if (x == u'\r' && i + 1 < n && c[i + 1].unicode() == u'\n')
+                ++i;
+            debut_ligne_ = i + 1;
+        }
+    }
+    pos_ = std::max(i, fin);
+    // A long line gives its full rows as it goes.
+    while (pos_ - debut_ligne_ > colonnes_) {
+        debuts_.push_back(debut_ligne_);
+        fins_.push_back(debut_ligne_ + colonnes_);
+        debut_ligne_ += colonnes_;
+    }
+    if (pos_ >= n) {
+        if (debut_ligne_ < n || n == 0)
+            ajoute(debut_ligne_, n);
+        fini_ = true;
+    }
+}
+
+void texte_long::maj_barre()
+{
+    if (!isVisible())
+        return;
+    verifie_largeur();
+    const int hauteur = std::max(1, QFontMetrics(font()).lineSpacing());
+    const int visibles = std::max(1, viewport()->height() / hauteur);
+    // The lines on screen are cut now; the rest a slice per turn of the event loop.
+    const qsizetype voulues = qsizetype(verticalScrollBar()->value()) + visibles + 1;
+    while (!fini_ && qsizetype(debuts_.size()) < voulues)
+        avance(caracteres_par_tour / 16);
+    if (!fini_ && !suite_.isActive())
+        suite_.start();
+    const qsizetype total = qsizetype(debuts_.size());
+    verticalScrollBar()->setRange(0, int(std::clamp<qsizetype>(total - visibles, 0, INT_MAX)));
+    verticalScrollBar()->setPageStep(visibles);
+    verticalScrollBar()->setSingleStep(1);
+}
+
+void texte_long::paintEvent(QPaintEvent*)
+{
+    maj_barre();
+    QPainter p(viewport());
+    const QFontMetrics m(font());
+    const int hauteur = std::max(1, m.lineSpacing());
+    const qsizetype premiere = verticalScrollBar()->value();
+    const qsizetype visibles = viewport()->height() / hauteur + 1;
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    int y = m.ascent() + 2;
+    const qsizetype n = qsizetype(debuts_.size());
+    for (qsizetype i = premiere; i < std::min(n, premiere + visibles); ++i, y += hauteur)
+        p.drawText(4, y, ligne(i));
+}
+
+void texte_long::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    if (isVisible())
+        maj_barre();
+}
+
+void texte_long::showEvent(QShowEvent* e)
+{
+    QAbstractScrollArea::showEvent(e);
+    maj_barre();
+}
+
+void texte_long::keyPressEvent(QKeyEvent* e)
+{
+    QScrollBar* b = verticalScrollBar();
+    switch (e->key()) {
+    case Qt::Key_Up: b->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Down: b->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_PageUp: b->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case Qt::Key_PageDown: b->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case Qt::Key_Home: b->triggerAction(QAbstractSlider::SliderToMinimum); break;
+    case Qt::Key_End: b->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    default: QAbstractScrollArea::keyPressEvent(e); return;
+    }
+}
+
+} // namespace ui
