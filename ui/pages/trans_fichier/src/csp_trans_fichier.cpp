@@ -623,7 +623,8 @@ void csp_trans_fichier::lancer_transcription()
                 quantite_restreinte = true;
             var_stade = enum_stade_fichier::transcription_finie;
         });
-        jt.lance_timer_final();
+        // A data file cut while read: the gauge keeps the share reached.
+        jt.lance_timer_final(!r.source_coupee);
     });
     jt_transcrire->commencer();
 }
