@@ -416,8 +416,11 @@ bool application::accepte_quitter() { return interface_ ? interface_->accepte_qu
 bool application::Event_CancelClose()
 {
     bool annule = false;
+    const bool imposee = fin_imposee_.load();
+    if (imposee && interface_)
+        interface_->impose_fin();
     if (stade_lancement_.load() == stade_interface_prete)
-        annule = !accepte_quitter();
+        annule = !accepte_quitter() && !imposee;
     if (!annule) {
         if (serveur::serveur_scan_en_cours.load() && !serveur::serveur_arrete_scan(attente_scan_ms))
             bibliotheque::msgdebug(QStringLiteral("Erreur en app.Event_CancelClose : le fil de scrutation ne s'arrête pas"));
@@ -443,6 +446,13 @@ void application::quitter_par_timer()
         timer_quitter_ = new QTimer(contexte);
         timer_quitter_->setInterval(1);
         QObject::connect(timer_quitter_, &QTimer::timeout, contexte, [this] {
+            if (fin_imposee_.load()) {
+                // Every event loop ends, a dialog's included; the end of the run follows once
+                // they have unwound (execute).
+                timer_quitter_->stop();
+                QCoreApplication::exit(code_sortie_);
+                return;
+            }
             // One question at a time: a firing during the quit question waits.
             if (question_en_cours_.load())
                 return;
@@ -456,6 +466,12 @@ void application::quitter_par_timer()
 
 void application::quitter_depuis_operateur() { quitte_maintenant(); }
 
+void application::fin_imposee()
+{
+    fin_imposee_ = true;
+    quitter_par_timer();
+}
+
 void application::quitte_maintenant()
 {
     question_en_cours_ = true;
@@ -464,7 +480,10 @@ void application::quitte_maintenant()
     if (annule)
         return;
     quitte_ = true;
+    // Qt first asks every window to close, and a window that refuses cancels its quit; the scan
+    // thread is stopped and the session released by now, so the run ends all the same.
     QCoreApplication::quit();
+    QCoreApplication::exit(code_sortie_);
 }
 
 // ---- Windows -------------------------------------------------------------------------------

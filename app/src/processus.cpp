@@ -44,8 +44,8 @@ void recoit_signal_de_fin(int)
     errno = sauve;
 }
 
-// Routes SIGTERM, SIGINT and SIGHUP to a.quitter_par_timer(); the notifier lives as long as
-// the run.
+// Routes SIGTERM, SIGINT and SIGHUP to a.fin_imposee(): the run ends without a question,
+// whatever is on screen. The notifier lives as long as the run.
 std::unique_ptr<QSocketNotifier> installe_signaux_de_fin(application& a)
 {
     if (tube_signaux[0] < 0 && ::pipe2(tube_signaux, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -55,7 +55,7 @@ std::unique_ptr<QSocketNotifier> installe_signaux_de_fin(application& a)
         char tampon[64];
         while (::read(tube_signaux[0], tampon, sizeof tampon) > 0) {
         }
-        a.quitter_par_timer();
+        a.fin_imposee();
     });
     struct sigaction sa {};
     sa.sa_handler = recoit_signal_de_fin;
@@ -308,7 +308,9 @@ int execute(int argc, char** argv)
         if (a.stade_lancement() == stade_open)
             return 2;
     }
-    if (qt)
+    // A quit or an ending signal during the launch (a window of its own was on screen) ends the
+    // run without its event loop.
+    if (qt && !a.quitte() && !a.fin_imposee_demandee())
         qt->exec();
     // Whatever ended the event loop, the scan thread stops and the session is released.
     if (!a.quitte())

@@ -52,6 +52,11 @@ public:
     bool Event_CancelClose();
     bool accepte_quitter();
     void quitter_depuis_operateur();
+    // An ending signal: the run ends without any question, whatever is on screen. Every event
+    // loop is left (a dialog's too); the run then stops the jobs as "Close and quit" does, saves
+    // the preferences, stops the scan thread and releases the session (Event_CancelClose).
+    void fin_imposee();
+    bool fin_imposee_demandee() const { return fin_imposee_.load(); }
     // Whether the run asked to quit, and the exit status once it has.
     bool quitte() const { return quitte_.load(); }
     int code_sortie() const { return code_sortie_; }
@@ -114,6 +119,7 @@ private:
     QTimer* timer_quitter_ = nullptr;
     std::atomic<bool> quitte_{false};
     std::atomic<bool> question_en_cours_{false};
+    std::atomic<bool> fin_imposee_{false};
     bool premier_activate_realise_ = false;
     int code_sortie_ = 0;
 };
