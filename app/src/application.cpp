@@ -218,8 +218,9 @@ void application::fin_ligne_commande()
             if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
                 serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + lc_rapport_erreur,
                                                              QStringLiteral("open"));
-            } else if (interface_ && relancer_par_shell_prepare(QStringLiteral("export"))) {
-                // Only an instance that can open a window is started to show the report.
+            } else if ((interface_ || affichage_disponible_) && relancer_par_shell_prepare(QStringLiteral("export"))) {
+                // Only an instance that can open a window is started to show the report; without
+                // a display the report stays on standard error.
                 relancer_par_shell();
             }
         }

@@ -297,6 +297,7 @@ int execute(int argc, char** argv)
     const auto signaux = qt ? installe_signaux_de_fin(a) : nullptr;
 
     a.definit_arguments(arguments);
+    a.definit_affichage_disponible(affichage_disponible());
     try {
         a.Event_Open(recue, executable);
     } catch (const std::exception& e) {

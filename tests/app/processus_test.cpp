@@ -441,6 +441,9 @@ TEST_F(RealProcess, InstructionsFileAfterPOrAlone)
     const issue r = lance({mauvais});
     EXPECT_REFUSE(r);
     EXPECT_TRUE(r.erreurs.contains("could not be interpreted")) << r.erreurs.toStdString();
+    // Without a display no instance is started for the report: it stays on standard error.
+    EXPECT_FALSE(QFileInfo::exists(reglages() + QStringLiteral("/erreur.txt")));
+    EXPECT_FALSE(session_tenue());
 }
 
 // A path given as one argument is taken as it is: trailing spaces or quotes and "\ " belong to

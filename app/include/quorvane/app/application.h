@@ -33,6 +33,10 @@ public:
     // The process's arguments as received: a path given as one argument (after "-p", or alone)
     // is taken from them unchanged. Set before Event_Open.
     void definit_arguments(const QStringList& arguments) { arguments_ = arguments; }
+    // Whether windows can open in this session (a display): a failing command-line run then
+    // hands its report to a new instance, which loads the interface to show it, even when this
+    // run itself loaded none.
+    void definit_affichage_disponible(bool v) { affichage_disponible_ = v; }
 
     // Single switch and the general error text.
     void lc_execute_un_parametre();
@@ -121,6 +125,7 @@ private:
     std::atomic<bool> question_en_cours_{false};
     std::atomic<bool> fin_imposee_{false};
     bool premier_activate_realise_ = false;
+    bool affichage_disponible_ = false;
     int code_sortie_ = 0;
 };
 
