@@ -1,7 +1,7 @@
 // The real program on a real X server with a window manager: with the transcribe-file page
-// previewing a large file, showing its preview, or transcribing, every way of quitting ends the
-// process within a bound: Ctrl+Q and "-q" answered "Close and quit" when a job asks, and the
-// ending signals without any question.
+// previewing a large file, showing its preview, or transcribing, or the create-file page
+// writing a long file, every way of quitting ends the process within a bound: Ctrl+Q and "-q"
+// answered "Close and quit" when a job asks, and the ending signals without any question.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +23,7 @@ namespace {
 
 using essais::attend;
 
-enum class etat_page { lecture, montree, transcription };
+enum class etat_page { lecture, montree, transcription, creation };
 enum class facon_quitter { ctrl_q, commande_q, sigterm, sigint, sighup };
 
 struct cas_quitter {
@@ -74,19 +74,17 @@ protected:
         return id;
     }
 
-    // The program on the transcribe-file page, "Preview with that coding" ticked or not.
-    void lance(bool previsualiser)
+    // The program on the page of `reglages` (the preference file's settings).
+    void lance(const QByteArray& reglages)
     {
         env = affichage.environnement(tmp.path());
         const QString dossier_prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
         QDir().mkpath(dossier_prefs);
         QFile f(dossier_prefs + QStringLiteral("/Quorvane_6_0.prefs"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><main_contenu>4</main_contenu>"
-                           "<onglets_contenu>4</onglets_contenu>"
-                           "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
-                           "<transcrire_fichier_cb_previsualiser>")
-                + (previsualiser ? "True" : "False") + "</transcrire_fichier_cb_previsualiser></quorvane>");
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>"
+                "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
+                + reglages + "</quorvane>");
         f.close();
         quorvane.setProcessEnvironment(env);
         quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -94,8 +92,9 @@ protected:
         ASSERT_TRUE(quorvane.waitForStarted(5000));
     }
 
-    // "Transcribe a file" on the page, then the data file typed into the open dialog.
-    void transcrit(const QString& principale, const QString& donnees)
+    // The page's button that starts its job (at `y` in the main window, the splash clicked away
+    // first), then the dialog of `titre` answered: `texte` typed, or its proposal taken.
+    void demarre_job(const QString& principale, const char* y, const QString& titre, const QString& texte)
     {
         // A click on the splash ends the launch; the button answers once the page is up.
         affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("320"),
@@ -103,17 +102,17 @@ protected:
         QString dialogue;
         ASSERT_TRUE(attend([&] {
             affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("547"),
-                               QStringLiteral("420"), QStringLiteral("click"), QStringLiteral("1")});
-            dialogue = fenetres(QStringLiteral("Choose a data file")).value(0);
+                               QLatin1String(y), QStringLiteral("click"), QStringLiteral("1")});
+            dialogue = fenetres(titre).value(0);
             return !dialogue.isEmpty() || quorvane.state() == QProcess::NotRunning;
-        })) << "the open dialog did not come";
+        })) << "the file dialog did not come";
         ASSERT_FALSE(dialogue.isEmpty());
-        affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogue, QStringLiteral("type"),
-                           QStringLiteral("--delay"), QStringLiteral("5"), donnees});
-        affichage.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        ASSERT_TRUE(attend([&] {
-            return fenetres(QStringLiteral("Choose a data file")).isEmpty() || quorvane.state() == QProcess::NotRunning;
-        }));
+        if (!texte.isEmpty())
+            affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogue, QStringLiteral("type"),
+                               QStringLiteral("--delay"), QStringLiteral("5"), texte});
+        affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogue, QStringLiteral("key"),
+                           QStringLiteral("Return")});
+        ASSERT_TRUE(attend([&] { return fenetres(titre).isEmpty() || quorvane.state() == QProcess::NotRunning; }));
     }
 
     QString ecrit_donnees(const QString& nom, int lignes)
@@ -139,30 +138,51 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
         GTEST_SKIP() << "Xvfb, openbox or xdotool is missing, or the display could not start";
     ASSERT_TRUE(QFileInfo(programme).isExecutable());
 
-    // A million lines keep a reading or a transcription busy; ten are read at once.
-    const QString donnees = ecrit_donnees(QStringLiteral("donnees.txt"), c.etat == etat_page::montree ? 10 : 1000000);
-    ASSERT_FALSE(donnees.isEmpty());
-    lance(c.etat != etat_page::transcription);
-    const QString principale = nouvelle_fenetre({});
-    ASSERT_FALSE(principale.isEmpty()) << "the main window did not appear";
-    // The window the operator works in: the preview while there is one.
-    QString avant_plan = principale;
-    transcrit(principale, donnees);
-    if (c.etat == etat_page::transcription) {
-        // The save dialog proposes "donnees_result.txt" beside the data file.
-        QString enregistrer;
-        ASSERT_TRUE(attend([&] {
-            enregistrer = fenetres(QStringLiteral("Choose a folder and a name")).value(0);
-            return !enregistrer.isEmpty() || quorvane.state() == QProcess::NotRunning;
-        })) << "the save dialog did not come";
-        affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), enregistrer, QStringLiteral("key"),
-                           QStringLiteral("Return")});
-        ASSERT_TRUE(attend([&] {
-            return fenetres(QStringLiteral("Choose a folder and a name")).isEmpty() || quorvane.state() == QProcess::NotRunning;
-        }));
+    // A million lines keep a reading or a transcription busy; ten are read at once. Nine
+    // million rows keep the create-file page busy.
+    const QString enregistrer = QStringLiteral("Choose a folder and a name");
+    QString avant_plan;   // the window the operator works in: the preview while there is one
+    QString principale;
+    if (c.etat == etat_page::creation) {
+        lance("<main_contenu>5</main_contenu><onglets_contenu>5</onglets_contenu>"
+              "<creer_fichier_tf_gauche>5901</creer_fichier_tf_gauche>"
+              "<creer_fichier_tf_variable>23400000</creer_fichier_tf_variable>"
+              "<creer_fichier_tf_increment>1</creer_fichier_tf_increment>"
+              "<creer_fichier_tf_nb_lignes>9000000</creer_fichier_tf_nb_lignes>");
+        principale = nouvelle_fenetre({});
+        ASSERT_FALSE(principale.isEmpty()) << "the main window did not appear";
+        // The save dialog proposes its file in the documents folder.
+        demarre_job(principale, "425", enregistrer, {});
+        if (HasFatalFailure())
+            return;
+        avant_plan = principale;
     } else {
-        avant_plan = nouvelle_fenetre({principale});
-        ASSERT_FALSE(avant_plan.isEmpty()) << "the preview window did not come";
+        const QString donnees = ecrit_donnees(QStringLiteral("donnees.txt"), c.etat == etat_page::montree ? 10 : 1000000);
+        ASSERT_FALSE(donnees.isEmpty());
+        const bool previsualiser = c.etat != etat_page::transcription;
+        lance(QByteArray("<main_contenu>4</main_contenu><onglets_contenu>4</onglets_contenu>"
+                         "<transcrire_fichier_cb_previsualiser>")
+              + (previsualiser ? "True" : "False") + "</transcrire_fichier_cb_previsualiser>");
+        principale = nouvelle_fenetre({});
+        ASSERT_FALSE(principale.isEmpty()) << "the main window did not appear";
+        demarre_job(principale, "420", QStringLiteral("Choose a data file"), donnees);
+        if (HasFatalFailure())
+            return;
+        avant_plan = principale;
+        if (previsualiser) {
+            avant_plan = nouvelle_fenetre({principale});
+            ASSERT_FALSE(avant_plan.isEmpty()) << "the preview window did not come";
+        } else {
+            // The save dialog proposes "donnees_result.txt" beside the data file.
+            QString dialogue;
+            ASSERT_TRUE(attend([&] {
+                dialogue = fenetres(enregistrer).value(0);
+                return !dialogue.isEmpty() || quorvane.state() == QProcess::NotRunning;
+            })) << "the save dialog did not come";
+            affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogue, QStringLiteral("key"),
+                               QStringLiteral("Return")});
+            ASSERT_TRUE(attend([&] { return fenetres(enregistrer).isEmpty() || quorvane.state() == QProcess::NotRunning; }));
+        }
     }
     ASSERT_EQ(quorvane.state(), QProcess::Running);
     QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
@@ -221,7 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                       cas_quitter{"montree_sighup", etat_page::montree, facon_quitter::sighup},
                       cas_quitter{"transcription_ctrl_q", etat_page::transcription, facon_quitter::ctrl_q},
                       cas_quitter{"transcription_sigterm", etat_page::transcription, facon_quitter::sigterm},
-                      cas_quitter{"transcription_sigint", etat_page::transcription, facon_quitter::sigint}),
+                      cas_quitter{"transcription_sigint", etat_page::transcription, facon_quitter::sigint},
+                      cas_quitter{"creation_ctrl_q", etat_page::creation, facon_quitter::ctrl_q},
+                      cas_quitter{"creation_q", etat_page::creation, facon_quitter::commande_q},
+                      cas_quitter{"creation_sigterm", etat_page::creation, facon_quitter::sigterm}),
     [](const ::testing::TestParamInfo<cas_quitter>& i) { return std::string(i.param.nom); });
 
 } // namespace
