@@ -32,8 +32,8 @@ extern char** environ;
 namespace app {
 namespace {
 
-// The ending signals reach the event loop through this pipe, so that they take the same
-// orderly quit as "-q" (scan thread stopped, session released).
+// The ending signals reach the event loop through this pipe, so that they take an orderly quit
+// (jobs stopped, scan thread stopped, session released).
 int tube_signaux[2] = {-1, -1};
 
 void recoit_signal_de_fin(int)
