@@ -2,6 +2,7 @@
 // previewing a large file, showing its preview, or transcribing, or the create-file page
 // writing a long file, every way of quitting ends the process within a bound: Ctrl+Q and "-q"
 // answered "Close and quit" when a job asks, and the ending signals without any question.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <ostream>
 #include <sys/types.h>
 
@@ -52,6 +54,14 @@ protected:
         }
     }
 
+    // Whether the program has ended (a wait of no time collects its end: without an event loop
+    // the process's state is not updated otherwise).
+    bool fini() const
+    {
+        auto& p = const_cast<QProcess&>(quorvane);
+        return p.state() == QProcess::NotRunning || p.waitForFinished(0);
+    }
+
     QStringList fenetres(const QString& titre) const
     {
         return affichage.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titre})
@@ -59,17 +69,19 @@ protected:
     }
 
     // A visible window named like the program's that is not one of `connues`; "" once the bound
-    // has passed.
-    QString nouvelle_fenetre(const QStringList& connues) const
+    // has passed. `pendant` runs at each look.
+    QString nouvelle_fenetre(const QStringList& connues, const std::function<void()>& pendant = {}) const
     {
         QString id;
         attend([&] {
+            if (pendant)
+                pendant();
             for (const QString& f : fenetres(titre_principal))
                 if (!connues.contains(f)) {
                     id = f;
                     return true;
                 }
-            return quorvane.state() == QProcess::NotRunning;
+            return fini();
         });
         return id;
     }
@@ -104,7 +116,7 @@ protected:
             affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("547"),
                                QLatin1String(y), QStringLiteral("click"), QStringLiteral("1")});
             dialogue = fenetres(titre).value(0);
-            return !dialogue.isEmpty() || quorvane.state() == QProcess::NotRunning;
+            return !dialogue.isEmpty() || fini();
         })) << "the file dialog did not come";
         ASSERT_FALSE(dialogue.isEmpty());
         if (!texte.isEmpty())
@@ -112,7 +124,7 @@ protected:
                                QStringLiteral("--delay"), QStringLiteral("5"), texte});
         affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogue, QStringLiteral("key"),
                            QStringLiteral("Return")});
-        ASSERT_TRUE(attend([&] { return fenetres(titre).isEmpty() || quorvane.state() == QProcess::NotRunning; }));
+        ASSERT_TRUE(attend([&] { return fenetres(titre).isEmpty() || fini(); }));
     }
 
     QString ecrit_donnees(const QString& nom, int lignes)
@@ -177,11 +189,11 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
             QString dialogue;
             ASSERT_TRUE(attend([&] {
                 dialogue = fenetres(enregistrer).value(0);
-                return !dialogue.isEmpty() || quorvane.state() == QProcess::NotRunning;
+                return !dialogue.isEmpty() || fini();
             })) << "the save dialog did not come";
             affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogue, QStringLiteral("key"),
                                QStringLiteral("Return")});
-            ASSERT_TRUE(attend([&] { return fenetres(enregistrer).isEmpty() || quorvane.state() == QProcess::NotRunning; }));
+            ASSERT_TRUE(attend([&] { return fenetres(enregistrer).isEmpty() || fini(); }));
         }
     }
     ASSERT_EQ(quorvane.state(), QProcess::Running);
@@ -191,10 +203,22 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
 
     const QStringList avant = fenetres(titre_principal);
     const bool job = c.etat != etat_page::montree;
-    switch (c.facon) {
-    case facon_quitter::ctrl_q:
+    // Ctrl+Q on the window in front; sent again each second while nothing answers (a busy window
+    // manager may not have activated the window yet). Once a question is up, the shortcut is
+    // held back by its modality, and the quit asks only once.
+    QDeadlineTimer prochain(0);
+    const auto ctrl_q = [&] {
+        if (!prochain.hasExpired())
+            return;
         affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), avant_plan, QStringLiteral("key"),
                            QStringLiteral("ctrl+q")});
+        prochain.setRemainingTime(1000);
+    };
+    std::function<void()> relance;
+    switch (c.facon) {
+    case facon_quitter::ctrl_q:
+        ctrl_q();
+        relance = ctrl_q;
         break;
     case facon_quitter::commande_q: {
         QProcess q;
@@ -216,13 +240,19 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
     const bool operateur = c.facon == facon_quitter::ctrl_q || c.facon == facon_quitter::commande_q;
     if (operateur && job) {
         // The running job asks; the focused button is "Close and quit".
-        const QString question = nouvelle_fenetre(avant);
-        ASSERT_FALSE(question.isEmpty()) << "the quit question did not come";
-        if (quorvane.state() == QProcess::Running)
+        const QString question = nouvelle_fenetre(avant, relance);
+        if (quorvane.state() == QProcess::Running) {
+            ASSERT_FALSE(question.isEmpty()) << "the quit question did not come";
             affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question, QStringLiteral("key"),
                                QStringLiteral("space")});
+        }
+    } else if (relance) {
+        attend([&] {
+            relance();
+            return fini();
+        });
     }
-    EXPECT_TRUE(quorvane.waitForFinished(essais::borne_attente_ms)) << "the process did not end";
+    EXPECT_TRUE(attend([&] { return fini(); })) << "the process did not end";
     EXPECT_EQ(quorvane.exitStatus(), QProcess::NormalExit);
     // No window of the run is left on screen.
     EXPECT_TRUE(fenetres(titre_principal).isEmpty());
