@@ -85,6 +85,14 @@ bool affichage_disponible()
     return (x && *x) || (w && *w);
 }
 
+// A Qt platform that shows nothing on a screen (tests' offscreen runs): an instance started
+// there only to show a report would wait for an operator who cannot see it.
+bool plateforme_sans_ecran()
+{
+    const QByteArray p = qgetenv("QT_QPA_PLATFORM");
+    return p.startsWith("offscreen") || p.startsWith("minimal");
+}
+
 // A saved state file, by its first bytes (a link or a special file is none: the launch's path
 // checks report them).
 bool est_fichier_etat(const QString& chemin)
@@ -297,7 +305,7 @@ int execute(int argc, char** argv)
     const auto signaux = qt ? installe_signaux_de_fin(a) : nullptr;
 
     a.definit_arguments(arguments);
-    a.definit_affichage_disponible(affichage_disponible());
+    a.definit_affichage_disponible(affichage_disponible() && !plateforme_sans_ecran());
     try {
         a.Event_Open(recue, executable);
     } catch (const std::exception& e) {

@@ -421,6 +421,8 @@ TEST_F(RealProcess, CommandLineRunsLoadNoGraphicalLibrary)
         EXPECT_FALSE(r.erreurs.contains("libQt6Widgets"));
         EXPECT_FALSE(r.erreurs.contains("quorvane_graphique"));
     }
+    // On a platform that shows nothing (offscreen), no instance is started for the reports.
+    EXPECT_FALSE(QFileInfo::exists(reglages() + QStringLiteral("/erreur.txt")));
 }
 
 TEST_F(RealProcess, InstructionsFileAfterPOrAlone)
