@@ -223,8 +223,9 @@ void application::fin_ligne_commande()
             if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
                 serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + lc_rapport_erreur,
                                                              QStringLiteral("open"));
-            } else if (interface_ && relancer_par_shell_prepare(QStringLiteral("export"))) {
-                // Only an instance that can open a window is started to show the report.
+            } else if ((interface_ || affichage_disponible_) && relancer_par_shell_prepare(QStringLiteral("export"))) {
+                // Only an instance that can open a window is started to show the report; without
+                // a display the report stays on standard error.
                 relancer_par_shell();
             }
         }
@@ -431,8 +432,11 @@ bool application::accepte_quitter() { return interface_ ? interface_->accepte_qu
 bool application::Event_CancelClose()
 {
     bool annule = false;
+    const bool imposee = fin_imposee_.load();
+    if (imposee && interface_)
+        interface_->impose_fin();
     if (stade_lancement_.load() == stade_interface_prete)
-        annule = !accepte_quitter();
+        annule = !accepte_quitter() && !imposee;
     if (!annule) {
         // The session is released only once every thread of the server has ended: a stop
         // reaches a running transcription within a read and a chunk, so the wait is bounded.
@@ -464,6 +468,13 @@ void application::quitter_par_timer()
         timer_quitter_ = new QTimer(contexte);
         timer_quitter_->setInterval(1);
         QObject::connect(timer_quitter_, &QTimer::timeout, contexte, [this] {
+            if (fin_imposee_.load()) {
+                // Every event loop ends, a dialog's included; the end of the run follows once
+                // they have unwound (execute).
+                timer_quitter_->stop();
+                QCoreApplication::exit(code_sortie_);
+                return;
+            }
             // One question at a time: a firing during the quit question waits.
             if (question_en_cours_.load())
                 return;
@@ -477,6 +488,12 @@ void application::quitter_par_timer()
 
 void application::quitter_depuis_operateur() { quitte_maintenant(); }
 
+void application::fin_imposee()
+{
+    fin_imposee_ = true;
+    quitter_par_timer();
+}
+
 void application::quitte_maintenant()
 {
     question_en_cours_ = true;
@@ -485,7 +502,10 @@ void application::quitte_maintenant()
     if (annule)
         return;
     quitte_ = true;
+    // Qt first asks every window to close, and a window that refuses cancels its quit; the scan
+    // thread is stopped and the session released by now, so the run ends all the same.
     QCoreApplication::quit();
+    QCoreApplication::exit(code_sortie_);
 }
 
 // ---- Windows -------------------------------------------------------------------------------

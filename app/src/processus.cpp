@@ -35,8 +35,8 @@ extern char** environ;
 namespace app {
 namespace {
 
-// The ending signals reach the event loop through this pipe, so that they take the same
-// orderly quit as "-q" (scan thread stopped, session released).
+// The ending signals reach the event loop through this pipe, so that they take an orderly quit
+// (jobs stopped, scan thread stopped, session released).
 int tube_signaux[2] = {-1, -1};
 
 void recoit_signal_de_fin(int)
@@ -47,8 +47,8 @@ void recoit_signal_de_fin(int)
     errno = sauve;
 }
 
-// Routes SIGTERM, SIGINT and SIGHUP to a.quitter_par_timer(); the notifier lives as long as
-// the run.
+// Routes SIGTERM, SIGINT and SIGHUP to a.fin_imposee(): the run ends without a question,
+// whatever is on screen. The notifier lives as long as the run.
 std::unique_ptr<QSocketNotifier> installe_signaux_de_fin(application& a)
 {
     if (tube_signaux[0] < 0 && ::pipe2(tube_signaux, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -58,7 +58,7 @@ std::unique_ptr<QSocketNotifier> installe_signaux_de_fin(application& a)
         char tampon[64];
         while (::read(tube_signaux[0], tampon, sizeof tampon) > 0) {
         }
-        a.quitter_par_timer();
+        a.fin_imposee();
     });
     struct sigaction sa {};
     sa.sa_handler = recoit_signal_de_fin;
@@ -86,6 +86,14 @@ bool affichage_disponible()
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+
+// A Qt platform that shows nothing on a screen (tests' offscreen runs): an instance started
+// there only to show a report would wait for an operator who cannot see it.
+bool plateforme_sans_ecran()
+{
+    const QByteArray p = qgetenv("QT_QPA_PLATFORM");
+    return p.startsWith("offscreen") || p.startsWith("minimal");
 }
 
 // A saved state file, by its first bytes (a link or a special file is none: the launch's path
@@ -324,6 +332,7 @@ int execute(int argc, char** argv)
     const auto signaux = qt ? installe_signaux_de_fin(a) : nullptr;
 
     a.definit_arguments(arguments);
+    a.definit_affichage_disponible(affichage_disponible() && !plateforme_sans_ecran());
     try {
         a.Event_Open(recue, executable);
     } catch (const std::exception& e) {
@@ -335,7 +344,9 @@ int execute(int argc, char** argv)
         if (a.stade_lancement() == stade_open)
             return 2;
     }
-    if (qt)
+    // A quit or an ending signal during the launch (a window of its own was on screen) ends the
+    // run without its event loop.
+    if (qt && !a.quitte() && !a.fin_imposee_demandee())
         qt->exec();
     // Whatever ended the event loop, the scan thread stops and the session is released.
     if (!a.quitte())

@@ -124,6 +124,7 @@ ArrayInputStream::ArrayInputStream(const QString& fichier, const QString& nom_co
     if (longueur_marque > 0 && !f->seek(longueur_marque))
         erreur = true;
     debut_morceau = static_cast<std::uint64_t>(longueur_marque);
+    octets_lus = debut_morceau;
     tis = std::move(f);
 
     // ASCII characters a field being filled takes as they are: all but those its state acts
@@ -198,6 +199,7 @@ bool ArrayInputStream::remplit()
                 return false;
             }
             brut.resize(deja + lus);
+            octets_lus += static_cast<std::uint64_t>(lus);
             if (lus == 0)
                 fin_fichier = true;
         }

@@ -421,6 +421,8 @@ TEST_F(RealProcess, CommandLineRunsLoadNoGraphicalLibrary)
         EXPECT_FALSE(r.erreurs.contains("libQt6Widgets"));
         EXPECT_FALSE(r.erreurs.contains("quorvane_graphique"));
     }
+    // On a platform that shows nothing (offscreen), no instance is started for the reports.
+    EXPECT_FALSE(QFileInfo::exists(reglages() + QStringLiteral("/erreur.txt")));
 }
 
 TEST_F(RealProcess, InstructionsFileAfterPOrAlone)
@@ -441,6 +443,9 @@ TEST_F(RealProcess, InstructionsFileAfterPOrAlone)
     const issue r = lance({mauvais});
     EXPECT_REFUSE(r);
     EXPECT_TRUE(r.erreurs.contains("could not be interpreted")) << r.erreurs.toStdString();
+    // Without a display no instance is started for the report: it stays on standard error.
+    EXPECT_FALSE(QFileInfo::exists(reglages() + QStringLiteral("/erreur.txt")));
+    EXPECT_FALSE(session_tenue());
 }
 
 // A path given as one argument is taken as it is: trailing spaces or quotes and "\ " belong to

@@ -292,6 +292,37 @@ TEST_F(WFormation, EnteringShowsIntroductionWithSurfTextAndArrows)
     EXPECT_TRUE(w.bt_moins()->isEnabled());
 }
 
+TEST_F(WFormation, ChapterPopUpHoldsTheTwentyTwoRowsOfTheChapterList)
+{
+    // The rows the operator sees: text and tag of each, separators without either.
+    const QComboBox* p = ui::w_formation::instance().popup_formation();
+    ASSERT_EQ(p->count(), 22);
+    QList<int64_t> tags;
+    QStringList textes;
+    int separateurs = 0;
+    for (int i = 0; i < p->count(); ++i) {
+        const QVariant tag = p->itemData(i);
+        if (!tag.isValid()) {
+            ++separateurs;
+            EXPECT_TRUE(p->itemText(i).isEmpty()) << "row " << i;
+            tags << -1;
+            continue;
+        }
+        tags << tag.toLongLong();
+        textes << p->itemText(i);
+    }
+    EXPECT_EQ(separateurs, 7);
+    EXPECT_EQ(tags, (QList<int64_t>{0, 1, -1, 2, 3, 4, 5, -1, 6, 6, 12, -1, 7, 8, -1, 15, -1, 11, -1, -1, -1, -1}));
+    EXPECT_EQ(textes, (QStringList{"Set the coding of the barcodes", "Set the options of transcription",
+                                   "Create one barcode", "Transcribe a column",
+                                   "Transcribe or enhance an existing file", "Create a new file with variable data",
+                                   "Transcribe from another software", "Set the server function",
+                                   "Program a client of the server", "Manually manage barcode fonts",
+                                   "Automatically manage the current font", "Save the state of the software",
+                                   "Check the version of this software", "Consult the documentation online",
+                                   "Exit self learning mode"}));
+}
+
 TEST_F(WFormation, TaskRowsShowTheirPageAndActionRowsDoNot)
 {
     auto& w = ui::w_formation::instance();

@@ -19,6 +19,7 @@
 #include "quorvane/ui/window/fenetre_affichee.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/pages.h"
+#include "quorvane/ui/window/partage.h"
 #include "quorvane/ui/window/w_main.h"
 
 #include <QApplication>
@@ -155,6 +156,7 @@ public:
             ui::w_main::instance().maj_depuis(QStringLiteral("police"));
     }
     bool accepte_quitter() override { return ui::accepte_quitter(); }
+    void impose_fin() override { ui::csp_partage_un::quitter_sans_question() = true; }
 
 private:
     int64_t ecran_previsu_ = 0;

@@ -275,10 +275,10 @@ QString jauge_thread::reponse() const
     return reponse_;
 }
 
-void jauge_thread::lance_timer_final()
+void jauge_thread::lance_timer_final(bool complet)
 {
     verifie_tue();
-    if (arret_premature_demande.load())
+    if (!complet || arret_premature_demande.load())
         affecte_pourcentage();
     else
         pourcentage = 100;

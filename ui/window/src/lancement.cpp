@@ -6,6 +6,7 @@
 #include "quorvane/server/hote.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
+#include "quorvane/ui/window/partage.h"
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/widgets/alerte.h"
 
@@ -219,9 +220,11 @@ bool accepte_quitter()
         w.page(page_objectif_codage)->teste_valide_saisie(true);
 
     voisins_lancement& v = voisins_du_lancement();
-    const bool modificateurs = v.alt_et_control ? v.alt_et_control()
-                                                : (QGuiApplication::queryKeyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier))
-                                                      == (Qt::AltModifier | Qt::ControlModifier);
+    // An ending signal asks nothing: the preferences are saved.
+    const bool modificateurs = !csp_partage_un::quitter_sans_question()
+                               && (v.alt_et_control ? v.alt_et_control()
+                                                    : (QGuiApplication::queryKeyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier))
+                                                          == (Qt::AltModifier | Qt::ControlModifier));
     if (modificateurs) {
         const QString r = dialogue().proposition_multi_boutons(QStringLiteral("Saving the state of the software"),
                                                                QStringLiteral("Destroy"), QStringLiteral("Unchange"),

@@ -134,8 +134,16 @@ QString texte_post_it_police(const donnees_police& d)
 
 void post_it_police(const donnees_police& d) { w_post_it::instance().montre(texte_post_it_police(d), 0); }
 
+bool& quitter_sans_question()
+{
+    static bool b = false;
+    return b;
+}
+
 bool quitter_thread(const QString& phrase)
 {
+    if (quitter_sans_question())
+        return true;
     const QString msg = QStringLiteral("Quorvane") + eol(2) + phrase + eol(2)
                         + QStringLiteral("Do you want to close it in its state and exit ") + QStringLiteral("Quorvane")
                         + QStringLiteral("?");

@@ -7,6 +7,7 @@
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/lancement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -92,12 +93,16 @@ w_formation::w_formation()
     popup_formation_->setObjectName(QStringLiteral("popup_formation"));
     popup_formation_->setFont(bibliotheque::police_ui(QString::fromLatin1(bibliotheque::famille_controles), 13, true));
     popup_formation_->setGeometry(14, 33, 314, 20);
-    for (const tache_formation& t : taches_formation) {
-        if (t.texte)
-            popup_formation_->addItem(QString::fromUtf8(t.texte), QVariant::fromValue<qlonglong>(t.page));
-        else
+    // The chapter list is the application's (lancement.h): one row per task, separators between.
+    w_formation_initialise(
+        [this](int64_t& n, const QString& texte, int64_t tag) {
+            ++n;
+            popup_formation_->addItem(texte, QVariant::fromValue<qlonglong>(tag));
+        },
+        [this](int64_t& n) {
+            ++n;
             popup_formation_->insertSeparator(popup_formation_->count());
-    }
+        });
     popup_formation_->setCurrentIndex(-1);
     connect(popup_formation_, &QComboBox::activated, this, &w_formation::choisit_tache);
 

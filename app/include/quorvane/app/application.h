@@ -33,6 +33,10 @@ public:
     // The process's arguments as received: a path given as one argument (after "-p", or alone)
     // is taken from them unchanged. Set before Event_Open.
     void definit_arguments(const QStringList& arguments) { arguments_ = arguments; }
+    // Whether windows can open in this session (a display): a failing command-line run then
+    // hands its report to a new instance, which loads the interface to show it, even when this
+    // run itself loaded none.
+    void definit_affichage_disponible(bool v) { affichage_disponible_ = v; }
 
     // Single switch and the general error text.
     void lc_execute_un_parametre();
@@ -52,6 +56,11 @@ public:
     bool Event_CancelClose();
     bool accepte_quitter();
     void quitter_depuis_operateur();
+    // An ending signal: the run ends without any question, whatever is on screen. Every event
+    // loop is left (a dialog's too); the run then stops the jobs as "Close and quit" does, saves
+    // the preferences, stops the scan thread and releases the session (Event_CancelClose).
+    void fin_imposee();
+    bool fin_imposee_demandee() const { return fin_imposee_.load(); }
     // Whether the run asked to quit, and the exit status once it has.
     bool quitte() const { return quitte_.load(); }
     int code_sortie() const { return code_sortie_; }
@@ -116,7 +125,9 @@ private:
     QTimer* timer_quitter_ = nullptr;
     std::atomic<bool> quitte_{false};
     std::atomic<bool> question_en_cours_{false};
+    std::atomic<bool> fin_imposee_{false};
     bool premier_activate_realise_ = false;
+    bool affichage_disponible_ = false;
     int code_sortie_ = 0;
 };
 

@@ -37,6 +37,8 @@ public:
     virtual void rafraichit_polices() = 0;
     // The pages' answer to a quit in stage 4 (they may cancel it); saves the preferences.
     virtual bool accepte_quitter() = 0;
+    // From now on the quit asks nothing: running jobs are stopped as "Close and quit" does.
+    virtual void impose_fin() {}
 };
 
 } // namespace app

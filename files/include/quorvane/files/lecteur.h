@@ -41,6 +41,9 @@ public:
     QStringList ReadArray_Transcription();
     // Name of the encoding in force (the byte-order mark's when one was found).
     QString Encoding() const;
+    // The end of the file came before the size it had when it was opened: it was cut while
+    // being read, and the record that met the end may be cut too.
+    bool fin_avant_taille_initiale() const { return fin_fichier && octets_lus < nb_octets_total; }
 
     std::int64_t Nb_colonnes_maxi = 1;
     QList<ArrayPartageStream::type_mot> Types_mots{ArrayPartageStream::type_mot::vierge};
@@ -79,6 +82,7 @@ private:
     std::uint64_t debut_morceau = 0;    // byte offset of the first byte of `texte`
     std::uint64_t octets_morceau = 0;   // bytes that `texte` was decoded from
     bool fin_fichier = false;           // every byte of the file has been read into `brut`
+    std::uint64_t octets_lus = 0;       // bytes read from the file, byte-order mark included
 
     // Fields of the last record (room made for as many in the next).
     qsizetype champs_precedents = 1;

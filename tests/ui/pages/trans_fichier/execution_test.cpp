@@ -281,6 +281,50 @@ TEST(TransFichierRun, CancelFinishesTheRecordInHandAndPublishesWhatWasDone)
     EXPECT_TRUE(e.r.rapport.contains(QStringLiteral("(amount limited by operator cancel)")));
 }
 
+TEST(TransFichierRun, DataFileCutWhileReadIsAReadErrorAndKeepsOnlyWholeRecords)
+{
+    // 20000 lines of 13 bytes; once the run is under way the file is cut in the middle of the
+    // line that follows 7692 whole ones, past what the reader has already taken in.
+    essai e;
+    QByteArray source;
+    for (int i = 0; i < 20000; ++i)
+        source += "978020137962\n";
+    e.source(source);
+    e.p.plan = verifie_prepare_saisies({0, {}, QStringLiteral("replace the column")}, {}, {}).plan;
+    constexpr qint64 coupe = 7692 * 13 + 9;
+    bool coupee = false;
+    e.a_chaque_pourcentage = [&](int64_t pc) {
+        if (pc >= 1 && !coupee)
+            coupee = QFile::resize(e.p.fichier_lecture, coupe);
+    };
+    e.lance();
+    ASSERT_TRUE(coupee);
+    EXPECT_TRUE(e.r.source_coupee);
+    EXPECT_TRUE(e.r.erreur_lecture);
+    EXPECT_EQ(e.r.rapport, rapport_initie() + message_erreur_lecture());
+    // The records read whole are in the result, as after a stop; the cut one is not.
+    EXPECT_TRUE(e.r.publie);
+    EXPECT_TRUE(e.r.quantite_restreinte);
+    EXPECT_EQ(e.r.lus, 7692);
+    const QStringList lignes = e.resultat().split(u'\n');
+    EXPECT_EQ(lignes.size(), 7692);
+    EXPECT_EQ(lignes.last(), developpe(QStringLiteral("<978020137962>")));
+
+    // A file cut exactly after a line end is a read error too.
+    essai f;
+    f.source(source);
+    f.p.plan = e.p.plan;
+    coupee = false;
+    f.a_chaque_pourcentage = [&](int64_t pc) {
+        if (pc >= 1 && !coupee)
+            coupee = QFile::resize(f.p.fichier_lecture, 7692 * 13);
+    };
+    f.lance();
+    ASSERT_TRUE(coupee);
+    EXPECT_TRUE(f.r.erreur_lecture);
+    EXPECT_EQ(f.r.lus, 7692);
+}
+
 TEST(TransFichierRun, UnreadableDataFileLeavesAnExistingResultUntouched)
 {
     essai e;

@@ -623,7 +623,8 @@ void csp_trans_fichier::lancer_transcription()
                 quantite_restreinte = true;
             var_stade = enum_stade_fichier::transcription_finie;
         });
-        jt.lance_timer_final();
+        // A data file cut while read: the gauge keeps the share reached.
+        jt.lance_timer_final(!r.source_coupee);
     });
     jt_transcrire->commencer();
 }
@@ -661,7 +662,14 @@ bool csp_trans_fichier::quitter()
         return false;
     // The worker ends its record, any question it waits on is answered "Cancel", and the result
     // is published or dropped before the program goes on quitting.
-    jt_transcrire->quitter(10000);
+    if (jt_transcrire->quitter(10000) && var_stade != enum_stade_fichier::repos) {
+        // Released, the worker's last hand-over to this page did not run: the page returns to
+        // rest itself, its preview window hidden.
+        var_stade = enum_stade_fichier::repos;
+        w_previsu_table_->cacher_vider();
+        jt_transcrire->terminer();
+        set_interface_active(true);
+    }
     return true;
 }
 

@@ -267,6 +267,11 @@ resultat_transcription transcription_thread(const parametres_transcription& p, c
         QStringList valeurs = lecteur.ReadArray_Transcription();
         if (lecteur.erreur)
             break;   // a record cut by a read failure is not written
+        if (lecteur.EOF_ && lecteur.fin_avant_taille_initiale()) {
+            // The file was cut while being read: the record that met its end is not written.
+            r.source_coupee = true;
+            break;
+        }
         if (fin_apres_fin_ligne(lecteur, valeurs))
             break;
         QList<type_mot> types = lecteur.Types_mots;
@@ -342,6 +347,12 @@ resultat_transcription transcription_thread(const parametres_transcription& p, c
         return finir(message_erreur_ecriture());
     }
     r.publie = true;
+    if (r.source_coupee) {
+        // The records read whole are published as after a stop; the run is a read error.
+        r.erreur_lecture = true;
+        r.quantite_restreinte = true;
+        return finir(message_erreur_lecture());
+    }
     if (demande_arret.load())
         r.quantite_restreinte = true;
     return finir({});

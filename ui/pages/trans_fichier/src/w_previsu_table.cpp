@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -367,6 +368,15 @@ bool& w_previsu_table::application_quitte()
     return b;
 }
 
+namespace {
+// The application's event loop has ended (aboutToQuit): the quit can no longer be refused.
+bool& boucle_finie()
+{
+    static bool b = false;
+    return b;
+}
+} // namespace
+
 w_previsu_table::w_previsu_table(hote_previsu* page, QWidget* parent) : ui::w_secondaire(parent), page_(page)
 {
     setWindowTitle(QStringLiteral("Quorvane"));
@@ -428,7 +438,12 @@ w_previsu_table::w_previsu_table(hote_previsu* page, QWidget* parent) : ui::w_se
     setTabOrder(bt_annuler, bt_arreter_importation);
 
     // Once the program quits, the close box closes the window instead of answering the page.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { application_quitte() = true; });
+    // Qt asks the windows to close before aboutToQuit: the quit itself is watched for.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] {
+        application_quitte() = true;
+        boucle_finie() = true;
+    });
+    qApp->installEventFilter(this);
 
     // The gap left between the table and the row below it.
     delta_h = 391 - 288;
@@ -626,5 +641,18 @@ void w_previsu_table::closeEvent(QCloseEvent* e)
 
 // Escape does not leave the window: its buttons and close box say what happens to the reading.
 void w_previsu_table::reject() {}
+
+bool w_previsu_table::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == QCoreApplication::instance() && e->type() == QEvent::Quit && !application_quitte()) {
+        application_quitte() = true;
+        // A quit that another window refused leaves the close box as it was.
+        QTimer::singleShot(0, this, [] {
+            if (!boucle_finie())
+                application_quitte() = false;
+        });
+    }
+    return ui::w_secondaire::eventFilter(o, e);
+}
 
 } // namespace trans_fichier

@@ -101,9 +101,10 @@ public:
     // "OK"; the link "Open the obtained file folder" opens the folder of `fichier` first.
     QString affiche_ok_visu(const QString& msg, const QString& fichier);
     QString reponse() const;
-    // The job's last call: the final percent (100, or the share done after a stop request) and a
-    // last firing; returns once the main thread has served it.
-    void lance_timer_final();
+    // The job's last call: the final percent (100, or the share done after a stop request or
+    // when the job did not reach its end, `complet` false) and a last firing; returns once the
+    // main thread has served it.
+    void lance_timer_final(bool complet = true);
     // Runs f on the main thread and returns once it has run; false when the run is being
     // stopped or quit and f was not run.
     bool execute_sur_interface(std::function<void()> f);

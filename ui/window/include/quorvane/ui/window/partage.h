@@ -58,6 +58,9 @@ void post_it_police(const donnees_police& d);
 // (Escape, Return or Enter on the dialog keep the job: the default button is "Close and quit",
 // reached by a click or by its own key).
 bool quitter_thread(const QString& phrase);
+// Set when the run must end without any question (an ending signal): quitter_thread then
+// answers "Close and quit" without asking, and the quit saves the preferences without asking.
+bool& quitter_sans_question();
 
 } // namespace csp_partage_un
 

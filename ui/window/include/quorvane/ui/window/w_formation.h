@@ -6,7 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 
 class QCheckBox;
@@ -19,36 +18,6 @@ class fleche_droite;
 class fleche_gauche;
 class label_centre;
 class label_lien;
-
-// The task pop-up's rows, in order: text and the page shown (-1 separators and action rows).
-struct tache_formation {
-    const char* texte;  // nullptr: a separator
-    int64_t page;
-};
-inline constexpr std::array<tache_formation, 22> taches_formation{{
-    {"Set the coding of the barcodes", 0},
-    {"Set the options of transcription", 1},
-    {nullptr, -1},
-    {"Create one barcode", 2},
-    {"Transcribe a column", 3},
-    {"Transcribe or enhance an existing file", 4},
-    {"Create a new file with variable data", 5},
-    {nullptr, -1},
-    {"Transcribe from another software", 6},
-    {"Set the server function", 6},
-    {"Program a client of the server", 12},
-    {nullptr, -1},
-    {"Manually manage barcode fonts", 7},
-    {"Automatically manage the current font", 8},
-    {nullptr, -1},
-    {"Save the state of the software", 15},
-    {nullptr, -1},
-    {"Check the version of this software", 11},
-    {nullptr, -1},
-    {"Consult the documentation online", -1},
-    {nullptr, -1},
-    {"Exit self learning mode", -1},
-}};
 
 // Where the window goes at its first showing. `ecran` is the available area of screen 0,
 // `w_main` the main window's frame, `taille` this window's size. Left of the main window when

@@ -202,6 +202,7 @@ struct resultat_transcription {
     bool arret = false;             // the operator refused to go on after an error: no report
     bool quantite_restreinte = false;
     bool erreur_lecture = false;
+    bool source_coupee = false;     // the data file lost bytes while it was read (a read error)
     bool erreur_ecriture = false;
     bool publie = false;            // the result file is in place under its name
     QString rapport;                // the report shown; empty when none was

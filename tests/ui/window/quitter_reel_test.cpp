@@ -1,0 +1,280 @@
+// The real program on a real X server with a window manager: with the transcribe-file page
+// previewing a large file, showing its preview, or transcribing, or the create-file page
+// writing a long file, every way of quitting ends the process within a bound: Ctrl+Q and "-q"
+// answered "Close and quit" when a job asks, and the ending signals without any question.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "quorvane/essais/attente.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <ostream>
+#include <sys/types.h>
+
+namespace {
+
+using essais::attend;
+
+enum class etat_page { lecture, montree, transcription, creation };
+enum class facon_quitter { ctrl_q, commande_q, sigterm, sigint, sighup };
+
+struct cas_quitter {
+    const char* nom;
+    etat_page etat;
+    facon_quitter facon;
+};
+
+void PrintTo(const cas_quitter& c, std::ostream* os) { *os << c.nom; }
+
+const QString titre_principal = QStringLiteral("^Quorvane$");
+
+class QuitterReel : public ::testing::TestWithParam<cas_quitter> {
+protected:
+    essais::affichage_virtuel affichage;
+    QTemporaryDir tmp;
+    QProcessEnvironment env;
+    QProcess quorvane;
+    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+
+    void TearDown() override
+    {
+        if (quorvane.state() != QProcess::NotRunning) {
+            quorvane.kill();
+            quorvane.waitForFinished();
+        }
+    }
+
+    // Whether the program has ended (a wait of no time collects its end: without an event loop
+    // the process's state is not updated otherwise).
+    bool fini() const
+    {
+        auto& p = const_cast<QProcess&>(quorvane);
+        return p.state() == QProcess::NotRunning || p.waitForFinished(0);
+    }
+
+    QStringList fenetres(const QString& titre) const
+    {
+        return affichage.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titre})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // A visible window named like the program's that is not one of `connues`; "" once the bound
+    // has passed. `pendant` runs at each look.
+    QString nouvelle_fenetre(const QStringList& connues, const std::function<void()>& pendant = {}) const
+    {
+        QString id;
+        attend([&] {
+            if (pendant)
+                pendant();
+            for (const QString& f : fenetres(titre_principal))
+                if (!connues.contains(f)) {
+                    id = f;
+                    return true;
+                }
+            return fini();
+        });
+        return id;
+    }
+
+    // The program on the page of `reglages` (the preference file's settings).
+    void lance(const QByteArray& reglages)
+    {
+        env = affichage.environnement(tmp.path());
+        const QString dossier_prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
+        QDir().mkpath(dossier_prefs);
+        QFile f(dossier_prefs + QStringLiteral("/Quorvane_6_0.prefs"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>"
+                "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
+                + reglages + "</quorvane>");
+        f.close();
+        quorvane.setProcessEnvironment(env);
+        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        quorvane.start(programme, {});
+        ASSERT_TRUE(quorvane.waitForStarted(5000));
+    }
+
+    // The page's button that starts its job (at `y` in the main window, the splash clicked away
+    // first), then the dialog of `titre` answered: `texte` typed, or its proposal taken.
+    void demarre_job(const QString& principale, const char* y, const QString& titre, const QString& texte)
+    {
+        // A click on the splash ends the launch; the button answers once the page is up.
+        affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("320"),
+                           QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
+        QString dialogue;
+        ASSERT_TRUE(attend([&] {
+            affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("547"),
+                               QLatin1String(y), QStringLiteral("click"), QStringLiteral("1")});
+            dialogue = fenetres(titre).value(0);
+            return !dialogue.isEmpty() || fini();
+        })) << "the file dialog did not come";
+        ASSERT_FALSE(dialogue.isEmpty());
+        if (!texte.isEmpty())
+            affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogue, QStringLiteral("type"),
+                               QStringLiteral("--delay"), QStringLiteral("5"), texte});
+        affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogue, QStringLiteral("key"),
+                           QStringLiteral("Return")});
+        ASSERT_TRUE(attend([&] { return fenetres(titre).isEmpty() || fini(); }));
+    }
+
+    QString ecrit_donnees(const QString& nom, int lignes)
+    {
+        const QString chemin = tmp.filePath(nom);
+        QFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        const QByteArray ligne("978020137962\n");
+        QByteArray bloc;
+        for (int i = 0; i < 1000 && i < lignes; ++i)
+            bloc += ligne;
+        for (int n = 0; n < lignes; n += 1000)
+            f.write(lignes - n >= 1000 ? bloc : ligne.repeated(lignes - n));
+        return chemin;
+    }
+};
+
+TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
+{
+    const cas_quitter c = GetParam();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
+        GTEST_SKIP() << "Xvfb, openbox or xdotool is missing, or the display could not start";
+    ASSERT_TRUE(QFileInfo(programme).isExecutable());
+
+    // A million lines keep a reading or a transcription busy; ten are read at once. Nine
+    // million rows keep the create-file page busy.
+    const QString enregistrer = QStringLiteral("Choose a folder and a name");
+    QString avant_plan;   // the window the operator works in: the preview while there is one
+    QString principale;
+    if (c.etat == etat_page::creation) {
+        lance("<main_contenu>5</main_contenu><onglets_contenu>5</onglets_contenu>"
+              "<creer_fichier_tf_gauche>5901</creer_fichier_tf_gauche>"
+              "<creer_fichier_tf_variable>23400000</creer_fichier_tf_variable>"
+              "<creer_fichier_tf_increment>1</creer_fichier_tf_increment>"
+              "<creer_fichier_tf_nb_lignes>9000000</creer_fichier_tf_nb_lignes>");
+        principale = nouvelle_fenetre({});
+        ASSERT_FALSE(principale.isEmpty()) << "the main window did not appear";
+        // The save dialog proposes its file in the documents folder.
+        demarre_job(principale, "425", enregistrer, {});
+        if (HasFatalFailure())
+            return;
+        avant_plan = principale;
+    } else {
+        const QString donnees = ecrit_donnees(QStringLiteral("donnees.txt"), c.etat == etat_page::montree ? 10 : 1000000);
+        ASSERT_FALSE(donnees.isEmpty());
+        const bool previsualiser = c.etat != etat_page::transcription;
+        lance(QByteArray("<main_contenu>4</main_contenu><onglets_contenu>4</onglets_contenu>"
+                         "<transcrire_fichier_cb_previsualiser>")
+              + (previsualiser ? "True" : "False") + "</transcrire_fichier_cb_previsualiser>");
+        principale = nouvelle_fenetre({});
+        ASSERT_FALSE(principale.isEmpty()) << "the main window did not appear";
+        demarre_job(principale, "420", QStringLiteral("Choose a data file"), donnees);
+        if (HasFatalFailure())
+            return;
+        avant_plan = principale;
+        if (previsualiser) {
+            avant_plan = nouvelle_fenetre({principale});
+            ASSERT_FALSE(avant_plan.isEmpty()) << "the preview window did not come";
+        } else {
+            // The save dialog proposes "donnees_result.txt" beside the data file.
+            QString dialogue;
+            ASSERT_TRUE(attend([&] {
+                dialogue = fenetres(enregistrer).value(0);
+                return !dialogue.isEmpty() || fini();
+            })) << "the save dialog did not come";
+            affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogue, QStringLiteral("key"),
+                               QStringLiteral("Return")});
+            ASSERT_TRUE(attend([&] { return fenetres(enregistrer).isEmpty() || fini(); }));
+        }
+    }
+    ASSERT_EQ(quorvane.state(), QProcess::Running);
+    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_quitter_") + QString::fromLatin1(c.nom)
+                      + QStringLiteral(".png"));
+
+    const QStringList avant = fenetres(titre_principal);
+    const bool job = c.etat != etat_page::montree;
+    // Ctrl+Q on the window in front; sent again each second while nothing answers (a busy window
+    // manager may not have activated the window yet). Once a question is up, the shortcut is
+    // held back by its modality, and the quit asks only once.
+    QDeadlineTimer prochain(0);
+    const auto ctrl_q = [&] {
+        if (!prochain.hasExpired())
+            return;
+        affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), avant_plan, QStringLiteral("key"),
+                           QStringLiteral("ctrl+q")});
+        prochain.setRemainingTime(1000);
+    };
+    std::function<void()> relance;
+    switch (c.facon) {
+    case facon_quitter::ctrl_q:
+        ctrl_q();
+        relance = ctrl_q;
+        break;
+    case facon_quitter::commande_q: {
+        QProcess q;
+        q.setProcessEnvironment(env);
+        q.start(programme, {QStringLiteral("-q")});
+        ASSERT_TRUE(q.waitForFinished(20000));
+        break;
+    }
+    case facon_quitter::sigterm:
+        ::kill(static_cast<pid_t>(quorvane.processId()), SIGTERM);
+        break;
+    case facon_quitter::sigint:
+        ::kill(static_cast<pid_t>(quorvane.processId()), SIGINT);
+        break;
+    case facon_quitter::sighup:
+        ::kill(static_cast<pid_t>(quorvane.processId()), SIGHUP);
+        break;
+    }
+    const bool operateur = c.facon == facon_quitter::ctrl_q || c.facon == facon_quitter::commande_q;
+    if (operateur && job) {
+        // The running job asks; the focused button is "Close and quit".
+        const QString question = nouvelle_fenetre(avant, relance);
+        if (quorvane.state() == QProcess::Running) {
+            ASSERT_FALSE(question.isEmpty()) << "the quit question did not come";
+            affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question, QStringLiteral("key"),
+                               QStringLiteral("space")});
+        }
+    } else if (relance) {
+        attend([&] {
+            relance();
+            return fini();
+        });
+    }
+    EXPECT_TRUE(attend([&] { return fini(); })) << "the process did not end";
+    EXPECT_EQ(quorvane.exitStatus(), QProcess::NormalExit);
+    // No window of the run is left on screen.
+    EXPECT_TRUE(fenetres(titre_principal).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PageFichier, QuitterReel,
+    ::testing::Values(cas_quitter{"lecture_ctrl_q", etat_page::lecture, facon_quitter::ctrl_q},
+                      cas_quitter{"lecture_q", etat_page::lecture, facon_quitter::commande_q},
+                      cas_quitter{"lecture_sigterm", etat_page::lecture, facon_quitter::sigterm},
+                      cas_quitter{"lecture_sigint", etat_page::lecture, facon_quitter::sigint},
+                      cas_quitter{"lecture_sighup", etat_page::lecture, facon_quitter::sighup},
+                      cas_quitter{"montree_ctrl_q", etat_page::montree, facon_quitter::ctrl_q},
+                      cas_quitter{"montree_q", etat_page::montree, facon_quitter::commande_q},
+                      cas_quitter{"montree_sigterm", etat_page::montree, facon_quitter::sigterm},
+                      cas_quitter{"montree_sighup", etat_page::montree, facon_quitter::sighup},
+                      cas_quitter{"transcription_ctrl_q", etat_page::transcription, facon_quitter::ctrl_q},
+                      cas_quitter{"transcription_sigterm", etat_page::transcription, facon_quitter::sigterm},
+                      cas_quitter{"transcription_sigint", etat_page::transcription, facon_quitter::sigint},
+                      cas_quitter{"creation_ctrl_q", etat_page::creation, facon_quitter::ctrl_q},
+                      cas_quitter{"creation_q", etat_page::creation, facon_quitter::commande_q},
+                      cas_quitter{"creation_sigterm", etat_page::creation, facon_quitter::sigterm}),
+    [](const ::testing::TestParamInfo<cas_quitter>& i) { return std::string(i.param.nom); });
+
+} // namespace

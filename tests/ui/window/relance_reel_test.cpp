@@ -1,0 +1,79 @@
+// The real program on a real X server with a window manager: a file given alone that fails,
+// with no instance running, hands its report to a new instance started with "-@", which takes
+// it from "erreur.txt", removes the file and shows the report; closing the report ends it.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "quorvane/essais/attente.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+using essais::attend;
+
+TEST(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
+{
+    essais::affichage_virtuel affichage;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
+        GTEST_SKIP() << "Xvfb, openbox or xdotool is missing, or the display could not start";
+    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+    QTemporaryDir tmp;
+    const QProcessEnvironment env = affichage.environnement(tmp.path());
+    // The server settings of an installation (all functions, report type 0, five records, no
+    // echo window): without them a file given alone is not acted on.
+    {
+        QByteArray octets(288, '\0');
+        const qint64 valeurs[] = {1, 0, 5, 0, 0};
+        for (int i = 0; i < 5; ++i)
+            qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
+        QFile f(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    }
+    const QString mauvais = tmp.filePath(QStringLiteral("notinstr.txt"));
+    {
+        QFile f(mauvais);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("garbage\n");
+    }
+
+    // The failing run (it loads no interface of its own) ends at once with its status.
+    QProcess echec;
+    echec.setProcessEnvironment(env);
+    echec.start(programme, {mauvais});
+    ASSERT_TRUE(echec.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(echec.exitCode(), 1);
+    EXPECT_TRUE(echec.readAllStandardError().contains("could not be interpreted"));
+
+    // The new instance shows the report in the server's simple error window.
+    const qulonglong fenetre = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"));
+    ASSERT_NE(fenetre, 0u) << "no instance showed the report";
+    const QString id = QString::number(fenetre);
+    const pid_t relance = static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), id}).toLongLong());
+    ASSERT_GT(relance, 0);
+    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_relance_rapport.png"));
+    // It took the report file and removed it.
+    const QString rapport = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/erreur.txt");
+    EXPECT_TRUE(attend([&] { return !QFileInfo::exists(rapport); }));
+
+    // "Close" (the focused button) ends the relaunched instance.
+    affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"),
+                       QStringLiteral("Return")});
+    const bool fini = attend([&] { return ::kill(relance, 0) != 0; });
+    EXPECT_TRUE(fini) << "the relaunched instance did not end";
+    if (!fini)
+        ::kill(relance, SIGKILL);
+}
+
+} // namespace
