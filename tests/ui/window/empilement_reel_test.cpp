@@ -100,13 +100,13 @@ protected:
         return e;
     }
 
-    // Server menu, from the keyboard: Alt reaches the menu bar, the fourth menu drops down on its
-    // first row, `rang` rows further down is the command.
+    // Server menu, from the keyboard: Alt+F drops the File menu down, three menus to the right is
+    // the Server menu on its first row, `rang` rows further down is the command.
     void menu_serveur(int rang)
     {
         xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), principale});
-        QStringList touches{QStringLiteral("key"), QStringLiteral("alt"), QStringLiteral("Right"),
-                            QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Down")};
+        QStringList touches{QStringLiteral("key"), QStringLiteral("alt+f"), QStringLiteral("Right"),
+                            QStringLiteral("Right"), QStringLiteral("Right")};
         for (int i = 0; i < rang; ++i)
             touches << QStringLiteral("Down");
         touches << QStringLiteral("Return");

@@ -1,5 +1,5 @@
-// The page on a real X server (Xvfb): a datum typed with xdotool, sent with Return and copied
-// with Ctrl+C reaches the X clipboard, read back with xclip in its text, RTF and HTML targets. The test runs this
+// The page on a real X server (Xvfb): a datum typed with xdotool and sent with Return reaches
+// the X clipboard, read back with xclip in its text, RTF and HTML targets. The test runs this
 // same program a second time as the page's process (the child case below).
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/creer_un/csp_creer_un.h"
@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QShortcut>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -80,15 +79,16 @@ TEST(RealDisplayChild, PageOnTheDisplay)
     page.voisins.sortie_selectionnee = [&] { return selectionnee; };
     page.voisins.deselectionne_sortie = [&] { selectionnee = false; };
     page.voisins.type_dessin = [] { return int64_t{1}; };
-    page.voisins.selectionne_sortie = [&] { selectionnee = true; };
-    // Ctrl+C stands for the main window's Edit > Copy, which hands the command to the page.
-    QShortcut copie(QKeySequence::Copy, &page);
-    QObject::connect(&copie, &QShortcut::activated, &page, [&] {
-        if (page.commande_edition(QStringLiteral("EditCopy"))) {
-            QFile f(dossier + QStringLiteral("/copie"));
-            f.open(QIODevice::WriteOnly);
-        }
-    });
+    page.voisins.selectionne_sortie = [&] {
+        selectionnee = true;
+        // The operator's Edit > Copy on the selected output.
+        QTimer::singleShot(0, &page, [&] {
+            if (page.commande_edition(QStringLiteral("EditCopy"))) {
+                QFile f(dossier + QStringLiteral("/copie"));
+                f.open(QIODevice::WriteOnly);
+            }
+        });
+    };
     page.ouvre();
     page.maj_depuis(QStringLiteral("init"));
     page.setWindowTitle(titre);
@@ -146,11 +146,8 @@ TEST(RealDisplay, TypedDatumReachesTheXClipboard)
                             QStringLiteral("590123412345")},
                   env);
         sortie_de(xdotool, {QStringLiteral("key"), QStringLiteral("Return")}, env);
-        // Ctrl+C once the output is selected: until then the page has nothing to copy.
-        EXPECT_TRUE(attend([&] {
-            sortie_de(xdotool, {QStringLiteral("key"), QStringLiteral("ctrl+c")}, env);
-            return QFileInfo::exists(tmp.filePath(QStringLiteral("copie")));
-        }, 20000)) << "the page did not copy its output";
+        EXPECT_TRUE(attend([&] { return QFileInfo::exists(tmp.filePath(QStringLiteral("copie"))); }, 20000))
+            << "the page did not copy its output";
 
         const QString cibles = sortie_de(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"),
                                                  QStringLiteral("-o"), QStringLiteral("-t"), QStringLiteral("TARGETS")},
