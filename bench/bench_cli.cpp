@@ -1,8 +1,9 @@
 // A one-datum "-s" run from process start to exit, beside /bin/true (the cost of any process),
 // a program that only loads QtCore (the floor of any run of ours) and a one-symbol zint run
 // (another barcode command line). The "-s" benchmark also times zint and the floor in the same
-// run and prints "x_zint" (its time over zint's; lower is faster), "x_plancher" (its time over
-// the floor's) and "plancher_x_zint" (the floor's over zint's), each from median times.
+// run, one run of each per round, and prints "x_zint" (its time over zint's; lower is faster),
+// "x_plancher" (its time over the floor's) and "plancher_x_zint" (the floor's over zint's), each
+// the median of the per-round ratios with its spread (_min and _max).
 #include "mesures.h"
 
 #include <QByteArray>
@@ -87,17 +88,18 @@ void BM_true(benchmark::State& state) { lance(state, {"/bin/true"}); }
 const std::vector<const char*> zint_un_symbole = {"/usr/bin/zint", "-b", "13", "-d", "123456789012", "--dump"};
 const std::vector<const char*> plancher = {QUORVANE_BUILD_DIR "/plancher_qtcore"};
 
-// Seconds of one run.
+// Seconds of one run; -1 when it failed.
 double duree(const std::vector<const char*>& arguments)
 {
     const auto debut = std::chrono::steady_clock::now();
-    execute(arguments);
+    if (execute(arguments) != 0)
+        return -1;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
 }
 
 // Runs interleaved one by one, so that a change of load weighs on all alike; medians, since a
 // process start on a busy machine now and then takes several times its usual time.
-constexpr int tours_entrelaces = 100;
+const long tours_entrelaces = reglage_env("QUORVANE_BENCH_TOURS", 100);
 
 void BM_quorvane_s(benchmark::State& state)
 {
@@ -106,14 +108,14 @@ void BM_quorvane_s(benchmark::State& state)
     lance(state, s);
     if (::access(zint_un_symbole[0], X_OK) == 0 && state.iterations() > 0) {
         std::vector<double> q, z, p;
-        for (int i = 0; i < tours_entrelaces; ++i) {
+        for (long i = 0; i < tours_entrelaces; ++i) {
             q.push_back(duree(s));
             z.push_back(duree(zint_un_symbole));
             p.push_back(duree(plancher));
         }
-        state.counters["x_zint"] = mediane(q) / mediane(z);
-        state.counters["x_plancher"] = mediane(q) / mediane(p);
-        state.counters["plancher_x_zint"] = mediane(p) / mediane(z);
+        compteurs_etendue(state, "x_zint", ratios(q, z));
+        compteurs_etendue(state, "x_plancher", ratios(q, p));
+        compteurs_etendue(state, "plancher_x_zint", ratios(p, z));
     }
 }
 

@@ -1,18 +1,17 @@
 // Large drops on a real server process ("quorvane -o"): 1 000 000 lines of random valid data
 // (EAN-13, Code 128, Code 39) from the drop to the published Result, beside an awk pass over the
-// same file and "zint --batch --dump" over the same data, all timed in this run.
-// Counters: x_awk (drop time over the awk time; lower is better), x_zint (zint's time over the
-// drop time; higher is better), x_froid (the first job of a fresh instance over a warm one:
-// medians over several fresh instances; x_froid_min and x_froid_max: the lowest and highest
-// ratio of one instance, its cold job over its warm median), x_froid_cpu (the same in the
-// server's CPU time), fautes_froid and fautes_chaud (the page faults of a cold and of a warm
-// job), pic_Mo (the server's peak resident memory), and for EAN-13 x_memoire_5M (peak at
-// 5 000 000 lines over the peak at 1 000 000, each on a fresh instance). Drop times are medians
-// over the instances.
-//
-// The cold job and each warm one follow the same rest, so that none gains from a machine already
-// busy; the warm ones come after three jobs back to back, and the last of those gives the time
-// compared with awk and zint.
+// same file and "zint --batch --dump" over the same data. Every fresh instance gives a cold drop
+// (its first job), jobs back to back, then rounds of a warm drop, an awk run and a zint run, each
+// after the same rest, so that the peers share the load of the drops they are compared with.
+// Each ratio is the median of per-round ratios, printed with its spread (_min and _max):
+// x_awk (drop time over the awk time of the same round; lower is better), x_zint (zint's time
+// over the drop time of the same round; higher is better), x_froid (an instance's cold drop over
+// its warm median), x_froid_cpu (the same in the server's CPU time: the whole process's, threads
+// that ended included, in nanoseconds), fautes_froid and fautes_chaud (the page faults of a cold
+// and of a warm job, the whole process's), pic_Mo (the server's peak resident memory), and for
+// EAN-13 x_memoire_5M (peak at 5 000 000 lines over the peak at 1 000 000, each on a fresh
+// instance). QUORVANE_BENCH_TOURS sets the fresh instances (default 12), QUORVANE_BENCH_LIGNES
+// the lines of a request (default 1 000 000; the memory figures are then skipped).
 #include "mesures.h"
 
 #include <QByteArray>
@@ -31,6 +30,7 @@
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
+#include <ctime>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -118,18 +118,16 @@ struct serveur_processus {
         attend(lance({quorvane, "-q"}));
         attend(pid);
     }
-    // CPU seconds so far (every thread, from each one's /proc/<pid>/task/<tid>/schedstat: in
-    // nanoseconds, where /proc/<pid>/stat counts 10 ms ticks) and minor page faults so far (from
-    // /proc/<pid>/stat); negative when unreadable.
+    // CPU seconds of the whole process so far (every thread it ran, those that ended too: its
+    // process CPU clock, in nanoseconds) and its minor page faults so far (/proc/<pid>/stat, also
+    // the whole process's); negative when unreadable.
     std::pair<double, double> cpu_et_fautes() const
     {
-        double cpu = 0;
-        const QDir taches(QStringLiteral("/proc/%1/task").arg(pid));
-        for (const QString& t : taches.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile f(taches.filePath(t) + QStringLiteral("/schedstat"));
-            if (f.open(QIODevice::ReadOnly))
-                cpu += f.readAll().split(' ').value(0).toDouble() / 1e9;
-        }
+        double cpu = -1;
+        clockid_t horloge_cpu;
+        timespec t{};
+        if (::clock_getcpuclockid(pid, &horloge_cpu) == 0 && ::clock_gettime(horloge_cpu, &t) == 0)
+            cpu = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
         QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!f.open(QIODevice::ReadOnly))
             return {-1, -1};
@@ -226,12 +224,12 @@ double depose(const dossiers& d, const QString& requete, int numero)
 
 // Fresh instances per run for the cold-start figures: one drop of 20 ms swings by a third from
 // one to the next on this kind of machine.
-constexpr int instances_froides = 12;
-// The machine's rest before the cold job and before each warm one.
+long instances_froides() { return reglage_env("QUORVANE_BENCH_TOURS", 12); }
+// The machine's rest before each measured run.
 constexpr auto repos = std::chrono::milliseconds(300);
 // Jobs back to back before the warm ones.
 constexpr int jobs_enchaines = 3;
-// Warm drops of each instance, each after the rest.
+// Rounds of a warm drop, awk and zint on each instance.
 constexpr int chauds_par_instance = 3;
 
 void gros_depot(benchmark::State& etat, const jeu& j)
@@ -240,25 +238,22 @@ void gros_depot(benchmark::State& etat, const jeu& j)
         etat.SkipWithError("quorvane missing");
         return;
     }
+    const int64_t lignes = reglage_env("QUORVANE_BENCH_LIGNES", 1000000);
     dossiers d;
     const QString donnees = d.temp.filePath("travail/donnees.txt");
     const QString requete = d.temp.filePath("travail/requete.txt");
-    ecrit_fichiers(j, 1000000, 1, donnees, requete);
+    ecrit_fichiers(j, lignes, 1, donnees, requete);
     const QByteArray chemin = QFile::encodeName(requete);
-    const double awk = duree({"/usr/bin/awk", "{ print }", chemin});
-    const double zint = ::access("/usr/bin/zint", X_OK) == 0
-        ? duree({"/usr/bin/zint", "-b", j.zint, "--batch", "--dump", "-i", QFile::encodeName(donnees)})
-        : -1;
+    const bool avec_zint = ::access("/usr/bin/zint", X_OK) == 0;
+    const std::vector<QByteArray> awk = {"/usr/bin/awk", "{ print }", chemin};
+    const std::vector<QByteArray> zint = {"/usr/bin/zint", "-b", j.zint, "--batch", "--dump", "-i", QFile::encodeName(donnees)};
 
-    // Each fresh instance gives one cold drop (its first job), jobs back to back, then warm drops
-    // (the same request again, each after the same rest as the cold one); x_froid compares the
-    // median of the cold drops with the median of the warm ones, and its spread is the lowest and
-    // highest ratio of one instance's cold drop to its warm median.
-    std::vector<double> froids, chauds, enchaines, ratios, cpus_froids, cpus_chauds, fautes_froides, fautes_chaudes;
+    // Per round: the warm drop, awk and zint. Per instance: the cold drop over the warm median.
+    std::vector<double> chauds, awks, zints, ratios_froid, cpus_ratios, fautes_froides, fautes_chaudes;
     double pic = 0;
     bool echec = false;
     for (auto _ : etat) {
-        for (int instance = 0; instance < instances_froides && !echec; ++instance) {
+        for (long instance = 0; instance < instances_froides() && !echec; ++instance) {
             serveur_processus s(d);
             // One drop of the request, its time, CPU seconds and page faults.
             struct mesure {
@@ -276,44 +271,48 @@ void gros_depot(benchmark::State& etat, const jeu& j)
                 return mesure{duree, apres.first - avant.first, apres.second - avant.second};
             };
             const mesure froid = mesure_depot(true);
-            double enchaine = 0;
             for (int k = 0; k < jobs_enchaines; ++k)
-                enchaine = mesure_depot(false).duree;
-            std::vector<double> chauds_ici;
-            for (int k = 0; k < chauds_par_instance; ++k) {
+                mesure_depot(false);
+            std::vector<double> chauds_ici, cpus_ici;
+            for (int k = 0; k < chauds_par_instance && !echec; ++k) {
                 const mesure chaud = mesure_depot(true);
                 chauds_ici.push_back(chaud.duree);
-                chauds.push_back(chaud.duree);
-                cpus_chauds.push_back(chaud.cpu);
+                cpus_ici.push_back(chaud.cpu);
                 fautes_chaudes.push_back(chaud.fautes);
+                std::this_thread::sleep_for(repos);
+                const double a = duree(awk);
+                double z = -1;
+                if (avec_zint) {
+                    std::this_thread::sleep_for(repos);
+                    z = duree(zint);
+                }
+                echec = echec || a < 0;
+                chauds.push_back(chaud.duree);
+                awks.push_back(a);
+                zints.push_back(z);
             }
             pic = std::max(pic, s.pic_mo());
-            froids.push_back(froid.duree);
-            enchaines.push_back(enchaine);
-            ratios.push_back(froid.duree / mediane(chauds_ici));
-            cpus_froids.push_back(froid.cpu);
+            ratios_froid.push_back(froid.duree / mediane(chauds_ici));
+            if (froid.cpu >= 0 && mediane(cpus_ici) > 0)
+                cpus_ratios.push_back(froid.cpu / mediane(cpus_ici));
             fautes_froides.push_back(froid.fautes);
         }
         if (echec) {
             etat.SkipWithError("no result");
             return;
         }
-        etat.SetIterationTime(mediane(enchaines));
+        etat.SetIterationTime(mediane(chauds));
     }
-    const double enchaine = mediane(enchaines);
-    etat.counters["x_awk"] = enchaine / awk;
-    if (zint > 0)
-        etat.counters["x_zint"] = zint / enchaine;
-    etat.counters["x_froid"] = mediane(froids) / mediane(chauds);
-    etat.counters["x_froid_min"] = *std::min_element(ratios.begin(), ratios.end());
-    etat.counters["x_froid_max"] = *std::max_element(ratios.begin(), ratios.end());
-    if (mediane(cpus_chauds) > 0)
-        etat.counters["x_froid_cpu"] = mediane(cpus_froids) / mediane(cpus_chauds);
+    compteurs_etendue(etat, "x_awk", ratios(chauds, awks));
+    if (avec_zint)
+        compteurs_etendue(etat, "x_zint", ratios(zints, chauds));
+    compteurs_etendue(etat, "x_froid", ratios_froid);
+    compteurs_etendue(etat, "x_froid_cpu", cpus_ratios);
     etat.counters["fautes_froid"] = mediane(fautes_froides);
     etat.counters["fautes_chaud"] = mediane(fautes_chaudes);
     etat.counters["pic_Mo"] = pic;
 
-    if (j.parametre[2] == '1') {
+    if (j.parametre[2] == '1' && lignes == 1000000) {
         // Peak memory at 5 000 000 lines beside 1 000 000, each on a fresh instance.
         double pic_5m = -1;
         {

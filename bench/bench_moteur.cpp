@@ -1,14 +1,19 @@
-// The batch engine in process, over random valid data of EAN-13, Code 128 and Code 39:
-// one thread beside libzint encoding the same data, and every core beside one thread.
-// Counters: "x_libzint" is libzint's time over the engine's on one thread (higher is faster),
-// "x_libzint_cpu" the same ratio in thread CPU time (steadier on a loaded machine), "x_un_fil"
-// the warm one-thread time (median of several runs after a first one, same text, same run)
-// over the mean all-core time, "coeurs_occupes" the process CPU time of the
-// all-core run over its wall time (how many cores the engine really got), "fils" the threads of
-// the all-core run (the cores the process may run on: its affinity), "part_appelant" the calling
-// thread's share of that run's CPU time (it works beside the pool: about 1/fils when the work is
-// spread evenly) and "cpu_sur_un_fil" that run's CPU time over the warm one-thread runs' median
-// (the cost of sharing the work); all in the same run.
+// The batch engine in process, over random valid data of EAN-13, Code 128 and Code 39, beside
+// libzint encoding the same data; every measure is taken round by round, the peer interleaved
+// with the runs it is compared with, and each ratio is printed as the median of the per-round
+// ratios with its spread (the same name with _min and _max).
+// un_fil: "x_libzint" is libzint's time over the engine's on one thread (higher is faster) and
+// "x_libzint_cpu" the same in thread CPU time (steadier on a loaded machine).
+// tous_les_coeurs: one job long enough that every core works on it for at least
+// QUORVANE_BENCH_MS_MIN ms (default 100; the text is streamed again and again), run on one thread
+// and on every core in each round. "x_un_fil" is the one-thread time over the all-core time,
+// "coeurs_occupes" the process CPU time of the all-core run over its wall time (the cores the
+// engine really kept busy: threads that wait for a lock, a buffer or the writer sleep),
+// "sommeils" the voluntary context switches of the all-core run (each a thread going to sleep),
+// "part_appelant" the calling thread's share of that run's CPU time (about 1/fils when the work
+// is spread evenly), "cpu_sur_un_fil" that run's CPU time over the one-thread run's (the cost of
+// sharing the work), "ms_tous" the all-core job's milliseconds, "fils" the threads of the
+// all-core run (the process's affinity). QUORVANE_BENCH_TOURS sets the rounds (default 7).
 #include "mesures.h"
 
 #include "quorvane/platform/codec.h"
@@ -20,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <cstring>
 #include <random>
@@ -27,6 +33,7 @@
 #include <vector>
 
 #include <sched.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -90,24 +97,45 @@ double cpu(clockid_t horloge_cpu)
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Warm one-thread runs whose median is the all-core runs' reference.
-constexpr int references_un_fil = 5;
+// Voluntary context switches of the whole process so far.
+double sommeils()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_nvcsw);
+}
 
-// Seconds for the engine over the whole text, results thrown away.
-double duree_moteur(const jeu& j, const QByteArray& texte, int fils)
+long tours() { return reglage_env("QUORVANE_BENCH_TOURS", 7); }
+
+// Seconds for the engine over `fois` copies of the text joined by line ends, results thrown
+// away; -1 when it failed.
+double duree_moteur(const jeu& j, const QByteArray& texte, int fils, int64_t fois = 1)
 {
     reglages_lot r;
     r.numero_codage = j.codage;
     r.chaine_speciale = QString::fromLatin1(j.speciale);
-    qsizetype pos = 0;
+    // The text and a line end, `fois` times, without the last line end.
+    const auto periode = texte.size() + 1;
+    const int64_t total = fois * periode - 1;
+    int64_t pos = 0;
     int64_t ecrits = 0;
     const auto debut = horloge::now();
     const issue_lot i = transcrit_flux(
         r, plateforme::encodage::utf8, QStringLiteral("\n"),
         [&](char* t, int64_t n) -> int64_t {
-            const int64_t k = std::min<int64_t>(n, texte.size() - pos);
-            std::memcpy(t, texte.constData() + pos, static_cast<std::size_t>(k));
-            pos += k;
+            int64_t k = 0;
+            while (k < n && pos < total) {
+                const int64_t dans = pos % periode;
+                if (dans == texte.size()) {
+                    t[k++] = '\n';
+                    ++pos;
+                    continue;
+                }
+                const int64_t m = std::min({n - k, int64_t(texte.size()) - dans, total - pos});
+                std::memcpy(t + k, texte.constData() + dans, static_cast<std::size_t>(m));
+                k += m;
+                pos += m;
+            }
             return k;
         },
         {plateforme::encodage::utf8, QStringLiteral("\n")},
@@ -142,83 +170,121 @@ void un_fil(benchmark::State& etat, const jeu& j)
 {
     const auto d = donnees_aleatoires(j.codage, nombre_donnees);
     const QByteArray texte = fichier(d);
-    const double cpu_zint_debut = cpu(CLOCK_THREAD_CPUTIME_ID);
-    const double zint = duree_libzint(j, d);
-    const double cpu_zint = cpu(CLOCK_THREAD_CPUTIME_ID) - cpu_zint_debut;
-    double total = 0, total_cpu = 0;
+    // A first run of each, unmeasured: page faults and cold caches.
+    duree_libzint(j, d);
+    if (duree_moteur(j, texte, 1) < 0) {
+        etat.SkipWithError("the engine failed");
+        return;
+    }
+    std::vector<double> zint, zint_cpu, moteur, moteur_cpu;
     for (auto _ : etat) {
-        const double c = cpu(CLOCK_THREAD_CPUTIME_ID);
-        const double t = duree_moteur(j, texte, 1);
-        total_cpu += cpu(CLOCK_THREAD_CPUTIME_ID) - c;
-        if (t < 0) {
-            etat.SkipWithError("the engine failed");
-            return;
+        for (long t = 0; t < tours(); ++t) {
+            // libzint and the engine back to back in each round, in turns first.
+            for (int k = 0; k < 2; ++k) {
+                const double c = cpu(CLOCK_THREAD_CPUTIME_ID);
+                if ((k == 0) == (t % 2 == 0)) {
+                    zint.push_back(duree_libzint(j, d));
+                    zint_cpu.push_back(cpu(CLOCK_THREAD_CPUTIME_ID) - c);
+                } else {
+                    const double m = duree_moteur(j, texte, 1);
+                    if (m < 0) {
+                        etat.SkipWithError("the engine failed");
+                        return;
+                    }
+                    moteur.push_back(m);
+                    moteur_cpu.push_back(cpu(CLOCK_THREAD_CPUTIME_ID) - c);
+                }
+            }
         }
-        total += t;
-        etat.SetIterationTime(t);
+        etat.SetIterationTime(mediane(moteur));
     }
     etat.SetItemsProcessed(etat.iterations() * nombre_donnees);
-    const auto n = static_cast<double>(etat.iterations());
-    etat.counters["x_libzint"] = zint / (total / n);
-    etat.counters["x_libzint_cpu"] = cpu_zint / (total_cpu / n);
+    compteurs_etendue(etat, "x_libzint", ratios(zint, moteur));
+    compteurs_etendue(etat, "x_libzint_cpu", ratios(zint_cpu, moteur_cpu));
+}
+
+int fils_affinite()
+{
+    cpu_set_t ensemble;
+    CPU_ZERO(&ensemble);
+    return ::sched_getaffinity(0, sizeof ensemble, &ensemble) == 0 ? CPU_COUNT(&ensemble) : 1;
 }
 
 void tous_les_coeurs(benchmark::State& etat, const jeu& j)
 {
     const QByteArray texte = fichier(donnees_aleatoires(j.codage, nombre_donnees));
-    // The one-thread reference is warm, like the all-core runs it is compared with: one run
-    // first (page faults, cold caches, the pool's buffers), then the median wall time and the
-    // median CPU time of several one-thread runs over the same text.
+    const int fils = fils_affinite();
+    const double ms_min = static_cast<double>(reglage_env("QUORVANE_BENCH_MS_MIN", 100)) / 1000.0;
+    // How many times the text makes a job of at least ms_min on every core: from one warm
+    // one-thread run over the text, then checked on the all-core run itself.
     if (duree_moteur(j, texte, 1) < 0) {
         etat.SkipWithError("the engine failed");
         return;
     }
-    std::vector<double> seuls, cpus_seul;
-    for (int k = 0; k < references_un_fil; ++k) {
-        const double c = cpu(CLOCK_THREAD_CPUTIME_ID);
-        seuls.push_back(duree_moteur(j, texte, 1));
-        cpus_seul.push_back(cpu(CLOCK_THREAD_CPUTIME_ID) - c);
-        if (seuls.back() < 0) {
-            etat.SkipWithError("the engine failed");
-            return;
-        }
+    const double une_fois = duree_moteur(j, texte, 1);
+    if (une_fois <= 0) {
+        etat.SkipWithError("the engine failed");
+        return;
     }
-    const double seul = mediane(seuls);
-    const double cpu_seul = mediane(cpus_seul);
-    double total = 0, total_cpu = 0, total_appelant = 0;
-    for (auto _ : etat) {
-        const double c = cpu(CLOCK_PROCESS_CPUTIME_ID);
-        const double a = cpu(CLOCK_THREAD_CPUTIME_ID);
-        const double t = duree_moteur(j, texte, 0);
+    auto fois = static_cast<int64_t>(std::ceil(1.2 * ms_min * fils / une_fois));
+    for (int essai = 0; essai < 8; ++essai) {
+        const double t = duree_moteur(j, texte, 0, fois);
         if (t < 0) {
             etat.SkipWithError("the engine failed");
             return;
         }
-        total_appelant += cpu(CLOCK_THREAD_CPUTIME_ID) - a;
-        total_cpu += cpu(CLOCK_PROCESS_CPUTIME_ID) - c;
-        total += t;
-        etat.SetIterationTime(t);
+        if (t >= ms_min)
+            break;
+        fois = static_cast<int64_t>(std::ceil(static_cast<double>(fois) * 1.2 * ms_min / t));
     }
-    const auto n = static_cast<double>(etat.iterations());
-    etat.SetItemsProcessed(etat.iterations() * nombre_donnees);
-    etat.counters["x_un_fil"] = seul / (total / n);
-    etat.counters["coeurs_occupes"] = total_cpu / total;
-    // The calling thread's share of the CPU time, and the CPU time of the all-core run over the
-    // one-thread run's.
-    etat.counters["part_appelant"] = total_appelant / total_cpu;
-    etat.counters["cpu_sur_un_fil"] = (total_cpu / n) / cpu_seul;
+    std::vector<double> seuls, cpus_seul, tous, cpus_tous, appelants, sommeils_tous;
+    for (auto _ : etat) {
+        for (long t = 0; t < tours(); ++t) {
+            for (int k = 0; k < 2; ++k) {
+                if ((k == 0) == (t % 2 == 0)) {
+                    const double c = cpu(CLOCK_THREAD_CPUTIME_ID);
+                    const double s = duree_moteur(j, texte, 1, fois);
+                    if (s < 0) {
+                        etat.SkipWithError("the engine failed");
+                        return;
+                    }
+                    seuls.push_back(s);
+                    cpus_seul.push_back(cpu(CLOCK_THREAD_CPUTIME_ID) - c);
+                } else {
+                    const double c = cpu(CLOCK_PROCESS_CPUTIME_ID);
+                    const double a = cpu(CLOCK_THREAD_CPUTIME_ID);
+                    const double z = sommeils();
+                    const double s = duree_moteur(j, texte, 0, fois);
+                    if (s < 0) {
+                        etat.SkipWithError("the engine failed");
+                        return;
+                    }
+                    sommeils_tous.push_back(sommeils() - z);
+                    appelants.push_back(cpu(CLOCK_THREAD_CPUTIME_ID) - a);
+                    cpus_tous.push_back(cpu(CLOCK_PROCESS_CPUTIME_ID) - c);
+                    tous.push_back(s);
+                }
+            }
+        }
+        etat.SetIterationTime(mediane(tous));
+    }
+    etat.SetItemsProcessed(etat.iterations() * nombre_donnees * fois);
+    compteurs_etendue(etat, "x_un_fil", ratios(seuls, tous));
+    compteurs_etendue(etat, "coeurs_occupes", ratios(cpus_tous, tous));
+    compteurs_etendue(etat, "sommeils", sommeils_tous);
+    etat.counters["part_appelant"] = mediane(ratios(appelants, cpus_tous));
+    etat.counters["cpu_sur_un_fil"] = mediane(ratios(cpus_tous, cpus_seul));
+    etat.counters["ms_tous"] = 1000 * mediane(tous);
     etat.counters["coeurs"] = std::thread::hardware_concurrency();
-    cpu_set_t ensemble;
-    CPU_ZERO(&ensemble);
-    etat.counters["fils"] = ::sched_getaffinity(0, sizeof ensemble, &ensemble) == 0 ? CPU_COUNT(&ensemble) : 0;
+    etat.counters["fils"] = fils;
 }
 
 const bool enregistres = [] {
     for (const auto& j : jeux) {
         benchmark::RegisterBenchmark((std::string("moteur/un_fil/") + j.nom).c_str(), un_fil, j)
-            ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
         benchmark::RegisterBenchmark((std::string("moteur/tous_les_coeurs/") + j.nom).c_str(), tous_les_coeurs, j)
-            ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
     }
     return true;
 }();

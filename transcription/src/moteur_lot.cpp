@@ -707,9 +707,15 @@ struct verrou_court {
     verrou_court& operator=(const verrou_court&) = delete;
 };
 
-// Output buffers a thread may fill for one job: one being filled, the others waiting for their
-// turn to be written. A thread reads a chunk only once one of its own is free.
+// Output buffers a thread makes ahead: one being filled, the others waiting for their turn to be
+// written.
 constexpr int sorties_par_fil = 3;
+// Most chunks of one job a thread may hold before they are written: it reads a chunk only once
+// fewer of its own wait for the writer. The writer waits for the oldest chunk, so this is how far
+// the others run on while one thread is held up (preempted, or woken up late): with too few, one
+// thread that loses the processor for a moment leaves every other one asleep. More buffers than
+// sorties_par_fil are made only when a job needs them.
+constexpr int sorties_en_attente_max = 16;
 
 struct poste;
 
@@ -761,7 +767,7 @@ struct poste {
     }
 
     // A free output buffer for job `numero` (the first one free: the same few serve again and
-    // again), once fewer than sorties_par_fil of them wait for this job's writer. Those waiting for another
+    // again), once fewer than sorties_en_attente_max of them wait for this job's writer. Those waiting for another
     // job's writer do not hold this job up: one more buffer is made if none is free.
     sortie_fil& prend_sortie(uint64_t numero)
     {
@@ -769,7 +775,7 @@ struct poste {
             int de_ce_travail = 0;
             for (const auto& s : sorties)
                 de_ce_travail += !s->libre.load() && s->numero == numero;
-            return de_ce_travail < sorties_par_fil;
+            return de_ce_travail < sorties_en_attente_max;
         };
         if (!peut_prendre() && !guette(peut_prendre, guet_sortie)) {
             std::unique_lock v(verrou);
@@ -820,8 +826,8 @@ struct chantier {
     chantier(const reglages_lot& r, const sortie_lot& s, const decoupage& d, lecteur_morceaux& l,
              const ecrivain_lot& e, int n, const std::atomic<bool>* a)
         : reglages(r), sortie(s), dec(d), lecteur(l), ecrire(e), fils(n), arret(a),
-          // A thread holds at most sorties_par_fil chunks not yet written: a slot is always free.
-          fentes(static_cast<std::size_t>(n * sorties_par_fil + 1))
+          // A thread holds at most sorties_en_attente_max chunks not yet written: a slot is always free.
+          fentes(static_cast<std::size_t>(n * sorties_en_attente_max + 1))
     {
     }
     const reglages_lot& reglages;
@@ -875,7 +881,7 @@ struct chantier {
             lecture_finie.store(true);
             return nullptr;
         }
-        // The slot's last chunk is written: a thread holds at most sorties_par_fil chunks not
+        // The slot's last chunk is written: a thread holds at most sorties_en_attente_max chunks not
         // yet written, so this never waits. Reading a_ecrire also orders the slot's reuse after
         // the writer's last look at it.
         while (a_lire - a_ecrire.load(std::memory_order_acquire) >= int64_t(fentes.size()))
