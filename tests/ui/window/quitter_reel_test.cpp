@@ -252,7 +252,11 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
             return fini();
         });
     }
-    EXPECT_TRUE(attend([&] { return fini(); })) << "the process did not end";
+    const bool termine = attend([&] { return fini(); });
+    if (!termine)
+        affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_quitter_") + QString::fromLatin1(c.nom)
+                          + QStringLiteral("_reste.png"));
+    EXPECT_TRUE(termine) << "the process did not end";
     EXPECT_EQ(quorvane.exitStatus(), QProcess::NormalExit);
     // No window of the run is left on screen.
     EXPECT_TRUE(fenetres(titre_principal).isEmpty());
