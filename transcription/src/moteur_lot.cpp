@@ -988,18 +988,7 @@ public:
     equipe(const equipe&) = delete;
     equipe& operator=(const equipe&) = delete;
 
-    ~equipe()
-    {
-        std::vector<std::thread> ouvriers;
-        {
-            std::lock_guard v(verrou_);
-            fermeture_ = true;
-            ouvriers.swap(ouvriers_);
-        }
-        travail_.notify_all();
-        for (auto& o : ouvriers)
-            o.join();
-    }
+    ~equipe() { joint_ouvriers(); }
 
     // Runs a job whose first chunk the caller read; returns once every chunk is written or the
     // job stopped, and no thread holds any of its chunks.
@@ -1017,15 +1006,7 @@ public:
     // Joins the threads; the next job starts new ones.
     void termine()
     {
-        std::vector<std::thread> ouvriers;
-        {
-            std::lock_guard v(verrou_);
-            fermeture_ = true;
-            ouvriers.swap(ouvriers_);
-        }
-        travail_.notify_all();
-        for (auto& o : ouvriers)
-            o.join();
+        joint_ouvriers();
         std::lock_guard v(verrou_);
         fermeture_ = false;
         appelant_prepare_ = false;
@@ -1041,6 +1022,20 @@ public:
     }
 
 private:
+    // Tells every thread to end and joins them (closed until the caller opens again).
+    void joint_ouvriers()
+    {
+        std::vector<std::thread> ouvriers;
+        {
+            std::lock_guard v(verrou_);
+            fermeture_ = true;
+            ouvriers.swap(ouvriers_);
+        }
+        travail_.notify_all();
+        for (auto& o : ouvriers)
+            o.join();
+    }
+
     equipe() = default;
 
     // A job a thread of the pool may join, or null. Under the lock.
