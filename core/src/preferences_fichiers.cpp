@@ -227,13 +227,19 @@ std::optional<QByteArray> lit_fichier(const QString& fichier)
         ::close(fd);
         return std::nullopt;
     }
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
+    // The descriptor is closed here, not inside Qt: the thread sanitizer then sees it go before
+    // another thread gets the same number.
+    QByteArray octets;
+    bool lu = false;
+    {
+        QFile f;
+        if (f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            octets = f.read(taille_max_fichier + 1);
+            lu = f.error() == QFileDevice::NoError;
+        }
     }
-    QByteArray octets = f.read(taille_max_fichier + 1);
-    if (f.error() != QFileDevice::NoError || octets.size() > taille_max_fichier)
+    ::close(fd);
+    if (!lu || octets.size() > taille_max_fichier)
         return std::nullopt;
     return octets;
 }

@@ -42,9 +42,11 @@ protected:
 
     // A display with its window manager, the X tools, and a preference file that opens the
     // main window on `page` with the tabs `onglets`; false (the test skips) when something is
-    // missing.
+    // missing, or under the thread sanitizer.
     bool prepare(int page, const QString& onglets)
     {
+        if (essais::sous_tsan())
+            return false;
         for (const char* outil : {"xdotool", "xprop", "xwininfo", "import", "xmessage"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(outil)).isEmpty())
                 return false;

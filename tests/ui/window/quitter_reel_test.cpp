@@ -146,6 +146,8 @@ protected:
 TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
 {
     const cas_quitter c = GetParam();
+    if (essais::sous_tsan())
+        GTEST_SKIP() << "the thread sanitizer slows the program past the quit's bounds";
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
         GTEST_SKIP() << "Xvfb, openbox or xdotool is missing, or the display could not start";
     ASSERT_TRUE(QFileInfo(programme).isExecutable());

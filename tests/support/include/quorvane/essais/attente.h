@@ -15,6 +15,24 @@
 
 namespace essais {
 
+// Whether this test program runs under the thread sanitizer, which slows the programs a test
+// starts many times over: tests that hold a real program to an operator's time bounds on a
+// window manager skip there (their threads are checked by the tests that run the same paths).
+inline constexpr bool sous_tsan()
+{
+#if defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 // The bound of a wait: only a hung run reaches it.
 inline constexpr int borne_attente_ms = 30000;
 
