@@ -111,20 +111,51 @@ protected:
         // A click on the splash ends the launch; the button answers once the page is up.
         affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("320"),
                            QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
+        // Clicked again every two seconds while no dialog is up: a loaded program may take a while
+        // to show it, and a click it has not yet seen would open a second dialog behind the first.
         QString dialogue;
+        QDeadlineTimer prochain(0);
         ASSERT_TRUE(attend([&] {
-            affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("547"),
-                               QLatin1String(y), QStringLiteral("click"), QStringLiteral("1")});
+            if (prochain.hasExpired()) {
+                affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), principale,
+                                   QStringLiteral("547"), QLatin1String(y), QStringLiteral("click"), QStringLiteral("1")});
+                prochain.setRemainingTime(2000);
+            }
             dialogue = fenetres(titre).value(0);
             return !dialogue.isEmpty() || fini();
         })) << "the file dialog did not come";
         ASSERT_FALSE(dialogue.isEmpty());
-        if (!texte.isEmpty())
-            affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogue, QStringLiteral("type"),
-                               QStringLiteral("--delay"), QStringLiteral("5"), texte});
-        affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogue, QStringLiteral("key"),
-                           QStringLiteral("Return")});
-        ASSERT_TRUE(attend([&] { return fenetres(titre).isEmpty() || fini(); }));
+        valide_dialogue(titre, dialogue, texte);
+    }
+
+    // The dialog `fenetre` of `titre` answered: `texte` typed in its name field (unless empty),
+    // then Return, until it goes. A dialog mapped under load may take its first keys before its
+    // field has the keyboard; they are typed again over whatever came through while it stays.
+    void valide_dialogue(const QString& titre, const QString& fenetre, const QString& texte)
+    {
+        QDeadlineTimer prochain(0);
+        const bool partie = attend([&] {
+            if (fenetres(titre).isEmpty() || fini())
+                return true;
+            if (prochain.hasExpired()) {
+                // Through the window manager, which may have kept another window active.
+                affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+                affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre});
+                if (!texte.isEmpty()) {
+                    affichage.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+                    affichage.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), texte});
+                }
+                affichage.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+                prochain.setRemainingTime(3000);
+            }
+            return false;
+        });
+        if (!partie) {
+            QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+            affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_quitter_") + QString::fromLatin1(GetParam().nom)
+                              + QStringLiteral("_dialogue.png"));
+        }
+        ASSERT_TRUE(partie) << "the dialog " << titre.toStdString() << " stays";
     }
 
     QString ecrit_donnees(const QString& nom, int lignes)
@@ -193,9 +224,9 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
                 dialogue = fenetres(enregistrer).value(0);
                 return !dialogue.isEmpty() || fini();
             })) << "the save dialog did not come";
-            affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogue, QStringLiteral("key"),
-                               QStringLiteral("Return")});
-            ASSERT_TRUE(attend([&] { return fenetres(enregistrer).isEmpty() || fini(); }));
+            valide_dialogue(enregistrer, dialogue, {});
+            if (HasFatalFailure())
+                return;
         }
     }
     ASSERT_EQ(quorvane.state(), QProcess::Running);
@@ -203,7 +234,6 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
     affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_quitter_") + QString::fromLatin1(c.nom)
                       + QStringLiteral(".png"));
 
-    const QStringList avant = fenetres(titre_principal);
     const bool job = c.etat != etat_page::montree;
     // Ctrl+Q on the window in front; sent again each second while nothing answers (a busy window
     // manager may not have activated the window yet). Once a question is up, the shortcut is
@@ -241,12 +271,36 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
     }
     const bool operateur = c.facon == facon_quitter::ctrl_q || c.facon == facon_quitter::commande_q;
     if (operateur && job) {
-        // The running job asks; the focused button is "Close and quit".
-        const QString question = nouvelle_fenetre(avant, relance);
+        // The running job asks; the focused button is "Close and quit". On a loaded machine the
+        // job may end before the quit reaches it: its report then holds the shortcut back, and
+        // is answered the same way (its focused button is "OK"), after which the quit finds the
+        // page at rest. Each window that comes is answered; the quit is sent again once none is
+        // up.
+        const QStringList au_depart{principale, avant_plan};
+        QString repondue;
+        bool question_venue = false;
+        attend([&] {
+            if (fini())
+                return true;
+            const QStringList ouvertes = fenetres(titre_principal);
+            if (!repondue.isEmpty() && ouvertes.contains(repondue))
+                return false;
+            repondue.clear();
+            for (const QString& f : ouvertes)
+                if (!au_depart.contains(f)) {
+                    question_venue = true;
+                    repondue = f;
+                    affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), f, QStringLiteral("key"),
+                                       QStringLiteral("space")});
+                    prochain.setRemainingTime(1000);
+                    return false;
+                }
+            if (relance)
+                relance();
+            return false;
+        });
         if (quorvane.state() == QProcess::Running) {
-            ASSERT_FALSE(question.isEmpty()) << "the quit question did not come";
-            affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question, QStringLiteral("key"),
-                               QStringLiteral("space")});
+            EXPECT_TRUE(question_venue) << "the quit question did not come";
         }
     } else if (relance) {
         attend([&] {
