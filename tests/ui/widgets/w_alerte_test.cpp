@@ -41,18 +41,19 @@ ui::script_modal::action clique(std::function<QWidget*(w_alerte&)> quoi)
 
 // Picks row i of the menu button as the operator does: a press on the button drops its menu
 // down, a click on the row picks it.
+void clique_rang_quand_visible(QMenu* m, int i)
+{
+    if (!m->isVisible()) {
+        QTimer::singleShot(5, m, [m, i] { clique_rang_quand_visible(m, i); });
+        return;
+    }
+    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(m->actions().at(i)).center());
+}
+
 void choisit_rang(w_alerte& w, int i)
 {
     QMenu* m = w.bt_menu()->menu();
-    auto clic_rang = std::make_shared<std::function<void()>>();
-    *clic_rang = [m, i, clic_rang] {
-        if (!m->isVisible()) {
-            QTimer::singleShot(5, m, *clic_rang);
-            return;
-        }
-        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(m->actions().at(i)).center());
-    };
-    QTimer::singleShot(0, m, *clic_rang);
+    QTimer::singleShot(0, m, [m, i] { clique_rang_quand_visible(m, i); });
     QTest::mouseClick(w.bt_menu(), Qt::LeftButton);
 }
 
