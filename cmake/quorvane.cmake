@@ -57,12 +57,12 @@ function(quorvane_library name)
   target_link_libraries(${name} INTERFACE ${Q_LIBS} quorvane_moteur)
 endfunction()
 
-# quorvane_test(name DIR <dir> LIBS <libs...> [THREADS])
+# quorvane_test(name DIR <dir> LIBS <libs...> [THREADS] [SERIAL])
 # One GoogleTest executable from every .cpp of <dir>; run offscreen, in a temporary home.
 # THREADS: its tests start threads; they carry the ctest label "threads", which the TSan build
 # (QUORVANE_TSAN) runs. There the other test executables are left out of the build and of ctest.
 function(quorvane_test name)
-  cmake_parse_arguments(Q "THREADS" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(Q "THREADS;SERIAL" "DIR" "LIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${Q_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -73,6 +73,11 @@ function(quorvane_test name)
   endif()
   # One variable per property: a list value would be split on its way to ctest.
   set(_proprietes ENVIRONMENT QT_QPA_PLATFORM=offscreen ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8)
+  # SERIAL: its tests drive real programs on a window manager with an operator's time bounds;
+  # ctest runs each alone, so that the load of the other tests does not stand in for a fault.
+  if(Q_SERIAL)
+    list(APPEND _proprietes RUN_SERIAL TRUE)
+  endif()
   if(Q_THREADS)
     list(APPEND _proprietes LABELS threads)
     add_dependencies(tests_fils ${name})

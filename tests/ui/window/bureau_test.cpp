@@ -15,6 +15,8 @@
 
 #include "quorvane/essais/attente.h"
 
+#include <sys/time.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -340,8 +342,25 @@ TEST_F(Bureau, FontInstalledWhileAnotherProgramIsActiveShowsOnReturn)
     ASSERT_TRUE(autre_programme.waitForStarted(5000));
     const qulonglong autre = affichage.attend_fenetre(QStringLiteral("^Autre programme$"));
     ASSERT_NE(autre, 0u);
+    // The tab bar as the active window shows it, then veiled once the program has seen that
+    // it is no longer active (Qt lets a focus that comes back at once pass unseen).
+    const QRect barre = barre_a_l_ecran(fenetre);
+    const QImage barre_active = ecran(QStringLiteral("barre.png")).copy(barre);
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(autre)});
+    ASSERT_TRUE(essais::attend([&] {
+        const QImage i = ecran(QStringLiteral("barre.png"));
+        return !i.isNull() && i.copy(barre) != barre_active;
+    })) << "the program did not see another program become active";
     ASSERT_TRUE(QFile::copy(police, utilisateur + QStringLiteral("/C128Q24A.ttf")));
+    // fontconfig tells a changed folder by its modification time in whole seconds: a copy made
+    // within the second of the program's last scan would look like no change at all.
+    {
+        struct timeval heures[2];
+        ::gettimeofday(&heures[0], nullptr);
+        heures[0].tv_sec += 2;
+        heures[1] = heures[0];
+        ASSERT_EQ(::utimes(QFile::encodeName(utilisateur).constData(), heures), 0);
+    }
 
     // Back to the program: its activation reads the fonts again and the page shows the font
     // installed in the user folder.
