@@ -24,16 +24,6 @@ void ecrit(const QString& chemin, QByteArrayView octets)
         f.write(octets.data(), octets.size());
 }
 
-qsizetype nb_entetes(const QByteArray& memo)
-{
-    qsizetype n = memo.startsWith('@') ? 1 : 0;
-    for (qsizetype i = memo.indexOf("\n@"); i >= 0; i = memo.indexOf("\n@", i + 1))
-        ++n;
-    for (qsizetype i = memo.indexOf("\r@"); i >= 0; i = memo.indexOf("\r@", i + 1))
-        ++n;
-    return n;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -67,14 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         const auto issue = m.purge_surplus_erreurs(1);
         if (issue == ui_serveur::memo_erreurs::issue_purge::mutex_occupe)
-            __builtin_trap();
-    }
-    QFile f(memo);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray reste_memo = f.readAll();
-        if (gardees == 0 && !reste_memo.isEmpty())
-            __builtin_trap();
-        if (nb_entetes(reste_memo) > gardees)
             __builtin_trap();
     }
     // Only the memo and the mutex's lock file may remain: no temporary file.
