@@ -73,13 +73,16 @@ if command -v clang++ >/dev/null && [ "${QUORVANE_SKIP_FUZZ:-0}" != 1 ]; then
       -DCMAKE_CXX_COMPILER=clang++ -DQUORVANE_FUZZ=ON -DQUORVANE_TESTS=OFF -DQUORVANE_BENCH=OFF
   fi
   cmake --build build-fuzz --target cibles_fuzz
+  mkdir -p build-fuzz/trouvailles
   # One target per core at a time; a finding fails the run with the end of its log.
   fuzz_un() {
     local f=$1 nom; nom=$(basename "$f"); nom=${nom#fuzz_}
     local travail; travail=$(mktemp -d)
     cp -r "fuzz/corpus/$nom/." "$travail/" 2>/dev/null || true
     echo "fuzzing $nom"
-    if ! "$f" -max_total_time="${QUORVANE_FUZZ_SECONDS:-10}" -rss_limit_mb=4096 "$travail" >/dev/null 2>"$travail.log"; then
+    # A finding's input is kept under build-fuzz/trouvailles/, never in the checkout.
+    if ! "$f" -max_total_time="${QUORVANE_FUZZ_SECONDS:-10}" -rss_limit_mb=4096 \
+         -artifact_prefix="build-fuzz/trouvailles/${nom}-" "$travail" >/dev/null 2>"$travail.log"; then
       echo "=== fuzz_$nom found a fault"; tail -50 "$travail.log"; rm -rf "$travail" "$travail.log"; return 1
     fi
     rm -rf "$travail" "$travail.log"
