@@ -201,41 +201,50 @@ QByteArray texte_utf8(const contenu_export& c)
     const qsizetype n = std::clamp<qsizetype>(c.nb_lignes, 0, c.lignes.size());
     if (n == 0)
         return {};
-    // Its size first, so that the text is made in one block of its own size.
+    const auto guillemet = [](const char* d, const char* fin) {
+        return static_cast<const char*>(std::memchr(d, '"', std::size_t(fin - d)));
+    };
+    // Its size first, so that the text is written once into a block of its own size.
     qsizetype taille = n - 1;
     for (colonne_textes::lecteur l(c.lignes); l.position() < n; l.suivante()) {
         const QByteArrayView t = l.ligne();
         taille += t.size();
-        if (c.protection)
-            taille += t.isEmpty() ? 3 : 2 + t.count('"');
+        if (!c.protection)
+            continue;
+        taille += t.isEmpty() ? 3 : 2;
+        for (const char* q = guillemet(t.data(), t.data() + t.size()); q; q = guillemet(q + 1, t.data() + t.size()))
+            ++taille;
     }
-    QByteArray texte;
-    texte.reserve(taille);
+    QByteArray texte(taille, Qt::Uninitialized);
+    char* w = texte.data();
     for (colonne_textes::lecteur l(c.lignes); l.position() < n; l.suivante()) {
         if (l.position() > 0)
-            texte += '\n';
+            *w++ = '\n';
         const QByteArrayView t = l.ligne();
+        const char* d = t.data();
+        const char* fin = d + t.size();
         if (!c.protection) {
-            texte += t;
-        } else if (t.isEmpty()) {
-            texte += "\" \"";
-        } else {
-            // As protege_texte: between double quotes, its own double quotes doubled.
-            texte += '"';
-            const char* d = t.data();
-            const char* fin = d + t.size();
-            while (d < fin) {
-                const char* q = static_cast<const char*>(std::memchr(d, '"', std::size_t(fin - d)));
-                if (!q) {
-                    texte.append(d, fin - d);
-                    break;
-                }
-                texte.append(d, q + 1 - d);
-                texte += '"';
-                d = q + 1;
-            }
-            texte += '"';
+            std::memcpy(w, d, std::size_t(t.size()));
+            w += t.size();
+            continue;
         }
+        if (t.isEmpty()) {
+            std::memcpy(w, "\" \"", 3);
+            w += 3;
+            continue;
+        }
+        // As protege_texte: between double quotes, its own double quotes doubled.
+        *w++ = '"';
+        for (const char* q = guillemet(d, fin);; q = guillemet(d, fin)) {
+            const char* bout = q ? q + 1 : fin;
+            std::memcpy(w, d, std::size_t(bout - d));
+            w += bout - d;
+            if (!q)
+                break;
+            *w++ = '"';
+            d = bout;
+        }
+        *w++ = '"';
     }
     return texte;
 }

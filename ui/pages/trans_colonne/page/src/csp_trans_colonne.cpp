@@ -10,6 +10,7 @@
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
+#include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -458,6 +459,14 @@ csp_trans_colonne::~csp_trans_colonne()
     rendu_memoire_.attend();
     if (jt_colonnes->run_en_cours())
         jt_colonnes->quitter(-1);
+}
+
+void csp_trans_colonne::showEvent(QShowEvent* e)
+{
+    ui::classe_page::showEvent(e);
+    // The batch engine's threads and their buffers get ready while the page is on screen: the
+    // first run finds them as the later ones do.
+    transcription_bibliotheque::prepare_equipe();
 }
 
 // ---- Runner

@@ -212,6 +212,7 @@ public:
     trans_colonne::modele_colonnes* modele() const { return modele_; }
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void init_formation_page(QString& texte, QString& url) override;
     void init_formation_controles() override;
 
