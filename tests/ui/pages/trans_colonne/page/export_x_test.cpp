@@ -15,6 +15,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,8 +133,7 @@ TEST_F(ExportToOtherPrograms, ChainedRunExportIsReadBackWhole)
     page.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     page.setStandardOutputFile(QProcess::nullDevice());
     page.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-               {QStringLiteral("--gtest_also_run_disabled_tests"),
-                QStringLiteral("--gtest_filter=PageForOtherPrograms.DISABLED_OnTheDisplay")});
+               {QStringLiteral("--gtest_filter=ExportToOtherProgramsChild.*")});
     ASSERT_TRUE(page.waitForStarted());
     ASSERT_TRUE(essais::attend([&] { return QFileInfo::exists(pret) || page.waitForFinished(0); }, 120000));
     QFile q(pret);
@@ -163,10 +164,11 @@ TEST_F(ExportToOtherPrograms, ChainedRunExportIsReadBackWhole)
 // The page's half, run by the test above in a program of its own: "Import the clipboard, then
 // transcribe, then export to the clipboard", the count of exported lines written to the file the
 // test waits for, then the clipboard served until another program takes it.
-TEST(PageForOtherPrograms, DISABLED_OnTheDisplay)
+TEST(ExportToOtherProgramsChild, PageOnTheDisplay)
 {
     const QString pret = qEnvironmentVariable(variable_pret);
-    ASSERT_FALSE(pret.isEmpty());
+    if (pret.isEmpty())
+        GTEST_SKIP() << "run by ExportToOtherPrograms only";
     static int argc = 1;
     static char nom[] = "test_ui_trans_colonne";
     static char* argv[] = {nom, nullptr};
@@ -180,8 +182,10 @@ TEST(PageForOtherPrograms, DISABLED_OnTheDisplay)
         page.travail_fichier_en_cours = [] { return false; };
         page.ouvre();
         page.show();
-        page.action = actions::importer_transcrire_exporter;
-        page.lancer_action();
+        // The chained action, picked in the actions menu.
+        page.actions_multiples = true;
+        page.choix_menu = [](QMenu&, QPoint) { return actions::importer_transcrire_exporter; };
+        QTest::mouseClick(page.bt_action, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page.interface_colonne_active() && !page.jt_colonnes->run_en_cours(); },
                                     60000));
         ASSERT_TRUE(QGuiApplication::clipboard()->ownsClipboard());
