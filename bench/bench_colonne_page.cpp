@@ -9,7 +9,9 @@
 // - "pic_par_texte": the peak memory of a run (VmHWM, reset before each run) above what the
 //   process held when the run started, over the clipboard text's size (its UTF-8 bytes); goal
 //   under 3, the same from run to run ("pic_Mo_1" ... "pic_Mo_3"), and "pic_par_texte_utf16" over
-//   the text as a Qt string holds it; "garde_Mo": what the process
+//   the text as a Qt string holds it; "colonnes_Mo": the bytes of the two columns' texts at the
+//   end of a run (what the board shows, the floor of any peak), and "pic_hors_colonnes_Mo" the
+//   rest of the highest peak; "garde_Mo": what the process
 //   still holds above the idle page once the board is emptied and another program has taken the
 //   clipboard;
 // - "ecart_max_ms": the longest gap between two ticks of a 10 ms timer on the main thread during
@@ -196,6 +198,7 @@ void BM_chaine_presse_papier_x(benchmark::State& state)
     const QString petit = fichier("petit.txt", "x\n");
     std::vector<double> pages, planchers, pics;
     double garde = 0;
+    double colonnes = 0;
     qint64 ecart = 0;
     {
         csp_trans_colonne page;
@@ -214,6 +217,8 @@ void BM_chaine_presse_papier_x(benchmark::State& state)
                 pics.push_back(statut_mo("VmHWM:") - avant);
                 if (page.nbLignesExportees != nb_lignes)
                     state.SkipWithError("lines lost");
+                colonnes = double(page.tableau_a_coder.taille_octets() + page.tableau_a_imprimer.taille_octets())
+                           / (1024.0 * 1024.0);
                 lance(page, trans_colonne::actions::vider);
                 // Another program takes the clipboard: the page holds nothing more.
                 proprietaire = xclip_possede(f);
@@ -257,6 +262,8 @@ void BM_chaine_presse_papier_x(benchmark::State& state)
     state.counters["pic_par_texte"] = pic / texte_mo;
     // The same text held as a Qt string (two bytes a character), as a plain Qt program holds it.
     state.counters["pic_par_texte_utf16"] = pic / (2 * texte_mo);
+    state.counters["colonnes_Mo"] = colonnes;
+    state.counters["pic_hors_colonnes_Mo"] = pic - colonnes;
     state.counters["garde_Mo"] = garde;
     state.counters["ecart_max_ms"] = double(ecart);
 }

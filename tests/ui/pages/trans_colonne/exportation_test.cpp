@@ -287,6 +287,8 @@ TEST(CompactExport, SameDocumentsAsTheLists)
             std::unique_ptr<QMimeData> m_attendu(donnees_mime(*attendu.contenu));
             EXPECT_EQ(m->hasText(), m_attendu->hasText());
             EXPECT_EQ(m->text(), m_attendu->text());
+            EXPECT_EQ(m->data(QStringLiteral("text/plain")), m_attendu->data(QStringLiteral("text/plain")));
+            EXPECT_EQ(m->formats(), m_attendu->formats());
         }
     }
     std::atomic<bool> arret{true};
@@ -294,4 +296,34 @@ TEST(CompactExport, SameDocumentsAsTheLists)
     EXPECT_TRUE(b.arret);
     EXPECT_FALSE(b.contenu);
     EXPECT_EQ(b.nbLignesExportees, 0);
+}
+
+// The clipboard keeps the export as it was made: the column edited, cut or emptied afterwards
+// changes nothing of what the clipboard gives.
+TEST(CompactExport, ClipboardKeepsTheExportWhileTheColumnChanges)
+{
+    colonne_textes imprimer;
+    colonne_mentions mentions;
+    for (int i = 0; i < 1000; ++i) {
+        imprimer.append(i % 100 == 7 ? QStringLiteral("Error: \"%1\"").arg(i) : QStringLiteral("O*0A63IB=dddjdb*"));
+        mentions.append(i % 100 == 7);
+    }
+    std::unique_ptr<QMimeData> m;
+    QByteArray attendu;
+    {
+        const bilan_export b = exporter_colonne(texte_pur(true), imprimer, mentions, imprimer.size());
+        ASSERT_TRUE(b.contenu);
+        attendu = texte_utf8(*b.contenu);
+        m.reset(donnees_mime(*b.contenu));
+    }
+    EXPECT_TRUE(attendu.startsWith("\"O*0A63IB=dddjdb*\"\n"));
+    EXPECT_TRUE(attendu.contains("\n\"Error: \"\"7\"\"\"\n"));
+    EXPECT_EQ(attendu.count('\n'), 999);
+    imprimer.remplace(0, QStringLiteral("autre"));
+    imprimer.append(QStringLiteral("de plus"));
+    EXPECT_EQ(m->data(QStringLiteral("text/plain")), attendu);
+    imprimer.tronque(10);
+    EXPECT_EQ(m->data(QStringLiteral("text/plain")), attendu);
+    imprimer.clear();
+    EXPECT_EQ(m->text(), QString::fromUtf8(attendu));
 }

@@ -9,13 +9,152 @@
 
 namespace trans_colonne {
 
+void bornes_lignes::ajoute_fin(qsizetype fin)
+{
+    const qsizetype l = std::max<qsizetype>(fin - fin_, 0);
+    if (!detaillees_) {
+        if (n_ == 0)
+            uniforme_ = l;
+        if (l == uniforme_) {
+            ++n_;
+            fin_ += l;
+            return;
+        }
+        detaille();
+    }
+    const qsizetype k = n_;
+    if (k % bloc == 0)
+        reperes_.append(fin_);
+    if (l < longue) {
+        longueurs_.append(char(uint8_t(l)));
+    } else {
+        longueurs_.append(char(longue));
+        longues_.append({k, l});
+    }
+    ++n_;
+    fin_ += l;
+}
+
+void bornes_lignes::detaille()
+{
+    if (detaillees_)
+        return;
+    detaillees_ = true;
+    longueurs_.reserve(std::max(reserve_, n_ + 1));
+    reperes_.reserve(std::max(reserve_, n_ + 1) / bloc + 1);
+    const uint8_t octet = uniforme_ < longue ? uint8_t(uniforme_) : longue;
+    longueurs_.fill(char(octet), n_);
+    for (qsizetype k = 0; k < n_; k += bloc)
+        reperes_.append(k * uniforme_);
+    if (octet == longue)
+        for (qsizetype k = 0; k < n_; ++k)
+            longues_.append({k, uniforme_});
+}
+
+void bornes_lignes::reserve(qsizetype lignes)
+{
+    reserve_ = lignes;
+    if (detaillees_) {
+        longueurs_.reserve(lignes);
+        reperes_.reserve(lignes / bloc + 1);
+    }
+}
+
+void bornes_lignes::squeeze()
+{
+    longueurs_.squeeze();
+    reperes_.squeeze();
+    longues_.squeeze();
+}
+
+qsizetype bornes_lignes::longueur(qsizetype k) const
+{
+    if (!detaillees_)
+        return uniforme_;
+    const uint8_t l = uint8_t(longueurs_.at(k));
+    if (l < longue)
+        return l;
+    const auto it = std::lower_bound(longues_.cbegin(), longues_.cend(), k,
+                                     [](const ligne_longue& a, qsizetype ligne) { return a.ligne < ligne; });
+    return it != longues_.cend() && it->ligne == k ? it->longueur : 0;
+}
+
+qsizetype bornes_lignes::debut(qsizetype k) const
+{
+    if (k >= size())
+        return fin_;
+    if (!detaillees_)
+        return k * uniforme_;
+    const qsizetype premiere = k / bloc * bloc;
+    qsizetype d = reperes_.at(k / bloc);
+    const auto* o = reinterpret_cast<const uint8_t*>(longueurs_.constData());
+    auto longues = longues_.cend();
+    for (qsizetype j = premiere; j < k; ++j) {
+        if (o[j] < longue) {
+            d += o[j];
+            continue;
+        }
+        // The long lines of the block, in order.
+        if (longues == longues_.cend())
+            longues = std::lower_bound(longues_.cbegin(), longues_.cend(), j,
+                                       [](const ligne_longue& a, qsizetype ligne) { return a.ligne < ligne; });
+        while (longues != longues_.cend() && longues->ligne < j)
+            ++longues;
+        if (longues != longues_.cend() && longues->ligne == j)
+            d += longues->longueur;
+    }
+    return d;
+}
+
+void bornes_lignes::change_longueur(qsizetype k, qsizetype longueur)
+{
+    if (k < 0 || k >= size())
+        return;
+    longueur = std::max<qsizetype>(longueur, 0);
+    const qsizetype ecart = longueur - this->longueur(k);
+    if (ecart == 0)
+        return;
+    detaille();
+    const auto it = std::lower_bound(longues_.begin(), longues_.end(), k,
+                                     [](const ligne_longue& a, qsizetype ligne) { return a.ligne < ligne; });
+    const bool etait_longue = it != longues_.end() && it->ligne == k;
+    if (longueur < longue) {
+        longueurs_[k] = char(uint8_t(longueur));
+        if (etait_longue)
+            longues_.erase(it);
+    } else {
+        longueurs_[k] = char(longue);
+        if (etait_longue)
+            it->longueur = longueur;
+        else
+            longues_.insert(it, {k, longueur});
+    }
+    for (qsizetype b = k / bloc + 1; b < reperes_.size(); ++b)
+        reperes_[b] += ecart;
+    fin_ += ecart;
+}
+
+void bornes_lignes::tronque(qsizetype n)
+{
+    if (n < 0 || n >= size())
+        return;
+    fin_ = debut(n);
+    n_ = n;
+    if (!detaillees_)
+        return;
+    longueurs_.truncate(n);
+    reperes_.resize((n + bloc - 1) / bloc);
+    while (!longues_.isEmpty() && longues_.constLast().ligne >= n)
+        longues_.removeLast();
+}
+
 const colonne_textes::segment* colonne_textes::segment_de(qsizetype i) const
 {
     if (i < 0 || i >= lignes_)
         return nullptr;
-    auto it = std::upper_bound(segments_.begin(), segments_.end(), i,
+    auto it = std::upper_bound(segments_.cbegin(), segments_.cend(), i,
                                [](qsizetype l, const segment& s) { return l < s.premiere; });
-    return it == segments_.begin() ? nullptr : &*(it - 1);
+    return it == segments_.cbegin() ? nullptr : &*(it - 1);
 }
 
 QByteArrayView colonne_textes::octets(qsizetype i) const
@@ -23,9 +162,8 @@ QByteArrayView colonne_textes::octets(qsizetype i) const
     const segment* s = segment_de(i);
     if (!s)
         return {};
-    const std::size_t k = std::size_t(i - s->premiere);
-    const qsizetype debut = k == 0 ? 0 : s->fins[k - 1];
-    return QByteArrayView(s->texte.constData() + debut, s->fins[k] - debut);
+    const qsizetype k = i - s->premiere;
+    return QByteArrayView(s->texte.constData() + s->bornes.debut(k), s->bornes.longueur(k));
 }
 
 QString colonne_textes::apercu(qsizetype i, qsizetype longueur) const
@@ -53,22 +191,22 @@ qsizetype colonne_textes::taille_octets() const
 
 void colonne_textes::append(QByteArrayView utf8)
 {
-    if (segments_.empty())
-        segments_.push_back(segment{{}, {}, lignes_});
-    segment& s = segments_.back();
+    if (segments_.isEmpty())
+        segments_.append(segment{{}, {}, lignes_});
+    segment& s = segments_.last();
     s.texte.append(utf8);
-    s.fins.push_back(s.texte.size());
+    s.bornes.ajoute_fin(s.texte.size());
     ++lignes_;
 }
 
 void colonne_textes::append(colonne_textes&& autre)
 {
     for (segment& s : autre.segments_) {
-        if (s.fins.empty())
+        if (s.bornes.empty())
             continue;
         s.premiere = lignes_;
-        lignes_ += qsizetype(s.fins.size());
-        segments_.push_back(std::move(s));
+        lignes_ += s.bornes.size();
+        segments_.append(std::move(s));
     }
     autre.clear();
 }
@@ -78,35 +216,30 @@ void colonne_textes::remplace(qsizetype i, const QString& v)
     const segment* c = segment_de(i);
     if (!c)
         return;
-    segment& s = const_cast<segment&>(*c);
+    segment& s = segments_[c - segments_.constData()];
     const QByteArray u = v.toUtf8();
-    const std::size_t k = std::size_t(i - s.premiere);
-    const qsizetype debut = k == 0 ? 0 : s.fins[k - 1];
-    const qsizetype ancienne = s.fins[k] - debut;
-    s.texte.replace(debut, ancienne, u);
-    const qsizetype ecart = u.size() - ancienne;
-    if (ecart != 0)
-        for (std::size_t j = k; j < s.fins.size(); ++j)
-            s.fins[j] += ecart;
+    const qsizetype k = i - s.premiere;
+    s.texte.replace(s.bornes.debut(k), s.bornes.longueur(k), u);
+    s.bornes.change_longueur(k, u.size());
 }
 
 void colonne_textes::tronque(qsizetype n)
 {
     if (n < 0 || n >= lignes_)
         return;
-    while (!segments_.empty() && segments_.back().premiere >= n)
-        segments_.pop_back();
-    if (!segments_.empty()) {
-        segment& s = segments_.back();
-        s.fins.resize(std::size_t(n - s.premiere));
-        s.texte.truncate(s.fins.empty() ? 0 : s.fins.back());
+    while (!segments_.isEmpty() && segments_.constLast().premiere >= n)
+        segments_.removeLast();
+    if (!segments_.isEmpty()) {
+        segment& s = segments_.last();
+        s.bornes.tronque(n - s.premiere);
+        s.texte.truncate(s.bornes.fin());
     }
     lignes_ = n;
 }
 
 void colonne_textes::clear()
 {
-    std::vector<segment>().swap(segments_);
+    QList<segment>().swap(segments_);
     lignes_ = 0;
 }
 
@@ -114,22 +247,58 @@ void colonne_textes::squeeze()
 {
     for (segment& s : segments_) {
         s.texte.squeeze();
-        s.fins.shrink_to_fit();
+        s.bornes.squeeze();
     }
 }
 
-colonne_textes colonne_textes::depuis(QByteArray texte, std::vector<qsizetype> fins)
+colonne_textes colonne_textes::depuis(QByteArray texte, bornes_lignes bornes)
 {
     colonne_textes c;
-    if (fins.empty())
+    if (bornes.empty())
         return c;
-    const qsizetype fin = std::min(fins.back(), texte.size());
-    texte.truncate(fin);
-    for (qsizetype& f : fins)
-        f = std::min(f, fin);
-    c.lignes_ = qsizetype(fins.size());
-    c.segments_.push_back(segment{std::move(texte), std::move(fins), 0});
+    if (texte.size() != bornes.fin())
+        texte.resize(bornes.fin(), '\0');
+    c.lignes_ = bornes.size();
+    c.segments_.append(segment{std::move(texte), std::move(bornes), 0});
     return c;
+}
+
+colonne_textes::lecteur::lecteur(const colonne_textes& c, qsizetype debut) : c_(&c)
+{
+    position_ = std::clamp<qsizetype>(debut, 0, c.lignes_);
+    if (const segment* s = c.segment_de(position_)) {
+        segment_ = std::size_t(s - c.segments_.constData());
+        k_ = position_ - s->premiere;
+        debut_ = s->bornes.debut(k_);
+    } else {
+        segment_ = std::size_t(c.segments_.size());
+    }
+}
+
+QByteArrayView colonne_textes::lecteur::ligne() const
+{
+    if (segment_ >= std::size_t(c_->segments_.size()))
+        return {};
+    const segment& s = c_->segments_.at(qsizetype(segment_));
+    return QByteArrayView(s.texte.constData() + debut_, s.bornes.longueur(k_));
+}
+
+void colonne_textes::lecteur::suivante()
+{
+    const auto n = std::size_t(c_->segments_.size());
+    if (segment_ >= n)
+        return;
+    const segment* s = &c_->segments_.at(qsizetype(segment_));
+    debut_ += s->bornes.longueur(k_);
+    ++k_;
+    ++position_;
+    while (k_ >= s->bornes.size()) {
+        k_ = 0;
+        debut_ = 0;
+        if (++segment_ >= n)
+            return;
+        s = &c_->segments_.at(qsizetype(segment_));
+    }
 }
 
 QString colonne_mentions::value(qsizetype i) const
@@ -137,29 +306,54 @@ QString colonne_mentions::value(qsizetype i) const
     return erreur(i) ? QStringLiteral("Error") : QString();
 }
 
+void colonne_mentions::append(bool erreur)
+{
+    if (std::size_t(n_) % 64 == 0)
+        bits_.push_back(0);
+    if (erreur)
+        bits_.back() |= uint64_t(1) << (std::size_t(n_) % 64);
+    ++n_;
+}
+
 void colonne_mentions::append(colonne_mentions&& autre)
 {
-    if (erreurs_.empty()) {
-        erreurs_ = std::move(autre.erreurs_);
+    if (n_ == 0) {
+        bits_ = std::move(autre.bits_);
+        n_ = autre.n_;
     } else {
-        erreurs_.insert(erreurs_.end(), autre.erreurs_.begin(), autre.erreurs_.end());
+        reserve(n_ + autre.n_);
+        for (qsizetype i = 0; i < autre.n_; ++i)
+            append(autre.erreur(i));
     }
     autre.clear();
 }
 
 void colonne_mentions::definit(qsizetype i, bool erreur)
 {
-    if (i >= 0 && i < size())
-        erreurs_[std::size_t(i)] = erreur ? 1 : 0;
+    if (i < 0 || i >= n_)
+        return;
+    const uint64_t bit = uint64_t(1) << (std::size_t(i) % 64);
+    if (erreur)
+        bits_[std::size_t(i) / 64] |= bit;
+    else
+        bits_[std::size_t(i) / 64] &= ~bit;
 }
 
 void colonne_mentions::tronque(qsizetype n)
 {
-    if (n >= 0 && n < size())
-        erreurs_.resize(std::size_t(n));
+    if (n < 0 || n >= n_)
+        return;
+    bits_.resize((std::size_t(n) + 63) / 64);
+    if (std::size_t(n) % 64 != 0)
+        bits_.back() &= (uint64_t(1) << (std::size_t(n) % 64)) - 1;
+    n_ = n;
 }
 
-void colonne_mentions::clear() { std::vector<uint8_t>().swap(erreurs_); }
+void colonne_mentions::clear()
+{
+    std::vector<uint64_t>().swap(bits_);
+    n_ = 0;
+}
 
 void grands_blocs_rendus_a_la_liberation()
 {

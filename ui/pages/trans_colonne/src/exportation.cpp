@@ -146,15 +146,13 @@ bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& 
     const bool tableau = p.format == enum_formats::rtf_tableau || p.format == enum_formats::html_tableau;
     sortie_rtf doc_rtf(p.police, p.corps);
     sortie_html doc_html(p.police, p.corps);
-    QByteArray texte;
-    if (!rtf && !html)
-        texte.reserve(tableau_a_imprimer.taille_octets() + maximum * (p.protection_texte ? 3 : 1));
 
     int64_t valeur = 0;
-    for (; valeur < maximum; ++valeur) {
+    colonne_textes::lecteur lignes(tableau_a_imprimer);
+    for (; valeur < maximum; ++valeur, lignes.suivante()) {
         if (arret && arret->load(std::memory_order_relaxed))
             break;
-        const QByteArrayView t = tableau_a_imprimer.octets(valeur);
+        const QByteArrayView t = lignes.ligne();
         const bool erreur = tableau_mentions_erreurs.erreur(valeur);
         b.nbLignesExporteesErreur += erreur;
         b.nbLignesExporteesVierges += t.isEmpty();
@@ -168,30 +166,6 @@ bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& 
                 doc_html.ajoute_ligne_transcrire_colonne_tableau(ligne, erreur);
             else
                 doc_html.ajoute_ligne_transcrire_colonne_paragraphes(ligne, erreur);
-        } else {
-            if (valeur > 0)
-                texte += '\n';
-            if (!p.protection_texte) {
-                texte += t;
-            } else if (t.isEmpty()) {
-                texte += "\" \"";
-            } else {
-                // As protege_texte: between double quotes, its own double quotes doubled.
-                texte += '"';
-                const char* d = t.data();
-                const char* fin = d + t.size();
-                while (d < fin) {
-                    const char* q = static_cast<const char*>(std::memchr(d, '"', std::size_t(fin - d)));
-                    if (!q) {
-                        texte.append(d, fin - d);
-                        break;
-                    }
-                    texte.append(d, q + 1 - d);
-                    texte += '"';
-                    d = q + 1;
-                }
-                texte += '"';
-            }
         }
         avance(valeur + 1);
     }
@@ -210,23 +184,118 @@ bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& 
     } else if (html) {
         c.html = doc_html.resultat_colonne().toUtf8();
     } else {
-        c.texte_utf8 = std::move(texte);
-        c.utf8 = true;
+        c.lignes = tableau_a_imprimer;
+        c.nb_lignes = maximum;
+        c.protection = p.protection_texte;
+        c.differe = true;
     }
     c.prive = libelle_format(p.format).toUtf8();
     b.contenu = std::move(c);
     return b;
 }
 
+QByteArray texte_utf8(const contenu_export& c)
+{
+    if (!c.differe)
+        return c.texte.toUtf8();
+    const qsizetype n = std::clamp<qsizetype>(c.nb_lignes, 0, c.lignes.size());
+    if (n == 0)
+        return {};
+    const auto guillemet = [](const char* d, const char* fin) {
+        return static_cast<const char*>(std::memchr(d, '"', std::size_t(fin - d)));
+    };
+    // Its size first, so that the text is written once into a block of its own size.
+    qsizetype taille = n - 1;
+    for (colonne_textes::lecteur l(c.lignes); l.position() < n; l.suivante()) {
+        const QByteArrayView t = l.ligne();
+        taille += t.size();
+        if (!c.protection)
+            continue;
+        taille += t.isEmpty() ? 3 : 2;
+        for (const char* q = guillemet(t.data(), t.data() + t.size()); q; q = guillemet(q + 1, t.data() + t.size()))
+            ++taille;
+    }
+    QByteArray texte(taille, Qt::Uninitialized);
+    char* w = texte.data();
+    for (colonne_textes::lecteur l(c.lignes); l.position() < n; l.suivante()) {
+        if (l.position() > 0)
+            *w++ = '\n';
+        const QByteArrayView t = l.ligne();
+        const char* d = t.data();
+        const char* fin = d + t.size();
+        if (!c.protection) {
+            std::memcpy(w, d, std::size_t(t.size()));
+            w += t.size();
+            continue;
+        }
+        if (t.isEmpty()) {
+            std::memcpy(w, "\" \"", 3);
+            w += 3;
+            continue;
+        }
+        // As protege_texte: between double quotes, its own double quotes doubled.
+        *w++ = '"';
+        for (const char* q = guillemet(d, fin);; q = guillemet(d, fin)) {
+            const char* bout = q ? q + 1 : fin;
+            std::memcpy(w, d, std::size_t(bout - d));
+            w += bout - d;
+            if (!q)
+                break;
+            *w++ = '"';
+            d = bout;
+        }
+        *w++ = '"';
+    }
+    return texte;
+}
+
+namespace {
+
+// The clipboard data of a compact text export: its text is made when asked for (by this program
+// or by the one that pastes), and dropped once given.
+class donnees_texte_differe : public QMimeData {
+public:
+    explicit donnees_texte_differe(const contenu_export& c) : contenu_(c) {}
+    QStringList formats() const override
+    {
+        QStringList f = QMimeData::formats();
+        f.prepend(QStringLiteral("text/plain"));
+        return f;
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType genre) const override
+    {
+        if (type != QLatin1String("text/plain"))
+            return QMimeData::retrieveData(type, genre);
+        if (genre.id() == QMetaType::QString)
+            return QString::fromUtf8(texte_utf8(contenu_));
+        return texte_utf8(contenu_);
+    }
+
+private:
+    contenu_export contenu_;
+};
+
+} // namespace
+
 QMimeData* donnees_mime(const contenu_export& c)
 {
+    if (c.differe) {
+        contenu_export texte;
+        texte.lignes = c.lignes;
+        texte.nb_lignes = c.nb_lignes;
+        texte.protection = c.protection;
+        texte.differe = true;
+        auto* d = new donnees_texte_differe(texte);
+        d->setData(type_prive, c.prive);
+        return d;
+    }
     auto* d = new QMimeData;
     if (!c.rtf.isEmpty())
         d->setData(type_rtf, c.rtf);
     else if (!c.html.isEmpty())
         d->setData(type_html, c.html);
-    else if (c.utf8)
-        d->setData(QStringLiteral("text/plain"), c.texte_utf8);   // read back as UTF-8 text
     else
         d->setText(c.texte);
     d->setData(type_prive, c.prive);

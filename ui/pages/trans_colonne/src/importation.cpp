@@ -127,7 +127,7 @@ resultat_import_compact importer_colonne_utf8(std::optional<QByteArray> texte, c
     }
 
     // Second pass: one value per step, written at w.
-    std::vector<qsizetype> fins;
+    bornes_lignes fins;
     int64_t vierges = 0;
     const qsizetype fin = ecrits;
     const qsizetype dernier = fin - 1;
@@ -203,8 +203,8 @@ resultat_import_compact importer_colonne_utf8(std::optional<QByteArray> texte, c
         if (w > debut && !arret_demande()) {
             vierges += vierges_en_attente;
             for (; vierges_en_attente > 0; --vierges_en_attente)
-                fins.push_back(debut);
-            fins.push_back(w);
+                fins.ajoute_fin(debut);
+            fins.ajoute_fin(w);
         } else {
             w = debut;
         }

@@ -193,6 +193,7 @@ resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fi
 
     // Reader side: the lines joined by LF (no value holds one: the import made every line end a CR).
     qsizetype lue = debut;
+    colonne_textes::lecteur a_lire(valeurs, debut);
     qsizetype dans_ligne = 0;
     bool separateur_du = false;
     bool ligne_vide_pour_moteur = false;
@@ -205,7 +206,7 @@ resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fi
                 separateur_du = false;
                 continue;
             }
-            const QByteArrayView v = valeurs.octets(lue);
+            const QByteArrayView v = a_lire.ligne();
             if (dans_ligne == 0) {
                 if (arret_demande())
                     break;
@@ -233,6 +234,7 @@ resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fi
             }
             dans_ligne = 0;
             ++lue;
+            a_lire.suivante();
             separateur_du = lue < n;
         }
         return k;
@@ -242,7 +244,8 @@ resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fi
     classe_objet_transcripteur transcripteur = t;
     resultat_transcription part;   // lines livrees to livrees + bornes.size() - 1
     QByteArray texte;
-    std::vector<qsizetype> bornes;
+    bornes_lignes bornes;
+    colonne_textes::lecteur a_finir(valeurs, debut);
     qsizetype livrees = debut;     // first line of the part under way
     const qsizetype attendues = n - debut;
     const qsizetype pas = livraison ? std::max<qsizetype>(attendues / 10, 1) : attendues;
@@ -250,11 +253,12 @@ resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fi
         texte = QByteArray();
         texte.reserve(std::min(valeurs.taille_octets(), valeurs.taille_octets() / std::max<qsizetype>(attendues, 1) * pas * 2 + 64));
         bornes = {};
-        bornes.reserve(std::size_t(std::min(pas, attendues)));
+        bornes.reserve(std::min(pas, attendues));
     };
     nouvelle_part();
     const auto livre = [&](bool reprise) {
         part.a_imprimer = colonne_textes::depuis(std::move(texte), std::move(bornes));
+        part.a_imprimer.squeeze();
         part.premiere = livrees;
         part.reprise = reprise;
         livrees += part.a_imprimer.size();
@@ -266,8 +270,9 @@ resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fi
     qsizetype debut_resultat = 0;
     static constexpr char erreur[] = "Error: ";
     const auto termine = [&] {
-        const qsizetype i = livrees + qsizetype(bornes.size());
-        const QByteArrayView v = valeurs.octets(i);
+        const qsizetype i = livrees + bornes.size();
+        const QByteArrayView v = a_finir.ligne();
+        a_finir.suivante();
         bool ok = true;
         if (v.isEmpty()) {
             texte.truncate(debut_resultat);
@@ -285,9 +290,9 @@ resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fi
         part.mentions.append(!ok);
         if (!ok)
             part.indices_erreurs.append(i);
-        bornes.push_back(texte.size());
+        bornes.ajoute_fin(texte.size());
         debut_resultat = texte.size();
-        if (livraison && qsizetype(bornes.size()) >= pas && i + 1 < n) {
+        if (livraison && bornes.size() >= pas && i + 1 < n) {
             livre(false);
             nouvelle_part();
             debut_resultat = 0;
@@ -303,7 +308,7 @@ resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fi
             texte.append(p, bout - p);
             p = bout;
             if (lf) {
-                if (livrees + qsizetype(bornes.size()) + 1 >= n) {
+                if (livrees + bornes.size() + 1 >= n) {
                     decalage = true;   // more results than lines: a result held an LF
                     return false;
                 }
@@ -316,11 +321,11 @@ resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fi
 
     const transcription_bibliotheque::issue_lot issue = transcription_bibliotheque::transcrit_flux(
         reglages, plateforme::encodage::utf8, QStringLiteral("\n"), lire, sortie, ecrire, arret);
-    if (issue == transcription_bibliotheque::issue_lot::fait && livrees + qsizetype(bornes.size()) == n - 1)
+    if (issue == transcription_bibliotheque::issue_lot::fait && livrees + bornes.size() == n - 1)
         termine();
     const bool arretee = !decalage && (issue == transcription_bibliotheque::issue_lot::annule || arret_demande());
     resultat_transcription r;
-    if (!arretee && (issue != transcription_bibliotheque::issue_lot::fait || livrees + qsizetype(bornes.size()) != n)) {
+    if (!arretee && (issue != transcription_bibliotheque::issue_lot::fait || livrees + bornes.size() != n)) {
         // A data to print held an LF: every line again through the transcriber object, one by
         // one, in place of what was handed over.
         part = {};
@@ -331,19 +336,19 @@ resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fi
             QString imprimer;
             const bool ok = transcrit_valeur(transcripteur, fins, v, imprimer);
             texte += imprimer.toUtf8();
-            bornes.push_back(texte.size());
+            bornes.ajoute_fin(texte.size());
             part.vierges += v.isEmpty();
             part.mentions.append(!ok);
             if (!ok)
                 part.indices_erreurs.append(i);
         }
-        r.arret = livrees + qsizetype(bornes.size()) < n;
+        r.arret = livrees + bornes.size() < n;
         livre(true);
     } else {
         // Only whole lines stay: a stop may leave a result half read.
-        part.mentions.tronque(qsizetype(bornes.size()));
-        texte.truncate(bornes.empty() ? 0 : bornes.back());
-        r.arret = livrees + qsizetype(bornes.size()) < n;
+        part.mentions.tronque(bornes.size());
+        texte.truncate(bornes.fin());
+        r.arret = livrees + bornes.size() < n;
         livre(false);
     }
     if (progression)

@@ -161,6 +161,13 @@ TEST_F(ColumnPage, StoppedExportLeavesTheClipboardAsItWas)
     lance(actions::importer_transcrire);
     ASSERT_EQ(page->nbLignesTranscritesEtAffichees, 200000);
     presse_papier().setText(QStringLiteral("the operator's own text"));
+    // A document, the longest export to write ("RTF table", chosen from the keyboard): a plain
+    // text export only counts its lines, too soon over to be stopped.
+    page->popup_format->setFocus();
+    QTest::keyClick(page->popup_format, Qt::Key_Home);
+    QTest::keyClick(page->popup_format, Qt::Key_Down);
+    QTest::keyClick(page->popup_format, Qt::Key_Down);
+    ASSERT_EQ(page->popup_format->currentText(), u"RTF table");
     QObject::connect(page->jt_colonnes, &ui::jauge_thread::Timer, page.get(), [&] {
         if (page->stade == export_en_cours)
             QTest::mouseClick(page->bt_annuler, Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include "quorvane/pages/trans_colonne/formation.h"
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
+#include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/ui/pages/creer_un/csp_creer_un.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
@@ -292,9 +293,7 @@ void csp_trans_colonne::cree_controles()
     modele_ = new modele_colonnes(*this, this);
     lb_colonnes->setModel(modele_);
     lb_colonnes->setFont(bibliotheque::police_page(11, false));
-    lb_colonnes->verticalHeader()->hide();
-    lb_colonnes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    lb_colonnes->verticalHeader()->setDefaultSectionSize(QFontMetrics(bibliotheque::police_page(11, false)).height() + 4);
+    nouvel_entete_lignes();
     lb_colonnes->horizontalHeader()->setFont(bibliotheque::police_page(11, true));
     lb_colonnes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     lb_colonnes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -462,6 +461,14 @@ csp_trans_colonne::~csp_trans_colonne()
         jt_colonnes->quitter(-1);
 }
 
+void csp_trans_colonne::showEvent(QShowEvent* e)
+{
+    ui::classe_page::showEvent(e);
+    // The batch engine's threads and their buffers get ready while the page is on screen: the
+    // first run finds them as the later ones do.
+    transcription_bibliotheque::prepare_equipe();
+}
+
 // ---- Runner
 
 bool csp_trans_colonne::interface_colonne_active() const
@@ -488,9 +495,20 @@ void csp_trans_colonne::rend_memoire_en_fond()
     rendu_memoire_.demarre([] { rend_memoire(); }, "rend_memoire");
 }
 
+void csp_trans_colonne::nouvel_entete_lignes()
+{
+    auto* h = new QHeaderView(Qt::Vertical, lb_colonnes);
+    h->hide();
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setDefaultSectionSize(QFontMetrics(bibliotheque::police_page(11, false)).height() + 4);
+    lb_colonnes->setVerticalHeader(h);
+}
+
 void csp_trans_colonne::vide_colonnes()
 {
     modele_->vide();
+    // A header keeps the room of every row it had: a new one holds none.
+    nouvel_entete_lignes();
     tableau_a_coder.clear();
     tableau_a_imprimer.clear();
     tableau_mentions_erreurs.clear();

@@ -1,15 +1,58 @@
 #pragma once
-// The columns of the transcribe-column page kept compact: the texts of a column in one UTF-8
-// buffer with the end of each, and the error mentions as one flag per line. No string object
-// per cell: a million lines cost their bytes and eight bytes each, and emptying a column gives
-// its memory back.
+// The columns of the transcribe-column page kept compact: the texts of a column in UTF-8 buffers
+// with the length of each line in one byte (none while every line has the same length), and the
+// error mentions as one bit per line. No string object per cell: a million lines cost their bytes
+// and at most a little over one byte each, and emptying a column gives its memory back. A copy
+// shares the buffers until either side changes.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <vector>
 
 namespace trans_colonne {
+
+// Where the lines of a buffer end, built line by line: nothing more than their length while they
+// all have the same (a column of codes of one length), else one byte per line for its length, a
+// longer line kept apart, and the start of every 32nd line.
+class bornes_lignes {
+public:
+    qsizetype size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    // The end of the last line (0 without lines).
+    qsizetype fin() const { return fin_; }
+    // The next line ends at `fin` (at least the end of the one before).
+    void ajoute_fin(qsizetype fin);
+    void reserve(qsizetype lignes);
+    // Keeps the first n lines.
+    void tronque(qsizetype n);
+    void squeeze();
+
+    qsizetype longueur(qsizetype k) const;
+    qsizetype debut(qsizetype k) const;
+    // Line k becomes `longueur` bytes long (the lines after it move).
+    void change_longueur(qsizetype k, qsizetype longueur);
+
+private:
+    // The lines so far, all of length uniforme_, described one by one.
+    void detaille();
+
+    static constexpr int bloc = 32;
+    static constexpr uint8_t longue = 255;
+    struct ligne_longue {
+        qsizetype ligne;
+        qsizetype longueur;
+    };
+    QByteArray longueurs_;
+    QList<qsizetype> reperes_;        // start of lines 0, 32, 64...
+    QList<ligne_longue> longues_;     // the lines of 255 bytes or more, by line
+    qsizetype n_ = 0;
+    qsizetype fin_ = 0;
+    qsizetype uniforme_ = 0;          // the length of every line, while `detaillees_` is false
+    bool detaillees_ = false;
+    qsizetype reserve_ = 0;
+};
 
 class colonne_textes {
 public:
@@ -38,39 +81,60 @@ public:
     // Gives back the room reserved beyond what is used.
     void squeeze();
 
-    // Built in place: the buffer and the end of each line (ascending, the last at most its size).
-    static colonne_textes depuis(QByteArray texte, std::vector<qsizetype> fins);
+    // Built in place: the buffer and the ends of its lines (the buffer is cut after the last one).
+    static colonne_textes depuis(QByteArray texte, bornes_lignes bornes);
+
+    // Reads the lines one after the other from line `debut`, each in constant time.
+    class lecteur {
+    public:
+        explicit lecteur(const colonne_textes& c, qsizetype debut = 0);
+        // The current line's bytes (empty past the end); suivante() moves to the next one.
+        QByteArrayView ligne() const;
+        void suivante();
+        qsizetype position() const { return position_; }
+
+    private:
+        const colonne_textes* c_;
+        std::size_t segment_ = 0;
+        qsizetype k_ = 0;        // the line within its segment
+        qsizetype debut_ = 0;    // its first byte
+        qsizetype position_ = 0;
+    };
 
 private:
     // The lines come in segments (one per import, one per part of a transcription), so that
     // adding lines never copies those already there.
     struct segment {
         QByteArray texte;
-        std::vector<qsizetype> fins;
-        qsizetype premiere = 0;   // the column's line of fins[0]
+        bornes_lignes bornes;
+        qsizetype premiere = 0;   // the column's line of the segment's first
     };
     const segment* segment_de(qsizetype i) const;
-    std::vector<segment> segments_;
+    QList<segment> segments_;
     qsizetype lignes_ = 0;
 };
 
 // "Error" or nothing per line.
 class colonne_mentions {
 public:
-    qsizetype size() const { return qsizetype(erreurs_.size()); }
-    bool isEmpty() const { return erreurs_.empty(); }
-    bool erreur(qsizetype i) const { return i >= 0 && i < size() && erreurs_[std::size_t(i)] != 0; }
+    qsizetype size() const { return n_; }
+    bool isEmpty() const { return n_ == 0; }
+    bool erreur(qsizetype i) const
+    {
+        return i >= 0 && i < n_ && (bits_[std::size_t(i) / 64] >> (std::size_t(i) % 64) & 1) != 0;
+    }
     QString value(qsizetype i) const;
     QString operator[](qsizetype i) const { return value(i); }
-    void append(bool erreur) { erreurs_.push_back(erreur ? 1 : 0); }
+    void append(bool erreur);
     void append(colonne_mentions&& autre);
     void definit(qsizetype i, bool erreur);
     void tronque(qsizetype n);
     void clear();
-    void reserve(qsizetype n) { erreurs_.reserve(std::size_t(n)); }
+    void reserve(qsizetype n) { bits_.reserve((std::size_t(n) + 63) / 64); }
 
 private:
-    std::vector<uint8_t> erreurs_;
+    std::vector<uint64_t> bits_;
+    qsizetype n_ = 0;
 };
 
 // Gives the heap's free memory back to the system (after large buffers were freed).

@@ -59,8 +59,12 @@ struct parametres_export {
 // document, and the private flavour.
 struct contenu_export {
     QString texte;
-    QByteArray texte_utf8;   // the plain text as UTF-8, in place of texte (compact export)
-    bool utf8 = false;
+    // The compact export's plain text, in place of texte: its lines, joined (and protected) as
+    // UTF-8 only when the text is asked for, so that the clipboard keeps no copy of the column.
+    colonne_textes lignes;
+    qsizetype nb_lignes = 0;   // the first lines of `lignes` exported
+    bool protection = false;
+    bool differe = false;
     QByteArray rtf;
     QByteArray html;
     QByteArray prive;   // the caption of the format, UTF-8
@@ -82,10 +86,13 @@ bilan_export exporter_colonne(const parametres_export& p, std::span<const QStrin
                               const std::function<void(int64_t valeur, int64_t maximum)>& progression = {});
 
 // The clipboard data of an export, for QClipboard::setMimeData (which takes it over). Main
-// thread.
+// thread. The plain text of a compact export is made each time it is asked for.
 QMimeData* donnees_mime(const contenu_export& c);
+// The plain text of a compact export as UTF-8: its lines joined by LF, each protected when asked.
+QByteArray texte_utf8(const contenu_export& c);
 
-// The same over the page's compact columns: the pure text is built as UTF-8 bytes.
+// The same over the page's compact columns: the pure text keeps the column's lines (shared, not
+// copied) and is made from them when a program asks for it.
 bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& tableau_a_imprimer,
                               const colonne_mentions& tableau_mentions_erreurs, int64_t n,
                               const std::atomic<bool>* arret = nullptr,

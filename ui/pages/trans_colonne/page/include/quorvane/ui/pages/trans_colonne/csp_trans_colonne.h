@@ -212,6 +212,7 @@ public:
     trans_colonne::modele_colonnes* modele() const { return modele_; }
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void init_formation_page(QString& texte, QString& url) override;
     void init_formation_controles() override;
 
@@ -228,6 +229,8 @@ private:
     void maj_visibilite_format();
     void maj_largeur_numeros();
     void vide_colonnes();
+    // The rows' header (hidden), in place of the one before.
+    void nouvel_entete_lignes();
     void rend_memoire_en_fond();
     QString menu(const QStringList& items, QPoint ou);
 

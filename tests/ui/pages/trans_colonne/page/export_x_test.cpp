@@ -1,0 +1,199 @@
+// The chained run on a display of the test's own, between real programs: xclip owns a column, the
+// page (a process of its own on that display) imports it, transcribes it and exports it, and
+// xclip then reads the export back in each text form an X program asks for, byte for byte what
+// the export of the same values gives.
+#include "quorvane/essais/attente.h"
+#include "quorvane/pages/trans_colonne/exportation.h"
+#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/pages/trans_colonne/rapport.h"
+#include "quorvane/pages/trans_colonne/transcription.h"
+#include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
+#include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/jauge_thread.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace trans_colonne;
+
+namespace {
+
+constexpr int64_t ean_13 = 1;
+const char* const variable_pret = "QUORVANE_ESSAI_EXPORT_PRET";
+
+// A column as a spreadsheet copies it: values, an empty line, values in error (one with a quote
+// that the protected export doubles), then enough lines for the transfers to come in pieces.
+QByteArray colonne()
+{
+    QByteArray t = "590123412345\r\n\r\nABC\r\n\"4\"\"1\"\r\n";
+    for (int i = 0; i < 100000; ++i)
+        t += QByteArray::number(400638133393LL + i) + "\r\n";
+    return t;
+}
+
+// The protected text export of the column's values, each transcribed on its own.
+QByteArray export_attendu(const QByteArray& texte)
+{
+    const resultat_import r = importer_colonne(QString::fromUtf8(texte));
+    classe_objet_transcripteur t = transcripteur_colonne();
+    QStringList imprimer;
+    QStringList mentions;
+    for (const QString& v : r.valeurs) {
+        QString i;
+        const bool ok = transcrit_valeur(t, fins_sans_objet, v, i);
+        imprimer << i;
+        mentions << (ok ? QString() : mention_erreur);
+    }
+    parametres_export p;
+    p.protection_texte = true;
+    const bilan_export b = exporter_colonne(p, std::span<const QString>(imprimer.constData(), imprimer.size()),
+                                            std::span<const QString>(mentions.constData(), mentions.size()),
+                                            imprimer.size());
+    return b.contenu ? b.contenu->texte.toUtf8() : QByteArray();
+}
+
+} // namespace
+
+class ExportToOtherPrograms : public ::testing::Test {
+protected:
+    essais::affichage_virtuel x;
+    QTemporaryDir dossier;
+    QProcess proprietaire;
+    QProcess page;
+
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty() || !x.demarre())
+            GTEST_SKIP() << "Xvfb or xclip missing";
+        transcription_partage::numero_codage_appli = ean_13;
+    }
+    void TearDown() override
+    {
+        for (QProcess* p : {&proprietaire, &page}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished();
+            }
+        }
+    }
+    QProcessEnvironment env() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), x.nom());
+        return e;
+    }
+    QByteArray lit(const QString& cible) const
+    {
+        QByteArray o;
+        essais::sortie_de(QStringLiteral("xclip"),
+                          {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                           QStringLiteral("-t"), cible},
+                          env(), &o);
+        return o;
+    }
+    // xclip owns the clipboard with the file's text, until another program takes it.
+    void possede(const QString& f)
+    {
+        proprietaire.setProcessEnvironment(env());
+        proprietaire.setStandardOutputFile(QProcess::nullDevice());
+        proprietaire.setStandardErrorFile(QProcess::nullDevice());
+        proprietaire.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                                     QStringLiteral("clipboard"), QStringLiteral("-i"), f});
+        ASSERT_TRUE(proprietaire.waitForStarted());
+        ASSERT_TRUE(essais::attend([&] { return lit(QStringLiteral("TARGETS")).contains("UTF8_STRING"); }));
+    }
+};
+
+TEST_F(ExportToOtherPrograms, ChainedRunExportIsReadBackWhole)
+{
+    const QByteArray texte = colonne();
+    const QString f = dossier.filePath(QStringLiteral("colonne.txt"));
+    {
+        QFile q(f);
+        ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+        q.write(texte);
+    }
+    possede(f);
+
+    // The page in a program of its own on the display (this test program, running its other half).
+    const QString pret = dossier.filePath(QStringLiteral("pret"));
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    e.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
+    e.insert(QString::fromLatin1(variable_pret), pret);
+    page.setProcessEnvironment(e);
+    page.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    page.setStandardOutputFile(QProcess::nullDevice());
+    page.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+               {QStringLiteral("--gtest_filter=ExportToOtherProgramsChild.*")});
+    ASSERT_TRUE(page.waitForStarted());
+    ASSERT_TRUE(essais::attend([&] { return QFileInfo::exists(pret) || page.waitForFinished(0); }, 120000));
+    QFile q(pret);
+    ASSERT_TRUE(q.open(QIODevice::ReadOnly));
+    const QByteArray exportees = q.readAll().trimmed();
+
+    const QByteArray attendu = export_attendu(texte);
+    ASSERT_FALSE(attendu.isEmpty());
+    EXPECT_EQ(exportees, QByteArray::number(attendu.count('\n') + 1));
+    const QByteArray cibles = lit(QStringLiteral("TARGETS"));
+    for (const char* c : {"UTF8_STRING", "STRING", "TEXT", "text/plain", "application/x-quorvane-colonne"})
+        EXPECT_TRUE(cibles.split('\n').contains(c)) << c << " missing from " << cibles.constData();
+    for (const QString& c : {QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain")}) {
+        const QByteArray lu = lit(c);
+        EXPECT_EQ(lu.size(), attendu.size()) << c.toStdString();
+        EXPECT_TRUE(lu == attendu) << c.toStdString();
+    }
+    EXPECT_EQ(lit(QStringLiteral("application/x-quorvane-colonne")), "pure text format");
+
+    // Another program takes the clipboard: the page's program has nothing more to give and ends.
+    proprietaire.kill();
+    proprietaire.waitForFinished();
+    possede(f);
+    ASSERT_TRUE(page.waitForFinished(60000));
+    EXPECT_EQ(page.exitCode(), 0);
+}
+
+// The page's half, run by the test above in a program of its own: "Import the clipboard, then
+// transcribe, then export to the clipboard", the count of exported lines written to the file the
+// test waits for, then the clipboard served until another program takes it.
+TEST(ExportToOtherProgramsChild, PageOnTheDisplay)
+{
+    const QString pret = qEnvironmentVariable(variable_pret);
+    if (pret.isEmpty())
+        GTEST_SKIP() << "run by ExportToOtherPrograms only";
+    static int argc = 1;
+    static char nom[] = "test_ui_trans_colonne";
+    static char* argv[] = {nom, nullptr};
+    QApplication app(argc, argv);
+    transcription_partage::numero_codage_appli = ean_13;
+    ui::alerte_factice alerte;
+    ui::installe_dialogue(&alerte);
+    {
+        csp_trans_colonne page;
+        page.activer_pages_objectif = nullptr;
+        page.travail_fichier_en_cours = [] { return false; };
+        page.ouvre();
+        page.show();
+        // The chained action, picked in the actions menu.
+        page.actions_multiples = true;
+        page.choix_menu = [](QMenu&, QPoint) { return actions::importer_transcrire_exporter; };
+        QTest::mouseClick(page.bt_action, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.interface_colonne_active() && !page.jt_colonnes->run_en_cours(); },
+                                    60000));
+        ASSERT_TRUE(QGuiApplication::clipboard()->ownsClipboard());
+        QSaveFile f(pret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(page.nbLignesExportees) + '\n');
+        ASSERT_TRUE(f.commit());
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 120000));
+    }
+    ui::installe_dialogue(nullptr);
+}
