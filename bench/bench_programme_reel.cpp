@@ -13,7 +13,8 @@
 // - memory: "pic_Mo_<run>", the peak (VmHWM, reset before each run) above the run's start, over
 //   the clipboard text's size ("pic_par_texte", goal under 3, flat from run to run), and
 //   "garde_Mo", what the program still holds above the idle page once the board is emptied and
-//   another program has taken the clipboard;
+//   another program has taken the clipboard ("tenu_Mo_<run>": what a run holds once it has
+//   ended, the board and the export);
 // - the preview of the 1M-line clipboard, shown then closed; a single 2,000,000-character value
 //   imported and transcribed, then the page hidden and shown again by the tabs; the time to end
 //   on SIGTERM right after a 1M-line job ("sigterm_fin_ms").
@@ -763,19 +764,17 @@ double chaine(seance& s, const regard_x& regard, sonde_ping& sonde, sonde_ping::
     sonde.debut_cas();
     s.touches(entree);
     const auto t0 = horloge::now();
+    // Polled every half millisecond: the end is timed closely.
     double duree = -1;
-    const bool exporte = attend(
-        [&] {
-            const xcb_window_t w = regard.proprietaire();
-            if (w != avant && w != XCB_NONE) {
-                duree = ms_depuis(t0) / 1000.0;
-                return true;
-            }
+    const QDeadlineTimer limite(300000);
+    while (duree < 0 && !limite.hasExpired() && !s.fini()) {
+        const xcb_window_t w = regard.proprietaire();
+        if (w != avant && w != XCB_NONE)
+            duree = ms_depuis(t0) / 1000.0;
+        else
             QThread::usleep(500);
-            return s.fini();
-        },
-        300000);
-    if (!exporte || duree < 0) {
+    }
+    if (duree < 0) {
         ping = sonde.fin_cas();
         s.echec(QStringLiteral("the export did not come"), "export");
         return -1;
@@ -852,9 +851,8 @@ void BM_chaine_programme_reel(benchmark::State& state)
     const QString f = fichier("colonne.txt", colonne());
     const QString petit = fichier("petit.txt", "x\r\n");
     const bool captures = captures_demandees();
-    std::vector<double> pages, planchers, pics;
+    std::vector<double> pages, planchers, pics, tenus, gardes;
     std::vector<sonde_ping::bilan> ping_chaine, ping_lecture, ping_vider;
-    double garde = -1;
     double repos = -1;
     QString erreur;
     for (auto _ : state) {
@@ -869,6 +867,10 @@ void BM_chaine_programme_reel(benchmark::State& state)
                 break;
             const double depart = s.statut_mo("VmRSS:");
             s.remet_pic();
+            if (s.statut_mo("VmHWM:") > s.statut_mo("VmRSS:") + 1) {
+                s.echec(QStringLiteral("the peak of the program could not be reset (clear_refs)"), "pic");
+                break;
+            }
             sonde_ping::bilan b;
             const double d = chaine(s, *c.regard, *c.sonde, b, captures && run == 0);
             ping_chaine.push_back(b);
@@ -876,6 +878,7 @@ void BM_chaine_programme_reel(benchmark::State& state)
                 break;
             pages.push_back(d);
             pics.push_back(s.statut_mo("VmHWM:") - depart);
+            tenus.push_back(s.statut_mo("VmRSS:") - depart);
             // What another program reads of the export.
             c.sonde->debut_cas();
             const int64_t n = lignes_exportees();
@@ -894,7 +897,7 @@ void BM_chaine_programme_reel(benchmark::State& state)
             ping_vider.push_back(c.sonde->fin_cas());
             if (!vide || !s.xclip_possede(petit))
                 break;
-            garde = std::max(garde, s.rss_stable() - repos);
+            gardes.push_back(s.rss_stable() - repos);
             // The floor on the same text, in the same round.
             if (!s.xclip_possede(f))
                 break;
@@ -915,12 +918,18 @@ void BM_chaine_programme_reel(benchmark::State& state)
     compteurs_etendue(state, "ratio_plancher", ratios(pages, planchers));
     for (std::size_t i = 0; i < pics.size(); ++i)
         state.counters["pic_Mo_" + std::to_string(i + 1)] = pics[i];
+    // What the run still holds once it has ended (the board and the export), above its start.
+    for (std::size_t i = 0; i < tenus.size(); ++i)
+        state.counters["tenu_Mo_" + std::to_string(i + 1)] = tenus[i];
     if (!pics.empty()) {
         state.counters["pic_par_texte"] = *std::max_element(pics.begin(), pics.end()) / texte_mo;
         state.counters["texte_Mo"] = texte_mo;
     }
     state.counters["repos_Mo"] = repos;
-    state.counters["garde_Mo"] = garde;
+    for (std::size_t i = 0; i < gardes.size(); ++i)
+        state.counters["garde_Mo_" + std::to_string(i + 1)] = gardes[i];
+    if (!gardes.empty())
+        state.counters["garde_Mo"] = *std::max_element(gardes.begin(), gardes.end());
     compteurs_ping(state, "chaine", ping_chaine);
     compteurs_ping(state, "lecture_export", ping_lecture);
     compteurs_ping(state, "vider", ping_vider);

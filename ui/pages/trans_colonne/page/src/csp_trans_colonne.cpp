@@ -292,9 +292,7 @@ void csp_trans_colonne::cree_controles()
     modele_ = new modele_colonnes(*this, this);
     lb_colonnes->setModel(modele_);
     lb_colonnes->setFont(bibliotheque::police_page(11, false));
-    lb_colonnes->verticalHeader()->hide();
-    lb_colonnes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    lb_colonnes->verticalHeader()->setDefaultSectionSize(QFontMetrics(bibliotheque::police_page(11, false)).height() + 4);
+    nouvel_entete_lignes();
     lb_colonnes->horizontalHeader()->setFont(bibliotheque::police_page(11, true));
     lb_colonnes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     lb_colonnes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -488,9 +486,23 @@ void csp_trans_colonne::rend_memoire_en_fond()
     rendu_memoire_.demarre([] { rend_memoire(); }, "rend_memoire");
 }
 
+void csp_trans_colonne::nouvel_entete_lignes()
+{
+    auto* h = new QHeaderView(Qt::Vertical, lb_colonnes);
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setDefaultSectionSize(QFontMetrics(bibliotheque::police_page(11, false)).height() + 4);
+    lb_colonnes->setVerticalHeader(h);   // the previous one is deleted
+    h->hide();
+}
+
 void csp_trans_colonne::vide_colonnes()
 {
+    const bool lignes = modele_->rowCount() > 0;
     modele_->vide();
+    // A header keeps room for every row it has had (eight bytes a row) once the model is
+    // emptied: the emptied table takes a new one.
+    if (lignes)
+        nouvel_entete_lignes();
     tableau_a_coder.clear();
     tableau_a_imprimer.clear();
     tableau_mentions_erreurs.clear();

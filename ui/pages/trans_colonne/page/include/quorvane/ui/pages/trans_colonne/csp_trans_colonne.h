@@ -228,6 +228,8 @@ private:
     void maj_visibilite_format();
     void maj_largeur_numeros();
     void vide_colonnes();
+    // The table's row header: hidden, every row of one height.
+    void nouvel_entete_lignes();
     void rend_memoire_en_fond();
     QString menu(const QStringList& items, QPoint ou);
 
