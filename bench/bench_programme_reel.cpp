@@ -11,7 +11,8 @@
 //   owning the clipboard) against "plancher_s", a plain Qt program's read, split, quote, join and
 //   set of the same text in the same round ("ratio_plancher", goal 1.3 at most);
 // - memory: "pic_Mo_<run>", the peak (VmHWM, reset before each run) above the run's start, over
-//   the clipboard text's size ("pic_par_texte", goal under 3, flat from run to run), and
+//   the clipboard text's size ("pic_par_texte", goal under 3, flat from run to run;
+//   "pic_par_texte_utf16" over the text as a Qt string holds it), and
 //   "garde_Mo", what the program still holds above the idle page once the board is emptied and
 //   another program has taken the clipboard ("tenu_Mo_<run>": what a run holds once it has
 //   ended, the board and the export);
@@ -923,6 +924,8 @@ void BM_chaine_programme_reel(benchmark::State& state)
         state.counters["tenu_Mo_" + std::to_string(i + 1)] = tenus[i];
     if (!pics.empty()) {
         state.counters["pic_par_texte"] = *std::max_element(pics.begin(), pics.end()) / texte_mo;
+        // Over the text as a Qt string holds it (two bytes a character).
+        state.counters["pic_par_texte_utf16"] = *std::max_element(pics.begin(), pics.end()) / (2 * texte_mo);
         state.counters["texte_Mo"] = texte_mo;
     }
     state.counters["repos_Mo"] = repos;
