@@ -5,6 +5,8 @@
 //   answers Qt's main thread sends to the root window; "ping_max_ms_<case>" is the longest time
 //   from a ping to its answer during the case (an unanswered ping counts up to the case's end),
 //   "ping_ecart_ms_<case>" the longest time without any answer; goal 50 ms;
+//   "ping_serveur_x_max_ms_<case>" is the same for a window of the benchmark's own, answered at
+//   once: the X server's share of the program's times;
 // - the chain "Import the clipboard, then transcribe, then export to the clipboard" over
 //   1,000,000 EAN-13 lines (CR LF), three runs in one instance, the board emptied and another
 //   program taking the clipboard between runs: "page_s" (from the menu choice to the program
@@ -298,7 +300,9 @@ private:
 
 // Pings the program's main window every 10 ms from a thread of its own (_NET_WM_PING, which Qt
 // answers from its main thread to the root window) and keeps, per case, the longest time from a
-// ping to its answer and the longest time without any answer.
+// ping to its answer and the longest time without any answer. A control window of the probe's
+// own, answered by the probe's thread at once, is pinged alongside: its times are the X server's
+// share (a server busy moving a large clipboard answers nobody meanwhile).
 class sonde_ping {
 public:
     struct bilan {
@@ -306,11 +310,12 @@ public:
         double ecart_max_ms = -1;
         int envoyes = 0;
         int recus = 0;
+        double temoin_latence_max_ms = -1;   // the control window's
     };
 
-    explicit sonde_ping(const QByteArray& affichage) : x_(affichage)
+    explicit sonde_ping(const QByteArray& affichage) : x_(affichage), temoin_(affichage)
     {
-        if (!x_.ok())
+        if (!x_.ok() || !temoin_.ok())
             return;
         protocoles_ = x_.atome("WM_PROTOCOLS");
         ping_ = x_.atome("_NET_WM_PING");
@@ -319,6 +324,10 @@ public:
         const uint32_t masque = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(x_.c(), x_.racine(), XCB_CW_EVENT_MASK, &masque);
         xcb_flush(x_.c());
+        fenetre_temoin_ = xcb_generate_id(temoin_.c());
+        xcb_create_window(temoin_.c(), XCB_COPY_FROM_PARENT, fenetre_temoin_, temoin_.racine(), 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_flush(temoin_.c());
         fil_ = std::thread([this] { boucle(); });
     }
     ~sonde_ping()
@@ -330,20 +339,15 @@ public:
     sonde_ping(const sonde_ping&) = delete;
     sonde_ping& operator=(const sonde_ping&) = delete;
 
-    bool ok() const { return x_.ok(); }
+    bool ok() const { return x_.ok() && temoin_.ok(); }
     void cible(xcb_window_t w) { cible_ = w; }
 
     void debut_cas()
     {
         std::lock_guard l(m_);
         const auto t = horloge::now();
-        // A ping of a window that has gone is never answered.
-        for (auto it = en_vol_.begin(); it != en_vol_.end();)
-            it = t - it->second > std::chrono::seconds(2) ? en_vol_.erase(it) : std::next(it);
-        cas_ = true;
-        debut_ = derniere_ = t;
-        latence_max_ = ecart_max_ = 0;
-        envoyes_ = recus_ = 0;
+        for (suivi* s : {&programme_, &serveur_})
+            s->debut(t);
     }
 
     bilan fin_cas()
@@ -351,43 +355,98 @@ public:
         std::lock_guard l(m_);
         const auto t = horloge::now();
         bilan b;
-        b.latence_max_ms = latence_max_;
-        for (const auto& [numero, envoi] : en_vol_)
-            b.latence_max_ms = std::max(b.latence_max_ms, std::chrono::duration<double, std::milli>(t - envoi).count());
-        b.ecart_max_ms = std::max(ecart_max_, std::chrono::duration<double, std::milli>(t - derniere_).count());
-        b.envoyes = envoyes_;
-        b.recus = recus_;
-        cas_ = false;
+        programme_.fin(t, b.latence_max_ms, b.ecart_max_ms);
+        double ecart = 0;
+        serveur_.fin(t, b.temoin_latence_max_ms, ecart);
+        b.envoyes = programme_.envoyes;
+        b.recus = programme_.recus;
         return b;
     }
 
 private:
+    // The pings of one window in flight, and the case's measures.
+    struct suivi {
+        std::map<uint32_t, horloge::time_point> en_vol;
+        bool cas = false;
+        horloge::time_point derniere;
+        double latence_max = 0;
+        double ecart_max = 0;
+        int envoyes = 0;
+        int recus = 0;
+
+        void debut(horloge::time_point t)
+        {
+            // A ping of a window that has gone is never answered.
+            for (auto it = en_vol.begin(); it != en_vol.end();)
+                it = t - it->second > std::chrono::seconds(2) ? en_vol.erase(it) : std::next(it);
+            cas = true;
+            derniere = t;
+            latence_max = ecart_max = 0;
+            envoyes = recus = 0;
+        }
+        // An unanswered ping counts up to now.
+        void fin(horloge::time_point t, double& latence, double& ecart)
+        {
+            latence = latence_max;
+            for (const auto& [numero, envoi] : en_vol)
+                latence = std::max(latence, std::chrono::duration<double, std::milli>(t - envoi).count());
+            ecart = std::max(ecart_max, std::chrono::duration<double, std::milli>(t - derniere).count());
+            cas = false;
+        }
+        void envoye(uint32_t numero, horloge::time_point t)
+        {
+            en_vol[numero] = t;
+            if (cas)
+                ++envoyes;
+            if (en_vol.size() > 100000)
+                en_vol.erase(en_vol.begin());
+        }
+        void recu(uint32_t numero, horloge::time_point t)
+        {
+            const auto it = en_vol.find(numero);
+            if (it == en_vol.end())
+                return;   // another program's ping, or one given up
+            const double latence = std::chrono::duration<double, std::milli>(t - it->second).count();
+            en_vol.erase(it);
+            if (!cas)
+                return;
+            latence_max = std::max(latence_max, latence);
+            ecart_max = std::max(ecart_max, std::chrono::duration<double, std::milli>(t - derniere).count());
+            derniere = t;
+            ++recus;
+        }
+    };
+
     void boucle()
     {
-        xcb_connection_t* c = x_.c();
         auto prochain = horloge::now();
-        while (!fin_ && !xcb_connection_has_error(c)) {
+        while (!fin_ && x_.ok() && temoin_.ok()) {
             auto maintenant = horloge::now();
             if (maintenant >= prochain) {
                 if (const xcb_window_t w = cible_)
-                    envoie(w);
+                    envoie(w, programme_);
+                envoie(fenetre_temoin_, serveur_);
                 prochain += std::chrono::milliseconds(10);
                 if (prochain < maintenant)
                     prochain = maintenant + std::chrono::milliseconds(10);
             }
-            while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(x_.c())) {
                 recoit(e);
+                std::free(e);
+            }
+            while (xcb_generic_event_t* e = xcb_poll_for_event(temoin_.c())) {
+                repond_temoin(e);
                 std::free(e);
             }
             maintenant = horloge::now();
             const int attente = int(std::max<int64_t>(
                 0, std::chrono::duration_cast<std::chrono::milliseconds>(prochain - maintenant).count() + 1));
-            pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
-            ::poll(&p, 1, attente);
+            pollfd p[2] = {{xcb_get_file_descriptor(x_.c()), POLLIN, 0}, {xcb_get_file_descriptor(temoin_.c()), POLLIN, 0}};
+            ::poll(p, 2, attente);
         }
     }
 
-    void envoie(xcb_window_t w)
+    void envoie(xcb_window_t w, suivi& s)
     {
         xcb_client_message_event_t ev;
         std::memset(&ev, 0, sizeof ev);
@@ -402,11 +461,23 @@ private:
         xcb_send_event(x_.c(), 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
         xcb_flush(x_.c());
         std::lock_guard l(m_);
-        en_vol_[numero] = horloge::now();
-        if (cas_)
-            ++envoyes_;
-        if (en_vol_.size() > 100000)
-            en_vol_.erase(en_vol_.begin());
+        s.envoye(numero, horloge::now());
+    }
+
+    // The control window answers as Qt does.
+    void repond_temoin(const xcb_generic_event_t* e)
+    {
+        if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return;
+        xcb_client_message_event_t r = *reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (r.format != 32 || r.type != protocoles_ || r.data.data32[0] != ping_ || r.window != fenetre_temoin_)
+            return;
+        r.response_type = XCB_CLIENT_MESSAGE;
+        r.window = temoin_.racine();
+        xcb_send_event(temoin_.c(), 0, temoin_.racine(),
+                       XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&r));
+        xcb_flush(temoin_.c());
     }
 
     void recoit(const xcb_generic_event_t* e)
@@ -418,33 +489,20 @@ private:
             return;
         const auto t = horloge::now();
         std::lock_guard l(m_);
-        const auto it = en_vol_.find(m->data.data32[1]);
-        if (it == en_vol_.end())
-            return;   // another program's ping, or one given up
-        const double latence = std::chrono::duration<double, std::milli>(t - it->second).count();
-        en_vol_.erase(it);
-        if (!cas_)
-            return;
-        latence_max_ = std::max(latence_max_, latence);
-        ecart_max_ = std::max(ecart_max_, std::chrono::duration<double, std::milli>(t - derniere_).count());
-        derniere_ = t;
-        ++recus_;
+        (m->data.data32[2] == fenetre_temoin_ ? serveur_ : programme_).recu(m->data.data32[1], t);
     }
 
     connexion_x x_;
+    connexion_x temoin_;
+    xcb_window_t fenetre_temoin_ = XCB_NONE;
     xcb_atom_t protocoles_ = XCB_NONE;
     xcb_atom_t ping_ = XCB_NONE;
     std::atomic<xcb_window_t> cible_{0};
     std::atomic<bool> fin_{false};
     uint32_t numero_ = 0x51000000;
     std::mutex m_;
-    std::map<uint32_t, horloge::time_point> en_vol_;
-    bool cas_ = false;
-    horloge::time_point debut_, derniere_;
-    double latence_max_ = 0;
-    double ecart_max_ = 0;
-    int envoyes_ = 0;
-    int recus_ = 0;
+    suivi programme_;
+    suivi serveur_;
     std::thread fil_;
 };
 
@@ -741,16 +799,18 @@ void compteurs_ping(benchmark::State& state, const std::string& cas, const std::
 {
     if (b.empty())
         return;
-    double latence = 0, ecart = 0;
+    double latence = 0, ecart = 0, serveur = 0;
     int recus = 0;
     for (const auto& x : b) {
         latence = std::max(latence, x.latence_max_ms);
         ecart = std::max(ecart, x.ecart_max_ms);
+        serveur = std::max(serveur, x.temoin_latence_max_ms);
         recus += x.recus;
     }
     state.counters["ping_max_ms_" + cas] = latence;
     state.counters["ping_ecart_ms_" + cas] = ecart;
     state.counters["ping_recus_" + cas] = recus;
+    state.counters["ping_serveur_x_max_ms_" + cas] = serveur;
 }
 
 // The chain on the board: chosen, timed until the program owns the clipboard, its report
