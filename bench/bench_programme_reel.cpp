@@ -376,9 +376,10 @@ private:
 
         void debut(horloge::time_point t)
         {
-            // A ping of a window that has gone is never answered.
+            // Only what is in flight now counts: a ping of a window that has gone is never
+            // answered, and a stall before the case belongs to the case before.
             for (auto it = en_vol.begin(); it != en_vol.end();)
-                it = t - it->second > std::chrono::seconds(2) ? en_vol.erase(it) : std::next(it);
+                it = t - it->second > std::chrono::milliseconds(100) ? en_vol.erase(it) : std::next(it);
             cas = true;
             derniere = t;
             latence_max = ecart_max = 0;
