@@ -35,8 +35,7 @@ void texte_long::definit_texte(const QString& t)
 {
     texte_ = t;
     colonnes_ = 0;
-    debuts_.clear();
-    fins_.clear();
+    efface_lignes();
     pos_ = 0;
     debut_ligne_ = 0;
     fini_ = false;
@@ -51,14 +50,31 @@ qsizetype texte_long::nb_lignes() const
     auto* moi = const_cast<texte_long*>(this);
     moi->verifie_largeur();
     moi->avance(-1);
-    return qsizetype(debuts_.size());
+    return nb_coupees_;
 }
 
 QString texte_long::ligne(qsizetype i) const
 {
-    if (i < 0 || i >= qsizetype(debuts_.size()))
+    if (i < 0 || i >= nb_coupees_)
         return {};
-    return texte_.mid(debuts_[std::size_t(i)], fins_[std::size_t(i)] - debuts_[std::size_t(i)]);
+    const ligne_coupee& l = coupee(i);
+    return texte_.mid(l.debut, l.fin - l.debut);
+}
+
+void texte_long::coupe(qsizetype debut, qsizetype fin)
+{
+    if (nb_coupees_ % lignes_par_bloc == 0) {
+        blocs_.emplace_back();
+        blocs_.back().reserve(std::size_t(lignes_par_bloc));
+    }
+    blocs_.back().push_back({debut, fin});
+    ++nb_coupees_;
+}
+
+void texte_long::efface_lignes()
+{
+    std::vector<std::vector<ligne_coupee>>().swap(blocs_);
+    nb_coupees_ = 0;
 }
 
 void texte_long::verifie_largeur()
@@ -70,8 +86,7 @@ void texte_long::verifie_largeur()
     if (colonnes == colonnes_)
         return;
     colonnes_ = colonnes;
-    debuts_.clear();
-    fins_.clear();
+    efface_lignes();
     pos_ = 0;
     debut_ligne_ = 0;
     fini_ = false;
@@ -80,8 +95,7 @@ void texte_long::verifie_largeur()
 void texte_long::ajoute(qsizetype d, qsizetype f)
 {
     for (qsizetype k = d;; k += colonnes_) {
-        debuts_.push_back(k);
-        fins_.push_back(std::min(f, k + colonnes_));
+        coupe(k, std::min(f, k + colonnes_));
         if (f - k <= colonnes_)
             break;
     }
@@ -111,8 +125,7 @@ void texte_long::avance(qsizetype nb)
     pos_ = std::max(i, fin);
     // A long line gives its full rows as it goes.
     while (pos_ - debut_ligne_ > colonnes_) {
-        debuts_.push_back(debut_ligne_);
-        fins_.push_back(debut_ligne_ + colonnes_);
+        coupe(debut_ligne_, debut_ligne_ + colonnes_);
         debut_ligne_ += colonnes_;
     }
     if (pos_ >= n) {
@@ -131,11 +144,11 @@ void texte_long::maj_barre()
     const int visibles = std::max(1, viewport()->height() / hauteur);
     // The lines on screen are cut now; the rest a slice per turn of the event loop.
     const qsizetype voulues = qsizetype(verticalScrollBar()->value()) + visibles + 1;
-    while (!fini_ && qsizetype(debuts_.size()) < voulues)
+    while (!fini_ && nb_coupees_ < voulues)
         avance(caracteres_par_tour / 16);
     if (!fini_ && !suite_.isActive())
         suite_.start();
-    const qsizetype total = qsizetype(debuts_.size());
+    const qsizetype total = nb_coupees_;
     verticalScrollBar()->setRange(0, int(std::clamp<qsizetype>(total - visibles, 0, INT_MAX)));
     verticalScrollBar()->setPageStep(visibles);
     verticalScrollBar()->setSingleStep(1);
@@ -151,7 +164,7 @@ void texte_long::paintEvent(QPaintEvent*)
     const qsizetype visibles = viewport()->height() / hauteur + 1;
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     int y = m.ascent() + 2;
-    const qsizetype n = qsizetype(debuts_.size());
+    const qsizetype n = nb_coupees_;
     for (qsizetype i = premiere; i < std::min(n, premiere + visibles); ++i, y += hauteur)
         p.drawText(4, y, ligne(i));
 }

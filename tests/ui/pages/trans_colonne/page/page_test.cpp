@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -225,6 +226,25 @@ TEST_F(ColumnPage, ErrorArrowsWalkTheErrorsWithoutWrapping)
     page->erreurs_maj();
     page->montre_erreur(-1);
     EXPECT_EQ(page->tf_nombre_erreurs->text(), u"3/3");
+}
+
+TEST_F(ColumnPage, EmptiedBoardShowsTheNextColumnAsTheFirst)
+{
+    const QString texte = QStringLiteral("1\n590123412345\n2\n3");
+    presse_papier().setText(texte);
+    lance(actions::importer_transcrire);
+    const int hauteur = page->lb_colonnes->rowHeight(0);
+    ASSERT_GT(hauteur, 0);
+    lance(actions::vider);
+    ASSERT_EQ(page->modele()->rowCount(), 0);
+    presse_papier().setText(texte);
+    lance(actions::importer_transcrire);
+    ASSERT_EQ(page->modele()->rowCount(), 4);
+    EXPECT_TRUE(page->lb_colonnes->verticalHeader()->isHidden());
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(page->lb_colonnes->rowHeight(r), hauteur) << r;
+    page->montre_erreur(-1);
+    EXPECT_EQ(page->lb_colonnes->currentIndex().row(), 3);
 }
 
 TEST_F(ColumnPage, ActionsMenuOffersWhatTheBoardAllows)

@@ -498,17 +498,20 @@ void csp_trans_colonne::rend_memoire_en_fond()
 void csp_trans_colonne::nouvel_entete_lignes()
 {
     auto* h = new QHeaderView(Qt::Vertical, lb_colonnes);
-    h->hide();
     h->setSectionResizeMode(QHeaderView::Fixed);
     h->setDefaultSectionSize(QFontMetrics(bibliotheque::police_page(11, false)).height() + 4);
-    lb_colonnes->setVerticalHeader(h);
+    lb_colonnes->setVerticalHeader(h);   // the previous one is deleted
+    h->hide();
 }
 
 void csp_trans_colonne::vide_colonnes()
 {
+    const bool lignes = modele_->rowCount() > 0;
     modele_->vide();
-    // A header keeps the room of every row it had: a new one holds none.
-    nouvel_entete_lignes();
+    // A header keeps room for every row it has had (eight bytes a row) once the model is
+    // emptied: the emptied table takes a new one.
+    if (lignes)
+        nouvel_entete_lignes();
     tableau_a_coder.clear();
     tableau_a_imprimer.clear();
     tableau_mentions_erreurs.clear();

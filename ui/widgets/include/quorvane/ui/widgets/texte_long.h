@@ -32,9 +32,24 @@ private:
     void ajoute(qsizetype debut, qsizetype fin);
     void maj_barre();
 
+    // The start and the end (line ends excluded) of each line cut, in blocks of a fixed size:
+    // cutting more lines never moves those already cut (moving a million of them at once held
+    // the event loop for tens of milliseconds).
+    struct ligne_coupee {
+        qsizetype debut;
+        qsizetype fin;
+    };
+    static constexpr qsizetype lignes_par_bloc = qsizetype(1) << 15;
+    void coupe(qsizetype debut, qsizetype fin);
+    const ligne_coupee& coupee(qsizetype i) const
+    {
+        return blocs_[std::size_t(i / lignes_par_bloc)][std::size_t(i % lignes_par_bloc)];
+    }
+    void efface_lignes();
+
     QString texte_;
-    std::vector<qsizetype> debuts_;   // start of each line
-    std::vector<qsizetype> fins_;     // its end (line ends excluded)
+    std::vector<std::vector<ligne_coupee>> blocs_;
+    qsizetype nb_coupees_ = 0;
     int colonnes_ = 0;                // characters per line at the current width
     qsizetype pos_ = 0;               // characters cut so far
     qsizetype debut_ligne_ = 0;       // start of the line being cut

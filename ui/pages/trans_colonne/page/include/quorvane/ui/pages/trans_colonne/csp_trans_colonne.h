@@ -229,7 +229,7 @@ private:
     void maj_visibilite_format();
     void maj_largeur_numeros();
     void vide_colonnes();
-    // The rows' header (hidden), in place of the one before.
+    // The table's row header: hidden, every row of one height.
     void nouvel_entete_lignes();
     void rend_memoire_en_fond();
     QString menu(const QStringList& items, QPoint ou);

@@ -1,0 +1,1150 @@
+// The real quorvane program on an X display of its own (Xvfb and openbox), driven by real mouse
+// and key events (xdotool), on the transcribe-column page with the clipboard owned by another
+// program (xclip), as a spreadsheet owns it. Measured from outside the process:
+// - responsiveness: a thread sends _NET_WM_PING to the main window every 10 ms and hears the
+//   answers Qt's main thread sends to the root window; "ping_max_ms_<case>" is the longest time
+//   from a ping to its answer during the case (an unanswered ping counts up to the case's end),
+//   "ping_ecart_ms_<case>" the longest time without any answer; goal 50 ms;
+//   "ping_serveur_x_max_ms_<case>" is the same for a window of the benchmark's own, answered at
+//   once: the X server's share of the program's times;
+// - the chain "Import the clipboard, then transcribe, then export to the clipboard" over
+//   1,000,000 EAN-13 lines (CR LF), three runs in one instance, the board emptied and another
+//   program taking the clipboard between runs: "page_s" (from the menu choice to the program
+//   owning the clipboard) against "plancher_s", a plain Qt program's read, split, quote, join and
+//   set of the same text in the same round ("ratio_plancher", goal 1.3 at most);
+// - memory: "pic_Mo_<run>", the peak (VmHWM, reset before each run) above the run's start, over
+//   the clipboard text's size ("pic_par_texte", goal under 3, flat from run to run;
+//   "pic_par_texte_utf16" over the text as a Qt string holds it), and
+//   "garde_Mo", what the program still holds above the idle page once the board is emptied and
+//   another program has taken the clipboard ("tenu_Mo_<run>": what a run holds once it has
+//   ended, the board and the export);
+// - the preview of the 1M-line clipboard, shown then closed; a single 2,000,000-character value
+//   imported and transcribed, then the page hidden and shown again by the tabs; the time to end
+//   on SIGTERM right after a 1M-line job ("sigterm_fin_ms").
+// QUORVANE_CAPTURES=1 writes screenshots of the steps to <build>/captures/ (always on a failure).
+#include "mesures.h"
+
+#if QUORVANE_XCB
+#include "quorvane/essais/attente.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+#include <xcb/xcb.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using horloge = std::chrono::steady_clock;
+using essais::attend;
+
+constexpr int nb_lignes = 1000000;
+const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+const QString plancher = QStringLiteral(QUORVANE_BUILD_DIR "/plancher_presse_papier");
+const QString dossier_captures = QStringLiteral(QUORVANE_BUILD_DIR "/captures");
+
+double ms_depuis(horloge::time_point t) { return std::chrono::duration<double, std::milli>(horloge::now() - t).count(); }
+
+QCoreApplication& application()
+{
+    static int argc = 1;
+    static char nom[] = "bench_programme_reel";
+    static char* argv[] = {nom, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    return *app;
+}
+
+QTemporaryDir& dossier()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+// Xvfb with openbox, started once; why it could not, else empty.
+essais::affichage_virtuel& ecran()
+{
+    static essais::affichage_virtuel* e = new essais::affichage_virtuel;
+    return *e;
+}
+const QString& ecran_manquant()
+{
+    static const QString raison = []() -> QString {
+        for (const char* outil : {"Xvfb", "openbox", "xclip", "xdotool"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(outil)).isEmpty())
+                return QString::fromLatin1(outil) + QStringLiteral(" is missing");
+        if (!QFileInfo(programme).isExecutable() || !QFileInfo(plancher).isExecutable())
+            return QStringLiteral("quorvane or plancher_presse_papier is not built");
+        if (!ecran().demarre(true))
+            return QStringLiteral("Xvfb or openbox did not start");
+        return {};
+    }();
+    return raison;
+}
+
+QProcessEnvironment environnement_x()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), ecran().nom());
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier().path()));
+    return env;
+}
+
+void capture(const QString& nom)
+{
+    QDir().mkpath(dossier_captures);
+    ecran().capture(dossier_captures + QStringLiteral("/programme_reel_") + nom + QStringLiteral(".png"));
+}
+bool captures_demandees() { return qEnvironmentVariableIsSet("QUORVANE_CAPTURES"); }
+
+// The clipboard text, as a spreadsheet gives it (CR LF after each line).
+const QByteArray& colonne()
+{
+    static const QByteArray t = [] {
+        QByteArray s;
+        s.reserve(nb_lignes * 14);
+        for (int i = 0; i < nb_lignes; ++i)
+            s += QByteArray::number(400638133393LL + i) + "\r\n";
+        return s;
+    }();
+    return t;
+}
+
+QString fichier(const char* nom, const QByteArray& contenu)
+{
+    const QString f = dossier().filePath(QString::fromLatin1(nom));
+    QFile q(f);
+    if (!q.exists() && q.open(QIODevice::WriteOnly))
+        q.write(contenu);
+    return f;
+}
+
+// ---- X, through connections of the benchmark's own
+
+struct liberation {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using reponse = std::unique_ptr<T, liberation>;
+
+class connexion_x {
+public:
+    explicit connexion_x(const QByteArray& affichage)
+    {
+        int n = 0;
+        c_ = xcb_connect(affichage.constData(), &n);
+        if (xcb_connection_has_error(c_))
+            return;
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
+        for (int i = 0; i < n && it.rem; ++i)
+            xcb_screen_next(&it);
+        if (!it.rem)
+            return;
+        racine_ = it.data->root;
+        ok_ = true;
+    }
+    ~connexion_x() { xcb_disconnect(c_); }
+    connexion_x(const connexion_x&) = delete;
+    connexion_x& operator=(const connexion_x&) = delete;
+
+    bool ok() const { return ok_ && !xcb_connection_has_error(c_); }
+    xcb_connection_t* c() const { return c_; }
+    xcb_window_t racine() const { return racine_; }
+    xcb_atom_t atome(const char* nom) const
+    {
+        reponse<xcb_intern_atom_reply_t> r(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(nom)), nom), nullptr));
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+private:
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t racine_ = XCB_NONE;
+    bool ok_ = false;
+};
+
+// What the benchmark reads of the screen (main thread).
+class regard_x {
+public:
+    explicit regard_x(const QByteArray& affichage) : x_(affichage)
+    {
+        if (!x_.ok())
+            return;
+        presse_papier_ = x_.atome("CLIPBOARD");
+        type_ = x_.atome("_NET_WM_WINDOW_TYPE");
+        bulle_ = x_.atome("_NET_WM_WINDOW_TYPE_TOOLTIP");
+        pid_ = x_.atome("_NET_WM_PID");
+    }
+    bool ok() const { return x_.ok(); }
+
+    xcb_window_t proprietaire() const
+    {
+        xcb_connection_t* c = x_.c();
+        reponse<xcb_get_selection_owner_reply_t> r(
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, presse_papier_), nullptr));
+        return r ? r->owner : xcb_window_t(XCB_NONE);
+    }
+
+    // The topmost pop-up window of process `pid` on screen (a menu: Qt maps it override-redirect,
+    // outside the window manager); 0 for none.
+    xcb_window_t menu_visible(qint64 pid) const
+    {
+        xcb_connection_t* c = x_.c();
+        reponse<xcb_query_tree_reply_t> arbre(xcb_query_tree_reply(c, xcb_query_tree(c, x_.racine()), nullptr));
+        if (!arbre)
+            return 0;
+        const xcb_window_t* enfants = xcb_query_tree_children(arbre.get());
+        const int n = xcb_query_tree_children_length(arbre.get());
+        std::vector<xcb_get_window_attributes_cookie_t> attributs(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            attributs[std::size_t(i)] = xcb_get_window_attributes(c, enfants[i]);
+        std::vector<xcb_window_t> montrees;
+        for (int i = 0; i < n; ++i) {
+            reponse<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, attributs[std::size_t(i)], nullptr));
+            if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->override_redirect)
+                montrees.push_back(enfants[i]);
+        }
+        // Children come bottom first.
+        for (auto it = montrees.rbegin(); it != montrees.rend(); ++it) {
+            if (cardinal(*it, pid_) != uint32_t(pid))
+                continue;
+            reponse<xcb_get_property_reply_t> p(
+                xcb_get_property_reply(c, xcb_get_property(c, 0, *it, type_, XCB_ATOM_ATOM, 0, 16), nullptr));
+            bool bulle = false;
+            if (p && p->format == 32) {
+                const auto* a = static_cast<const xcb_atom_t*>(xcb_get_property_value(p.get()));
+                const int k = xcb_get_property_value_length(p.get()) / 4;
+                bulle = std::find(a, a + k, bulle_) != a + k;
+            }
+            if (!bulle)
+                return *it;
+        }
+        return 0;
+    }
+
+    // The window's place on the screen; empty when it is gone.
+    QRect geometrie(xcb_window_t w) const
+    {
+        xcb_connection_t* c = x_.c();
+        reponse<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+        reponse<xcb_translate_coordinates_reply_t> t(
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, x_.racine(), 0, 0), nullptr));
+        if (!g || !t)
+            return {};
+        return QRect(t->dst_x, t->dst_y, g->width, g->height);
+    }
+
+    // A digest of the screen's pixels in `r` (root coordinates); 0 when it could not be read.
+    quint64 empreinte(const QRect& r) const
+    {
+        xcb_connection_t* c = x_.c();
+        reponse<xcb_get_image_reply_t> i(xcb_get_image_reply(
+            c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x_.racine(), int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
+                          uint16_t(r.height()), ~0u),
+            nullptr));
+        if (!i)
+            return 0;
+        const uint8_t* d = xcb_get_image_data(i.get());
+        const int n = xcb_get_image_data_length(i.get());
+        quint64 h = 1469598103934665603ULL;
+        for (int k = 0; k < n; ++k)
+            h = (h ^ d[k]) * 1099511628211ULL;
+        return h | 1;
+    }
+
+private:
+    // A CARDINAL property's first value; 0 when there is none.
+    uint32_t cardinal(xcb_window_t w, xcb_atom_t propriete) const
+    {
+        xcb_connection_t* c = x_.c();
+        reponse<xcb_get_property_reply_t> p(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, propriete, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+        if (!p || p->format != 32 || xcb_get_property_value_length(p.get()) < 4)
+            return 0;
+        return *static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
+    }
+
+    connexion_x x_;
+    xcb_atom_t presse_papier_ = XCB_NONE;
+    xcb_atom_t type_ = XCB_NONE;
+    xcb_atom_t bulle_ = XCB_NONE;
+    xcb_atom_t pid_ = XCB_NONE;
+};
+
+// Pings the program's main window every 10 ms from a thread of its own (_NET_WM_PING, which Qt
+// answers from its main thread to the root window) and keeps, per case, the longest time from a
+// ping to its answer and the longest time without any answer. A control window of the probe's
+// own, answered by the probe's thread at once, is pinged alongside: its times are the X server's
+// share (a server busy moving a large clipboard answers nobody meanwhile).
+class sonde_ping {
+public:
+    struct bilan {
+        double latence_max_ms = -1;
+        double ecart_max_ms = -1;
+        int envoyes = 0;
+        int recus = 0;
+        double temoin_latence_max_ms = -1;   // the control window's
+    };
+
+    explicit sonde_ping(const QByteArray& affichage) : x_(affichage), temoin_(affichage)
+    {
+        if (!x_.ok() || !temoin_.ok())
+            return;
+        protocoles_ = x_.atome("WM_PROTOCOLS");
+        ping_ = x_.atome("_NET_WM_PING");
+        // Qt answers with the masks StructureNotify and SubstructureRedirect (which the window
+        // manager holds).
+        const uint32_t masque = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(x_.c(), x_.racine(), XCB_CW_EVENT_MASK, &masque);
+        xcb_flush(x_.c());
+        fenetre_temoin_ = xcb_generate_id(temoin_.c());
+        xcb_create_window(temoin_.c(), XCB_COPY_FROM_PARENT, fenetre_temoin_, temoin_.racine(), 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_flush(temoin_.c());
+        fil_ = std::thread([this] { boucle(); });
+    }
+    ~sonde_ping()
+    {
+        fin_ = true;
+        if (fil_.joinable())
+            fil_.join();
+    }
+    sonde_ping(const sonde_ping&) = delete;
+    sonde_ping& operator=(const sonde_ping&) = delete;
+
+    bool ok() const { return x_.ok() && temoin_.ok(); }
+    void cible(xcb_window_t w) { cible_ = w; }
+
+    void debut_cas()
+    {
+        std::lock_guard l(m_);
+        const auto t = horloge::now();
+        for (suivi* s : {&programme_, &serveur_})
+            s->debut(t);
+    }
+
+    bilan fin_cas()
+    {
+        std::lock_guard l(m_);
+        const auto t = horloge::now();
+        bilan b;
+        programme_.fin(t, b.latence_max_ms, b.ecart_max_ms);
+        double ecart = 0;
+        serveur_.fin(t, b.temoin_latence_max_ms, ecart);
+        b.envoyes = programme_.envoyes;
+        b.recus = programme_.recus;
+        return b;
+    }
+
+private:
+    // The pings of one window in flight, and the case's measures.
+    struct suivi {
+        std::map<uint32_t, horloge::time_point> en_vol;
+        bool cas = false;
+        horloge::time_point derniere;
+        double latence_max = 0;
+        double ecart_max = 0;
+        int envoyes = 0;
+        int recus = 0;
+
+        void debut(horloge::time_point t)
+        {
+            // Only what is in flight now counts: a ping of a window that has gone is never
+            // answered, and a stall before the case belongs to the case before.
+            for (auto it = en_vol.begin(); it != en_vol.end();)
+                it = t - it->second > std::chrono::milliseconds(100) ? en_vol.erase(it) : std::next(it);
+            cas = true;
+            derniere = t;
+            latence_max = ecart_max = 0;
+            envoyes = recus = 0;
+        }
+        // An unanswered ping counts up to now.
+        void fin(horloge::time_point t, double& latence, double& ecart)
+        {
+            latence = latence_max;
+            for (const auto& [numero, envoi] : en_vol)
+                latence = std::max(latence, std::chrono::duration<double, std::milli>(t - envoi).count());
+            ecart = std::max(ecart_max, std::chrono::duration<double, std::milli>(t - derniere).count());
+            cas = false;
+        }
+        void envoye(uint32_t numero, horloge::time_point t)
+        {
+            en_vol[numero] = t;
+            if (cas)
+                ++envoyes;
+            if (en_vol.size() > 100000)
+                en_vol.erase(en_vol.begin());
+        }
+        void recu(uint32_t numero, horloge::time_point t)
+        {
+            const auto it = en_vol.find(numero);
+            if (it == en_vol.end())
+                return;   // another program's ping, or one given up
+            const double latence = std::chrono::duration<double, std::milli>(t - it->second).count();
+            en_vol.erase(it);
+            if (!cas)
+                return;
+            latence_max = std::max(latence_max, latence);
+            ecart_max = std::max(ecart_max, std::chrono::duration<double, std::milli>(t - derniere).count());
+            derniere = t;
+            ++recus;
+        }
+    };
+
+    void boucle()
+    {
+        auto prochain = horloge::now();
+        while (!fin_ && x_.ok() && temoin_.ok()) {
+            auto maintenant = horloge::now();
+            if (maintenant >= prochain) {
+                if (const xcb_window_t w = cible_)
+                    envoie(w, programme_);
+                envoie(fenetre_temoin_, serveur_);
+                prochain += std::chrono::milliseconds(10);
+                if (prochain < maintenant)
+                    prochain = maintenant + std::chrono::milliseconds(10);
+            }
+            while (xcb_generic_event_t* e = xcb_poll_for_event(x_.c())) {
+                recoit(e);
+                std::free(e);
+            }
+            while (xcb_generic_event_t* e = xcb_poll_for_event(temoin_.c())) {
+                repond_temoin(e);
+                std::free(e);
+            }
+            maintenant = horloge::now();
+            const int attente = int(std::max<int64_t>(
+                0, std::chrono::duration_cast<std::chrono::milliseconds>(prochain - maintenant).count() + 1));
+            pollfd p[2] = {{xcb_get_file_descriptor(x_.c()), POLLIN, 0}, {xcb_get_file_descriptor(temoin_.c()), POLLIN, 0}};
+            ::poll(p, 2, attente);
+        }
+    }
+
+    void envoie(xcb_window_t w, suivi& s)
+    {
+        xcb_client_message_event_t ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = w;
+        ev.type = protocoles_;
+        const uint32_t numero = ++numero_;
+        ev.data.data32[0] = ping_;
+        ev.data.data32[1] = numero;
+        ev.data.data32[2] = w;
+        xcb_send_event(x_.c(), 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+        xcb_flush(x_.c());
+        std::lock_guard l(m_);
+        s.envoye(numero, horloge::now());
+    }
+
+    // The control window answers as Qt does.
+    void repond_temoin(const xcb_generic_event_t* e)
+    {
+        if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return;
+        xcb_client_message_event_t r = *reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (r.format != 32 || r.type != protocoles_ || r.data.data32[0] != ping_ || r.window != fenetre_temoin_)
+            return;
+        r.response_type = XCB_CLIENT_MESSAGE;
+        r.window = temoin_.racine();
+        xcb_send_event(temoin_.c(), 0, temoin_.racine(),
+                       XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&r));
+        xcb_flush(temoin_.c());
+    }
+
+    void recoit(const xcb_generic_event_t* e)
+    {
+        if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return;
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (m->format != 32 || m->type != protocoles_ || m->data.data32[0] != ping_ || m->window != x_.racine())
+            return;
+        const auto t = horloge::now();
+        std::lock_guard l(m_);
+        (m->data.data32[2] == fenetre_temoin_ ? serveur_ : programme_).recu(m->data.data32[1], t);
+    }
+
+    connexion_x x_;
+    connexion_x temoin_;
+    xcb_window_t fenetre_temoin_ = XCB_NONE;
+    xcb_atom_t protocoles_ = XCB_NONE;
+    xcb_atom_t ping_ = XCB_NONE;
+    std::atomic<xcb_window_t> cible_{0};
+    std::atomic<bool> fin_{false};
+    uint32_t numero_ = 0x51000000;
+    std::mutex m_;
+    suivi programme_;
+    suivi serveur_;
+    std::thread fil_;
+};
+
+// ---- One run of the real program
+
+// A program that owns the clipboard (xclip) until another takes it.
+class proprietaire_x {
+public:
+    ~proprietaire_x()
+    {
+        if (p_.state() == QProcess::NotRunning)
+            return;
+        p_.kill();
+        p_.waitForFinished();
+    }
+    // It leaves by itself once another program owns the clipboard.
+    bool part() { return p_.state() == QProcess::NotRunning || p_.waitForFinished(10000); }
+    QProcess p_;
+};
+
+class seance {
+public:
+    seance(const regard_x& regard, sonde_ping& sonde) : regard_(regard), sonde_(sonde) {}
+    ~seance() { arrete(); }
+    seance(const seance&) = delete;
+    seance& operator=(const seance&) = delete;
+
+    QString erreur;   // the first failure; the run stops there
+
+    bool echec(const QString& e, const char* nom_capture)
+    {
+        if (erreur.isEmpty()) {
+            erreur = e;
+            capture(QStringLiteral("echec_") + QString::fromLatin1(nom_capture));
+        }
+        return false;
+    }
+
+    // The program on the transcribe-column page, the welcome page skipped, the splash clicked
+    // away; true once the page's Action button answers.
+    bool lance(const QByteArray& reglages)
+    {
+        const QProcessEnvironment env = ecran().environnement(tmp_.path());
+        const QString dossier_prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
+        QDir().mkpath(dossier_prefs);
+        QFile f(dossier_prefs + QStringLiteral("/Quorvane_6_0.prefs"));
+        if (!f.open(QIODevice::WriteOnly))
+            return echec(QStringLiteral("preferences not written"), "prefs");
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>"
+                "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
+                "<main_contenu>3</main_contenu>"
+                "<transcription_colonne_actions_multiples>True</transcription_colonne_actions_multiples>"
+                "<transcription_colonne_rapport_final>True</transcription_colonne_rapport_final>"
+                + reglages + "</quorvane>");
+        f.close();
+        p_.setProcessEnvironment(env);
+        p_.setStandardOutputFile(tmp_.filePath(QStringLiteral("quorvane.log")));
+        p_.setStandardErrorFile(tmp_.filePath(QStringLiteral("quorvane.log")), QIODevice::Append);
+        p_.start(programme, {});
+        if (!p_.waitForStarted(5000))
+            return echec(QStringLiteral("quorvane did not start"), "demarrage");
+        principale_ = ecran().attend_fenetre(QStringLiteral("^Quorvane$"));
+        if (!principale_)
+            return echec(QStringLiteral("the main window did not appear"), "fenetre");
+        // The menu bar sits above the window's content (640 x 430: the tabs, then the page).
+        bool place = attend([&] {
+            fenetre_ = regard_.geometrie(xcb_window_t(principale_));
+            return fenetre_.height() >= 430;
+        });
+        barre_ = fenetre_.height() - 430;
+        if (!place || barre_ > 100)
+            return echec(QStringLiteral("the main window has an unexpected size"), "taille");
+        sonde_.cible(xcb_window_t(principale_));
+        // A click on the splash ends the launch; the Action button answers once the page is up.
+        clic(320, 300);
+        if (!ouvre_menu_action())
+            return false;
+        if (captures_demandees())
+            capture(QStringLiteral("page_menu"));
+        touches({QStringLiteral("Escape")});
+        if (!attend([&] { return regard_.menu_visible(pid()) == 0; }))
+            return echec(QStringLiteral("the Action menu stays"), "menu_reste");
+        return true;
+    }
+
+    qint64 pid() const { return p_.processId(); }
+    bool fini()
+    {
+        return p_.state() == QProcess::NotRunning || p_.waitForFinished(0);
+    }
+    QProcess& processus() { return p_; }
+
+    // A click at (x, y) of the page.
+    void clic_page(int x, int y) { clic(x, barre_ + 30 + y); }
+    // The place of the page's rectangle on the screen.
+    QRect sur_ecran(const QRect& page) const { return page.translated(fenetre_.x(), fenetre_.y() + barre_ + 30); }
+    // A click at (x, y) of the tab bar.
+    void clic_onglets(int x) { clic(x, barre_ + 15); }
+
+    // The Action button pressed (inside its top-left corner, outside the menu it pops at its
+    // (4, 8)) until its menu is up: a busy page may take a while to show it, and a click it has
+    // not yet seen would press it twice.
+    bool ouvre_menu_action()
+    {
+        QDeadlineTimer prochain(0);
+        const bool ok = attend([&] {
+            if (regard_.menu_visible(pid()) || fini())
+                return true;
+            if (prochain.hasExpired()) {
+                clic_page(547 + 3, 360 + 5);
+                prochain.setRemainingTime(2000);
+            }
+            return false;
+        });
+        if (fini())
+            return echec(QStringLiteral("quorvane ended"), "fin");
+        return ok || echec(QStringLiteral("the Action menu did not come"), "menu");
+    }
+
+    // Keys sent to whatever has the keyboard (the menu grabs it), without delay after the last.
+    void touches(const QStringList& k)
+    {
+        ecran().xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")} + k);
+    }
+
+    // The program's visible windows other than the main one (its dialogs).
+    QStringList dialogues() const
+    {
+        QStringList d = ecran().xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                         QStringLiteral("^Quorvane$")})
+                            .split(u'\n', Qt::SkipEmptyParts);
+        d.removeAll(QString::number(principale_));
+        return d;
+    }
+
+    bool attend_dialogue(const char* quoi, int ms = 120000)
+    {
+        if (!attend([&] { return !dialogues().isEmpty() || fini(); }, ms) || fini())
+            return echec(QStringLiteral("no dialog came: ") + QString::fromLatin1(quoi), quoi);
+        return true;
+    }
+
+    // Each dialog on screen answered with its focused button (OK) until none is left.
+    bool repond_dialogues(const char* quoi)
+    {
+        QDeadlineTimer prochain(0);
+        QString repondu;
+        const bool ok = attend([&] {
+            const QStringList d = dialogues();
+            if (d.isEmpty() || fini())
+                return true;
+            if (d.first() != repondu || prochain.hasExpired()) {
+                repondu = d.first();
+                ecran().xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), repondu});
+                ecran().xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), repondu});
+                touches({QStringLiteral("space")});
+                prochain.setRemainingTime(3000);
+            }
+            return false;
+        });
+        return ok || echec(QStringLiteral("a dialog stays: ") + QString::fromLatin1(quoi), quoi);
+    }
+
+    // The Action menu up, an item reached by keys from an end of the menu (the caller chooses it
+    // with Return).
+    bool choisit(const QStringList& pas)
+    {
+        if (!ouvre_menu_action())
+            return false;
+        touches(pas);
+        return true;
+    }
+
+    // The program's memory (MB) from /proc/<pid>/status; -1 when it is gone.
+    double statut_mo(const char* cle) const
+    {
+        std::ifstream f("/proc/" + std::to_string(pid()) + "/status");
+        std::string l;
+        while (std::getline(f, l))
+            if (l.rfind(cle, 0) == 0)
+                return std::stod(l.substr(std::strlen(cle))) / 1024.0;
+        return -1;
+    }
+    void remet_pic() const
+    {
+        std::ofstream f("/proc/" + std::to_string(pid()) + "/clear_refs");
+        f << "5";
+    }
+    // The resident size once it has stopped moving (the program gives memory back on a thread).
+    double rss_stable()
+    {
+        std::vector<double> v;
+        double r = statut_mo("VmRSS:");
+        attend([&] {
+            r = statut_mo("VmRSS:");
+            v.push_back(r);
+            if (v.size() < 100)
+                return false;
+            const auto debut = v.end() - 100;   // the last second
+            return *std::max_element(debut, v.end()) - *std::min_element(debut, v.end()) < 0.5;
+        });
+        return r;
+    }
+
+    // xclip owns the clipboard with `f`'s text; the previous owner lets it go.
+    bool xclip_possede(const QString& f)
+    {
+        const xcb_window_t avant = regard_.proprietaire();
+        auto p = std::make_unique<proprietaire_x>();
+        p->p_.setProcessEnvironment(environnement_x());
+        p->p_.setStandardOutputFile(QProcess::nullDevice());
+        p->p_.setStandardErrorFile(QProcess::nullDevice());
+        p->p_.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                              QStringLiteral("clipboard"), QStringLiteral("-i"), f});
+        if (!p->p_.waitForStarted(5000))
+            return echec(QStringLiteral("xclip did not start"), "xclip");
+        xcb_window_t w = 0;
+        if (!attend([&] {
+                w = regard_.proprietaire();
+                return (w != XCB_NONE && w != avant) || p->p_.state() == QProcess::NotRunning;
+            })
+            || p->p_.state() == QProcess::NotRunning)
+            return echec(QStringLiteral("xclip did not take the clipboard"), "xclip");
+        if (xclip_ && !xclip_->part())
+            return echec(QStringLiteral("the previous xclip did not leave"), "xclip");
+        xclip_fenetre = w;
+        xclip_ = std::move(p);
+        return true;
+    }
+    xcb_window_t xclip_fenetre = XCB_NONE;
+
+    void arrete()
+    {
+        sonde_.cible(0);
+        if (p_.state() != QProcess::NotRunning) {
+            p_.terminate();
+            if (!p_.waitForFinished(30000)) {
+                p_.kill();
+                p_.waitForFinished();
+            }
+        }
+    }
+
+private:
+    void clic(int x, int y)
+    {
+        ecran().xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(principale_),
+                         QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    const regard_x& regard_;
+    sonde_ping& sonde_;
+    QTemporaryDir tmp_;
+    QProcess p_;
+    qulonglong principale_ = 0;
+    QRect fenetre_;
+    int barre_ = 0;
+    std::unique_ptr<proprietaire_x> xclip_;
+};
+
+// The keys from the menu's ends (disabled items are skipped). At rest the menu reads: the three
+// imports, the transcriptions and the export (disabled), the preview, "Empty the board" (enabled
+// once a column is on the board), then "Multiple actions" and "Final report".
+const QStringList vers_importer_transcrire{QStringLiteral("Down"), QStringLiteral("Down")};
+const QStringList vers_chaine{QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")};
+const QStringList vers_apercu{QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")};
+const QStringList vers_vider{QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up")};
+const QStringList entree{QStringLiteral("Return")};
+
+struct contexte {
+    std::unique_ptr<regard_x> regard;
+    std::unique_ptr<sonde_ping> sonde;
+};
+
+// The display and the probes; false (the benchmark skips) when something is missing.
+bool prepare(benchmark::State& state, contexte& c)
+{
+    application();
+    if (!ecran_manquant().isEmpty()) {
+        state.SkipWithError(ecran_manquant().toStdString().c_str());
+        return false;
+    }
+    const QByteArray nom = ecran().nom().toLocal8Bit();
+    c.regard = std::make_unique<regard_x>(nom);
+    c.sonde = std::make_unique<sonde_ping>(nom);
+    if (!c.regard->ok() || !c.sonde->ok()) {
+        state.SkipWithError("no X connection");
+        return false;
+    }
+    return true;
+}
+
+void compteurs_ping(benchmark::State& state, const std::string& cas, const std::vector<sonde_ping::bilan>& b)
+{
+    if (b.empty())
+        return;
+    double latence = 0, ecart = 0, serveur = 0;
+    int recus = 0;
+    for (const auto& x : b) {
+        latence = std::max(latence, x.latence_max_ms);
+        ecart = std::max(ecart, x.ecart_max_ms);
+        serveur = std::max(serveur, x.temoin_latence_max_ms);
+        recus += x.recus;
+    }
+    state.counters["ping_max_ms_" + cas] = latence;
+    state.counters["ping_ecart_ms_" + cas] = ecart;
+    state.counters["ping_recus_" + cas] = recus;
+    state.counters["ping_serveur_x_max_ms_" + cas] = serveur;
+}
+
+// The chain on the board: chosen, timed until the program owns the clipboard, its report
+// answered. The column is in the clipboard already (xclip). Seconds, -1 on a failure.
+double chaine(seance& s, const regard_x& regard, sonde_ping& sonde, sonde_ping::bilan& ping, bool captures)
+{
+    if (!s.choisit(vers_chaine))
+        return -1;
+    if (captures)
+        capture(QStringLiteral("chaine_menu"));
+    const xcb_window_t avant = s.xclip_fenetre;
+    sonde.debut_cas();
+    s.touches(entree);
+    const auto t0 = horloge::now();
+    // Polled every half millisecond: the end is timed closely.
+    double duree = -1;
+    const QDeadlineTimer limite(300000);
+    while (duree < 0 && !limite.hasExpired() && !s.fini()) {
+        const xcb_window_t w = regard.proprietaire();
+        if (w != avant && w != XCB_NONE)
+            duree = ms_depuis(t0) / 1000.0;
+        else
+            QThread::usleep(500);
+    }
+    if (duree < 0) {
+        ping = sonde.fin_cas();
+        s.echec(QStringLiteral("the export did not come"), "export");
+        return -1;
+    }
+    bool ok = s.attend_dialogue("rapport");
+    if (ok && captures)
+        capture(QStringLiteral("chaine_rapport"));
+    ok = ok && s.repond_dialogues("rapport");
+    ping = sonde.fin_cas();
+    return ok ? duree : -1;
+}
+
+// The program's export read back by another program: each of the lines quoted. The number of
+// lines, -1 when it could not be read.
+int64_t lignes_exportees()
+{
+    QProcess p;
+    p.setProcessEnvironment(environnement_x());
+    p.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    QByteArray lu;
+    QDeadlineTimer limite(120000);
+    while (p.state() != QProcess::NotRunning && !limite.hasExpired()) {
+        p.waitForReadyRead(100);
+        lu += p.readAllStandardOutput();
+    }
+    lu += p.readAllStandardOutput();
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    int64_t n = 0;
+    qsizetype debut = 0;
+    while (debut < lu.size()) {
+        qsizetype fin = lu.indexOf('\n', debut);
+        if (fin < 0)
+            fin = lu.size();
+        QByteArrayView l(lu.constData() + debut, fin - debut);
+        if (l.endsWith('\r'))
+            l.chop(1);
+        if (l.size() < 2 || !l.startsWith('"') || !l.endsWith('"'))
+            return -1;
+        ++n;
+        debut = fin + 1;
+    }
+    return n;
+}
+
+// The floor: a plain Qt program's own time (s) for the chain's least work; -1 on a failure.
+double duree_plancher()
+{
+    QProcess p;
+    p.setProcessEnvironment(environnement_x());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(plancher, {});
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    const QList<QByteArray> mots = p.readAllStandardOutput().trimmed().split(' ');
+    if (p.exitCode() != 0 || mots.size() != 2 || mots[1].toLongLong() != nb_lignes)
+        return -1;
+    return mots[0].toDouble() / 1000.0;
+}
+
+const QByteArray onglets_page = "<onglets_contenu>1,3</onglets_contenu>";
+
+void BM_chaine_programme_reel(benchmark::State& state)
+{
+    contexte c;
+    if (!prepare(state, c))
+        return;
+    const QString f = fichier("colonne.txt", colonne());
+    const QString petit = fichier("petit.txt", "x\r\n");
+    const bool captures = captures_demandees();
+    std::vector<double> pages, planchers, pics, tenus, gardes;
+    std::vector<sonde_ping::bilan> ping_chaine, ping_lecture, ping_vider;
+    double repos = -1;
+    QString erreur;
+    for (auto _ : state) {
+        seance s(*c.regard, *c.sonde);
+        if (!s.lance(onglets_page)) {
+            erreur = s.erreur;
+            break;
+        }
+        repos = s.rss_stable();
+        for (int run = 0; run < 3 && s.erreur.isEmpty(); ++run) {
+            if (!s.xclip_possede(f))
+                break;
+            const double depart = s.statut_mo("VmRSS:");
+            s.remet_pic();
+            if (s.statut_mo("VmHWM:") > s.statut_mo("VmRSS:") + 1) {
+                s.echec(QStringLiteral("the peak of the program could not be reset (clear_refs)"), "pic");
+                break;
+            }
+            sonde_ping::bilan b;
+            const double d = chaine(s, *c.regard, *c.sonde, b, captures && run == 0);
+            ping_chaine.push_back(b);
+            if (d < 0)
+                break;
+            pages.push_back(d);
+            pics.push_back(s.statut_mo("VmHWM:") - depart);
+            tenus.push_back(s.statut_mo("VmRSS:") - depart);
+            // What another program reads of the export.
+            c.sonde->debut_cas();
+            const int64_t n = lignes_exportees();
+            ping_lecture.push_back(c.sonde->fin_cas());
+            if (n != nb_lignes) {
+                s.echec(QStringLiteral("the export read back has %1 quoted lines").arg(n), "lecture");
+                break;
+            }
+            // The board emptied, then another program takes the clipboard: the page holds nothing
+            // more.
+            if (!s.choisit(vers_vider))
+                break;
+            c.sonde->debut_cas();
+            s.touches(entree);
+            const bool vide = s.attend_dialogue("rapport_vider") && s.repond_dialogues("rapport_vider");
+            ping_vider.push_back(c.sonde->fin_cas());
+            if (!vide || !s.xclip_possede(petit))
+                break;
+            gardes.push_back(s.rss_stable() - repos);
+            // The floor on the same text, in the same round.
+            if (!s.xclip_possede(f))
+                break;
+            const double p = duree_plancher();
+            if (p < 0) {
+                s.echec(QStringLiteral("the floor program failed"), "plancher");
+                break;
+            }
+            planchers.push_back(p);
+        }
+        erreur = s.erreur;
+    }
+    if (!erreur.isEmpty())
+        state.SkipWithError(erreur.toStdString().c_str());
+    const double texte_mo = double(colonne().size()) / (1024.0 * 1024.0);
+    compteurs_etendue(state, "page_s", pages);
+    compteurs_etendue(state, "plancher_s", planchers);
+    compteurs_etendue(state, "ratio_plancher", ratios(pages, planchers));
+    for (std::size_t i = 0; i < pics.size(); ++i)
+        state.counters["pic_Mo_" + std::to_string(i + 1)] = pics[i];
+    // What the run still holds once it has ended (the board and the export), above its start.
+    for (std::size_t i = 0; i < tenus.size(); ++i)
+        state.counters["tenu_Mo_" + std::to_string(i + 1)] = tenus[i];
+    if (!pics.empty()) {
+        state.counters["pic_par_texte"] = *std::max_element(pics.begin(), pics.end()) / texte_mo;
+        // Over the text as a Qt string holds it (two bytes a character).
+        state.counters["pic_par_texte_utf16"] = *std::max_element(pics.begin(), pics.end()) / (2 * texte_mo);
+        state.counters["texte_Mo"] = texte_mo;
+    }
+    state.counters["repos_Mo"] = repos;
+    for (std::size_t i = 0; i < gardes.size(); ++i)
+        state.counters["garde_Mo_" + std::to_string(i + 1)] = gardes[i];
+    if (!gardes.empty())
+        state.counters["garde_Mo"] = *std::max_element(gardes.begin(), gardes.end());
+    compteurs_ping(state, "chaine", ping_chaine);
+    compteurs_ping(state, "lecture_export", ping_lecture);
+    compteurs_ping(state, "vider", ping_vider);
+}
+BENCHMARK(BM_chaine_programme_reel)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_apercu_programme_reel(benchmark::State& state)
+{
+    contexte c;
+    if (!prepare(state, c))
+        return;
+    const QString f = fichier("colonne.txt", colonne());
+    std::vector<sonde_ping::bilan> ping;
+    double montre_ms = -1;
+    QString erreur;
+    for (auto _ : state) {
+        seance s(*c.regard, *c.sonde);
+        if (s.lance(onglets_page) && s.xclip_possede(f) && s.choisit(vers_apercu)) {
+            c.sonde->debut_cas();
+            s.touches(entree);
+            const auto t0 = horloge::now();
+            if (s.attend_dialogue("apercu")) {
+                montre_ms = ms_depuis(t0);
+                if (captures_demandees())
+                    capture(QStringLiteral("apercu"));
+                s.repond_dialogues("apercu");
+            }
+            ping.push_back(c.sonde->fin_cas());
+        }
+        erreur = s.erreur;
+    }
+    if (!erreur.isEmpty())
+        state.SkipWithError(erreur.toStdString().c_str());
+    state.counters["apercu_montre_ms"] = montre_ms;
+    compteurs_ping(state, "apercu", ping);
+}
+BENCHMARK(BM_apercu_programme_reel)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_valeur_longue_programme_reel(benchmark::State& state)
+{
+    contexte c;
+    if (!prepare(state, c))
+        return;
+    const QString longue = fichier("longue.txt", QByteArray(2000000, '7') + "\r\n");
+    std::vector<sonde_ping::bilan> ping, ping_onglets;
+    QString erreur;
+    for (auto _ : state) {
+        seance s(*c.regard, *c.sonde);
+        if (s.lance(onglets_page) && s.xclip_possede(longue) && s.choisit(vers_importer_transcrire)) {
+            c.sonde->debut_cas();
+            s.touches(entree);
+            const bool ok = s.attend_dialogue("rapport") && s.repond_dialogues("rapport");
+            ping.push_back(c.sonde->fin_cas());
+            if (ok) {
+                if (captures_demandees())
+                    capture(QStringLiteral("valeur_longue"));
+                // The page's title tells the pages apart: the first tab (options) hides it, the
+                // second (this page) shows it again.
+                const QRect titre = s.sur_ecran(QRect(12, 4, 400, 34));
+                const quint64 page = c.regard->empreinte(titre);
+                c.sonde->debut_cas();
+                QDeadlineTimer prochain(0);
+                const bool cachee = attend([&] {
+                    if (prochain.hasExpired()) {
+                        s.clic_onglets(40);
+                        prochain.setRemainingTime(2000);
+                    }
+                    return c.regard->empreinte(titre) != page;
+                });
+                if (cachee && captures_demandees())
+                    capture(QStringLiteral("valeur_longue_autre_onglet"));
+                prochain.setRemainingTime(0);
+                const bool remontree = cachee && attend([&] {
+                    if (prochain.hasExpired()) {
+                        s.clic_onglets(150);
+                        prochain.setRemainingTime(2000);
+                    }
+                    return c.regard->empreinte(titre) == page;
+                });
+                ping_onglets.push_back(c.sonde->fin_cas());
+                if (!remontree)
+                    s.echec(QStringLiteral("the tabs did not switch"), "onglets");
+                else if (captures_demandees())
+                    capture(QStringLiteral("valeur_longue_remontree"));
+            }
+        }
+        erreur = s.erreur;
+    }
+    if (!erreur.isEmpty())
+        state.SkipWithError(erreur.toStdString().c_str());
+    compteurs_ping(state, "valeur_longue", ping);
+    compteurs_ping(state, "valeur_longue_onglets", ping_onglets);
+}
+BENCHMARK(BM_valeur_longue_programme_reel)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_sigterm_programme_reel(benchmark::State& state)
+{
+    contexte c;
+    if (!prepare(state, c))
+        return;
+    const QString f = fichier("colonne.txt", colonne());
+    double fin_ms = -1;
+    int code = -1;
+    QString erreur;
+    for (auto _ : state) {
+        seance s(*c.regard, *c.sonde);
+        sonde_ping::bilan b;
+        if (s.lance(onglets_page) && s.xclip_possede(f) && chaine(s, *c.regard, *c.sonde, b, false) > 0) {
+            c.sonde->cible(0);
+            QElapsedTimer chrono;
+            chrono.start();
+            ::kill(pid_t(s.pid()), SIGTERM);
+            if (s.processus().waitForFinished(60000)) {
+                fin_ms = double(chrono.nsecsElapsed()) / 1e6;
+                code = s.processus().exitStatus() == QProcess::NormalExit ? s.processus().exitCode() : -1;
+            } else {
+                s.echec(QStringLiteral("quorvane did not end on SIGTERM"), "sigterm");
+            }
+        }
+        erreur = s.erreur;
+    }
+    if (!erreur.isEmpty())
+        state.SkipWithError(erreur.toStdString().c_str());
+    state.counters["sigterm_fin_ms"] = fin_ms;
+    state.counters["sigterm_code"] = code;
+}
+BENCHMARK(BM_sigterm_programme_reel)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+#else
+namespace {
+void BM_programme_reel(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SkipWithError("libxcb is missing");
+}
+BENCHMARK(BM_programme_reel)->Iterations(1);
+} // namespace
+#endif
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+#if QUORVANE_XCB
+    // The display's server and window manager end with the benchmark.
+    ecran().arrete();
+#endif
+    benchmark::Shutdown();
+    return 0;
+}
