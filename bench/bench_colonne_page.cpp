@@ -36,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontDatabase>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -403,7 +404,10 @@ void BM_reactivite(benchmark::State& state)
             QString cb;
             for (int i = 0; i < 5000; ++i)
                 cb += QChar(u'!' + i % 90);
-            QFont police(dessin_code_barres::nom_police_texte());
+            // In the Code 128 font of this build when there is one, else in the text font.
+            const int id = QFontDatabase::addApplicationFont(QStringLiteral(QUORVANE_BUILD_DIR "/fontes/ttf/C128Q36N.ttf"));
+            const QStringList familles = QFontDatabase::applicationFontFamilies(id);
+            QFont police(familles.isEmpty() ? dessin_code_barres::nom_police_texte() : familles.first());
             police.setPixelSize(108);
             QElapsedTimer t;
             t.start();

@@ -567,9 +567,40 @@ public:
     // The program on the transcribe-column page (or the page `contenu`), the welcome page
     // skipped, the splash clicked away; true once the page's Action button answers (the
     // create-one page: once its output window is up).
+    // The Code 128 fonts of this build in a user font folder of the run's own, which the font
+    // configuration scans besides the system's: the output is drawn in the barcode font.
+    bool polices_code_128(QProcessEnvironment& env) const
+    {
+        const QString utilisateur = tmp_.filePath(QStringLiteral("polices_utilisateur"));
+        const QString ordinateur = tmp_.filePath(QStringLiteral("polices_ordinateur"));
+        QDir().mkpath(utilisateur);
+        QDir().mkpath(ordinateur);
+        const QDir source(QStringLiteral(QUORVANE_BUILD_DIR "/fontes/ttf"));
+        const QStringList polices = source.entryList({QStringLiteral("C128*.ttf")}, QDir::Files);
+        if (polices.isEmpty())
+            return false;
+        for (const QString& p : polices)
+            if (!QFile::exists(utilisateur + u'/' + p) && !QFile::copy(source.filePath(p), utilisateur + u'/' + p))
+                return false;
+        QFile conf(tmp_.filePath(QStringLiteral("fonts.conf")));
+        if (!conf.open(QIODevice::WriteOnly))
+            return false;
+        conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                  "<fontconfig><dir>/usr/share/fonts</dir><dir>%1</dir><dir>%2</dir>"
+                                  "<cachedir>%3/cache_polices</cachedir></fontconfig>\n")
+                       .arg(ordinateur, utilisateur, tmp_.path())
+                       .toUtf8());
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+        env.insert(QStringLiteral("QUORVANE_FONTS_USER_DIR"), utilisateur);
+        env.insert(QStringLiteral("QUORVANE_FONTS_COMPUTER_DIR"), ordinateur);
+        return true;
+    }
+
     bool lance(const QByteArray& reglages, int contenu = 3)
     {
-        const QProcessEnvironment env = ecran().environnement(tmp_.path());
+        QProcessEnvironment env = ecran().environnement(tmp_.path());
+        if (contenu == 2 && !polices_code_128(env))
+            return echec(QStringLiteral("the Code 128 fonts could not be set up"), "polices");
         const QString dossier_prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
         QDir().mkpath(dossier_prefs);
         QFile f(dossier_prefs + QStringLiteral("/Quorvane_6_0.prefs"));
