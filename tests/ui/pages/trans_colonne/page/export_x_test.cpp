@@ -146,11 +146,19 @@ TEST_F(ExportToOtherPrograms, ChainedRunExportIsReadBackWhole)
     const QByteArray cibles = lit(QStringLiteral("TARGETS"));
     for (const char* c : {"UTF8_STRING", "STRING", "TEXT", "text/plain", "application/x-quorvane-colonne"})
         EXPECT_TRUE(cibles.split('\n').contains(c)) << c << " missing from " << cibles.constData();
+    // Two readers at once, each served whole.
+    QProcess autre;
+    autre.setProcessEnvironment(env());
+    autre.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                          QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("UTF8_STRING")});
     for (const QString& c : {QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain")}) {
         const QByteArray lu = lit(c);
         EXPECT_EQ(lu.size(), attendu.size()) << c.toStdString();
         EXPECT_TRUE(lu == attendu) << c.toStdString();
     }
+    ASSERT_TRUE(autre.waitForFinished(60000));
+    EXPECT_TRUE(autre.readAllStandardOutput() == attendu);
+    EXPECT_TRUE(lit(QStringLiteral("STRING")) == QString::fromUtf8(attendu).toLatin1());
     EXPECT_EQ(lit(QStringLiteral("application/x-quorvane-colonne")), "pure text format");
 
     // Another program takes the clipboard: the page's program has nothing more to give and ends.
@@ -162,8 +170,9 @@ TEST_F(ExportToOtherPrograms, ChainedRunExportIsReadBackWhole)
 }
 
 // The page's half, run by the test above in a program of its own: "Import the clipboard, then
-// transcribe, then export to the clipboard", the count of exported lines written to the file the
-// test waits for, then the clipboard served until another program takes it.
+// transcribe, then export to the clipboard", an import of its own export refused, the count of
+// exported lines written to the file the test waits for, then the clipboard served until another
+// program takes it.
 TEST(ExportToOtherProgramsChild, PageOnTheDisplay)
 {
     const QString pret = qEnvironmentVariable(variable_pret);
@@ -188,12 +197,22 @@ TEST(ExportToOtherProgramsChild, PageOnTheDisplay)
         QTest::mouseClick(page.bt_action, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page.interface_colonne_active() && !page.jt_colonnes->run_en_cours(); },
                                     60000));
-        ASSERT_TRUE(QGuiApplication::clipboard()->ownsClipboard());
+        // Served by the page's own thread, not by Qt.
+        ASSERT_TRUE(page.sert_presse_papier());
+        EXPECT_FALSE(QGuiApplication::clipboard()->ownsClipboard());
+        // Importing it again is refused: Qt asks the page's thread what the clipboard holds.
+        alerte.questions.clear();
+        page.choix_menu = [](QMenu&, QPoint) { return actions::importer; };
+        QTest::mouseClick(page.bt_action, Qt::LeftButton);
+        ASSERT_EQ(alerte.questions.size(), 1);
+        EXPECT_TRUE(alerte.questions[0].msg.contains(QLatin1String("result of a transcription")))
+            << alerte.questions[0].msg.toStdString();
+        EXPECT_EQ(page.nbLignesExportees, page.nbLignesImporteesEtAffichees);
         QSaveFile f(pret);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::number(page.nbLignesExportees) + '\n');
         ASSERT_TRUE(f.commit());
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 120000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.sert_presse_papier(); }, 120000));
     }
     ui::installe_dialogue(nullptr);
 }
