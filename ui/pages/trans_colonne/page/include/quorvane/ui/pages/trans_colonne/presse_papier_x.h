@@ -1,9 +1,12 @@
 #pragma once
 // The clipboard text read through an X connection of its own, on any thread: the transfer from
 // the program that owns the clipboard never holds the main thread (Qt's clipboard blocks the
-// thread that reads it until the whole text has come).
+// thread that reads it until the whole text has come). And the page's export served the same
+// way: Qt's clipboard would render and send it from the main thread.
 #include <QByteArray>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace trans_colonne {
@@ -21,14 +24,6 @@ struct lecture_x {
 // Latin-1). The stop request is polled; after it, or a silent owner for `delai_ms`, echec.
 lecture_x lit_presse_papier_x(const QByteArray& affichage, const std::atomic<bool>* arret = nullptr,
                               int delai_ms = 30000);
-
-} // namespace trans_colonne
-
-#include <QByteArray>
-#include <functional>
-#include <memory>
-
-namespace trans_colonne {
 
 struct contenu_export;
 
