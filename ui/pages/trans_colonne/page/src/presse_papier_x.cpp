@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QString>
+#include <QStringDecoder>
 
 #if QUORVANE_XCB
 #include <poll.h>
@@ -301,8 +302,16 @@ bool service_presse_papier_x::etat::donnees(xcb_atom_t cible, xcb_atom_t& type,
         return true;
     }
     if (texte_offert && (cible == XCB_ATOM_STRING || cible == texte)) {
-        // As Qt answers them: Latin-1, what it cannot hold as '?'.
-        octets = std::make_shared<const QByteArray>(QString::fromUtf8(*texte_partage(*this)).toLatin1());
+        // As Qt answers them: Latin-1, what it cannot hold as '?'. Decoded a piece at a time, so
+        // that no UTF-16 copy of the whole text is made.
+        const std::shared_ptr<const QByteArray> t = texte_partage(*this);
+        QByteArray latin1;
+        latin1.reserve(t->size());
+        QStringDecoder decodeur(QStringDecoder::Utf8);
+        constexpr qsizetype piece = 1 << 20;
+        for (qsizetype i = 0; i < t->size(); i += piece)
+            latin1 += QString(decodeur.decode(QByteArrayView(*t).sliced(i, std::min(piece, t->size() - i)))).toLatin1();
+        octets = std::make_shared<const QByteArray>(std::move(latin1));
         return true;
     }
     if (cible == prive) {
@@ -371,8 +380,9 @@ void service_presse_papier_x::etat::repond(const xcb_selection_request_event_t* 
     // An old client names no property: the target stands for it.
     const xcb_atom_t p = r->property == XCB_NONE ? r->target : r->property;
     bool ok = false;
-    if (r->selection == presse_papier && r->owner == x->fenetre()
-        && (r->time == XCB_CURRENT_TIME || r->time >= horodatage)) {
+    // The request's time is not checked: Qt asks with the last time it has seen, which may
+    // precede the ownership.
+    if (r->selection == presse_papier && r->owner == x->fenetre()) {
         if (r->target == cibles) {
             std::vector<xcb_atom_t> a{cibles, horodatage_a, prive};
             if (est_texte(contenu))
