@@ -7,6 +7,10 @@
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
 
+#if QUORVANE_XCB
+#include "gestionnaire_x.h"
+#endif
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -290,62 +294,16 @@ TEST_F(ServeXClipboard, AnotherOwnerEndsTheServing)
     autre.waitForFinished();
 }
 
-// A clipboard manager of the test's own: owns CLIPBOARD_MANAGER and, asked to keep the
-// clipboard, reads its text before it answers.
 TEST_F(ServeXClipboard, ClipboardManagerKeepsTheExportAtTheEnd)
 {
     const contenu_export c = export_texte(lignes_grandes());
     const QByteArray attendu = texte_utf8(c);
     auto s = sert(c);
     ASSERT_TRUE(s);
-
-    xcb_connection_t* m = xcb_connect(affichage().constData(), nullptr);
-    const xcb_screen_t* ecran = xcb_setup_roots_iterator(xcb_get_setup(m)).data;
-    const xcb_window_t w = xcb_generate_id(m);
-    xcb_create_window(m, XCB_COPY_FROM_PARENT, w, ecran->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      ecran->root_visual, 0, nullptr);
-    const auto atome = [m](const char* nom) {
-        auto* r = xcb_intern_atom_reply(m, xcb_intern_atom(m, 0, uint16_t(std::strlen(nom)), nom), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_NONE);
-        std::free(r);
-        return a;
-    };
-    const xcb_atom_t gestionnaire = atome("CLIPBOARD_MANAGER");
-    xcb_set_selection_owner(m, w, gestionnaire, XCB_CURRENT_TIME);
-    xcb_flush(m);
-    QByteArray garde;
-    std::atomic<bool> fin{false};
-    std::thread g([&] {
-        QDeadlineTimer limite(essais::borne_attente_ms);
-        while (!fin && !limite.hasExpired()) {
-            xcb_generic_event_t* e = xcb_poll_for_event(m);
-            if (!e) {
-                pollfd p{xcb_get_file_descriptor(m), POLLIN, 0};
-                ::poll(&p, 1, 50);
-                continue;
-            }
-            if ((e->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
-                const auto* r = reinterpret_cast<xcb_selection_request_event_t*>(e);
-                garde = lit_presse_papier_x(affichage()).octets;
-                xcb_selection_notify_event_t n{};
-                n.response_type = XCB_SELECTION_NOTIFY;
-                n.time = r->time;
-                n.requestor = r->requestor;
-                n.selection = r->selection;
-                n.target = r->target;
-                n.property = r->property;
-                xcb_send_event(m, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
-                xcb_flush(m);
-                fin = true;
-            }
-            std::free(e);
-        }
-    });
+    gestionnaire_x gestionnaire(affichage());
     s->termine(true, essais::borne_attente_ms);
-    fin = true;
-    g.join();
-    xcb_disconnect(m);
-    EXPECT_TRUE(garde == attendu);
+    ASSERT_TRUE(gestionnaire.a_garde());
+    EXPECT_TRUE(gestionnaire.garde() == attendu);
     EXPECT_FALSE(s->possede());
 }
 #endif
