@@ -465,6 +465,9 @@ void service_presse_papier_x::etat::sert()
         }
         if (xcb_connection_has_error(c)) {
             possede = false;
+            transferts.clear();
+            if (perdu)
+                perdu();
             return;
         }
         std::erase_if(transferts, [](const auto& t) { return t.second.limite.hasExpired(); });
@@ -514,19 +517,36 @@ std::unique_ptr<service_presse_papier_x> service_presse_papier_x::demarre(const 
     if (!e->x->ok())
         return nullptr;
     xcb_connection_t* c = e->x->c();
-    e->presse_papier = atome(c, "CLIPBOARD");
-    e->cibles = atome(c, "TARGETS");
-    e->horodatage_a = atome(c, "TIMESTAMP");
-    e->incr = atome(c, "INCR");
-    e->utf8 = atome(c, "UTF8_STRING");
-    e->texte = atome(c, "TEXT");
-    e->texte_brut = atome(c, "text/plain");
-    e->texte_utf8_a = atome(c, "text/plain;charset=utf-8");
-    e->prive = atome(c, type_prive.toLatin1().constData());
-    e->rtf = atome(c, type_rtf.toLatin1().constData());
-    e->html = atome(c, type_html.toLatin1().constData());
-    e->gestionnaire = atome(c, "CLIPBOARD_MANAGER");
-    e->sauve_cibles = atome(c, "SAVE_TARGETS");
+    {
+        // The atoms asked for at once: one round trip.
+        const QByteArray prive = type_prive.toLatin1();
+        const QByteArray rtf = type_rtf.toLatin1();
+        const QByteArray html = type_html.toLatin1();
+        const std::pair<xcb_atom_t*, const char*> noms[] = {
+            {&e->presse_papier, "CLIPBOARD"},
+            {&e->cibles, "TARGETS"},
+            {&e->horodatage_a, "TIMESTAMP"},
+            {&e->incr, "INCR"},
+            {&e->utf8, "UTF8_STRING"},
+            {&e->texte, "TEXT"},
+            {&e->texte_brut, "text/plain"},
+            {&e->texte_utf8_a, "text/plain;charset=utf-8"},
+            {&e->prive, prive.constData()},
+            {&e->rtf, rtf.constData()},
+            {&e->html, html.constData()},
+            {&e->gestionnaire, "CLIPBOARD_MANAGER"},
+            {&e->sauve_cibles, "SAVE_TARGETS"},
+        };
+        std::vector<xcb_intern_atom_cookie_t> demandes;
+        for (const auto& [a, nom] : noms)
+            demandes.push_back(xcb_intern_atom(c, 0, uint16_t(std::strlen(nom)), nom));
+        for (std::size_t i = 0; i < demandes.size(); ++i) {
+            reponse<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, demandes[i], nullptr));
+            if (!r)
+                return nullptr;
+            *noms[i].first = r->atom;
+        }
+    }
     const uint32_t maximum = xcb_get_maximum_request_length(c);   // in 4-byte units
     e->morceau = std::min<qsizetype>(taille_morceau, qsizetype(maximum) * 4 - 1024);
 
