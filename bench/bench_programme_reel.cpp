@@ -20,7 +20,13 @@
 //   ended, the board and the export);
 // - the preview of the 1M-line clipboard, shown then closed; a single 2,000,000-character value
 //   imported and transcribed, then the page hidden and shown again by the tabs; the time to end
-//   on SIGTERM right after a 1M-line job ("sigterm_fin_ms").
+//   on SIGTERM right after a 1M-line job ("sigterm_fin_ms");
+// - the create-one page with 5,000 characters of Code 128 at 108 points: pasted (Ctrl+V, the
+//   clipboard xclip's), coded (Return), a size arrow up then down, the resolution changed, the
+//   output dragged over the page ("ping_max_ms_creer_un_<step>");
+// - the message dialog holding a 1.3 MB text (the column page's clipboard preview, one line,
+//   then many short lines): opened, scrolled by Page Down and End, closed ("ping_max_ms_message",
+//   "message_<text>_effet_ms_ouverture": until it is shown).
 // QUORVANE_CAPTURES=1 writes screenshots of the steps to <build>/captures/ (always on a failure).
 #include "mesures.h"
 
@@ -200,16 +206,13 @@ public:
         type_ = x_.atome("_NET_WM_WINDOW_TYPE");
         bulle_ = x_.atome("_NET_WM_WINDOW_TYPE_TOOLTIP");
         pid_ = x_.atome("_NET_WM_PID");
+        glisser_ = x_.atome("XdndSelection");
     }
     bool ok() const { return x_.ok(); }
 
-    xcb_window_t proprietaire() const
-    {
-        xcb_connection_t* c = x_.c();
-        reponse<xcb_get_selection_owner_reply_t> r(
-            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, presse_papier_), nullptr));
-        return r ? r->owner : xcb_window_t(XCB_NONE);
-    }
+    xcb_window_t proprietaire() const { return proprietaire(presse_papier_); }
+    // The owner of the drag-and-drop selection: a drag is in progress.
+    xcb_window_t proprietaire_glisser() const { return proprietaire(glisser_); }
 
     // The topmost pop-up window of process `pid` on screen (a menu: Qt maps it override-redirect,
     // outside the window manager); 0 for none.
@@ -280,6 +283,14 @@ public:
     }
 
 private:
+    xcb_window_t proprietaire(xcb_atom_t selection) const
+    {
+        xcb_connection_t* c = x_.c();
+        reponse<xcb_get_selection_owner_reply_t> r(
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+        return r ? r->owner : xcb_window_t(XCB_NONE);
+    }
+
     // A CARDINAL property's first value; 0 when there is none.
     uint32_t cardinal(xcb_window_t w, xcb_atom_t propriete) const
     {
@@ -296,6 +307,7 @@ private:
     xcb_atom_t type_ = XCB_NONE;
     xcb_atom_t bulle_ = XCB_NONE;
     xcb_atom_t pid_ = XCB_NONE;
+    xcb_atom_t glisser_ = XCB_NONE;
 };
 
 // Pings the program's main window every 10 ms from a thread of its own (_NET_WM_PING, which Qt
@@ -363,6 +375,14 @@ public:
         return b;
     }
 
+    // The sending time of the latest program's ping answered: once it is past a moment, the
+    // program's main thread has come back to its event loop after that moment.
+    horloge::time_point envoi_repondu()
+    {
+        std::lock_guard l(m_);
+        return programme_.envoi_repondu;
+    }
+
 private:
     // The pings of one window in flight, and the case's measures.
     struct suivi {
@@ -373,6 +393,7 @@ private:
         double ecart_max = 0;
         int envoyes = 0;
         int recus = 0;
+        horloge::time_point envoi_repondu;
 
         void debut(horloge::time_point t)
         {
@@ -408,6 +429,7 @@ private:
             if (it == en_vol.end())
                 return;   // another program's ping, or one given up
             const double latence = std::chrono::duration<double, std::milli>(t - it->second).count();
+            envoi_repondu = std::max(envoi_repondu, it->second);
             en_vol.erase(it);
             if (!cas)
                 return;
@@ -542,9 +564,10 @@ public:
         return false;
     }
 
-    // The program on the transcribe-column page, the welcome page skipped, the splash clicked
-    // away; true once the page's Action button answers.
-    bool lance(const QByteArray& reglages)
+    // The program on the transcribe-column page (or the page `contenu`), the welcome page
+    // skipped, the splash clicked away; true once the page's Action button answers (the
+    // create-one page: once its output window is up).
+    bool lance(const QByteArray& reglages, int contenu = 3)
     {
         const QProcessEnvironment env = ecran().environnement(tmp_.path());
         const QString dossier_prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
@@ -554,7 +577,7 @@ public:
             return echec(QStringLiteral("preferences not written"), "prefs");
         f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>"
                 "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
-                "<main_contenu>3</main_contenu>"
+                "<main_contenu>" + QByteArray::number(contenu) + "</main_contenu>"
                 "<transcription_colonne_actions_multiples>True</transcription_colonne_actions_multiples>"
                 "<transcription_colonne_rapport_final>True</transcription_colonne_rapport_final>"
                 + reglages + "</quorvane>");
@@ -577,6 +600,11 @@ public:
         if (!place || barre_ > 100)
             return echec(QStringLiteral("the main window has an unexpected size"), "taille");
         sonde_.cible(xcb_window_t(principale_));
+        if (contenu == 2) {
+            // The create-one page shows its output window once the launch is over.
+            sortie_ = ecran().attend_fenetre(QStringLiteral("Data to print - Quorvane$"));
+            return sortie_ || echec(QStringLiteral("the output window did not appear"), "sortie");
+        }
         // A click on the splash ends the launch; the Action button answers once the page is up.
         clic(320, 300);
         if (!ouvre_menu_action())
@@ -590,6 +618,8 @@ public:
     }
 
     qint64 pid() const { return p_.processId(); }
+    qulonglong principale() const { return principale_; }
+    qulonglong sortie() const { return sortie_; }
     bool fini()
     {
         return p_.state() == QProcess::NotRunning || p_.waitForFinished(0);
@@ -759,6 +789,7 @@ private:
     QTemporaryDir tmp_;
     QProcess p_;
     qulonglong principale_ = 0;
+    qulonglong sortie_ = 0;
     QRect fenetre_;
     int barre_ = 0;
     std::unique_ptr<proprietaire_x> xclip_;
@@ -1121,6 +1152,235 @@ void BM_sigterm_programme_reel(benchmark::State& state)
     state.counters["sigterm_code"] = code;
 }
 BENCHMARK(BM_sigterm_programme_reel)->Iterations(1)->Unit(benchmark::kSecond);
+
+// ---- The create-one page and the message dialog
+
+// The screen's pixels in `r` differ from `avant`.
+bool change(const regard_x& regard, const QRect& r, quint64 avant)
+{
+    const quint64 e = regard.empreinte(r);
+    return e != 0 && e != avant;
+}
+
+// The program back in its event loop after now: a ping sent after this moment is answered.
+bool attend_repos(sonde_ping& sonde, int ms = 120000)
+{
+    const auto t = horloge::now();
+    return attend([&] { return sonde.envoi_repondu() > t; }, ms);
+}
+
+// The steps of a case, each pinged from its first event until its effect is on screen and the
+// program is back in its event loop; a dialog that comes on the way is answered within the step.
+struct etapes {
+    seance& s;
+    sonde_ping& sonde;
+    const char* prefixe;
+    std::vector<std::pair<std::string, sonde_ping::bilan>> pings;
+    std::vector<std::pair<std::string, double>> durees;   // to the effect on screen (ms)
+    std::vector<std::string> dialogues;
+    bool dialogue_imprevu = true;   // a dialog on the way is the program's own question
+
+    template <typename A, typename E>
+    bool fait(const char* nom, A&& action, E&& effet)
+    {
+        if (!s.erreur.isEmpty())
+            return false;
+        sonde.debut_cas();
+        const auto t0 = horloge::now();
+        action();
+        bool dialogue = false;
+        bool ok = attend([&] {
+            if (effet())
+                return true;
+            dialogue = dialogue_imprevu && !s.dialogues().isEmpty();
+            return dialogue || s.fini();
+        }, 120000);
+        ok = ok && !s.fini();
+        durees.emplace_back(nom, ms_depuis(t0));
+        // A dialog shown by the change that made the effect (its own loop answers the pings).
+        if (ok && !dialogue && dialogue_imprevu)
+            dialogue = attend_repos(sonde) && !s.dialogues().isEmpty();
+        if (ok && dialogue) {
+            dialogues.push_back(nom);
+            if (captures_demandees())
+                capture(QStringLiteral("%1_%2_dialogue").arg(QString::fromLatin1(prefixe), QString::fromLatin1(nom)));
+            ok = s.repond_dialogues(nom) && attend([&] { return effet(); }, 120000);
+        }
+        ok = ok && attend_repos(sonde);
+        pings.emplace_back(nom, sonde.fin_cas());
+        if (ok && captures_demandees())
+            capture(QStringLiteral("%1_%2").arg(QString::fromLatin1(prefixe), QString::fromLatin1(nom)));
+        return ok || s.echec(QStringLiteral("no effect on screen: ") + QString::fromLatin1(nom), nom);
+    }
+
+    void compteurs(benchmark::State& state) const
+    {
+        std::vector<sonde_ping::bilan> tous;
+        for (const auto& [nom, b] : pings) {
+            compteurs_ping(state, std::string(prefixe) + "_" + nom, {b});
+            tous.push_back(b);
+        }
+        compteurs_ping(state, prefixe, tous);
+        for (const auto& [nom, d] : durees)
+            state.counters[std::string(prefixe) + "_effet_ms_" + nom] = d;
+        state.counters[std::string(prefixe) + "_dialogues"] = double(dialogues.size());
+    }
+};
+
+// Code 128 data: capitals, digits and signs, as a long reference pasted from elsewhere.
+QByteArray donnees_code_128(int n)
+{
+    static const char signes[] = "QUORVANE-0123456789/ABCDEFGHIJKLMNPSTWXYZ.+";
+    QByteArray d;
+    d.reserve(n);
+    for (int i = 0; i < n; ++i)
+        d += signes[(i * 7 + i / 43) % (sizeof signes - 1)];
+    return d;
+}
+
+// The create-one page with 5,000 characters of Code 128 at 108 points (nominal 36, 9 dots a
+// module at 300 dpi, word processing): the data pasted, coded, the size arrows up and down,
+// the resolution changed, the output dragged over the page.
+void BM_creer_un_programme_reel(benchmark::State& state)
+{
+    contexte c;
+    if (!prepare(state, c))
+        return;
+    const QString donnees = fichier("code128.txt", donnees_code_128(5000));
+    const QByteArray reglages = "<onglets_contenu>0,1,2</onglets_contenu>"
+                                "<main_numero_codage>8</main_numero_codage>"
+                                "<unique_corps_nominal_1D>36</unique_corps_nominal_1D>"
+                                "<unique_corps_reel_1D>108</unique_corps_reel_1D>"
+                                "<w_sortie_cb_police_cb>True</w_sortie_cb_police_cb>";
+    std::unique_ptr<etapes> e;
+    double glisser_ms = -1;
+    QString erreur;
+    for (auto _ : state) {
+        seance s(*c.regard, *c.sonde);
+        e = std::make_unique<etapes>(etapes{s, *c.sonde, "creer_un", {}, {}, {}});
+        if (s.lance(reglages, 2) && s.xclip_possede(donnees)) {
+            const regard_x& r = *c.regard;
+            if (captures_demandees())
+                capture(QStringLiteral("creer_un_page"));
+            const QRect champ = s.sur_ecran(QRect(12, 138, 614, 22));
+            const QRect corps = s.sur_ecran(QRect(160, 300, 77, 22));
+            const QRect resolution = s.sur_ecran(QRect(509, 192, 87, 20));
+            const QRect sortie = r.geometrie(xcb_window_t(s.sortie()));
+            ecran().xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(s.principale())});
+            s.clic_page(300, 149);
+            quint64 avant = r.empreinte(champ);
+            e->fait("coller", [&] { s.touches({QStringLiteral("ctrl+v")}); }, [&] { return change(r, champ, avant); });
+            avant = r.empreinte(sortie);
+            e->fait("coder", [&] { s.touches({QStringLiteral("Return")}); }, [&] { return change(r, sortie, avant); });
+            avant = r.empreinte(corps);
+            e->fait("taille_haut", [&] { s.clic_page(100, 305); }, [&] { return change(r, corps, avant); });
+            avant = r.empreinte(corps);
+            e->fait("taille_bas", [&] { s.clic_page(100, 317); }, [&] { return change(r, corps, avant); });
+            // The resolution's list opened by a click, the next row chosen by keys.
+            if (s.erreur.isEmpty()) {
+                s.clic_page(509 + 40, 192 + 10);
+                if (!attend([&] { return r.menu_visible(s.pid()) != 0; }))
+                    s.echec(QStringLiteral("the resolution list did not open"), "resolution");
+            }
+            avant = r.empreinte(resolution);
+            e->fait("resolution", [&] { s.touches({QStringLiteral("Down"), QStringLiteral("Return")}); },
+                    [&] { return r.menu_visible(s.pid()) == 0 && change(r, resolution, avant); });
+            // The output dragged by the mouse over the page's title (which takes no drop).
+            const QPoint depart = sortie.topLeft() + QPoint(30, 40);
+            const QPoint arrivee = s.sur_ecran(QRect(12, 4, 400, 34)).center();
+            bool glisse = false;
+            e->fait(
+                "glisser",
+                [&] {
+                    const auto t0 = horloge::now();
+                    ecran().xdotool({QStringLiteral("mousemove"), QString::number(depart.x()), QString::number(depart.y())});
+                    ecran().xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+                    for (int i = 1; i <= 12; ++i) {
+                        const QPoint p = depart + (arrivee - depart) * i / 12;
+                        ecran().xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+                    }
+                    // The drag is on once the program owns the drag selection.
+                    glisse = attend([&] { return r.proprietaire_glisser() != XCB_NONE; }, 20000);
+                    glisser_ms = ms_depuis(t0);
+                    for (int i = 1; i <= 4; ++i)
+                        ecran().xdotool(
+                            {QStringLiteral("mousemove"), QString::number(arrivee.x() + i), QString::number(arrivee.y())});
+                    if (captures_demandees())
+                        capture(QStringLiteral("creer_un_glisser_en_cours"));
+                    ecran().xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+                },
+                [&] { return true; });
+            if (!glisse)
+                s.echec(QStringLiteral("the drag did not start"), "glisser");
+        }
+        erreur = s.erreur;
+        e->compteurs(state);
+    }
+    if (!erreur.isEmpty())
+        state.SkipWithError(erreur.toStdString().c_str());
+    state.counters["creer_un_glisser_debut_ms"] = glisser_ms;
+}
+BENCHMARK(BM_creer_un_programme_reel)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The message dialog with a 1.3 MB text: the column page's clipboard preview of a single line,
+// then of many short lines; opened, scrolled by keys, closed.
+void BM_message_programme_reel(benchmark::State& state)
+{
+    contexte c;
+    if (!prepare(state, c))
+        return;
+    constexpr int taille = 1300000;
+    QByteArray lignes;
+    for (qint64 i = 0; lignes.size() < taille; ++i)
+        lignes += QByteArray::number(400638133393LL + i) + "\r\n";
+    const std::pair<const char*, QString> textes[] = {
+        {"message_ligne_unique", fichier("message_ligne.txt", donnees_code_128(taille))},
+        {"message_lignes_courtes", fichier("message_lignes.txt", lignes)},
+    };
+    std::vector<std::unique_ptr<etapes>> e;
+    std::vector<sonde_ping::bilan> tous;
+    QString erreur;
+    for (auto _ : state) {
+        for (const auto& [nom, f] : textes) {
+            seance s(*c.regard, *c.sonde);
+            e.push_back(std::make_unique<etapes>(etapes{s, *c.sonde, nom, {}, {}, {}}));
+            etapes& x = *e.back();
+            x.dialogue_imprevu = false;
+            if (!s.lance(onglets_page) || !s.xclip_possede(f) || !s.choisit(vers_apercu)) {
+                erreur = s.erreur;
+                break;
+            }
+            const regard_x& r = *c.regard;
+            QString dialogue;
+            x.fait("ouverture", [&] { s.touches(entree); }, [&] {
+                const QStringList d = s.dialogues();
+                dialogue = d.isEmpty() ? QString() : d.first();
+                return !dialogue.isEmpty();
+            });
+            const QRect cadre = dialogue.isEmpty() ? QRect() : r.geometrie(xcb_window_t(dialogue.toULongLong()));
+            // The text takes the keyboard by a click.
+            quint64 avant = r.empreinte(cadre);
+            x.fait("defilement", [&] {
+                ecran().xdotool({QStringLiteral("mousemove"), QString::number(cadre.center().x()),
+                                 QString::number(cadre.y() + cadre.height() * 2 / 5), QStringLiteral("click"), QStringLiteral("1")});
+                s.touches({QStringLiteral("Next"), QStringLiteral("Next"), QStringLiteral("Next"), QStringLiteral("Next"),
+                           QStringLiteral("Next"), QStringLiteral("End")});
+            }, [&] { return change(r, cadre, avant); });
+            x.fait("fermeture", [&] { s.touches({QStringLiteral("Escape")}); }, [&] { return s.dialogues().isEmpty(); });
+            x.compteurs(state);
+            for (const auto& [etape, b] : x.pings)
+                tous.push_back(b);
+            if (!s.erreur.isEmpty()) {
+                erreur = s.erreur;
+                break;
+            }
+        }
+    }
+    if (!erreur.isEmpty())
+        state.SkipWithError(erreur.toStdString().c_str());
+    compteurs_ping(state, "message", tous);
+}
+BENCHMARK(BM_message_programme_reel)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

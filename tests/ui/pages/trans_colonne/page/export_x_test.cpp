@@ -29,7 +29,7 @@ using namespace trans_colonne;
 
 namespace {
 
-constexpr int64_t ean_13 = 1;
+constexpr int64_t codage_ean_13 = 1;
 const char* const variable_pret = "QUORVANE_ESSAI_EXPORT_PRET";
 const char* const variable_fin = "QUORVANE_ESSAI_EXPORT_FIN";
 
@@ -77,7 +77,7 @@ protected:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty() || !x.demarre())
             GTEST_SKIP() << "Xvfb or xclip missing";
-        transcription_partage::numero_codage_appli = ean_13;
+        transcription_partage::numero_codage_appli = codage_ean_13;
     }
     void TearDown() override
     {
@@ -215,7 +215,7 @@ TEST(ExportToOtherProgramsChild, PageOnTheDisplay)
     static char nom[] = "test_ui_trans_colonne";
     static char* argv[] = {nom, nullptr};
     QApplication app(argc, argv);
-    transcription_partage::numero_codage_appli = ean_13;
+    transcription_partage::numero_codage_appli = codage_ean_13;
     ui::alerte_factice alerte;
     ui::installe_dialogue(&alerte);
     {
