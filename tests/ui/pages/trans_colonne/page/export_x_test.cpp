@@ -10,6 +10,9 @@
 #include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
+#if QUORVANE_XCB
+#include "gestionnaire_x.h"
+#endif
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,6 +31,7 @@ namespace {
 
 constexpr int64_t codage_ean_13 = 1;
 const char* const variable_pret = "QUORVANE_ESSAI_EXPORT_PRET";
+const char* const variable_fin = "QUORVANE_ESSAI_EXPORT_FIN";
 
 // A column as a spreadsheet copies it: values, an empty line, values in error (one with a quote
 // that the protected export doubles), then enough lines for the transfers to come in pieces.
@@ -99,6 +103,38 @@ protected:
                           env(), &o);
         return o;
     }
+    // xclip owns the column, then the page (this test program, running its other half in a
+    // program of its own on the display) imports, transcribes and exports it; the count of lines
+    // it exported. With `fin`, the page ends once that file exists.
+    QByteArray lance_page(const QByteArray& texte, const QString& fin = {})
+    {
+        const QString f = dossier.filePath(QStringLiteral("colonne.txt"));
+        {
+            QFile q(f);
+            if (!q.open(QIODevice::WriteOnly))
+                return {};
+            q.write(texte);
+        }
+        possede(f);
+        const QString pret = dossier.filePath(QStringLiteral("pret"));
+        QProcessEnvironment e = env();
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        e.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
+        e.insert(QString::fromLatin1(variable_pret), pret);
+        if (!fin.isEmpty())
+            e.insert(QString::fromLatin1(variable_fin), fin);
+        page.setProcessEnvironment(e);
+        page.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        page.setStandardOutputFile(QProcess::nullDevice());
+        page.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                   {QStringLiteral("--gtest_filter=ExportToOtherProgramsChild.*")});
+        EXPECT_TRUE(page.waitForStarted());
+        EXPECT_TRUE(essais::attend([&] { return QFileInfo::exists(pret) || page.waitForFinished(0); }, 120000));
+        QFile q(pret);
+        if (!q.open(QIODevice::ReadOnly))
+            return {};
+        return q.readAll().trimmed();
+    }
     // xclip owns the clipboard with the file's text, until another program takes it.
     void possede(const QString& f)
     {
@@ -115,55 +151,61 @@ protected:
 TEST_F(ExportToOtherPrograms, ChainedRunExportIsReadBackWhole)
 {
     const QByteArray texte = colonne();
-    const QString f = dossier.filePath(QStringLiteral("colonne.txt"));
-    {
-        QFile q(f);
-        ASSERT_TRUE(q.open(QIODevice::WriteOnly));
-        q.write(texte);
-    }
-    possede(f);
-
-    // The page in a program of its own on the display (this test program, running its other half).
-    const QString pret = dossier.filePath(QStringLiteral("pret"));
-    QProcessEnvironment e = env();
-    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    e.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
-    e.insert(QString::fromLatin1(variable_pret), pret);
-    page.setProcessEnvironment(e);
-    page.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    page.setStandardOutputFile(QProcess::nullDevice());
-    page.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-               {QStringLiteral("--gtest_filter=ExportToOtherProgramsChild.*")});
-    ASSERT_TRUE(page.waitForStarted());
-    ASSERT_TRUE(essais::attend([&] { return QFileInfo::exists(pret) || page.waitForFinished(0); }, 120000));
-    QFile q(pret);
-    ASSERT_TRUE(q.open(QIODevice::ReadOnly));
-    const QByteArray exportees = q.readAll().trimmed();
-
+    const QByteArray exportees = lance_page(texte);
+    ASSERT_FALSE(HasFatalFailure());
     const QByteArray attendu = export_attendu(texte);
     ASSERT_FALSE(attendu.isEmpty());
     EXPECT_EQ(exportees, QByteArray::number(attendu.count('\n') + 1));
     const QByteArray cibles = lit(QStringLiteral("TARGETS"));
     for (const char* c : {"UTF8_STRING", "STRING", "TEXT", "text/plain", "application/x-quorvane-colonne"})
         EXPECT_TRUE(cibles.split('\n').contains(c)) << c << " missing from " << cibles.constData();
+    // Two readers at once, each served whole.
+    QProcess autre;
+    autre.setProcessEnvironment(env());
+    autre.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                          QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("UTF8_STRING")});
     for (const QString& c : {QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain")}) {
         const QByteArray lu = lit(c);
         EXPECT_EQ(lu.size(), attendu.size()) << c.toStdString();
         EXPECT_TRUE(lu == attendu) << c.toStdString();
     }
+    ASSERT_TRUE(autre.waitForFinished(60000));
+    EXPECT_TRUE(autre.readAllStandardOutput() == attendu);
+    EXPECT_TRUE(lit(QStringLiteral("STRING")) == QString::fromUtf8(attendu).toLatin1());
     EXPECT_EQ(lit(QStringLiteral("application/x-quorvane-colonne")), "pure text format");
 
     // Another program takes the clipboard: the page's program has nothing more to give and ends.
     proprietaire.kill();
     proprietaire.waitForFinished();
-    possede(f);
+    possede(dossier.filePath(QStringLiteral("colonne.txt")));
     ASSERT_TRUE(page.waitForFinished(60000));
     EXPECT_EQ(page.exitCode(), 0);
 }
 
+// The page ends while it serves its export: a clipboard manager that runs is given the export
+// first, so that it outlives the program, and the end stays prompt.
+TEST_F(ExportToOtherPrograms, ClipboardManagerKeepsTheExportOnceThePageEnds)
+{
+    const QByteArray texte = colonne();
+    gestionnaire_x gestionnaire(x.nom().toLocal8Bit());
+    const QString fin = dossier.filePath(QStringLiteral("fin"));
+    ASSERT_FALSE(lance_page(texte, fin).isEmpty());
+    {
+        QFile q(fin);
+        ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(page.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(page.exitCode(), 0);
+    ASSERT_TRUE(gestionnaire.a_garde());
+    const QByteArray attendu = export_attendu(texte);
+    EXPECT_EQ(gestionnaire.garde().size(), attendu.size());
+    EXPECT_TRUE(gestionnaire.garde() == attendu);
+}
+
 // The page's half, run by the test above in a program of its own: "Import the clipboard, then
-// transcribe, then export to the clipboard", the count of exported lines written to the file the
-// test waits for, then the clipboard served until another program takes it.
+// transcribe, then export to the clipboard", an import of its own export refused, the count of
+// exported lines written to the file the test waits for, then the clipboard served until another
+// program takes it.
 TEST(ExportToOtherProgramsChild, PageOnTheDisplay)
 {
     const QString pret = qEnvironmentVariable(variable_pret);
@@ -188,12 +230,26 @@ TEST(ExportToOtherProgramsChild, PageOnTheDisplay)
         QTest::mouseClick(page.bt_action, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page.interface_colonne_active() && !page.jt_colonnes->run_en_cours(); },
                                     60000));
-        ASSERT_TRUE(QGuiApplication::clipboard()->ownsClipboard());
+        // Served by the page's own thread, not by Qt.
+        ASSERT_TRUE(page.sert_presse_papier());
+        EXPECT_FALSE(QGuiApplication::clipboard()->ownsClipboard());
+        // Importing it again is refused: Qt asks the page's thread what the clipboard holds.
+        alerte.questions.clear();
+        page.choix_menu = [](QMenu&, QPoint) { return actions::importer; };
+        QTest::mouseClick(page.bt_action, Qt::LeftButton);
+        ASSERT_EQ(alerte.questions.size(), 1);
+        EXPECT_TRUE(alerte.questions[0].msg.contains(QLatin1String("result of a transcription")))
+            << alerte.questions[0].msg.toStdString();
+        EXPECT_EQ(page.nbLignesExportees, page.nbLignesImporteesEtAffichees);
         QSaveFile f(pret);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::number(page.nbLignesExportees) + '\n');
         ASSERT_TRUE(f.commit());
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 120000));
+        const QString fin = qEnvironmentVariable(variable_fin);
+        if (fin.isEmpty())
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !page.sert_presse_papier(); }, 120000));
+        else
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(fin); }, 120000));
     }
     ui::installe_dialogue(nullptr);
 }

@@ -11,6 +11,7 @@
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
+#include "quorvane/platform/fil_principal.h"
 #include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -450,15 +451,49 @@ csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
             fin_de_run();
     });
     maj_visibilite_format();
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { arrete_service_x(true); });
 }
 
 csp_trans_colonne::~csp_trans_colonne()
 {
+    arrete_service_x(true);
     arret_apercu_ = true;
     lecteur_apercu_.attend();
     rendu_memoire_.attend();
     if (jt_colonnes->run_en_cours())
         jt_colonnes->quitter(-1);
+}
+
+// On X the export is served by a thread of its own, which renders and sends the text in pieces
+// while the main thread goes on; elsewhere Qt's clipboard takes it.
+void csp_trans_colonne::exporte_vers_presse_papier(const contenu_export& c)
+{
+    arrete_service_x(false);
+    const QByteArray affichage = affichage_service_x();
+    if (!affichage.isEmpty()) {
+        service_x_ = service_presse_papier_x::demarre(affichage, c, [this] {
+            plateforme::fil_principal::poste_vers(this, [this] {
+                if (service_x_ && !service_x_->possede())
+                    arrete_service_x(false);
+            });
+        });
+    }
+    if (!service_x_)
+        QGuiApplication::clipboard()->setMimeData(donnees_mime(c));
+}
+
+// At the program's end the export is offered to the clipboard manager, as Qt does for its own.
+void csp_trans_colonne::arrete_service_x(bool confier)
+{
+    if (!service_x_)
+        return;
+    service_x_->termine(confier);
+    service_x_.reset();
+}
+
+bool csp_trans_colonne::sert_presse_papier() const
+{
+    return service_x_ && service_x_->possede();
 }
 
 void csp_trans_colonne::showEvent(QShowEvent* e)
@@ -758,7 +793,7 @@ void csp_trans_colonne::etape_export(ui::jauge_thread& jt, run& r)
     sur_interface([this, bilan] {
         // A stopped export leaves the clipboard as it was.
         if (bilan->contenu)
-            QGuiApplication::clipboard()->setMimeData(donnees_mime(*bilan->contenu));
+            exporte_vers_presse_papier(*bilan->contenu);
         bilan->contenu.reset();
         nbLignesExportees = bilan->nbLignesExportees;
         nbLignesExporteesErreur = bilan->nbLignesExporteesErreur;

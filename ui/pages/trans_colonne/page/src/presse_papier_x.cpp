@@ -1,9 +1,14 @@
 #include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
 
+#include "quorvane/pages/trans_colonne/exportation.h"
+#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/platform/fil_travail.h"
+
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QString>
+#include <QStringDecoder>
 
 #if QUORVANE_XCB
 #include <poll.h>
@@ -12,7 +17,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 #endif
 
@@ -203,6 +210,403 @@ lecture_x lit_presse_papier_x(const QByteArray&, const std::atomic<bool>*, int)
 {
     return {};
 }
+#endif
+
+// ---- Serving the page's export
+
+QByteArray affichage_service_x()
+{
+#if QUORVANE_XCB
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    return qgetenv("DISPLAY");
+#else
+    return {};
+#endif
+}
+
+#if QUORVANE_XCB
+namespace {
+
+// A piece of an incremental transfer; well under the request size of any server.
+constexpr qsizetype taille_morceau = 256 * 1024;
+// A requestor silent for this long is given up.
+constexpr int delai_transfert_ms = 10000;
+
+struct transfert {
+    xcb_atom_t type = XCB_NONE;
+    std::shared_ptr<const QByteArray> octets;
+    qsizetype envoyes = 0;
+    QDeadlineTimer limite;
+};
+
+} // namespace
+
+struct service_presse_papier_x::etat {
+    std::unique_ptr<connexion_x> x;
+    contenu_export contenu;
+    std::function<void()> perdu;
+    plateforme::fil_travail fil;
+    std::atomic<bool> arret{false};
+    std::atomic<bool> confier{false};
+    std::atomic<int> delai_confier_ms{0};
+    std::atomic<bool> possede{true};
+
+    // Worker only, from here.
+    xcb_timestamp_t horodatage = XCB_CURRENT_TIME;
+    qsizetype morceau = taille_morceau;
+    xcb_atom_t presse_papier = XCB_NONE, cibles = XCB_NONE, horodatage_a = XCB_NONE, incr = XCB_NONE,
+               utf8 = XCB_NONE, texte = XCB_NONE, texte_brut = XCB_NONE, texte_utf8_a = XCB_NONE,
+               prive = XCB_NONE, rtf = XCB_NONE, html = XCB_NONE, gestionnaire = XCB_NONE,
+               sauve_cibles = XCB_NONE;
+    std::map<std::pair<xcb_window_t, xcb_atom_t>, transfert> transferts;
+    // The text while a transfer uses it, shared by the transfers that overlap.
+    std::weak_ptr<const QByteArray> texte_en_cours;
+
+    void sert();
+    bool traite(const xcb_generic_event_t* e);
+    void repond(const xcb_selection_request_event_t* r);
+    bool donnees(xcb_atom_t cible, xcb_atom_t& type, std::shared_ptr<const QByteArray>& octets);
+    void envoie(xcb_window_t w, xcb_atom_t p, xcb_atom_t type, std::shared_ptr<const QByteArray> octets);
+    void avance(xcb_window_t w, xcb_atom_t p);
+    void abandonne(xcb_window_t w);
+    void confie();
+};
+
+namespace {
+
+bool est_texte(const contenu_export& c)
+{
+    return c.differe || !c.texte.isEmpty() || (c.rtf.isEmpty() && c.html.isEmpty());
+}
+
+} // namespace
+
+static std::shared_ptr<const QByteArray> texte_partage(service_presse_papier_x::etat& e)
+{
+    std::shared_ptr<const QByteArray> t = e.texte_en_cours.lock();
+    if (!t) {
+        t = std::make_shared<const QByteArray>(texte_utf8(e.contenu));
+        e.texte_en_cours = t;
+    }
+    return t;
+}
+
+bool service_presse_papier_x::etat::donnees(xcb_atom_t cible, xcb_atom_t& type,
+                                            std::shared_ptr<const QByteArray>& octets)
+{
+    type = cible;
+    const bool texte_offert = est_texte(contenu);
+    if (texte_offert && (cible == utf8 || cible == texte_brut || cible == texte_utf8_a)) {
+        octets = texte_partage(*this);
+        return true;
+    }
+    if (texte_offert && (cible == XCB_ATOM_STRING || cible == texte)) {
+        // As Qt answers them: Latin-1, what it cannot hold as '?'. Decoded a piece at a time, so
+        // that no UTF-16 copy of the whole text is made.
+        const std::shared_ptr<const QByteArray> t = texte_partage(*this);
+        QByteArray latin1;
+        latin1.reserve(t->size());
+        QStringDecoder decodeur(QStringDecoder::Utf8);
+        constexpr qsizetype piece = 1 << 20;
+        for (qsizetype i = 0; i < t->size(); i += piece)
+            latin1 += QString(decodeur.decode(QByteArrayView(*t).sliced(i, std::min(piece, t->size() - i)))).toLatin1();
+        octets = std::make_shared<const QByteArray>(std::move(latin1));
+        return true;
+    }
+    if (cible == prive) {
+        octets = std::make_shared<const QByteArray>(contenu.prive);
+        return true;
+    }
+    if (cible == rtf && !contenu.rtf.isEmpty()) {
+        octets = std::make_shared<const QByteArray>(contenu.rtf);
+        return true;
+    }
+    if (cible == html && !contenu.html.isEmpty()) {
+        octets = std::make_shared<const QByteArray>(contenu.html);
+        return true;
+    }
+    return false;
+}
+
+void service_presse_papier_x::etat::envoie(xcb_window_t w, xcb_atom_t p, xcb_atom_t type,
+                                           std::shared_ptr<const QByteArray> octets)
+{
+    xcb_connection_t* c = x->c();
+    if (octets->size() <= morceau) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, p, type, 8, uint32_t(octets->size()), octets->constData());
+        return;
+    }
+    // INCR: the size first; each deletion of the property by the requestor asks for the next piece.
+    const uint32_t masque = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &masque);
+    const uint32_t taille = uint32_t(std::min<qsizetype>(octets->size(), UINT32_MAX));
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, p, incr, 32, 1, &taille);
+    transfert& t = transferts[{w, p}];
+    t.type = type;
+    t.octets = std::move(octets);
+    t.envoyes = 0;
+    t.limite = QDeadlineTimer(delai_transfert_ms);
+}
+
+void service_presse_papier_x::etat::avance(xcb_window_t w, xcb_atom_t p)
+{
+    const auto i = transferts.find({w, p});
+    if (i == transferts.end())
+        return;
+    transfert& t = i->second;
+    const qsizetype n = std::min(morceau, t.octets->size() - t.envoyes);
+    // The last piece is empty: it ends the transfer.
+    xcb_change_property(x->c(), XCB_PROP_MODE_REPLACE, w, p, t.type, 8, uint32_t(n), t.octets->constData() + t.envoyes);
+    t.envoyes += n;
+    t.limite = QDeadlineTimer(delai_transfert_ms);
+    if (n == 0) {
+        transferts.erase(i);
+        if (std::none_of(transferts.begin(), transferts.end(), [w](const auto& e) { return e.first.first == w; })) {
+            const uint32_t aucun = 0;
+            xcb_change_window_attributes(x->c(), w, XCB_CW_EVENT_MASK, &aucun);
+        }
+    }
+}
+
+void service_presse_papier_x::etat::abandonne(xcb_window_t w)
+{
+    std::erase_if(transferts, [w](const auto& e) { return e.first.first == w; });
+}
+
+void service_presse_papier_x::etat::repond(const xcb_selection_request_event_t* r)
+{
+    xcb_connection_t* c = x->c();
+    // An old client names no property: the target stands for it.
+    const xcb_atom_t p = r->property == XCB_NONE ? r->target : r->property;
+    bool ok = false;
+    // The request's time is not checked: Qt asks with the last time it has seen, which may
+    // precede the ownership.
+    if (r->selection == presse_papier && r->owner == x->fenetre()) {
+        if (r->target == cibles) {
+            std::vector<xcb_atom_t> a{cibles, horodatage_a, prive};
+            if (est_texte(contenu))
+                a.insert(a.end(), {utf8, texte_utf8_a, texte_brut, XCB_ATOM_STRING, texte});
+            if (!contenu.rtf.isEmpty())
+                a.push_back(rtf);
+            if (!contenu.html.isEmpty())
+                a.push_back(html);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, p, XCB_ATOM_ATOM, 32, uint32_t(a.size()),
+                                a.data());
+            ok = true;
+        } else if (r->target == horodatage_a) {
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, p, XCB_ATOM_INTEGER, 32, 1, &horodatage);
+            ok = true;
+        } else {
+            // MULTIPLE and anything else not offered: refused.
+            xcb_atom_t type = XCB_NONE;
+            std::shared_ptr<const QByteArray> octets;
+            if (donnees(r->target, type, octets)) {
+                envoie(r->requestor, p, type, std::move(octets));
+                ok = true;
+            }
+        }
+    }
+    xcb_selection_notify_event_t n{};
+    n.response_type = XCB_SELECTION_NOTIFY;
+    n.time = r->time;
+    n.requestor = r->requestor;
+    n.selection = r->selection;
+    n.target = r->target;
+    n.property = ok ? p : xcb_atom_t(XCB_NONE);
+    xcb_send_event(c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
+    xcb_flush(c);
+}
+
+// False once the clipboard is lost.
+bool service_presse_papier_x::etat::traite(const xcb_generic_event_t* e)
+{
+    switch (e->response_type & 0x7f) {
+    case 0: {
+        // An error: a requestor's window gone ends its transfers, not the others.
+        const auto* err = reinterpret_cast<const xcb_generic_error_t*>(e);
+        abandonne(err->resource_id);
+        break;
+    }
+    case XCB_SELECTION_REQUEST: repond(reinterpret_cast<const xcb_selection_request_event_t*>(e)); break;
+    case XCB_SELECTION_CLEAR: {
+        const auto* sc = reinterpret_cast<const xcb_selection_clear_event_t*>(e);
+        if (sc->selection == presse_papier && sc->owner == x->fenetre())
+            return false;
+        break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* pn = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if (pn->state == XCB_PROPERTY_DELETE) {
+            avance(pn->window, pn->atom);
+            xcb_flush(x->c());
+        }
+        break;
+    }
+    case XCB_DESTROY_NOTIFY: abandonne(reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window); break;
+    default: break;
+    }
+    return true;
+}
+
+void service_presse_papier_x::etat::sert()
+{
+    xcb_connection_t* c = x->c();
+    while (!arret.load()) {
+        while (xcb_generic_event_t* g = xcb_poll_for_event(c)) {
+            reponse<xcb_generic_event_t> e(g);
+            if (!traite(e.get())) {
+                possede = false;
+                transferts.clear();
+                if (perdu)
+                    perdu();
+                return;
+            }
+        }
+        if (xcb_connection_has_error(c)) {
+            possede = false;
+            transferts.clear();
+            if (perdu)
+                perdu();
+            return;
+        }
+        std::erase_if(transferts, [](const auto& t) { return t.second.limite.hasExpired(); });
+        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&p, 1, 20);
+    }
+    if (confier.load())
+        confie();
+    possede = false;
+}
+
+// The clipboard manager asked to keep the export: it converts each target while this thread
+// serves it, then says it is done.
+void service_presse_papier_x::etat::confie()
+{
+    xcb_connection_t* c = x->c();
+    reponse<xcb_get_selection_owner_reply_t> o(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, gestionnaire), nullptr));
+    if (!o || o->owner == XCB_NONE)
+        return;
+    xcb_convert_selection(c, x->fenetre(), gestionnaire, sauve_cibles, XCB_NONE, horodatage);
+    xcb_flush(c);
+    QDeadlineTimer limite(delai_confier_ms.load());
+    while (!limite.hasExpired() && !xcb_connection_has_error(c)) {
+        while (xcb_generic_event_t* g = xcb_poll_for_event(c)) {
+            reponse<xcb_generic_event_t> e(g);
+            if ((e->response_type & 0x7f) == XCB_SELECTION_NOTIFY) {
+                const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e.get());
+                if (n->selection == gestionnaire)
+                    return;
+            }
+            if (!traite(e.get()))
+                return;
+        }
+        std::erase_if(transferts, [](const auto& t) { return t.second.limite.hasExpired(); });
+        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&p, 1, 20);
+    }
+}
+
+std::unique_ptr<service_presse_papier_x> service_presse_papier_x::demarre(const QByteArray& affichage,
+                                                                          const contenu_export& contenu,
+                                                                          std::function<void()> perdu)
+{
+    auto e = std::make_shared<etat>();
+    e->x = std::make_unique<connexion_x>(affichage);
+    if (!e->x->ok())
+        return nullptr;
+    xcb_connection_t* c = e->x->c();
+    {
+        // The atoms asked for at once: one round trip.
+        const QByteArray prive = type_prive.toLatin1();
+        const QByteArray rtf = type_rtf.toLatin1();
+        const QByteArray html = type_html.toLatin1();
+        const std::pair<xcb_atom_t*, const char*> noms[] = {
+            {&e->presse_papier, "CLIPBOARD"},
+            {&e->cibles, "TARGETS"},
+            {&e->horodatage_a, "TIMESTAMP"},
+            {&e->incr, "INCR"},
+            {&e->utf8, "UTF8_STRING"},
+            {&e->texte, "TEXT"},
+            {&e->texte_brut, "text/plain"},
+            {&e->texte_utf8_a, "text/plain;charset=utf-8"},
+            {&e->prive, prive.constData()},
+            {&e->rtf, rtf.constData()},
+            {&e->html, html.constData()},
+            {&e->gestionnaire, "CLIPBOARD_MANAGER"},
+            {&e->sauve_cibles, "SAVE_TARGETS"},
+        };
+        std::vector<xcb_intern_atom_cookie_t> demandes;
+        for (const auto& [a, nom] : noms)
+            demandes.push_back(xcb_intern_atom(c, 0, uint16_t(std::strlen(nom)), nom));
+        for (std::size_t i = 0; i < demandes.size(); ++i) {
+            reponse<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, demandes[i], nullptr));
+            if (!r)
+                return nullptr;
+            *noms[i].first = r->atom;
+        }
+    }
+    const uint32_t maximum = xcb_get_maximum_request_length(c);   // in 4-byte units
+    e->morceau = std::min<qsizetype>(taille_morceau, qsizetype(maximum) * 4 - 1024);
+
+    // The time of ownership: the server's time of a change to our own window.
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, e->x->fenetre(), XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(c);
+    QDeadlineTimer limite(3000);
+    reponse<xcb_generic_event_t> ev = e->x->attend(
+        [](xcb_generic_event_t* g) { return (g->response_type & 0x7f) == XCB_PROPERTY_NOTIFY; }, nullptr, limite);
+    if (!ev)
+        return nullptr;
+    e->horodatage = reinterpret_cast<xcb_property_notify_event_t*>(ev.get())->time;
+    xcb_set_selection_owner(c, e->x->fenetre(), e->presse_papier, e->horodatage);
+    reponse<xcb_get_selection_owner_reply_t> o(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, e->presse_papier), nullptr));
+    if (!o || o->owner != e->x->fenetre())
+        return nullptr;
+
+    e->contenu = contenu;
+    e->perdu = std::move(perdu);
+    etat* p = e.get();   // the service waits for its worker before it lets the state go
+    e->fil.demarre([p] { p->sert(); }, "service_presse_papier");
+    return std::unique_ptr<service_presse_papier_x>(new service_presse_papier_x(e));
+}
+
+service_presse_papier_x::service_presse_papier_x(std::shared_ptr<etat> e) : e_(std::move(e)) {}
+
+service_presse_papier_x::~service_presse_papier_x()
+{
+    termine(false);
+}
+
+bool service_presse_papier_x::possede() const
+{
+    return e_->possede.load();
+}
+
+void service_presse_papier_x::termine(bool confier, int delai_ms)
+{
+    e_->delai_confier_ms = delai_ms;
+    e_->confier = confier;
+    e_->arret = true;
+    e_->fil.attend();
+}
+#else
+struct service_presse_papier_x::etat {};
+
+std::unique_ptr<service_presse_papier_x> service_presse_papier_x::demarre(const QByteArray&, const contenu_export&,
+                                                                          std::function<void()>)
+{
+    return nullptr;
+}
+
+service_presse_papier_x::service_presse_papier_x(std::shared_ptr<etat> e) : e_(std::move(e)) {}
+service_presse_papier_x::~service_presse_papier_x() = default;
+bool service_presse_papier_x::possede() const
+{
+    return false;
+}
+void service_presse_papier_x::termine(bool, int) {}
 #endif
 
 } // namespace trans_colonne

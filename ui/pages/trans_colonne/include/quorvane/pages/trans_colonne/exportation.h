@@ -10,8 +10,9 @@
 // - worker thread: bilan_export b = exporter_colonne(settings, tableau_a_imprimer,
 //   tableau_mentions_erreurs, nbLignesTranscritesEtAffichees, &stop, progress); the progress is
 //   called at each change of the whole percentage;
-// - main thread, at the step's end: when b.contenu is set, hand donnees_mime(*b.contenu) to
-//   QClipboard::setMimeData; after a stop there is no content and the clipboard is left as it
+// - main thread, at the step's end: when b.contenu is set, serve it as the X clipboard from a
+//   thread of the page (service_presse_papier_x), or, without X, hand donnees_mime(*b.contenu)
+//   to QClipboard::setMimeData; after a stop there is no content and the clipboard is left as it
 //   was, with every count at 0, so nothing half-exported is taken for the page's export.
 #include "quorvane/pages/trans_colonne/colonne.h"
 

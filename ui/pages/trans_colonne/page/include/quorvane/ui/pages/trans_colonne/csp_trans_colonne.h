@@ -35,6 +35,8 @@ class csp_trans_colonne;
 
 namespace trans_colonne {
 
+class service_presse_papier_x;
+
 // Stage of the board.
 enum stade_colonne : int64_t {
     stade_vide = 0, import_en_cours = 1, import_fait = 2, import_affiche = 3, transcription_en_cours = 4,
@@ -126,6 +128,8 @@ public:
     // ---- Runner
     void lancer_action();
     bool interface_colonne_active() const;
+    // Whether the page's export is served as the X clipboard by a thread of the page.
+    bool sert_presse_papier() const;
     void definit_interface_active(bool v);
     int64_t nbLignesTranscritesErreur() const { return tableau_indices_erreurs.size(); }
 
@@ -242,4 +246,8 @@ private:
     std::atomic<bool> arret_apercu_{false};
     plateforme::fil_travail rendu_memoire_;
     bool verrou_objectif_ = false;
+    // The last export, when served on X by a thread of its own.
+    std::unique_ptr<trans_colonne::service_presse_papier_x> service_x_;
+    void exporte_vers_presse_papier(const trans_colonne::contenu_export& c);
+    void arrete_service_x(bool confier);
 };

@@ -1,0 +1,309 @@
+// The page's export served as the X clipboard by a thread of its own, read by other programs on a
+// display of the test's own: every target byte for byte for a small and a large export (the large
+// one in pieces), unknown targets refused, transfers that overlap, a reader gone in the middle of
+// its transfer, another program taking the clipboard, and the hand-over to a clipboard manager.
+#include "quorvane/essais/attente.h"
+#include "quorvane/pages/trans_colonne/exportation.h"
+#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
+
+#if QUORVANE_XCB
+#include "gestionnaire_x.h"
+#endif
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#if QUORVANE_XCB
+#include <poll.h>
+#include <xcb/xcb.h>
+
+using namespace trans_colonne;
+
+namespace {
+
+// A compact protected text export of these lines.
+contenu_export export_texte(const QList<QByteArray>& lignes)
+{
+    contenu_export c;
+    for (const QByteArray& l : lignes)
+        c.lignes.append(QByteArrayView(l));
+    c.nb_lignes = c.lignes.size();
+    c.protection = true;
+    c.differe = true;
+    c.prive = libelle_format(enum_formats::texte_pur).toUtf8();
+    return c;
+}
+
+QList<QByteArray> lignes_grandes()
+{
+    QList<QByteArray> l;
+    for (int i = 0; i < 120000; ++i)
+        l << QByteArray::number(400638133393LL + i);   // about 1.9 MB protected: several pieces
+    return l;
+}
+
+// A reader of the clipboard's UTF-8 text through a connection of its own, a step at a time, so
+// that a test decides how its transfer interleaves with others, or drops it midway.
+class lecteur_x {
+public:
+    explicit lecteur_x(const QByteArray& affichage)
+    {
+        c_ = xcb_connect(affichage.constData(), nullptr);
+        const xcb_screen_t* ecran = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        fenetre_ = xcb_generate_id(c_);
+        const uint32_t masque = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, fenetre_, ecran->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          ecran->root_visual, XCB_CW_EVENT_MASK, &masque);
+        presse_papier_ = atome("CLIPBOARD");
+        utf8_ = atome("UTF8_STRING");
+        incr_ = atome("INCR");
+        propriete_ = atome("LECTEUR_ESSAI");
+    }
+    ~lecteur_x() { xcb_disconnect(c_); }
+
+    // Asks for the text; true once the owner has answered with a transfer in pieces.
+    bool demande()
+    {
+        xcb_convert_selection(c_, fenetre_, presse_papier_, utf8_, propriete_, XCB_CURRENT_TIME);
+        xcb_flush(c_);
+        auto e = attend([](xcb_generic_event_t* g) { return (g->response_type & 0x7f) == XCB_SELECTION_NOTIFY; });
+        if (!e || reinterpret_cast<xcb_selection_notify_event_t*>(e.get())->property == XCB_NONE)
+            return false;
+        auto p = lit();
+        return p && p->type == incr_;
+    }
+    // The next piece; false after the empty one that ends the transfer, or when none comes.
+    bool morceau()
+    {
+        auto e = attend([this](xcb_generic_event_t* g) {
+            if ((g->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                return false;
+            const auto* n = reinterpret_cast<xcb_property_notify_event_t*>(g);
+            return n->atom == propriete_ && n->state == XCB_PROPERTY_NEW_VALUE;
+        });
+        if (!e)
+            return false;
+        auto p = lit();
+        const int n = p ? xcb_get_property_value_length(p.get()) : 0;
+        octets.append(static_cast<const char*>(p ? xcb_get_property_value(p.get()) : nullptr), n);
+        return n > 0;
+    }
+
+    QByteArray octets;
+
+private:
+    struct liberation {
+        void operator()(void* p) const { std::free(p); }
+    };
+    template <typename T>
+    using reponse = std::unique_ptr<T, liberation>;
+
+    xcb_atom_t atome(const char* nom)
+    {
+        reponse<xcb_intern_atom_reply_t> r(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(nom)), nom), nullptr));
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    reponse<xcb_get_property_reply_t> lit()
+    {
+        reponse<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 1, fenetre_, propriete_, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4), nullptr));
+        xcb_flush(c_);
+        return r;
+    }
+    template <typename F>
+    reponse<xcb_generic_event_t> attend(F&& accepte)
+    {
+        QDeadlineTimer limite(essais::borne_attente_ms);
+        for (;;) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                reponse<xcb_generic_event_t> ev(e);
+                if (accepte(ev.get()))
+                    return ev;
+            }
+            if (xcb_connection_has_error(c_) || limite.hasExpired())
+                return nullptr;
+            pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+            ::poll(&p, 1, 100);
+        }
+    }
+
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t fenetre_ = XCB_NONE;
+    xcb_atom_t presse_papier_ = XCB_NONE, utf8_ = XCB_NONE, incr_ = XCB_NONE, propriete_ = XCB_NONE;
+};
+
+} // namespace
+
+class ServeXClipboard : public ::testing::Test {
+protected:
+    essais::affichage_virtuel x;
+    std::atomic<bool> perdu{false};
+
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty() || !x.demarre())
+            GTEST_SKIP() << "Xvfb or xclip missing";
+    }
+    QByteArray affichage() const { return x.nom().toLocal8Bit(); }
+    QProcessEnvironment env() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), x.nom());
+        return e;
+    }
+    std::unique_ptr<service_presse_papier_x> sert(const contenu_export& c)
+    {
+        return service_presse_papier_x::demarre(affichage(), c, [this] { perdu = true; });
+    }
+    // xclip's reading of a target; its exit code in `code`.
+    QByteArray lit(const QString& cible, int* code = nullptr) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(env());
+        p.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                          QStringLiteral("clipboard"), QStringLiteral("-t"), cible});
+        p.waitForFinished(essais::borne_attente_ms);
+        if (code)
+            *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return p.readAllStandardOutput();
+    }
+};
+
+TEST_F(ServeXClipboard, EveryTargetIsReadBackByteForByte)
+{
+    struct cas {
+        const char* nom;
+        QList<QByteArray> lignes;
+    };
+    const cas cas_[] = {
+        {"small", {"590123412345", "", QStringLiteral("\u00e9t\u00e9 \"4\" \u20ac").toUtf8()}},
+        {"large", lignes_grandes()},
+    };
+    for (const cas& k : cas_) {
+        SCOPED_TRACE(k.nom);
+        const contenu_export c = export_texte(k.lignes);
+        const QByteArray attendu = texte_utf8(c);
+        auto s = sert(c);
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s->possede());
+        const QList<QByteArray> cibles = lit(QStringLiteral("TARGETS")).split('\n');
+        for (const char* t : {"TARGETS", "TIMESTAMP", "UTF8_STRING", "text/plain", "text/plain;charset=utf-8",
+                              "STRING", "TEXT", "application/x-quorvane-colonne"})
+            EXPECT_TRUE(cibles.contains(t)) << t;
+        EXPECT_FALSE(cibles.contains("MULTIPLE"));
+        for (const char* t : {"UTF8_STRING", "text/plain", "text/plain;charset=utf-8"}) {
+            const QByteArray lu = lit(QString::fromLatin1(t));
+            EXPECT_EQ(lu.size(), attendu.size()) << t;
+            EXPECT_TRUE(lu == attendu) << t;
+        }
+        // Latin-1, as Qt gives these: the euro sign is not in it.
+        const QByteArray latin1 = QString::fromUtf8(attendu).toLatin1();
+        for (const char* t : {"STRING", "TEXT"})
+            EXPECT_TRUE(lit(QString::fromLatin1(t)) == latin1) << t;
+        EXPECT_EQ(lit(type_prive), "pure text format");
+        int code = 0;
+        EXPECT_TRUE(lit(QStringLiteral("image/png"), &code).isEmpty());
+        EXPECT_NE(code, 0);
+        EXPECT_TRUE(lit(QStringLiteral("MULTIPLE"), &code).isEmpty());
+        EXPECT_NE(code, 0);
+    }
+    EXPECT_FALSE(perdu);
+}
+
+TEST_F(ServeXClipboard, DocumentExportOffersItsOwnType)
+{
+    contenu_export c;
+    c.rtf = "{\\rtf1 abc}";
+    c.prive = libelle_format(enum_formats::rtf_tableau).toUtf8();
+    auto s = sert(c);
+    ASSERT_TRUE(s);
+    const QList<QByteArray> cibles = lit(QStringLiteral("TARGETS")).split('\n');
+    EXPECT_TRUE(cibles.contains("text/rtf"));
+    EXPECT_FALSE(cibles.contains("UTF8_STRING"));
+    EXPECT_EQ(lit(QStringLiteral("text/rtf")), c.rtf);
+    EXPECT_EQ(lit(type_prive), "RTF table");
+    int code = 0;
+    EXPECT_TRUE(lit(QStringLiteral("UTF8_STRING"), &code).isEmpty());
+    EXPECT_NE(code, 0);
+}
+
+TEST_F(ServeXClipboard, TransfersAtOnceAndAReaderGoneMidway)
+{
+    const contenu_export c = export_texte(lignes_grandes());
+    const QByteArray attendu = texte_utf8(c);
+    auto s = sert(c);
+    ASSERT_TRUE(s);
+    lecteur_x a(affichage());
+    lecteur_x b(affichage());
+    auto parti = std::make_unique<lecteur_x>(affichage());
+    ASSERT_TRUE(a.demande());
+    ASSERT_TRUE(b.demande());
+    ASSERT_TRUE(parti->demande());
+    // Piece by piece in turn; the third reader leaves after its first piece.
+    ASSERT_TRUE(parti->morceau());
+    parti.reset();
+    bool suite_a = true;
+    bool suite_b = true;
+    while (suite_a || suite_b) {
+        if (suite_a)
+            suite_a = a.morceau();
+        if (suite_b)
+            suite_b = b.morceau();
+    }
+    EXPECT_TRUE(a.octets == attendu);
+    EXPECT_TRUE(b.octets == attendu);
+    // A reader after them is served whole too.
+    EXPECT_TRUE(lit(QStringLiteral("UTF8_STRING")) == attendu);
+    EXPECT_TRUE(s->possede());
+}
+
+TEST_F(ServeXClipboard, AnotherOwnerEndsTheServing)
+{
+    auto s = sert(export_texte({"abc"}));
+    ASSERT_TRUE(s);
+    QTemporaryDir dossier;
+    const QString f = dossier.filePath(QStringLiteral("autre"));
+    {
+        QFile q(f);
+        ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+        q.write("other");
+    }
+    QProcess autre;
+    autre.setProcessEnvironment(env());
+    autre.setStandardOutputFile(QProcess::nullDevice());
+    autre.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                          QStringLiteral("clipboard"), QStringLiteral("-i"), f});
+    ASSERT_TRUE(autre.waitForStarted());
+    EXPECT_TRUE(essais::attend([&] { return perdu.load(); }));
+    EXPECT_FALSE(s->possede());
+    EXPECT_EQ(lit(QStringLiteral("UTF8_STRING")), "other");
+    s.reset();
+    autre.kill();
+    autre.waitForFinished();
+}
+
+TEST_F(ServeXClipboard, ClipboardManagerKeepsTheExportAtTheEnd)
+{
+    const contenu_export c = export_texte(lignes_grandes());
+    const QByteArray attendu = texte_utf8(c);
+    auto s = sert(c);
+    ASSERT_TRUE(s);
+    gestionnaire_x gestionnaire(affichage());
+    s->termine(true, essais::borne_attente_ms);
+    ASSERT_TRUE(gestionnaire.a_garde());
+    EXPECT_TRUE(gestionnaire.garde() == attendu);
+    EXPECT_FALSE(s->possede());
+}
+#endif
