@@ -1,6 +1,7 @@
 #pragma once
 // The output windows' shared state (main thread only), read by the canvas, the panel and the
 // module functions.
+#include "dessin_drag_fond.h"
 #include "quorvane/ui/output/dessin_code_barres.h"
 
 #include <QColor>
@@ -26,8 +27,9 @@ struct etat_sortie {
     int64_t sortie_hauteur = 0;
     int64_t sortie_largeur = 0;
     int64_t sortie_nb_lignes = 0;
-    QImage dessin_a_draguer;   // through dessin_a_draguer(), which draws it when due
-    QFont police_drag;
+    QImage dessin_a_draguer;   // through dessin_a_draguer(), which takes it when due
+    dessin_drag_fond::requete requete_drag;
+    uint64_t numero_drag = 0;  // of requete_drag, in dessin_en_fond()
     bool dessin_drag_du = false;
     QString type_contenu;
     // The windows' controls are enabled (false while a font is installed).
@@ -42,8 +44,10 @@ struct etat_sortie {
 };
 etat_sortie& etat();
 
-// The drag picture of the last redraw, drawn at the first call after it, at most the screen's size.
+// The drag picture of the last redraw (at most the screen's size), asked for on the drawing
+// thread by the redraw and taken at the first call after it.
 const QImage& dessin_a_draguer();
+dessin_drag_fond& dessin_en_fond();
 
 // Background of the output windows and of the canvas.
 inline const QColor fond_sortie{0xF1, 0xF1, 0xF1};

@@ -77,6 +77,35 @@ void remplit_champs_mm(const QString& hauteur, const QString& largeur, bool acti
 
 } // namespace
 
+namespace {
+
+void arrete_dessin_en_fond();
+
+bool arret_inscrit = false;
+
+} // namespace
+
+// Its thread ends with the application, before the fonts it draws with.
+dessin_drag_fond& dessin_en_fond()
+{
+    static dessin_drag_fond d;
+    if (!arret_inscrit && QCoreApplication::instance()) {
+        arret_inscrit = true;
+        qAddPostRoutine(arrete_dessin_en_fond);
+    }
+    return d;
+}
+
+namespace {
+
+void arrete_dessin_en_fond()
+{
+    dessin_en_fond().arrete();
+    arret_inscrit = false;
+}
+
+} // namespace
+
 etat_sortie& etat()
 {
     static etat_sortie e;
@@ -175,9 +204,12 @@ void w_sortie_dimensionne_dessine_sortie()
     if (s.type_dessin != vide) {
         s.type_contenu = page ? page->alimente_comment() : QString();
         const enum_type_dessin_sortie t = type_dessin_dragpict(s.type_contenu, s.type_dessin);
-        // Drawn when a drag starts (dessin_a_draguer): a long string in a large font would
-        // otherwise hold the interface at every redraw.
-        s.police_drag = police_sortie(t, nom, corps);
+        // Drawn on a thread of its own, ready when a drag starts (dessin_a_draguer): a long
+        // string in a large font would otherwise hold the interface.
+        const QScreen* ecran = QGuiApplication::primaryScreen();
+        s.requete_drag = {s.chaine, t, nom, corps, QApplication::palette().color(QPalette::Highlight),
+                          ecran ? ecran->size() : QSize(1920, 1080)};
+        s.numero_drag = dessin_en_fond().demande(s.requete_drag);
         s.dessin_a_draguer = QImage();
         s.dessin_drag_du = true;
     }
@@ -188,10 +220,7 @@ const QImage& dessin_a_draguer()
     etat_sortie& s = etat();
     if (s.dessin_drag_du) {
         s.dessin_drag_du = false;
-        const QScreen* ecran = QGuiApplication::primaryScreen();
-        const QSize plafond = ecran ? ecran->size() : QSize(1920, 1080);
-        s.dessin_a_draguer = dessine_dragpict(s.chaine, s.police_drag,
-                                              QApplication::palette().color(QPalette::Highlight), plafond);
+        s.dessin_a_draguer = dessin_en_fond().prend(s.numero_drag, s.requete_drag);
     }
     return s.dessin_a_draguer;
 }
