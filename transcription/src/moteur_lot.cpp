@@ -712,13 +712,20 @@ constexpr int sorties_en_attente_max = 16;
 // Bytes of output buffers beyond sorties_par_fil that a thread started ahead makes ready for its
 // first job: with chunks of the default size, all a job may hold.
 constexpr qsizetype sorties_d_avance_max = 512 * 1024;
+// Bytes of output those buffers hold per byte of input without growing: a coding's text in a
+// single-byte encoding, or in UTF-8 below U+0800.
+constexpr qsizetype sorties_d_avance_facteur = 2;
 
 struct poste;
 
 // A thread's output buffer. The thread that fills it keeps its pages in its own cache; the
 // writer gives it back once written.
 struct alignas(64) sortie_fil {
-    sortie_fil(poste* p, qsizetype taille) : proprietaire(p) { octets.reserve(taille + taille / 2); }
+    // capacite: bytes reserved (0: one and a half bytes a byte of input).
+    sortie_fil(poste* p, qsizetype taille, qsizetype capacite = 0) : proprietaire(p)
+    {
+        octets.reserve(capacite > 0 ? capacite : taille + taille / 2);
+    }
     QByteArray octets;
     std::atomic<bool> libre{true};
     poste* const proprietaire;
@@ -759,10 +766,11 @@ struct poste {
         plateforme::pages::prepare_capacite(entree);
         for (const auto& s : sorties)
             s->octets.reserve(3 * taille + 64);
+        const qsizetype capacite = sorties_d_avance_facteur * taille;
         const auto en_plus = std::min<qsizetype>(sorties_en_attente_max - sorties_par_fil,
-                                                  sorties_d_avance_max / (taille + taille / 2));
+                                                  sorties_d_avance_max / capacite);
         for (qsizetype i = 0; i < en_plus; ++i)
-            sorties.push_back(std::make_unique<sortie_fil>(this, taille));
+            sorties.push_back(std::make_unique<sortie_fil>(this, taille, capacite));
         for (const auto& s : sorties)
             plateforme::pages::prepare_capacite(s->octets);
         a.touche();
