@@ -1,4 +1,5 @@
 #include "quorvane/platform/fichiers_surs.h"
+#include "quorvane/platform/pages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -325,6 +326,8 @@ lecture lecture_en_flux::ouvre(const QString& chemin, int64_t taille_max, int64_
     }
     taille_ = st.st_size;
     r.octets.resize(static_cast<qsizetype>(debut));
+    // A fresh buffer: mapped at once rather than page by page by the read.
+    pages::mappe(r.octets.data(), static_cast<std::size_t>(r.octets.size()));
     qsizetype pris = 0;
     while (pris < r.octets.size()) {
         const ssize_t n = ::read(fd_, r.octets.data() + pris, static_cast<size_t>(r.octets.size() - pris));

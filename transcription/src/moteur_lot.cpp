@@ -2,6 +2,7 @@
 
 #include "encodeurs.h"
 #include "voie_directe.h"
+#include "quorvane/platform/pages.h"
 
 #include <QStringDecoder>
 #include <QSysInfo>
@@ -257,14 +258,6 @@ struct decoupage {
     }
 };
 
-// Writes a buffer's whole capacity once and empties it: its pages are mapped from then on.
-void touche_octets(QByteArray& o)
-{
-    o.resize(o.capacity());
-    std::memset(o.data(), 0, static_cast<std::size_t>(o.size()));
-    o.resize(0);
-}
-
 // ---- One thread's transcription ------------------------------------------------------------
 
 // Bytes of input decoded at once.
@@ -451,8 +444,8 @@ struct morceau {
     }
     void touche()
     {
-        touche_octets(entree);
-        touche_octets(sortie);
+        plateforme::pages::prepare_capacite(entree);
+        plateforme::pages::prepare_capacite(sortie);
     }
     QByteArray entree;
     QByteArray sortie;
@@ -707,22 +700,32 @@ struct verrou_court {
     verrou_court& operator=(const verrou_court&) = delete;
 };
 
-// Output buffers a thread makes ahead: one being filled, the others waiting for their turn to be
+// Output buffers every thread makes: one being filled, the others waiting for their turn to be
 // written.
 constexpr int sorties_par_fil = 3;
 // Most chunks of one job a thread may hold before they are written: it reads a chunk only once
 // fewer of its own wait for the writer. The writer waits for the oldest chunk, so this is how far
 // the others run on while one thread is held up (preempted, or woken up late): with too few, one
-// thread that loses the processor for a moment leaves every other one asleep. More buffers than
-// sorties_par_fil are made only when a job needs them.
+// thread that loses the processor for a moment leaves every other one asleep. A job whose writer
+// is slower than its threads keeps that many of each thread's waiting.
 constexpr int sorties_en_attente_max = 16;
+// Bytes of output buffers beyond sorties_par_fil that a thread started ahead makes ready for its
+// first job: with chunks of the default size, all a job may hold.
+constexpr qsizetype sorties_d_avance_max = 512 * 1024;
+// Bytes of output those buffers hold per byte of input without growing: a coding's text in a
+// single-byte encoding, or in UTF-8 below U+0800.
+constexpr qsizetype sorties_d_avance_facteur = 2;
 
 struct poste;
 
 // A thread's output buffer. The thread that fills it keeps its pages in its own cache; the
 // writer gives it back once written.
 struct alignas(64) sortie_fil {
-    sortie_fil(poste* p, qsizetype taille) : proprietaire(p) { octets.reserve(taille + taille / 2); }
+    // capacite: bytes reserved (0: one and a half bytes a byte of input).
+    sortie_fil(poste* p, qsizetype taille, qsizetype capacite = 0) : proprietaire(p)
+    {
+        octets.reserve(capacite > 0 ? capacite : taille + taille / 2);
+    }
     QByteArray octets;
     std::atomic<bool> libre{true};
     poste* const proprietaire;
@@ -753,16 +756,23 @@ struct poste {
     poste& operator=(const poste&) = delete;
     void vide() {}   // every output buffer is free once its job is over
 
-    // Writes every buffer once, so that their pages are mapped before a job needs them. Output
-    // buffers are sized for three bytes a byte of input (UTF-8 of codes beyond U+07FF): they
-    // then seldom grow in a job.
+    // Readies every buffer before a job needs it: a job that makes or first uses one pays for
+    // each of its pages, and a job whose writer is the slower side ends up holding
+    // sorties_en_attente_max of them on every thread, so those are made here too (within
+    // sorties_d_avance_max). The first output buffers are sized for three bytes a byte of input
+    // (UTF-8 of codes beyond U+07FF): they then seldom grow in a job.
     void touche()
     {
-        touche_octets(entree);
-        for (const auto& s : sorties) {
+        plateforme::pages::prepare_capacite(entree);
+        for (const auto& s : sorties)
             s->octets.reserve(3 * taille + 64);
-            touche_octets(s->octets);
-        }
+        const qsizetype capacite = sorties_d_avance_facteur * taille;
+        const auto en_plus = std::min<qsizetype>(sorties_en_attente_max - sorties_par_fil,
+                                                  sorties_d_avance_max / capacite);
+        for (qsizetype i = 0; i < en_plus; ++i)
+            sorties.push_back(std::make_unique<sortie_fil>(this, taille, capacite));
+        for (const auto& s : sorties)
+            plateforme::pages::prepare_capacite(s->octets);
         a.touche();
     }
 
@@ -793,6 +803,9 @@ struct poste {
         if (!libre) {
             sorties.push_back(std::make_unique<sortie_fil>(this, taille));
             libre = sorties.back().get();
+            // Made in the middle of a job: its pages mapped at once rather than one fault at a
+            // time while the chunk is written.
+            plateforme::pages::mappe_capacite(libre->octets);
         }
         libre->libre.store(false, std::memory_order_relaxed);
         libre->numero = numero;
