@@ -153,6 +153,11 @@ protected:
 
     void SetUp() override
     {
+        // Under the thread sanitizer, a program started while the service's thread runs (the
+        // readers here) makes the sanitizer end the test process ("starting new threads after
+        // multi-threaded fork"); the page's tests on a display run the service there.
+        if (essais::sous_tsan())
+            GTEST_SKIP() << "the thread sanitizer does not follow the readers' process starts";
         if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty() || !x.demarre())
             GTEST_SKIP() << "Xvfb or xclip missing";
     }
