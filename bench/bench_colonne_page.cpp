@@ -19,6 +19,7 @@
 //   preview of the 1M-line clipboard ("apercu_ms"), a message of 1.3 MB ("message_ms"), a
 //   2,000,000-character value imported, transcribed and shown ("valeur_longue_ms"), the drag
 //   picture of 5,000 Code 128 characters at 108 points ("image_drag_ms", the time it takes).
+#include "colonne_presse_papier.h"
 #include "mesures.h"
 
 #include "quorvane/essais/attente.h"
@@ -49,8 +50,6 @@
 #include <string>
 
 namespace {
-
-constexpr int nb_lignes = 1000000;
 
 essais::affichage_virtuel& ecran()
 {
@@ -85,27 +84,7 @@ QApplication& application()
     return *app;
 }
 
-// The clipboard text, as a spreadsheet gives it (CR LF after each line), in a file for xclip.
-const QByteArray& colonne()
-{
-    static const QByteArray t = [] {
-        QByteArray s;
-        s.reserve(nb_lignes * 15);
-        for (int i = 0; i < nb_lignes; ++i)
-            s += QByteArray::number(400638133393LL + i) + "\r\n";
-        return s;
-    }();
-    return t;
-}
-
-QString fichier(const char* nom, const QByteArray& contenu)
-{
-    const QString f = dossier().filePath(QString::fromLatin1(nom));
-    QFile q(f);
-    if (!q.exists() && q.open(QIODevice::WriteOnly))
-        q.write(contenu);
-    return f;
-}
+QString fichier(const char* nom, const QByteArray& contenu) { return fichier_dans(dossier(), nom, contenu); }
 
 // xclip owns the clipboard with the file's text until another program takes it.
 std::unique_ptr<QProcess> xclip_possede(const QString& f)

@@ -28,6 +28,7 @@
 //   then many short lines): opened, scrolled by Page Down and End, closed ("ping_max_ms_message",
 //   "message_<text>_effet_ms_ouverture": until it is shown).
 // QUORVANE_CAPTURES=1 writes screenshots of the steps to <build>/captures/ (always on a failure).
+#include "colonne_presse_papier.h"
 #include "mesures.h"
 
 #if QUORVANE_XCB
@@ -69,7 +70,6 @@ namespace {
 using horloge = std::chrono::steady_clock;
 using essais::attend;
 
-constexpr int nb_lignes = 1000000;
 const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
 const QString plancher = QStringLiteral(QUORVANE_BUILD_DIR "/plancher_presse_papier");
 const QString dossier_captures = QStringLiteral(QUORVANE_BUILD_DIR "/captures");
@@ -129,27 +129,7 @@ void capture(const QString& nom)
 }
 bool captures_demandees() { return qEnvironmentVariableIsSet("QUORVANE_CAPTURES"); }
 
-// The clipboard text, as a spreadsheet gives it (CR LF after each line).
-const QByteArray& colonne()
-{
-    static const QByteArray t = [] {
-        QByteArray s;
-        s.reserve(nb_lignes * 14);
-        for (int i = 0; i < nb_lignes; ++i)
-            s += QByteArray::number(400638133393LL + i) + "\r\n";
-        return s;
-    }();
-    return t;
-}
-
-QString fichier(const char* nom, const QByteArray& contenu)
-{
-    const QString f = dossier().filePath(QString::fromLatin1(nom));
-    QFile q(f);
-    if (!q.exists() && q.open(QIODevice::WriteOnly))
-        q.write(contenu);
-    return f;
-}
+QString fichier(const char* nom, const QByteArray& contenu) { return fichier_dans(dossier(), nom, contenu); }
 
 // ---- X, through connections of the benchmark's own
 

@@ -27,15 +27,11 @@ namespace trans_colonne {
 
 QByteArray affichage_lecture_x()
 {
-#if QUORVANE_XCB
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    // What this program holds through Qt is read through Qt.
+    const QByteArray affichage = affichage_service_x();
+    if (affichage.isEmpty() || QGuiApplication::clipboard()->ownsClipboard())
         return {};
-    if (QGuiApplication::clipboard()->ownsClipboard())
-        return {};
-    return qgetenv("DISPLAY");
-#else
-    return {};
-#endif
+    return affichage;
 }
 
 #if QUORVANE_XCB
