@@ -267,6 +267,8 @@ struct service_presse_papier_x::etat {
     void avance(xcb_window_t w, xcb_atom_t p);
     void abandonne(xcb_window_t w);
     void confie();
+    // Drops the transfers whose requestor went silent, then waits a moment for events.
+    void patiente();
 };
 
 namespace {
@@ -445,30 +447,34 @@ bool service_presse_papier_x::etat::traite(const xcb_generic_event_t* e)
     return true;
 }
 
+void service_presse_papier_x::etat::patiente()
+{
+    std::erase_if(transferts, [](const auto& t) { return t.second.limite.hasExpired(); });
+    pollfd p{xcb_get_file_descriptor(x->c()), POLLIN, 0};
+    ::poll(&p, 1, 20);
+}
+
 void service_presse_papier_x::etat::sert()
 {
     xcb_connection_t* c = x->c();
-    while (!arret.load()) {
+    // False once the clipboard is lost or the connection broken.
+    const auto traite_arrives = [&] {
         while (xcb_generic_event_t* g = xcb_poll_for_event(c)) {
             reponse<xcb_generic_event_t> e(g);
-            if (!traite(e.get())) {
-                possede = false;
-                transferts.clear();
-                if (perdu)
-                    perdu();
-                return;
-            }
+            if (!traite(e.get()))
+                return false;
         }
-        if (xcb_connection_has_error(c)) {
+        return !xcb_connection_has_error(c);
+    };
+    while (!arret.load()) {
+        if (!traite_arrives()) {
             possede = false;
             transferts.clear();
             if (perdu)
                 perdu();
             return;
         }
-        std::erase_if(transferts, [](const auto& t) { return t.second.limite.hasExpired(); });
-        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
-        ::poll(&p, 1, 20);
+        patiente();
     }
     if (confier.load())
         confie();
@@ -498,9 +504,7 @@ void service_presse_papier_x::etat::confie()
             if (!traite(e.get()))
                 return;
         }
-        std::erase_if(transferts, [](const auto& t) { return t.second.limite.hasExpired(); });
-        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
-        ::poll(&p, 1, 20);
+        patiente();
     }
 }
 
