@@ -14,6 +14,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace plateforme::fichiers {
 namespace {
@@ -26,7 +27,8 @@ QByteArray racine_protegee;   // guarded by verrou_racine
 QByteArray racine()
 {
     std::lock_guard v(verrou_racine);
-    return racine_protegee;
+    // A copy of its own: the shared one's count is then only touched under the lock.
+    return QByteArray(racine_protegee.constData(), racine_protegee.size());
 }
 
 // The folder that holds a path's last name, opened so that the calls act relative to it. Below
@@ -547,7 +549,8 @@ void definit_racine_protegee(const QString& chemin)
     while (r.size() > 1 && r.endsWith('/'))
         r.chop(1);
     std::lock_guard v(verrou_racine);
-    racine_protegee = r;
+    if (racine_protegee != r)
+        racine_protegee = std::move(r);
 }
 
 } // namespace plateforme::fichiers

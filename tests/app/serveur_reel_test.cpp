@@ -417,9 +417,16 @@ TEST_F(HeadlessServer, DepositKeepsTheLatestRecords)
         ASSERT_TRUE(essais::attend([&] { return QFileInfo::exists(erreurs() + QStringLiteral("/mauvais%1").arg(i)); },
                                    attente_serveur_ms));
     }
-    ASSERT_TRUE(essais::attend([&] { return lit_tout(depot()).contains("\"mauvais12\""); }, attente_serveur_ms));
-    const QByteArray d = lit_tout(depot());
-    EXPECT_EQ(d.count("\n@") + (d.startsWith('@') ? 1 : 0), 5) << d.toStdString();
+    // The latest record is appended first, then the deposit is cut back to the records kept.
+    const auto enregistrements = [](const QByteArray& d) { return d.count("\n@") + (d.startsWith('@') ? 1 : 0); };
+    QByteArray d;
+    EXPECT_TRUE(essais::attend(
+        [&] {
+            d = lit_tout(depot());
+            return d.contains("\"mauvais12\"") && enregistrements(d) == 5;
+        },
+        attente_serveur_ms))
+        << d.toStdString();
     for (int i = 8; i <= 12; ++i)
         EXPECT_TRUE(d.contains("\"mauvais" + QByteArray::number(i) + "\"")) << i;
     EXPECT_FALSE(d.contains("\"mauvais7\""));
