@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include "quorvane/essais/attente.h"
@@ -346,10 +349,22 @@ TEST_F(HeadlessServer, LinkedTreeFoldersLeadNowhere)
     const QByteArray victime = "a file outside the tree";
     const QByteArray requete = entete_p0110 + "41\nP0110\n590123412345";
     const QByteArray attendu = transcription("P0110", QStringLiteral("590123412345"));
+    // The running server makes a tree folder whenever it finds none: the link takes the folder's
+    // place in one exchange, or the free name, never leaving the name free in between.
     const auto remplace_par_lien = [&](const QString& dossier_arbre, const QString& cible) {
-        ASSERT_TRUE(QDir(dossier_arbre).removeRecursively());
         ASSERT_TRUE(QDir().mkpath(cible));
-        ASSERT_EQ(::symlink(QFile::encodeName(cible).constData(), QFile::encodeName(dossier_arbre).constData()), 0);
+        const QByteArray arbre = QFile::encodeName(dossier_arbre);
+        const QByteArray lien = arbre + ".lien";
+        ASSERT_EQ(::symlink(QFile::encodeName(cible).constData(), lien.constData()), 0);
+        ASSERT_TRUE(essais::attend(
+            [&] {
+                if (::renameat2(AT_FDCWD, lien.constData(), AT_FDCWD, arbre.constData(), RENAME_EXCHANGE) == 0)
+                    return QDir(QFile::decodeName(lien)).removeRecursively();
+                return errno == ENOENT
+                    && ::renameat2(AT_FDCWD, lien.constData(), AT_FDCWD, arbre.constData(), RENAME_NOREPLACE) == 0;
+            },
+            attente_serveur_ms))
+            << std::strerror(errno);
     };
     const auto retablit = [&](const QString& dossier_arbre) {
         ASSERT_TRUE(QFile::remove(dossier_arbre));
