@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #ifdef QUORVANE_POLICES_ESSAI
@@ -342,6 +343,28 @@ TEST_F(Sortie, CanvasPaintsTheHighlightOnlyOverTheDrawnOutput)
     const QColor surlignage = loc().canvas_cb()->palette().color(QPalette::Active, QPalette::Highlight);
     EXPECT_EQ(apres.pixelColor(1, 1), surlignage);
     EXPECT_EQ(apres.pixelColor(apres.width() - 2, apres.height() - 2), QColor(0xF1, 0xF1, 0xF1));
+}
+
+// The thread that draws the drag picture ahead ends with the windows: left running, it would
+// still be drawing while the process ends and Qt's drawing state goes away under it.
+TEST_F(Sortie, DestroyedWindowsLeaveNoDrawingThread)
+{
+    const auto fil_de_dessin = [] {
+        const QStringList taches = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return std::any_of(taches.begin(), taches.end(), [](const QString& t) {
+            QFile f(QStringLiteral("/proc/self/task/") + t + QStringLiteral("/comm"));
+            return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "dessin_drag";
+        });
+    };
+    page.chaine = QString(2000, u'W');
+    w_sortie_dimensionne_dessine_sortie();
+    ASSERT_TRUE(fil_de_dessin());
+    ui::detruit_fenetres_sortie();
+    EXPECT_FALSE(fil_de_dessin());
+    // A later output asks for its picture again.
+    page.chaine = QStringLiteral("AB");
+    w_sortie_dimensionne_dessine_sortie();
+    EXPECT_TRUE(fil_de_dessin());
 }
 
 TEST_F(Sortie, CanvasPressOutsideTheOutputIsNotHandledAndADialogSwallowsIt)

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <pthread.h>
+
 #include <utility>
 
 namespace w_sorties_fonctions {
@@ -28,6 +30,7 @@ uint64_t dessin_drag_fond::demande(requete r)
     if (!fil_.joinable()) {
         arret_ = false;
         fil_ = std::thread([this] { boucle(); });
+        ::pthread_setname_np(fil_.native_handle(), "dessin_drag");
     }
     l.unlock();
     condition_.notify_all();

@@ -571,6 +571,8 @@ cl_w_sortie& fenetre_sortie_en_usage()
 
 void detruit_fenetres_sortie()
 {
+    // No window left to drag from: the drag picture's thread ends here, not with the process.
+    w_sorties_fonctions::dessin_en_fond().arrete();
     delete fenetre_locale_.data();
     delete fenetre_globale_.data();
     w_sorties_fonctions::etat() = w_sorties_fonctions::etat_sortie{};
