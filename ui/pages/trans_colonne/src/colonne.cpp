@@ -67,6 +67,13 @@ void bornes_lignes::squeeze()
     longues_.squeeze();
 }
 
+qsizetype bornes_lignes::premiere_longue(qsizetype k) const
+{
+    return std::lower_bound(longues_.cbegin(), longues_.cend(), k,
+                            [](const ligne_longue& a, qsizetype ligne) { return a.ligne < ligne; })
+        - longues_.cbegin();
+}
+
 qsizetype bornes_lignes::longueur(qsizetype k) const
 {
     if (!detaillees_)
@@ -74,9 +81,8 @@ qsizetype bornes_lignes::longueur(qsizetype k) const
     const uint8_t l = uint8_t(longueurs_.at(k));
     if (l < longue)
         return l;
-    const auto it = std::lower_bound(longues_.cbegin(), longues_.cend(), k,
-                                     [](const ligne_longue& a, qsizetype ligne) { return a.ligne < ligne; });
-    return it != longues_.cend() && it->ligne == k ? it->longueur : 0;
+    const qsizetype i = premiere_longue(k);
+    return i < longues_.size() && longues_.at(i).ligne == k ? longues_.at(i).longueur : 0;
 }
 
 qsizetype bornes_lignes::debut(qsizetype k) const
@@ -96,8 +102,7 @@ qsizetype bornes_lignes::debut(qsizetype k) const
         }
         // The long lines of the block, in order.
         if (longues == longues_.cend())
-            longues = std::lower_bound(longues_.cbegin(), longues_.cend(), j,
-                                       [](const ligne_longue& a, qsizetype ligne) { return a.ligne < ligne; });
+            longues = longues_.cbegin() + premiere_longue(j);
         while (longues != longues_.cend() && longues->ligne < j)
             ++longues;
         if (longues != longues_.cend() && longues->ligne == j)
@@ -115,8 +120,7 @@ void bornes_lignes::change_longueur(qsizetype k, qsizetype longueur)
     if (ecart == 0)
         return;
     detaille();
-    const auto it = std::lower_bound(longues_.begin(), longues_.end(), k,
-                                     [](const ligne_longue& a, qsizetype ligne) { return a.ligne < ligne; });
+    const auto it = longues_.begin() + premiere_longue(k);
     const bool etait_longue = it != longues_.end() && it->ligne == k;
     if (longueur < longue) {
         longueurs_[k] = char(uint8_t(longueur));

@@ -282,12 +282,7 @@ private:
 QMimeData* donnees_mime(const contenu_export& c)
 {
     if (c.differe) {
-        contenu_export texte;
-        texte.lignes = c.lignes;
-        texte.nb_lignes = c.nb_lignes;
-        texte.protection = c.protection;
-        texte.differe = true;
-        auto* d = new donnees_texte_differe(texte);
+        auto* d = new donnees_texte_differe(c);
         d->setData(type_prive, c.prive);
         return d;
     }

@@ -259,6 +259,9 @@ struct service_presse_papier_x::etat {
     // The text while a transfer uses it, shared by the transfers that overlap.
     std::weak_ptr<const QByteArray> texte_en_cours;
 
+    // The text made from the export, or the one a transfer under way still holds.
+    std::shared_ptr<const QByteArray> texte_partage();
+
     void sert();
     bool traite(const xcb_generic_event_t* e);
     void repond(const xcb_selection_request_event_t* r);
@@ -280,12 +283,12 @@ bool est_texte(const contenu_export& c)
 
 } // namespace
 
-static std::shared_ptr<const QByteArray> texte_partage(service_presse_papier_x::etat& e)
+std::shared_ptr<const QByteArray> service_presse_papier_x::etat::texte_partage()
 {
-    std::shared_ptr<const QByteArray> t = e.texte_en_cours.lock();
+    std::shared_ptr<const QByteArray> t = texte_en_cours.lock();
     if (!t) {
-        t = std::make_shared<const QByteArray>(texte_utf8(e.contenu));
-        e.texte_en_cours = t;
+        t = std::make_shared<const QByteArray>(texte_utf8(contenu));
+        texte_en_cours = t;
     }
     return t;
 }
@@ -296,13 +299,13 @@ bool service_presse_papier_x::etat::donnees(xcb_atom_t cible, xcb_atom_t& type,
     type = cible;
     const bool texte_offert = est_texte(contenu);
     if (texte_offert && (cible == utf8 || cible == texte_brut || cible == texte_utf8_a)) {
-        octets = texte_partage(*this);
+        octets = texte_partage();
         return true;
     }
     if (texte_offert && (cible == XCB_ATOM_STRING || cible == texte)) {
         // As Qt answers them: Latin-1, what it cannot hold as '?'. Decoded a piece at a time, so
         // that no UTF-16 copy of the whole text is made.
-        const std::shared_ptr<const QByteArray> t = texte_partage(*this);
+        const std::shared_ptr<const QByteArray> t = texte_partage();
         QByteArray latin1;
         latin1.reserve(t->size());
         QStringDecoder decodeur(QStringDecoder::Utf8);

@@ -156,7 +156,8 @@ public:
     explicit w_sortie_globale(QWidget* parent = nullptr);
 };
 
-// The two windows, made on first use; detruit_fenetres_sortie() deletes them (tests).
+// The two windows, made on first use; detruit_fenetres_sortie() deletes them and ends the
+// thread that draws their drag picture ahead (tests).
 cl_w_sortie& fenetre_sortie_locale();
 cl_w_sortie& fenetre_sortie_globale();
 // The window in use.

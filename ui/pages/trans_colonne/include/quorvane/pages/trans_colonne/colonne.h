@@ -37,6 +37,8 @@ public:
 private:
     // The lines so far, all of length uniforme_, described one by one.
     void detaille();
+    // The index in longues_ of the first long line at or after line k.
+    qsizetype premiere_longue(qsizetype k) const;
 
     static constexpr int bloc = 32;
     static constexpr uint8_t longue = 255;
