@@ -55,9 +55,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -856,60 +858,45 @@ void compteurs_ping(benchmark::State& state, const std::string& cas, const std::
     state.counters["ping_serveur_x_max_ms_" + cas] = serveur;
 }
 
-// The chain on the board: chosen, timed until the program owns the clipboard, its report
-// answered. The column is in the clipboard already (xclip). Seconds, -1 on a failure.
-double chaine(seance& s, const regard_x& regard, sonde_ping& sonde, sonde_ping::bilan& ping, bool captures)
-{
-    if (!s.choisit(vers_chaine))
-        return -1;
-    if (captures)
-        capture(QStringLiteral("chaine_menu"));
-    const xcb_window_t avant = s.xclip_fenetre;
-    sonde.debut_cas();
-    s.touches(entree);
-    const auto t0 = horloge::now();
-    // Polled every half millisecond: the end is timed closely.
-    double duree = -1;
-    const QDeadlineTimer limite(300000);
-    while (duree < 0 && !limite.hasExpired() && !s.fini()) {
-        const xcb_window_t w = regard.proprietaire();
-        if (w != avant && w != XCB_NONE)
-            duree = ms_depuis(t0) / 1000.0;
-        else
-            QThread::usleep(500);
+// What another program reads of the clipboard, read whole by xclip; empty when it failed.
+class lecteur_x {
+public:
+    lecteur_x()
+    {
+        p_.setProcessEnvironment(environnement_x());
+        p_.setStandardErrorFile(QProcess::nullDevice());
+        p_.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     }
-    if (duree < 0) {
-        ping = sonde.fin_cas();
-        s.echec(QStringLiteral("the export did not come"), "export");
-        return -1;
+    ~lecteur_x()
+    {
+        if (p_.state() != QProcess::NotRunning) {
+            p_.kill();
+            p_.waitForFinished();
+        }
     }
-    bool ok = s.attend_dialogue("rapport");
-    if (ok && captures)
-        capture(QStringLiteral("chaine_rapport"));
-    ok = ok && s.repond_dialogues("rapport");
-    ping = sonde.fin_cas();
-    return ok ? duree : -1;
-}
+    lecteur_x(const lecteur_x&) = delete;
+    lecteur_x& operator=(const lecteur_x&) = delete;
 
-// The program's export read back by another program: each of the lines quoted. The number of
-// lines, -1 when it could not be read.
-int64_t lignes_exportees()
-{
-    QProcess p;
-    p.setProcessEnvironment(environnement_x());
-    p.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    // Until xclip has read the whole text and ended.
+    bool termine(int ms = 120000)
+    {
+        QDeadlineTimer limite(ms);
+        while (p_.state() != QProcess::NotRunning && !limite.hasExpired()) {
+            p_.waitForReadyRead(20);
+            lu += p_.readAllStandardOutput();
+        }
+        lu += p_.readAllStandardOutput();
+        return p_.state() == QProcess::NotRunning && p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0;
+    }
     QByteArray lu;
-    QDeadlineTimer limite(120000);
-    while (p.state() != QProcess::NotRunning && !limite.hasExpired()) {
-        p.waitForReadyRead(100);
-        lu += p.readAllStandardOutput();
-    }
-    lu += p.readAllStandardOutput();
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
+
+private:
+    QProcess p_;
+};
+
+// The lines of a text read back, each quoted; -1 when one is not.
+int64_t lignes_citees(const QByteArray& lu)
+{
     int64_t n = 0;
     qsizetype debut = 0;
     while (debut < lu.size()) {
@@ -925,6 +912,71 @@ int64_t lignes_exportees()
         debut = fin + 1;
     }
     return n;
+}
+
+// The clipboard taken from `avant` by a program other than it, polled every half millisecond;
+// false when it did not come in 300 s.
+bool attend_proprietaire(const regard_x& regard, xcb_window_t avant, const std::function<bool()>& abandon)
+{
+    const QDeadlineTimer limite(300000);
+    while (!limite.hasExpired() && !abandon()) {
+        const xcb_window_t w = regard.proprietaire();
+        if (w != avant && w != XCB_NONE)
+            return true;
+        QThread::usleep(500);
+    }
+    return false;
+}
+
+// The chain's times (s): from the Return that chooses it to the program owning the clipboard,
+// and to another program having read the whole export; the export as read.
+struct mesure_chaine {
+    double possede_s = -1;
+    double lu_s = -1;
+    QByteArray export_lu;
+};
+
+// The chain on the board: chosen, timed until another program (xclip) has read the whole export,
+// the reading started as soon as the program owns the clipboard, its report answered. The column
+// is in the clipboard already (xclip). False on a failure.
+bool chaine(seance& s, const regard_x& regard, sonde_ping& sonde, sonde_ping::bilan& ping, bool captures,
+            mesure_chaine& m)
+{
+    if (!s.choisit(vers_chaine))
+        return false;
+    if (captures)
+        capture(QStringLiteral("chaine_menu"));
+    const xcb_window_t avant = s.xclip_fenetre;
+    sonde.debut_cas();
+    s.touches(entree);
+    const auto t0 = horloge::now();
+    if (!attend_proprietaire(regard, avant, [&] { return s.fini(); })) {
+        ping = sonde.fin_cas();
+        return s.echec(QStringLiteral("the export did not come"), "export");
+    }
+    m.possede_s = ms_depuis(t0) / 1000.0;
+    lecteur_x lecteur;
+    const bool lu = lecteur.termine();
+    m.lu_s = ms_depuis(t0) / 1000.0;
+    m.export_lu = std::move(lecteur.lu);
+    if (!lu) {
+        ping = sonde.fin_cas();
+        return s.echec(QStringLiteral("the export could not be read"), "lecture");
+    }
+    bool ok = s.attend_dialogue("rapport");
+    if (ok && captures)
+        capture(QStringLiteral("chaine_rapport"));
+    ok = ok && s.repond_dialogues("rapport");
+    ping = sonde.fin_cas();
+    return ok;
+}
+
+// The program's export read back by another program: each of the lines quoted. The number of
+// lines, -1 when it could not be read.
+int64_t lignes_exportees()
+{
+    lecteur_x l;
+    return l.termine() ? lignes_citees(l.lu) : -1;
 }
 
 // The floor: a plain Qt program's own time (s) for the chain's least work; -1 on a failure.
@@ -945,6 +997,45 @@ double duree_plancher()
     return mots[0].toDouble() / 1000.0;
 }
 
+// The floor of tools: the column read from the clipboard by xclip, each line quoted by awk, set
+// back by xclip, and read back whole by another xclip as the chain's export is (s, -1 on a
+// failure). The column is in the clipboard already (xclip, window `avant`).
+double duree_plancher_awk(const regard_x& regard, xcb_window_t avant)
+{
+    QProcess p;
+    p.setProcessEnvironment(environnement_x());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    const auto t0 = horloge::now();
+    // xclip -i goes to the background once it owns the clipboard; it leaves when another takes it.
+    p.start(QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("xclip -o -selection clipboard | awk 'BEGIN { RS = \"\\r\\n\"; ORS = \"\\r\\n\" } "
+                            "{ gsub(/\"/, \"\\\"\\\"\"); print \"\\\"\" $0 \"\\\"\" }' | xclip -i -selection clipboard")});
+    if (!p.waitForStarted(5000) || !attend_proprietaire(regard, avant, [] { return false; }))
+        return -1;
+    lecteur_x l;
+    if (!l.termine())
+        return -1;
+    const double d = ms_depuis(t0) / 1000.0;
+    p.waitForFinished(10000);
+    return lignes_citees(l.lu) == nb_lignes ? d : -1;
+}
+
+// xclip serving the bytes of `f` (the program's export as read): from its owning the clipboard
+// to another xclip having read them whole (s, -1 on a failure).
+double duree_service_xclip(seance& s, const QString& f, qsizetype octets)
+{
+    if (!s.xclip_possede(f))
+        return -1;
+    const auto t0 = horloge::now();
+    lecteur_x l;
+    if (!l.termine())
+        return -1;
+    const double d = ms_depuis(t0) / 1000.0;
+    return l.lu.size() == octets ? d : -1;
+}
+
 const QByteArray onglets_page = "<onglets_contenu>1,3</onglets_contenu>";
 
 void BM_chaine_programme_reel(benchmark::State& state)
@@ -955,9 +1046,11 @@ void BM_chaine_programme_reel(benchmark::State& state)
     const QString f = fichier("colonne.txt", colonne());
     const QString petit = fichier("petit.txt", "x\r\n");
     const bool captures = captures_demandees();
-    std::vector<double> pages, planchers, pics, tenus, gardes;
+    std::vector<double> pages, possedes, services, planchers, planchers_awk, services_xclip, pics, tenus, gardes,
+        charges;
     std::vector<sonde_ping::bilan> ping_chaine, ping_lecture, ping_vider;
     double repos = -1;
+    double export_mo = -1;
     QString erreur;
     for (auto _ : state) {
         seance s(*c.regard, *c.sonde);
@@ -966,7 +1059,9 @@ void BM_chaine_programme_reel(benchmark::State& state)
             break;
         }
         repos = s.rss_stable();
-        for (int run = 0; run < 3 && s.erreur.isEmpty(); ++run) {
+        const long tours = reglage_env("QUORVANE_BENCH_TOURS", 5);
+        for (long run = 0; run < tours && s.erreur.isEmpty(); ++run) {
+            charges.push_back(charge_moyenne());
             if (!s.xclip_possede(f))
                 break;
             const double depart = s.statut_mo("VmRSS:");
@@ -976,19 +1071,29 @@ void BM_chaine_programme_reel(benchmark::State& state)
                 break;
             }
             sonde_ping::bilan b;
-            const double d = chaine(s, *c.regard, *c.sonde, b, captures && run == 0);
+            mesure_chaine m;
+            const bool ok = chaine(s, *c.regard, *c.sonde, b, captures && run == 0, m);
             ping_chaine.push_back(b);
-            if (d < 0)
+            if (!ok)
                 break;
-            pages.push_back(d);
+            // The peak once the export has been read whole.
             pics.push_back(s.statut_mo("VmHWM:") - depart);
             tenus.push_back(s.statut_mo("VmRSS:") - depart);
-            // What another program reads of the export.
-            c.sonde->debut_cas();
-            const int64_t n = lignes_exportees();
-            ping_lecture.push_back(c.sonde->fin_cas());
+            const int64_t n = lignes_citees(m.export_lu);
             if (n != nb_lignes) {
-                s.echec(QStringLiteral("the export read back has %1 quoted lines").arg(n), "lecture");
+                s.echec(QStringLiteral("the export read has %1 quoted lines").arg(n), "lecture");
+                break;
+            }
+            pages.push_back(m.lu_s);
+            possedes.push_back(m.possede_s);
+            services.push_back(m.lu_s - m.possede_s);
+            export_mo = double(m.export_lu.size()) / (1024.0 * 1024.0);
+            // Read again, now that it is made: what the pings see of a second reader.
+            c.sonde->debut_cas();
+            const int64_t n2 = lignes_exportees();
+            ping_lecture.push_back(c.sonde->fin_cas());
+            if (n2 != nb_lignes) {
+                s.echec(QStringLiteral("the export read back has %1 quoted lines").arg(n2), "lecture");
                 break;
             }
             // The board emptied, then another program takes the clipboard: the page holds nothing
@@ -1002,7 +1107,8 @@ void BM_chaine_programme_reel(benchmark::State& state)
             if (!vide || !s.xclip_possede(petit))
                 break;
             gardes.push_back(s.rss_stable() - repos);
-            // The floor on the same text, in the same round.
+            // The floors on the same text, in the same round: the plain Qt program, then xclip and
+            // awk; then xclip serving the export's own bytes.
             if (!s.xclip_possede(f))
                 break;
             const double p = duree_plancher();
@@ -1011,6 +1117,33 @@ void BM_chaine_programme_reel(benchmark::State& state)
                 break;
             }
             planchers.push_back(p);
+            if (!s.xclip_possede(f))
+                break;
+            const double pa = duree_plancher_awk(*c.regard, s.xclip_fenetre);
+            if (pa < 0) {
+                s.echec(QStringLiteral("the xclip and awk floor failed"), "plancher_awk");
+                break;
+            }
+            planchers_awk.push_back(pa);
+            const QString fe = dossier().filePath(QStringLiteral("export_lu.txt"));
+            {
+                QFile e(fe);
+                if (!e.open(QIODevice::WriteOnly | QIODevice::Truncate) || e.write(m.export_lu) != m.export_lu.size()) {
+                    s.echec(QStringLiteral("the export could not be written"), "export_lu");
+                    break;
+                }
+            }
+            const double sx = duree_service_xclip(s, fe, m.export_lu.size());
+            if (sx < 0) {
+                s.echec(QStringLiteral("xclip did not serve the export's bytes"), "service_xclip");
+                break;
+            }
+            services_xclip.push_back(sx);
+            std::fprintf(stderr,
+                         "round %ld: chain %.3f s (owned %.3f, served %.3f; xclip serves it %.3f), Qt floor %.3f, "
+                         "xclip+awk floor %.3f, ratio %.2f / %.2f, peak %.1f MB, load %.2f\n",
+                         run + 1, m.lu_s, m.possede_s, services.back(), sx, p, pa, m.lu_s / p, m.lu_s / pa,
+                         pics.back(), charges.back());
         }
         erreur = s.erreur;
     }
@@ -1018,11 +1151,20 @@ void BM_chaine_programme_reel(benchmark::State& state)
         state.SkipWithError(erreur.toStdString().c_str());
     const double texte_mo = double(colonne().size()) / (1024.0 * 1024.0);
     compteurs_etendue(state, "page_s", pages);
+    compteurs_etendue(state, "possede_s", possedes);
+    compteurs_etendue(state, "service_s", services);
+    compteurs_etendue(state, "service_xclip_s", services_xclip);
+    compteurs_etendue(state, "ratio_service_xclip", ratios(services, services_xclip));
     compteurs_etendue(state, "plancher_s", planchers);
     compteurs_etendue(state, "ratio_plancher", ratios(pages, planchers));
+    compteurs_etendue(state, "plancher_awk_s", planchers_awk);
+    compteurs_etendue(state, "ratio_plancher_awk", ratios(pages, planchers_awk));
+    compteurs_etendue(state, "charge", charges);
+    state.counters["export_Mo"] = export_mo;
     for (std::size_t i = 0; i < pics.size(); ++i)
         state.counters["pic_Mo_" + std::to_string(i + 1)] = pics[i];
-    // What the run still holds once it has ended (the board and the export), above its start.
+    // What the run still holds once its export has been read (the board and the export), above
+    // its start.
     for (std::size_t i = 0; i < tenus.size(); ++i)
         state.counters["tenu_Mo_" + std::to_string(i + 1)] = tenus[i];
     if (!pics.empty()) {
@@ -1143,7 +1285,8 @@ void BM_sigterm_programme_reel(benchmark::State& state)
     for (auto _ : state) {
         seance s(*c.regard, *c.sonde);
         sonde_ping::bilan b;
-        if (s.lance(onglets_page) && s.xclip_possede(f) && chaine(s, *c.regard, *c.sonde, b, false) > 0) {
+        mesure_chaine m;
+        if (s.lance(onglets_page) && s.xclip_possede(f) && chaine(s, *c.regard, *c.sonde, b, false, m)) {
             c.sonde->cible(0);
             QElapsedTimer chrono;
             chrono.start();
