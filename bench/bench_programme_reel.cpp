@@ -8,11 +8,17 @@
 //   "ping_serveur_x_max_ms_<case>" is the same for a window of the benchmark's own, answered at
 //   once: the X server's share of the program's times;
 // - the chain "Import the clipboard, then transcribe, then export to the clipboard" over
-//   1,000,000 EAN-13 lines (CR LF), three runs in one instance, the board emptied and another
-//   program taking the clipboard between runs: "page_s" (from the menu choice to the program
-//   owning the clipboard) against "plancher_s", a plain Qt program's read, split, quote, join and
-//   set of the same text in the same round ("ratio_plancher", goal 1.3 at most);
-// - memory: "pic_Mo_<run>", the peak (VmHWM, reset before each run) above the run's start, over
+//   1,000,000 EAN-13 lines (CR LF), QUORVANE_BENCH_TOURS rounds (default 5) in one instance, the
+//   board emptied and another program taking the clipboard between rounds: "page_s" from the menu
+//   choice until another program (xclip, started as soon as the program owns the clipboard) has
+//   read the whole export and it is checked ("possede_s" until the program owns it, "service_s"
+//   from owning to read whole), against two floors in the same round: "plancher_s", a plain Qt
+//   program's read, split, quote, join and set of the same text ("ratio_plancher"), and
+//   "plancher_awk_s", `xclip -o | awk (quote) | xclip -i` read back whole the same way
+//   ("ratio_plancher_awk", goal 1.5 at most); "ratio_service_xclip" is "service_s" over xclip
+//   serving the export's own bytes ("service_xclip_s", goal 1.3 at most); "charge" the load;
+// - memory: "pic_Mo_<run>", the peak (VmHWM, reset before each run, read once the export has been
+//   read whole) above the run's start, over
 //   the clipboard text's size ("pic_par_texte", goal under 3, flat from run to run;
 //   "pic_par_texte_utf16" over the text as a Qt string holds it), and
 //   "garde_Mo", what the program still holds above the idle page once the board is emptied and
@@ -26,7 +32,10 @@
 //   output dragged over the page ("ping_max_ms_creer_un_<step>");
 // - the message dialog holding a 1.3 MB text (the column page's clipboard preview, one line,
 //   then many short lines): opened, scrolled by Page Down and End, closed ("ping_max_ms_message",
-//   "message_<text>_effet_ms_ouverture": until it is shown).
+//   "message_<text>_effet_ms_ouverture": until it is shown);
+// - the transcribe-file page's preview of a 1M-line file, from Return in the file chooser until
+//   the preview has read it ("ping_max_ms_apercu_fichier"), and the create-one page's output
+//   window resized larger and back ("ping_max_ms_sortie_redimensionnee"), each per round.
 // QUORVANE_CAPTURES=1 writes screenshots of the steps to <build>/captures/ (always on a failure).
 #include "colonne_presse_papier.h"
 #include "mesures.h"
@@ -620,6 +629,8 @@ public:
         }
         // A click on the splash ends the launch; the Action button answers once the page is up.
         clic(320, 300);
+        if (contenu == 4)
+            return true;
         if (!ouvre_menu_action())
             return false;
         if (captures_demandees())
@@ -1535,6 +1546,178 @@ void BM_message_programme_reel(benchmark::State& state)
     compteurs_ping(state, "message", tous);
 }
 BENCHMARK(BM_message_programme_reel)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The program's visible windows other than the main one and those named `sauf`.
+QStringList autres_fenetres(seance& s, const QStringList& sauf)
+{
+    QStringList w = ecran().xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                     QString::number(s.pid())})
+                        .split(u'\n', Qt::SkipEmptyParts);
+    w.removeAll(QString::number(s.principale()));
+    for (const QString& x : sauf)
+        w.removeAll(x);
+    return w;
+}
+
+// The screen's pixels in `r` unchanged for `ms` (polled every 50 ms).
+bool immobile(const regard_x& regard, const QRect& r, int ms = 1000)
+{
+    quint64 avant = 0;
+    QElapsedTimer stable;
+    stable.start();
+    return attend([&] {
+        const quint64 e = regard.empreinte(r);
+        if (e != avant) {
+            avant = e;
+            stable.restart();
+            return false;
+        }
+        return stable.elapsed() >= ms;
+    }, 300000);
+}
+
+// The transcribe-file page with the preview on: the data file (1,000,000 EAN-13 lines) chosen in
+// the file chooser, Return, until the preview window is up and has read its lines (its pixels
+// stay the same for a second). QUORVANE_BENCH_TOURS rounds, one program each.
+void BM_apercu_fichier_programme_reel(benchmark::State& state)
+{
+    contexte c;
+    if (!prepare(state, c))
+        return;
+    const QString f = fichier("colonne.txt", colonne());
+    const QByteArray reglages = "<onglets_contenu>4</onglets_contenu>"
+                                "<transcrire_fichier_cb_previsualiser>True</transcrire_fichier_cb_previsualiser>";
+    std::vector<sonde_ping::bilan> ping;
+    std::vector<double> montre, charges;
+    QString erreur;
+    for (auto _ : state) {
+        for (long tour = 0; tour < reglage_env("QUORVANE_BENCH_TOURS", 5) && erreur.isEmpty(); ++tour) {
+            charges.push_back(charge_moyenne());
+            seance s(*c.regard, *c.sonde);
+            if (!s.lance(reglages, 4)) {
+                erreur = s.erreur;
+                break;
+            }
+            // The Transcribe button clicked until the file chooser is up.
+            QString choix;
+            QDeadlineTimer prochain(0);
+            const bool ouvert = attend([&] {
+                if (prochain.hasExpired()) {
+                    s.clic_page(550, 365);
+                    prochain.setRemainingTime(2000);
+                }
+                choix = ecran()
+                            .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                      QStringLiteral("Choose a data file")})
+                            .split(u'\n', Qt::SkipEmptyParts)
+                            .value(0);
+                return !choix.isEmpty() || s.fini();
+            });
+            if (!ouvert || choix.isEmpty()) {
+                s.echec(QStringLiteral("the file chooser did not come"), "choix_fichier");
+                erreur = s.erreur;
+                break;
+            }
+            ecran().xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), choix});
+            ecran().xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), choix});
+            s.touches({QStringLiteral("ctrl+a")});
+            ecran().xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), f});
+            attend_repos(*c.sonde);
+            c.sonde->debut_cas();
+            const auto t0 = horloge::now();
+            s.touches(entree);
+            QString apercu;
+            const bool vu = attend([&] {
+                apercu = autres_fenetres(s, {choix}).value(0);
+                return !apercu.isEmpty() || s.fini();
+            });
+            if (!vu || apercu.isEmpty()) {
+                c.sonde->fin_cas();
+                s.echec(QStringLiteral("the preview window did not come"), "apercu_fichier");
+                erreur = s.erreur;
+                break;
+            }
+            montre.push_back(ms_depuis(t0));
+            const bool lu = immobile(*c.regard, c.regard->geometrie(xcb_window_t(apercu.toULongLong()))) && attend_repos(*c.sonde);
+            ping.push_back(c.sonde->fin_cas());
+            if (captures_demandees() && tour == 0)
+                capture(QStringLiteral("apercu_fichier"));
+            if (!lu) {
+                s.echec(QStringLiteral("the preview did not settle"), "apercu_fichier_lu");
+                erreur = s.erreur;
+                break;
+            }
+            std::fprintf(stderr, "round %ld: file preview ping max %.1f ms, shown after %.0f ms, load %.2f\n", tour + 1,
+                         ping.back().latence_max_ms, montre.back(), charges.back());
+        }
+    }
+    if (!erreur.isEmpty())
+        state.SkipWithError(erreur.toStdString().c_str());
+    std::vector<double> maxima;
+    for (const auto& b : ping)
+        maxima.push_back(b.latence_max_ms);
+    compteurs_etendue(state, "ping_max_ms_apercu_fichier_tours", maxima);
+    compteurs_etendue(state, "apercu_fichier_montre_ms", montre);
+    compteurs_etendue(state, "charge", charges);
+    compteurs_ping(state, "apercu_fichier", ping);
+}
+BENCHMARK(BM_apercu_fichier_programme_reel)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The create-one page's output window (its launch value, a few characters) resized by the window
+// manager's way (xdotool windowsize), larger then back, each step until the window has its new
+// size and the program is back in its event loop; QUORVANE_BENCH_TOURS rounds in one program.
+void BM_sortie_redimensionnee_programme_reel(benchmark::State& state)
+{
+    contexte c;
+    if (!prepare(state, c))
+        return;
+    const QByteArray reglages = "<onglets_contenu>0,1,2</onglets_contenu>"
+                                "<main_numero_codage>8</main_numero_codage>"
+                                "<w_sortie_cb_police_cb>True</w_sortie_cb_police_cb>";
+    std::vector<sonde_ping::bilan> ping;
+    std::vector<double> maxima, charges;
+    QString erreur;
+    for (auto _ : state) {
+        seance s(*c.regard, *c.sonde);
+        if (!s.lance(reglages, 2)) {
+            erreur = s.erreur;
+            break;
+        }
+        const regard_x& r = *c.regard;
+        const xcb_window_t w = xcb_window_t(s.sortie());
+        const QRect depart = r.geometrie(w);
+        attend_repos(*c.sonde);
+        for (long tour = 0; tour < reglage_env("QUORVANE_BENCH_TOURS", 5) && s.erreur.isEmpty(); ++tour) {
+            charges.push_back(charge_moyenne());
+            double pire = 0;
+            for (const QSize& t : {depart.size() + QSize(160, 90), depart.size() + QSize(320, 180), depart.size()}) {
+                c.sonde->debut_cas();
+                ecran().xdotool({QStringLiteral("windowsize"), QString::number(w), QString::number(t.width()),
+                                 QString::number(t.height())});
+                const bool ok = attend([&] { return r.geometrie(w).size() == t || s.fini(); }) && !s.fini()
+                                && attend_repos(*c.sonde);
+                ping.push_back(c.sonde->fin_cas());
+                pire = std::max(pire, ping.back().latence_max_ms);
+                if (!ok) {
+                    s.echec(QStringLiteral("the output window did not take its new size"), "sortie_taille");
+                    break;
+                }
+            }
+            maxima.push_back(pire);
+            if (captures_demandees() && tour == 0)
+                capture(QStringLiteral("sortie_redimensionnee"));
+            std::fprintf(stderr, "round %ld: output window resize ping max %.1f ms, load %.2f\n", tour + 1, pire,
+                         charges.back());
+        }
+        erreur = s.erreur;
+    }
+    if (!erreur.isEmpty())
+        state.SkipWithError(erreur.toStdString().c_str());
+    compteurs_etendue(state, "ping_max_ms_sortie_redimensionnee_tours", maxima);
+    compteurs_etendue(state, "charge", charges);
+    compteurs_ping(state, "sortie_redimensionnee", ping);
+}
+BENCHMARK(BM_sortie_redimensionnee_programme_reel)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
