@@ -24,6 +24,7 @@
 #include "mesures.h"
 
 #include "quorvane/essais/attente.h"
+#include "quorvane/pages/trans_colonne/colonne.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
 #include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/transcription/transcription.h"
@@ -191,6 +192,11 @@ void BM_chaine_presse_papier_x(benchmark::State& state)
             for (long run = 0; run < reglage_env("QUORVANE_BENCH_TOURS", 5); ++run) {
                 charges.push_back(charge_moyenne());
                 auto proprietaire = xclip_possede(f);
+                // The floor of the round before gives its text back once another program owns
+                // the clipboard: the page's run starts from the idle page's memory.
+                while (QGuiApplication::clipboard()->ownsClipboard())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                trans_colonne::rend_memoire();
                 const double avant = statut_mo("VmRSS:");
                 remet_pic();
                 QElapsedTimer chrono;
