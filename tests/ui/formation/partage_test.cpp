@@ -141,7 +141,7 @@ TEST(ColonnesAAjouter, AvailabilityTableSummaryAndMenu)
     EXPECT_EQ(deux::resume_colonnes(false, false, true, tout), "caption");
     EXPECT_EQ(deux::resume_colonnes(true, false, true, deux::details_pour(10, true)), "caption");
 
-    deux::details_courants() = deux::details_pour(10, true);
+    deux::maj_details_courants(deux::details_pour(10, true));
     bool checksum = true, reel = false, legende = true;
     QStringList vus;
     QString pick = "data really coded";
@@ -164,7 +164,7 @@ TEST(ColonnesAAjouter, AvailabilityTableSummaryAndMenu)
     deux::maj_tf_colonnes_a_ajouter(checksum, reel, legende, &tf);
     EXPECT_EQ(tf.text(), "data really coded  |  caption");
     deux::installe_choix_menu({});
-    deux::details_courants() = {};
+    deux::maj_details_courants({});
 }
 
 TEST(WPostIt, ShowsAtPointerFollowsAndCloses)

@@ -22,6 +22,16 @@ protected:
             r << barre().caption(i);
         return r;
     }
+    // A real click on the close box of the tab at position i.
+    void clique_fermeture(int i)
+    {
+        CustomTab& t = acces_onglets::onglet(barre(), i);
+        const LittleMiscButton* b = acces_onglets::fermeture(t);
+        ASSERT_NE(b, nullptr);
+        const QPoint croix(t.x() + b->x + 6, t.y() + b->y + 6);
+        QTest::mouseMove(&barre(), croix);
+        QTest::mouseClick(&barre(), Qt::LeftButton, {}, croix);
+    }
     QList<bool> fermetures()
     {
         QList<bool> r;
@@ -235,6 +245,36 @@ TEST_F(OngletsTest, TabBarFollowsTheActivationOfItsWindow)
     w().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return barre().isEnabled(); }));
+}
+
+TEST_F(OngletsTest, ClosingATabJustOpenedFromAMenuShowsTheTabOnDisplayBefore)
+{
+    ouvre_sur(page_objectif_codage);
+    w().show();
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    // Tabs Set coding, Set options and Version, Set coding on display.
+    w().item("menu_version")->trigger();
+    clique_fermeture(2);
+    ASSERT_EQ(legendes(), (QStringList{"Set coding", "Set options", "Version"}));
+    w().item("menu_objectif_codage")->trigger();
+    ASSERT_EQ(w().contenu_courant, page_objectif_codage);
+    // Barcode > Create one barcode: its tab goes between Set options and Version.
+    w().item("menu_creer_unit")->trigger();
+    ASSERT_EQ(legendes(), (QStringList{"Set coding", "Set options", "Create barcode", "Version"}));
+    ASSERT_EQ(barre().value(), 2);
+    clique_fermeture(2);
+    EXPECT_EQ(legendes(), (QStringList{"Set coding", "Set options", "Version"}));
+    EXPECT_EQ(w().contenu_courant, page_objectif_codage);
+    EXPECT_EQ(barre().value(), 0);
+
+    // The same when the tab on display before lies after the new one.
+    w().item("menu_version")->trigger();
+    w().item("menu_creer_unit")->trigger();
+    ASSERT_EQ(barre().value(), 2);
+    clique_fermeture(2);
+    EXPECT_EQ(w().contenu_courant, page_version);
+    EXPECT_EQ(barre().value(), 2);
 }
 
 } // namespace

@@ -98,11 +98,16 @@ void cp_onglets::ajoute_onglet(int64_t page)
     tableau_contenus_courants.insert(p, page);
     tableau_titres_courants.insert(p, tableau_tous_titres.value(index_panneau(page)));
 
+    const int avant = bt_onglets_->value();
     tab_changed_interne_ = true;
     bt_onglets_->appendTab(QString());
     tab_changed_interne_ = false;
     for (int i = 0; i < tableau_titres_courants.size(); ++i)
         bt_onglets_->setCaption(i, tableau_titres_courants[i]);
+    // The appended tab became the current one, though it now shows another page: the tab on
+    // display before is made current again, so that closing the new tab brings it back.
+    if (avant >= 0)
+        selectionne_en_interne(avant < p ? avant : avant + 1);
     maj_cases_fermetures();
 }
 

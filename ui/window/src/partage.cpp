@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <mutex>
+
 namespace ui {
 
 namespace csp_partage_un {
@@ -155,10 +157,21 @@ bool quitter_thread(const QString& phrase)
 
 namespace csp_partage_deux {
 
-details& details_courants()
+namespace {
+std::mutex verrou_details_courants;
+details details_partages;
+} // namespace
+
+details details_courants()
 {
-    static details d;
-    return d;
+    std::lock_guard l(verrou_details_courants);
+    return details_partages;
+}
+
+void maj_details_courants(const details& d)
+{
+    std::lock_guard l(verrou_details_courants);
+    details_partages = d;
 }
 
 namespace {
@@ -193,9 +206,8 @@ void maj_tf_colonnes_a_ajouter(bool checksum, bool reel, bool legende, QLineEdit
 
 void installe_choix_menu(std::function<QString(QMenu&, const QPoint&)> f) { choix_menu() = std::move(f); }
 
-void menu_colonnes_a_ajouter(QWidget* bouton, bool& checksum, bool& reel, bool& legende)
+void menu_colonnes_a_ajouter(QWidget* bouton, bool& checksum, bool& reel, bool& legende, const details& d)
 {
-    const details& d = details_courants();
     const bool dispo[3] = {d.checksum, d.reel, d.legende};
     bool* choix[3] = {&checksum, &reel, &legende};
     QMenu menu(bouton);

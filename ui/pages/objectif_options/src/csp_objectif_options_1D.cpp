@@ -35,7 +35,6 @@ QFont police_controle(int pixels = 13, bool gras = true)
 // Values last read on the main thread, for readers on other threads.
 std::mutex verrou;
 etat_options dernier_etat;
-drapeaux_details drapeaux;
 
 csp_objectif_options_1D* page_installee = nullptr;
 
@@ -55,11 +54,7 @@ etat_options lit_etat()
 
 namespace objectif_options {
 
-drapeaux_details drapeaux_courants()
-{
-    std::lock_guard l(verrou);
-    return drapeaux;
-}
+drapeaux_details drapeaux_courants() { return ui::csp_partage_deux::details_courants(); }
 
 void inscrit_page()
 {
@@ -370,9 +365,8 @@ void csp_objectif_options_1D::maj_mentions_objectif()
 
 void csp_objectif_options_1D::maj_details()
 {
-    const auto d = details_pour(transcription_partage::numero_codage_appli.load(), cb_controle->isChecked());
-    std::lock_guard l(verrou);
-    drapeaux = d;
+    ui::csp_partage_deux::maj_details_courants(
+        details_pour(transcription_partage::numero_codage_appli.load(), cb_controle->isChecked()));
 }
 
 void csp_objectif_options_1D::maj_f_saisie_operateur()

@@ -402,10 +402,11 @@ void csp_trans_fichier::bt_colonnes_a_ajouter_MouseDown()
 {
     bt_colonnes_a_ajouter->setDown(false);
     const colonnes_demandees d = details_disponibles ? details_disponibles() : colonnes_demandees{};
-    ui::csp_partage_deux::details_courants() = {d.checksum, d.reel, d.legende};
-    ui::csp_partage_deux::menu_colonnes_a_ajouter(bt_colonnes_a_ajouter, colonne_checksum, colonne_reel, colonne_legende);
-    ui::csp_partage_deux::maj_tf_colonnes_a_ajouter(colonne_checksum, colonne_reel, colonne_legende,
-                                                    tf_colonnes_a_ajouter);
+    const ui::csp_partage_deux::details offerts{d.checksum, d.reel, d.legende};
+    ui::csp_partage_deux::menu_colonnes_a_ajouter(bt_colonnes_a_ajouter, colonne_checksum, colonne_reel, colonne_legende,
+                                                  offerts);
+    tf_colonnes_a_ajouter->setText(
+        ui::csp_partage_deux::resume_colonnes(colonne_checksum, colonne_reel, colonne_legende, offerts));
 }
 
 // ---- Settings, refresh and lock ------------------------------------------------------------

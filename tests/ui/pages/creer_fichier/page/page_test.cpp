@@ -96,7 +96,7 @@ protected:
         transcription_partage::numero_codage_appli = code_128_b;
         bibliotheque::installe_dialogues(&fichiers);
         ui::installe_dialogue(&alerte);
-        ui::csp_partage_deux::details_courants() = {};
+        ui::csp_partage_deux::maj_details_courants({});
         page = std::make_unique<csp_creer_fichier>();
         voisine.inscrit();
         memo_activer = trans_fichier::verrou_fichier::activer_pages_codage();

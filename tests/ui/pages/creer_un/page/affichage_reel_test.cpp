@@ -6,12 +6,16 @@
 #include "quorvane/ui/pages/objectif_options/options.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
+#include "quorvane/ui/widgets/etiquettes.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QComboBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -41,6 +45,43 @@ public:
 
 using essais::attend;
 using essais::sortie_de;
+
+const char* const variable_enfant_police = "QUORVANE_ESSAI_CREER_UN_POLICE";
+const QString titre_police = QStringLiteral("creer_un_essai_police");
+
+// A font install on a slow disk: it starts, says so with a file, and returns once the test
+// lets it go on (another file).
+class polices_lentes : public creer_un::service_polices {
+public:
+    explicit polices_lentes(QString d) : dossier(std::move(d)) {}
+    QStringList actives() const override { return installees; }
+    void maj_actives() override {}
+    void installe(const QString& nom, int64_t, int64_t) override
+    {
+        QFile(dossier + QStringLiteral("/installe")).open(QIODevice::WriteOnly);
+        attend([&] { return QFileInfo::exists(dossier + QStringLiteral("/suite")); });
+        installees << nom;
+    }
+    void desinstalle(const QString&, int64_t) override {}
+    bool en_cours() const override { return false; }
+
+private:
+    QString dossier;
+    QStringList installees;
+};
+
+// Pixels of a link drawn in its blue (enabled) colour inside a rectangle of a screenshot.
+int pixels_bleus(const QImage& image, const QRect& r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() - std::max(c.red(), c.green()) > 40)
+                ++n;
+        }
+    return n;
+}
 
 QString donnees_a_imprimer(const QString& donnee)
 {
@@ -173,4 +214,130 @@ TEST(RealDisplay, TypedDatumReachesTheXClipboard)
         enfant.kill();
         enfant.waitForFinished();
     }
+}
+
+// The page's process for the slow install: the caption pop-up has the focus, the automatic font
+// page installs a missing font, and the link's place on screen is written for the test.
+TEST(RealDisplayChild, PageInstallingASlowFont)
+{
+    const QString dossier = qEnvironmentVariable(variable_enfant_police);
+    if (dossier.isEmpty())
+        GTEST_SKIP() << "run by RealDisplay only";
+    static int argc = 1;
+    static char nom[] = "test_ui_creer_un_page";
+    static char* argv[] = {nom, nullptr};
+    QApplication app(argc, argv);
+    ui::alerte_factice muet;
+    ui::installe_dialogue(&muet);
+    transcription_partage::numero_codage_appli = 1;
+    transcription_partage::definit_source_saisies(
+        [] { return objectif_options::saisies_pour(1, objectif_options::etat_options{}); });
+    polices_lentes polices(dossier);
+    csp_creer_un page(nullptr, &polices);
+    page.voisins.options = [] { return objectif_options::etat_options{}; };
+    page.voisins.statut_fonctionnement_installer = [] { return int64_t{1}; };
+    page.voisins.case_police_cochee = [] { return true; };
+    page.ouvre();
+    page.maj_depuis(QStringLiteral("init"));
+    page.setWindowTitle(titre_police);
+    page.move(40, 40);
+    page.show();
+    page.activateWindow();
+    page.popup_legende->setFocus();
+    QTimer lien;
+    QObject::connect(&lien, &QTimer::timeout, &app, [&] {
+        if (!page.isActiveWindow() || !page.popup_legende->hasFocus())
+            return;
+        lien.stop();
+        const QRect r(page.lien_objectif_codage->mapToGlobal(QPoint(0, 0)), page.lien_objectif_codage->size());
+        QFile f(dossier + QStringLiteral("/lien.tmp"));
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(QStringLiteral("%1 %2 %3 %4 %5\n")
+                        .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                        .arg(page.popup_legende->currentIndex())
+                        .toLatin1());
+            f.close();
+            f.rename(dossier + QStringLiteral("/lien"));
+        }
+    });
+    lien.start(20);
+    QTimer fin;
+    QObject::connect(&fin, &QTimer::timeout, &app, [&] {
+        if (QFileInfo::exists(dossier + QStringLiteral("/fin")))
+            app.quit();
+    });
+    fin.start(50);
+    QTimer::singleShot(60000, &app, &QApplication::quit);
+    app.exec();
+    ui::installe_dialogue(nullptr);
+    transcription_partage::definit_source_saisies({});
+}
+
+TEST(RealDisplay, PageDrawsItsLockDuringASlowFontInstall)
+{
+    if (!qEnvironmentVariableIsEmpty(variable_enfant) || !qEnvironmentVariableIsEmpty(variable_enfant_police))
+        GTEST_SKIP();
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    essais::affichage_virtuel affichage;
+    if (xdotool.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty()
+        || !affichage.demarre(true))
+        GTEST_SKIP() << "Xvfb, openbox, xdotool or import is not installed, or Xvfb could not start";
+
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QProcessEnvironment env = affichage.environnement(tmp.path());
+    env.insert(QString::fromLatin1(variable_enfant_police), tmp.path());
+    QProcess enfant;
+    enfant.setProcessEnvironment(env);
+    enfant.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    enfant.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                 {QStringLiteral("--gtest_filter=RealDisplayChild.PageInstallingASlowFont")});
+    ASSERT_TRUE(enfant.waitForStarted(5000));
+    struct fin_enfant {
+        QProcess& p;
+        QString fin;
+        ~fin_enfant()
+        {
+            QFile(fin).open(QIODevice::WriteOnly);
+            if (!p.waitForFinished(20000)) {
+                p.kill();
+                p.waitForFinished();
+            }
+        }
+    } garde{enfant, tmp.filePath(QStringLiteral("fin"))};
+
+    const QString chemin_lien = tmp.filePath(QStringLiteral("lien"));
+    ASSERT_TRUE(attend([&] { return QFileInfo::exists(chemin_lien) || enfant.state() == QProcess::NotRunning; }))
+        << "the page did not appear";
+    QFile f(chemin_lien);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList n = QString::fromLatin1(f.readAll()).simplified().split(u' ');
+    ASSERT_EQ(n.size(), 5);
+    const QRect lien(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
+    const QString png = tmp.filePath(QStringLiteral("ecran.png"));
+    // Free: the link is drawn blue.
+    ASSERT_TRUE(attend([&] { return affichage.capture(png) && pixels_bleus(QImage(png), lien) > 0; }))
+        << "the link was never drawn in its colour";
+
+    // The operator picks the next caption: its font is missing and installs, slowly.
+    const QString fenetre = sortie_de(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                QStringLiteral("--name"), QStringLiteral("^") + titre_police + u'$'},
+                                      env)
+                                .section(u'\n', 0, 0);
+    ASSERT_FALSE(fenetre.isEmpty());
+    sortie_de(xdotool, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre}, env);
+    sortie_de(xdotool, {QStringLiteral("key"), QStringLiteral("Down")}, env);
+    ASSERT_TRUE(attend([&] { return QFileInfo::exists(tmp.filePath(QStringLiteral("installe"))); }))
+        << "no install started";
+
+    // During the install the page shows its lock: the link is grey.
+    ASSERT_TRUE(affichage.capture(png));
+    const QImage pendant(png);
+    EXPECT_EQ(pixels_bleus(pendant, lien), 0) << "the page looks free while its font installs";
+    pendant.copy(lien).save(tmp.filePath(QStringLiteral("lien_pendant.png")));
+
+    // Once the install is over, blue again.
+    QFile(tmp.filePath(QStringLiteral("suite"))).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(attend([&] { return affichage.capture(png) && pixels_bleus(QImage(png), lien) > 0; }))
+        << "the page stayed locked after the install";
 }

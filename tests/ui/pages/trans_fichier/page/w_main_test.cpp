@@ -9,11 +9,15 @@
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/window/lancement.h"
+#include "quorvane/ui/window/partage.h"
 #include "quorvane/ui/window/w_main.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
 
 using namespace trans_fichier;
 
@@ -139,4 +143,69 @@ TEST_F(DansLaFenetre, TextFileDroppedWhilePageIsShownIsTranscribed)
     }, 20000));
     EXPECT_TRUE(QFile::exists(resultat));
     EXPECT_EQ(page()->dernier_resultat.correctes, 2);
+}
+
+TEST_F(DansLaFenetre, CreateFileColumnsFollowTheCodingWithoutTheTranscribeFilePage)
+{
+    w().maj_depuis(QStringLiteral("init"));  // a fresh start on Ean 13
+    auto* creer = dynamic_cast<csp_creer_fichier*>(w().page(ui::page_creer_fichier));
+    auto* codage = dynamic_cast<csp_objectif_codage*>(w().page(ui::page_objectif_codage));
+    ASSERT_NE(creer, nullptr);
+    ASSERT_NE(codage, nullptr);
+    QStringList vus;
+    QString choix;
+    ui::csp_partage_deux::installe_choix_menu([&](QMenu& m, const QPoint&) {
+        vus.clear();
+        for (QAction* a : m.actions())
+            vus << QStringLiteral("%1:%2:%3").arg(a->text()).arg(a->isEnabled()).arg(a->isChecked());
+        return choix;
+    });
+    struct remise {
+        ~remise() { ui::csp_partage_deux::installe_choix_menu({}); }
+    } remise_menu;
+
+    w().montrer(ui::page_creer_fichier, 1);
+    ASSERT_EQ(w().contenu_courant, ui::page_creer_fichier);
+    choix = QStringLiteral("check char");
+    QTest::mouseClick(creer->bt_colonnes_a_ajouter, Qt::LeftButton);
+    EXPECT_EQ(vus.join(u',').toStdString(), "check char:1:0,data really coded:1:0,caption:1:0");
+    EXPECT_EQ(creer->tf_colonnes_a_ajouter->text().toStdString(), "check char");
+
+    // Code 39 through the coding page's arrows; its check character is an option, off here.
+    w().montrer(ui::page_objectif_codage, 1);
+    ASSERT_EQ(w().contenu_courant, ui::page_objectif_codage);
+    while (codage->tf_codage->text() != QLatin1String("Code 39") && codage->indice_codage < 23)
+        QTest::mouseClick(codage->bt_surf_bas, Qt::LeftButton);
+    w().montrer(ui::page_creer_fichier, 1);
+    ASSERT_EQ(transcription_partage::numero_codage_appli.load(), 3);
+    EXPECT_TRUE(creer->tf_colonnes_a_ajouter->text().isEmpty());
+    choix = QStringLiteral("caption");
+    QTest::mouseClick(creer->bt_colonnes_a_ajouter, Qt::LeftButton);
+    EXPECT_EQ(vus.join(u',').toStdString(), "check char:0:0,data really coded:0:0,caption:1:0");
+    EXPECT_EQ(creer->tf_colonnes_a_ajouter->text().toStdString(), "caption");
+
+    // A run writes the data, the data to print and the caption: the check-char choice stays out.
+    creer->popup_codage_final->setCurrentIndex(2);
+    creer->tf_gauche->setText(QStringLiteral("A"));
+    creer->tf_variable->setText(QStringLiteral("007"));
+    creer->tf_droite->setText(QStringLiteral("B"));
+    creer->tf_increment->setText(QStringLiteral("1"));
+    creer->tf_nb_lignes->setText(QStringLiteral("2"));
+    const QString resultat = tmp.filePath(QStringLiteral("colonnes.txt"));
+    fichiers.enregistrements.push_back(resultat);
+    QTest::mouseClick(creer->bt_creer, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return creer->modele.stade == creer_fichier::enum_stade_creer::repos && !creer->jt_creer->run_en_cours()
+               && QFile::exists(resultat);
+    }, 60000));
+    QFile f(resultat);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lignes = QString::fromUtf8(f.readAll()).split(QRegularExpression(QStringLiteral("[\\r\\n]+")),
+                                                                   Qt::SkipEmptyParts);
+    ASSERT_EQ(lignes.size(), 2);
+    for (const QString& l : lignes) {
+        const QStringList champs = l.split(u'\t');
+        ASSERT_EQ(champs.size(), 3) << l.toStdString();
+        EXPECT_TRUE(champs[2].contains(u"A00")) << l.toStdString();
+    }
 }

@@ -680,6 +680,10 @@ void csp_creer_un::set_interface_active(bool v)
     interface_active_get = v;
     if (v)
         maj_interface_bouton_coder();
+    // Drawn at once: a lock comes right before blocking work (a font install), which would
+    // otherwise leave the page looking free until it ends.
+    if (isVisible())
+        repaint();
 }
 
 void csp_creer_un::tf_police_TextChange()

@@ -66,9 +66,12 @@ bool& quitter_sans_question();
 
 namespace csp_partage_deux {
 
-// Which extra columns the current coding and options give (written by the options page).
+// Which extra columns the current coding and options give: the options page computes them each
+// time the coding or its options change; both file pages read them here, for their menus, their
+// summaries and their runs.
 using details = transcription_bibliotheque::details_offerts;
-details& details_courants();
+details details_courants();
+void maj_details_courants(const details& d);
 // The registry's answer by coding and the options page's check-character box.
 using transcription_bibliotheque::details_pour;
 
@@ -77,7 +80,8 @@ QString resume_colonnes(bool checksum, bool reel, bool legende, const details& d
 void maj_tf_colonnes_a_ajouter(bool checksum, bool reel, bool legende, QLineEdit* tf);
 
 // Pops the choice menu up at the button and inverts the choice picked.
-void menu_colonnes_a_ajouter(QWidget* bouton, bool& checksum, bool& reel, bool& legende);
+void menu_colonnes_a_ajouter(QWidget* bouton, bool& checksum, bool& reel, bool& legende,
+                             const details& d = details_courants());
 // Test seam: shows the menu at a screen point and returns the text picked ("" none).
 void installe_choix_menu(std::function<QString(QMenu& menu, const QPoint& ou)> f);
 
