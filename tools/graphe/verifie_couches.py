@@ -8,7 +8,8 @@ holds it. The run fails, naming each one, on:
   - a header included from another library's src/ (a private header);
   - an edge the table lists that no include uses any more;
   - a library folder the table does not name, or a name in "uses" that is no library folder;
-  - a cycle among the edges the table lists.
+  - a cycle among the edges the table lists;
+  - a cycle among the libraries that quorvane_library(... LIBS ...) links.
 
 A library folder is a folder holding include/ or src/ (a sub-folder one is its own library).
 "uses" grammar: segments separated by ";"; a segment is "→ a, b" for the row's folder or
@@ -224,9 +225,34 @@ def verifie(racine, readme=None, graphe_reel=None):
                 fautes.append(f'README lists {", ".join(noms)} -> {c}, which no include uses')
 
     fautes += cycles({d: c for d, c in permis.items() if c is not None})
+    fautes += cycles(liens_cmake(racine), 'the links of quorvane_library')
     if graphe_reel is not None:
         graphe_reel.update(aretes)
     return fautes
+
+
+def liens_cmake(racine):
+    """{library target: targets it links}, from every quorvane_library(name ... LIBS ...)."""
+    liens = {}
+    appel = re.compile(r'quorvane_library\s*\(([^()]*)\)')
+    for dossier, sous, noms in os.walk(racine):
+        sous[:] = [s for s in sous if not est_ignore(s)]
+        if 'CMakeLists.txt' not in noms:
+            continue
+        with open(os.path.join(dossier, 'CMakeLists.txt'), encoding='utf-8') as f:
+            texte = re.sub(r'#[^\n]*', '', f.read())
+        for arguments in appel.findall(texte):
+            mots = arguments.split()
+            if not mots or mots[0] == 'name':
+                continue
+            cibles = liens.setdefault(mots[0], set())
+            dans_libs = False
+            for m in mots[1:]:
+                if m in ('DIR', 'MOTEUR', 'PRIVATE_LIBS', 'LIBS'):
+                    dans_libs = m in ('LIBS', 'PRIVATE_LIBS')
+                elif dans_libs:
+                    cibles.add(m)
+    return {n: {c for c in cibles if c in liens} for n, cibles in liens.items()}
 
 
 def cycles(graphe, quoi='the README\'s Layout table'):

@@ -84,6 +84,11 @@ class LayerCheck(unittest.TestCase):
              {'a/page/src/p.cpp': '#include "quorvane/a/a.h"\n#include "quorvane/c/c.h"\n',
               'c/include/quorvane/c/c.h': '#pragma once\n'},
              [('a/', '→ b; page/ → b')] + RANGS[1:], 'edge a/page -> c not in the README'),
+            ('libraries that link each other',
+             {'a/CMakeLists.txt': 'quorvane_library(lib_a DIR ${CMAKE_CURRENT_SOURCE_DIR}\n  LIBS lib_b Qt6::Core)\n',
+              'b/CMakeLists.txt': '# b\nquorvane_library(lib_b DIR ${CMAKE_CURRENT_SOURCE_DIR} LIBS Qt6::Core\n'
+                                  '  PRIVATE_LIBS lib_a)\n'},
+             RANGS, 'cycle in the links of quorvane_library: lib_a -> lib_b -> lib_a'),
         ]
         for quoi, changes, rangs, attendue in cas:
             with self.subTest(quoi):
