@@ -14,6 +14,10 @@ jobs=$(nproc)
 # keeps twice as many tests as cores going.
 essais=$((jobs * 2))
 
+# Every #include of our code keeps to the README's Layout table (a broken layer fails before
+# the build).
+python3 tools/graphe/verifie_couches.py
+
 # Every tree compiles each target's sources in batches (cmake/unite.cmake): about a third of the
 # compile time of a fresh build.
 unite=-DQUORVANE_UNITY=ON

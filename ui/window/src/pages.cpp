@@ -1,5 +1,7 @@
 #include "quorvane/ui/window/pages.h"
 
+#include "quorvane/ui/window/voisins_pages.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -120,7 +122,12 @@ void inscrit_page(int64_t numero, fabrique_page f)
     fabriques()[numero] = std::move(f);
 }
 
-void oublie_pages_inscrites() { fabriques().clear(); }
+void oublie_pages_inscrites()
+{
+    fabriques().clear();
+    // What the pages offered each other goes with them.
+    pages_voisines() = {};
+}
 
 interface_page* cree_page(int64_t numero, QWidget* parent)
 {

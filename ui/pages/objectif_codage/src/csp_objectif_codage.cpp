@@ -7,6 +7,7 @@
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/lancement.h"
+#include "quorvane/ui/window/voisins_pages.h"
 #include "quorvane/ui/window/w_main.h"
 
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -307,7 +309,18 @@ namespace objectif_codage {
 
 void inscrit_page()
 {
-    ui::inscrit_page(ui::page_objectif_codage, [](QWidget* parent) { return new csp_objectif_codage(parent); });
+    ui::inscrit_page(ui::page_objectif_codage, [](QWidget* parent) {
+        auto* p = new csp_objectif_codage(parent);
+        // What the other pages ask of this one.
+        QPointer<csp_objectif_codage> page(p);
+        ui::voisins_pages& v = ui::pages_voisines();
+        v.codage_activer_interface = [page](bool actif) {
+            if (page)
+                page->activer_interface(actif);
+        };
+        v.codage_caracteres_acceptes = [page] { return page ? page->ta_contenu->toPlainText() : QString(); };
+        return p;
+    });
 }
 
 } // namespace objectif_codage

@@ -8,12 +8,14 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/voisins_pages.h"
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <mutex>
@@ -37,6 +39,8 @@ std::mutex verrou;
 etat_options dernier_etat;
 
 csp_objectif_options_1D* page_installee = nullptr;
+// The page made by the registry, for the other pages.
+QPointer<csp_objectif_options_1D> page_options_faite;
 
 etat_options lit_etat()
 {
@@ -61,9 +65,24 @@ void inscrit_page()
     ui::inscrit_page(ui::page_objectif_options, [](QWidget* parent) {
         auto* p = new csp_objectif_options_1D(parent);
         p->installe_sources();
+        page_options_faite = p;
+        // What the other pages ask of this one.
+        ui::voisins_pages& v = ui::pages_voisines();
+        v.options_activer_interface = [](bool actif) {
+            if (page_options_faite)
+                page_options_faite->activer_interface(actif);
+        };
+        v.mention_objectif_eol_syntaxe = [] { return page_options_faite ? page_options_faite->mention_objectif_eol_syntaxe : QString(); };
+        v.mention_objectif_eol_saisi = [] { return page_options_faite ? page_options_faite->mention_objectif_eol_saisi : QString(); };
+        v.mention_objectif_eol_ascii = [] { return page_options_faite ? page_options_faite->mention_objectif_eol_ascii : QString(); };
+        v.etiquette_fins_ligne = [] {
+            return page_options_faite ? page_options_faite->popup_fins_ligne->currentData().toString() : QString();
+        };
         return p;
     });
 }
+
+etat_options etat_courant() { return page_options_faite ? page_options_faite->etat() : etat_options{}; }
 
 } // namespace objectif_options
 

@@ -6,7 +6,6 @@
 #include "quorvane/fonts_widgets/w_polices.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
 #include "quorvane/ui/pages/polices/csp_polices_auto.h"
 #include "quorvane/ui/pages/polices/csp_polices_manu.h"
@@ -14,6 +13,7 @@
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
 #include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/voisins_pages.h"
 #include "quorvane/ui/window/w_main.h"
 
 #include "quorvane/ui/window/w_post_it.h"
@@ -93,27 +93,38 @@ void installe_services_polices()
         };
 }
 
-void branche_creer_un(QWidget* pages)
+void branche_creer_un()
 {
-    csp_creer_un* cu = pages ? pages->findChild<csp_creer_un*>() : nullptr;
-    if (!cu)
-        return;
-    QPointer<csp_creer_un> p(cu);
-    cu->voisins.statut_lancement = [] { return polices_auto::choix_courants().statut_lancement; };
-    cu->voisins.police_courante_auto = [](const QString& nom) {
+    // What the create-one page asks of the automatic font page.
+    ui::voisins_pages& p = ui::pages_voisines();
+    p.polices_statut_lancement = [] { return int64_t{polices_auto::choix_courants().statut_lancement}; };
+    p.polices_statut_fonctionnement_installer = [] {
+        return int64_t{polices_auto::choix_courants().statut_fonctionnement_installer};
+    };
+    p.polices_statut_fonctionnement_desinstaller = [] {
+        return polices_auto::choix_courants().statut_fonctionnement_desinstaller;
+    };
+    p.polices_police_courante = [](const QString& nom) {
         if (autom)
             autom->maj_police_courante(nom);
     };
+    // What the automatic font page reads of the create-one page.
     polices_auto::voisins_polices_auto& v = polices_auto::voisins();
-    v.corps_nominal = [p] { return p ? p->corps_nominal() : int64_t{0}; };
-    v.texte_legende = [p] { return p ? p->popup_legende->currentText() : QString(); };
-    // The help note on the current font is the create-one page's own.
-    v.post_it_police = [p] {
-        if (p)
-            emit p->lien_apropos_police->MouseDown();
+    v.corps_nominal = [] {
+        const ui::voisins_pages& c = ui::pages_voisines();
+        return c.creer_un_corps_nominal ? c.creer_un_corps_nominal() : int64_t{0};
     };
-    if (autom)
-        autom->maj_police_courante(cu->tf_police->text());
+    v.texte_legende = [] {
+        const ui::voisins_pages& c = ui::pages_voisines();
+        return c.creer_un_texte_legende ? c.creer_un_texte_legende() : QString();
+    };
+    // The help note on the current font is the create-one page's own.
+    v.post_it_police = [] {
+        if (const ui::voisins_pages& c = ui::pages_voisines(); c.creer_un_post_it_police)
+            c.creer_un_post_it_police();
+    };
+    if (autom && p.creer_un_police)
+        autom->maj_police_courante(p.creer_un_police());
 }
 
 void inscrit_page()
@@ -129,8 +140,8 @@ void inscrit_page()
         auto* p = new csp_polices_auto(parent);
         p->ouvre();
         autom = p;
-        // The tab pages are made in ascending order, each in its panel: page 2 is already there.
-        branche_creer_un(parent ? parent->parentWidget() : nullptr);
+        // The tab pages are made in ascending order: page 2 is already there.
+        branche_creer_un();
         return p;
     });
 }

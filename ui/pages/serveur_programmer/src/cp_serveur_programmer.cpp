@@ -8,8 +8,6 @@
 #include "quorvane/server/parametre.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/transcription/transcription.h"
-#include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
-#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/server/fenetres/commun.h"
 #include "quorvane/ui/server/programmation_client.h"
 #include "quorvane/ui/widgets/alerte.h"
@@ -18,6 +16,7 @@
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/voisins_pages.h"
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
@@ -101,13 +100,14 @@ void inscrit_page()
         // The goal text is the options page's; the allowed characters start from the coding
         // page's text of accepted data.
         p->mention_objectif = [] {
-            const auto* o = dynamic_cast<const csp_objectif_options_1D*>(ui::w_main::instance().page(ui::page_objectif_options));
-            return o ? o->mention_objectif_eol_syntaxe : QString();
+            const ui::voisins_pages& v = ui::pages_voisines();
+            return v.mention_objectif_eol_syntaxe ? v.mention_objectif_eol_syntaxe() : QString();
         };
         p->montre_caracteres_acceptables = [] {
-            const auto* c = dynamic_cast<const csp_objectif_codage*>(ui::w_main::instance().page(ui::page_objectif_codage));
-            ui::csp_partage_un::montre_caracteres_acceptables(c ? c->ta_contenu->toPlainText() : QString(),
-                                                             transcription_partage::numero_codage_appli.load());
+            const ui::voisins_pages& v = ui::pages_voisines();
+            ui::csp_partage_un::montre_caracteres_acceptables(
+                v.codage_caracteres_acceptes ? v.codage_caracteres_acceptes() : QString(),
+                transcription_partage::numero_codage_appli.load());
         };
         p->ouvre();
         // The Server menu's "Execute an instructions file" is this page's test run.

@@ -9,7 +9,7 @@
 #include "quorvane/files/types_fichiers.h"
 #include "quorvane/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
-#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
+#include "quorvane/ui/pages/objectif_options/options.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -17,6 +17,7 @@
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/voisins_pages.h"
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
@@ -52,13 +53,6 @@ public:
 private:
     ui::jauge_thread& j_;
 };
-
-csp_objectif_options_1D* page_options()
-{
-    if (!ui::w_main::existe() || !ui::w_main::instance().p_onglets)
-        return nullptr;
-    return dynamic_cast<csp_objectif_options_1D*>(ui::w_main::instance().p_onglets->sp_objectif_options_1D());
-}
 
 int choix_fin_ligne_par_menu(const QStringList& textes, const QList<bool>& permis, int cochee, QPoint ou)
 {
@@ -201,8 +195,8 @@ csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
     setFocusPolicy(Qt::NoFocus);
 
     mention_objectif = [] {
-        csp_objectif_options_1D* o = page_options();
-        return o ? o->mention_objectif_eol_ascii : QString();
+        const ui::voisins_pages& v = ui::pages_voisines();
+        return v.mention_objectif_eol_ascii ? v.mention_objectif_eol_ascii() : QString();
     };
     details_disponibles = [] {
         const objectif_options::drapeaux_details d = objectif_options::drapeaux_courants();

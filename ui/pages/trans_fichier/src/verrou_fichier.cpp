@@ -1,8 +1,6 @@
 #include "quorvane/pages/trans_fichier/verrou_fichier.h"
 
-#include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
-#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
-#include "quorvane/ui/window/w_main.h"
+#include "quorvane/ui/window/voisins_pages.h"
 
 #include <QPointer>
 #include <vector>
@@ -24,13 +22,11 @@ std::vector<inscription>& inscrites()
 
 void activer_par_w_main(bool v)
 {
-    if (!ui::w_main::existe() || !ui::w_main::instance().p_onglets)
-        return;
-    ui::cp_onglets* o = ui::w_main::instance().p_onglets;
-    if (auto* c = dynamic_cast<csp_objectif_codage*>(o->sp_objectif_codage()))
-        c->activer_interface(v);
-    if (auto* op = dynamic_cast<csp_objectif_options_1D*>(o->sp_objectif_options_1D()))
-        op->activer_interface(v);
+    const ui::voisins_pages& p = ui::pages_voisines();
+    if (p.codage_activer_interface)
+        p.codage_activer_interface(v);
+    if (p.options_activer_interface)
+        p.options_activer_interface(v);
 }
 
 } // namespace

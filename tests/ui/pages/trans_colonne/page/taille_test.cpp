@@ -82,7 +82,7 @@ protected:
         colonne = std::make_unique<csp_trans_colonne>();
         colonne->activer_pages_objectif = nullptr;
         colonne->travail_fichier_en_cours = [] { return false; };
-        colonne->lecture_creer_un = [this] { return trans_colonne::lit_creer_un(*creer); };
+        colonne->lecture_creer_un = [this] { return creer_un::valeurs(*creer); };
         colonne->ouvre();
         colonne->show();
     }

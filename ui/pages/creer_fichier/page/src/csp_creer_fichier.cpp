@@ -9,10 +9,7 @@
 #include "quorvane/pages/creer_fichier/reglages.h"
 #include "quorvane/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/transcription/transcription.h"
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
-#include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
-#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -20,6 +17,7 @@
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/voisins_pages.h"
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
@@ -227,8 +225,8 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
     };
     montrer_page = [](int64_t page, int64_t origine) { ui::hote_montrer(page, origine); };
     texte_objectif = [] {
-        auto* o = dynamic_cast<csp_objectif_options_1D*>(ui::page_onglet(ui::page_objectif_options));
-        return o ? o->mention_objectif_eol_syntaxe : QString();
+        const ui::voisins_pages& v = ui::pages_voisines();
+        return v.mention_objectif_eol_syntaxe ? v.mention_objectif_eol_syntaxe() : QString();
     };
     // The lock shared with the transcribe-file page (and, through it, the coding and options pages).
     trans_fichier::verrou_fichier::inscrit(this, {[this] { return interface_fichier_active(); },
@@ -334,8 +332,9 @@ void csp_creer_fichier::maj_saisie()
 void csp_creer_fichier::montrer()
 {
     // "Save or restore" stands where it stands on the create-one page.
-    if (auto* c = dynamic_cast<csp_creer_un*>(ui::page_onglet(ui::page_creer_un)))
-        bt_enregistrer_restaurer->move(c->bt_enregistrer_restaurer->x(), bt_enregistrer_restaurer->y());
+    const auto& x_creer_un = ui::pages_voisines().creer_un_x_enregistrer_restaurer;
+    if (const int x = x_creer_un ? x_creer_un() : -1; x >= 0)
+        bt_enregistrer_restaurer->move(x, bt_enregistrer_restaurer->y());
     // No field of the page holds the focus when it comes into view.
     if (QWidget* w = window())
         w->setFocus();

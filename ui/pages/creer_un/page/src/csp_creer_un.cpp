@@ -12,7 +12,6 @@
 #include "quorvane/ui/output/fenetres_sortie.h"
 #include "quorvane/ui/pages/creer_un/affichage_tailles.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
-#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
@@ -21,6 +20,7 @@
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/voisins_pages.h"
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
@@ -385,10 +385,7 @@ objectif_options::etat_options csp_creer_un::options() const
 {
     if (voisins.options)
         return voisins.options();
-    if (ui::w_main::existe())
-        if (auto* p = dynamic_cast<csp_objectif_options_1D*>(ui::w_main::instance().page(ui::page_objectif_options)))
-            return p->etat();
-    return {};
+    return objectif_options::etat_courant();
 }
 
 QString csp_creer_un::tag_fins_ligne() const { return objectif_options::etiquette_fins_ligne(options()); }
@@ -914,9 +911,8 @@ void csp_creer_un::maj_interface_f_codage_options(const QString& raison)
     const int64_t c = codage_courant();
     if (voisins.mention_objectif)
         label_objectif->setText(voisins.mention_objectif());
-    else if (ui::w_main::existe())
-        if (auto* p = dynamic_cast<csp_objectif_options_1D*>(ui::w_main::instance().page(ui::page_objectif_options)))
-            label_objectif->setText(p->mention_objectif_eol_saisi);
+    else if (const auto& mention = ui::pages_voisines().mention_objectif_eol_saisi)
+        label_objectif->setText(mention());
     w_details::instance().maj_interface_f_options();
 
     const bool transfert = raison == u"codage" || raison == u"options";

@@ -5,8 +5,7 @@
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/output/fenetres_sortie.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
-#include "quorvane/ui/pages/polices/csp_polices_auto.h"
-#include "quorvane/ui/pages/polices/polices_pages.h"
+#include "quorvane/ui/window/voisins_pages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +13,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 
 namespace {
 
@@ -98,39 +98,57 @@ void branche_voisins(csp_creer_un& page)
         w_sortie_import_export_parametres(quoi, sens);
     };
     v.sortie_ajout_controles_formation = [](ui::classe_page* p) { w_sortie_ajout_controles_formation(*p); };
-    // The automatic font page's choices.
-    v.statut_lancement = [] { return static_cast<int64_t>(polices_auto::choix_courants().statut_lancement); };
+    // The automatic font page's choices (not installing while there is no such page).
+    v.statut_lancement = [] {
+        const ui::voisins_pages& p = ui::pages_voisines();
+        return p.polices_statut_lancement ? p.polices_statut_lancement() : int64_t{statut_ne_pas_installer};
+    };
     v.statut_fonctionnement_installer = [] {
-        return static_cast<int64_t>(polices_auto::choix_courants().statut_fonctionnement_installer);
+        const ui::voisins_pages& p = ui::pages_voisines();
+        return p.polices_statut_fonctionnement_installer ? p.polices_statut_fonctionnement_installer()
+                                                         : int64_t{statut_ne_pas_installer};
     };
-    v.statut_fonctionnement_desinstaller = [] { return polices_auto::choix_courants().statut_fonctionnement_desinstaller; };
+    v.statut_fonctionnement_desinstaller = [] {
+        const ui::voisins_pages& p = ui::pages_voisines();
+        return p.polices_statut_fonctionnement_desinstaller && p.polices_statut_fonctionnement_desinstaller();
+    };
     v.police_courante_auto = [](const QString& nom) {
-        if (csp_polices_auto* a = polices_pages::page_auto())
-            a->maj_police_courante(nom);
+        if (const ui::voisins_pages& p = ui::pages_voisines(); p.polices_police_courante)
+            p.polices_police_courante(nom);
     };
+}
+
+ui::valeurs_creer_un valeurs(const csp_creer_un& page)
+{
+    ui::valeurs_creer_un v;
+    v.police = page.tf_police->text();
+    v.texte_corps = page.tf_corps->text();
+    v.corps_reel = page.corps_reel();
+    v.corps = page.corps_documents();
+    return v;
 }
 
 void branche_pages_voisines()
 {
-    using namespace w_sorties_fonctions;
-    // The output windows' font toggle follows the automatic font page too.
-    reglages_polices_auto().statut_fonctionnement_installer = [] {
-        return static_cast<int64_t>(polices_auto::choix_courants().statut_fonctionnement_installer);
+    // What the other pages ask of this one (through the main window's hooks).
+    ui::voisins_pages& v = ui::pages_voisines();
+    v.creer_un_valeurs = [] { return page_creer_un() ? valeurs(*page_creer_un()) : ui::valeurs_creer_un{}; };
+    v.creer_un_entree = [](const QString& valeur) {
+        if (page_creer_un())
+            page_creer_un()->set_tf_entree_text(valeur);
     };
-    reglages_polices_auto().statut_fonctionnement_desinstaller = [] {
-        return polices_auto::choix_courants().statut_fonctionnement_desinstaller;
+    v.creer_un_x_enregistrer_restaurer = [] {
+        return page_creer_un() ? page_creer_un()->bt_enregistrer_restaurer->x() : -1;
     };
-    // What the automatic font page reads of this page and of the output windows.
-    polices_auto::voisins_polices_auto& a = polices_auto::voisins();
-    a.corps_nominal = [] { return page_creer_un() ? page_creer_un()->corps_nominal() : int64_t{0}; };
-    a.texte_legende = [] { return page_creer_un() ? page_creer_un()->popup_legende->currentText() : QString(); };
-    a.post_it_police = [] {
+    v.creer_un_police = [] { return page_creer_un() ? page_creer_un()->tf_police->text() : QString(); };
+    v.creer_un_corps_nominal = [] { return page_creer_un() ? page_creer_un()->corps_nominal() : int64_t{0}; };
+    v.creer_un_texte_legende = [] {
+        return page_creer_un() ? page_creer_un()->popup_legende->currentText() : QString();
+    };
+    v.creer_un_post_it_police = [] {
         if (page_creer_un())
             page_creer_un()->post_it_police();
     };
-    a.w_sortie_montrer = [](int64_t onglet) { w_sortie_montrer(onglet); };
-    a.w_sortie_cacher = [] { w_sortie_cacher(); };
-    a.w_sortie_ajout_controles_formation = [](ui::classe_page* p) { w_sortie_ajout_controles_formation(*p); };
 }
 
 } // namespace creer_un

@@ -7,10 +7,7 @@
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
 #include "quorvane/transcription/moteur_lot.h"
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
-#include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
-#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/platform/fil_principal.h"
 #include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
 #include "quorvane/ui/widgets/alerte.h"
@@ -53,11 +50,6 @@ const QString rouge = QStringLiteral("color: #8C0736;");
 // A cell shows the beginning of its text: laying out millions of characters to elide them would
 // hold the interface for seconds.
 constexpr qsizetype longueur_cellule = 1000;
-
-csp_objectif_options_1D* page_options()
-{
-    return dynamic_cast<csp_objectif_options_1D*>(ui::page_onglet(ui::page_objectif_options));
-}
 
 QString legende_mention(int64_t n)
 {
@@ -234,16 +226,6 @@ fleches_erreurs::fleches_erreurs(QWidget* parent) : QWidget(parent)
     connect(bas, &QToolButton::clicked, this, &fleches_erreurs::Down);
 }
 
-valeurs_creer_un lit_creer_un(const csp_creer_un& page)
-{
-    valeurs_creer_un v;
-    v.police = page.tf_police->text();
-    v.texte_corps = page.tf_corps->text();
-    v.corps_reel = page.corps_reel();
-    v.corps = page.corps_documents();
-    return v;
-}
-
 void inscrit_page()
 {
     ui::inscrit_page(ui::page_trans_colonne, [](QWidget* parent) {
@@ -388,27 +370,27 @@ csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
     };
     montrer_page = [](int64_t page, int64_t origine) { ui::hote_montrer(page, origine); };
     texte_objectif = [] {
-        auto* o = page_options();
-        return o ? o->mention_objectif_eol_saisi : QString();
+        const ui::voisins_pages& v = ui::pages_voisines();
+        return v.mention_objectif_eol_saisi ? v.mention_objectif_eol_saisi() : QString();
     };
     etiquette_fins_ligne = [] {
-        auto* o = page_options();
-        return o ? o->popup_fins_ligne->currentData().toString() : QString();
+        const ui::voisins_pages& v = ui::pages_voisines();
+        return v.etiquette_fins_ligne ? v.etiquette_fins_ligne() : QString();
     };
     lecture_creer_un = [] {
-        if (auto* c = dynamic_cast<csp_creer_un*>(ui::page_onglet(ui::page_creer_un)))
-            return lit_creer_un(*c);
-        return valeurs_creer_un{};
+        const ui::voisins_pages& v = ui::pages_voisines();
+        return v.creer_un_valeurs ? v.creer_un_valeurs() : valeurs_creer_un{};
     };
     transfert_creer_un = [](const QString& valeur) {
-        if (auto* c = dynamic_cast<csp_creer_un*>(ui::page_onglet(ui::page_creer_un)))
-            c->set_tf_entree_text(valeur);
+        if (const ui::voisins_pages& v = ui::pages_voisines(); v.creer_un_entree)
+            v.creer_un_entree(valeur);
     };
-    activer_pages_objectif = [](bool v) {
-        if (auto* c = dynamic_cast<csp_objectif_codage*>(ui::page_onglet(ui::page_objectif_codage)))
-            c->activer_interface(v);
-        if (auto* o = page_options())
-            o->activer_interface(v);
+    activer_pages_objectif = [](bool actif) {
+        const ui::voisins_pages& v = ui::pages_voisines();
+        if (v.codage_activer_interface)
+            v.codage_activer_interface(actif);
+        if (v.options_activer_interface)
+            v.options_activer_interface(actif);
     };
     travail_fichier_en_cours = [] {
         const ui::interface_page* t = ui::page_onglet(ui::page_trans_fichier);

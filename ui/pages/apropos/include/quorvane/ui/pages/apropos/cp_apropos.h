@@ -1,18 +1,12 @@
 #pragma once
 // The about page (page 14), also the launch splash: the product name, version, build date and
 // processor over the project's own background picture, and a link to the maker's site.
+#include "quorvane/ui/pages/apropos/images.h"
 #include "quorvane/ui/window/classe_page.h"
-
-#include <QPixmap>
 
 namespace ui {
 
 class label_lien;
-
-// The pictures, loaded once from the resources and kept for the run (null when missing; a
-// failed load is tried again on the next call).
-QPixmap apropos();
-QPixmap icone_64();
 
 class cp_apropos : public classe_page {
     Q_OBJECT

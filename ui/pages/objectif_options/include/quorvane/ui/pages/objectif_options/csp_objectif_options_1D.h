@@ -90,8 +90,6 @@ private:
 };
 
 namespace objectif_options {
-// The availability flags of the transcription details, written by the options page.
-drapeaux_details drapeaux_courants();
 // Registers the page with the main window's page registry.
 void inscrit_page();
 }

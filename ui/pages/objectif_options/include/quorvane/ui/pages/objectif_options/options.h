@@ -55,6 +55,8 @@ bool controle_optionnel(int64_t codage);
 // The special option of a coding from the controls ("*"/"#", Codabar letters, PZN type, ISBN
 // header); empty for the codings that have none.
 QString chaine_speciale(int64_t codage, const etat_options& e);
+// The options page's values (the defaults while the page is not made).
+etat_options etat_courant();
 // The tag of the selected line-end row: empty (prohibited), "\0" (to remove) or the line end.
 QString etiquette_fins_ligne(const etat_options& e);
 
@@ -75,6 +77,8 @@ mentions_objectif construit_mentions(int64_t codage, const QString& nom_codage,
 
 // Which transcription details the coding and options can produce (the registry's answer).
 using drapeaux_details = transcription_bibliotheque::details_offerts;
+// The availability flags of the transcription details, written by the options page.
+drapeaux_details drapeaux_courants();
 using transcription_bibliotheque::details_pour;
 
 // Tops of the rows of the details window (label top; the field sits 23 below), -1 when hidden.

@@ -2,8 +2,6 @@
 // The two font pages as the interface module and the neighbouring pages see them.
 #include <QString>
 
-class QWidget;
-
 class csp_polices_manu;
 class csp_polices_auto;
 
@@ -19,9 +17,9 @@ void diffuse(const QString& genre);
 // Shows a folder in the desktop's file manager, through the interface's folder seam.
 void ouvre_dossier(const QString& dossier);
 
-// Ties the automatic font page to the create-one page found among the tab pages under `pages`
+// Ties the automatic font page to the create-one page through the main window's page hooks
 // (its launch install place, its font name, sizes and caption; nothing when absent).
-void branche_creer_un(QWidget* pages);
+void branche_creer_un();
 
 // The pages made by the registry (nullptr before).
 csp_polices_manu* page_manu();

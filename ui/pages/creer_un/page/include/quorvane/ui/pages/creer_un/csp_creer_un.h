@@ -9,6 +9,7 @@
 #include "quorvane/ui/pages/objectif_options/options.h"
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/pages.h"
+#include "quorvane/ui/window/voisins_pages.h"
 
 #include <QString>
 #include <QStringList>
@@ -278,7 +279,9 @@ csp_creer_un* page_creer_un();
 // Hooks the page to the output windows, the automatic font settings and the main window, and
 // hands the output windows the page's state.
 void branche_voisins(csp_creer_un& page);
-// Hooks the automatic font page and the output windows to this page (before the pages are made).
+// The page's font and sizes as the other pages read them.
+ui::valeurs_creer_un valeurs(const csp_creer_un& page);
+// Offers the other pages what they ask of this page, through the main window's page hooks.
 void branche_pages_voisines();
 // Registers the page with the main window's page registry.
 void inscrit_page();

@@ -9,6 +9,7 @@
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/platform/fil_travail.h"
 #include "quorvane/ui/window/pages.h"
+#include "quorvane/ui/window/voisins_pages.h"
 
 #include <QAbstractTableModel>
 #include <QPoint>
@@ -30,7 +31,6 @@ class label_lien;
 class label_post_it;
 }
 
-class csp_creer_un;
 class csp_trans_colonne;
 
 namespace trans_colonne {
@@ -99,14 +99,7 @@ signals:
 void inscrit_page();
 
 // What the page reads of the create-one page.
-struct valeurs_creer_un {
-    QString police;        // tf_police
-    QString texte_corps;   // tf_corps, as written
-    double corps_reel = 0;
-    int64_t corps = 0;     // the whole size its documents carry, which the exports carry too
-};
-// Reads them (the default of csp_trans_colonne::lecture_creer_un).
-valeurs_creer_un lit_creer_un(const csp_creer_un& page);
+using valeurs_creer_un = ui::valeurs_creer_un;
 
 } // namespace trans_colonne
 

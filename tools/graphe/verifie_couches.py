@@ -1,0 +1,311 @@
+#!/usr/bin/env python3
+"""Checks the include graph of the project's own code against the README's Layout table.
+
+Every #include "..." of a source or header is resolved as the compiler would (the including
+file's folder, its library's src/, then every library's include/) to the library folder that
+holds it. The run fails, naming each one, on:
+  - an edge between two library folders that the table's "uses" column does not list;
+  - a header included from another library's src/ (a private header);
+  - an edge the table lists that no include uses any more;
+  - a library folder the table does not name, or a name in "uses" that is no library folder;
+  - a cycle among the edges the table lists;
+  - a cycle among the libraries that quorvane_library(... LIBS ...) links.
+
+A library folder is a folder holding include/ or src/ (a sub-folder one is its own library).
+"uses" grammar: segments separated by ";"; a segment is "→ a, b" for the row's folder or
+"sub/ → a, b" for its sub-folder; text in parentheses is a note; a segment without an arrow
+(such as "Qt Core") names no folder of ours. "→ the folder tested" leaves a row unchecked.
+A sub-folder may use its own folder without saying so.
+
+Usage: verifie_couches.py [--edges] [root]   (root: the source tree, by default this script's
+tree; --edges also prints the edges the includes make and their cycles)
+"""
+import os
+import re
+import sys
+
+SOURCES = ('.c', '.cc', '.cpp', '.cxx', '.h', '.hh', '.hpp', '.inc')
+SANS_CONTROLE = 'the folder tested'
+IGNORES = {'.git', 'node_modules'}
+
+
+def est_ignore(nom):
+    return nom in IGNORES or nom.startswith('build') or nom.startswith('.')
+
+
+class Echec(Exception):
+    pass
+
+
+def lit_table(readme):
+    """Rows of the Layout table: list of (folders, uses cell)."""
+    with open(readme, encoding='utf-8') as f:
+        lignes = f.read().splitlines()
+    try:
+        debut = next(i for i, l in enumerate(lignes) if l.strip() == '## Layout')
+    except StopIteration:
+        raise Echec(f'{readme}: no "## Layout" section')
+    rangs = []
+    entete = None
+    for l in lignes[debut + 1:]:
+        if l.startswith('## '):
+            break
+        if not l.startswith('|'):
+            if rangs or entete:
+                if l.strip() == '':
+                    continue
+            continue
+        cellules = [c.strip() for c in l.strip().strip('|').split('|')]
+        if entete is None:
+            entete = [c.lower() for c in cellules]
+            continue
+        if all(set(c) <= set('-: ') for c in cellules):
+            continue
+        rangs.append(cellules)
+    if entete is None or 'folder' not in entete or 'uses' not in entete:
+        raise Echec(f'{readme}: the Layout table needs "folder" and "uses" columns')
+    i_dossier, i_usage = entete.index('folder'), entete.index('uses')
+    return [(r[i_dossier], r[i_usage]) for r in rangs]
+
+
+def sans_notes(texte):
+    # Parenthesised notes, nested or not, say nothing about folders.
+    while True:
+        t = re.sub(r'\([^()]*\)', '', texte)
+        if t == texte:
+            return t
+        texte = t
+
+
+def nom_dossier(texte):
+    return texte.strip().strip('`').strip().rstrip('/')
+
+
+def regles(rangs, groupes=None):
+    """{folder: set of folders it may use, or None when unchecked}. groupes, a list, receives
+    the folders of each row (and of each sub-folder segment) that share one list."""
+    permis = {}
+    for dossiers, usage in rangs:
+        noms = [nom_dossier(d) for d in sans_notes(dossiers).split(',') if nom_dossier(d)]
+        if SANS_CONTROLE in usage:
+            for n in noms:
+                permis[n] = None
+            continue
+        propres = set()
+        sous = {}
+        for segment in sans_notes(usage).split(';'):
+            if '→' not in segment:
+                continue
+            avant, apres = segment.split('→', 1)
+            cibles = {nom_dossier(c) for c in apres.split(',') if nom_dossier(c)}
+            avant = nom_dossier(avant)
+            if avant:
+                sous.setdefault(avant, set()).update(cibles)
+            else:
+                propres |= cibles
+        for n in noms:
+            permis[n] = set(propres) - {n}
+            for s, cibles in sous.items():
+                permis[f'{n}/{s}'] = set(cibles) - {f'{n}/{s}'}
+        if groupes is not None:
+            groupes.append(noms)
+            for s in sous:
+                groupes.append([f'{n}/{s}' for n in noms])
+    return permis
+
+
+def bibliotheques(racine):
+    """Library folders (relative, '/'-separated): the folders holding include/ or src/."""
+    libs = set()
+    for dossier, sous, _ in os.walk(racine):
+        sous[:] = [s for s in sous if not est_ignore(s)]
+        if 'include' in sous or 'src' in sous:
+            rel = os.path.relpath(dossier, racine).replace(os.sep, '/')
+            if rel != '.':
+                libs.add(rel)
+    return libs
+
+
+def proprietaire(chemin, libs, tetes):
+    """The library folder of a file (relative path): the deepest library above it, else the
+    table's folder above it."""
+    parties = chemin.split('/')
+    for n in range(len(parties) - 1, 0, -1):
+        d = '/'.join(parties[:n])
+        if d in libs:
+            return d
+    for n in range(len(parties) - 1, 0, -1):
+        d = '/'.join(parties[:n])
+        if d in tetes:
+            return d
+    return None
+
+
+def verifie(racine, readme=None, graphe_reel=None):
+    """Returns the list of faults (empty: the tree keeps to its table). graphe_reel, a dict,
+    receives the edges the includes make: {(from, to): first including file}."""
+    racine = os.path.abspath(racine)
+    readme = readme or os.path.join(racine, 'README.md')
+    groupes = []
+    permis = regles(lit_table(readme), groupes)
+    libs = bibliotheques(racine)
+    fautes = []
+
+    # Folders left unchecked take in every library below them.
+    libres = {d for d, p in permis.items() if p is None}
+    libs_vues = {l for l in libs if not any(l == d or l.startswith(d + '/') for d in libres)}
+    for l in sorted(libs_vues - set(permis)):
+        fautes.append(f'folder {l}/ is not in the README\'s Layout table')
+    for d, cibles in sorted(permis.items()):
+        if cibles is None:
+            continue
+        for c in sorted(cibles):
+            if c not in libs and c not in permis:
+                fautes.append(f'README: {d} uses {c}, which is no folder of the tree')
+
+    # Every file of ours; the include index of every library.
+    fichiers = []
+    index = {}
+    for dossier, sous, noms in os.walk(racine):
+        sous[:] = [s for s in sous if not est_ignore(s)]
+        for nom in noms:
+            if nom.endswith(SOURCES):
+                chemin = os.path.relpath(os.path.join(dossier, nom), racine).replace(os.sep, '/')
+                fichiers.append(chemin)
+    for chemin in fichiers:
+        parties = chemin.split('/')
+        if 'include' in parties:
+            i = parties.index('include')
+            lib = '/'.join(parties[:i])
+            if lib in libs:
+                index.setdefault('/'.join(parties[i + 1:]), []).append(chemin)
+
+    motif = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+    existants = set(fichiers)
+    aretes = {}
+    for chemin in sorted(fichiers):
+        source = proprietaire(chemin, libs, permis)
+        if source is None or permis.get(source, set()) is None:
+            continue
+        with open(os.path.join(racine, chemin), encoding='utf-8', errors='replace') as f:
+            texte = f.read()
+        for inclus in motif.findall(texte):
+            cible = None
+            local = os.path.normpath(os.path.join(os.path.dirname(chemin), inclus)).replace(os.sep, '/')
+            prive = f'{source}/src/{inclus}'
+            if local in existants:
+                cible = local
+            elif prive in existants:
+                cible = prive
+            elif inclus in index:
+                cible = index[inclus][0]
+            if cible is None:
+                continue   # a system, Qt or generated header
+            lib = proprietaire(cible, libs, permis)
+            if lib is None or lib == source:
+                continue
+            if cible.startswith(f'{lib}/src/'):
+                fautes.append(f'{chemin}: includes "{inclus}", a private header of {lib}/')
+            aretes.setdefault((source, lib), chemin)
+
+    for (source, lib), chemin in sorted(aretes.items()):
+        cibles = permis.get(source)
+        parent = source.rsplit('/', 1)[0] if '/' in source else None
+        if cibles is None or lib in cibles or lib == parent:
+            continue
+        fautes.append(f'edge {source} -> {lib} not in the README\'s Layout table '
+                      f'(first by {chemin})')
+    # A row of several folders lists what they use between them.
+    for noms in groupes:
+        noms = [d for d in noms if permis.get(d) is not None and d in libs]
+        if not noms:
+            continue
+        for c in sorted(set().union(*(permis[d] for d in noms))):
+            if c in libs and not any((d, c) in aretes for d in noms):
+                fautes.append(f'README lists {", ".join(noms)} -> {c}, which no include uses')
+
+    fautes += cycles({d: c for d, c in permis.items() if c is not None})
+    fautes += cycles(liens_cmake(racine), 'the links of quorvane_library')
+    if graphe_reel is not None:
+        graphe_reel.update(aretes)
+    return fautes
+
+
+def liens_cmake(racine):
+    """{library target: targets it links}, from every quorvane_library(name ... LIBS ...)."""
+    liens = {}
+    appel = re.compile(r'quorvane_library\s*\(([^()]*)\)')
+    for dossier, sous, noms in os.walk(racine):
+        sous[:] = [s for s in sous if not est_ignore(s)]
+        if 'CMakeLists.txt' not in noms:
+            continue
+        with open(os.path.join(dossier, 'CMakeLists.txt'), encoding='utf-8') as f:
+            texte = re.sub(r'#[^\n]*', '', f.read())
+        for arguments in appel.findall(texte):
+            mots = arguments.split()
+            if not mots or mots[0] == 'name':
+                continue
+            cibles = liens.setdefault(mots[0], set())
+            dans_libs = False
+            for m in mots[1:]:
+                if m in ('DIR', 'MOTEUR', 'PRIVATE_LIBS', 'LIBS'):
+                    dans_libs = m in ('LIBS', 'PRIVATE_LIBS')
+                elif dans_libs:
+                    cibles.add(m)
+    return {n: {c for c in cibles if c in liens} for n, cibles in liens.items()}
+
+
+def cycles(graphe, quoi='the README\'s Layout table'):
+    """One fault per cycle found among the edges of graphe."""
+    fautes = []
+    etat = {}
+    pile = []
+
+    def visite(n):
+        etat[n] = 1
+        pile.append(n)
+        for m in sorted(graphe.get(n, ())):
+            if etat.get(m) == 1:
+                boucle = pile[pile.index(m):] + [m]
+                fautes.append(f'cycle in {quoi}: ' + ' -> '.join(boucle))
+            elif m not in etat:
+                visite(m)
+        pile.pop()
+        etat[n] = 2
+
+    for n in sorted(graphe):
+        if n not in etat:
+            visite(n)
+    return fautes
+
+
+def main(argv):
+    args = argv[1:]
+    montre = '--edges' in args
+    args = [a for a in args if a != '--edges']
+    racine = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+    reel = {}
+    try:
+        fautes = verifie(racine, graphe_reel=reel)
+    except Echec as e:
+        print(f'verifie_couches: {e}', file=sys.stderr)
+        return 2
+    if montre:
+        graphe = {}
+        for (a, b) in sorted(reel):
+            graphe.setdefault(a, set()).add(b)
+        for a in sorted(graphe):
+            print(f'{a} -> {", ".join(sorted(graphe[a]))}')
+        for c in cycles(graphe, 'the includes'):
+            print(c)
+    for f in fautes:
+        print(f'verifie_couches: {f}', file=sys.stderr)
+    if fautes:
+        print(f'verifie_couches: {len(fautes)} fault(s)', file=sys.stderr)
+        return 1
+    print('verifie_couches: every include keeps to the README\'s Layout table')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
