@@ -108,14 +108,58 @@ void installe_interface_qt()
     installe_signal_sonore([] { QApplication::beep(); });
 }
 
+namespace {
+
+// A window of ours that another can stand over: shown, not minimised, managed by the window
+// manager (neither a pop-up nor a tooltip).
+bool porteuse(const QWidget* t, const QWidget* w)
+{
+    if (!t || t == w || !t->isWindow() || !t->isVisible() || t->isMinimized())
+        return false;
+    const Qt::WindowType g = t->windowType();
+    return g != Qt::Popup && g != Qt::ToolTip && g != Qt::SplashScreen && g != Qt::Desktop;
+}
+
+constexpr const char* genre_d_origine = "quorvane_genre_d_origine";
+
+} // namespace
+
 void empile_fenetre(QWidget* w, QWidget* maitre, bool modale)
 {
     if (!w)
         return;
     if (maitre)
         maitre = maitre->window();
-    if (maitre == w || (maitre && !maitre->isVisible()))
+    if (!porteuse(maitre, w))
         maitre = nullptr;
+    // A modal window with nothing named to stand over stands over the active window, or any
+    // window of ours on screen, so that it stays among them.
+    if (!maitre && modale) {
+        if (porteuse(QApplication::activeWindow(), w))
+            maitre = QApplication::activeWindow();
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (!maitre && porteuse(t, w))
+                maitre = t;
+    }
+    // A dialog or tool window without a window to stand over would be made transient for the
+    // platform's hidden leader window, which the window manager stacks above the whole program:
+    // it is shown as an ordinary window instead until a window of ours can carry it.
+    if (!w->isVisible()) {
+        const QVariant origine = w->property(genre_d_origine);
+        const Qt::WindowType genre = w->windowType();
+        Qt::WindowType voulu = origine.isValid() ? static_cast<Qt::WindowType>(origine.toInt()) : genre;
+        if (!maitre && (voulu == Qt::Dialog || voulu == Qt::Tool))
+            voulu = Qt::Window;
+        if (voulu != genre) {
+            if (!origine.isValid())
+                w->setProperty(genre_d_origine, static_cast<int>(genre));
+            const bool placee = w->testAttribute(Qt::WA_Moved);
+            const QRect g = w->geometry();
+            w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | voulu);
+            if (placee)
+                w->setGeometry(g);
+        }
+    }
     if (modale) {
         bool dessus = false;
         for (QWidget* t : QApplication::topLevelWidgets())
