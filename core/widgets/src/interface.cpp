@@ -12,9 +12,11 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 #include <QToolButton>
 #include <algorithm>
@@ -122,12 +124,58 @@ bool porteuse(const QWidget* t, const QWidget* w)
 
 constexpr const char* genre_d_origine = "quorvane_genre_d_origine";
 
+// Whether the modal window `m` blocks `w`, as the platform decides which windows take no input.
+bool bloquee_par(QWindow* w, QWindow* m)
+{
+    if (!w || !m || w == m || m->isAncestorOf(w, QWindow::IncludeTransients))
+        return false;
+    if (m->modality() == Qt::ApplicationModal)
+        return true;
+    if (m->modality() != Qt::WindowModal)
+        return false;
+    for (QWindow* a = w; a; a = a->parent() ? a->parent() : a->transientParent())
+        for (QWindow* b = m; b; b = b->parent() ? b->parent() : b->transientParent())
+            if (a == b)
+                return true;
+    return false;
+}
+
+// A window that a modal window blocks takes no keys: when the window manager activates it (a
+// click on its title bar), the modal window takes the activation back, so that its keys (Escape,
+// Return) still reach it.
+class rend_au_modal : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            QWidget* m = QApplication::activeModalWidget();
+            if (w->isWindow() && m && m != w && m->isVisible() && bloquee_par(w->windowHandle(), m->windowHandle())) {
+                QPointer<QWidget> modale(m);
+                QTimer::singleShot(0, m, [modale] {
+                    if (modale && modale->isVisible())
+                        modale->activateWindow();
+                });
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
 } // namespace
 
 void empile_fenetre(QWidget* w, QWidget* maitre, bool modale)
 {
     if (!w)
         return;
+    if (modale && qApp) {
+        static QPointer<rend_au_modal> filtre;
+        if (!filtre) {
+            filtre = new rend_au_modal(qApp);
+            qApp->installEventFilter(filtre);
+        }
+    }
     if (maitre)
         maitre = maitre->window();
     if (!porteuse(maitre, w))
@@ -154,10 +202,10 @@ void empile_fenetre(QWidget* w, QWidget* maitre, bool modale)
             if (!origine.isValid())
                 w->setProperty(genre_d_origine, static_cast<int>(genre));
             const bool placee = w->testAttribute(Qt::WA_Moved);
-            const QRect g = w->geometry();
+            const QPoint p = w->pos();
             w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | voulu);
             if (placee)
-                w->setGeometry(g);
+                w->move(p);
         }
     }
     if (modale) {

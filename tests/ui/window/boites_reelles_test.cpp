@@ -212,6 +212,20 @@ protected:
         xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), principale});
     }
 
+    // A click in the middle of the window's title bar, which the window manager draws.
+    void clic_titre(const QString& fenetre)
+    {
+        const QString infos = sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x());
+        const auto nombre = [&](const char* cle) {
+            return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(infos).captured(1).toInt();
+        };
+        const QStringList bords = xprop(fenetre, QStringLiteral("_NET_FRAME_EXTENTS")).section(u'=', 1).split(u',');
+        ASSERT_EQ(bords.size(), 4) << "no frame from the window manager";
+        const int haut = bords[2].trimmed().toInt();
+        xdo({QStringLiteral("mousemove"), QString::number(nombre("Absolute upper-left X") + nombre("Width") / 2),
+             QString::number(nombre("Absolute upper-left Y") - haut / 2), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
     // Every window on screen is transient for nothing or for a window on screen.
     void aucune_sur_une_fenetre_cachee(const char* quand)
     {
@@ -259,8 +273,17 @@ TEST_F(BoitesReelles, ChooserStandsAboveEachSecondaryWindow)
         aucune_sur_une_fenetre_cachee("chooser");
         affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_choix_sur_") + QString::fromLatin1(c.nom).replace(u' ', u'_')
                           + QStringLiteral(".png"));
-        touche(choix, QStringLiteral("Escape"));
-        ASSERT_TRUE(attend([&] { return !affichee(choix); })) << "Escape did not end the chooser";
+        // A click on the secondary window's title keeps the chooser in front, and Escape
+        // still reaches the chooser.
+        clic_titre(s);
+        EXPECT_TRUE(attend([&] { return au_dessus(choix, s); }, 10000)) << "a click raised the " << c.nom << " over the chooser";
+        xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+        if (!attend([&] { return !affichee(choix); }, 10000)) {
+            ADD_FAILURE() << "Escape after a click on the " << c.nom << " did not end the chooser";
+            touche(choix, QStringLiteral("Escape"));
+            ASSERT_TRUE(attend([&] { return !affichee(choix); })) << "Escape did not end the chooser";
+        }
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
     }
 }
 
