@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -250,16 +252,43 @@ TEST_F(BoitesReelles, ChooserStandsAboveEachSecondaryWindow)
     struct cas {
         const char* nom;
         int menu, rang;
+        QPoint lien;  // then a click there, in the main window's 640 x 430 content (none at 0, 0)
         const char* titre;
     };
     const cas secondaires[] = {
-        {"error history", 3, 3, "^Quorvane Server$"},
-        {"self-learning window", 5, 0, "^Self learning - Quorvane$"},
-        {"output window", 2, 2, "Data to print - Quorvane$"},
+        // The server settings page's first documentation link (40, 41, 230 x 20 on the page,
+        // below the 30-pixel tab bar), while no other window covers the page.
+        {"documentation window", 3, 0, {155, 81}, "^Documentation - Quorvane Server$"},
+        {"error history", 3, 3, {}, "^Quorvane Server$"},
+        {"self-learning window", 5, 0, {}, "^Self learning - Quorvane$"},
+        {"output window", 2, 2, {}, "Data to print - Quorvane$"},
     };
     for (const cas& c : secondaires) {
         SCOPED_TRACE(c.nom);
         commande(c.menu, c.rang);
+        if (!c.lien.isNull()) {
+            const QString infos = sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), principale}, env_x());
+            const auto nombre = [&](const char* cle) {
+                return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(infos).captured(1).toInt();
+            };
+            const QPoint p = QPoint(nombre("Absolute upper-left X"), nombre("Absolute upper-left Y") + nombre("Height") - 430) + c.lien;
+            // The page is on screen once the link's navy text is.
+            const QString capture = tmp.path() + QStringLiteral("/page.png");
+            ASSERT_TRUE(attend([&] {
+                if (!affichage.capture(capture))
+                    return false;
+                const QImage i(capture);
+                for (int x = p.x() - 60; x < p.x() + 60; ++x)
+                    for (int y = p.y() - 6; y < p.y() + 6; ++y)
+                        if (i.valid(x, y) && i.pixelColor(x, y).blue() > 90 && i.pixelColor(x, y).red() < 60
+                            && i.pixelColor(x, y).green() < 60)
+                            return true;
+                return false;
+            })) << "the page of the link did not show";
+            xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+                 QStringLiteral("1")});
+            xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        }
         const QString s = attend_fenetre(QLatin1String(c.titre));
         ASSERT_NE(s, QStringLiteral("0")) << c.nom << " did not open";
         aucune_sur_une_fenetre_cachee(c.nom);
