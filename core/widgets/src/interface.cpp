@@ -12,11 +12,13 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 #include <QToolButton>
 #include <algorithm>
@@ -147,14 +149,104 @@ void installe_interface_qt()
     installe_signal_sonore([] { QApplication::beep(); });
 }
 
+namespace {
+
+// A window of ours that another can stand over: shown, not minimised, managed by the window
+// manager (neither a pop-up nor a tooltip).
+bool porteuse(const QWidget* t, const QWidget* w)
+{
+    if (!t || t == w || !t->isWindow() || !t->isVisible() || t->isMinimized())
+        return false;
+    const Qt::WindowType g = t->windowType();
+    return g != Qt::Popup && g != Qt::ToolTip && g != Qt::SplashScreen && g != Qt::Desktop;
+}
+
+constexpr const char* genre_d_origine = "quorvane_genre_d_origine";
+
+// Whether the modal window `m` blocks `w`, as the platform decides which windows take no input.
+bool bloquee_par(QWindow* w, QWindow* m)
+{
+    if (!w || !m || w == m || m->isAncestorOf(w, QWindow::IncludeTransients))
+        return false;
+    if (m->modality() == Qt::ApplicationModal)
+        return true;
+    if (m->modality() != Qt::WindowModal)
+        return false;
+    for (QWindow* a = w; a; a = a->parent() ? a->parent() : a->transientParent())
+        for (QWindow* b = m; b; b = b->parent() ? b->parent() : b->transientParent())
+            if (a == b)
+                return true;
+    return false;
+}
+
+// A window that a modal window blocks takes no keys: when the window manager activates it (a
+// click on its title bar), the modal window takes the activation back, so that its keys (Escape,
+// Return) still reach it.
+class rend_au_modal : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            QWidget* m = QApplication::activeModalWidget();
+            if (w->isWindow() && m && m != w && m->isVisible() && bloquee_par(w->windowHandle(), m->windowHandle())) {
+                QPointer<QWidget> modale(m);
+                QTimer::singleShot(0, m, [modale] {
+                    if (modale && modale->isVisible())
+                        modale->activateWindow();
+                });
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+} // namespace
+
 void empile_fenetre(QWidget* w, QWidget* maitre, bool modale)
 {
     if (!w)
         return;
+    if (modale && qApp) {
+        static QPointer<rend_au_modal> filtre;
+        if (!filtre) {
+            filtre = new rend_au_modal(qApp);
+            qApp->installEventFilter(filtre);
+        }
+    }
     if (maitre)
         maitre = maitre->window();
-    if (maitre == w || (maitre && !maitre->isVisible()))
+    if (!porteuse(maitre, w))
         maitre = nullptr;
+    // A modal window with nothing named to stand over stands over the active window, or any
+    // window of ours on screen, so that it stays among them.
+    if (!maitre && modale) {
+        if (porteuse(QApplication::activeWindow(), w))
+            maitre = QApplication::activeWindow();
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (!maitre && porteuse(t, w))
+                maitre = t;
+    }
+    // A dialog or tool window without a window to stand over would be made transient for the
+    // platform's hidden leader window, which the window manager stacks above the whole program:
+    // it is shown as an ordinary window instead until a window of ours can carry it.
+    if (!w->isVisible()) {
+        const QVariant origine = w->property(genre_d_origine);
+        const Qt::WindowType genre = w->windowType();
+        Qt::WindowType voulu = origine.isValid() ? static_cast<Qt::WindowType>(origine.toInt()) : genre;
+        if (!maitre && (voulu == Qt::Dialog || voulu == Qt::Tool))
+            voulu = Qt::Window;
+        if (voulu != genre) {
+            if (!origine.isValid())
+                w->setProperty(genre_d_origine, static_cast<int>(genre));
+            const bool placee = w->testAttribute(Qt::WA_Moved);
+            const QPoint p = w->pos();
+            w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | voulu);
+            if (placee)
+                w->move(p);
+        }
+    }
     if (modale) {
         bool dessus = false;
         for (QWidget* t : QApplication::topLevelWidgets())

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QThread>
+#include <QCloseEvent>
 #include <QWindow>
 #include <chrono>
 
@@ -148,6 +149,14 @@ void w_polices::affecte_label_message(const QString& message)
     label_message_->setText(QStringLiteral("Operation in progress on barcode fonts!") +
                             QStringLiteral("\n\n") + message);
     label_message_->repaint();
+}
+
+void w_polices::closeEvent(QCloseEvent* e)
+{
+    if (e->spontaneous())
+        e->ignore();
+    else
+        QWidget::closeEvent(e);
 }
 
 void w_polices::montrer_amodale(int type)

@@ -2,6 +2,8 @@
 #include "quorvane/fonts_widgets/w_polices.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QTest>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -132,4 +134,23 @@ TEST_F(FenetrePolices, ShowsItsMessageInBoldRedWhileItWorks)
     EXPECT_EQ(w().windowTitle(), QStringLiteral("Quorvane"));
     EXPECT_EQ(w().size(), QSize(480, 155));
     EXPECT_FALSE(w().windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+// The window has no close box: the window system's close request is refused while it works.
+TEST_F(FenetrePolices, RefusesTheWindowSystemsClose)
+{
+    environnement e;
+    installe(e, {{"C39Q12N", statut_utilisateur}});
+    module().droits_polices = droits_tous;
+    bool acceptee = true, visible = false;
+    services().maj_depuis = [&](const QString&) {
+        QCloseEvent c;
+        QSpontaneKeyEvent::setSpontaneous(&c);
+        QCoreApplication::instance()->notify(&w(), &c);  // sendEvent would clear the spontaneous mark
+        acceptee = c.isAccepted();
+        visible = w().isVisible();
+    };
+    w().desinstalle_tout(false);
+    EXPECT_FALSE(acceptee);
+    EXPECT_TRUE(visible);
 }

@@ -1,9 +1,11 @@
 #include "aide_ui.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 #include <memory>
 
@@ -200,4 +202,69 @@ TEST_F(SecondaryWindow, StandsOverTheWindowItBlocks)
     });
     boite.montrer_modale(1);
     EXPECT_FALSE(boite_dessus);
+}
+
+namespace {
+// The window system's close request (a spontaneous close event, as the close box of a title bar
+// sends it); true when the window accepted it.
+bool ferme_par_le_systeme(QWidget* w)
+{
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    // Straight to notify: sendEvent would clear the spontaneous mark.
+    QCoreApplication::instance()->notify(w, &e);
+    return e.isAccepted();
+}
+} // namespace
+
+// A secondary window has no close box: the window system's close request is refused, modeless or
+// modal (the display goes on until its own controls end it); the program's own close goes ahead.
+TEST_F(SecondaryWindow, RefusesTheWindowSystemsClose)
+{
+    ui::w_secondaire w;
+    w.resize(200, 100);
+    w.montrer_amodale(0);
+    EXPECT_FALSE(ferme_par_le_systeme(&w));
+    EXPECT_TRUE(w.isVisible());
+
+    ui::script_modal s(5000);
+    bool acceptee = true, visible = false;
+    s.ajoute([&](ui::w_secondaire& f) {
+        acceptee = ferme_par_le_systeme(&f);
+        visible = f.isVisible() && f.en_modal();
+        f.cacher();
+    });
+    ui::w_alerte::instance().message(QStringLiteral("Closed from the title bar?"), {}, 0);
+    EXPECT_FALSE(acceptee);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(s.nb_echecs(), 0);
+
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+}
+
+// Without a window of the program on screen a secondary window is shown as an ordinary window,
+// transient for nothing (a dialog or tool window would be made transient for the platform's
+// hidden leader window); over the window on display it is a dialog again, transient for it.
+TEST_F(SecondaryWindow, StandsAloneWhenNoWindowIsOnScreen)
+{
+    QWidget principale;
+    principale.setGeometry(100, 50, 600, 400);
+    QWidget* affichee = nullptr;
+    ui::voisinage().w_affichee = [&]() -> QWidget* { return affichee; };
+
+    ui::w_secondaire w;
+    w.resize(200, 100);
+    w.show();
+    EXPECT_EQ(w.windowType(), Qt::Window);
+    ASSERT_NE(w.windowHandle(), nullptr);
+    EXPECT_EQ(w.windowHandle()->transientParent(), nullptr);
+    w.cacher();
+
+    principale.show();
+    affichee = &principale;
+    w.show();
+    EXPECT_EQ(w.windowType(), Qt::Dialog);
+    EXPECT_EQ(w.windowHandle()->transientParent(), principale.windowHandle());
+    w.cacher();
 }

@@ -4,6 +4,7 @@
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -65,6 +66,12 @@ QPoint position_secondaire(int64_t type, const std::optional<QRect>& w, const QR
     return {moitie(ecran.left(), ecran.width() - propre.width()), moitie(ecran.top(), ecran.height() - propre.height())};
 }
 
+void empile_sur_affichee(QWidget* w)
+{
+    voisins& v = voisinage();
+    bibliotheque::empile_fenetre(w, v.w_affichee ? v.w_affichee() : nullptr, false);
+}
+
 w_secondaire::w_secondaire(QWidget* parent) : QDialog(parent)
 {
     calque_ = new calque_encadre(this);
@@ -90,6 +97,22 @@ void w_secondaire::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     calque_->setGeometry(rect());
+}
+
+void w_secondaire::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !isModal())
+        empile(false);
+    QDialog::setVisible(visible);
+}
+
+void w_secondaire::closeEvent(QCloseEvent* e)
+{
+    if (e->spontaneous()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 void w_secondaire::positionner(int64_t type)

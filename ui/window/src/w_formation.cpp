@@ -5,6 +5,7 @@
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/voisins.h"
+#include "quorvane/ui/widgets/w_secondaire.h"
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
@@ -285,6 +286,13 @@ bool w_formation::eventFilter(QObject* o, QEvent* e)
         QTimer::singleShot(0, this, [this] { quit_demande_ = false; });
     }
     return QWidget::eventFilter(o, e);
+}
+
+void w_formation::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        ui::empile_sur_affichee(this);
+    QWidget::setVisible(visible);
 }
 
 void w_formation::closeEvent(QCloseEvent* e)

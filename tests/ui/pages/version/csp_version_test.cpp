@@ -5,6 +5,7 @@
 #include "quorvane/ui/window/hote_pages.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -163,6 +164,24 @@ TEST(WServeurWeb, ShownAfterTheFirstSecondAndHiddenAtTheEnd)
     // A one-second time-out arms nothing.
     w.debut(1);
     w.affiche_par_timer();
+    EXPECT_FALSE(w.isVisible());
+}
+
+// The progress window has no close box: the window system's close request leaves it up until
+// the request ends.
+TEST(WServeurWeb, RefusesTheWindowSystemsClose)
+{
+    QWidget hote;
+    ui::w_serveur_web w(&hote);
+    w.setParent(&hote, w.windowFlags());
+    w.debut(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 10000)) << "the window did not appear";
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QCoreApplication::instance()->notify(&w, &e);  // sendEvent would clear the spontaneous mark
+    EXPECT_FALSE(e.isAccepted());
+    EXPECT_TRUE(w.isVisible());
+    w.fin();
     EXPECT_FALSE(w.isVisible());
 }
 

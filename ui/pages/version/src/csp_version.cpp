@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,21 @@ w_serveur_web::w_serveur_web(QWidget* parent)
     pas_ = new QTimer(this);
     pas_->setInterval(100);
     connect(pas_, &QTimer::timeout, this, &w_serveur_web::avance);
+}
+
+void w_serveur_web::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        bibliotheque::empile_fenetre(this, parentWidget() ? parentWidget()->window() : nullptr, true);
+    QWidget::setVisible(visible);
+}
+
+void w_serveur_web::closeEvent(QCloseEvent* e)
+{
+    if (e->spontaneous())
+        e->ignore();
+    else
+        QWidget::closeEvent(e);
 }
 
 void w_serveur_web::debut(int delai_s)

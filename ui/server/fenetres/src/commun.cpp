@@ -202,6 +202,15 @@ void fenetre_serveur::montre_modale_centree()
     activateWindow();
 }
 
+void fenetre_serveur::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        ui::voisins& v = ui::voisinage();
+        bibliotheque::empile_fenetre(this, v.w_affichee ? v.w_affichee() : nullptr, isModal());
+    }
+    QDialog::setVisible(visible);
+}
+
 void fenetre_serveur::closeEvent(QCloseEvent* e)
 {
     // The window system's close command is refused; the application closes its windows when it

@@ -3,6 +3,7 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/w_secondaire.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/pages.h"
@@ -283,6 +284,13 @@ void w_serveur_documentation::resizeEvent(QResizeEvent* e)
         w = width();
         h = height();
     }
+}
+
+void w_serveur_documentation::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        ui::empile_sur_affichee(this);
+    QMainWindow::setVisible(visible);
 }
 
 void w_serveur_documentation::closeEvent(QCloseEvent* e)

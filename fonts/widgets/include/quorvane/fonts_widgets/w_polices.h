@@ -51,6 +51,10 @@ public:
     // The tick counter: 1/60 second since an arbitrary origin.
     static int64_t ticks();
 
+protected:
+    // No close box: the window system's close request is refused (the window is only hidden).
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     w_polices();
     QLabel* canvas_logo_;

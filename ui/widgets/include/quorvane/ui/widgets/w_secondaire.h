@@ -18,6 +18,10 @@ namespace ui {
 QPoint position_secondaire(int64_t type, const std::optional<QRect>& w_affichee, const QRect& ecran0_disponible,
                            const QSize& propre);
 
+// Before a modeless window of ours is shown: it stands over the window on display (transient for
+// it), or is an ordinary window while none is on screen.
+void empile_sur_affichee(QWidget* w);
+
 class w_secondaire : public QDialog {
     Q_OBJECT
 public:
@@ -38,11 +42,17 @@ public:
     // Steps the self-learning mode off this window, then hides it. The window is never closed.
     void cacher();
 
+    // A modeless show, whoever asks for it, first stands the window over the window on display.
+    void setVisible(bool visible) override;
+
     // Whether a modal show of this window is running.
     bool en_modal() const { return niveau_modal_ > 0; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // The window has no close box: the window system's close request is refused (the window
+    // is only ever hidden). A close made by the program goes ahead.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     // Before a show: transient for the window it stands over (the modal window on screen or the

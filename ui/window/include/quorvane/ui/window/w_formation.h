@@ -69,6 +69,9 @@ public:
     // The text shown under an introduction with steps to come.
     static QString texte_surf();
 
+    // Before a show: over the window on display.
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -33,6 +33,13 @@ public:
     void affiche_par_timer();
     QProgressBar* pg_serveur_web() const { return barre_; }
     QLabel* label_message() const { return label_; }
+    // Before a show: modal over the window it blocks.
+    void setVisible(bool visible) override;
+
+protected:
+    // No close box: the window system's close request is refused; the window goes when the
+    // request ends.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void avance();

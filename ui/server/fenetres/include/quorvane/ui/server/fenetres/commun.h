@@ -99,6 +99,8 @@ public:
     // Shows the window modal, centred on the available area of the main screen, in front and
     // active.
     void montre_modale_centree();
+    // Before a show: over the window on display, or an ordinary window while none is on screen.
+    void setVisible(bool visible) override;
 
 signals:
     // A mouse press on the window itself, outside its controls.

@@ -59,6 +59,9 @@ public:
     // The pointer's screen position (tests set it).
     static inline std::function<QPoint()> position_souris;
 
+    // Before a show: over the window on display.
+    void setVisible(bool visible) override;
+
 protected:
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

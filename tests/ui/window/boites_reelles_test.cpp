@@ -1,0 +1,374 @@
+// The real program on a real X server with a window manager (openbox), driven as an operator
+// drives it: what each window asks of the window manager for its title-bar boxes, what a close
+// request from the title bar does, and how the windows stack: no window on screen is transient
+// for a window that is not, and a chooser opened over a secondary window stands above it.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QPoint>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "quorvane/essais/attente.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using essais::attend;
+using essais::sortie_de;
+
+// The function bits of the Motif hints a window sets for the window manager.
+constexpr unsigned fonction_toutes = 0x01;
+constexpr unsigned fonction_minimiser = 0x08;
+constexpr unsigned fonction_maximiser = 0x10;
+constexpr unsigned fonction_fermer = 0x20;
+constexpr unsigned boites = fonction_minimiser | fonction_maximiser | fonction_fermer;
+
+class BoitesReelles : public ::testing::Test {
+protected:
+    essais::affichage_virtuel affichage;
+    QTemporaryDir tmp;
+    QProcessEnvironment env;
+    QProcess quorvane;
+    QString principale;  // the main window's X id, in decimal
+    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+
+    void SetUp() override
+    {
+        if (essais::sous_tsan())
+            GTEST_SKIP() << "the real program on a window manager is not timed under the thread sanitizer";
+        for (const char* outil : {"xdotool", "xprop", "xwininfo", "import"})
+            if (QStandardPaths::findExecutable(QLatin1String(outil)).isEmpty())
+                GTEST_SKIP() << outil << " is missing";
+        if (!affichage.demarre(true))
+            GTEST_SKIP() << "Xvfb or openbox is missing, or the display could not start";
+        ASSERT_TRUE(QFileInfo(programme).isExecutable());
+        env = affichage.environnement(tmp.path());
+        // The desktop's opener stands in as a script that does nothing.
+        const QString bin = tmp.path() + QStringLiteral("/bin");
+        QDir().mkpath(bin);
+        QFile s(bin + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write("#!/bin/sh\nexit 0\n");
+        s.close();
+        s.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
+        // The installation's server settings: all functions, error report type 0, no echo window.
+        QByteArray o(288, '\0');
+        const qint64 v[] = {1, 0, 5, 0, 0};
+        for (int i = 0; i < 5; ++i)
+            qToBigEndian<qint64>(v[i], o.data() + 8 * i);
+        QFile r(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
+        ASSERT_TRUE(r.open(QIODevice::WriteOnly));
+        r.write(o);
+        r.close();
+        // A plain text file in the documents: no instructions file, so executing it is reported.
+        QFile t(env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt"));
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("hello\n");
+        t.close();
+
+        quorvane.setProcessEnvironment(env);
+        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        quorvane.start(programme, {});
+        ASSERT_TRUE(quorvane.waitForStarted(5000));
+        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane$")));
+        ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
+        // A click on the splash ends the launch; the welcome page follows.
+        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("320"),
+             QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
+        // The pointer then rests in a corner, away from every window.
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    }
+
+    void TearDown() override
+    {
+        if (quorvane.state() != QProcess::NotRunning) {
+            QProcess q;
+            q.setProcessEnvironment(env);
+            q.start(programme, {QStringLiteral("-q")});
+            q.waitForFinished(20000);
+            if (!quorvane.waitForFinished(20000)) {
+                quorvane.kill();
+                quorvane.waitForFinished();
+            }
+        }
+        affichage.arrete();
+    }
+
+    QString xdo(const QStringList& a) const { return affichage.xdotool(a); }
+    QProcessEnvironment env_x() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), affichage.nom());
+        return e;
+    }
+    QString xprop(const QString& fenetre, const QString& propriete) const
+    {
+        return sortie_de(QStringLiteral("xprop"), {QStringLiteral("-id"), fenetre, propriete}, env_x());
+    }
+
+    // A command of the main window's menu bar, from the keyboard: Alt+F drops the File menu
+    // down, `menu` menus to the right (1 Edit, 2 Barcode, 3 Server, 4 Management, 5 Help), then
+    // `rang` rows down (separators are skipped).
+    void commande(int menu, int rang)
+    {
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), principale});
+        QStringList touches{QStringLiteral("key"), QStringLiteral("alt+f")};
+        for (int i = 0; i < menu; ++i)
+            touches << QStringLiteral("Right");
+        for (int i = 0; i < rang; ++i)
+            touches << QStringLiteral("Down");
+        touches << QStringLiteral("Return");
+        xdo(touches);
+    }
+
+    // Keys for a window once it has the keyboard.
+    void touche(const QString& fenetre, const QString& t)
+    {
+        attend([&] {
+            xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre});
+            return xdo({QStringLiteral("getwindowfocus")}) == fenetre;
+        }, 10000);
+        xdo({QStringLiteral("key"), t});
+    }
+
+    QString attend_fenetre(const QString& titre) const
+    {
+        return QString::number(affichage.attend_fenetre(titre));
+    }
+    // A dialog of the program: a visible window titled "Quorvane" other than the main window.
+    QString dialogue() const
+    {
+        for (const QString& f : xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                     QStringLiteral("^Quorvane$")})
+                                    .split(u'\n', Qt::SkipEmptyParts))
+            if (f.trimmed() != principale)
+                return f.trimmed();
+        return {};
+    }
+
+    bool affichee(const QString& fenetre) const
+    {
+        return sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x())
+            .contains(QLatin1String("IsViewable"));
+    }
+    // The windows the manager manages, bottom to top.
+    QList<qulonglong> pile() const
+    {
+        QList<qulonglong> r;
+        const QString s = sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, env_x());
+        for (const auto& m : QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).globalMatch(s))
+            r << m.captured().toULongLong(nullptr, 16);
+        return r;
+    }
+    bool au_dessus(const QString& haut, const QString& bas) const
+    {
+        const QList<qulonglong> p = pile();
+        return p.contains(bas.toULongLong()) && p.indexOf(haut.toULongLong()) > p.indexOf(bas.toULongLong());
+    }
+    qulonglong transient_de(const QString& fenetre) const
+    {
+        const auto m = QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).match(xprop(fenetre, QStringLiteral("WM_TRANSIENT_FOR")));
+        return m.hasMatch() ? m.captured().toULongLong(nullptr, 16) : 0;
+    }
+    // The title-bar functions the window asks for (the second number of its Motif hints), with
+    // "all" spelt out.
+    unsigned fonctions(const QString& fenetre) const
+    {
+        const QString s = xprop(fenetre, QStringLiteral("_MOTIF_WM_HINTS"));
+        const QStringList n = s.section(u'=', 1).split(u',', Qt::SkipEmptyParts);
+        if (n.size() < 2)
+            return boites;  // no hints: the manager's default, every box
+        const unsigned drapeaux = n[0].trimmed().toUInt(nullptr, 0);
+        const unsigned f = n[1].trimmed().toUInt(nullptr, 0);
+        if (!(drapeaux & 1) || (f & fonction_toutes))
+            return boites;
+        return f & boites;
+    }
+    QString actions(const QString& fenetre) const { return xprop(fenetre, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")); }
+
+    // A press and release on the close box that the window manager draws at the right end of
+    // the window's title bar.
+    void clic_case_fermeture(const QString& fenetre)
+    {
+        const QString infos = sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x());
+        const auto nombre = [&](const char* cle) {
+            return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(infos).captured(1).toInt();
+        };
+        const QStringList bords = xprop(fenetre, QStringLiteral("_NET_FRAME_EXTENTS")).section(u'=', 1).split(u',');
+        ASSERT_EQ(bords.size(), 4) << "no frame from the window manager";
+        const int droite = nombre("Absolute upper-left X") + nombre("Width") + bords[1].trimmed().toInt();
+        const int haut = nombre("Absolute upper-left Y") - bords[2].trimmed().toInt();
+        xdo({QStringLiteral("mousemove"), QString::number(droite - 10), QString::number(haut + bords[2].trimmed().toInt() / 2),
+             QStringLiteral("click"), QStringLiteral("1")});
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        // Through the window manager again: it has handled the click, and sent the close
+        // request, before it makes the main window the active one.
+        xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), principale});
+    }
+
+    // A click in the middle of the window's title bar, which the window manager draws.
+    void clic_titre(const QString& fenetre)
+    {
+        const QString infos = sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x());
+        const auto nombre = [&](const char* cle) {
+            return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(infos).captured(1).toInt();
+        };
+        const QStringList bords = xprop(fenetre, QStringLiteral("_NET_FRAME_EXTENTS")).section(u'=', 1).split(u',');
+        ASSERT_EQ(bords.size(), 4) << "no frame from the window manager";
+        const int haut = bords[2].trimmed().toInt();
+        xdo({QStringLiteral("mousemove"), QString::number(nombre("Absolute upper-left X") + nombre("Width") / 2),
+             QString::number(nombre("Absolute upper-left Y") - haut / 2), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // Every window on screen is transient for nothing or for a window on screen.
+    void aucune_sur_une_fenetre_cachee(const char* quand)
+    {
+        for (qulonglong f : pile()) {
+            const QString id = QString::number(f);
+            if (!affichee(id))
+                continue;
+            const qulonglong t = transient_de(id);
+            EXPECT_TRUE(t == 0 || affichee(QString::number(t)))
+                << quand << ": window " << xprop(id, QStringLiteral("WM_NAME")).toStdString() << " is transient for 0x"
+                << QString::number(t, 16).toStdString() << ", which is not on screen";
+        }
+    }
+};
+
+} // namespace
+
+// Server > Execute an instructions file over each kind of secondary window: the chooser maps
+// above it, and no window on screen is transient for the program's hidden leader window.
+TEST_F(BoitesReelles, ChooserStandsAboveEachSecondaryWindow)
+{
+    struct cas {
+        const char* nom;
+        int menu, rang;
+        QPoint lien;  // then a click there, in the main window's 640 x 430 content (none at 0, 0)
+        const char* titre;
+    };
+    const cas secondaires[] = {
+        // The server settings page's first documentation link (40, 41, 230 x 20 on the page,
+        // below the 30-pixel tab bar), while no other window covers the page.
+        {"documentation window", 3, 0, {155, 81}, "^Documentation - Quorvane Server$"},
+        {"error history", 3, 3, {}, "^Quorvane Server$"},
+        {"self-learning window", 5, 0, {}, "^Self learning - Quorvane$"},
+        {"output window", 2, 2, {}, "Data to print - Quorvane$"},
+    };
+    for (const cas& c : secondaires) {
+        SCOPED_TRACE(c.nom);
+        commande(c.menu, c.rang);
+        if (!c.lien.isNull()) {
+            const QString infos = sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), principale}, env_x());
+            const auto nombre = [&](const char* cle) {
+                return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(infos).captured(1).toInt();
+            };
+            const QPoint p = QPoint(nombre("Absolute upper-left X"), nombre("Absolute upper-left Y") + nombre("Height") - 430) + c.lien;
+            // The page is on screen once the link's navy text is.
+            const QString capture = tmp.path() + QStringLiteral("/page.png");
+            ASSERT_TRUE(attend([&] {
+                if (!affichage.capture(capture))
+                    return false;
+                const QImage i(capture);
+                for (int x = p.x() - 60; x < p.x() + 60; ++x)
+                    for (int y = p.y() - 6; y < p.y() + 6; ++y)
+                        if (i.valid(x, y) && i.pixelColor(x, y).blue() > 90 && i.pixelColor(x, y).red() < 60
+                            && i.pixelColor(x, y).green() < 60)
+                            return true;
+                return false;
+            })) << "the page of the link did not show";
+            xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+                 QStringLiteral("1")});
+            xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        }
+        const QString s = attend_fenetre(QLatin1String(c.titre));
+        ASSERT_NE(s, QStringLiteral("0")) << c.nom << " did not open";
+        aucune_sur_une_fenetre_cachee(c.nom);
+
+        commande(3, 5);
+        const QString choix = attend_fenetre(QStringLiteral("Choose an instruction file"));
+        ASSERT_NE(choix, QStringLiteral("0")) << "no chooser over the " << c.nom;
+        EXPECT_TRUE(attend([&] { return au_dessus(choix, s); }, 10000))
+            << "the chooser is under the " << c.nom << ": "
+            << sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, env_x()).toStdString();
+        aucune_sur_une_fenetre_cachee("chooser");
+        affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_choix_sur_") + QString::fromLatin1(c.nom).replace(u' ', u'_')
+                          + QStringLiteral(".png"));
+        // A click on the secondary window's title keeps the chooser in front, and Escape
+        // still reaches the chooser.
+        clic_titre(s);
+        EXPECT_TRUE(attend([&] { return au_dessus(choix, s); }, 10000)) << "a click raised the " << c.nom << " over the chooser";
+        xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+        if (!attend([&] { return !affichee(choix); }, 10000)) {
+            ADD_FAILURE() << "Escape after a click on the " << c.nom << " did not end the chooser";
+            touche(choix, QStringLiteral("Escape"));
+            ASSERT_TRUE(attend([&] { return !affichee(choix); })) << "Escape did not end the chooser";
+        }
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    }
+}
+
+// What each window asks of the window manager for its boxes, and what the close request of its
+// title bar does: refused by windows without a close box, a hide by those with one.
+TEST_F(BoitesReelles, TitleBarBoxesAndCloseRequests)
+{
+    // Main window: close and minimise, fixed size, so nothing to maximise.
+    EXPECT_EQ(fonctions(principale), fonction_fermer | fonction_minimiser);
+    EXPECT_FALSE(actions(principale).contains(QLatin1String("MAXIMIZE")));
+
+    // Self-learning window: close box only; closing it leaves the mode.
+    commande(5, 0);
+    const QString formation = attend_fenetre(QStringLiteral("^Self learning - Quorvane$"));
+    ASSERT_NE(formation, QStringLiteral("0"));
+    EXPECT_EQ(fonctions(formation), fonction_fermer);
+    EXPECT_FALSE(actions(formation).contains(QLatin1String("MAXIMIZE")));
+    clic_case_fermeture(formation);
+    EXPECT_TRUE(attend([&] { return !affichee(formation); }, 10000)) << "the close box left the self-learning window";
+
+    // Error history: a minimise box only, resizable; a close request leaves it shown.
+    commande(3, 3);
+    const QString historique = attend_fenetre(QStringLiteral("^Quorvane Server$"));
+    ASSERT_NE(historique, QStringLiteral("0"));
+    EXPECT_EQ(fonctions(historique), fonction_minimiser);
+    EXPECT_TRUE(actions(historique).contains(QLatin1String("RESIZE")));
+    clic_case_fermeture(historique);
+
+    // Output window: no box at all; a close request leaves it shown.
+    commande(2, 2);
+    const QString sortie = attend_fenetre(QStringLiteral("Data to print - Quorvane$"));
+    ASSERT_NE(sortie, QStringLiteral("0"));
+    EXPECT_EQ(fonctions(sortie), 0u);
+    clic_case_fermeture(sortie);
+
+    // The report of an executed file, in the dialog: no box at all, nothing to maximise.
+    commande(3, 5);
+    const QString choix = attend_fenetre(QStringLiteral("Choose an instruction file"));
+    ASSERT_NE(choix, QStringLiteral("0"));
+    attend([&] {
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), choix});
+        return xdo({QStringLiteral("getwindowfocus")}) == choix;
+    }, 10000);
+    xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+         env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt")});
+    xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    QString rapport;
+    ASSERT_TRUE(attend([&] { return !(rapport = dialogue()).isEmpty(); })) << "no report";
+    EXPECT_EQ(fonctions(rapport), 0u);
+    EXPECT_FALSE(actions(rapport).contains(QLatin1String("MAXIMIZE")));
+    touche(rapport, QStringLiteral("Return"));
+    EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); })) << "Return did not end the report";
+
+    // The program read the close requests before the keys that opened the chooser and its
+    // report: the two windows that refuse them are still there.
+    EXPECT_TRUE(affichee(historique)) << "a close request took the error history away";
+    EXPECT_TRUE(affichee(sortie)) << "a close request took the output window away";
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_fermetures_refusees.png"));
+}
