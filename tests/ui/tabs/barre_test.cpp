@@ -429,9 +429,9 @@ TEST_F(Barre, OverflowButtonPlacePerFacing)
         const LittleMiscButton& bt = A::bouton(b);
         const int W = b.width();
         const int H = b.height();
-        const QPoint attendu[] = {{W - 17, 2},
-                                  {W - 17, H - bt.height() - 2},
-                                  {W - 17, H - bt.height() - 2},
+        const QPoint attendu[] = {{W - 16, 2},
+                                  {W - 16, H - bt.height() - 2},
+                                  {W - 16, H - bt.height() - 1},
                                   {W - 17 - tabSeparatorW().width() - 1, H - bt.height() - 2}};
         EXPECT_EQ(QPoint(bt.x, bt.y), attendu[c.facing]);
         EXPECT_TRUE(bt.visible);
@@ -468,7 +468,7 @@ TEST_F(Barre, PaintingProbes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (actif = ecran()).pixel(x1, H - 4) == QColor(0xF1, 0xF1, 0xF1).rgb(); }));
     // The button's oval at the far end, the tabs' bodies, the strip opened under the
     // selected tab only.
-    EXPECT_EQ(QColor(actif.pixel(400 - 17 + 2, 2 + 7)), QColor(0xEE, 0xEE, 0xEE));
+    EXPECT_EQ(QColor(actif.pixel(400 - 16 + 2, 2 + 7)), QColor(0xEE, 0xEE, 0xEE));
     EXPECT_EQ(QColor(actif.pixel(x0, H - 4)), QColor(0x8E, 0x8E, 0x8E));
     EXPECT_LT(qGreen(actif.pixel(x0, 3)), qGreen(actif.pixel(x1, 3)) - 30);
     EXPECT_EQ(QColor(actif.pixel(350, 12)), magenta);
@@ -729,4 +729,40 @@ TEST_F(Barre, ShownCloseBoxesStayClearOfTheOverflowButtonAndFittingSettles)
         }
         EXPECT_TRUE(onglet(0).visible);
     }
+}
+
+TEST_F(Barre, FullBarKeepsEveryShownCloseBoxApartFromTheOverflowButton)
+{
+    // The main window's captions, on every bar length and each facing whose close boxes lie at
+    // the far end of their tabs: a press on a shown close box must never land on the overflow
+    // button, whose hit area counts both its edges.
+    const char* legendes[] = {"Set coding", "Set options", "Create barcode", "Transcribe column", "Create file",
+                              "Transcribe file", "Transcribe from another software"};
+    QStringList fautes;
+    for (int facing : {0, 1, 2}) {
+        for (int L = 300; L <= 900; ++L) {
+            CustomTabPanelTabs& b = cree(facing, L);
+            for (const char* c : legendes)
+                b.appendTab(QString::fromLatin1(c), true);
+            b.grab();
+            b.grab();
+            const LittleMiscButton& bt = A::bouton(b);
+            for (int i = 0; i < b.tabCount(); ++i) {
+                if (!onglet(i).visible)
+                    continue;
+                const LittleMiscButton* boite = A::fermeture(onglet(i));
+                const int fin = facing < 2 ? onglet(i).x() + boite->x + boite->width()
+                                           : onglet(i).y() + boite->y + boite->height();
+                const int debut_bouton = facing < 2 ? bt.x : bt.y;
+                if (fin >= debut_bouton)
+                    fautes << QStringLiteral("facing %1, length %2, tab %3: close box to %4, button from %5")
+                                  .arg(facing)
+                                  .arg(L)
+                                  .arg(i)
+                                  .arg(fin)
+                                  .arg(debut_bouton);
+            }
+        }
+    }
+    EXPECT_TRUE(fautes.isEmpty()) << fautes.size() << " overlaps:\n" << fautes.join(u'\n').toStdString();
 }

@@ -519,15 +519,19 @@ void CustomTabPanelTabs::Repaint(QPainter& g)
         t->paint(g, t == drawOrder.back());
     }
 
+    // The button stands a pixel past the room the tabs keep free for it: its hit area counts
+    // both edges, and a close box may reach that room's edge.
     LittleMiscButton& b = *scrollRightIcn;
-    b.x = W - recul_bouton;
+    b.x = W - recul_bouton + 1;
     switch (tabFacing) {
     case 0:
         b.y = 2;
         break;
     case 1:
-    case 2:
         b.y = H - b.height() - 2;
+        break;
+    case 2:
+        b.y = H - b.height() - 1;
         break;
     case 3:
         b.y = H - b.height() - 2;
