@@ -26,9 +26,38 @@ endforeach()
 if(TARGET bibliotheque_polices)
   install(FILES ${CMAKE_BINARY_DIR}/data/library_A.bin DESTINATION share/quorvane)
 endif()
-install(FILES ${CMAKE_SOURCE_DIR}/desktop/quorvane.desktop DESTINATION share/applications)
+# The desktop entry names the installed program by its absolute path in the final prefix (the
+# desktop drops an entry whose program is not on its PATH): written at install time, when the
+# prefix is known (`cmake --install --prefix`), never the DESTDIR staging folder.
+install(CODE "set(QUORVANE_ENTREE_BUREAU \"${CMAKE_SOURCE_DIR}/desktop/quorvane.desktop\")
+set(QUORVANE_ENTREE_BUREAU_ECRITE \"${CMAKE_BINARY_DIR}/installation\")")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/entree_bureau.cmake)
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/quorvane-mime.xml DESTINATION share/mime/packages
   RENAME quorvane.xml)
 if(QUORVANE_ICONES)
   install(DIRECTORY ${QUORVANE_ICONES}/hicolor DESTINATION share/icons)
 endif()
+
+# A source install (no DESTDIR) is known to the desktop at once: the MIME, desktop-entry and icon
+# caches of the prefix are brought up to date with the tools found. A staged install (DESTDIR)
+# leaves them to the package's own triggers.
+install(CODE [[
+  function(quorvane_met_a_jour_cache outil dossier)
+    unset(_quorvane_outil)
+    find_program(_quorvane_outil NAMES ${outil} NO_CACHE)
+    if(NOT _quorvane_outil OR NOT IS_DIRECTORY "${dossier}")
+      return()
+    endif()
+    message(STATUS "Updating: ${dossier}")
+    execute_process(COMMAND "${_quorvane_outil}" ${ARGN} "${dossier}" RESULT_VARIABLE _r OUTPUT_QUIET)
+    if(NOT _r EQUAL 0)
+      message(WARNING "${outil} ${dossier} failed (${_r}); run it again by hand.")
+    endif()
+  endfunction()
+  if("$ENV{DESTDIR}" STREQUAL "")
+    quorvane_met_a_jour_cache(update-mime-database "${CMAKE_INSTALL_PREFIX}/share/mime")
+    quorvane_met_a_jour_cache(update-desktop-database "${CMAKE_INSTALL_PREFIX}/share/applications")
+    # Any prefix: its hicolor folder may have no index.theme of its own.
+    quorvane_met_a_jour_cache(gtk-update-icon-cache "${CMAKE_INSTALL_PREFIX}/share/icons/hicolor" -q -f -t)
+  endif()
+]])

@@ -3,6 +3,9 @@
 // pieces of every size the first byte picks. The streamed result must be the one the whole-file
 // path composes, byte for byte, and appear complete or not at all.
 #include "quorvane/server/instructions.h"
+#include "quorvane/server/parametre.h"
+#include "quorvane/transcription/moteur_lot.h"
+#include "quorvane/transcription/transcription.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +17,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Past a few thousand bytes the cases only repeat; large data is the benchmarks' matter.
-    if (size < 2 || size > 8192)
+    // Past a few thousand bytes the cases only repeat; large data is the benchmarks' matter. The
+    // cap still lets a datum run past the engine's bound (far smaller in the fuzzing build).
+    if (size < 2 || size > std::max<size_t>(8192, 3 * size_t(transcription_bibliotheque::longueur_max_donnee_lot) + 64))
         return 0;
     const int64_t morceau = 1 + data[0] % 61;
     const QByteArrayView octets(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
@@ -26,10 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (entier.genre != entete.genre || entier.issue != entete.issue || entier.parametre != entete.parametre
         || entier.separateur != entete.separateur || entier.debut_donnees != entete.debut_donnees)
         __builtin_trap();
-    const QByteArray attendu = serveur::compose_resultat(
-        serveur::transcrit_donnees(entier.parametre, entier.donnees,
-                                   entier.encodage == plateforme::encodage::macroman),
-        entier.separateur, entier.encodage, entier.code_bom);
+    // A datum longer than the engine takes gets the length error, read past without being held.
+    QStringList resultats = serveur::transcrit_donnees(entier.parametre, entier.donnees,
+                                                       entier.encodage == plateforme::encodage::macroman);
+    if (serveur::lit_parametre_transcription(entier.parametre))
+        for (qsizetype i = 0; i < entier.donnees.size(); ++i)
+            if (entier.donnees[i].size() > transcription_bibliotheque::longueur_max_donnee_lot)
+                resultats[i] = classe_objet_transcripteur::message_erreur_simple(transcription_bibliotheque::nombre_caracteres);
+    const QByteArray attendu =
+        serveur::compose_resultat(resultats, entier.separateur, entier.encodage, entier.code_bom);
 
     static QTemporaryDir racine(QDir(QStringLiteral("/dev/shm")).exists()
                                     ? QStringLiteral("/dev/shm/fuzz_flux-XXXXXX")

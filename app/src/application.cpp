@@ -7,16 +7,18 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/chemins.h"
+#include "quorvane/platform/cle_bibliotheque.h"
+#include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/fil_principal.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/transcription/moteur_lot.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QProcess>
 #include <QSaveFile>
 #include <QThread>
 #include <QTimer>
@@ -40,6 +42,9 @@ bool designe_un_element(const QString& chemin)
 
 // Longest wait for the scan thread at quit; past it the quit goes on and says so.
 constexpr int64_t attente_scan_ms = 5000;
+// Longest wait of "-q" for the permanent instance to end: its scan reading the request, then
+// its own bounded quit.
+constexpr int64_t attente_fin_permanente_ms = 20000;
 
 } // namespace
 
@@ -310,9 +315,38 @@ void application::lc_execute_un_parametre()
         lancement_reel_ = lancement_operateur_.load();
     } else if (egal(mot, QStringLiteral("-q"))) {
         if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs))
-            serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), QStringLiteral("operateur"));
+            demande_fin_instance_permanente();
     } else {
         lc_rapport_erreur = lc_compose_message_erreur();
+    }
+}
+
+// Hands "QuorvaneQuit" to the running permanent instance and waits until it has released its
+// session. A request that cannot be handed over, or that the instance does not follow within the
+// bound, fails with a line on standard error (the request left behind is taken back).
+void application::demande_fin_instance_permanente()
+{
+    QString requete;
+    if (!serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), QStringLiteral("operateur"),
+                                                      &requete)) {
+        std::fprintf(stderr, "Quorvane: the quit request could not reach the running server: its "
+                             "instructions folder cannot be written.\n");
+        code_sortie_ = 1;
+        return;
+    }
+    QElapsedTimer duree;
+    duree.start();
+    while (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        if (fin_imposee_.load() || duree.elapsed() > attente_fin_permanente_ms) {
+            plateforme::fichiers::supprime(requete);
+            std::fprintf(stderr, "Quorvane: the running server did not end within %lld seconds of the quit request.\n",
+                         static_cast<long long>(attente_fin_permanente_ms / 1000));
+            code_sortie_ = 1;
+            return;
+        }
+        QThread::msleep(20);
     }
 }
 
@@ -360,14 +394,10 @@ bool application::relancer_par_shell_prepare(const QString& sens)
 
 void application::relancer_par_shell()
 {
-    // A new, independent instance with the single argument "-@": no shell, no inherited streams.
-    QProcess p;
-    p.setProgram(executable_.isEmpty() ? plateforme::chemins::chemin_executable() : executable_);
-    p.setArguments({QStringLiteral("-@")});
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.startDetached();
+    // A new, independent instance with the single argument "-@": no shell, no inherited streams;
+    // the library key reaches it through a pipe, never its environment.
+    plateforme::lance_detache(executable_.isEmpty() ? plateforme::chemins::chemin_executable() : executable_,
+                              {QStringLiteral("-@")});
 }
 
 // ---- Events --------------------------------------------------------------------------------
@@ -397,9 +427,22 @@ void application::ouvre_document(const QString& chemin)
 {
     // The desktop's request: the window of the run comes forward, as for any document opened.
     const int64_t s = stade_lancement_.load();
-    if (s == stade_interface_prete || s == stade_serveur_seul)
+    if (s == stade_interface_prete || s == stade_serveur_seul) {
         serveur::ft_w_principale_montrer();
+    } else if (s != stade_rapport && QFileInfo(chemin).isFile()) {
+        // Handed over by a later launch while this one starts (several files opened together):
+        // offered after the launch's own file, each in turn, never in its place.
+        QMutexLocker verrou(&verrou_fichier_);
+        etats_recus_ << chemin;
+        return;
+    }
     Event_OpenDocument(chemin);
+}
+
+QString application::prend_etat_recu()
+{
+    QMutexLocker verrou(&verrou_fichier_);
+    return etats_recus_.isEmpty() ? QString() : etats_recus_.takeFirst();
 }
 
 void application::Event_OpenDocument(const QString& chemin)
@@ -539,6 +582,8 @@ void application::lancer_interface_operateur()
             stade_lancement_ = stade_serveur_seul;
             if (!fichier.isEmpty())
                 serveur::serveur_traite_fi_operateur(fichier, serveur::origine_operateur);
+            for (QString suivant = prend_etat_recu(); !suivant.isEmpty(); suivant = prend_etat_recu())
+                serveur::serveur_traite_fi_operateur(suivant, serveur::origine_operateur);
             return;
         } else {
             // Any other mode falls back to all functions, with the server settings' defaults.

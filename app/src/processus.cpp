@@ -5,6 +5,7 @@
 #include "quorvane/app/ligne_commande.h"
 #include "quorvane/app/sortie_standard.h"
 #include "quorvane/platform/chemins.h"
+#include "quorvane/platform/cle_bibliotheque.h"
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/serveur.h"
 
@@ -278,6 +279,8 @@ int execute(int argc, char** argv)
 {
     // A client that closes its end of the pipe makes the delivery fail, never kills the run.
     std::signal(SIGPIPE, SIG_IGN);
+    // The key leaves the environment before any thread or child exists.
+    plateforme::prend_cle_bibliotheque();
     if (qgetenv(marque_aide_presse_papiers) == "1")
         return sert_presse_papiers(argc, argv);
 

@@ -3,6 +3,7 @@
 #include "quorvane/fonts/catalogue.h"
 #include "quorvane/fonts/services.h"
 #include "quorvane/platform/chemins.h"
+#include "quorvane/platform/cle_bibliotheque.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,8 +61,11 @@ QString cle_bibliotheque_defaut() { return QStringLiteral("Quorvane barcode glyp
 
 QString cle_bibliotheque()
 {
-    if (const char* v = std::getenv("QUORVANE_LIBRARY_KEY"); v && *v)
+    if (const char* v = std::getenv(plateforme::variable_cle_bibliotheque); v && *v)
         return QString::fromUtf8(v);
+    // The program takes the key out of its environment at start.
+    if (QString prise = plateforme::cle_bibliotheque_prise(); !prise.isEmpty())
+        return prise;
     return cle_reglee().isEmpty() ? cle_bibliotheque_defaut() : cle_reglee();
 }
 

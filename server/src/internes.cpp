@@ -45,7 +45,7 @@ void interne::definit_chemin_etat(const QString& chemin) { chemin_etat.definit(c
 
 QString vt_scrut_fichier_etat_chemin() { return chemin_etat.valeur(); }
 
-bool serveur_fi_instruction_interne_cree(const QString& contenu, const QString& contexte)
+bool serveur_fi_instruction_interne_cree(const QString& contenu, const QString& contexte, QString* chemin)
 {
     const QString dossier = serveur_fi_dossier_instructions(contexte);
     if (dossier.isEmpty())
@@ -64,6 +64,8 @@ bool serveur_fi_instruction_interne_cree(const QString& contenu, const QString& 
         fs::supprime(temporaire);
         return false;
     }
+    if (chemin)
+        *chemin = final;
     return true;
 }
 

@@ -706,6 +706,68 @@ TEST_F(RealProcess, HeadlessServerSetsBlockedRequestsAsideAndStillQuits)
     EXPECT_TRUE(QFileInfo::exists(instructions() + QStringLiteral("/r10")));
 }
 
+namespace {
+
+// A process's environment block as /proc shows it: the bytes where it was given.
+QByteArray environnement_de(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/environ").arg(pid));
+    return f.open(QIODevice::ReadOnly) ? '\0' + f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The library key given to the program is read once, then gone from its environment: neither
+// /proc/<pid>/environ of the program nor that of the instance it starts with "-@" shows it.
+TEST_F(RealProcess, LibraryKeyLeavesTheEnvironment)
+{
+    const QByteArray cle = "cle-a-ne-pas-montrer";
+    extra.insert(QStringLiteral("QUORVANE_LIBRARY_KEY"), QString::fromLatin1(cle));
+    QProcess* permanent = lance_fond({"-o"});
+    const QByteArray env = environnement_de(permanent->processId());
+    ASSERT_TRUE(env.contains("\0QUORVANE_SHARED_DIR=")) << "the environment could not be read";
+    EXPECT_FALSE(env.contains("QUORVANE_LIBRARY_KEY"));
+    EXPECT_FALSE(env.contains(cle));
+    EXPECT_LIVRE(lance({"-q"}));
+    ASSERT_TRUE(permanent->waitForFinished(attente_ms));
+
+    // The instance a failing run starts to show its report, on a display.
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is missing";
+    QProcess x;
+    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+    ASSERT_TRUE(x.waitForStarted(attente_ms));
+    ASSERT_TRUE(attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }));
+    extra.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(x.readLine().trimmed()));
+    extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
+    EXPECT_REFUSE(lance({"-f", "0", "U8", "10", "P0110", "1"}));
+    const QByteArray ligne_relance = QFile::encodeName(programme) + QByteArray("\0-@\0", 4);
+    const QByteArray mes_dossiers = "\0QUORVANE_APPDATA_DIR=" + QFile::encodeName(appdata()) + '\0';
+    QByteArray env_relance;
+    ASSERT_TRUE(attend([&] {
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile c(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!pid.front().isDigit() || !c.open(QIODevice::ReadOnly) || c.readAll() != ligne_relance)
+                continue;
+            const QByteArray e = environnement_de(pid.toLongLong());
+            if (e.contains(mes_dossiers)) {
+                env_relance = e;
+                return true;
+            }
+        }
+        return false;
+    })) << "no instance was started with -@";
+    EXPECT_FALSE(env_relance.contains("QUORVANE_LIBRARY_KEY")) << "the key or its pipe is still named";
+    EXPECT_FALSE(env_relance.contains(cle));
+    // It becomes the permanent instance, which -q ends.
+    ASSERT_TRUE(attend([&] { return session_tenue(); }));
+    EXPECT_LIVRE(lance({"-q"}));
+    EXPECT_FALSE(session_tenue());
+    x.terminate();
+    ASSERT_TRUE(x.waitForFinished(attente_ms));
+}
+
 // The clipboard text stays available once the run has ended (no clipboard manager here): the
 // run's helper serves it.
 TEST_F(RealProcess, ClipboardTextOutlivesTheRun)

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define QUORVANE_SOUS_SANITISEUR 1
@@ -189,6 +190,39 @@ protected:
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
+    // The running server makes a tree folder whenever it finds none: the link takes the folder's
+    // place in one exchange, or the free name, never leaving the name free in between.
+    static void remplace_par_lien(const QString& dossier_arbre, const QString& cible)
+    {
+        ASSERT_TRUE(QDir().mkpath(cible));
+        const QByteArray arbre = QFile::encodeName(dossier_arbre);
+        const QByteArray lien = arbre + ".lien";
+        ASSERT_EQ(::symlink(QFile::encodeName(cible).constData(), lien.constData()), 0);
+        ASSERT_TRUE(essais::attend(
+            [&] {
+                if (::renameat2(AT_FDCWD, lien.constData(), AT_FDCWD, arbre.constData(), RENAME_EXCHANGE) == 0)
+                    return QDir(QFile::decodeName(lien)).removeRecursively();
+                return errno == ENOENT
+                    && ::renameat2(AT_FDCWD, lien.constData(), AT_FDCWD, arbre.constData(), RENAME_NOREPLACE) == 0;
+            },
+            attente_serveur_ms))
+            << std::strerror(errno);
+    }
+
+    // Runs the program to its end: its exit code (-1 when it did not end) and standard error.
+    std::pair<int, QByteArray> lance_avec_erreurs(const QStringList& arguments) const
+    {
+        QProcess p;
+        p.setProgram(programme_serveur);
+        p.setArguments(arguments);
+        p.setProcessEnvironment(environnement());
+        p.setWorkingDirectory(dossier.path());
+        p.start();
+        if (!p.waitForStarted(attente_serveur_ms) || !p.waitForFinished(attente_serveur_ms))
+            return {-1, p.readAllStandardError()};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardError()};
+    }
+
     // Whether some process holds the permanent session's lock.
     bool session_tenue() const
     {
@@ -349,23 +383,6 @@ TEST_F(HeadlessServer, LinkedTreeFoldersLeadNowhere)
     const QByteArray victime = "a file outside the tree";
     const QByteArray requete = entete_p0110 + "41\nP0110\n590123412345";
     const QByteArray attendu = transcription("P0110", QStringLiteral("590123412345"));
-    // The running server makes a tree folder whenever it finds none: the link takes the folder's
-    // place in one exchange, or the free name, never leaving the name free in between.
-    const auto remplace_par_lien = [&](const QString& dossier_arbre, const QString& cible) {
-        ASSERT_TRUE(QDir().mkpath(cible));
-        const QByteArray arbre = QFile::encodeName(dossier_arbre);
-        const QByteArray lien = arbre + ".lien";
-        ASSERT_EQ(::symlink(QFile::encodeName(cible).constData(), lien.constData()), 0);
-        ASSERT_TRUE(essais::attend(
-            [&] {
-                if (::renameat2(AT_FDCWD, lien.constData(), AT_FDCWD, arbre.constData(), RENAME_EXCHANGE) == 0)
-                    return QDir(QFile::decodeName(lien)).removeRecursively();
-                return errno == ENOENT
-                    && ::renameat2(AT_FDCWD, lien.constData(), AT_FDCWD, arbre.constData(), RENAME_NOREPLACE) == 0;
-            },
-            attente_serveur_ms))
-            << std::strerror(errno);
-    };
     const auto retablit = [&](const QString& dossier_arbre) {
         ASSERT_TRUE(QFile::remove(dossier_arbre));
         ASSERT_TRUE(QDir().mkpath(dossier_arbre));
@@ -420,6 +437,59 @@ TEST_F(HeadlessServer, LinkedTreeFoldersLeadNowhere)
     ASSERT_TRUE(p->waitForFinished(attente_serveur_ms));
     EXPECT_EQ(p->exitCode(), 0);
     EXPECT_EQ(lit_tout(dehors_instructions + QStringLiteral("/r42")), entete_p0110 + "42\nP0110\n590123412345");
+}
+
+// "-q" succeeds only once the server has ended. A request that cannot reach the server (the
+// tree's root or its Instructions folder replaced by a link) fails with a line on standard
+// error, and the server goes on; once the folder is back, "-q" ends it.
+TEST_F(HeadlessServer, QuitThatCannotReachTheServerFails)
+{
+    for (const bool racine : {false, true}) {
+        SCOPED_TRACE(racine ? "tree root replaced by a link" : "Instructions folder replaced by a link");
+        QProcess* p = lance_serveur();
+        const QString dossier_arbre = racine ? arbre() : instructions();
+        const QString cible = dehors() + (racine ? QStringLiteral("/arbre") : QStringLiteral("/instructions"));
+        remplace_par_lien(dossier_arbre, cible);
+        const auto [code, erreurs] = lance_avec_erreurs({QStringLiteral("-q")});
+        EXPECT_NE(code, 0);
+        EXPECT_TRUE(erreurs.contains("the quit request could not reach the running server")) << erreurs.toStdString();
+        EXPECT_TRUE(QDir(cible).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        EXPECT_EQ(p->state(), QProcess::Running);
+        EXPECT_TRUE(session_tenue());
+
+        ASSERT_TRUE(QFile::remove(dossier_arbre));
+        ASSERT_TRUE(QDir().mkpath(dossier_arbre));
+        const auto [code_fin, erreurs_fin] = lance_avec_erreurs({QStringLiteral("-q")});
+        EXPECT_EQ(code_fin, 0) << erreurs_fin.toStdString();
+        EXPECT_TRUE(erreurs_fin.isEmpty()) << erreurs_fin.toStdString();
+        // Its answer came once the session was free.
+        EXPECT_FALSE(session_tenue());
+        ASSERT_TRUE(p->waitForFinished(attente_serveur_ms));
+        EXPECT_EQ(p->exitCode(), 0);
+        ASSERT_TRUE(QDir(dehors()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(dehors()));
+    }
+}
+
+// A server that does not follow the request within the bound (stopped here): "-q" fails, says
+// so and takes its request back, so the server does not quit later by surprise.
+TEST_F(HeadlessServer, QuitNotFollowedInTimeFailsAndIsTakenBack)
+{
+    QProcess* p = lance_serveur();
+    const auto pid = pid_t(p->processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const auto [code, erreurs] = lance_avec_erreurs({QStringLiteral("-q")});
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_NE(code, 0);
+    EXPECT_TRUE(erreurs.contains("the running server did not end within")) << erreurs.toStdString();
+    EXPECT_TRUE(QDir(instructions()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(instructions()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+    // Still serving.
+    depose(QStringLiteral("r43"), entete_p0110 + "43\nP0110\n590123412345");
+    ASSERT_TRUE(essais::attend([&] { return QFileInfo(resultat(43)).isFile(); }, attente_serveur_ms));
+    EXPECT_EQ(p->state(), QProcess::Running);
+    EXPECT_EQ(lance({QStringLiteral("-q")}), 0);
+    ASSERT_TRUE(p->waitForFinished(attente_serveur_ms));
 }
 
 // Nobody takes the records of a server that no window watches: its deposit keeps the latest

@@ -1,9 +1,12 @@
-// The installed program: `cmake --install` into a temporary prefix gives a valid desktop entry,
-// a state-file type the MIME database resolves to that entry, the icon, and a program that runs
-// from the prefix alone (engine library, modules and font library found beside it). On a display
-// of its own (Xvfb), opening a state file the way a file manager does (`gio open`) starts the
-// installed program, which asks whether to restore the state.
+// The installed program: `cmake --install` into a temporary prefix (its name holds a space) gives
+// a valid desktop entry naming the installed program by its absolute path, a state-file type the
+// MIME database resolves to that entry with no cache tool run by hand, the icon, and a program
+// that runs from the prefix alone (engine library, modules and font library found beside it). A
+// staged install (DESTDIR) names the final prefix and leaves the caches alone. On a display of
+// its own (Xvfb), opening state files the way a file manager does (`gio open`, `gio launch` with
+// two files) starts the installed program, which asks for each whether to restore the state.
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -46,7 +49,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        prefixe = tmp.filePath(QStringLiteral("prefixe"));
+        prefixe = tmp.filePath(QStringLiteral("prefixe installe"));
         env_systeme.remove(QStringLiteral("QUORVANE_RESOURCES_DIR"));
         const resultat r = execute(QStringLiteral(QUORVANE_CMAKE),
                                    {QStringLiteral("--install"), QStringLiteral(QUORVANE_BUILD_DIR),
@@ -55,7 +58,8 @@ protected:
         ASSERT_EQ(r.code, 0) << r.sortie.toStdString();
     }
     QString installe(const QString& chemin) const { return prefixe + u'/' + chemin; }
-    // The state file type known to the tools of the desktop: the prefix's data first.
+    // The state file type known to the tools of the desktop: the prefix's data first. The
+    // prefix's bin/ is not on the PATH: the entry names its program itself.
     QProcessEnvironment env_bureau(const QString& dossier) const
     {
         QProcessEnvironment env = env_systeme;
@@ -63,20 +67,33 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), dossier + QStringLiteral("/donnees"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dossier + QStringLiteral("/config"));
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), dossier + QStringLiteral("/config_systeme"));
-        env.insert(QStringLiteral("PATH"), installe(QStringLiteral("bin")) + u':' + env.value(QStringLiteral("PATH")));
         return env;
     }
-    bool met_a_jour_bases()
+    // The tools a source install runs on its prefix, and gio, which reads what they made.
+    static bool outils_du_bureau()
     {
-        const QString mime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-        if (mime.isEmpty())
-            return false;
-        if (execute(mime, {installe(QStringLiteral("share/mime"))}, env_systeme).code != 0)
-            return false;
-        const QString bureau = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
-        if (!bureau.isEmpty())
-            execute(bureau, {installe(QStringLiteral("share/applications"))}, env_systeme);
+        for (const char* outil : {"gio", "update-mime-database", "update-desktop-database"})
+            if (QStandardPaths::findExecutable(QLatin1String(outil)).isEmpty())
+                return false;
         return true;
+    }
+    // The environment of the installed program started by the desktop on `affichage`.
+    QProcessEnvironment env_session(const essais::affichage_virtuel& affichage, const QString& dossier) const
+    {
+        QDir().mkpath(dossier);
+        QProcessEnvironment env = affichage.environnement(dossier);
+        const QProcessEnvironment bureau = env_bureau(dossier);
+        for (const char* v : {"XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+            env.insert(QLatin1String(v), bureau.value(QLatin1String(v)));
+        env.remove(QStringLiteral("QUORVANE_RESOURCES_DIR"));
+        return env;
+    }
+    // The Exec line the entry gets for a program path (quoted: the path holds a space).
+    static QString ligne_exec(const QString& programme)
+    {
+        QString p = programme;
+        p.replace(u'\\', QStringLiteral("\\\\\\\\")).replace(u'$', QStringLiteral("\\\\$")).replace(u'"', QStringLiteral("\\\\\""));
+        return QStringLiteral("\nExec=\"") + p + QStringLiteral("\" %f\n");
     }
     // The installation's server settings: plain launches open all functions, no echo.
     static bool ecrit_reglages_serveur(const QProcessEnvironment& env)
@@ -119,7 +136,8 @@ TEST_F(Installation, InstalledFilesAndTheDesktopEntryAreValid)
     QFile d(desktop);
     ASSERT_TRUE(d.open(QIODevice::ReadOnly));
     const QString entree = QString::fromUtf8(d.readAll());
-    EXPECT_TRUE(entree.contains(QStringLiteral("\nExec=quorvane %F\n")));
+    // Started from the prefix whatever the PATH, one launch per file.
+    EXPECT_TRUE(entree.contains(ligne_exec(installe(QStringLiteral("bin/quorvane"))))) << entree.toStdString();
     EXPECT_TRUE(entree.contains(QStringLiteral("\nMimeType=application/x-quorvane-state;\n")));
     EXPECT_TRUE(entree.contains(QStringLiteral("\nIcon=quorvane\n")));
 
@@ -163,9 +181,16 @@ TEST_F(Installation, InstalledProgramRunsFromThePrefixAlone)
 
 TEST_F(Installation, MimeDatabaseResolvesAStateFileToTheEntry)
 {
+    if (!outils_du_bureau())
+        GTEST_SKIP() << "gio (libglib2.0-bin), update-mime-database (shared-mime-info) or update-desktop-database "
+                        "(desktop-file-utils) is not installed";
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-    if (gio.isEmpty() || !met_a_jour_bases())
-        GTEST_SKIP() << "gio (libglib2.0-bin) or update-mime-database (shared-mime-info) is not installed";
+    // The install itself brought the prefix's caches up to date.
+    for (const char* cache : {"share/mime/mime.cache", "share/applications/mimeinfo.cache"})
+        EXPECT_TRUE(QFileInfo(installe(QString::fromLatin1(cache))).isFile()) << cache;
+    if (!QStandardPaths::findExecutable(QStringLiteral("gtk-update-icon-cache")).isEmpty()) {
+        EXPECT_TRUE(QFileInfo(installe(QStringLiteral("share/icons/hicolor/icon-theme.cache"))).isFile());
+    }
     const QProcessEnvironment env = env_bureau(tmp.path());
     // By its name, and by its content under another name.
     const QString etat = ecrit_etat(QStringLiteral("etat.quorvane"));
@@ -174,25 +199,50 @@ TEST_F(Installation, MimeDatabaseResolvesAStateFileToTheEntry)
         const resultat r = execute(gio, {QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"), f}, env);
         EXPECT_TRUE(r.sortie.contains(QStringLiteral("standard::content-type: application/x-quorvane-state"))) << r.sortie.toStdString();
     }
+    // The entry is kept although the prefix's bin/ is not on the PATH.
     const resultat defaut = execute(gio, {QStringLiteral("mime"), QStringLiteral("application/x-quorvane-state")}, env);
-    EXPECT_TRUE(defaut.sortie.contains(QStringLiteral("quorvane.desktop"))) << defaut.sortie.toStdString();
+    EXPECT_TRUE(defaut.sortie.contains(QStringLiteral("quorvane.desktop")))
+        << defaut.sortie.toStdString();
+}
+
+// A packager's staged install: the entry names the program in the final prefix, never the
+// staging folder, and no cache is made in the stage.
+TEST_F(Installation, StagedInstallNamesTheFinalPrefixAndMakesNoCache)
+{
+    const QString etape = tmp.filePath(QStringLiteral("etape"));
+    const QString final = QStringLiteral("/opt/quorvane essai$");
+    QProcessEnvironment env = env_systeme;
+    env.insert(QStringLiteral("DESTDIR"), etape);
+    const resultat r = execute(QStringLiteral(QUORVANE_CMAKE),
+                               {QStringLiteral("--install"), QStringLiteral(QUORVANE_BUILD_DIR), QStringLiteral("--prefix"), final},
+                               env);
+    ASSERT_EQ(r.code, 0) << r.sortie.toStdString();
+    const QString racine = etape + final;
+    QFile d(racine + QStringLiteral("/share/applications/quorvane.desktop"));
+    ASSERT_TRUE(d.open(QIODevice::ReadOnly));
+    const QString entree = QString::fromUtf8(d.readAll());
+    EXPECT_TRUE(entree.contains(ligne_exec(final + QStringLiteral("/bin/quorvane")))) << entree.toStdString();
+    EXPECT_FALSE(entree.contains(etape));
+    for (const char* cache : {"/share/mime/mime.cache", "/share/applications/mimeinfo.cache",
+                              "/share/icons/hicolor/icon-theme.cache"})
+        EXPECT_FALSE(QFileInfo::exists(racine + QLatin1String(cache))) << cache;
+    const QString valide = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (!valide.isEmpty()) {
+        const resultat v = execute(valide, {d.fileName()}, env_systeme);
+        EXPECT_EQ(v.code, 0);
+        EXPECT_TRUE(v.sortie.isEmpty()) << v.sortie.toStdString();
+    }
 }
 
 TEST_F(Installation, StateFileOpenedByTheDesktopStartsTheInstalledProgram)
 {
+    if (!outils_du_bureau())
+        GTEST_SKIP() << "gio, update-mime-database or update-desktop-database is not installed";
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-    if (gio.isEmpty() || !met_a_jour_bases())
-        GTEST_SKIP() << "gio (libglib2.0-bin) or update-mime-database (shared-mime-info) is not installed";
     essais::affichage_virtuel affichage;
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
         GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed, or Xvfb could not start";
-    const QString dossier = tmp.filePath(QStringLiteral("session"));
-    QDir().mkpath(dossier);
-    QProcessEnvironment env = affichage.environnement(dossier);
-    const QProcessEnvironment bureau = env_bureau(dossier);
-    for (const char* v : {"XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "PATH"})
-        env.insert(QLatin1String(v), bureau.value(QLatin1String(v)));
-    env.remove(QStringLiteral("QUORVANE_RESOURCES_DIR"));
+    const QProcessEnvironment env = env_session(affichage, tmp.filePath(QStringLiteral("session")));
     ASSERT_TRUE(ecrit_reglages_serveur(env));
     const QString etat = ecrit_etat(QStringLiteral("etat.quorvane"));
     const resultat ouvre = execute(gio, {QStringLiteral("open"), etat}, env, 30000);
@@ -215,6 +265,83 @@ TEST_F(Installation, StateFileOpenedByTheDesktopStartsTheInstalledProgram)
     ASSERT_TRUE(ligne.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ligne.readAll().split('\0').contains(QFile::encodeName(etat))) << "the program was not given the file";
     // Ends as any instance ends: "-q" given to the installed program.
+    execute(installe(QStringLiteral("bin/quorvane")), {QStringLiteral("-q")}, env, 30000);
+    const bool fini = essais::attend([&] { return !QFileInfo::exists(QStringLiteral("/proc/") + pid); });
+    if (!fini)
+        QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-9"), pid});
+    EXPECT_TRUE(fini) << "the instance did not end on -q";
+}
+
+// Two state files opened together ("Open with" on a selection): the entry starts one launch per
+// file; the first becomes the instance, the second hands its file to it, and the operator is
+// asked about each in turn.
+TEST_F(Installation, TwoStateFilesLaunchedTogetherAreEachOffered)
+{
+    if (!outils_du_bureau())
+        GTEST_SKIP() << "gio, update-mime-database or update-desktop-database is not installed";
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    essais::affichage_virtuel affichage;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
+        GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed, or Xvfb could not start";
+    const QProcessEnvironment env = env_session(affichage, tmp.filePath(QStringLiteral("session")));
+    ASSERT_TRUE(ecrit_reglages_serveur(env));
+    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+    const QString premier = ecrit_etat(QStringLiteral("premier.quorvane"));
+    const QString second = ecrit_etat(QStringLiteral("second.quorvane"));
+    const resultat lance = execute(gio, {QStringLiteral("launch"), installe(QStringLiteral("share/applications/quorvane.desktop")),
+                                         premier, second},
+                                   env, 30000);
+    ASSERT_EQ(lance.code, 0) << lance.sortie.toStdString();
+    const qulonglong principale = affichage.attend_fenetre(QStringLiteral("^Quorvane$"));
+    ASSERT_NE(principale, 0u) << "no window of the installed program appeared";
+    const QString pid = affichage.xdotool({QStringLiteral("getwindowpid"), QString::number(principale)});
+    ASSERT_FALSE(pid.isEmpty());
+    // Each restore question is a window of that title over the main window (the one dialog,
+    // shown again for the next question): every one on screen is answered (Escape: nothing
+    // restored). Its showings are counted from the window manager's state of it (xprop -spy
+    // prints it at each change), until two questions have been asked and none is left.
+    QStringList vues;
+    QProcess espion;
+    espion.setProcessEnvironment(env);
+    QByteArray etats;
+    const auto questions = [&] {
+        etats += espion.readAllStandardOutput();
+        return int(etats.count("window state: Normal")) + int(std::max<qsizetype>(vues.size() - 1, 0));
+    };
+    const bool deux = essais::attend([&] {
+        const QStringList fenetres = affichage.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                        QStringLiteral("--name"), QStringLiteral("^Quorvane$")})
+                                         .split(u'\n', Qt::SkipEmptyParts);
+        bool question = false;
+        for (const QString& f : fenetres) {
+            if (f == QString::number(principale))
+                continue;
+            question = true;
+            if (!vues.contains(f)) {
+                vues << f;
+                if (vues.size() == 1) {
+                    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_deux_etats_premiere_question.png"));
+                    espion.start(QStringLiteral("xprop"), {QStringLiteral("-spy"), QStringLiteral("-id"), f, QStringLiteral("WM_STATE")});
+                    espion.waitForStarted();
+                    // The state as it is comes first: wait for it before answering.
+                    if (!essais::attend([&] { espion.waitForReadyRead(100); return questions() >= 1; }))
+                        return false;
+                }
+            }
+            affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), f, QStringLiteral("key"),
+                               QStringLiteral("Escape")});
+        }
+        espion.waitForReadyRead(20);
+        return questions() >= 2 && !question;
+    });
+    espion.kill();
+    espion.waitForFinished();
+    EXPECT_TRUE(deux) << "questions seen: " << questions();
+    // Both files reached that one instance, the first on its command line.
+    QFile ligne(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+    ASSERT_TRUE(ligne.open(QIODevice::ReadOnly));
+    const QByteArrayList mots = ligne.readAll().split('\0');
+    EXPECT_TRUE(mots.contains(QFile::encodeName(premier)) || mots.contains(QFile::encodeName(second)));
     execute(installe(QStringLiteral("bin/quorvane")), {QStringLiteral("-q")}, env, 30000);
     const bool fini = essais::attend([&] { return !QFileInfo::exists(QStringLiteral("/proc/") + pid); });
     if (!fini)

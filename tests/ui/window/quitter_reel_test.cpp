@@ -247,18 +247,18 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
         prochain.setRemainingTime(1000);
     };
     std::function<void()> relance;
+    // "-q" answers once the instance has ended, which a question of the quit holds back.
+    QProcess q;
     switch (c.facon) {
     case facon_quitter::ctrl_q:
         ctrl_q();
         relance = ctrl_q;
         break;
-    case facon_quitter::commande_q: {
-        QProcess q;
+    case facon_quitter::commande_q:
         q.setProcessEnvironment(env);
         q.start(programme, {QStringLiteral("-q")});
-        ASSERT_TRUE(q.waitForFinished(20000));
+        ASSERT_TRUE(q.waitForStarted(20000));
         break;
-    }
     case facon_quitter::sigterm:
         ::kill(static_cast<pid_t>(quorvane.processId()), SIGTERM);
         break;

@@ -206,6 +206,10 @@ void lancement_termine_toutes_fonctions()
         e.fichier.clear();
         serveur::serveur_traite_fi_operateur(f, serveur::origine_operateur);
     }
+    // State files handed over by later launches meanwhile, each in turn.
+    for (QString suivant = e.app ? e.app->prend_etat_recu() : QString(); !suivant.isEmpty();
+         suivant = e.app->prend_etat_recu())
+        serveur::serveur_traite_fi_operateur(suivant, serveur::origine_operateur);
 }
 
 bool accepte_quitter()

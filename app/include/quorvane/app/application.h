@@ -79,6 +79,7 @@ public:
     void definit_fi_lecture_lancement(const QString& chemin) override;
     // The open-document path of a state file handed over by a later launch.
     void ouvre_document(const QString& chemin) override;
+    QString prend_etat_recu() override;
     void quitter_par_timer() override;
     void lancer_interface_operateur() override;
     void reactive_toutes_fenetres() override;
@@ -110,6 +111,7 @@ private:
     void session_permanente(bool sans_mots);
     QString verifie_chemin(const QString& chemin, bool apres_p) const;
     void quitte_maintenant();
+    void demande_fin_instance_permanente();
 
     interface_operateur* interface_;
     livraison* livreur_;
@@ -118,6 +120,7 @@ private:
     std::atomic<int64_t> lancement_operateur_{0};
     mutable QMutex verrou_fichier_;
     QString fi_lecture_lancement_;
+    QStringList etats_recus_;
     QString executable_;
     QStringList arguments_;
     std::once_flag contexte_fait_;

@@ -43,6 +43,9 @@ public:
     // restores it at the end of the launch; otherwise the window on display comes forward and
     // the file is restored once the operator confirms.
     virtual void ouvre_document(const QString& chemin);
+    // The next state file handed over while the interface was starting ("" when none): the
+    // launch offers each in turn once it has offered its own.
+    virtual QString prend_etat_recu() { return {}; }
     // Quits the application from the main thread's event loop.
     virtual void quitter_par_timer() {}
     virtual void lancer_interface_operateur() {}

@@ -138,8 +138,10 @@ inline constexpr int64_t taille_max_lecture_entiere = 64LL * 1024 * 1024;
 
 // Writes an internal instruction file into the Instructions folder: contenu is "Quorvane" + the
 // command ("Mont", "Erre", "Etat", "Quit") + its argument. Each call writes under its own unique
-// name. True when the file was handed over (most callers go on either way).
-bool serveur_fi_instruction_interne_cree(const QString& contenu, const QString& contexte);
+// name. True when the file was handed over (most callers go on either way); its path then goes
+// to *chemin when given.
+bool serveur_fi_instruction_interne_cree(const QString& contenu, const QString& contexte,
+                                         QString* chemin = nullptr);
 // Asks the operator, then restores the state file.
 void serveur_execute_fi_etat_avec_confirmation(const QString& f);
 // Restores the state file received with "Etat" on the main thread.

@@ -38,19 +38,26 @@ struct sortie_lot {
     QString separateur = QStringLiteral("\n");
 };
 
-// How the engine runs a stream.
-struct options_lot {
-    int fils = 0;                         // threads; 0: every core the process may use; 1: the calling thread only
-    qsizetype taille_morceau = 16 * 1024;    // bytes of input per chunk (at least one datum)
-};
-
-enum class issue_lot { fait, annule, erreur_lecture, erreur_ecriture };
-
 // Longest datum a stream's transcription takes, in UTF-16 code units: longer than any barcode a
 // font can print, whatever the coding. A longer datum gets the length error ("Error: invalid
 // number of chars") without being transcribed, and the stream reads past it to its separator
-// without holding it: memory stays flat for a line of any length.
+// without holding it: memory stays flat for a line of any length. The fuzzing build takes a
+// far smaller bound, so that its short inputs cross it, and chunks small enough to split them.
+#ifdef QUORVANE_BORNES_FUZZ
+inline constexpr qsizetype longueur_max_donnee_lot = 48;
+inline constexpr qsizetype taille_morceau_lot_defaut = 256;
+#else
 inline constexpr qsizetype longueur_max_donnee_lot = 8192;
+inline constexpr qsizetype taille_morceau_lot_defaut = 16 * 1024;
+#endif
+
+// How the engine runs a stream.
+struct options_lot {
+    int fils = 0;                         // threads; 0: every core the process may use; 1: the calling thread only
+    qsizetype taille_morceau = taille_morceau_lot_defaut;   // bytes of input per chunk (at least one datum)
+};
+
+enum class issue_lot { fait, annule, erreur_lecture, erreur_ecriture };
 
 // Reads at most n bytes into a buffer: the count read, 0 at the end, -1 on an error.
 using lecteur_lot = std::function<int64_t(char* tampon, int64_t n)>;
