@@ -369,14 +369,14 @@ serie ArrayInputStream::lecture::prend_serie_ordinaire()
         return serie::aucune;
     const bool entre = etat == type_mot::entre_guillemets || etat == type_mot::guillemets_necessaires;
     const auto& table = tables[entre ? 1 : 0];
-    const QString& texte = flux.texte;
-    qsizetype& position = flux.position;
-    const char16_t* p = reinterpret_cast<const char16_t*>(texte.constData());
+    const QString& texte_lu = flux.texte;
+    qsizetype& lu = flux.position;
+    const char16_t* p = reinterpret_cast<const char16_t*>(texte_lu.constData());
     // No further than the characters left before the question. A pair of surrogates
     // counts once, at its second unit, so the question never splits it; the run may
     // then stop short of the question and the next one goes on.
-    const qsizetype n = std::min(texte.size(), position + (caracteres_par_question - compteur));
-    qsizetype i = position;
+    const qsizetype n = std::min(texte_lu.size(), lu + (caracteres_par_question - compteur));
+    qsizetype i = lu;
     bool hors_ascii = false;
     for (; i < n; ++i) {
         const char16_t u = p[i];
@@ -389,14 +389,14 @@ serie ArrayInputStream::lecture::prend_serie_ordinaire()
             hors_ascii = true;
         }
     }
-    if (i == position)
+    if (i == lu)
         return serie::aucune;
-    qsizetype compte = i - position;
+    qsizetype compte = i - lu;
     if (hors_ascii)
-        for (qsizetype k = position; k < i; ++k)
+        for (qsizetype k = lu; k < i; ++k)
             compte -= QChar::isHighSurrogate(p[k]);
-    champ.append(p + position, std::size_t(i - position));
-    position = i;
+    champ.append(p + lu, std::size_t(i - lu));
+    lu = i;
     precedente = 0;
     compteur += compte;
     if (compteur == caracteres_par_question && !poursuit())
