@@ -17,7 +17,8 @@ essais=$((jobs * 2))
 # Every tree compiles each target's sources in batches (cmake/unite.cmake): about a third of the
 # compile time of a fresh build.
 unite=-DQUORVANE_UNITY=ON
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$unite" \
+# The main tree treats every warning as an error.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$unite" -DQUORVANE_WERROR=ON \
   -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=ON >/dev/null
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
