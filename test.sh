@@ -21,7 +21,8 @@ python3 tools/graphe/verifie_couches.py
 # Every tree compiles each target's sources in batches (cmake/unite.cmake): about a third of the
 # compile time of a fresh build.
 unite=-DQUORVANE_UNITY=ON
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$unite" \
+# The main, ASan and fuzzing trees treat every warning as an error.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$unite" -DQUORVANE_WERROR=ON \
   -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=ON >/dev/null
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
@@ -58,7 +59,7 @@ if [ "${QUORVANE_SANITIZERS:-0}" = 1 ]; then
                  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG")
   fi
   cmake -S . -B build-asan -G Ninja "${leger[@]}" "${compilateur[@]}" \
-    -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
+    -DQUORVANE_SANITIZE=ON -DQUORVANE_WERROR=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
   cmake --build build-asan
   ctest_sanitise build-asan
   # The threaded tests under TSan (only those are built there). Qt's own event dispatcher in place
@@ -74,7 +75,8 @@ fi
 if command -v clang++ >/dev/null && [ "${QUORVANE_SKIP_FUZZ:-0}" != 1 ]; then
   if [ ! -f build-fuzz/build.ninja ]; then
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$unite" \
-      -DCMAKE_CXX_COMPILER=clang++ -DQUORVANE_FUZZ=ON -DQUORVANE_TESTS=OFF -DQUORVANE_BENCH=OFF
+      -DCMAKE_CXX_COMPILER=clang++ -DQUORVANE_FUZZ=ON -DQUORVANE_WERROR=ON -DQUORVANE_TESTS=OFF \
+      -DQUORVANE_BENCH=OFF
   fi
   cmake --build build-fuzz --target cibles_fuzz
   mkdir -p build-fuzz/trouvailles

@@ -128,92 +128,135 @@ bool nom_xml_valide(const QString& n)
     return true;
 }
 
-template <class Entree>
-int64_t lit_xml(const Entree& entree)
+using entrees_xml = QList<std::pair<QString, QString>>;
+
+bool jeton_refuse(QXmlStreamReader::TokenType t)
 {
-    QXmlStreamReader r(entree);
-    r.setNamespaceProcessing(false);
-    QString racine;
-    QList<std::pair<QString, QString>> entrees;
+    // No document type, no entity of its own: never expanded.
+    return t == QXmlStreamReader::DTD || t == QXmlStreamReader::EntityReference;
+}
+
+// The value of a key: its element's first child node (a text node's runs taken together unless
+// one of them is CDATA; a comment's text; a processing instruction's data; nothing for an element).
+struct premier_noeud {
+    QString valeur;
+    bool commence = false;
+    bool premier_fini = false;
+    bool cdata = false;
+
+    void prend(const QXmlStreamReader& r, QXmlStreamReader::TokenType t)
+    {
+        if (t == QXmlStreamReader::Characters) {
+            if (!commence) {
+                commence = true;
+                cdata = r.isCDATA();
+                valeur = r.text().toString();
+            } else if (!premier_fini && !cdata && !r.isCDATA()) {
+                valeur += r.text();
+            } else {
+                premier_fini = true;
+            }
+        } else if (t == QXmlStreamReader::Comment || t == QXmlStreamReader::ProcessingInstruction
+                   || t == QXmlStreamReader::StartElement) {
+            if (!commence) {
+                commence = true;
+                if (t == QXmlStreamReader::Comment)
+                    valeur = r.text().toString();
+                else if (t == QXmlStreamReader::ProcessingInstruction)
+                    valeur = r.processingInstructionData().toString();
+            }
+            premier_fini = true;
+        }
+    }
+};
+
+// Reads the element just opened up to its end; its value in `valeur`. False when refused.
+bool lit_valeur_element(QXmlStreamReader& r, QString& valeur)
+{
+    premier_noeud p;
+    int niveau = 0;
+    while (!r.atEnd()) {
+        const auto t = r.readNext();
+        if (jeton_refuse(t))
+            return false;
+        if (t == QXmlStreamReader::EndElement) {
+            if (niveau == 0)
+                break;
+            --niveau;
+            continue;
+        }
+        if (niveau == 0)
+            p.prend(r, t);
+        if (t == QXmlStreamReader::StartElement)
+            ++niveau;
+    }
+    if (r.hasError())
+        return false;
+    valeur = std::move(p.valeur);
+    return true;
+}
+
+// Parse stage: the root's name and its children's keys and values in order. False when the
+// document is refused (a second root, a document type, an entity, too many keys, an error).
+bool lit_entrees_xml(QXmlStreamReader& r, QString& racine, entrees_xml& entrees)
+{
     int profondeur = 0;
     while (!r.atEnd()) {
         const auto jeton = r.readNext();
-        if (jeton == QXmlStreamReader::DTD || jeton == QXmlStreamReader::EntityReference)
-            return 0;  // no document type, no entity of its own: never expanded
-        if (jeton == QXmlStreamReader::StartElement) {
-            if (profondeur == 0) {
-                if (!racine.isEmpty())
-                    return 0;
-                racine = r.qualifiedName().toString();
-                profondeur = 1;
-                continue;
-            }
-            // A child of the root: its key, and the value of its first child node.
-            const QString cle = r.qualifiedName().toString();
-            const bool echappe = r.attributes().value(QStringLiteral("echappe")) == u"1";
-            QString valeur;
-            bool commence = false, premier_fini = false, cdata = false;
-            int niveau = 0;
-            while (!r.atEnd()) {
-                const auto t = r.readNext();
-                if (t == QXmlStreamReader::DTD || t == QXmlStreamReader::EntityReference)
-                    return 0;
-                if (t == QXmlStreamReader::EndElement) {
-                    if (niveau == 0)
-                        break;
-                    --niveau;
-                    continue;
-                }
-                if (niveau == 0) {
-                    if (t == QXmlStreamReader::Characters) {
-                        if (!commence) {
-                            commence = true;
-                            cdata = r.isCDATA();
-                            valeur = r.text().toString();
-                        } else if (!premier_fini && !cdata && !r.isCDATA()) {
-                            valeur += r.text();
-                        } else {
-                            premier_fini = true;
-                        }
-                    } else if (t == QXmlStreamReader::Comment || t == QXmlStreamReader::ProcessingInstruction
-                               || t == QXmlStreamReader::StartElement) {
-                        if (!commence) {
-                            commence = true;
-                            if (t == QXmlStreamReader::Comment)
-                                valeur = r.text().toString();
-                            else if (t == QXmlStreamReader::ProcessingInstruction)
-                                valeur = r.processingInstructionData().toString();
-                        }
-                        premier_fini = true;
-                    }
-                }
-                if (t == QXmlStreamReader::StartElement)
-                    ++niveau;
-            }
-            if (r.hasError())
-                return 0;
-            if (echappe)
-                valeur = des_echappe_barre(valeur);
-            else if (valeur == QStringLiteral("\x7F"))
-                valeur.clear();
-            entrees.append({cle, valeur});
-            if (entrees.size() > nb_max_cles)
-                return 0;
-            continue;
-        }
+        if (jeton_refuse(jeton))
+            return false;
         if (jeton == QXmlStreamReader::EndElement)
             --profondeur;
+        if (jeton != QXmlStreamReader::StartElement)
+            continue;
+        if (profondeur == 0) {
+            if (!racine.isEmpty())
+                return false;
+            racine = r.qualifiedName().toString();
+            profondeur = 1;
+            continue;
+        }
+        // A child of the root: its key, and the value of its first child node.
+        const QString cle = r.qualifiedName().toString();
+        const bool echappe = r.attributes().value(QStringLiteral("echappe")) == u"1";
+        QString valeur;
+        if (!lit_valeur_element(r, valeur))
+            return false;
+        if (echappe)
+            valeur = des_echappe_barre(valeur);
+        else if (valeur == QStringLiteral("\x7F"))
+            valeur.clear();
+        entrees.append({cle, valeur});
+        if (entrees.size() > nb_max_cles)
+            return false;
     }
-    if (r.hasError() || racine.isEmpty())
-        return 0;
+    return !r.hasError() && !racine.isEmpty();
+}
+
+// Hand-over stage: the keys of our own root into the settings, a later duplicate winning.
+// -1 for another program's root, 0 when there is nothing to take.
+int64_t verse_entrees_xml(const QString& racine, const entrees_xml& entrees)
+{
     if (racine.compare(bibliotheque::nom_basique_appli(), Qt::CaseInsensitive) != 0)
         return -1;
     if (entrees.isEmpty())
         return 0;
     auto& d = dictionnaire_parametres();
     for (const auto& [k, v] : entrees)
-        d.insert(k, v);  // a later duplicate wins
+        d.insert(k, v);
     return d.size();
+}
+
+template <class Entree>
+int64_t lit_xml(const Entree& entree)
+{
+    QXmlStreamReader r(entree);
+    r.setNamespaceProcessing(false);
+    QString racine;
+    entrees_xml entrees;
+    if (!lit_entrees_xml(r, racine, entrees))
+        return 0;
+    return verse_entrees_xml(racine, entrees);
 }
 
 // The whole file, when it is a regular file of a sane size; never blocks on a FIFO.

@@ -260,12 +260,14 @@ QStringList ArrayInputStream::ReadArray_Transcription()
 }
 
 namespace {
-enum class etat_apercu { debut, simple, guillemets };
 enum class serie { aucune, prise, abandon };
 } // namespace
 
 // One record being read: the fields found so far, the state of the field being filled and the
-// long-record count. lit_enregistrement's loop is made of the steps below.
+// long-record count. lit_enregistrement's loop is made of the steps below. The preview and the
+// transcription split a file alike, with the one state machine below; they differ only in what
+// a field shows (ajoute, ajoute_fin_de_ligne) and in the preview keeping an empty line as one
+// empty field.
 struct ArrayInputStream::lecture {
     lecture(ArrayInputStream& f, sorte_lecture sorte);
 
@@ -277,9 +279,15 @@ struct ArrayInputStream::lecture {
     bool ordinaire(const std::array<bool, 128>& table, char16_t u) const;
     // Takes at once a run of ordinary characters into the field being filled.
     serie prend_serie_ordinaire();
-    // One character that the state of the record acts on.
-    void caractere_transcription(char16_t c);
-    void caractere_apercu(char16_t c);
+    // One character that the state of the record acts on, by the state of the field.
+    void caractere(char16_t c);
+    void hors_champ(char16_t c);
+    void champ_simple(char16_t c);
+    void champ_entre_guillemets(char16_t c);
+    // A character the field keeps; the preview shows a TAB as two no-break spaces.
+    void ajoute(char16_t c);
+    // A line end inside quotes; the preview shows it as the platform end of line, once for CR LF.
+    void ajoute_fin_de_ligne(char16_t c);
     // Counts a character of the record; false when the operator stops the reading.
     bool compte(char16_t c);
     // Long-record question: a wrong encoding or a file that is not delimited text would
@@ -287,12 +295,13 @@ struct ArrayInputStream::lecture {
     bool poursuit();
     // The operator stopped the reading: the fields so far, and the end of the file.
     QStringList abandonne();
-    // The record found: an empty line gives no field.
+    // The record found: an empty line gives no field (one empty field in the preview).
     QStringList termine_enregistrement();
 
     ArrayInputStream& flux;
     const bool transcription;
     // Code units are compared with the delimiters; a code that no unit can have never matches.
+    // The output delimiter matters to the transcription only (the kind of a field).
     const int din;
     const int dout;
     const std::array<std::array<bool, 128>, 2>& tables;
@@ -300,9 +309,8 @@ struct ArrayInputStream::lecture {
     // The field being filled; its room is kept from one field and one call to the next.
     std::u16string& champ;
     QStringList r;
-    type_mot etat = type_mot::vierge;   // transcription: the kind of the current field
-    etat_apercu ea = etat_apercu::debut;
-    bool vide = false;                  // the result has become empty (an empty line)
+    type_mot etat = type_mot::vierge;   // the kind of the current field
+    bool vide = false;                  // the record is an empty line
     bool fin_enregistrement = false;
     std::int64_t compteur = 0;
     std::int64_t questions = 0;
@@ -317,7 +325,7 @@ ArrayInputStream::lecture::lecture(ArrayInputStream& f, sorte_lecture sorte)
     : flux(f)
     , transcription(sorte == sorte_lecture::transcription)
     , din(en_unite(f.delimiteur_entree_valeur))
-    , dout(en_unite(f.delimiteur_sortie_valeur))
+    , dout(transcription ? en_unite(f.delimiteur_sortie_valeur) : -1)
     , tables(f.ordinaires[transcription ? 0 : 1])
     , precedente(f.valeur_precedente)
     , champ(f.champ_en_cours)
@@ -333,18 +341,18 @@ QString ArrayInputStream::lecture::termine() const
 
 void ArrayInputStream::lecture::nouveau_champ()
 {
-    auto& types = flux.Types_mots;
     if (transcription) {
+        auto& types = flux.Types_mots;
         types[r.size()] = etat;
         r.append(termine());
         if (types.size() <= r.size())
             types.append(type_mot::vierge);
         else
             types[r.size()] = type_mot::vierge;
-        etat = type_mot::vierge;
     } else {
         r.append(termine());
     }
+    etat = type_mot::vierge;
     champ.clear();
 }
 
@@ -352,26 +360,23 @@ bool ArrayInputStream::lecture::ordinaire(const std::array<bool, 128>& table, ch
 {
     if (u < 128)
         return table[u];
-    return u != sep_ligne && u != sep_paragraphe && int(u) != din && (!transcription || int(u) != dout);
+    return u != sep_ligne && u != sep_paragraphe && int(u) != din && int(u) != dout;
 }
 
 serie ArrayInputStream::lecture::prend_serie_ordinaire()
 {
-    const bool en_champ = transcription ? etat != type_mot::vierge : ea != etat_apercu::debut;
-    if (!en_champ)
+    if (etat == type_mot::vierge)
         return serie::aucune;
-    const bool entre = transcription ? (etat == type_mot::entre_guillemets
-                                        || etat == type_mot::guillemets_necessaires)
-                                     : ea == etat_apercu::guillemets;
+    const bool entre = etat == type_mot::entre_guillemets || etat == type_mot::guillemets_necessaires;
     const auto& table = tables[entre ? 1 : 0];
-    const QString& texte = flux.texte;
-    qsizetype& position = flux.position;
-    const char16_t* p = reinterpret_cast<const char16_t*>(texte.constData());
+    const QString& texte_lu = flux.texte;
+    qsizetype& lu = flux.position;
+    const char16_t* p = reinterpret_cast<const char16_t*>(texte_lu.constData());
     // No further than the characters left before the question. A pair of surrogates
     // counts once, at its second unit, so the question never splits it; the run may
     // then stop short of the question and the next one goes on.
-    const qsizetype n = std::min(texte.size(), position + (caracteres_par_question - compteur));
-    qsizetype i = position;
+    const qsizetype n = std::min(texte_lu.size(), lu + (caracteres_par_question - compteur));
+    qsizetype i = lu;
     bool hors_ascii = false;
     for (; i < n; ++i) {
         const char16_t u = p[i];
@@ -384,14 +389,14 @@ serie ArrayInputStream::lecture::prend_serie_ordinaire()
             hors_ascii = true;
         }
     }
-    if (i == position)
+    if (i == lu)
         return serie::aucune;
-    qsizetype compte = i - position;
+    qsizetype compte = i - lu;
     if (hors_ascii)
-        for (qsizetype k = position; k < i; ++k)
+        for (qsizetype k = lu; k < i; ++k)
             compte -= QChar::isHighSurrogate(p[k]);
-    champ.append(p + position, std::size_t(i - position));
-    position = i;
+    champ.append(p + lu, std::size_t(i - lu));
+    lu = i;
     precedente = 0;
     compteur += compte;
     if (compteur == caracteres_par_question && !poursuit())
@@ -399,190 +404,127 @@ serie ArrayInputStream::lecture::prend_serie_ordinaire()
     return serie::prise;
 }
 
-void ArrayInputStream::lecture::caractere_transcription(char16_t c)
+inline void ArrayInputStream::lecture::ajoute(char16_t c)
 {
-    const int ci = c;
+    if (!transcription && c == tab)
+        champ.append(deux_espaces_insecables);
+    else
+        champ.push_back(c);
+}
+
+inline void ArrayInputStream::lecture::ajoute_fin_de_ligne(char16_t c)
+{
+    if (transcription) {
+        champ.push_back(c);
+    } else if (c != lf || precedente != cr) {
+        const QString& eol = flux.eol_apercu;
+        champ.append(reinterpret_cast<const char16_t*>(eol.utf16()), std::size_t(eol.size()));
+    }
+}
+
+void ArrayInputStream::lecture::caractere(char16_t c)
+{
     switch (etat) {
     case type_mot::vierge:
-        if (c == guillemet) {
-            etat = type_mot::entre_guillemets;
-            precedente = 0;
-        } else if (ci == din) {
-            etat = type_mot::simple;
-            nouveau_champ();
-            precedente = 0;
-        } else if (c == lf) {
-            if (precedente == cr) {
-                precedente = 0;
-            } else {
-                fin_enregistrement = true;
-                vide = r.isEmpty();
-                precedente = 0;
-            }
-        } else if (fin_de_ligne_cr(c)) {
-            fin_enregistrement = true;
-            vide = r.isEmpty();
-            precedente = cr;
-        } else {
-            etat = type_mot::simple;
-            champ.push_back(c);
-            precedente = 0;
-        }
+        hors_champ(c);
         break;
     case type_mot::simple:
     case type_mot::simple_avec_delimiteur:
-        if (ci == din) {
-            nouveau_champ();
-            precedente = 0;
-        } else if (ci == dout) {
-            champ.push_back(c);
-            etat = type_mot::simple_avec_delimiteur;
-            precedente = 0;
-        } else if (c == lf) {
-            fin_enregistrement = true;
-            precedente = 0;
-        } else if (fin_de_ligne_cr(c)) {
-            fin_enregistrement = true;
-            precedente = cr;
-        } else {
-            champ.push_back(c);
-            precedente = 0;
-        }
+        champ_simple(c);
         break;
     default:   // entre_guillemets, guillemets_necessaires
-        if (c == guillemet) {
-            if (precedente == guillemet) {
-                champ.push_back(guillemet);
-                etat = type_mot::guillemets_necessaires;
-                precedente = 0;
-            } else {
-                precedente = guillemet;
-            }
-        } else if (ci == din) {
-            if (precedente == guillemet) {
-                nouveau_champ();
-            } else {
-                champ.push_back(c);
-                if (din == dout)
-                    etat = type_mot::guillemets_necessaires;
-                precedente = 0;
-            }
-        } else if (ci == dout) {
-            champ.push_back(c);
-            etat = type_mot::guillemets_necessaires;
-            precedente = 0;
-        } else if (c == lf) {
-            if (precedente == guillemet) {
-                fin_enregistrement = true;
-            } else {
-                champ.push_back(c);
-                etat = type_mot::guillemets_necessaires;
-            }
-            precedente = 0;
-        } else if (fin_de_ligne_cr(c)) {
-            if (precedente == guillemet) {
-                fin_enregistrement = true;
-            } else {
-                champ.push_back(c);
-                etat = type_mot::guillemets_necessaires;
-            }
-            precedente = c;
-        } else {
-            champ.push_back(c);
-            precedente = 0;
-        }
+        champ_entre_guillemets(c);
         break;
     }
 }
 
-void ArrayInputStream::lecture::caractere_apercu(char16_t c)
+// Before the first character of a field.
+void ArrayInputStream::lecture::hors_champ(char16_t c)
 {
-    const int ci = c;
-    const QString& eol_apercu = flux.eol_apercu;
-    switch (ea) {
-    case etat_apercu::debut:
-        if (c == guillemet) {
-            ea = etat_apercu::guillemets;
+    if (c == guillemet) {
+        etat = type_mot::entre_guillemets;
+        precedente = 0;
+    } else if (int(c) == din) {
+        etat = type_mot::simple;
+        nouveau_champ();
+        precedente = 0;
+    } else if (c == lf) {
+        // The LF of a CR LF pair ends nothing more.
+        if (precedente != cr) {
+            fin_enregistrement = true;
+            vide = r.isEmpty();
+        }
+        precedente = 0;
+    } else if (fin_de_ligne_cr(c)) {
+        fin_enregistrement = true;
+        vide = r.isEmpty();
+        precedente = cr;
+    } else {
+        etat = type_mot::simple;
+        ajoute(c);
+        precedente = 0;
+    }
+}
+
+// A field without quotes: a delimiter ends it, a line end ends the record.
+void ArrayInputStream::lecture::champ_simple(char16_t c)
+{
+    if (int(c) == din) {
+        nouveau_champ();
+        precedente = 0;
+    } else if (int(c) == dout) {
+        champ.push_back(c);
+        etat = type_mot::simple_avec_delimiteur;
+        precedente = 0;
+    } else if (c == lf) {
+        fin_enregistrement = true;
+        precedente = 0;
+    } else if (fin_de_ligne_cr(c)) {
+        fin_enregistrement = true;
+        precedente = cr;
+    } else {
+        ajoute(c);
+        precedente = 0;
+    }
+}
+
+// A field opened by a quote: a delimiter or a line end right after a quote closes it; a doubled
+// quote is one quote of the data.
+void ArrayInputStream::lecture::champ_entre_guillemets(char16_t c)
+{
+    const bool apres_guillemet = precedente == guillemet;
+    if (c == guillemet) {
+        if (apres_guillemet) {
+            champ.push_back(guillemet);
+            etat = type_mot::guillemets_necessaires;
             precedente = 0;
-        } else if (ci == din) {
+        } else {
+            precedente = guillemet;
+        }
+    } else if (int(c) == din) {
+        if (apres_guillemet) {
             nouveau_champ();
-            precedente = 0;
-        } else if (c == tab) {
-            champ.assign(deux_espaces_insecables);
-            ea = etat_apercu::simple;
-            precedente = 0;
-        } else if (c == lf) {
-            if (precedente == cr)
-                precedente = 0;
-            else {
-                fin_enregistrement = true;
-                precedente = 0;
-            }
-        } else if (fin_de_ligne_cr(c)) {
-            fin_enregistrement = true;
-            precedente = cr;
         } else {
-            champ.push_back(c);
-            ea = etat_apercu::simple;
-            precedente = 0;
+            ajoute(c);
+            if (din == dout)
+                etat = type_mot::guillemets_necessaires;
         }
-        break;
-    case etat_apercu::simple:
-        if (ci == din) {
-            nouveau_champ();
-            ea = etat_apercu::debut;
-        } else if (c == tab) {
-            champ.append(deux_espaces_insecables);
-        } else if (c == lf) {
-            fin_enregistrement = true;
-        } else if (fin_de_ligne_cr(c)) {
+        precedente = 0;
+    } else if (int(c) == dout) {
+        champ.push_back(c);
+        etat = type_mot::guillemets_necessaires;
+        precedente = 0;
+    } else if (c == lf || fin_de_ligne_cr(c)) {
+        if (apres_guillemet) {
             fin_enregistrement = true;
         } else {
-            champ.push_back(c);
+            ajoute_fin_de_ligne(c);
+            etat = type_mot::guillemets_necessaires;
         }
-        precedente = fin_de_ligne_cr(c) ? cr : 0;
-        break;
-    case etat_apercu::guillemets:
-        if (c == guillemet) {
-            if (precedente == guillemet) {
-                champ.push_back(guillemet);
-                precedente = 0;
-            } else {
-                precedente = guillemet;
-            }
-        } else if (c == tab) {
-            if (precedente == guillemet && din == tab) {
-                nouveau_champ();
-                ea = etat_apercu::debut;
-            } else {
-                champ.append(deux_espaces_insecables);
-            }
-            precedente = 0;
-        } else if (ci == din) {
-            if (precedente == guillemet) {
-                nouveau_champ();
-                ea = etat_apercu::debut;
-            } else {
-                champ.push_back(c);
-            }
-            precedente = 0;
-        } else if (c == lf) {
-            if (precedente == guillemet)
-                fin_enregistrement = true;
-            else if (precedente != cr)
-                champ.append(reinterpret_cast<const char16_t*>(eol_apercu.utf16()), std::size_t(eol_apercu.size()));
-            precedente = 0;
-        } else if (fin_de_ligne_cr(c)) {
-            if (precedente == guillemet)
-                fin_enregistrement = true;
-            else
-                champ.append(reinterpret_cast<const char16_t*>(eol_apercu.utf16()), std::size_t(eol_apercu.size()));
-            precedente = c;
-        } else {
-            champ.push_back(c);
-            precedente = 0;
-        }
-        break;
+        precedente = c == lf ? 0 : c;
+    } else {
+        ajoute(c);
+        precedente = 0;
     }
 }
 
@@ -613,7 +555,7 @@ QStringList ArrayInputStream::lecture::abandonne()
 QStringList ArrayInputStream::lecture::termine_enregistrement()
 {
     flux.EOF_ = !fin_enregistrement;
-    if (vide) {
+    if (vide && transcription) {
         r.clear();
     } else {
         if (transcription)
@@ -648,10 +590,7 @@ QStringList ArrayInputStream::lit_enregistrement(sorte_lecture sorte)
         if (s == serie::prise)
             continue;
         const char16_t c = texte.at(position++).unicode();
-        if (l.transcription)
-            l.caractere_transcription(c);
-        else
-            l.caractere_apercu(c);
+        l.caractere(c);
         if (!l.compte(c))
             return l.abandonne();
     }

@@ -16,8 +16,8 @@ QString sortie_csv::adapte_texte_csv(const QString& texte)
     }
     if (!a_proteger && !texte.contains(bibliotheque::eol(1)))
         return texte;
-    const QString guillemet = QStringLiteral("\"");
-    return guillemet + bibliotheque::ReplaceAll_OK(texte, guillemet, QStringLiteral("\"\"")) + guillemet;
+    const QString g = QStringLiteral("\"");
+    return g + bibliotheque::ReplaceAll_OK(texte, g, QStringLiteral("\"\"")) + g;
 }
 
 QString sortie_csv::creer_un_tableur(const QString& donnees) const

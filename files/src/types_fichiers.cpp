@@ -64,7 +64,7 @@ const ensemble& jeu()
 
 } // namespace
 
-void _Initialize() { jeu(); }
+void Initialize() { jeu(); }
 const descripteur_type_fichier& type_natif() { return jeu().natif; }
 const descripteur_type_fichier& type_texte() { return jeu().texte; }
 const descripteur_type_fichier& type_csv() { return jeu().csv; }

@@ -165,33 +165,9 @@ void encode_a_la_suite(QStringView texte, encodage e, QByteArray& sortie)
     const qsizetype debut = sortie.size();
     switch (e) {
     case encodage::utf8: {
-        // At most 3 bytes per unit (a pair of units gives 4). A lone surrogate becomes '?',
-        // as with encode.
         sortie.resize(debut + texte.size() * 3);
-        auto* p = reinterpret_cast<unsigned char*>(sortie.data() + debut);
-        const qsizetype n = texte.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t u = texte[i].unicode();
-            if (u < 0x80) {
-                *p++ = static_cast<unsigned char>(u);
-            } else if (u < 0x800) {
-                *p++ = static_cast<unsigned char>(0xC0 | (u >> 6));
-                *p++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-            } else if (QChar::isHighSurrogate(u) && i + 1 < n && texte[i + 1].isLowSurrogate()) {
-                const char32_t c = QChar::surrogateToUcs4(u, texte[++i].unicode());
-                *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
-                *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-                *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-                *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            } else if (QChar::isSurrogate(u)) {
-                *p++ = '?';
-            } else {
-                *p++ = static_cast<unsigned char>(0xE0 | (u >> 12));
-                *p++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
-                *p++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-            }
-        }
-        sortie.resize(reinterpret_cast<char*>(p) - sortie.constData());
+        char* p = ecrit_utf8(texte.data(), texte.size(), sortie.data() + debut);
+        sortie.resize(p - sortie.constData());
         return;
     }
     case encodage::utf16le:

@@ -86,50 +86,44 @@ int64_t lit_numero_processus(QStringView ligne)
     return n;
 }
 
-analyse_instructions analyse_entete_instructions(QByteArrayView o)
+namespace {
+
+// The first eight bytes as one big-endian integer; a shorter file reads as zeros past its end.
+uint64_t huit_premiers_octets(QByteArrayView o)
 {
-    analyse_instructions a;
-    // The first eight bytes as one big-endian integer; a shorter file reads as zeros past its end.
     uint8_t tete[8] = {};
     for (qsizetype i = 0; i < 8 && i < o.size(); ++i)
         tete[i] = uint8_t(o[i]);
-    const uint64_t entete = qFromBigEndian<uint64_t>(tete);
+    return qFromBigEndian<uint64_t>(tete);
+}
 
-    const rangee* r = nullptr;
-    for (const auto& x : rangees)
-        if (x.entete == entete) {
-            r = &x;
-            break;
-        }
-    if (!r) {
-        if (entete == entete_interne) {
-            a.genre = genre_fichier::interne;
-            uint8_t c[4] = {};
-            for (qsizetype i = 0; i < 4 && 8 + i < o.size(); ++i)
-                c[i] = uint8_t(o[8 + i]);
-            a.commande = qFromBigEndian<uint32_t>(c);
-            if (o.size() > 12)
-                a.argument = plateforme::decode(o.sliced(12), encodage::utf8);
-        } else if (entete == entete_xml) {
-            const QString mot = o.size() >= 47 ? QString::fromLatin1(o.sliced(39, 8)) : QString();
-            a.genre = mot.compare(QLatin1String("quorvane"), Qt::CaseInsensitive) == 0
-                ? genre_fichier::etat : genre_fichier::non_reconnu;
-        } else {
-            a.genre = entete == 0 ? genre_fichier::zeros : genre_fichier::non_reconnu;
-        }
-        return a;
+// A file without an instructions header: an internal command, a state file, zeros or unknown.
+void analyse_autre_genre(QByteArrayView o, uint64_t entete, analyse_instructions& a)
+{
+    if (entete == entete_interne) {
+        a.genre = genre_fichier::interne;
+        uint8_t c[4] = {};
+        for (qsizetype i = 0; i < 4 && 8 + i < o.size(); ++i)
+            c[i] = uint8_t(o[8 + i]);
+        a.commande = qFromBigEndian<uint32_t>(c);
+        if (o.size() > 12)
+            a.argument = plateforme::decode(o.sliced(12), encodage::utf8);
+    } else if (entete == entete_xml) {
+        const QString mot = o.size() >= 47 ? QString::fromLatin1(o.sliced(39, 8)) : QString();
+        a.genre = mot.compare(QLatin1String("quorvane"), Qt::CaseInsensitive) == 0
+            ? genre_fichier::etat : genre_fichier::non_reconnu;
+    } else {
+        a.genre = entete == 0 ? genre_fichier::zeros : genre_fichier::non_reconnu;
     }
+}
 
-    a.genre = genre_fichier::instructions;
-    a.encodage = r->enc;
-    a.code_bom = r->code_bom;
-    a.longueur_entete = r->longueur;
-    qsizetype pos = r->longueur;
-    const qsizetype pas = est_utf16(r->enc) ? 2 : 1;
-
-    // The first end of line fixes the separator.
-    int32_t c = unite(o, pos, r->enc);
-    if (r->enc == encodage::utf8 && c == 0xE2 && pos + 3 <= o.size() && uint8_t(o[pos + 1]) == 0x80
+// The first end of line, right after the header, fixes the separator; `pos` goes past it.
+// False, with the issue set, when there is none the encoding can hold.
+bool lit_separateur(QByteArrayView o, const rangee& r, qsizetype& pos, analyse_instructions& a)
+{
+    const qsizetype pas = est_utf16(r.enc) ? 2 : 1;
+    int32_t c = unite(o, pos, r.enc);
+    if (r.enc == encodage::utf8 && c == 0xE2 && pos + 3 <= o.size() && uint8_t(o[pos + 1]) == 0x80
         && (uint8_t(o[pos + 2]) == 0xA8 || uint8_t(o[pos + 2]) == 0xA9)) {
         c = uint8_t(o[pos + 2]) == 0xA8 ? 0x2028 : 0x2029;
         pos += 3;
@@ -137,13 +131,13 @@ analyse_instructions analyse_entete_instructions(QByteArrayView o)
         pos += pas;
     }
     if (c == '\n' || (c == 0x2028 || c == 0x2029)) {
-        if ((c == 0x2028 || c == 0x2029) && (r->enc == encodage::windows_latin1 || r->enc == encodage::macroman)) {
+        if ((c == 0x2028 || c == 0x2029) && (r.enc == encodage::windows_latin1 || r.enc == encodage::macroman)) {
             a.issue = issue_lecture::pas_de_fin_de_ligne;
-            return a;
+            return false;
         }
         a.separateur = QChar(char16_t(c));
     } else if (c == '\r') {
-        if (unite(o, pos, r->enc) == '\n') {
+        if (unite(o, pos, r.enc) == '\n') {
             a.separateur = QStringLiteral("\r\n");
             pos += pas;
         } else {
@@ -151,60 +145,98 @@ analyse_instructions analyse_entete_instructions(QByteArrayView o)
         }
     } else {
         a.issue = issue_lecture::pas_de_fin_de_ligne;
-        return a;
+        return false;
     }
+    return true;
+}
 
-    // Line 0 (the process number) and line 1 (the parameter) end at their first breaks; the
-    // data begin after the second.
-    const auto coupure = [&](qsizetype depuis, qsizetype& fin) {
-        for (qsizetype i = depuis; i < o.size(); i += pas) {
-            const int32_t u = unite(o, i, r->enc);
-            if (u < 0)
-                break;
-            if (a.separateur == QLatin1String("\r\n")) {
-                if (u == '\n') {
-                    fin = i + pas;
-                    return i;
-                }
-                if (u == '\r') {
-                    fin = unite(o, i + pas, r->enc) == '\n' ? i + 2 * pas : i + pas;
-                    return i;
-                }
-            } else if (r->enc == encodage::utf8 && a.separateur.at(0).unicode() >= 0x80) {
-                if (u == 0xE2 && i + 3 <= o.size() && uint8_t(o[i + 1]) == 0x80
-                    && uint8_t(o[i + 2]) == (a.separateur.at(0).unicode() == 0x2028 ? 0xA8 : 0xA9)) {
-                    fin = i + 3;
-                    return i;
-                }
-            } else if (u == a.separateur.at(0).unicode()) {
+// Where the line from `depuis` ends, and in `fin` where the next one begins (-1, and the end of
+// the file, when no separator follows). With "\r\n" a lone CR or LF ends a line too.
+qsizetype coupure_ligne(QByteArrayView o, const rangee& r, const QString& separateur, qsizetype depuis,
+                        qsizetype& fin)
+{
+    const qsizetype pas = est_utf16(r.enc) ? 2 : 1;
+    const bool crlf = separateur == QLatin1String("\r\n");
+    const char16_t sep = separateur.at(0).unicode();
+    for (qsizetype i = depuis; i < o.size(); i += pas) {
+        const int32_t u = unite(o, i, r.enc);
+        if (u < 0)
+            break;
+        if (crlf) {
+            if (u == '\n') {
                 fin = i + pas;
                 return i;
             }
+            if (u == '\r') {
+                fin = unite(o, i + pas, r.enc) == '\n' ? i + 2 * pas : i + pas;
+                return i;
+            }
+        } else if (r.enc == encodage::utf8 && sep >= 0x80) {
+            if (u == 0xE2 && i + 3 <= o.size() && uint8_t(o[i + 1]) == 0x80
+                && uint8_t(o[i + 2]) == (sep == 0x2028 ? 0xA8 : 0xA9)) {
+                fin = i + 3;
+                return i;
+            }
+        } else if (u == sep) {
+            fin = i + pas;
+            return i;
         }
-        fin = -1;
-        return o.size();
-    };
+    }
+    fin = -1;
+    return o.size();
+}
+
+// Line 0 (the process number) and line 1 (the parameter) end at their first breaks; the data
+// begin after the second.
+void lit_numero_et_parametre(QByteArrayView o, const rangee& r, qsizetype pos, analyse_instructions& a)
+{
     pos = qMin(pos, o.size());
     qsizetype fin0 = -1;
-    const qsizetype c0 = coupure(pos, fin0);
+    const qsizetype c0 = coupure_ligne(o, r, a.separateur, pos, fin0);
     const QByteArrayView ligne0 = o.sliced(pos, c0 - pos);
-    QString texte0 = plateforme::decode(ligne0, r->enc);
+    QString texte0 = plateforme::decode(ligne0, r.enc);
     // The decoder drops a leading byte-order mark; here it is data that begins the line.
-    if (r->enc == encodage::utf8 && ligne0.startsWith("\xEF\xBB\xBF") && !texte0.startsWith(QChar(0xFEFF)))
+    if (r.enc == encodage::utf8 && ligne0.startsWith("\xEF\xBB\xBF") && !texte0.startsWith(QChar(0xFEFF)))
         texte0.prepend(QChar(0xFEFF));
     a.numero = lit_numero_processus(texte0);
     if (a.numero < 1 || a.numero > numero_processus_maximum) {
         a.issue = issue_lecture::numero_incorrect;
-        return a;
+        return;
     }
     qsizetype fin1 = -1;
-    const qsizetype c1 = fin0 < 0 ? o.size() : coupure(fin0, fin1);
+    const qsizetype c1 = fin0 < 0 ? o.size() : coupure_ligne(o, r, a.separateur, fin0, fin1);
     if (fin0 < 0 || fin1 < 0) {
         a.issue = issue_lecture::tronque;
+        return;
+    }
+    a.parametre = plateforme::decode(o.sliced(fin0, c1 - fin0), r.enc);
+    a.debut_donnees = fin1;
+}
+
+} // namespace
+
+// Stages: the header's kind, the separator, then the process number and the parameter.
+analyse_instructions analyse_entete_instructions(QByteArrayView o)
+{
+    analyse_instructions a;
+    const uint64_t entete = huit_premiers_octets(o);
+    const rangee* r = nullptr;
+    for (const auto& x : rangees)
+        if (x.entete == entete) {
+            r = &x;
+            break;
+        }
+    if (!r) {
+        analyse_autre_genre(o, entete, a);
         return a;
     }
-    a.parametre = plateforme::decode(o.sliced(fin0, c1 - fin0), r->enc);
-    a.debut_donnees = fin1;
+    a.genre = genre_fichier::instructions;
+    a.encodage = r->enc;
+    a.code_bom = r->code_bom;
+    a.longueur_entete = r->longueur;
+    qsizetype pos = r->longueur;
+    if (lit_separateur(o, *r, pos, a))
+        lit_numero_et_parametre(o, *r, pos, a);
     return a;
 }
 

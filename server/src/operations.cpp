@@ -169,14 +169,14 @@ bool serveur_multi_write(const QString& fi, int bom, const QString& texte, const
 
 QString serveur_transfere_fi_en_erreurs(const QString& fichier, const QString& raison)
 {
-    const QString erreurs = serveur_fi_dossier_erreurs(QStringLiteral("traite"));
-    if (erreurs.isEmpty()) {
+    const QString dossier_erreurs = serveur_fi_dossier_erreurs(QStringLiteral("traite"));
+    if (dossier_erreurs.isEmpty()) {
         interne::marque_blocage();
     } else {
-        const QString homonyme = erreurs + u'/' + QFileInfo(fichier).fileName();
+        const QString homonyme = dossier_erreurs + u'/' + QFileInfo(fichier).fileName();
         if (fs::genre_entree(homonyme) != fs::genre::absent)
             serveur_multi_delete(homonyme, 250);
-        if (!serveur_multi_moveFileTo(fichier, erreurs, 250))
+        if (!serveur_multi_moveFileTo(fichier, dossier_erreurs, 250))
             interne::marque_blocage();
     }
     const QString debut = textes_serveur::texte(textes_serveur::le_fichier) + interne::nom_affichable(fichier)

@@ -103,15 +103,15 @@ TEST(Ecrivain, WrittenFormFollowsModeAndType)
         SCOPED_TRACE(c.nom);
         const QString f = d.filePath("f.txt");
         ArrayOutputStream e(f, QStringLiteral("Unicode UTF-8"), 59, QStringLiteral("\n"), c.mode);
-        QStringList champs = c.champs;
-        EXPECT_EQ(e.WriteArray(champs, c.types), c.retour);
+        QStringList a_ecrire = c.champs;
+        EXPECT_EQ(e.WriteArray(a_ecrire, c.types), c.retour);
         e.Close();
         EXPECT_FALSE(e.erreur);
         EXPECT_EQ(lit_octets(f), c.attendu);
         // The fields passed are replaced by their written form (enclosing quotes of mode
         // "ever" aside).
         if (c.mode != toujours) {
-            EXPECT_EQ(champs.join(QLatin1Char(';')).toUtf8(), c.attendu);
+            EXPECT_EQ(a_ecrire.join(QLatin1Char(';')).toUtf8(), c.attendu);
         }
     }
 }

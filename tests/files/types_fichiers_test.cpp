@@ -7,7 +7,7 @@ namespace {
 
 TEST(TypesFichiers, WholeSet)
 {
-    ensemble_fichiers_drop::_Initialize();
+    ensemble_fichiers_drop::Initialize();
     const descripteur_type_fichier& natif = ensemble_fichiers_drop::type_natif();
     EXPECT_EQ(&natif, &ensemble_fichiers_drop::type_natif());
     EXPECT_EQ(&ensemble_fichiers_drop::type_texte(), &ensemble_fichiers_drop::type_texte());

@@ -146,9 +146,9 @@ TEST_F(ServerSettings, WriteFailureReportedOnceTheInterfaceIsReady)
 {
     struct h : test_serveur::hote_espion {
         QStringList titres;
-        QString proposition_multi_boutons_titre(const QString& t, const QString& m, const QString&, const QString& cle) override
+        QString proposition_multi_boutons_titre(const QString& t, const QString& texte, const QString&, const QString& cle) override
         {
-            titres << t + "|" + m + "|" + cle;
+            titres << t + "|" + texte + "|" + cle;
             return {};
         }
     } e;

@@ -21,7 +21,7 @@ struct cas_cip_hr {
 TEST(CipHr, Transcriptions)
 {
     // The first row is the coding's worked example.
-    constexpr cas_cip_hr cas[] = {
+    constexpr cas_cip_hr cas_cip[] = {
         {"123456", 0, 0, "<-E[ê>", "1234562", "2"},
         {"1234562", 0, 0, "<-E[ê>", "1234562", "2"},
         {"100012", 0, 0, "<+!-é>", "1000120", "0"},
@@ -38,7 +38,7 @@ TEST(CipHr, Transcriptions)
         {"", 1, 0, "", "", ""},
         {"1234 56", 2, 5, "", "", ""},
     };
-    for (const auto& c : cas) {
+    for (const auto& c : cas_cip) {
         const std::string avec_marges = aide_transcription::entre_marges(c.imprimer, "ç");
         for (const bool reserves : {false, true})
             for (const bool macroman : {false, true})

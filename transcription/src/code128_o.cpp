@@ -44,8 +44,115 @@ void ajoute_fnc(composeur& s, int f)
     s.ajoute(u']');
 }
 
+// One character of the data as the set optimiser and the two texts take it.
+struct caractere_c128 {
+    int64_t code = 0;
+    bool seul_a = false, seul_b = false;
+    // What the data really coded and the caption get: the character itself unless said.
+    enum class texte { point, ascii, fnc } t = texte::point;
+    int64_t valeur_texte = 0;
+    enum class titre { point, espace, regle } l = titre::point;
+    std::size_t longueur = 1;   // codes taken: 3 for a "§" sequence
+};
+
+// A "§" sequence at i: "§§1".."§§4" (FNC1..FNC4), "§§7" (DEL), "§nn" (control character nn < 32).
+bool lit_sequence_paragraphe(std::u32string_view codes, std::size_t i, const c128::speciaux& sp,
+                             caractere_c128& lu)
+{
+    using texte = caractere_c128::texte;
+    if (i + 2 >= codes.size())
+        return false;
+    lu.l = caractere_c128::titre::regle;
+    lu.longueur = 3;
+    if (codes[i + 1] == sp.paragraphe) {
+        switch (codes[i + 2]) {
+        case U'1': lu.code = c128::code_fnc1; lu.t = texte::fnc; lu.valeur_texte = 1; return true;
+        case U'2': lu.code = c128::code_fnc2; lu.t = texte::fnc; lu.valeur_texte = 2; return true;
+        case U'3': lu.code = c128::code_fnc3; lu.t = texte::fnc; lu.valeur_texte = 3; return true;
+        case U'4': lu.code = c128::code_fnc4; lu.t = texte::fnc; lu.valeur_texte = 4; return true;
+        case U'7':
+            lu.code = 127;
+            lu.seul_b = true;
+            lu.t = texte::ascii;
+            lu.valeur_texte = 127;
+            return true;
+        default: return false;
+        }
+    }
+    const char32_t d1 = codes[i + 1], d2 = codes[i + 2];
+    if (!(d1 >= U'0' && d1 <= U'4' && d2 >= U'0' && d2 <= U'9' && (d1 - U'0') * 10 + (d2 - U'0') < 32))
+        return false;
+    lu.code = (d1 - U'0') * 10 + (d2 - U'0');
+    lu.seul_a = true;
+    lu.t = texte::ascii;
+    lu.valeur_texte = lu.code;
+    return true;
+}
+
+// Parse stage: the character at i; false when it cannot be coded.
+bool lit_caractere_c128(std::u32string_view codes, std::size_t i, const c128::speciaux& sp, caractere_c128& lu)
+{
+    using texte = caractere_c128::texte;
+    using titre = caractere_c128::titre;
+    const char32_t c = codes[i];
+    lu = caractere_c128{};
+    lu.code = c;
+    if (c <= 31) {
+        lu.seul_a = true;
+        lu.t = texte::ascii;
+        lu.valeur_texte = c;
+        lu.l = titre::regle;
+    } else if (c == 32 || c == sp.insecable) {
+        lu.code = 32;
+        lu.l = titre::espace;
+    } else if (c == 96 || (c >= 97 && c <= 126)) {
+        lu.seul_b = true;
+    } else if (c < 96) {
+        // Upper case, digits and the other printable characters up to "_".
+    } else if (c == 127) {
+        lu.seul_b = true;
+        lu.l = titre::regle;
+    } else if (c == sp.fnc1 || c == sp.fnc2 || c == sp.fnc3 || c == sp.fnc4) {
+        const int f = c == sp.fnc1 ? 1 : c == sp.fnc2 ? 2 : c == sp.fnc3 ? 3 : 4;
+        lu.code = f == 1 ? c128::code_fnc1 : f == 2 ? c128::code_fnc2
+                : f == 3 ? c128::code_fnc3 : c128::code_fnc4;
+        lu.t = texte::fnc;
+        lu.valeur_texte = f;
+        lu.l = titre::regle;
+    } else if (c == sp.paragraphe) {
+        return lit_sequence_paragraphe(codes, i, sp, lu);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Emit stage: what the data really coded and the caption show of one character. `bord`: the
+// character is the first or the last of the data.
+void ecrit_textes_c128(const caractere_c128& lu, char32_t point, bool bord, composeur& ree, composeur& leg)
+{
+    using texte = caractere_c128::texte;
+    using titre = caractere_c128::titre;
+    switch (lu.t) {
+    case texte::point: ajoute_point(ree, point); break;
+    case texte::ascii: ajoute_ascii(ree, lu.valeur_texte); break;
+    case texte::fnc: ajoute_fnc(ree, static_cast<int>(lu.valeur_texte)); break;
+    }
+    switch (lu.l) {
+    case titre::point: ajoute_point(leg, point); break;
+    case titre::espace: leg.ajoute(u' '); break;
+    case titre::regle:
+        // A function or control character shows as a space inside the caption, as nothing at its ends.
+        if (!bord)
+            leg.ajoute(u' ');
+        break;
+    }
+}
+
 } // namespace
 
+// Coding 8 in stages: each character parsed into a code and its set flags (and shown in the two
+// texts), then the sets chosen by c128_optimise_dans.
 int64_t c128_o_dans(const plateforme::texte_donnee& donnees, std::u32string_view codes,
                     bool reserves, bool imprimer_seul, QString& imprimer, QString& reelle,
                     QString& legende, int64_t& position_erreur)
@@ -72,15 +179,6 @@ int64_t c128_o_dans(const plateforme::texte_donnee& donnees, std::u32string_view
         return c;
     };
 
-    // An invalid character leaves the three texts empty.
-    const auto echec = [&](std::size_t indice) {
-        imprimer.truncate(0);
-        reelle.truncate(0);
-        legende.truncate(0);
-        position_erreur = static_cast<int64_t>(indice) + 1;
-        return int64_t(caractere_invalide);
-    };
-
     std::vector<int64_t>& cc = a.cc;
     std::vector<uint8_t>& marques = a.marques;
     cc.clear();
@@ -88,97 +186,27 @@ int64_t c128_o_dans(const plateforme::texte_donnee& donnees, std::u32string_view
     cc.reserve(n);
     marques.reserve(n);
 
-    std::size_t i = 0;
-    while (i < n) {
-        const char32_t c = codes[i];
+    caractere_c128 lu;
+    for (std::size_t i = 0; i < n; ++i) {
         const char32_t point = point_suivant();
+        if (!lit_caractere_c128(codes, i, sp, lu)) {
+            // An invalid character leaves the three texts empty.
+            imprimer.truncate(0);
+            reelle.truncate(0);
+            legende.truncate(0);
+            position_erreur = static_cast<int64_t>(i) + 1;
+            return int64_t(caractere_invalide);
+        }
+        const char32_t c = codes[i];
         const std::size_t debut = i;
-        int64_t code = c;
-        bool seul_a = false, seul_b = false;
-        // What the data really coded and the caption get: the character itself unless said.
-        enum class texte { point, ascii, fnc } t = texte::point;
-        int64_t valeur_texte = 0;
-        enum class titre { point, espace, regle } l = titre::point;
-
-        if (c <= 31) {
-            seul_a = true;
-            t = texte::ascii;
-            valeur_texte = c;
-            l = titre::regle;
-        } else if (c == 32 || c == sp.insecable) {
-            code = 32;
-            l = titre::espace;
-        } else if (c == 96 || (c >= 97 && c <= 126)) {
-            seul_b = true;
-        } else if (c < 96) {
-            // Upper case, digits and the other printable characters up to "_".
-        } else if (c == 127) {
-            seul_b = true;
-            l = titre::regle;
-        } else if (c == sp.fnc1 || c == sp.fnc2 || c == sp.fnc3 || c == sp.fnc4) {
-            const int f = c == sp.fnc1 ? 1 : c == sp.fnc2 ? 2 : c == sp.fnc3 ? 3 : 4;
-            code = f == 1 ? c128::code_fnc1 : f == 2 ? c128::code_fnc2
-                 : f == 3 ? c128::code_fnc3 : c128::code_fnc4;
-            t = texte::fnc;
-            valeur_texte = f;
-            l = titre::regle;
-        } else if (c == sp.paragraphe) {
-            bool ok = i + 2 < n;
-            if (ok && codes[i + 1] == sp.paragraphe) {
-                switch (codes[i + 2]) {
-                case U'1': code = c128::code_fnc1; t = texte::fnc; valeur_texte = 1; break;
-                case U'2': code = c128::code_fnc2; t = texte::fnc; valeur_texte = 2; break;
-                case U'3': code = c128::code_fnc3; t = texte::fnc; valeur_texte = 3; break;
-                case U'4': code = c128::code_fnc4; t = texte::fnc; valeur_texte = 4; break;
-                case U'7':
-                    code = 127;
-                    seul_b = true;
-                    t = texte::ascii;
-                    valeur_texte = 127;
-                    break;
-                default: ok = false;
-                }
-            } else if (ok) {
-                const char32_t d1 = codes[i + 1], d2 = codes[i + 2];
-                ok = d1 >= U'0' && d1 <= U'4' && d2 >= U'0' && d2 <= U'9' &&
-                     (d1 - U'0') * 10 + (d2 - U'0') < 32;
-                if (ok) {
-                    code = (d1 - U'0') * 10 + (d2 - U'0');
-                    seul_a = true;
-                    t = texte::ascii;
-                    valeur_texte = code;
-                }
-            }
-            if (!ok)
-                return echec(i);
-            l = titre::regle;
-            i += 2;
+        for (std::size_t k = 1; k < lu.longueur; ++k, ++i)
             point_suivant();
-            point_suivant();
-        } else {
-            return echec(i);
-        }
-
-        cc.push_back(code);
-        marques.push_back(static_cast<uint8_t>((seul_a ? c128::marque_seul_a : 0) | (seul_b ? c128::marque_seul_b : 0)
+        cc.push_back(lu.code);
+        marques.push_back(static_cast<uint8_t>((lu.seul_a ? c128::marque_seul_a : 0)
+                                               | (lu.seul_b ? c128::marque_seul_b : 0)
                                                | (c >= U'0' && c <= U'9' ? c128::marque_chiffre : 0)));
-        if (!imprimer_seul) {
-            switch (t) {
-            case texte::point: ajoute_point(ree, point); break;
-            case texte::ascii: ajoute_ascii(ree, valeur_texte); break;
-            case texte::fnc: ajoute_fnc(ree, static_cast<int>(valeur_texte)); break;
-            }
-            switch (l) {
-            case titre::point: ajoute_point(leg, point); break;
-            case titre::espace: leg.ajoute(u' '); break;
-            case titre::regle:
-                // A function or control character shows as a space inside the caption, as nothing at its ends.
-                if (!(debut == 0 || i + 1 == n))
-                    leg.ajoute(u' ');
-                break;
-            }
-        }
-        ++i;
+        if (!imprimer_seul)
+            ecrit_textes_c128(lu, point, debut == 0 || i + 1 == n, ree, leg);
     }
     ree.termine();
     leg.termine();

@@ -6,10 +6,16 @@
 #include <cstring>
 
 // One left-to-right pass with fixed look-ahead rules; not a shortest-symbol search.
+//
+// Two routes lead here and both exist for speed, not for different results: c128_optimise_dans
+// takes any data (every set, FNC1..FNC4, shifts), while interne::c128_o_direct is the batch
+// engine's shortcut for printable ASCII, where the same rules reduce to a few and the glyphs are
+// written straight as bytes. The engine's tests compare the two over such data.
 namespace transcription_bibliotheque {
 namespace {
 
 enum class jeu { A, B, C, decale_a, decale_b };
+enum class choix_jeu { reste, vers_a, vers_b, vers_c, decale };
 
 // Writes the symbols straight into the data to print and keeps the weighted sum.
 struct ecrivain {
@@ -22,6 +28,127 @@ struct ecrivain {
         somme += position * valeur;
         ++position;
     }
+};
+
+// The set optimiser over one datum's codes and flags, in stages: the start set, then for each
+// symbol its value and the set of the next character.
+class optimiseur_c128 {
+public:
+    optimiseur_c128(std::span<const int64_t> codes, std::span<const uint8_t> marques)
+        : codes_(codes)
+        , marques_(marques)
+        , n_(codes.size())
+    {
+    }
+
+    // Start set test over at most four counted characters from k (leading FNC1s skipped).
+    jeu depart(std::size_t k, int64_t& start) const
+    {
+        int demi = 0, paires = 0, comptes = 0;
+        for (std::size_t j = k; j < n_ && comptes < 4; ++j) {
+            if (codes_[j] == c128::code_fnc1 && demi == 0)
+                continue;
+            ++comptes;
+            if (chiffres(j) && ++demi == 2) {
+                ++paires;
+                demi = 0;
+            }
+        }
+        if (paires == 2 || (paires == 1 && comptes == 2)) {
+            start = c128::start_c;
+            return jeu::C;
+        }
+        if (premier_marque(k) == 'A') {
+            start = c128::start_a;
+            return jeu::A;
+        }
+        start = c128::start_b;
+        return jeu::B;
+    }
+
+    // Writes the symbol of the character at k in set `courant`; returns the next position.
+    std::size_t ecrit_symbole(jeu courant, std::size_t k, ecrivain& e) const
+    {
+        if (courant == jeu::C) {
+            if (codes_[k] == c128::code_fnc1) {
+                e.ecrit(c128::fnc1);
+                return k + 1;
+            }
+            const int64_t second = k + 1 < n_ ? codes_[k + 1] : '0';
+            e.ecrit(10 * (codes_[k] - '0') + (second - '0'));
+            return k + 2;
+        }
+        const bool en_a = courant == jeu::A || courant == jeu::decale_a;
+        const int64_t v = c128::valeur_ab(codes_[k], en_a);
+        e.ecrit(v < 0 ? 0 : v);
+        return k + 1;
+    }
+
+    // The change of set before the character x, coded so far in set `courant`.
+    choix_jeu choix_suivant(jeu courant, std::size_t x) const
+    {
+        if (courant == jeu::C) {
+            if (seul_a(x))
+                return choix_jeu::vers_a;
+            if (seul_b(x))
+                return choix_jeu::vers_b;
+            if (codes_[x] == c128::code_fnc1)
+                return choix_jeu::reste;
+            if (x + 1 == n_)
+                return choix_jeu::vers_b;
+            if (chiffres(x) && chiffres(x + 1))
+                return choix_jeu::reste;
+            return premier_marque(x + 1) == 'A' ? choix_jeu::vers_a : choix_jeu::vers_b;
+        }
+        if (courant == jeu::B && seul_a(x))
+            return premier_marque(x + 1) == 'A' ? choix_jeu::vers_a : choix_jeu::decale;
+        if (courant == jeu::A && seul_b(x))
+            return premier_marque(x + 1) == 'A' ? choix_jeu::decale : choix_jeu::vers_b;
+        if (!seul_a(x) && !seul_b(x) && chiffres(x) && vers_c_par_chiffres(x))
+            return choix_jeu::vers_c;
+        return choix_jeu::reste;
+    }
+
+private:
+    bool seul_a(std::size_t i) const { return (marques_[i] & c128::marque_seul_a) != 0; }
+    bool seul_b(std::size_t i) const { return (marques_[i] & c128::marque_seul_b) != 0; }
+    bool chiffres(std::size_t i) const { return (marques_[i] & c128::marque_chiffre) != 0; }
+    bool est_chiffre(std::size_t i) const { return codes_[i] >= '0' && codes_[i] <= '9'; }
+
+    // First flagged character from `de` on: 'A', 'B' or 0 when none.
+    char premier_marque(std::size_t de) const
+    {
+        for (std::size_t i = de; i < n_; ++i) {
+            if (seul_a(i))
+                return 'A';
+            if (seul_b(i))
+                return 'B';
+        }
+        return 0;
+    }
+
+    // Digit rule: P digits after x up to an FNC1, O digits after that FNC1.
+    bool vers_c_par_chiffres(std::size_t x) const
+    {
+        int64_t p = 0, o = 0;
+        bool apres_fnc1 = false;
+        for (std::size_t i = x + 1; i < n_; ++i) {
+            if (codes_[i] == c128::code_fnc1) {
+                if (apres_fnc1 && o > 0)
+                    break;
+                apres_fnc1 = true;
+            } else if (est_chiffre(i)) {
+                ++(apres_fnc1 ? o : p);
+            } else {
+                break;
+            }
+        }
+        return (p % 2 == 1 && p > 2) || (p == 1 && o > 1);
+    }
+
+    std::span<const int64_t> codes_;
+    std::span<const uint8_t> marques_;
+    std::size_t n_;
 };
 
 } // namespace
@@ -50,21 +177,7 @@ void c128_optimise_dans(std::span<const int64_t> codes, std::span<const uint8_t>
                         bool reserves, QString& imprimer)
 {
     const std::size_t n = codes.size();
-    const auto seul_a = [&](std::size_t i) { return (marques[i] & c128::marque_seul_a) != 0; };
-    const auto seul_b = [&](std::size_t i) { return (marques[i] & c128::marque_seul_b) != 0; };
-    const auto chiffres = [&](std::size_t i) { return (marques[i] & c128::marque_chiffre) != 0; };
-    const auto est_chiffre = [&](std::size_t i) { return codes[i] >= '0' && codes[i] <= '9'; };
-    // First flagged character from `de` on: 'A', 'B' or 0 when none.
-    const auto premier_marque = [&](std::size_t de) -> char {
-        for (std::size_t i = de; i < n; ++i) {
-            if (seul_a(i))
-                return 'A';
-            if (seul_b(i))
-                return 'B';
-        }
-        return 0;
-    };
-
+    const optimiseur_c128 o(codes, marques);
     imprimer.truncate(0);
     outils::composeur sortie(imprimer);
     if (reserves)
@@ -73,104 +186,28 @@ void c128_optimise_dans(std::span<const int64_t> codes, std::span<const uint8_t>
     std::size_t k = 0;
     while (k < n && codes[k] == c128::code_fnc1)
         ++k;
-
-    // Start C test over at most four counted characters.
-    int demi = 0, paires = 0, comptes = 0;
-    for (std::size_t j = k; j < n && comptes < 4; ++j) {
-        if (codes[j] == c128::code_fnc1 && demi == 0)
-            continue;
-        ++comptes;
-        if (chiffres(j) && ++demi == 2) {
-            ++paires;
-            demi = 0;
-        }
-    }
-    int64_t start;
-    jeu courant;
-    if (paires == 2 || (paires == 1 && comptes == 2)) {
-        start = c128::start_c;
-        courant = jeu::C;
-    } else if (premier_marque(k) == 'A') {
-        start = c128::start_a;
-        courant = jeu::A;
-    } else {
-        start = c128::start_b;
-        courant = jeu::B;
-    }
+    int64_t start = 0;
+    jeu courant = o.depart(k, start);
     sortie.ajoute(c128::glyphe_valeur(start));
     ecrivain e{sortie};
     for (std::size_t f = 0; f < k; ++f)
         e.ecrit(c128::fnc1);
 
     while (k < n) {
-        if (courant == jeu::C) {
-            if (codes[k] == c128::code_fnc1) {
-                e.ecrit(c128::fnc1);
-                ++k;
-            } else {
-                const int64_t second = k + 1 < n ? codes[k + 1] : '0';
-                e.ecrit(10 * (codes[k] - '0') + (second - '0'));
-                k += 2;
-            }
-        } else {
-            const bool en_a = courant == jeu::A || courant == jeu::decale_a;
-            const int64_t v = c128::valeur_ab(codes[k], en_a);
-            e.ecrit(v < 0 ? 0 : v);
-            ++k;
-        }
+        k = o.ecrit_symbole(courant, k, e);
         if (k >= n)
             break;
-
-        // Decision for the next character x.
+        // A shift covers one character only.
         if (courant == jeu::decale_a)
             courant = jeu::B;
         else if (courant == jeu::decale_b)
             courant = jeu::A;
-        const std::size_t x = k;
-        enum { reste, vers_a, vers_b, vers_c, decale } choix = reste;
-        const bool drapeau = seul_a(x) || seul_b(x);
-        if (courant == jeu::C) {
-            if (seul_a(x))
-                choix = vers_a;
-            else if (seul_b(x))
-                choix = vers_b;
-            else if (codes[x] == c128::code_fnc1)
-                choix = reste;
-            else if (x + 1 == n)
-                choix = vers_b;
-            else if (chiffres(x) && chiffres(x + 1))
-                choix = reste;
-            else
-                choix = premier_marque(x + 1) == 'A' ? vers_a : vers_b;
-        } else if (courant == jeu::B && seul_a(x)) {
-            choix = premier_marque(x + 1) == 'A' ? vers_a : decale;
-        } else if (courant == jeu::A && seul_b(x)) {
-            choix = premier_marque(x + 1) == 'A' ? decale : vers_b;
-        } else if (!drapeau && chiffres(x)) {
-            // Digit rule: P digits after x up to an FNC1, O digits after that FNC1.
-            int64_t p = 0, o = 0;
-            bool apres_fnc1 = false;
-            for (std::size_t i = x + 1; i < n; ++i) {
-                if (codes[i] == c128::code_fnc1) {
-                    if (apres_fnc1 && o > 0)
-                        break;
-                    apres_fnc1 = true;
-                } else if (est_chiffre(i)) {
-                    ++(apres_fnc1 ? o : p);
-                } else {
-                    break;
-                }
-            }
-            if ((p % 2 == 1 && p > 2) || (p == 1 && o > 1))
-                choix = vers_c;
-        }
-
-        switch (choix) {
-        case reste: break;
-        case vers_a: e.ecrit(c128::code_a); courant = jeu::A; break;
-        case vers_b: e.ecrit(c128::code_b); courant = jeu::B; break;
-        case vers_c: e.ecrit(c128::code_c); courant = jeu::C; break;
-        case decale:
+        switch (o.choix_suivant(courant, k)) {
+        case choix_jeu::reste: break;
+        case choix_jeu::vers_a: e.ecrit(c128::code_a); courant = jeu::A; break;
+        case choix_jeu::vers_b: e.ecrit(c128::code_b); courant = jeu::B; break;
+        case choix_jeu::vers_c: e.ecrit(c128::code_c); courant = jeu::C; break;
+        case choix_jeu::decale:
             e.ecrit(c128::shift);
             courant = courant == jeu::B ? jeu::decale_a : jeu::decale_b;
             break;

@@ -22,8 +22,8 @@ constexpr std::array<std::string_view, 10> motifs_c = {"1110010", "1100110", "11
     "1011100", "1001110", "1010000", "1000100", "1001000", "1110100"};
 
 // Add-on digits: the characters of MacRoman 0x80..0x89 (parity A) and 0x8A..0x93 (parity B).
-constexpr std::array<char32_t, 10> addon_a = {0xC4, 0xC5, 0xC7, 0xC9, 0xD1, 0xD6, 0xDC, 0xE1, 0xE0, 0xE2};
-constexpr std::array<char32_t, 10> addon_b = {0xE4, 0xE3, 0xE5, 0xE7, 0xE9, 0xE8, 0xEA, 0xEB, 0xED, 0xEC};
+constexpr std::array<char32_t, 10> caracteres_addon_a = {0xC4, 0xC5, 0xC7, 0xC9, 0xD1, 0xD6, 0xDC, 0xE1, 0xE0, 0xE2};
+constexpr std::array<char32_t, 10> caracteres_addon_b = {0xE4, 0xE3, 0xE5, 0xE7, 0xE9, 0xE8, 0xEA, 0xEB, 0xED, 0xEC};
 
 constexpr std::string_view blanc(std::size_t n)
 {
@@ -83,8 +83,8 @@ constexpr std::array<definition_glyphe, nombre_glyphes> construit_table()
             {blanc(11), chiffre}, {blanc(9), chiffre}, true};
         t[debut(sorte::marge_reserve) + d] = {U'k' + static_cast<char32_t>(d),
             {blanc(11), chiffre}, {blanc(9), chiffre}};
-        t[debut(sorte::addon_a) + d] = {addon_a[d], {motifs_a[d], chiffre}, {motifs_a[d], chiffre}};
-        t[debut(sorte::addon_b) + d] = {addon_b[d], {motifs_b[d], chiffre}, {motifs_b[d], chiffre}};
+        t[debut(sorte::addon_a) + d] = {caracteres_addon_a[d], {motifs_a[d], chiffre}, {motifs_a[d], chiffre}};
+        t[debut(sorte::addon_b) + d] = {caracteres_addon_b[d], {motifs_b[d], chiffre}, {motifs_b[d], chiffre}};
     }
     t[debut(sorte::garde)] = {U'*', {"101"}, {"101"}};
     t[debut(sorte::garde_centrale)] = {U'=', {"01010"}, {"01010"}};

@@ -321,34 +321,13 @@ public:
         const qsizetype debut = sortie.size();
         const qsizetype n = texte.size();
         sortie.resize(debut + separateur.size() + n * 3);
-        auto* p = reinterpret_cast<unsigned char*>(sortie.data() + debut);
+        char* p = sortie.data() + debut;
         if (!separateur.isEmpty()) {
             std::memcpy(p, separateur.data(), static_cast<std::size_t>(separateur.size()));
             p += separateur.size();
         }
-        const QChar* t = texte.data();
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t u = t[i].unicode();
-            if (u < 0x80) {
-                *p++ = static_cast<unsigned char>(u);
-            } else if (u < 0x800) {
-                *p++ = static_cast<unsigned char>(0xC0 | (u >> 6));
-                *p++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-            } else if (QChar::isHighSurrogate(u) && i + 1 < n && t[i + 1].isLowSurrogate()) {
-                const char32_t c = QChar::surrogateToUcs4(u, t[++i].unicode());
-                *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
-                *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-                *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-                *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            } else if (QChar::isSurrogate(u)) {
-                *p++ = '?';   // a lone surrogate, as plateforme::encode gives it
-            } else {
-                *p++ = static_cast<unsigned char>(0xE0 | (u >> 12));
-                *p++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
-                *p++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-            }
-        }
-        sortie.resize(reinterpret_cast<const char*>(p) - sortie.constData());
+        p = plateforme::ecrit_utf8(texte.data(), n, p);
+        sortie.resize(p - sortie.constData());
     }
 
     // Decodes a chunk and transcribes its data; false when stopped.

@@ -290,7 +290,7 @@ TEST_F(Sortie, SelectionClearsTheEntrySelectionAndAClearedOutputIsNoLongerSelect
     w_sortie_dimensionne_dessine_sortie();
     EXPECT_FALSE(w_sortie_cb_bleute());
     w_sortie_copie();
-    EXPECT_FALSE(loc()._EditCopy_Action());
+    EXPECT_FALSE(loc().EditCopy_Action());
     EXPECT_TRUE(page.copies.isEmpty());
 }
 
@@ -400,7 +400,7 @@ TEST_F(Sortie, CopyFlashesWithoutANestedLoopAndKeepsALaterDeselection)
     ui::choix_menu_canvas = [](const QStringList&, QPoint) { return QStringLiteral("&Copy"); };
     clic(loc().canvas_cb(), Qt::RightButton);
     EXPECT_EQ(page.copies, QList<int64_t>{dessin_code_barres::texte});
-    EXPECT_TRUE(loc()._EditCopy_Action());
+    EXPECT_TRUE(loc().EditCopy_Action());
     EXPECT_EQ(page.copies.size(), 2);
     // The flash has started and returned at once: unselected now, selected again by its timer.
     EXPECT_FALSE(w_sortie_cb_bleute());

@@ -455,7 +455,7 @@ cl_w_sortie::cl_w_sortie(bool globale, QWidget* parent)
     if (QAction* copier = menu_copier_windows().item(QStringLiteral("EditCopy")))
         connect(copier, &QAction::triggered, this, [this] {
             if (isActiveWindow())
-                _EditCopy_Action();
+                EditCopy_Action();
         });
 }
 
@@ -521,7 +521,7 @@ void cl_w_sortie::mousePressEvent(QMouseEvent* e)
     raise();
 }
 
-bool cl_w_sortie::_EditCopy_Action()
+bool cl_w_sortie::EditCopy_Action()
 {
     w_sorties_fonctions::etat_page_creer_un* page = etat_page();
     if (!page || page->chaine_cb_a_dessiner().isEmpty())

@@ -22,8 +22,8 @@ QColor ombre(QRgb rgb) { return QColor(qRed(rgb), qGreen(rgb), qBlue(rgb), opaci
 bool horizontal(int facing) { return facing == 0 || facing == 1; }
 } // namespace
 
-CustomTab::CustomTab(const QString& caption, bool closeBox, int facing)
-    : CustomTab(caption, QImage(), closeBox, facing)
+CustomTab::CustomTab(const QString& caption, bool closeBox, int facing_)
+    : CustomTab(caption, QImage(), closeBox, facing_)
 {
 }
 

@@ -27,7 +27,7 @@ namespace ensemble_fichiers_drop {
 
 // Builds the three types; called once at start-up (later calls do nothing). The accessors
 // build them on first use too.
-void _Initialize();
+void Initialize();
 // The shared descriptors: the same object on every call.
 const descripteur_type_fichier& type_natif();
 const descripteur_type_fichier& type_texte();

@@ -31,6 +31,35 @@ QByteArray encode(QStringView texte, codage_texte c);
 // Appends the encoding of texte (no mark) to sortie: the same bytes as encode(texte, e),
 // without a temporary, for writers that stream.
 void encode_a_la_suite(QStringView texte, encodage e, QByteArray& sortie);
+// Writes the UTF-8 of the `n` code units at `t` from `p`, which has room for 3 bytes per unit
+// (a pair of units gives 4), and returns the end. A lone surrogate becomes '?', as with encode.
+// Inline: the batch engine writes every result through it.
+inline char* ecrit_utf8(const QChar* t, qsizetype n, char* sortie)
+{
+    auto* p = reinterpret_cast<unsigned char*>(sortie);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = t[i].unicode();
+        if (u < 0x80) {
+            *p++ = static_cast<unsigned char>(u);
+        } else if (u < 0x800) {
+            *p++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+            *p++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && t[i + 1].isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(u, t[++i].unicode());
+            *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(u)) {
+            *p++ = '?';
+        } else {
+            *p++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+            *p++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            *p++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        }
+    }
+    return reinterpret_cast<char*>(p);
+}
 // Whether every character of texte exists in the encoding.
 bool encodable(QStringView texte, encodage e);
 

@@ -79,8 +79,8 @@ w_details::w_details(QWidget* parent) : ui::w_secondaire(parent)
         connect(copier, &QAction::triggered, this, [this] {
             if (!isActiveWindow())
                 return;
-            if (auto* champ = qobject_cast<QLineEdit*>(focusWidget()); champ && champ->hasSelectedText())
-                champ->copy();
+            if (auto* focalise = qobject_cast<QLineEdit*>(focusWidget()); focalise && focalise->hasSelectedText())
+                focalise->copy();
         });
 }
 

@@ -99,11 +99,11 @@ QVariant modele_previsu::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant modele_previsu::headerData(int section, Qt::Orientation o, int role) const
+QVariant modele_previsu::headerData(int rang, Qt::Orientation o, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:
-        return QString::number(section + 1);
+        return QString::number(rang + 1);
     case Qt::TextAlignmentRole:
         return o == Qt::Vertical ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
     case Qt::FontRole:

@@ -122,7 +122,7 @@ public:
     // Hidden because the main window was minimised.
     bool minimisee = false;
     // Edit > Copy of this window; false when there is nothing to copy.
-    bool _EditCopy_Action();
+    bool EditCopy_Action();
     // The window's menu bar (the copy bar) and its height above the canvas.
     QMenuBar* barre_menus() const { return barre_; }
     int hauteur_barre() const;
