@@ -59,6 +59,40 @@ void signale_depot_refuse(QObject* champ, const QString& echec)
     QTimer::singleShot(0, champ, [echec] { dialogue().message(echec); });
 }
 
+// Drag and drop, the same for the single-line field and the text area.
+void survole(QDragMoveEvent* e)
+{
+    if (depot_accepte(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void lache(QDropEvent* e, bool insere)
+{
+    if (insere) {
+        e->acceptProposedAction();
+    } else {
+        e->setDropAction(Qt::IgnoreAction);
+        e->ignore();
+    }
+}
+
+// The dropped text goes in at the selection start, through the field's own insertion.
+template <class Champ>
+bool depose_dans(Champ& champ, const QMimeData* m, void (Champ::*inserer)(const QString&))
+{
+    QString echec;
+    const auto t = texte_depose(m, &echec);
+    if (!t) {
+        signale_depot_refuse(&champ, echec);
+        return false;
+    }
+    champ.definit_selection(champ.sel_start(), 0);
+    (champ.*inserer)(*t);
+    return true;
+}
+
 bool est_texte(const QString& chemin) { return QFileInfo(chemin).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0; }
 
 QString presse_papiers()
@@ -267,44 +301,10 @@ void textfield_saisie::keyPressEvent(QKeyEvent* e)
     QLineEdit::keyPressEvent(e);
 }
 
-void textfield_saisie::dragEnterEvent(QDragEnterEvent* e)
-{
-    if (depot_accepte(e->mimeData()))
-        e->acceptProposedAction();
-    else
-        e->ignore();
-}
-
-void textfield_saisie::dragMoveEvent(QDragMoveEvent* e)
-{
-    if (depot_accepte(e->mimeData()))
-        e->acceptProposedAction();
-    else
-        e->ignore();
-}
-
-void textfield_saisie::dropEvent(QDropEvent* e)
-{
-    if (depose(e->mimeData())) {
-        e->acceptProposedAction();
-    } else {
-        e->setDropAction(Qt::IgnoreAction);
-        e->ignore();
-    }
-}
-
-bool textfield_saisie::depose(const QMimeData* m)
-{
-    QString echec;
-    const auto t = texte_depose(m, &echec);
-    if (!t) {
-        signale_depot_refuse(this, echec);
-        return false;
-    }
-    definit_selection(sel_start(), 0);
-    inserer_sans_eol(*t);
-    return true;
-}
+void textfield_saisie::dragEnterEvent(QDragEnterEvent* e) { survole(e); }
+void textfield_saisie::dragMoveEvent(QDragMoveEvent* e) { survole(e); }
+void textfield_saisie::dropEvent(QDropEvent* e) { lache(e, depose(e->mimeData())); }
+bool textfield_saisie::depose(const QMimeData* m) { return depose_dans(*this, m, &textfield_saisie::inserer_sans_eol); }
 
 void textfield_saisie::Event_TextChange()
 {
@@ -398,44 +398,10 @@ void textarea_saisie::contextMenuEvent(QContextMenuEvent* e)
 
 bool textarea_saisie::canInsertFromMimeData(const QMimeData* source) const { return depot_accepte(source); }
 
-void textarea_saisie::dragEnterEvent(QDragEnterEvent* e)
-{
-    if (depot_accepte(e->mimeData()))
-        e->acceptProposedAction();
-    else
-        e->ignore();
-}
-
-void textarea_saisie::dragMoveEvent(QDragMoveEvent* e)
-{
-    if (depot_accepte(e->mimeData()))
-        e->acceptProposedAction();
-    else
-        e->ignore();
-}
-
-void textarea_saisie::dropEvent(QDropEvent* e)
-{
-    if (depose(e->mimeData())) {
-        e->acceptProposedAction();
-    } else {
-        e->setDropAction(Qt::IgnoreAction);
-        e->ignore();
-    }
-}
-
-bool textarea_saisie::depose(const QMimeData* m)
-{
-    QString echec;
-    const auto t = texte_depose(m, &echec);
-    if (!t) {
-        signale_depot_refuse(this, echec);
-        return false;
-    }
-    definit_selection(sel_start(), 0);
-    inserer_avec_eol(*t);
-    return true;
-}
+void textarea_saisie::dragEnterEvent(QDragEnterEvent* e) { survole(e); }
+void textarea_saisie::dragMoveEvent(QDragMoveEvent* e) { survole(e); }
+void textarea_saisie::dropEvent(QDropEvent* e) { lache(e, depose(e->mimeData())); }
+bool textarea_saisie::depose(const QMimeData* m) { return depose_dans(*this, m, &textarea_saisie::inserer_avec_eol); }
 
 void textarea_saisie::Event_TextChange()
 {

@@ -17,7 +17,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace ui {
@@ -578,222 +580,242 @@ struct a_la_fin {
 };
 template <class F>
 a_la_fin(F) -> a_la_fin<F>;
+
+using rangee = std::vector<std::pair<QWidget*, QString>>;
+
+// Up to three buttons: the first always, the others when they have a caption.
+rangee boutons(const std::array<QPushButton*, 3>& bt, const QString& b1, const QString& b2, const QString& b3)
+{
+    rangee r{{bt[0], b1}};
+    if (!b2.isEmpty())
+        r.emplace_back(bt[1], b2);
+    if (!b3.isEmpty())
+        r.emplace_back(bt[2], b3);
+    return r;
+}
 } // namespace
+
+// One form: the key that may skip it, the controls in order of addition, the rows of the menu
+// button, and what the window shows above the row.
+struct w_alerte::forme {
+    enum class sorte_corps {
+        message,        // the message centred, or in a view of visible lines when long
+        message_long,   // the message read-only in the text area over the message's place
+        titre,          // a title beside the logo (texte), the message below it
+        saisie_ligne,   // the message above the one-line field holding texte
+        saisie_lignes,  // the message above the text area holding texte
+        lecture,        // the message above texte read-only
+    };
+    QString clef{};
+    int64_t bip = 0;
+    bool bip_si_sautee = false;
+    rangee controles{};
+    QStringList items{};
+    sorte_corps corps = sorte_corps::message;
+    QString message{};
+    QString texte{};
+};
 
 #define QV_DEBUT_AFFICHAGE            \
     garde_affichage garde_compte;     \
     ++affichages_;                    \
     a_la_fin fin_compte{[this] { --affichages_; }};
 
-void w_alerte::message(const QString& msg, const QString& clef, int64_t bip)
+std::optional<int> w_alerte::affiche_forme(const forme& f)
 {
-    const clef_etat e = verifie_clef(clef, bip, true);
+    const clef_etat e = verifie_clef(f.clef, f.bip, f.bip_si_sautee);
     if (e == clef_etat::sautee)
-        return;
+        return std::nullopt;
     QV_DEBUT_AFFICHAGE
     initialise();
-    ajoute_controle(bt_un_, QStringLiteral("OK"));
-    ajoute_case(e, clef);
+    bool menu = false;
+    for (const auto& [c, texte] : f.controles) {
+        ajoute_controle(c, texte);
+        menu = menu || c == bt_menu_;
+    }
+    ajoute_case(e, f.clef);
+    if (menu)
+        remplit_menu(f.items);
     dimensionne_positionne();
-    montre_message_centre(msg);
-    affiche();
+    const std::function<void()> remet = remplit_corps(f);
+    a_la_fin fin_corps{[&remet] {
+        if (remet)
+            remet();
+    }};
+    return affiche();
+}
+
+#undef QV_DEBUT_AFFICHAGE
+
+std::function<void()> w_alerte::remplit_corps(const forme& f)
+{
+    using sorte = forme::sorte_corps;
+    std::function<void()> remet;
+    switch (f.corps) {
+    case sorte::message:
+        montre_message_centre(f.message);
+        break;
+    case sorte::message_long: {
+        const QRect avant = ta_texte_->geometry();
+        remet = [this, avant] { ta_texte_->setGeometry(avant); };
+        ta_texte_->setGeometry(avant.x(), label_centre_->y() + 10, avant.width(), label_centre_->height() - 10);
+        montre_texte_lecture(f.message);
+        break;
+    }
+    case sorte::titre: {
+        const QRect avant = label_centre_->geometry();
+        remet = [this, avant] { label_centre_->setGeometry(avant); };
+        const int bas_logo = canvas_logo_->y() + canvas_logo_->height();
+        label_centre_->setGeometry(avant.x(), bas_logo, avant.width(), avant.height() - (bas_logo - avant.y()));
+        const int taille = label_titre_->font().pixelSize();
+        const double milieu = canvas_logo_->y() + canvas_logo_->height() / 2.0;
+        const QString lignes_titre = bibliotheque::lignes_affichees(f.texte);
+        const bool deux_lignes = lignes_titre.contains(bibliotheque::eol(1));
+        const int top = static_cast<int>(std::trunc(milieu - (deux_lignes ? 1.2 : 0.6) * taille));
+        const int haut = static_cast<int>(std::trunc((deux_lignes ? 2.4 : 1.2) * taille));
+        label_titre_->setGeometry(label_titre_->x(), top, label_titre_->width(), haut);
+        label_titre_->setText(lignes_titre);
+        label_titre_->setEnabled(true);
+        label_titre_->show();
+        montre_message_centre(f.message);
+        break;
+    }
+    case sorte::saisie_ligne: {
+        const int hauteur = label_bas_->height();
+        remet = [this, hauteur] { label_bas_->resize(label_bas_->width(), hauteur); };
+        label_bas_->resize(label_bas_->width(), tf_texte_->y() - label_bas_->y() - 10);
+        montre_libelle_bas(f.message);
+        tf_texte_->setText(f.texte);
+        tf_texte_->setReadOnly(false);
+        tf_texte_->setEnabled(true);
+        tf_texte_->show();
+        break;
+    }
+    case sorte::saisie_lignes:
+        montre_libelle_bas(f.message);
+        ta_texte_->setPlainText(f.texte);
+        ta_texte_->setReadOnly(false);
+        ta_texte_->setEnabled(true);
+        ta_texte_->show();
+        break;
+    case sorte::lecture:
+        montre_libelle_bas(f.message);
+        montre_texte_lecture(f.texte);
+        break;
+    }
+    return remet;
+}
+
+void w_alerte::montre_libelle_bas(const QString& libelle)
+{
+    label_bas_->setText(libelle);
+    label_bas_->show();
+    label_bas_->setEnabled(true);
+}
+
+// The caption of the control that ended the display; "" for the check box or the keyboard.
+QString w_alerte::libelle_choisi(int code) const
+{
+    return controles_.value(code - 1) == cb_ne_plus_ ? QString() : caption(code);
+}
+
+void w_alerte::message(const QString& msg, const QString& clef, int64_t bip)
+{
+    affiche_forme({.clef = clef, .bip = bip, .bip_si_sautee = true, .controles = {{bt_un_, QStringLiteral("OK")}},
+                   .message = msg});
 }
 
 bool w_alerte::proposition_ok_annuler(const QString& msg, bool defaut, const QString& clef, int64_t bip)
 {
-    const clef_etat e = verifie_clef(clef, bip, true);
-    if (e == clef_etat::sautee)
-        return defaut;
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_un_, QStringLiteral("OK"));
-    ajoute_controle(bt_deux_, QStringLiteral("Cancel"));
-    ajoute_case(e, clef);
-    dimensionne_positionne();
-    montre_message_centre(msg);
-    return affiche() == 1;
+    const auto code = affiche_forme(
+        {.clef = clef,
+         .bip = bip,
+         .bip_si_sautee = true,
+         .controles = {{bt_un_, QStringLiteral("OK")}, {bt_deux_, QStringLiteral("Cancel")}},
+         .message = msg});
+    return code ? *code == 1 : defaut;
 }
 
 bool w_alerte::proposition_oui_non(const QString& msg, bool defaut, const QString& clef, int64_t bip)
 {
-    const clef_etat e = verifie_clef(clef, bip, true);
-    if (e == clef_etat::sautee)
-        return defaut;
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_un_, defaut ? QStringLiteral("Yes") : QStringLiteral("No"));
-    ajoute_controle(bt_deux_, defaut ? QStringLiteral("No") : QStringLiteral("Yes"));
-    ajoute_case(e, clef);
-    dimensionne_positionne();
-    montre_message_centre(msg);
-    return caption(affiche()) == QLatin1String("Yes");
+    const QString oui = QStringLiteral("Yes"), non = QStringLiteral("No");
+    const auto code = affiche_forme({.clef = clef,
+                                     .bip = bip,
+                                     .bip_si_sautee = true,
+                                     .controles = {{bt_un_, defaut ? oui : non}, {bt_deux_, defaut ? non : oui}},
+                                     .message = msg});
+    return code ? caption(*code) == oui : defaut;
 }
 
 QString w_alerte::proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2,
                                             const QString& b3, const QString& clef)
 {
-    const clef_etat e = verifie_clef(clef, 0, false);
-    if (e == clef_etat::sautee)
-        return {};
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_un_, b1);
-    if (!b2.isEmpty())
-        ajoute_controle(bt_deux_, b2);
-    if (!b3.isEmpty())
-        ajoute_controle(bt_trois_, b3);
-    ajoute_case(e, clef);
-    dimensionne_positionne();
-    montre_message_centre(msg);
-    const int code = affiche();
-    return controles_.value(code - 1) == cb_ne_plus_ ? QString() : caption(code);
+    const auto code =
+        affiche_forme({.clef = clef, .controles = boutons({bt_un_, bt_deux_, bt_trois_}, b1, b2, b3), .message = msg});
+    return code ? libelle_choisi(*code) : QString();
 }
 
 QString w_alerte::proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,
                                                  const QString& b3, const QString& clef)
 {
-    const clef_etat e = verifie_clef(clef, 0, false);
-    if (e == clef_etat::sautee)
-        return {};
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_un_, b1);
-    if (!b2.isEmpty())
-        ajoute_controle(bt_deux_, b2);
-    if (!b3.isEmpty())
-        ajoute_controle(bt_trois_, b3);
-    ajoute_case(e, clef);
-    dimensionne_positionne();
-    const QRect avant = ta_texte_->geometry();
-    a_la_fin remet{[this, avant] { ta_texte_->setGeometry(avant); }};
-    ta_texte_->setGeometry(avant.x(), label_centre_->y() + 10, avant.width(), label_centre_->height() - 10);
-    montre_texte_lecture(msg);
-    const int code = affiche();
-    return controles_.value(code - 1) == cb_ne_plus_ ? QString() : caption(code);
+    const auto code = affiche_forme({.clef = clef,
+                                     .controles = boutons({bt_un_, bt_deux_, bt_trois_}, b1, b2, b3),
+                                     .corps = forme::sorte_corps::message_long,
+                                     .message = msg});
+    return code ? libelle_choisi(*code) : QString();
 }
 
 QString w_alerte::proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
                                                   const QString& b2, const QString& b3, const QString& clef)
 {
-    const clef_etat e = verifie_clef(clef, 0, false);
-    if (e == clef_etat::sautee)
-        return {};
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_un_, b1);
-    if (!b2.isEmpty())
-        ajoute_controle(bt_deux_, b2);
-    if (!b3.isEmpty())
-        ajoute_controle(bt_trois_, b3);
-    ajoute_case(e, clef);
-    dimensionne_positionne();
-    const QRect avant = label_centre_->geometry();
-    a_la_fin remet{[this, avant] { label_centre_->setGeometry(avant); }};
-    const int bas_logo = canvas_logo_->y() + canvas_logo_->height();
-    label_centre_->setGeometry(avant.x(), bas_logo, avant.width(), avant.height() - (bas_logo - avant.y()));
-    const int taille = label_titre_->font().pixelSize();
-    const double milieu = canvas_logo_->y() + canvas_logo_->height() / 2.0;
-    const QString lignes_titre = bibliotheque::lignes_affichees(titre);
-    const bool deux_lignes = lignes_titre.contains(bibliotheque::eol(1));
-    const int top = static_cast<int>(std::trunc(milieu - (deux_lignes ? 1.2 : 0.6) * taille));
-    const int haut = static_cast<int>(std::trunc((deux_lignes ? 2.4 : 1.2) * taille));
-    label_titre_->setGeometry(label_titre_->x(), top, label_titre_->width(), haut);
-    label_titre_->setText(lignes_titre);
-    label_titre_->setEnabled(true);
-    label_titre_->show();
-    montre_message_centre(msg);
-    const int code = affiche();
-    return controles_.value(code - 1) == cb_ne_plus_ ? QString() : caption(code);
+    const auto code = affiche_forme({.clef = clef,
+                                     .controles = boutons({bt_un_, bt_deux_, bt_trois_}, b1, b2, b3),
+                                     .corps = forme::sorte_corps::titre,
+                                     .message = msg,
+                                     .texte = titre});
+    return code ? libelle_choisi(*code) : QString();
 }
 
 QString w_alerte::proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
                                           const QString& clef)
 {
-    const clef_etat e = verifie_clef(clef, 0, false);
-    if (e == clef_etat::sautee)
-        return {};
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_un_, bouton);
-    ajoute_controle(lien_un_, lien);
-    ajoute_case(e, clef);
-    dimensionne_positionne();
-    montre_message_centre(msg);
-    const int code = affiche();
-    return code == 1 || code == 2 ? caption(code) : QString();
+    const auto code = affiche_forme({.clef = clef, .controles = {{bt_un_, bouton}, {lien_un_, lien}}, .message = msg});
+    return code ? libelle_choisi(*code) : QString();
 }
 
 QString w_alerte::proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
                                                const QString& clef, int64_t bip)
 {
-    const clef_etat e = verifie_clef(clef, bip, true);
-    if (e == clef_etat::sautee)
-        return {};
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_un_, bouton);
-    ajoute_controle(lien_un_, lien);
-    ajoute_case(e, clef);
-    dimensionne_positionne();
-    const QRect avant = ta_texte_->geometry();
-    a_la_fin remet{[this, avant] { ta_texte_->setGeometry(avant); }};
-    ta_texte_->setGeometry(avant.x(), label_centre_->y() + 10, avant.width(), label_centre_->height() - 10);
-    montre_texte_lecture(msg);
-    const int code = affiche();
-    return code == 1 || code == 2 ? caption(code) : QString();
+    const auto code = affiche_forme({.clef = clef,
+                                     .bip = bip,
+                                     .bip_si_sautee = true,
+                                     .controles = {{bt_un_, bouton}, {lien_un_, lien}},
+                                     .corps = forme::sorte_corps::message_long,
+                                     .message = msg});
+    return code ? libelle_choisi(*code) : QString();
 }
 
 QString w_alerte::proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2,
                                             const QString& lien, const QString& clef)
 {
-    const clef_etat e = verifie_clef(clef, 0, false);
-    if (e == clef_etat::sautee)
-        return {};
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_un_, b1);
-    ajoute_controle(bt_deux_, b2);
-    ajoute_controle(lien_un_, lien);
-    ajoute_case(e, clef);
-    dimensionne_positionne();
-    montre_message_centre(msg);
-    const int code = affiche();
-    return code >= 1 && code <= 3 ? caption(code) : QString();
+    const auto code = affiche_forme(
+        {.clef = clef, .controles = {{bt_un_, b1}, {bt_deux_, b2}, {lien_un_, lien}}, .message = msg});
+    return code ? libelle_choisi(*code) : QString();
 }
 
 QString w_alerte::proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
                                             const QString& lien2, const QString& clef)
 {
-    const clef_etat e = verifie_clef(clef, 0, false);
-    if (e == clef_etat::sautee)
-        return {};
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_un_, bouton);
-    ajoute_controle(lien_un_, lien1);
-    ajoute_controle(lien_deux_, lien2);
-    ajoute_case(e, clef);
-    dimensionne_positionne();
-    montre_message_centre(msg);
-    const int code = affiche();
-    return code >= 1 && code <= 3 ? caption(code) : QString();
+    const auto code = affiche_forme(
+        {.clef = clef, .controles = {{bt_un_, bouton}, {lien_un_, lien1}, {lien_deux_, lien2}}, .message = msg});
+    return code ? libelle_choisi(*code) : QString();
 }
 
 QString w_alerte::proposition_menu_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
                                         const QString& lien, const QString& clef)
 {
-    const clef_etat e = verifie_clef(clef, 0, false);
-    if (e == clef_etat::sautee)
-        return {};
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_menu_, libelle_menu);
-    ajoute_controle(lien_un_, lien);
-    ajoute_case(e, clef);
-    remplit_menu(items);
-    dimensionne_positionne();
-    montre_message_centre(msg);
-    const int code = affiche();
+    const auto code = affiche_forme(
+        {.clef = clef, .controles = {{bt_menu_, libelle_menu}, {lien_un_, lien}}, .items = items, .message = msg});
     if (code == 1)
         return items.value(ligne_menu_);
     return code == 2 ? lien : QString();
@@ -802,18 +824,8 @@ QString w_alerte::proposition_menu_lien(const QString& msg, const QString& libel
 QString w_alerte::proposition_menu_bouton(const QString& msg, const QString& libelle_menu, const QStringList& items,
                                           const QString& bouton, const QString& clef)
 {
-    const clef_etat e = verifie_clef(clef, 0, false);
-    if (e == clef_etat::sautee)
-        return {};
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_deux_, bouton);
-    ajoute_controle(bt_menu_, libelle_menu);
-    ajoute_case(e, clef);
-    remplit_menu(items);
-    dimensionne_positionne();
-    montre_message_centre(msg);
-    const int code = affiche();
+    const auto code = affiche_forme(
+        {.clef = clef, .controles = {{bt_deux_, bouton}, {bt_menu_, libelle_menu}}, .items = items, .message = msg});
     if (code == 1)
         return bouton;
     return code == 2 ? items.value(ligne_menu_) : QString();
@@ -822,39 +834,19 @@ QString w_alerte::proposition_menu_bouton(const QString& msg, const QString& lib
 QString w_alerte::proposition_menu(const QString& msg, const QString& libelle_menu, const QStringList& items,
                                    const QString& clef)
 {
-    const clef_etat e = verifie_clef(clef, 0, false);
-    if (e == clef_etat::sautee)
-        return {};
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_menu_, libelle_menu);
-    ajoute_case(e, clef);
-    remplit_menu(items);
-    ligne_menu_ = -1;
-    dimensionne_positionne();
-    montre_message_centre(msg);
+    const auto code =
+        affiche_forme({.clef = clef, .controles = {{bt_menu_, libelle_menu}}, .items = items, .message = msg});
     // Only a picked row gives an index; a display ended otherwise gives "".
-    return affiche() == 1 && ligne_menu_ >= 0 ? QString::number(ligne_menu_) : QString();
+    return code == 1 && ligne_menu_ >= 0 ? QString::number(ligne_menu_) : QString();
 }
 
 bool w_alerte::saisie_texte_monoligne(const QString& msg, QString& texte)
 {
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_un_, QStringLiteral("OK"));
-    ajoute_controle(bt_deux_, QStringLiteral("Cancel"));
-    dimensionne_positionne();
-    const int hauteur = label_bas_->height();
-    a_la_fin remet{[this, hauteur] { label_bas_->resize(label_bas_->width(), hauteur); }};
-    label_bas_->resize(label_bas_->width(), tf_texte_->y() - label_bas_->y() - 10);
-    label_bas_->setText(msg);
-    label_bas_->show();
-    label_bas_->setEnabled(true);
-    tf_texte_->setText(texte);
-    tf_texte_->setReadOnly(false);
-    tf_texte_->setEnabled(true);
-    tf_texte_->show();
-    const int code = affiche();
+    const auto code =
+        affiche_forme({.controles = {{bt_un_, QStringLiteral("OK")}, {bt_deux_, QStringLiteral("Cancel")}},
+                       .corps = forme::sorte_corps::saisie_ligne,
+                       .message = msg,
+                       .texte = texte});
     if (code == 1)
         texte = tf_texte_->text();
     return code == 1;
@@ -862,19 +854,11 @@ bool w_alerte::saisie_texte_monoligne(const QString& msg, QString& texte)
 
 bool w_alerte::saisie_texte_multilignes(const QString& msg, QString& texte)
 {
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_un_, QStringLiteral("OK"));
-    ajoute_controle(bt_deux_, QStringLiteral("Cancel"));
-    dimensionne_positionne();
-    label_bas_->setText(msg);
-    label_bas_->show();
-    label_bas_->setEnabled(true);
-    ta_texte_->setPlainText(texte);
-    ta_texte_->setReadOnly(false);
-    ta_texte_->setEnabled(true);
-    ta_texte_->show();
-    const int code = affiche();
+    const auto code =
+        affiche_forme({.controles = {{bt_un_, QStringLiteral("OK")}, {bt_deux_, QStringLiteral("Cancel")}},
+                       .corps = forme::sorte_corps::saisie_lignes,
+                       .message = msg,
+                       .texte = texte});
     if (code == 1)
         texte = ta_texte_->toPlainText();
     return code == 1;
@@ -884,35 +868,21 @@ bool w_alerte::saisie_nombre(const QString&, double&, QString&) { return false; 
 
 void w_alerte::montre_texte(const QString& libelle, const QString& texte)
 {
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_un_, QStringLiteral("OK"));
-    dimensionne_positionne();
-    label_bas_->setText(libelle);
-    label_bas_->show();
-    label_bas_->setEnabled(true);
-    montre_texte_lecture(texte);
-    affiche();
+    affiche_forme({.controles = {{bt_un_, QStringLiteral("OK")}},
+                   .corps = forme::sorte_corps::lecture,
+                   .message = libelle,
+                   .texte = texte});
 }
 
 void w_alerte::message_long(const QString& msg, const QString& clef, int64_t bip)
 {
-    const clef_etat e = verifie_clef(clef, bip, true);
-    if (e == clef_etat::sautee)
-        return;
-    QV_DEBUT_AFFICHAGE
-    initialise();
-    ajoute_controle(bt_un_, QStringLiteral("OK"));
-    ajoute_case(e, clef);
-    dimensionne_positionne();
-    const QRect avant = ta_texte_->geometry();
-    a_la_fin remet{[this, avant] { ta_texte_->setGeometry(avant); }};
-    ta_texte_->setGeometry(avant.x(), label_centre_->y() + 10, avant.width(), label_centre_->height() - 10);
-    montre_texte_lecture(msg);
-    affiche();
+    affiche_forme({.clef = clef,
+                   .bip = bip,
+                   .bip_si_sautee = true,
+                   .controles = {{bt_un_, QStringLiteral("OK")}},
+                   .corps = forme::sorte_corps::message_long,
+                   .message = msg});
 }
-
-#undef QV_DEBUT_AFFICHAGE
 
 // ---- Developer pop-up ------------------------------------------------------------------------
 

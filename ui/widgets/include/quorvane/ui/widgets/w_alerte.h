@@ -9,6 +9,8 @@
 #include "quorvane/ui/widgets/w_secondaire.h"
 
 #include <QList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -133,6 +135,14 @@ private:
     int affiche();  // shows modally, returns retour_operateur
     QString caption(int code) const;
     void remplit_menu(const QStringList& items);
+    // A form built from its description: nothing when its key skips it, else the display's
+    // result (as retour_operateur).
+    struct forme;
+    std::optional<int> affiche_forme(const forme& f);
+    // Fills the part above the row; gives what puts back the geometry it moved.
+    std::function<void()> remplit_corps(const forme& f);
+    void montre_libelle_bas(const QString& libelle);
+    QString libelle_choisi(int code) const;
     void test_popup_change(int index);
 
     QPushButton* bt_un_;
