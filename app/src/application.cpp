@@ -152,7 +152,9 @@ void application::Event_Open(const QString& recue, const QString& executable)
         }
     }
 
-    if (!mots.isEmpty() && !preferences_serveur_acquises) {
+    // The instance a failed run started shows the report it saved, settings read or not.
+    const bool relance = mots.size() == 1 && egal(mots[0], QStringLiteral("-@"));
+    if (!mots.isEmpty() && !preferences_serveur_acquises && !relance) {
         if (texte.startsWith(u'-')) {
             lc_rapport_erreur = textes_app::texte(textes_app::reglages_non_importes)
                 + bibliotheque::eol(1) + textes_app::texte(textes_app::parametres_ignores);
@@ -253,6 +255,12 @@ void application::session_permanente(bool sans_mots)
                                    "the file being launched has not been executed.");
         std::fprintf(stderr, "Quorvane: %s\n", qPrintable(texte));
         code_sortie_ = 1;
+        // Parameters ignored for want of settings: with a display and no instance to tell, a new
+        // instance shows the report, as for a failed run.
+        if (lancement_reel_.load() == lancement_sans_reglages && !lc_rapport_erreur.isEmpty() && affichage_disponible_
+            && !serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)
+            && relancer_par_shell_prepare(QStringLiteral("export")))
+            relancer_par_shell();
         quitter_par_timer();
         return;
     }

@@ -161,11 +161,16 @@ bool ouvre_url(const QUrl& url)
         return false;
     if (o(url))
         return true;
+    signale_ouverture_echouee(url);
+    return false;
+}
+
+void signale_ouverture_echouee(const QUrl& url)
+{
     if (const auto r = copie(rapport_ouverture))
         r(url);
     else
         alerte_message(texte_ouverture_impossible(url, false));
-    return false;
 }
 
 void installe_afficheur_msgdebug(std::function<void(const QString&)> f) { installe(afficheur, std::move(f)); }

@@ -12,8 +12,10 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextEdit>
 #include <QWindow>
 #include <QToolButton>
@@ -60,7 +62,44 @@ std::optional<QString> montre(const demande_dialogue& d, dialogues_qt::genre g)
     return dlg.selectedFiles().constFirst();
 }
 
+// Openers still running, kept from the process's end: a child left behind when the program quits
+// (a browser the opener became) goes on running instead of being killed with its QProcess.
+QList<QProcess*>& ouvreurs_en_cours()
+{
+    static auto* l = new QList<QProcess*>;
+    return *l;
+}
+
 } // namespace
+
+bool ouvre_par_le_bureau(const QUrl& url)
+{
+    const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdg.isEmpty())
+        return QDesktopServices::openUrl(url);
+    // Run as a child, never through a shell: its status tells whether anything opened the page.
+    auto* p = new QProcess;
+    p->setProgram(xdg);
+    p->setArguments({QString::fromUtf8(url.toEncoded())});
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    ouvreurs_en_cours().append(p);
+    const auto fin = [p, url](bool echec) {
+        ouvreurs_en_cours().removeOne(p);
+        p->deleteLater();
+        if (echec)
+            signale_ouverture_echouee(url);
+    };
+    QObject::connect(p, &QProcess::finished, p, [p, fin](int code, QProcess::ExitStatus etat) {
+        fin(etat != QProcess::NormalExit || code != 0);
+    });
+    QObject::connect(p, &QProcess::errorOccurred, p, [fin](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            fin(true);
+    });
+    p->start();
+    return true;
+}
 
 void dialogues_qt::prepare(QFileDialog& dlg, const demande_dialogue& d, genre g)
 {
@@ -104,7 +143,7 @@ void installe_interface_qt()
     installe_alerte([](const QString& m) {
         QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Quorvane"), m);
     });
-    installe_ouvreur_url([](const QUrl& u) { return QDesktopServices::openUrl(u); });
+    installe_ouvreur_url([](const QUrl& u) { return ouvre_par_le_bureau(u); });
     installe_signal_sonore([] { QApplication::beep(); });
 }
 

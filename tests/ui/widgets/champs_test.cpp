@@ -297,11 +297,13 @@ bool attend_evenements(const std::function<bool()>& condition)
 // own event handling. The drop event itself, to read what the drag source is told.
 struct depot_reel {
     std::unique_ptr<QDropEvent> drop;
+    bool entree_acceptee = false;
     depot_reel(QWidget* cible, const QMimeData* m)
     {
         const QPointF centre(cible->width() / 2.0, cible->height() / 2.0);
         QDragEnterEvent entree(centre.toPoint(), Qt::CopyAction, m, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(cible, &entree);
+        entree_acceptee = entree.isAccepted();
         QDragMoveEvent mouvement(centre.toPoint(), Qt::CopyAction, m, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(cible, &mouvement);
         drop = std::make_unique<QDropEvent>(centre, Qt::CopyAction, m, Qt::LeftButton, Qt::NoModifier);
@@ -350,15 +352,14 @@ TEST_F(Fields, DroppedTextFileThatCannotBeReadIsRefusedAndTold)
             m.setUrls({QUrl::fromLocalFile(c.chemin)});
             const depot_reel depot(cible, &m);
             EXPECT_FALSE(depot.drop->isAccepted()) << "the drag source was told the drop was taken";
-            EXPECT_EQ(depot.drop->dropAction(), Qt::IgnoreAction);
+            // Refused as it enters: the drop never reaches the field, and the source gets nothing.
+            EXPECT_FALSE(depot.entree_acceptee);
             EXPECT_TRUE(texte_de().isEmpty());
-            // Told once the drop has ended.
-            EXPECT_TRUE(fausse.questions.isEmpty());
-            ASSERT_TRUE(attend_evenements([&] { return !fausse.questions.isEmpty(); }));
-            ASSERT_EQ(fausse.questions.size(), 1);
-            EXPECT_EQ(fausse.questions[0].forme, QStringLiteral("message"));
-            EXPECT_TRUE(fausse.questions[0].msg.contains(QDir::toNativeSeparators(c.chemin)));
-            EXPECT_TRUE(fausse.questions[0].msg.contains(QLatin1String(c.raison))) << fausse.questions[0].msg.toStdString();
+            // What the drop would say had it arrived (a file that changed after the drag entered).
+            QString echec;
+            EXPECT_FALSE(texte_depose(&m, &echec));
+            EXPECT_TRUE(echec.contains(QDir::toNativeSeparators(c.chemin)));
+            EXPECT_TRUE(echec.contains(QLatin1String(c.raison))) << echec.toStdString();
         }
         fausse.questions.clear();
         QMimeData m;
@@ -385,4 +386,76 @@ TEST_F(Fields, PasteLongerThanQtsDefaultLineLimitIsKeptWhole)
     textarea_saisie zone;
     QTest::keyClick(&zone, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(zone.toPlainText().size(), long_texte.size());
+}
+
+// What a look at the file tells is told during the drag: a missing file, a folder or a file too
+// large is refused as soon as it enters and while it moves, so the source shows the drop refused
+// and is told nothing was taken. A file that goes missing after the drag entered is still
+// refused at the drop, with the window that says why.
+TEST_F(Fields, FilesThatCannotBeTakenAreRefusedDuringTheDrag)
+{
+    QTemporaryDir d;
+    const QString dossier = d.filePath(QStringLiteral("dossier.txt"));
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    const QString grand = d.filePath(QStringLiteral("grand.txt"));
+    const QString limite = d.filePath(QStringLiteral("limite.txt"));
+    for (const auto& [chemin, taille] : {std::pair{grand, 16 * 1024 * 1024 + 1}, std::pair{limite, 16 * 1024 * 1024}}) {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(taille));
+    }
+    const QString disparu = d.filePath(QStringLiteral("disparu.txt"));
+    struct cas {
+        QString chemin;
+        bool pris;
+    };
+    const cas lignes[] = {{d.filePath(QStringLiteral("absent.txt")), false},
+                          {dossier, false},
+                          {grand, false},
+                          {limite, true},
+                          {disparu, true}};
+    textfield_saisie champ;
+    textarea_saisie zone;
+    champ.resize(200, 22);
+    zone.resize(200, 100);
+    for (QWidget* cible : {static_cast<QWidget*>(&champ), zone.viewport()}) {
+        for (const cas& c : lignes) {
+            SCOPED_TRACE(c.chemin.toStdString());
+            {
+                QFile f(disparu);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("12");
+            }
+            QMimeData m;
+            m.setUrls({QUrl::fromLocalFile(c.chemin)});
+            const QPoint centre(cible->width() / 2, cible->height() / 2);
+            QDragEnterEvent entree(centre, Qt::CopyAction | Qt::MoveAction, &m, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(cible, &entree);
+            EXPECT_EQ(entree.isAccepted(), c.pris) << "entering";
+            if (!entree.isAccepted())
+                continue;
+            QDragMoveEvent mouvement(centre, Qt::CopyAction | Qt::MoveAction, &m, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(cible, &mouvement);
+            EXPECT_EQ(mouvement.isAccepted(), c.pris) << "moving";
+        }
+        // Gone between the move and the drop: refused at the drop, and told.
+        fausse.questions.clear();
+        QMimeData m;
+        m.setUrls({QUrl::fromLocalFile(disparu)});
+        const QPoint centre(cible->width() / 2, cible->height() / 2);
+        QDragEnterEvent entree(centre, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cible, &entree);
+        QDragMoveEvent mouvement(centre, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cible, &mouvement);
+        ASSERT_TRUE(mouvement.isAccepted());
+        ASSERT_TRUE(QFile::remove(disparu));
+        QDropEvent depot(QPointF(centre), Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cible, &depot);
+        EXPECT_FALSE(depot.isAccepted());
+        EXPECT_EQ(depot.dropAction(), Qt::IgnoreAction);
+        ASSERT_TRUE(attend_evenements([&] { return !fausse.questions.isEmpty(); }));
+        EXPECT_TRUE(fausse.questions[0].msg.contains(QLatin1String("could not be found")));
+    }
+    EXPECT_TRUE(champ.text().isEmpty());
+    EXPECT_TRUE(zone.toPlainText().isEmpty());
 }

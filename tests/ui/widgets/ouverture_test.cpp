@@ -2,13 +2,18 @@
 // address or path put on the clipboard.
 #include "aide_ui.h"
 #include "quorvane/core/messages.h"
+#include "quorvane/core/widgets/interface.h"
 #include "quorvane/ui/widgets/ouverture.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -84,4 +89,86 @@ TEST_F(Ouvertures, WhatNothingOpensIsToldAndCopied)
     ui::voisinage().ouvre_dossier(d.path());
     EXPECT_TRUE(fausse.questions.isEmpty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+namespace {
+
+// The desktop's opener stands in as a script on PATH: it notes its process id and its argument,
+// then ends with status 0 for an argument holding "ouvrable", 3 (nothing to open it with)
+// otherwise.
+class OuvreurDuBureau : public Ouvertures {
+protected:
+    QTemporaryDir bin;
+    QByteArray path_avant;
+    void SetUp() override
+    {
+        Ouvertures::SetUp();
+        QFile s(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write("#!/bin/sh\necho $$ > \"" + bin.path().toUtf8() + "/pid.tmp\"\n"
+                "mv \"" + bin.path().toUtf8() + "/pid.tmp\" \"" + bin.path().toUtf8() + "/pid\"\n"
+                "case \"$1\" in *ouvrable*) exit 0;; esac\nexit 3\n");
+        s.close();
+        s.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        path_avant = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + path_avant);
+        // The program's own opener, as the interface installs it; the rest back to the tests'.
+        bibliotheque::installe_interface_qt();
+        bibliotheque::installe_afficheur_msgdebug({});
+        bibliotheque::installe_alerte({});
+        bibliotheque::installe_dialogues(nullptr);
+        bibliotheque::installe_signal_sonore([this] { ++bips; });
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", path_avant);
+        Ouvertures::TearDown();
+    }
+    // The process id the last opener noted, once it has noted it.
+    qint64 pid_note()
+    {
+        QFile f(bin.filePath(QStringLiteral("pid")));
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        return f.readAll().trimmed().toLongLong();
+    }
+};
+
+bool attend_ouvreur(const std::function<bool()>& condition)
+{
+    QDeadlineTimer fin(30000);
+    while (!condition() && !fin.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return condition();
+}
+
+} // namespace
+
+TEST_F(OuvreurDuBureau, AnOpenerThatRunsAndFailsIsToldAndCopied)
+{
+    QTemporaryDir d;
+    const QString ouvrable = d.filePath(QStringLiteral("ouvrable"));
+    const QString autre = d.filePath(QStringLiteral("autre"));
+    ASSERT_TRUE(QDir().mkpath(ouvrable));
+    ASSERT_TRUE(QDir().mkpath(autre));
+    // Status 0: nothing is told, once the opener has ended and been reaped.
+    ui::voisinage().ouvre_dossier(ouvrable);
+    qint64 pid = 0;
+    ASSERT_TRUE(attend_ouvreur([&] { return (pid = pid_note()) > 0; }));
+    ASSERT_TRUE(attend_ouvreur([&] { return ::kill(static_cast<pid_t>(pid), 0) != 0; }));
+    QFile::remove(bin.filePath(QStringLiteral("pid")));
+    // Status 3: the folder is told and its path copied.
+    ui::voisinage().ouvre_dossier(autre);
+    ASSERT_TRUE(attend_ouvreur([&] { return !fausse.questions.isEmpty(); })) << "a failed opener was not told";
+    ASSERT_EQ(fausse.questions.size(), 1) << "the opener that succeeded was told too";
+    EXPECT_EQ(fausse.questions[0].msg, QStringLiteral("Quorvane could not open this folder: no file manager answered.\n\n")
+                                           + QDir::toNativeSeparators(autre)
+                                           + QStringLiteral("\n\nIts path has been copied to the clipboard."));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QDir::toNativeSeparators(autre));
+    // A web page as well.
+    fausse.questions.clear();
+    bibliotheque::lance_html_racine_site(QStringLiteral("utiliser.html"));
+    ASSERT_TRUE(attend_ouvreur([&] { return !fausse.questions.isEmpty(); }));
+    EXPECT_TRUE(fausse.questions[0].msg.startsWith(QStringLiteral("Quorvane could not open this page")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), bibliotheque::url_racine_site(QStringLiteral("utiliser.html")));
 }

@@ -76,4 +76,42 @@ TEST(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
         ::kill(relance, SIGKILL);
 }
 
+// A command-line request whose server settings cannot be read delivers nothing; with nobody else
+// to tell, a new instance shows the report, as for a failed run, and takes its report file.
+TEST(RelanceReel, UnreadableSettingsAtARequestAreShownByANewInstance)
+{
+    essais::affichage_virtuel affichage;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
+        GTEST_SKIP() << "Xvfb, openbox or xdotool is missing, or the display could not start";
+    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+    QTemporaryDir tmp;
+    // No server settings and no settings of an installation: nothing to read.
+    const QProcessEnvironment env = affichage.environnement(tmp.path());
+    QProcess requete;
+    requete.setProcessEnvironment(env);
+    requete.start(programme, {QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"), QStringLiteral("P0110"),
+                              QStringLiteral("590123412345")});
+    ASSERT_TRUE(requete.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(requete.exitCode(), 1);
+    EXPECT_TRUE(requete.readAllStandardOutput().isEmpty()) << "something was delivered";
+    EXPECT_TRUE(requete.readAllStandardError().contains("failed to import its server function settings"));
+
+    const qulonglong fenetre = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"));
+    ASSERT_NE(fenetre, 0u) << "the operator was shown nothing";
+    const QString id = QString::number(fenetre);
+    const pid_t relance = static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), id}).toLongLong());
+    ASSERT_GT(relance, 0);
+    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_relance_reglages_illisibles.png"));
+    const QString rapport = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/erreur.txt");
+    EXPECT_TRUE(attend([&] { return !QFileInfo::exists(rapport); })) << "the report file was left behind";
+
+    affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"),
+                       QStringLiteral("Return")});
+    const bool fini = attend([&] { return ::kill(relance, 0) != 0; });
+    EXPECT_TRUE(fini) << "the relaunched instance did not end";
+    if (!fini)
+        ::kill(relance, SIGKILL);
+}
+
 } // namespace

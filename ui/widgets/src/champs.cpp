@@ -110,8 +110,14 @@ bool depot_accepte(const QMimeData* m)
 {
     if (!m)
         return false;
-    if (const auto f = fichier_texte(m))
-        return est_texte(*f);
+    if (const auto f = fichier_texte(m)) {
+        if (!est_texte(*f))
+            return false;
+        // What a look at the folder entry tells: the source then shows the drop refused. A file
+        // that still cannot be read is told at the drop.
+        const QFileInfo info(*f);
+        return info.isFile() && info.size() <= taille_max_depot;
+    }
     return m->hasText();
 }
 

@@ -38,6 +38,9 @@ bool lance_html_racine_site(const QString& page);
 // (by default a message through the alert) and the result is false. Without any opener (a run
 // without windows) nothing happens and the result is false.
 bool ouvre_url(const QUrl& url);
+// The report ouvre_url makes of a failed opening, for an opener that learns of the failure
+// later (main thread).
+void signale_ouverture_echouee(const QUrl& url);
 // The operator's message for an address, file or folder that could not be opened; `copie`: the
 // text was put on the clipboard.
 QString texte_ouverture_impossible(const QUrl& url, bool copie);

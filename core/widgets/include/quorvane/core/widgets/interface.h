@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QUrl>
 #include <QFont>
 #include <QPainter>
 #include <QRect>
@@ -16,6 +17,11 @@ namespace bibliotheque {
 // program's own alert dialog installs itself), the desktop browser and the system beep.
 // Call once on the main thread after the QApplication exists.
 void installe_interface_qt();
+
+// The desktop's opener: xdg-open run as a child whose status is read; a status other than 0 is
+// reported as ouvre_url reports an opener that answers false, once the child has ended (main
+// thread). Without xdg-open, Qt's own choice of opener.
+bool ouvre_par_le_bureau(const QUrl& url);
 
 // The file dialogs of Qt, window-modal over the given window.
 class dialogues_qt : public dialogues_fichiers {

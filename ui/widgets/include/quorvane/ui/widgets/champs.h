@@ -18,7 +18,8 @@ namespace ui {
 // that cannot be read (missing, a folder, too large, a read error) gives nothing and, in
 // `echec`, the operator's message saying so.
 std::optional<QString> texte_depose(const QMimeData* m, QString* echec = nullptr);
-// Whether a drag may be dropped on these fields (text, or a local ".txt" file).
+// Whether a drag may be dropped on these fields: text, or an existing regular local ".txt" file
+// of at most 16 MiB.
 bool depot_accepte(const QMimeData* m);
 
 class textfield_saisie : public QLineEdit {
