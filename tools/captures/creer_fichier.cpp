@@ -22,7 +22,7 @@ void creer_fichier(ecrivain& e)
     page.tf_variable->setText(QStringLiteral("000120"));
     page.tf_droite->setText(QStringLiteral("-FR"));
     page.tf_increment->setText(QStringLiteral("5"));
-    page.tf_nb_lignes->setText(QStringLiteral("2500"));
+    page.tf_nb_lignes->setText(QStringLiteral("5000000"));
     page.cb_memoriser_derniere_valeur->setChecked(true);
     e.ecrit(&page, QStringLiteral("creer_fichier"), QStringLiteral("remplie"));
 

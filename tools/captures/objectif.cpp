@@ -39,15 +39,22 @@ void objectif(ecrivain& e)
         e.ecrit(&options, QStringLiteral("objectif_options"), QString::fromLatin1(etat));
     }
 
-    // Self-learning: a framed step on each page, and the line-end help note.
+    // Self-learning: a framed step on each page, drawn while the self-learning window is on
+    // screen (the mode of the frame), and the line-end help note.
+    const ui::hote_pages hote_avant = ui::hote();
+    auto& formation = ui::w_formation::instance();
     transcription_partage::numero_codage_appli = 1;
     codage.maj_depuis(QStringLiteral("init"));
     codage.ouvre();
     codage.resize(640, 400);
     codage.show();
+    ui::hote().contenu_courant = [] { return int64_t(ui::page_objectif_codage); };
+    ui::hote().maj_formation = [&](const QString& s) { codage.maj_formation(s); };
+    formation.montrer();
     for (int i = 0; i < 3; ++i)
-        codage.maj_formation(QStringLiteral("+"));
+        formation.maj_w_main(QStringLiteral("+"));
     e.ecrit(&codage, QStringLiteral("objectif_codage"), QStringLiteral("etape_3_encadree"));
+    formation.cacher();
     codage.maj_formation(QString());
     codage.hide();
     transcription_partage::numero_codage_appli = 3;
@@ -55,17 +62,15 @@ void objectif(ecrivain& e)
     options.ouvre();
     options.resize(640, 400);
     options.show();
-    for (int i = 0; i < 5; ++i)
-        options.maj_formation(QStringLiteral("+"));
-    e.ecrit(&options, QStringLiteral("objectif_options"), QStringLiteral("etape_5_encadree"));
     {
-        // The self-learning window on the check-character steps, whose texts hold lists and
-        // paragraphs.
-        const ui::hote_pages hote_avant = ui::hote();
+        // The framed step, then the self-learning window on the check-character steps, whose
+        // texts hold lists and paragraphs.
         ui::hote().contenu_courant = [] { return int64_t(ui::page_objectif_options); };
         ui::hote().maj_formation = [&](const QString& s) { options.maj_formation(s); };
-        auto& formation = ui::w_formation::instance();
         formation.montrer();
+        for (int i = 0; i < 5; ++i)
+            formation.maj_w_main(QStringLiteral("+"));
+        e.ecrit(&options, QStringLiteral("objectif_options"), QStringLiteral("etape_5_encadree"));
         for (int i = 0; i < 5; ++i)
             formation.maj_w_main(QStringLiteral("+"));
         formation.maj_autres();

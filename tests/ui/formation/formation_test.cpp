@@ -1,5 +1,6 @@
 // The page base's self-learning steps and contextual help, and the self-learning window.
 #include "appli.h"
+#include "quorvane/essais/clic.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/classe_page.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -284,12 +286,20 @@ TEST_F(WFormation, EnteringShowsIntroductionWithSurfTextAndArrows)
     EXPECT_TRUE(w.bt_plus()->isEnabled());
     // Page 6: the first row tagged 6 is selected.
     EXPECT_EQ(w.popup_formation()->currentText(), "Transcribe from another software");
-    emit w.bt_plus()->Action();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // The left arrow is disabled on the introduction: a click on it stays there.
+    ASSERT_TRUE(essais::clique(w.bt_moins()));
+    EXPECT_EQ(page.stade_formation(), 0);
+    ASSERT_TRUE(essais::clique(w.bt_plus()));
     EXPECT_EQ(w.label_message()->text(), "The field");
     EXPECT_TRUE(w.label_lien_savoir_plus()->isVisibleTo(&w));
-    emit w.bt_plus()->Action();
+    ASSERT_TRUE(essais::clique(w.bt_plus()));
     EXPECT_FALSE(w.bt_plus()->isEnabled());
     EXPECT_TRUE(w.bt_moins()->isEnabled());
+    const QString dernier = w.label_message()->text();
+    ASSERT_TRUE(essais::clique(w.bt_plus()));
+    EXPECT_EQ(w.label_message()->text(), dernier);
+    EXPECT_EQ(page.stade_formation(), 2);
 }
 
 TEST_F(WFormation, ChapterPopUpHoldsTheTwentyTwoRowsOfTheChapterList)
@@ -349,7 +359,8 @@ TEST_F(WFormation, CloseBoxLeavesTheModeAndKeepsTheWindow)
 {
     auto& w = ui::w_formation::instance();
     w.montrer();
-    emit w.bt_plus()->Action();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(essais::clique(w.bt_plus()));
     EXPECT_EQ(page.stade_formation(), 1);
     EXPECT_FALSE(w.close());
     EXPECT_FALSE(w.isVisible());

@@ -12,9 +12,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -57,8 +60,6 @@ constexpr coupe_admise coupes_admises[] = {
      "given by the error count's step"},
     {"w_previsu_table_cinq_colonnes", "table/lb_table", "",
      "the operator chose more displayed columns, which narrows them; fewer columns widen them again"},
-    {"trans_fichier_", "popup_fin_ligne", "Unicode (U+2029) paragraph separator",
-     "the end-of-line row of the transcribe-file page has no room left beside the quotes pop-up"},
     {"cp_serveur_programmer_", "gb_obtention/popup_encodage", "Unicode UTF-16 LittleEndian (Windows and MacOS Intel and ARM)",
      "the encoding pop-up already spans the whole group"},
 };
@@ -89,6 +90,20 @@ QString abrege(QString t)
     return t.size() > 70 ? t.left(67) + QStringLiteral("...") : t;
 }
 
+// The room a group box leaves its controls: within its frame's sides and bottom (a dark line
+// and a light one), with two pixels between a text and the frame.
+QRect dans_cadre(const QGroupBox* g)
+{
+    QStyleOptionGroupBox o;
+    o.initFrom(g);
+    o.text = g->title();
+    o.lineWidth = 1;
+    o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect cadre = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxFrame, g);
+    constexpr int bord = 2 + 2;
+    return QRect(QPoint(cadre.left() + bord, 0), QPoint(cadre.right() - bord, cadre.bottom() - bord));
+}
+
 // The part of a rectangle of c (in c's coordinates) that its ancestors up to the window leave
 // visible. What a scroll area holds can be scrolled to: its viewport does not cut it.
 QRect visible_dans_fenetre(const QWidget* c, QRect r)
@@ -102,7 +117,8 @@ QRect visible_dans_fenetre(const QWidget* c, QRect r)
         if (auto* zone = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
             zone && zone->viewport() == parent)
             break;
-        r = r.intersected(parent->rect().translated(-decalage));
+        const auto* g = qobject_cast<const QGroupBox*>(parent);
+        r = r.intersected((g && !g->isFlat() ? dans_cadre(g) : parent->rect()).translated(-decalage));
     }
     return r;
 }
@@ -142,6 +158,8 @@ public:
     examinateur() : ecrivain(QString()) {}
     QStringList coupes;
     QStringList retours_chariot;
+    // The states whose picture is the same as an earlier state's, with that state.
+    QStringList doublons;
     int etats = 0;
 
     bool ecrit(QWidget* w, const QString& fenetre, const QString& etat) override
@@ -151,7 +169,15 @@ public:
         ++etats;
         etat_ = fenetre + u'_' + etat;
         // Rendering lets the controls settle as on screen (layouts, labels sized by their text).
-        (void)w->grab();
+        const QImage image = w->grab().toImage();
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        h.addData(QByteArrayView(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+        const QString cle = QStringLiteral("%1x%2/%3/").arg(image.width()).arg(image.height()).arg(int(image.format()))
+                            + QString::fromLatin1(h.result().toHex());
+        if (const auto deja = images_.constFind(cle); deja != images_.cend())
+            doublons << QStringLiteral("%1 = %2").arg(etat_, *deja);
+        else
+            images_.insert(cle, etat_);
         QList<QWidget*> controles{w};
         controles += w->findChildren<QWidget*>();
         for (QWidget* c : controles) {
@@ -170,6 +196,7 @@ public:
 
 private:
     QString etat_;
+    QHash<QString, QString> images_;
 
     void coupe(const QWidget* c, const QString& texte, const QSize& besoin, const QRect& place)
     {
@@ -456,6 +483,13 @@ TEST(InterfaceTexts, EveryTextFitsItsControlInEveryWindowState)
     const examinateur& e = parcours();
     EXPECT_GT(e.etats, 100);
     EXPECT_TRUE(e.coupes.isEmpty()) << e.coupes.size() << " texts cut:\n" << e.coupes.join(u'\n').toStdString();
+}
+
+TEST(InterfaceTexts, EveryWindowStateShowsAPictureOfItsOwn)
+{
+    const examinateur& e = parcours();
+    EXPECT_TRUE(e.doublons.isEmpty()) << e.doublons.size() << " states look the same as another:\n"
+                                      << e.doublons.join(u'\n').toStdString();
 }
 
 TEST(InterfaceTexts, NoDisplayedTextHoldsACarriageReturn)

@@ -1,6 +1,7 @@
 // The main window as the host of the page base and of the self-learning window: the hooks it
 // installs, the self-learning and contextual-help switches over pages built on the page base.
 #include "support.h"
+#include "quorvane/essais/clic.h"
 
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/hote_pages.h"
@@ -8,6 +9,7 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 
 #include <QAction>
+#include <QTest>
 #include <QCloseEvent>
 #include <QCheckBox>
 #include <QLabel>
@@ -121,14 +123,20 @@ TEST_F(GuidageTest, SelfLearningSwitchWalksThePageOnDisplay)
     EXPECT_EQ(formation_publiee().fleches, fleches_premiere);
 
     // The arrows move the step of the page on display only.
-    emit f.bt_plus()->Action();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(essais::clique(f.bt_plus()));
     EXPECT_EQ(pe(0)->stade_formation(), 1);
     EXPECT_EQ(pe(0)->controle_encadre_page(), pe(0)->premier);
     EXPECT_EQ(pe(1)->stade_formation(), 0);
-    emit f.bt_plus()->Action();
+    ASSERT_TRUE(essais::clique(f.bt_plus()));
     EXPECT_EQ(formation_publiee().message, QStringLiteral("Second step"));
     EXPECT_EQ(formation_publiee().url_savoir_plus, QStringLiteral("second.html"));
     EXPECT_EQ(formation_publiee().fleches, fleches_derniere);
+    // On the last step the right arrow is disabled: a click on it leaves the step.
+    EXPECT_FALSE(f.bt_plus()->isEnabled());
+    ASSERT_TRUE(essais::clique(f.bt_plus()));
+    EXPECT_EQ(pe(0)->stade_formation(), 2);
+    EXPECT_EQ(formation_publiee().message, QStringLiteral("Second step"));
 
     // Another page keeps its own step; back on the first, its step is where it was.
     w().montrer(page_objectif_options, 1);
@@ -156,7 +164,8 @@ TEST_F(GuidageTest, FrameSitsOnTheControlOfAPageInsideTheWindow)
     page_a_etapes* p = pe(0);
     p->premier->move(100, 120);
     w().item("menu_formation")->trigger();
-    emit w_formation::instance().bt_plus()->Action();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w_formation::instance()));
+    ASSERT_TRUE(essais::clique(w_formation::instance().bt_plus()));
     ASSERT_EQ(p->controle_encadre_page(), p->premier);
     // The page sits below the menu bar and the tab bar; the frame is still around its control.
     ASSERT_NE(p->mapTo(&w(), QPoint(0, 0)), QPoint(0, 0));

@@ -1,9 +1,11 @@
 // The state-memo page.
 #include "../appli_pages.h"
+#include "quorvane/essais/clic.h"
 #include "quorvane/ui/pages/formation_memo/cp_formation_memo.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/hote_pages.h"
 
+#include <QTest>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -22,7 +24,9 @@ TEST(CpFormationMemo, ButtonsRunTheStoreAndTheLinkGoesBack)
     p.bt_restaurer()->click();
     EXPECT_EQ(exports, 1);
     EXPECT_EQ(imports, 1);
-    emit p.lien_revenir()->Action();
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    ASSERT_TRUE(essais::clique(p.lien_revenir()));
     ASSERT_EQ(montres.size(), 1);
     EXPECT_EQ(montres[0], (std::pair<int64_t, int64_t>{0, 1}));  // page 0 before any tab
     EXPECT_EQ(p.bt_enregistrer()->text(), QString("Save the state of the software as\u2026"));

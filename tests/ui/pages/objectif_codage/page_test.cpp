@@ -1,9 +1,11 @@
 #include "aide.h"
+#include "quorvane/essais/clic.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 
+#include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -104,9 +106,11 @@ TEST_F(CodingPage, LinksAndLock)
 {
     page->indice_codage = 2;
     page->maj_depuis("page");
-    emit page->lien_web->Action();
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_TRUE(essais::clique(page->lien_web));
     EXPECT_EQ(web, QStringList{"utiliser/codages/codage_ean.html#8"});
-    emit page->lien_objectif_options->Action();
+    ASSERT_TRUE(essais::clique(page->lien_objectif_options));
     EXPECT_EQ(pages_demandees, QStringList{"1/1"});
     page->activer_interface(false);
     EXPECT_FALSE(page->bt_codage->isEnabled());

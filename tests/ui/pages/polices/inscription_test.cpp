@@ -2,6 +2,7 @@
 // broadcast, the lock of the tabs and menus, the automatic choices the create-one page and
 // the output windows read, the current font name, and the uninstall at quit.
 #include "monde_polices.h"
+#include "quorvane/essais/clic.h"
 
 #include "quorvane/ui/output/w_sorties_fonctions.h"
 #include "quorvane/ui/pages/creer_un/csp_creer_un.h"
@@ -87,7 +88,9 @@ TEST_F(FontPagesInTheWindow, RegisteredAndTiedToTheCreateOnePage)
     EXPECT_EQ(manu->lb_polices->selectedItems()[0]->text(0), cu->tf_police->text());
 
     // "Manage fonts automatically" goes to page 8.
-    emit manu->lien_actions_auto->Action();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(essais::clique(manu->lien_actions_auto));
     EXPECT_EQ(w->contenu_courant, ui::page_polices_auto);
 }
 

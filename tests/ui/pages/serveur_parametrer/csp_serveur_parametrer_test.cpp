@@ -1,5 +1,6 @@
 // The server settings page driven as the operator drives it, offscreen.
 #include "../appli_pages.h"
+#include "quorvane/essais/clic.h"
 #include "../../server/support.h"
 
 #include "quorvane/core/messages.h"
@@ -150,11 +151,13 @@ TEST_F(ServerSettingsPage, LinksOpenTheHistoryThePageAndTheDocumentation)
 {
     serveur::serveur_rapport_type = 0;
     auto p = page();
-    emit p->lien_w_erreur->Action();
+    p->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+    ASSERT_TRUE(essais::clique(p->lien_w_erreur));
     QTRY_COMPARE(app.listes, QList<int64_t>({1}));
-    emit p->lien_programmer_un_client->Action();
+    ASSERT_TRUE(essais::clique(p->lien_programmer_un_client));
     EXPECT_EQ(pages_montrees, (QList<std::pair<int64_t, int64_t>>{{12, 1}}));
-    emit p->lien_serveur_documentation->Action();
+    ASSERT_TRUE(essais::clique(p->lien_serveur_documentation));
     ASSERT_EQ(urls.size(), 1);
     EXPECT_TRUE(urls[0].endsWith("utiliser/serveur.html?lg=en#sommaire")) << urls[0].toStdString();
 }

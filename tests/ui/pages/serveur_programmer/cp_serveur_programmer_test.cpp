@@ -1,6 +1,7 @@
 // The client-programming page driven as a programmer drives it, offscreen: its pop-ups, its
 // menus through the menu seam, its dialogs through the scripted answerer and file dialogs.
 #include "../appli_pages.h"
+#include "quorvane/essais/clic.h"
 #include "../../server/support.h"
 
 #include "quorvane/core/dialogues.h"
@@ -338,7 +339,9 @@ TEST_F(ClientProgrammingPage, DocumentationMenuOpensEachAnchor)
     EXPECT_EQ(menus[0].size(), 17);
     clic_menu(p->bt_programmer, QString());
     EXPECT_EQ(urls.size(), 1);
-    emit p->lien_serveur_documentation->Action();
+    p->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+    ASSERT_TRUE(essais::clique(p->lien_serveur_documentation));
     EXPECT_TRUE(urls.last().endsWith("#sommaire"));
 }
 

@@ -1,6 +1,8 @@
 // The error-list window and the server documentation window, offscreen.
 #include "support_fenetres.h"
 
+#include "quorvane/essais/clic.h"
+
 #include "quorvane/ui/server/fenetres/w_serveur_documentation.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreurs_liste.h"
 #include "quorvane/ui/widgets/champs.h"
@@ -255,16 +257,20 @@ TEST_F(Documentation, ArrowsPageThroughAndPageFourTellsTheSettingsPageNothing)
 {
     w_serveur_documentation& w = w_serveur_documentation::instance();
     w.montre(3, QStringLiteral("lien"));
-    emit w.bt_plus->Action();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(essais::clique(w.bt_plus));
     EXPECT_EQ(w.numero_courant, 4);
     EXPECT_EQ(w.label_titre->text(), "Online documention");
     EXPECT_FALSE(w.bt_plus->isEnabled());
     EXPECT_EQ(pas, QList<int64_t>({3}));
-    emit w.lien_serveur_documentation->Action();
-    emit w.bt_moins->Action();
-    emit w.bt_moins->Action();
+    // The last page's right arrow is disabled: a click on it turns nothing.
+    ASSERT_TRUE(essais::clique(w.bt_plus));
+    EXPECT_EQ(w.numero_courant, 4);
+    ASSERT_TRUE(essais::clique(w.lien_serveur_documentation));
+    ASSERT_TRUE(essais::clique(w.bt_moins));
+    ASSERT_TRUE(essais::clique(w.bt_moins));
     EXPECT_EQ(w.label_titre->text(), "How does this server work?");
-    emit w.lien_serveur_documentation->Action();
+    ASSERT_TRUE(essais::clique(w.lien_serveur_documentation));
     ASSERT_EQ(urls.size(), 2);
     EXPECT_TRUE(urls[0].endsWith("utiliser/serveur.html?lg=en#sommaire")) << urls[0].toStdString();
     EXPECT_TRUE(urls[1].endsWith("utiliser/serveur.html?lg=en#principes")) << urls[1].toStdString();

@@ -1,5 +1,6 @@
 // The server windows driven as the operator and the server drive them, offscreen.
 #include "support_fenetres.h"
+#include "quorvane/essais/clic.h"
 
 #include "quorvane/ui/server/fenetres/w_serveur_erreur_simple.h"
 #include "quorvane/ui/server/fenetres/w_serveur_ligne_commande.h"
@@ -384,9 +385,10 @@ TEST_F(FenetresTest, ServerOnlyLinksAndButtons)
     EXPECT_TRUE(w.label_message->text().startsWith("Due to a setting made in a previous session"));
     app.definit_lancement_reel(serveur::lancement_serveur_seul);
     serveur::serveur_rapport_type = 0;
-    emit w.lien_w_erreur->Action();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(essais::clique(w.lien_w_erreur));
     QTRY_COMPARE(app.listes, QList<int64_t>({1})); // permanent, whatever the report type
-    emit w.lien_documentation->Action();
+    ASSERT_TRUE(essais::clique(w.lien_documentation));
     ASSERT_EQ(urls.size(), 1);
     EXPECT_TRUE(urls[0].contains("utiliser/serveur.html")) << urls[0].toStdString();
     int toutes = 0;

@@ -151,16 +151,18 @@ void csp_trans_fichier::cree_controles()
     gb_resultat = groupe(QStringLiteral("Output data file"), {13, 251, 614, 102}, "gb_resultat");
     popup_delimiteur_final = popup({101, 273, 180, 20}, "popup_delimiteur_final");
     popup_codage_final = popup({352, 273, 268, 20}, "popup_codage_final");
-    popup_fin_ligne = popup({105, 299, 268, 20}, "popup_fin_ligne");
-    popup_guillemets = popup({431, 299, 190, 20}, "popup_guillemets");
-    bt_colonnes_a_ajouter = bouton(QStringLiteral("Add columns"), {22, 325, 145, 22}, "bt_colonnes_a_ajouter");
+    // The end of line takes the room of its longest row ("Unicode (U+2029) paragraph separator"):
+    // the quotes go below it, beside the added columns, and "Add columns" beside it.
+    popup_fin_ligne = popup({105, 299, 316, 20}, "popup_fin_ligne");
+    popup_guillemets = popup({73, 325, 190, 20}, "popup_guillemets");
+    bt_colonnes_a_ajouter = bouton(QStringLiteral("Add columns"), {470, 298, 150, 22}, "bt_colonnes_a_ajouter");
     label_codage_final = etiquette(QStringLiteral("Coding"), {293, 274, 56, 20}, "label_codage_final");
     label_delimiteur_final = etiquette(QStringLiteral("Delimiter"), {17, 274, 76, 20}, "label_delimiteur_final");
-    label_guillemets = etiquette(QStringLiteral("Quotes"), {375, 300, 53, 20}, "label_guillemets");
+    label_guillemets = etiquette(QStringLiteral("Quotes"), {17, 326, 53, 20}, "label_guillemets");
     label_fin_ligne = etiquette(QStringLiteral("End of line"), {18, 300, 83, 20}, "label_fin_ligne");
     tf_colonnes_a_ajouter = nomme(new QLineEdit(this), "tf_colonnes_a_ajouter");
     tf_colonnes_a_ajouter->setFont(bibliotheque::police_page());
-    tf_colonnes_a_ajouter->setGeometry(169, 325, 446, 22);
+    tf_colonnes_a_ajouter->setGeometry(269, 325, 351, 22);
     tf_colonnes_a_ajouter->setReadOnly(true);
     tf_colonnes_a_ajouter->setFocusPolicy(Qt::NoFocus);
     tf_colonnes_a_ajouter->setStyleSheet(QStringLiteral("QLineEdit { background: #E5E5E5; }"));

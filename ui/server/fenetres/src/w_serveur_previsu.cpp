@@ -40,17 +40,17 @@ w_serveur_previsu::w_serveur_previsu(bool par_commutateur)
         r->setGeometry(cadre.translated(-g->x(), -g->y()));
         return r;
     };
-    gb_lancer = groupe("gb_lancer", QStringLiteral("Launching"), QRect(20, 301, 241, 82));
+    gb_lancer = groupe("gb_lancer", QStringLiteral("Launching"), QRect(20, 301, 249, 82));
     radio_lancer[0] = radio(gb_lancer, "radio_lancer_0", QStringLiteral("start with operator interface"),
-                            QRect(33, 327, 218, 20));
+                            QRect(33, 327, 226, 20));
     radio_lancer[1] = radio(gb_lancer, "radio_lancer_1", QStringLiteral("start without operator interface"),
-                            QRect(33, 354, 227, 20));
+                            QRect(33, 354, 233, 20));
     radio_lancer[1]->setChecked(true);
-    gb_memoriser = groupe("gb_memoriser", QStringLiteral("Memorizing"), QRect(273, 301, 347, 82));
+    gb_memoriser = groupe("gb_memoriser", QStringLiteral("Memorizing"), QRect(281, 301, 339, 82));
     radio_memoriser[0] = radio(gb_memoriser, "radio_memoriser_0",
-                               QStringLiteral("memorize this choice for future launches"), QRect(286, 327, 325, 20));
+                               QStringLiteral("memorize this choice for future launches"), QRect(294, 327, 320, 20));
     radio_memoriser[1] = radio(gb_memoriser, "radio_memoriser_1", QStringLiteral("just for this launch"),
-                               QRect(286, 354, 309, 20));
+                               QRect(294, 354, 309, 20));
     radio_memoriser[1]->setChecked(true);
 
     bt_aide = bouton(this, "bt_aide", QStringLiteral("Help"), QRect(20, 398, 77, 22));

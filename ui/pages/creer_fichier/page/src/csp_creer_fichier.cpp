@@ -161,12 +161,12 @@ void csp_creer_fichier::cree_controles()
 
     // Last row.
     gb_derniere_ligne = groupe(QStringLiteral("Last row"), 163, 174, 464, 76);
-    tf_nb_lignes = saisie(new ui::textfield_entier_positif(gb_derniere_ligne), 132, 22, 60, Qt::AlignHCenter);
+    tf_nb_lignes = saisie(new ui::textfield_entier_positif(gb_derniere_ligne), 130, 22, 68, Qt::AlignHCenter);
     cb_memoriser_derniere_valeur = new QCheckBox(QStringLiteral("Remember the last value"), gb_derniere_ligne);
     cb_memoriser_derniere_valeur->setFont(bibliotheque::police_page());
     cb_memoriser_derniere_valeur->setGeometry(202, 22, 254, 22);
     tf_tout_dernier = apercu(gb_derniere_ligne, 202, 48, 253);
-    label_nb_lignes = label(gb_derniere_ligne, QStringLiteral("Amount of rows"), 4, 22, 124, 22, Qt::AlignRight);
+    label_nb_lignes = label(gb_derniere_ligne, QStringLiteral("Amount of rows"), 4, 22, 122, 22, Qt::AlignRight);
     label_tout_dernier = label(gb_derniere_ligne, QStringLiteral("Data to code"), 60, 48, 138, 22, Qt::AlignRight);
 
     // Page level.
