@@ -1,9 +1,10 @@
 // Transcribe-column page on a display of its own (Xvfb), the clipboard owned by another process
 // (xclip), as a spreadsheet owns it: 1,000,000 EAN-13 lines through "Import the clipboard, then
-// transcribe, then export to the clipboard", three runs on one page. All in the same run:
+// transcribe, then export to the clipboard", QUORVANE_BENCH_TOURS rounds (default 5) on one page,
+// each also running the floor, each with the machine's load ("charge"). All in the same run:
 // - "ratio_plancher": the page's chain over the floor of a plain Qt program doing the least of it
-//   (read the clipboard from xclip, split at the line ends, quote each line, join, set it back);
-//   goal 1.3 at most;
+//   (read the clipboard from xclip, split at the line ends, quote each line, join, set it back),
+//   round by round (median, _min, _max); goal 1.3 at most;
 // - "ratio_moteur": the transcription step alone ("Transcribe the column to code" after an
 //   import) over the batch engine on the same data; goal 3 at most;
 // - "pic_par_texte": the peak memory of a run (VmHWM, reset before each run) above what the
@@ -44,6 +45,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -176,7 +178,7 @@ void BM_chaine_presse_papier_x(benchmark::State& state)
     ui::installe_dialogue(&alerte);
     const QString f = fichier("colonne.txt", colonne());
     const QString petit = fichier("petit.txt", "x\n");
-    std::vector<double> pages, planchers, pics;
+    std::vector<double> pages, planchers, pics, charges;
     double garde = 0;
     double colonnes = 0;
     qint64 ecart = 0;
@@ -186,7 +188,8 @@ void BM_chaine_presse_papier_x(benchmark::State& state)
         QCoreApplication::processEvents();
         const double repos = statut_mo("VmRSS:");
         for (auto _ : state) {
-            for (int run = 0; run < 3; ++run) {
+            for (long run = 0; run < reglage_env("QUORVANE_BENCH_TOURS", 5); ++run) {
+                charges.push_back(charge_moyenne());
                 auto proprietaire = xclip_possede(f);
                 const double avant = statut_mo("VmRSS:");
                 remet_pic();
@@ -207,13 +210,10 @@ void BM_chaine_presse_papier_x(benchmark::State& state)
                 while (rendu.elapsed() < 500)
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                 garde = std::max(garde, statut_mo("VmRSS:") - repos);
-            }
-            // The floor, after the page's runs so that what it leaves weighs on none of them: the
-            // same text read from xclip, split, quoted, joined and set back.
-            for (int run = 0; run < 3; ++run) {
-                auto proprietaire = xclip_possede(f);
-                QElapsedTimer chrono;
-                chrono.start();
+                // The floor in the same round, after the page's run and its hold are read: the
+                // same text read from xclip, split, quoted, joined and set back.
+                QElapsedTimer plancher;
+                plancher.start();
                 const QString t = QGuiApplication::clipboard()->text();
                 const QStringList lignes = t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
                 QStringList protegees;
@@ -222,18 +222,20 @@ void BM_chaine_presse_papier_x(benchmark::State& state)
                     protegees << QLatin1Char('"') + QString(l).replace(QLatin1String("\""), QLatin1String("\"\""))
                                      + QLatin1Char('"');
                 QGuiApplication::clipboard()->setText(protegees.join(QLatin1Char('\n')));
-                planchers.push_back(chrono.nsecsElapsed() / 1e9);
+                planchers.push_back(plancher.nsecsElapsed() / 1e9);
+                std::fprintf(stderr, "round %ld: page %.3f s, floor %.3f s, ratio %.2f, peak %.1f MB, load %.2f\n",
+                             run + 1, pages.back(), planchers.back(), pages.back() / planchers.back(), pics.back(),
+                             charges.back());
             }
             auto autre = xclip_possede(petit);
         }
     }
     ui::installe_dialogue(nullptr);
     const double texte_mo = double(colonne().size()) / (1024.0 * 1024.0);
-    const double page_s = mediane(pages);
-    const double plancher_s = mediane(planchers);
-    state.counters["page_s"] = page_s;
-    state.counters["plancher_s"] = plancher_s;
-    state.counters["ratio_plancher"] = page_s / plancher_s;
+    compteurs_etendue(state, "page_s", pages);
+    compteurs_etendue(state, "plancher_s", planchers);
+    compteurs_etendue(state, "ratio_plancher", ratios(pages, planchers));
+    compteurs_etendue(state, "charge", charges);
     for (std::size_t i = 0; i < pics.size(); ++i)
         state.counters["pic_Mo_" + std::to_string(i + 1)] = pics[i];
     const double pic = *std::max_element(pics.begin(), pics.end());

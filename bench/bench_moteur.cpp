@@ -4,9 +4,10 @@
 // ratios with its spread (the same name with _min and _max).
 // un_fil: "x_libzint" is libzint's time over the engine's on one thread (higher is faster) and
 // "x_libzint_cpu" the same in thread CPU time (steadier on a loaded machine).
-// tous_les_coeurs: one job long enough that every core works on it for at least
-// QUORVANE_BENCH_MS_MIN ms (default 100; the text is streamed again and again), run on one thread
-// and on every core in each round. "x_un_fil" is the one-thread time over the all-core time,
+// tous_les_coeurs: one job long enough that the median of the measured all-core runs lasts at
+// least QUORVANE_BENCH_MS_MIN ms (default 100; the text is streamed again and again; the rounds
+// are measured again with a longer job while it does not), run on one thread and on every core in
+// each round. "x_un_fil" is the one-thread time over the all-core time,
 // "coeurs_occupes" the process CPU time of the all-core run over its wall time (the cores the
 // engine really kept busy: threads that wait for a lock, a buffer or the writer sleep),
 // "sommeils" the voluntary context switches of the all-core run (each a thread going to sleep),
@@ -239,32 +240,42 @@ void tous_les_coeurs(benchmark::State& etat, const jeu& j)
     }
     std::vector<double> seuls, cpus_seul, tous, cpus_tous, appelants, sommeils_tous;
     for (auto _ : etat) {
-        for (long t = 0; t < tours(); ++t) {
-            for (int k = 0; k < 2; ++k) {
-                if ((k == 0) == (t % 2 == 0)) {
-                    const double c = cpu(CLOCK_THREAD_CPUTIME_ID);
-                    const double s = duree_moteur(j, texte, 1, fois);
-                    if (s < 0) {
-                        etat.SkipWithError("the engine failed");
-                        return;
+        // The measured runs themselves set the job's length: while their median all-core job is
+        // shorter than ms_min, the job is lengthened and every round measured again.
+        for (int essai = 0; essai < 4; ++essai) {
+            for (auto* v : {&seuls, &cpus_seul, &tous, &cpus_tous, &appelants, &sommeils_tous})
+                v->clear();
+            for (long t = 0; t < tours(); ++t) {
+                for (int k = 0; k < 2; ++k) {
+                    if ((k == 0) == (t % 2 == 0)) {
+                        const double c = cpu(CLOCK_THREAD_CPUTIME_ID);
+                        const double s = duree_moteur(j, texte, 1, fois);
+                        if (s < 0) {
+                            etat.SkipWithError("the engine failed");
+                            return;
+                        }
+                        seuls.push_back(s);
+                        cpus_seul.push_back(cpu(CLOCK_THREAD_CPUTIME_ID) - c);
+                    } else {
+                        const double c = cpu(CLOCK_PROCESS_CPUTIME_ID);
+                        const double a = cpu(CLOCK_THREAD_CPUTIME_ID);
+                        const double z = sommeils();
+                        const double s = duree_moteur(j, texte, 0, fois);
+                        if (s < 0) {
+                            etat.SkipWithError("the engine failed");
+                            return;
+                        }
+                        sommeils_tous.push_back(sommeils() - z);
+                        appelants.push_back(cpu(CLOCK_THREAD_CPUTIME_ID) - a);
+                        cpus_tous.push_back(cpu(CLOCK_PROCESS_CPUTIME_ID) - c);
+                        tous.push_back(s);
                     }
-                    seuls.push_back(s);
-                    cpus_seul.push_back(cpu(CLOCK_THREAD_CPUTIME_ID) - c);
-                } else {
-                    const double c = cpu(CLOCK_PROCESS_CPUTIME_ID);
-                    const double a = cpu(CLOCK_THREAD_CPUTIME_ID);
-                    const double z = sommeils();
-                    const double s = duree_moteur(j, texte, 0, fois);
-                    if (s < 0) {
-                        etat.SkipWithError("the engine failed");
-                        return;
-                    }
-                    sommeils_tous.push_back(sommeils() - z);
-                    appelants.push_back(cpu(CLOCK_THREAD_CPUTIME_ID) - a);
-                    cpus_tous.push_back(cpu(CLOCK_PROCESS_CPUTIME_ID) - c);
-                    tous.push_back(s);
                 }
             }
+            const double m = mediane(tous);
+            if (m >= ms_min)
+                break;
+            fois = static_cast<int64_t>(std::ceil(static_cast<double>(fois) * 1.1 * ms_min / m));
         }
         etat.SetIterationTime(mediane(tous));
     }

@@ -8,11 +8,17 @@
 //   "ping_serveur_x_max_ms_<case>" is the same for a window of the benchmark's own, answered at
 //   once: the X server's share of the program's times;
 // - the chain "Import the clipboard, then transcribe, then export to the clipboard" over
-//   1,000,000 EAN-13 lines (CR LF), three runs in one instance, the board emptied and another
-//   program taking the clipboard between runs: "page_s" (from the menu choice to the program
-//   owning the clipboard) against "plancher_s", a plain Qt program's read, split, quote, join and
-//   set of the same text in the same round ("ratio_plancher", goal 1.3 at most);
-// - memory: "pic_Mo_<run>", the peak (VmHWM, reset before each run) above the run's start, over
+//   1,000,000 EAN-13 lines (CR LF), QUORVANE_BENCH_TOURS rounds (default 5) in one instance, the
+//   board emptied and another program taking the clipboard between rounds: "page_s" from the menu
+//   choice until another program (xclip, started as soon as the program owns the clipboard) has
+//   read the whole export and it is checked ("possede_s" until the program owns it, "service_s"
+//   from owning to read whole), against two floors in the same round: "plancher_s", a plain Qt
+//   program's read, split, quote, join and set of the same text ("ratio_plancher"), and
+//   "plancher_awk_s", `xclip -o | awk (quote) | xclip -i` read back whole the same way
+//   ("ratio_plancher_awk", goal 1.5 at most); "ratio_service_xclip" is "service_s" over xclip
+//   serving the export's own bytes ("service_xclip_s", goal 1.3 at most); "charge" the load;
+// - memory: "pic_Mo_<run>", the peak (VmHWM, reset before each run, read once the export has been
+//   read whole) above the run's start, over
 //   the clipboard text's size ("pic_par_texte", goal under 3, flat from run to run;
 //   "pic_par_texte_utf16" over the text as a Qt string holds it), and
 //   "garde_Mo", what the program still holds above the idle page once the board is emptied and
@@ -26,7 +32,10 @@
 //   output dragged over the page ("ping_max_ms_creer_un_<step>");
 // - the message dialog holding a 1.3 MB text (the column page's clipboard preview, one line,
 //   then many short lines): opened, scrolled by Page Down and End, closed ("ping_max_ms_message",
-//   "message_<text>_effet_ms_ouverture": until it is shown).
+//   "message_<text>_effet_ms_ouverture": until it is shown);
+// - the transcribe-file page's preview of a 1M-line file, from Return in the file chooser until
+//   the preview has read it ("ping_max_ms_apercu_fichier"), and the create-one page's output
+//   window resized larger and back ("ping_max_ms_sortie_redimensionnee"), each per round.
 // QUORVANE_CAPTURES=1 writes screenshots of the steps to <build>/captures/ (always on a failure).
 #include "colonne_presse_papier.h"
 #include "mesures.h"
@@ -55,9 +64,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -618,6 +629,8 @@ public:
         }
         // A click on the splash ends the launch; the Action button answers once the page is up.
         clic(320, 300);
+        if (contenu == 4)
+            return true;
         if (!ouvre_menu_action())
             return false;
         if (captures_demandees())
@@ -856,60 +869,45 @@ void compteurs_ping(benchmark::State& state, const std::string& cas, const std::
     state.counters["ping_serveur_x_max_ms_" + cas] = serveur;
 }
 
-// The chain on the board: chosen, timed until the program owns the clipboard, its report
-// answered. The column is in the clipboard already (xclip). Seconds, -1 on a failure.
-double chaine(seance& s, const regard_x& regard, sonde_ping& sonde, sonde_ping::bilan& ping, bool captures)
-{
-    if (!s.choisit(vers_chaine))
-        return -1;
-    if (captures)
-        capture(QStringLiteral("chaine_menu"));
-    const xcb_window_t avant = s.xclip_fenetre;
-    sonde.debut_cas();
-    s.touches(entree);
-    const auto t0 = horloge::now();
-    // Polled every half millisecond: the end is timed closely.
-    double duree = -1;
-    const QDeadlineTimer limite(300000);
-    while (duree < 0 && !limite.hasExpired() && !s.fini()) {
-        const xcb_window_t w = regard.proprietaire();
-        if (w != avant && w != XCB_NONE)
-            duree = ms_depuis(t0) / 1000.0;
-        else
-            QThread::usleep(500);
+// What another program reads of the clipboard, read whole by xclip; empty when it failed.
+class lecteur_x {
+public:
+    lecteur_x()
+    {
+        p_.setProcessEnvironment(environnement_x());
+        p_.setStandardErrorFile(QProcess::nullDevice());
+        p_.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     }
-    if (duree < 0) {
-        ping = sonde.fin_cas();
-        s.echec(QStringLiteral("the export did not come"), "export");
-        return -1;
+    ~lecteur_x()
+    {
+        if (p_.state() != QProcess::NotRunning) {
+            p_.kill();
+            p_.waitForFinished();
+        }
     }
-    bool ok = s.attend_dialogue("rapport");
-    if (ok && captures)
-        capture(QStringLiteral("chaine_rapport"));
-    ok = ok && s.repond_dialogues("rapport");
-    ping = sonde.fin_cas();
-    return ok ? duree : -1;
-}
+    lecteur_x(const lecteur_x&) = delete;
+    lecteur_x& operator=(const lecteur_x&) = delete;
 
-// The program's export read back by another program: each of the lines quoted. The number of
-// lines, -1 when it could not be read.
-int64_t lignes_exportees()
-{
-    QProcess p;
-    p.setProcessEnvironment(environnement_x());
-    p.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    // Until xclip has read the whole text and ended.
+    bool termine(int ms = 120000)
+    {
+        QDeadlineTimer limite(ms);
+        while (p_.state() != QProcess::NotRunning && !limite.hasExpired()) {
+            p_.waitForReadyRead(20);
+            lu += p_.readAllStandardOutput();
+        }
+        lu += p_.readAllStandardOutput();
+        return p_.state() == QProcess::NotRunning && p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0;
+    }
     QByteArray lu;
-    QDeadlineTimer limite(120000);
-    while (p.state() != QProcess::NotRunning && !limite.hasExpired()) {
-        p.waitForReadyRead(100);
-        lu += p.readAllStandardOutput();
-    }
-    lu += p.readAllStandardOutput();
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
+
+private:
+    QProcess p_;
+};
+
+// The lines of a text read back, each quoted; -1 when one is not.
+int64_t lignes_citees(const QByteArray& lu)
+{
     int64_t n = 0;
     qsizetype debut = 0;
     while (debut < lu.size()) {
@@ -925,6 +923,71 @@ int64_t lignes_exportees()
         debut = fin + 1;
     }
     return n;
+}
+
+// The clipboard taken from `avant` by a program other than it, polled every half millisecond;
+// false when it did not come in 300 s.
+bool attend_proprietaire(const regard_x& regard, xcb_window_t avant, const std::function<bool()>& abandon)
+{
+    const QDeadlineTimer limite(300000);
+    while (!limite.hasExpired() && !abandon()) {
+        const xcb_window_t w = regard.proprietaire();
+        if (w != avant && w != XCB_NONE)
+            return true;
+        QThread::usleep(500);
+    }
+    return false;
+}
+
+// The chain's times (s): from the Return that chooses it to the program owning the clipboard,
+// and to another program having read the whole export; the export as read.
+struct mesure_chaine {
+    double possede_s = -1;
+    double lu_s = -1;
+    QByteArray export_lu;
+};
+
+// The chain on the board: chosen, timed until another program (xclip) has read the whole export,
+// the reading started as soon as the program owns the clipboard, its report answered. The column
+// is in the clipboard already (xclip). False on a failure.
+bool chaine(seance& s, const regard_x& regard, sonde_ping& sonde, sonde_ping::bilan& ping, bool captures,
+            mesure_chaine& m)
+{
+    if (!s.choisit(vers_chaine))
+        return false;
+    if (captures)
+        capture(QStringLiteral("chaine_menu"));
+    const xcb_window_t avant = s.xclip_fenetre;
+    sonde.debut_cas();
+    s.touches(entree);
+    const auto t0 = horloge::now();
+    if (!attend_proprietaire(regard, avant, [&] { return s.fini(); })) {
+        ping = sonde.fin_cas();
+        return s.echec(QStringLiteral("the export did not come"), "export");
+    }
+    m.possede_s = ms_depuis(t0) / 1000.0;
+    lecteur_x lecteur;
+    const bool lu = lecteur.termine();
+    m.lu_s = ms_depuis(t0) / 1000.0;
+    m.export_lu = std::move(lecteur.lu);
+    if (!lu) {
+        ping = sonde.fin_cas();
+        return s.echec(QStringLiteral("the export could not be read"), "lecture");
+    }
+    bool ok = s.attend_dialogue("rapport");
+    if (ok && captures)
+        capture(QStringLiteral("chaine_rapport"));
+    ok = ok && s.repond_dialogues("rapport");
+    ping = sonde.fin_cas();
+    return ok;
+}
+
+// The program's export read back by another program: each of the lines quoted. The number of
+// lines, -1 when it could not be read.
+int64_t lignes_exportees()
+{
+    lecteur_x l;
+    return l.termine() ? lignes_citees(l.lu) : -1;
 }
 
 // The floor: a plain Qt program's own time (s) for the chain's least work; -1 on a failure.
@@ -945,6 +1008,45 @@ double duree_plancher()
     return mots[0].toDouble() / 1000.0;
 }
 
+// The floor of tools: the column read from the clipboard by xclip, each line quoted by awk, set
+// back by xclip, and read back whole by another xclip as the chain's export is (s, -1 on a
+// failure). The column is in the clipboard already (xclip, window `avant`).
+double duree_plancher_awk(const regard_x& regard, xcb_window_t avant)
+{
+    QProcess p;
+    p.setProcessEnvironment(environnement_x());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    const auto t0 = horloge::now();
+    // xclip -i goes to the background once it owns the clipboard; it leaves when another takes it.
+    p.start(QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("xclip -o -selection clipboard | awk 'BEGIN { RS = \"\\r\\n\"; ORS = \"\\r\\n\" } "
+                            "{ gsub(/\"/, \"\\\"\\\"\"); print \"\\\"\" $0 \"\\\"\" }' | xclip -i -selection clipboard")});
+    if (!p.waitForStarted(5000) || !attend_proprietaire(regard, avant, [] { return false; }))
+        return -1;
+    lecteur_x l;
+    if (!l.termine())
+        return -1;
+    const double d = ms_depuis(t0) / 1000.0;
+    p.waitForFinished(10000);
+    return lignes_citees(l.lu) == nb_lignes ? d : -1;
+}
+
+// xclip serving the bytes of `f` (the program's export as read): from its owning the clipboard
+// to another xclip having read them whole (s, -1 on a failure).
+double duree_service_xclip(seance& s, const QString& f, qsizetype octets)
+{
+    if (!s.xclip_possede(f))
+        return -1;
+    const auto t0 = horloge::now();
+    lecteur_x l;
+    if (!l.termine())
+        return -1;
+    const double d = ms_depuis(t0) / 1000.0;
+    return l.lu.size() == octets ? d : -1;
+}
+
 const QByteArray onglets_page = "<onglets_contenu>1,3</onglets_contenu>";
 
 void BM_chaine_programme_reel(benchmark::State& state)
@@ -955,9 +1057,11 @@ void BM_chaine_programme_reel(benchmark::State& state)
     const QString f = fichier("colonne.txt", colonne());
     const QString petit = fichier("petit.txt", "x\r\n");
     const bool captures = captures_demandees();
-    std::vector<double> pages, planchers, pics, tenus, gardes;
+    std::vector<double> pages, possedes, services, planchers, planchers_awk, services_xclip, pics, tenus, gardes,
+        charges;
     std::vector<sonde_ping::bilan> ping_chaine, ping_lecture, ping_vider;
     double repos = -1;
+    double export_mo = -1;
     QString erreur;
     for (auto _ : state) {
         seance s(*c.regard, *c.sonde);
@@ -966,7 +1070,9 @@ void BM_chaine_programme_reel(benchmark::State& state)
             break;
         }
         repos = s.rss_stable();
-        for (int run = 0; run < 3 && s.erreur.isEmpty(); ++run) {
+        const long tours = reglage_env("QUORVANE_BENCH_TOURS", 5);
+        for (long run = 0; run < tours && s.erreur.isEmpty(); ++run) {
+            charges.push_back(charge_moyenne());
             if (!s.xclip_possede(f))
                 break;
             const double depart = s.statut_mo("VmRSS:");
@@ -976,19 +1082,29 @@ void BM_chaine_programme_reel(benchmark::State& state)
                 break;
             }
             sonde_ping::bilan b;
-            const double d = chaine(s, *c.regard, *c.sonde, b, captures && run == 0);
+            mesure_chaine m;
+            const bool ok = chaine(s, *c.regard, *c.sonde, b, captures && run == 0, m);
             ping_chaine.push_back(b);
-            if (d < 0)
+            if (!ok)
                 break;
-            pages.push_back(d);
+            // The peak once the export has been read whole.
             pics.push_back(s.statut_mo("VmHWM:") - depart);
             tenus.push_back(s.statut_mo("VmRSS:") - depart);
-            // What another program reads of the export.
-            c.sonde->debut_cas();
-            const int64_t n = lignes_exportees();
-            ping_lecture.push_back(c.sonde->fin_cas());
+            const int64_t n = lignes_citees(m.export_lu);
             if (n != nb_lignes) {
-                s.echec(QStringLiteral("the export read back has %1 quoted lines").arg(n), "lecture");
+                s.echec(QStringLiteral("the export read has %1 quoted lines").arg(n), "lecture");
+                break;
+            }
+            pages.push_back(m.lu_s);
+            possedes.push_back(m.possede_s);
+            services.push_back(m.lu_s - m.possede_s);
+            export_mo = double(m.export_lu.size()) / (1024.0 * 1024.0);
+            // Read again, now that it is made: what the pings see of a second reader.
+            c.sonde->debut_cas();
+            const int64_t n2 = lignes_exportees();
+            ping_lecture.push_back(c.sonde->fin_cas());
+            if (n2 != nb_lignes) {
+                s.echec(QStringLiteral("the export read back has %1 quoted lines").arg(n2), "lecture");
                 break;
             }
             // The board emptied, then another program takes the clipboard: the page holds nothing
@@ -1002,7 +1118,8 @@ void BM_chaine_programme_reel(benchmark::State& state)
             if (!vide || !s.xclip_possede(petit))
                 break;
             gardes.push_back(s.rss_stable() - repos);
-            // The floor on the same text, in the same round.
+            // The floors on the same text, in the same round: the plain Qt program, then xclip and
+            // awk; then xclip serving the export's own bytes.
             if (!s.xclip_possede(f))
                 break;
             const double p = duree_plancher();
@@ -1011,6 +1128,33 @@ void BM_chaine_programme_reel(benchmark::State& state)
                 break;
             }
             planchers.push_back(p);
+            if (!s.xclip_possede(f))
+                break;
+            const double pa = duree_plancher_awk(*c.regard, s.xclip_fenetre);
+            if (pa < 0) {
+                s.echec(QStringLiteral("the xclip and awk floor failed"), "plancher_awk");
+                break;
+            }
+            planchers_awk.push_back(pa);
+            const QString fe = dossier().filePath(QStringLiteral("export_lu.txt"));
+            {
+                QFile e(fe);
+                if (!e.open(QIODevice::WriteOnly | QIODevice::Truncate) || e.write(m.export_lu) != m.export_lu.size()) {
+                    s.echec(QStringLiteral("the export could not be written"), "export_lu");
+                    break;
+                }
+            }
+            const double sx = duree_service_xclip(s, fe, m.export_lu.size());
+            if (sx < 0) {
+                s.echec(QStringLiteral("xclip did not serve the export's bytes"), "service_xclip");
+                break;
+            }
+            services_xclip.push_back(sx);
+            std::fprintf(stderr,
+                         "round %ld: chain %.3f s (owned %.3f, served %.3f; xclip serves it %.3f), Qt floor %.3f, "
+                         "xclip+awk floor %.3f, ratio %.2f / %.2f, peak %.1f MB, load %.2f\n",
+                         run + 1, m.lu_s, m.possede_s, services.back(), sx, p, pa, m.lu_s / p, m.lu_s / pa,
+                         pics.back(), charges.back());
         }
         erreur = s.erreur;
     }
@@ -1018,11 +1162,20 @@ void BM_chaine_programme_reel(benchmark::State& state)
         state.SkipWithError(erreur.toStdString().c_str());
     const double texte_mo = double(colonne().size()) / (1024.0 * 1024.0);
     compteurs_etendue(state, "page_s", pages);
+    compteurs_etendue(state, "possede_s", possedes);
+    compteurs_etendue(state, "service_s", services);
+    compteurs_etendue(state, "service_xclip_s", services_xclip);
+    compteurs_etendue(state, "ratio_service_xclip", ratios(services, services_xclip));
     compteurs_etendue(state, "plancher_s", planchers);
     compteurs_etendue(state, "ratio_plancher", ratios(pages, planchers));
+    compteurs_etendue(state, "plancher_awk_s", planchers_awk);
+    compteurs_etendue(state, "ratio_plancher_awk", ratios(pages, planchers_awk));
+    compteurs_etendue(state, "charge", charges);
+    state.counters["export_Mo"] = export_mo;
     for (std::size_t i = 0; i < pics.size(); ++i)
         state.counters["pic_Mo_" + std::to_string(i + 1)] = pics[i];
-    // What the run still holds once it has ended (the board and the export), above its start.
+    // What the run still holds once its export has been read (the board and the export), above
+    // its start.
     for (std::size_t i = 0; i < tenus.size(); ++i)
         state.counters["tenu_Mo_" + std::to_string(i + 1)] = tenus[i];
     if (!pics.empty()) {
@@ -1143,7 +1296,8 @@ void BM_sigterm_programme_reel(benchmark::State& state)
     for (auto _ : state) {
         seance s(*c.regard, *c.sonde);
         sonde_ping::bilan b;
-        if (s.lance(onglets_page) && s.xclip_possede(f) && chaine(s, *c.regard, *c.sonde, b, false) > 0) {
+        mesure_chaine m;
+        if (s.lance(onglets_page) && s.xclip_possede(f) && chaine(s, *c.regard, *c.sonde, b, false, m)) {
             c.sonde->cible(0);
             QElapsedTimer chrono;
             chrono.start();
@@ -1392,6 +1546,178 @@ void BM_message_programme_reel(benchmark::State& state)
     compteurs_ping(state, "message", tous);
 }
 BENCHMARK(BM_message_programme_reel)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The program's visible windows other than the main one and those named `sauf`.
+QStringList autres_fenetres(seance& s, const QStringList& sauf)
+{
+    QStringList w = ecran().xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                     QString::number(s.pid())})
+                        .split(u'\n', Qt::SkipEmptyParts);
+    w.removeAll(QString::number(s.principale()));
+    for (const QString& x : sauf)
+        w.removeAll(x);
+    return w;
+}
+
+// The screen's pixels in `r` unchanged for `ms` (polled every 50 ms).
+bool immobile(const regard_x& regard, const QRect& r, int ms = 1000)
+{
+    quint64 avant = 0;
+    QElapsedTimer stable;
+    stable.start();
+    return attend([&] {
+        const quint64 e = regard.empreinte(r);
+        if (e != avant) {
+            avant = e;
+            stable.restart();
+            return false;
+        }
+        return stable.elapsed() >= ms;
+    }, 300000);
+}
+
+// The transcribe-file page with the preview on: the data file (1,000,000 EAN-13 lines) chosen in
+// the file chooser, Return, until the preview window is up and has read its lines (its pixels
+// stay the same for a second). QUORVANE_BENCH_TOURS rounds, one program each.
+void BM_apercu_fichier_programme_reel(benchmark::State& state)
+{
+    contexte c;
+    if (!prepare(state, c))
+        return;
+    const QString f = fichier("colonne.txt", colonne());
+    const QByteArray reglages = "<onglets_contenu>4</onglets_contenu>"
+                                "<transcrire_fichier_cb_previsualiser>True</transcrire_fichier_cb_previsualiser>";
+    std::vector<sonde_ping::bilan> ping;
+    std::vector<double> montre, charges;
+    QString erreur;
+    for (auto _ : state) {
+        for (long tour = 0; tour < reglage_env("QUORVANE_BENCH_TOURS", 5) && erreur.isEmpty(); ++tour) {
+            charges.push_back(charge_moyenne());
+            seance s(*c.regard, *c.sonde);
+            if (!s.lance(reglages, 4)) {
+                erreur = s.erreur;
+                break;
+            }
+            // The Transcribe button clicked until the file chooser is up.
+            QString choix;
+            QDeadlineTimer prochain(0);
+            const bool ouvert = attend([&] {
+                if (prochain.hasExpired()) {
+                    s.clic_page(550, 365);
+                    prochain.setRemainingTime(2000);
+                }
+                choix = ecran()
+                            .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                      QStringLiteral("Choose a data file")})
+                            .split(u'\n', Qt::SkipEmptyParts)
+                            .value(0);
+                return !choix.isEmpty() || s.fini();
+            });
+            if (!ouvert || choix.isEmpty()) {
+                s.echec(QStringLiteral("the file chooser did not come"), "choix_fichier");
+                erreur = s.erreur;
+                break;
+            }
+            ecran().xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), choix});
+            ecran().xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), choix});
+            s.touches({QStringLiteral("ctrl+a")});
+            ecran().xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), f});
+            attend_repos(*c.sonde);
+            c.sonde->debut_cas();
+            const auto t0 = horloge::now();
+            s.touches(entree);
+            QString apercu;
+            const bool vu = attend([&] {
+                apercu = autres_fenetres(s, {choix}).value(0);
+                return !apercu.isEmpty() || s.fini();
+            });
+            if (!vu || apercu.isEmpty()) {
+                c.sonde->fin_cas();
+                s.echec(QStringLiteral("the preview window did not come"), "apercu_fichier");
+                erreur = s.erreur;
+                break;
+            }
+            montre.push_back(ms_depuis(t0));
+            const bool lu = immobile(*c.regard, c.regard->geometrie(xcb_window_t(apercu.toULongLong()))) && attend_repos(*c.sonde);
+            ping.push_back(c.sonde->fin_cas());
+            if (captures_demandees() && tour == 0)
+                capture(QStringLiteral("apercu_fichier"));
+            if (!lu) {
+                s.echec(QStringLiteral("the preview did not settle"), "apercu_fichier_lu");
+                erreur = s.erreur;
+                break;
+            }
+            std::fprintf(stderr, "round %ld: file preview ping max %.1f ms, shown after %.0f ms, load %.2f\n", tour + 1,
+                         ping.back().latence_max_ms, montre.back(), charges.back());
+        }
+    }
+    if (!erreur.isEmpty())
+        state.SkipWithError(erreur.toStdString().c_str());
+    std::vector<double> maxima;
+    for (const auto& b : ping)
+        maxima.push_back(b.latence_max_ms);
+    compteurs_etendue(state, "ping_max_ms_apercu_fichier_tours", maxima);
+    compteurs_etendue(state, "apercu_fichier_montre_ms", montre);
+    compteurs_etendue(state, "charge", charges);
+    compteurs_ping(state, "apercu_fichier", ping);
+}
+BENCHMARK(BM_apercu_fichier_programme_reel)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The create-one page's output window (its launch value, a few characters) resized by the window
+// manager's way (xdotool windowsize), larger then back, each step until the window has its new
+// size and the program is back in its event loop; QUORVANE_BENCH_TOURS rounds in one program.
+void BM_sortie_redimensionnee_programme_reel(benchmark::State& state)
+{
+    contexte c;
+    if (!prepare(state, c))
+        return;
+    const QByteArray reglages = "<onglets_contenu>0,1,2</onglets_contenu>"
+                                "<main_numero_codage>8</main_numero_codage>"
+                                "<w_sortie_cb_police_cb>True</w_sortie_cb_police_cb>";
+    std::vector<sonde_ping::bilan> ping;
+    std::vector<double> maxima, charges;
+    QString erreur;
+    for (auto _ : state) {
+        seance s(*c.regard, *c.sonde);
+        if (!s.lance(reglages, 2)) {
+            erreur = s.erreur;
+            break;
+        }
+        const regard_x& r = *c.regard;
+        const xcb_window_t w = xcb_window_t(s.sortie());
+        const QRect depart = r.geometrie(w);
+        attend_repos(*c.sonde);
+        for (long tour = 0; tour < reglage_env("QUORVANE_BENCH_TOURS", 5) && s.erreur.isEmpty(); ++tour) {
+            charges.push_back(charge_moyenne());
+            double pire = 0;
+            for (const QSize& t : {depart.size() + QSize(160, 90), depart.size() + QSize(320, 180), depart.size()}) {
+                c.sonde->debut_cas();
+                ecran().xdotool({QStringLiteral("windowsize"), QString::number(w), QString::number(t.width()),
+                                 QString::number(t.height())});
+                const bool ok = attend([&] { return r.geometrie(w).size() == t || s.fini(); }) && !s.fini()
+                                && attend_repos(*c.sonde);
+                ping.push_back(c.sonde->fin_cas());
+                pire = std::max(pire, ping.back().latence_max_ms);
+                if (!ok) {
+                    s.echec(QStringLiteral("the output window did not take its new size"), "sortie_taille");
+                    break;
+                }
+            }
+            maxima.push_back(pire);
+            if (captures_demandees() && tour == 0)
+                capture(QStringLiteral("sortie_redimensionnee"));
+            std::fprintf(stderr, "round %ld: output window resize ping max %.1f ms, load %.2f\n", tour + 1, pire,
+                         charges.back());
+        }
+        erreur = s.erreur;
+    }
+    if (!erreur.isEmpty())
+        state.SkipWithError(erreur.toStdString().c_str());
+    compteurs_etendue(state, "ping_max_ms_sortie_redimensionnee_tours", maxima);
+    compteurs_etendue(state, "charge", charges);
+    compteurs_ping(state, "sortie_redimensionnee", ping);
+}
+BENCHMARK(BM_sortie_redimensionnee_programme_reel)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+
 // The median of the measures; -1 when there are none.
 inline double mediane(std::vector<double> v)
 {
@@ -48,4 +50,13 @@ inline long reglage_env(const char* nom, long defaut)
     char* fin = nullptr;
     const long n = std::strtol(v, &fin, 10);
     return fin && *fin == '\0' && n > 0 ? n : defaut;
+}
+
+// The one-minute load average of the machine (/proc/loadavg); -1 when it cannot be read.
+inline double charge_moyenne()
+{
+    std::ifstream f("/proc/loadavg");
+    double c = -1;
+    f >> c;
+    return f ? c : -1;
 }

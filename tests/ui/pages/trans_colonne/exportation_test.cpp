@@ -327,3 +327,59 @@ TEST(CompactExport, ClipboardKeepsTheExportWhileTheColumnChanges)
     imprimer.clear();
     EXPECT_EQ(m->text(), QString::fromUtf8(attendu));
 }
+
+// The text made piece by piece gives the same bytes whatever the piece size: lines cut across
+// pieces, empty lines, doubled quotes, a line longer than several pieces, and only the first
+// lines when fewer are exported.
+TEST(CompactExport, TextMadeInPiecesIsTheWholeText)
+{
+    const QList<QByteArray> lignes{"590123412345", "", "say \"4\"", QByteArray(5000, 'x') + '"', "\xc3\xa9t\xc3\xa9", ""};
+    struct cas {
+        const char* nom;
+        bool protection;
+        qsizetype nb_lignes;
+    };
+    const cas cas_[] = {
+        {"protected", true, lignes.size()},
+        {"plain", false, lignes.size()},
+        {"first three protected", true, 3},
+        {"none", true, 0},
+    };
+    for (const cas& k : cas_) {
+        contenu_export c;
+        for (const QByteArray& l : lignes)
+            c.lignes.append(QByteArrayView(l));
+        c.nb_lignes = k.nb_lignes;
+        c.protection = k.protection;
+        c.differe = true;
+        QByteArray attendu;
+        for (qsizetype i = 0; i < k.nb_lignes; ++i) {
+            if (i > 0)
+                attendu += '\n';
+            QByteArray l = lignes[i];
+            if (k.protection)
+                l = l.isEmpty() ? QByteArray("\" \"") : '"' + l.replace("\"", "\"\"") + '"';
+            attendu += l;
+        }
+        for (const qsizetype piece : {qsizetype(1), qsizetype(3), qsizetype(7), qsizetype(4096), qsizetype(1) << 20}) {
+            SCOPED_TRACE(std::string(k.nom) + ", pieces of " + std::to_string(piece));
+            texte_par_morceaux t(c);
+            EXPECT_EQ(t.taille(), attendu.size());
+            QByteArray lu;
+            QByteArray tampon(piece, Qt::Uninitialized);
+            for (qsizetype n = t.lit(tampon.data(), piece); n > 0; n = t.lit(tampon.data(), piece)) {
+                ASSERT_LE(n, piece);
+                lu.append(tampon.constData(), n);
+            }
+            EXPECT_EQ(lu, attendu);
+            EXPECT_EQ(texte_utf8(c), attendu);
+        }
+    }
+    // A text export that is not compact is given the same way.
+    contenu_export c;
+    c.texte = QStringLiteral("\"a\"\n\"\u00e9\"");
+    texte_par_morceaux t(c);
+    QByteArray lu(t.taille(), Qt::Uninitialized);
+    EXPECT_EQ(t.lit(lu.data(), 2) + t.lit(lu.data() + 2, lu.size()), lu.size());
+    EXPECT_EQ(lu, c.texte.toUtf8());
+}

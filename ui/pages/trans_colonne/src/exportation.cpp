@@ -194,59 +194,124 @@ bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& 
     return b;
 }
 
+namespace {
+
+const char* guillemet(const char* d, const char* fin)
+{
+    return static_cast<const char*>(std::memchr(d, '"', std::size_t(fin - d)));
+}
+
+// The bytes of one line in the text, without its separator.
+qsizetype longueur_sortie(QByteArrayView t, bool protection)
+{
+    if (!protection)
+        return t.size();
+    if (t.isEmpty())
+        return 3;
+    qsizetype n = t.size() + 2;
+    for (const char* q = guillemet(t.data(), t.data() + t.size()); q; q = guillemet(q + 1, t.data() + t.size()))
+        ++n;
+    return n;
+}
+
+// Writes one line at `w` (longueur_sortie bytes); the end of what it wrote.
+char* ecrit_ligne(char* w, QByteArrayView t, bool protection)
+{
+    const char* d = t.data();
+    const char* fin = d + t.size();
+    if (!protection) {
+        std::memcpy(w, d, std::size_t(t.size()));
+        return w + t.size();
+    }
+    if (t.isEmpty()) {
+        std::memcpy(w, "\" \"", 3);
+        return w + 3;
+    }
+    // As protege_texte: between double quotes, its own double quotes doubled.
+    *w++ = '"';
+    for (const char* q = guillemet(d, fin);; q = guillemet(d, fin)) {
+        const char* bout = q ? q + 1 : fin;
+        std::memcpy(w, d, std::size_t(bout - d));
+        w += bout - d;
+        if (!q)
+            break;
+        *w++ = '"';
+        d = bout;
+    }
+    *w++ = '"';
+    return w;
+}
+
+} // namespace
+
 QByteArray texte_utf8(const contenu_export& c)
 {
     if (!c.differe)
         return c.texte.toUtf8();
-    const qsizetype n = std::clamp<qsizetype>(c.nb_lignes, 0, c.lignes.size());
-    if (n == 0)
-        return {};
-    const auto guillemet = [](const char* d, const char* fin) {
-        return static_cast<const char*>(std::memchr(d, '"', std::size_t(fin - d)));
-    };
-    // Its size first, so that the text is written once into a block of its own size.
-    qsizetype taille = n - 1;
-    for (colonne_textes::lecteur l(c.lignes); l.position() < n; l.suivante()) {
-        const QByteArrayView t = l.ligne();
-        taille += t.size();
-        if (!c.protection)
-            continue;
-        taille += t.isEmpty() ? 3 : 2;
-        for (const char* q = guillemet(t.data(), t.data() + t.size()); q; q = guillemet(q + 1, t.data() + t.size()))
-            ++taille;
-    }
-    QByteArray texte(taille, Qt::Uninitialized);
-    char* w = texte.data();
-    for (colonne_textes::lecteur l(c.lignes); l.position() < n; l.suivante()) {
-        if (l.position() > 0)
-            *w++ = '\n';
-        const QByteArrayView t = l.ligne();
-        const char* d = t.data();
-        const char* fin = d + t.size();
-        if (!c.protection) {
-            std::memcpy(w, d, std::size_t(t.size()));
-            w += t.size();
-            continue;
-        }
-        if (t.isEmpty()) {
-            std::memcpy(w, "\" \"", 3);
-            w += 3;
-            continue;
-        }
-        // As protege_texte: between double quotes, its own double quotes doubled.
-        *w++ = '"';
-        for (const char* q = guillemet(d, fin);; q = guillemet(d, fin)) {
-            const char* bout = q ? q + 1 : fin;
-            std::memcpy(w, d, std::size_t(bout - d));
-            w += bout - d;
-            if (!q)
-                break;
-            *w++ = '"';
-            d = bout;
-        }
-        *w++ = '"';
-    }
+    texte_par_morceaux t(c);
+    QByteArray texte(t.taille(), Qt::Uninitialized);
+    const qsizetype n = t.lit(texte.data(), texte.size());
+    texte.truncate(n);
     return texte;
+}
+
+texte_par_morceaux::texte_par_morceaux(const contenu_export& c) : c_(c), lecteur_(c.lignes)
+{
+    if (!c.differe) {
+        entier_ = c.texte.toUtf8();
+        taille_ = entier_.size();
+        return;
+    }
+    n_ = std::clamp<qsizetype>(c.nb_lignes, 0, c.lignes.size());
+    // Its size first: one pass over the lines.
+    taille_ = n_ > 0 ? n_ - 1 : 0;
+    for (colonne_textes::lecteur l(c.lignes); l.position() < n_; l.suivante())
+        taille_ += longueur_sortie(l.ligne(), c.protection);
+}
+
+qsizetype texte_par_morceaux::lit(char* d, qsizetype max)
+{
+    if (!c_.differe) {
+        const qsizetype k = std::clamp<qsizetype>(entier_.size() - donnes_, 0, max);
+        std::memcpy(d, entier_.constData() + donnes_, std::size_t(k));
+        donnes_ += k;
+        return k;
+    }
+    qsizetype ecrits = 0;
+    if (reste_pos_ < reste_.size()) {
+        const qsizetype k = std::min(max, reste_.size() - reste_pos_);
+        std::memcpy(d, reste_.constData() + reste_pos_, std::size_t(k));
+        reste_pos_ += k;
+        ecrits += k;
+        if (reste_pos_ == reste_.size()) {
+            reste_.clear();
+            reste_pos_ = 0;
+        }
+    }
+    while (ecrits < max && lecteur_.position() < n_) {
+        const QByteArrayView t = lecteur_.ligne();
+        const bool separateur = lecteur_.position() > 0;
+        const qsizetype lg = (separateur ? 1 : 0) + longueur_sortie(t, c_.protection);
+        if (lg <= max - ecrits) {
+            char* w = d + ecrits;
+            if (separateur)
+                *w++ = '\n';
+            ecrit_ligne(w, t, c_.protection);
+            ecrits += lg;
+        } else {
+            // The line goes out over this piece and the next ones.
+            reste_ = QByteArray(lg, Qt::Uninitialized);
+            char* w = reste_.data();
+            if (separateur)
+                *w++ = '\n';
+            ecrit_ligne(w, t, c_.protection);
+            reste_pos_ = max - ecrits;
+            std::memcpy(d + ecrits, reste_.constData(), std::size_t(reste_pos_));
+            ecrits = max;
+        }
+        lecteur_.suivante();
+    }
+    return ecrits;
 }
 
 namespace {

@@ -158,6 +158,25 @@ void modele_previsu::ajoute(QList<QStringList>&& lot)
 
 // ---- Table -----------------------------------------------------------------------------------
 
+namespace {
+
+// How often at most the list follows rows that keep coming.
+constexpr int defilement_ms = 100;
+
+// The line numbers' header, of a fixed width: its size is never measured from its numbers (a
+// measure at each batch of rows added).
+class entete_lignes : public QHeaderView {
+public:
+    explicit entete_lignes(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override { return {maximumWidth(), 0}; }
+};
+
+} // namespace
+
 std::function<void()>& table_w_previsu::bip()
 {
     static std::function<void()> f = [] { QApplication::beep(); };
@@ -169,7 +188,12 @@ table_w_previsu::table_w_previsu(QWidget* parent) : QWidget(parent)
     modele_ = new modele_previsu(this);
     lb_table_ = new QTableView(this);
     lb_table_->setObjectName(QStringLiteral("lb_table"));
+    lb_table_->setVerticalHeader(new entete_lignes(lb_table_));
     lb_table_->setModel(modele_);
+    defilement_ = new QTimer(this);
+    defilement_->setSingleShot(true);
+    defilement_->setInterval(defilement_ms);
+    connect(defilement_, &QTimer::timeout, this, &table_w_previsu::maj_lignes_en_attente);
     lb_table_->setFont(bibliotheque::police_page(13, false));
     lb_table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lb_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -236,6 +260,8 @@ void table_w_previsu::resizeEvent(QResizeEvent* e)
 void table_w_previsu::montrer(int64_t index)
 {
     index_colonne_selectionnee = index;
+    defilement_->stop();
+    defilement_en_attente_ = false;
     modele_->vide(index);
     lb_table_->scrollToTop();
     lb_table_->clearSelection();
@@ -293,6 +319,21 @@ void table_w_previsu::maj_colonnes()
 
 void table_w_previsu::maj_lignes()
 {
+    if (defilement_->isActive()) {
+        defilement_en_attente_ = true;
+        return;
+    }
+    defilement_en_attente_ = false;
+    if (nb_lignes() > 0)
+        lb_table_->scrollToBottom();
+    defilement_->start();
+}
+
+void table_w_previsu::maj_lignes_en_attente()
+{
+    if (!defilement_en_attente_)
+        return;
+    defilement_en_attente_ = false;
     if (nb_lignes() > 0)
         lb_table_->scrollToBottom();
 }
@@ -320,7 +361,12 @@ void table_w_previsu::regler_hauteur(int hauteur)
     maj_lignes();
 }
 
-void table_w_previsu::vide_lignes() { modele_->vide_lignes(); }
+void table_w_previsu::vide_lignes()
+{
+    defilement_->stop();
+    defilement_en_attente_ = false;
+    modele_->vide_lignes();
+}
 
 bool table_w_previsu::eventFilter(QObject* o, QEvent* e)
 {
@@ -525,6 +571,7 @@ void w_previsu_table::maj_compteurs()
 
 void w_previsu_table::terminer_importation(int64_t c, int64_t p)
 {
+    table->maj_lignes_en_attente();
     const int r = table->nb_lignes();
     if (p < 100 && r > 0) {
         label_titre->setText(QStringLiteral("Data file preview (partial)"));

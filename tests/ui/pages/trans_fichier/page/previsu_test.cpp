@@ -53,6 +53,13 @@ TEST_F(Previsu, WholeFileFillsInBatchesThenTranscribes)
     ASSERT_TRUE(attend_stade(enum_stade_fichier::previsu_montree));
     EXPECT_EQ(lots, 3);
     EXPECT_EQ(w().table->nb_lignes(), n);
+    // The list follows the rows read: the last one is in view once the preview is shown.
+    QScrollBar* vertical = w().table->sb_vertical();
+    EXPECT_GT(vertical->maximum(), 0);
+    EXPECT_EQ(vertical->value(), vertical->maximum());
+    const QTableView* liste = w().table->lb_table();
+    EXPECT_GE(liste->rowViewportPosition(n - 1), 0);
+    EXPECT_LT(liste->rowViewportPosition(n - 1), liste->viewport()->height());
     EXPECT_EQ(w().table->nb_colonnes(), 3);
     EXPECT_EQ(w().table->modele()->texte(n - 1, 0), QStringLiteral("n%1").arg(n - 1));
     EXPECT_EQ(w().tf_nb_colonnes_reel->text(), QStringLiteral("3"));

@@ -224,8 +224,8 @@ QByteArray affichage_service_x()
 #if QUORVANE_XCB
 namespace {
 
-// A piece of an incremental transfer; well under the request size of any server.
-constexpr qsizetype taille_morceau = 256 * 1024;
+// A piece of an incremental transfer (as large as xclip's); the server's request size bounds it.
+constexpr qsizetype taille_morceau = 1024 * 1024;
 // A requestor silent for this long is given up.
 constexpr int delai_transfert_ms = 10000;
 
@@ -233,6 +233,9 @@ struct transfert {
     xcb_atom_t type = XCB_NONE;
     std::shared_ptr<const QByteArray> octets;
     qsizetype envoyes = 0;
+    // A compact export's text, made a piece at a time into `piece` in place of `octets`.
+    std::unique_ptr<texte_par_morceaux> source;
+    QByteArray piece;
     QDeadlineTimer limite;
 };
 
@@ -267,6 +270,9 @@ struct service_presse_papier_x::etat {
     void repond(const xcb_selection_request_event_t* r);
     bool donnees(xcb_atom_t cible, xcb_atom_t& type, std::shared_ptr<const QByteArray>& octets);
     void envoie(xcb_window_t w, xcb_atom_t p, xcb_atom_t type, std::shared_ptr<const QByteArray> octets);
+    void envoie_texte(xcb_window_t w, xcb_atom_t p, xcb_atom_t type);
+    // INCR: the size first; each deletion of the property by the requestor asks for the next piece.
+    transfert& commence_incr(xcb_window_t w, xcb_atom_t p, xcb_atom_t type, qsizetype taille);
     void avance(xcb_window_t w, xcb_atom_t p);
     void abandonne(xcb_window_t w);
     void confie();
@@ -338,16 +344,36 @@ void service_presse_papier_x::etat::envoie(xcb_window_t w, xcb_atom_t p, xcb_ato
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, p, type, 8, uint32_t(octets->size()), octets->constData());
         return;
     }
-    // INCR: the size first; each deletion of the property by the requestor asks for the next piece.
+    commence_incr(w, p, type, octets->size()).octets = std::move(octets);
+}
+
+// The compact export's UTF-8 text, made piece by piece as the requestor takes them: the whole
+// text is never held.
+void service_presse_papier_x::etat::envoie_texte(xcb_window_t w, xcb_atom_t p, xcb_atom_t type)
+{
+    auto source = std::make_unique<texte_par_morceaux>(contenu);
+    if (source->taille() <= morceau) {
+        QByteArray octets(source->taille(), Qt::Uninitialized);
+        octets.truncate(source->lit(octets.data(), octets.size()));
+        xcb_change_property(x->c(), XCB_PROP_MODE_REPLACE, w, p, type, 8, uint32_t(octets.size()), octets.constData());
+        return;
+    }
+    commence_incr(w, p, type, source->taille()).source = std::move(source);
+}
+
+transfert& service_presse_papier_x::etat::commence_incr(xcb_window_t w, xcb_atom_t p, xcb_atom_t type,
+                                                         qsizetype taille)
+{
+    xcb_connection_t* c = x->c();
     const uint32_t masque = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &masque);
-    const uint32_t taille = uint32_t(std::min<qsizetype>(octets->size(), UINT32_MAX));
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, p, incr, 32, 1, &taille);
+    const uint32_t t32 = uint32_t(std::min<qsizetype>(taille, UINT32_MAX));
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, p, incr, 32, 1, &t32);
     transfert& t = transferts[{w, p}];
+    t = transfert{};
     t.type = type;
-    t.octets = std::move(octets);
-    t.envoyes = 0;
     t.limite = QDeadlineTimer(delai_transfert_ms);
+    return t;
 }
 
 void service_presse_papier_x::etat::avance(xcb_window_t w, xcb_atom_t p)
@@ -356,9 +382,17 @@ void service_presse_papier_x::etat::avance(xcb_window_t w, xcb_atom_t p)
     if (i == transferts.end())
         return;
     transfert& t = i->second;
-    const qsizetype n = std::min(morceau, t.octets->size() - t.envoyes);
+    qsizetype n = 0;
     // The last piece is empty: it ends the transfer.
-    xcb_change_property(x->c(), XCB_PROP_MODE_REPLACE, w, p, t.type, 8, uint32_t(n), t.octets->constData() + t.envoyes);
+    if (t.source) {
+        t.piece.resize(morceau);
+        n = t.source->lit(t.piece.data(), morceau);
+        xcb_change_property(x->c(), XCB_PROP_MODE_REPLACE, w, p, t.type, 8, uint32_t(n), t.piece.constData());
+    } else {
+        n = std::min(morceau, t.octets->size() - t.envoyes);
+        xcb_change_property(x->c(), XCB_PROP_MODE_REPLACE, w, p, t.type, 8, uint32_t(n),
+                            t.octets->constData() + t.envoyes);
+    }
     t.envoyes += n;
     t.limite = QDeadlineTimer(delai_transfert_ms);
     if (n == 0) {
@@ -402,7 +436,10 @@ void service_presse_papier_x::etat::repond(const xcb_selection_request_event_t* 
             // MULTIPLE and anything else not offered: refused.
             xcb_atom_t type = XCB_NONE;
             std::shared_ptr<const QByteArray> octets;
-            if (donnees(r->target, type, octets)) {
+            if (contenu.differe && (r->target == utf8 || r->target == texte_brut || r->target == texte_utf8_a)) {
+                envoie_texte(r->requestor, p, r->target);
+                ok = true;
+            } else if (donnees(r->target, type, octets)) {
                 envoie(r->requestor, p, type, std::move(octets));
                 ok = true;
             }

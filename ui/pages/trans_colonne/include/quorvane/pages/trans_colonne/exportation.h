@@ -92,6 +92,27 @@ QMimeData* donnees_mime(const contenu_export& c);
 // The plain text of a compact export as UTF-8: its lines joined by LF, each protected when asked.
 QByteArray texte_utf8(const contenu_export& c);
 
+// The same bytes as texte_utf8(c) made a piece at a time, in order, so that no copy of the whole
+// text is held while it is sent. `c` must outlive it and stay unchanged.
+class texte_par_morceaux {
+public:
+    explicit texte_par_morceaux(const contenu_export& c);
+    // The whole text's bytes.
+    qsizetype taille() const { return taille_; }
+    // Writes the next bytes (at most `max`) at `d`; their number, 0 at the end.
+    qsizetype lit(char* d, qsizetype max);
+
+private:
+    const contenu_export& c_;
+    QByteArray entier_;                 // the text of a non-compact export, made at once
+    colonne_textes::lecteur lecteur_;
+    qsizetype n_ = 0;                   // the lines to give
+    qsizetype taille_ = 0;
+    qsizetype donnes_ = 0;              // bytes of entier_ given
+    QByteArray reste_;                  // a line that did not fit, from reste_pos_ on
+    qsizetype reste_pos_ = 0;
+};
+
 // The same over the page's compact columns: the pure text keeps the column's lines (shared, not
 // copied) and is made from them when a program asks for it.
 bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& tableau_a_imprimer,

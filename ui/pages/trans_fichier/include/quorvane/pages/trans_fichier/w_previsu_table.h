@@ -15,6 +15,7 @@
 #include <vector>
 
 class QLabel;
+class QTimer;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
@@ -71,7 +72,11 @@ public:
     void modifier_nombre_colonnes(const QString& sens);
     void regler_hauteur(int hauteur);
     void maj_colonnes();
+    // The list follows the last rows: at once, then at most every defilement_ms while rows keep
+    // coming (each follow lays the list out and asks the pointer's place of the display).
     void maj_lignes();
+    // A follow held back by maj_lignes, done now.
+    void maj_lignes_en_attente();
     // The rows only (the window hides).
     void vide_lignes();
 
@@ -103,6 +108,8 @@ private:
     modele_previsu* modele_;
     QTableView* lb_table_;
     QScrollBar* sb_horizontal_;
+    QTimer* defilement_;
+    bool defilement_en_attente_ = false;
 };
 
 // What the window asks of the transcribe-file page.
