@@ -17,16 +17,7 @@ namespace {
 
 const QString titre = QStringLiteral("Transcribing a variable printing data file");
 
-plateforme::encodage encodage_ecrivain(QStringView nom)
-{
-    if (nom == u"Mac Roman")
-        return plateforme::encodage::macroman;
-    if (nom == u"Windows Latin 1")
-        return plateforme::encodage::windows_latin1;
-    if (nom == u"Unicode UTF-16" || nom == u"Unicode UTF-16 without BOM")
-        return plateforme::encodage::utf16le;
-    return plateforme::encodage::utf8;
-}
+using options_fichier::encodage_ecrivain;
 
 // The end-of-run report, or the error alone under the title.
 QString rapport(const QString& erreur, const QString& duree, const resultat_transcription& r)
@@ -126,23 +117,6 @@ QString nom_resultat_defaut(const QString& nom_fichier_lecture)
     if (morceaux.size() >= 2)
         morceaux.removeLast();
     return morceaux.join(u'.') + QStringLiteral("_result");
-}
-
-QString suffixe_ordinal(int64_t n)
-{
-    const int64_t centaine = n % 100;
-    if (centaine >= 11 && centaine <= 13)
-        return QStringLiteral("th");
-    switch (n % 10) {
-    case 1:
-        return QStringLiteral("st");
-    case 2:
-        return QStringLiteral("nd");
-    case 3:
-        return QStringLiteral("rd");
-    default:
-        return QStringLiteral("th");
-    }
 }
 
 bool meme_fichier(const QString& a, const QString& b)
