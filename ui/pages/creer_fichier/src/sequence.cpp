@@ -51,23 +51,6 @@ QString nombre_complete(uint64_t valeur, int64_t nb_chiffres_mini)
     return s;
 }
 
-QString suffixe_ordinal(int64_t n)
-{
-    const int64_t centaine = n % 100;
-    if (centaine >= 11 && centaine <= 13)
-        return QStringLiteral("th");
-    switch (n % 10) {
-    case 1:
-        return QStringLiteral("st");
-    case 2:
-        return QStringLiteral("nd");
-    case 3:
-        return QStringLiteral("rd");
-    default:
-        return QStringLiteral("th");
-    }
-}
-
 qsizetype plan_colonnes::nb_colonnes() const
 {
     return 2 + (index_colonne_checksum >= 0) + (index_colonne_reel >= 0) + (index_colonne_legende >= 0);

@@ -17,16 +17,7 @@ namespace {
 
 const QString titre = QStringLiteral("Transcribing a variable printing data file");
 
-plateforme::encodage encodage_ecrivain(QStringView nom)
-{
-    if (nom == u"Mac Roman")
-        return plateforme::encodage::macroman;
-    if (nom == u"Windows Latin 1")
-        return plateforme::encodage::windows_latin1;
-    if (nom == u"Unicode UTF-16" || nom == u"Unicode UTF-16 without BOM")
-        return plateforme::encodage::utf16le;
-    return plateforme::encodage::utf8;
-}
+using options_fichier::encodage_ecrivain;
 
 // The end-of-run report, or the error alone under the title.
 QString rapport(const QString& erreur, const QString& duree, const resultat_transcription& r)
@@ -128,23 +119,6 @@ QString nom_resultat_defaut(const QString& nom_fichier_lecture)
     return morceaux.join(u'.') + QStringLiteral("_result");
 }
 
-QString suffixe_ordinal(int64_t n)
-{
-    const int64_t centaine = n % 100;
-    if (centaine >= 11 && centaine <= 13)
-        return QStringLiteral("th");
-    switch (n % 10) {
-    case 1:
-        return QStringLiteral("st");
-    case 2:
-        return QStringLiteral("nd");
-    case 3:
-        return QStringLiteral("rd");
-    default:
-        return QStringLiteral("th");
-    }
-}
-
 bool meme_fichier(const QString& a, const QString& b)
 {
     struct stat sa {};
@@ -220,67 +194,85 @@ bool transcrire_ligne(const parametres_transcription& p, classe_objet_transcript
     return ok;
 }
 
-resultat_transcription transcription_thread(const parametres_transcription& p, const liaisons_transcription& l)
+namespace {
+
+QString demande(const parametres_transcription& p, const liaisons_transcription& l, genre_question g,
+                const QString& texte)
 {
-    resultat_transcription r;
-    r.quantite_restreinte = p.quantite_restreinte;
-    std::atomic<bool> arret_local{false};
-    std::atomic<bool>& demande_arret = l.arret ? *l.arret : arret_local;
-    const auto demande = [&](genre_question g, const QString& texte) {
-        return l.demande ? l.demande(question{g, texte, p.fichier_ecriture}) : QString();
-    };
-    const auto finir = [&](const QString& erreur) {
-        if (!r.arret) {
-            r.rapport = rapport(erreur, erreur.isEmpty() && l.duree ? l.duree() : QString(), r);
-            demande(genre_question::ok_visu, r.rapport);
-        }
-        return r;
-    };
+    return l.demande ? l.demande(question{g, texte, p.fichier_ecriture}) : QString();
+}
 
-    // The data file is opened first: when it cannot be read, no result file is made and a file
-    // that has the result's name stays as it was.
-    ArrayInputStream lecteur(p.fichier_lecture, p.codage_origine, p.delimiteur_origine, p.sortie.delimiteur, l.jauge);
-    if (lecteur.erreur) {
-        r.erreur_lecture = true;
-        return finir(message_erreur_lecture());
+// The report shown at the end of a run the operator did not stop, with the result.
+resultat_transcription finir(const parametres_transcription& p, const liaisons_transcription& l,
+                             resultat_transcription& r, const QString& erreur)
+{
+    if (!r.arret) {
+        r.rapport = rapport(erreur, erreur.isEmpty() && l.duree ? l.duree() : QString(), r);
+        demande(p, l, genre_question::ok_visu, r.rapport);
     }
-    ArrayOutputStream ecrivain(p.fichier_ecriture, p.sortie.codage, p.sortie.delimiteur, p.sortie.fin_ligne,
-                               p.sortie.guillemets);
-    classe_objet_transcripteur transcripteur = p.objet_transcripteur;
+    return r;
+}
 
-    const int64_t limite = p.nb_lignes_a_transcrire;
+enum class issue_ligne { correcte, erreur_transcription, guillemets, vide, courte };
+
+// One run over an opened data file and result: read a record, transcribe and write it, count it;
+// then close both.
+struct passe_transcription {
+    const parametres_transcription& p;
+    const liaisons_transcription& l;
+    resultat_transcription& r;
+    std::atomic<bool>& demande_arret;
+    ArrayInputStream& lecteur;
+    ArrayOutputStream& ecrivain;
+    classe_objet_transcripteur transcripteur;
     int64_t pourcentage = -1;
-    const auto progression = [&] {
+
+    bool poursuit(const QString& texte) const
+    {
+        return demande(p, l, genre_question::annuler_poursuivre, texte) == u"Go on";
+    }
+
+    void progression()
+    {
         if (!l.progression)
             return;
+        const int64_t limite = p.nb_lignes_a_transcrire;
         const int64_t pc = limite == sans_limite ? lecteur.Percent() : (limite > 0 ? r.lus * 100 / limite : 100);
         if (pc != pourcentage) {
             pourcentage = pc;
             l.progression(pc);
         }
-    };
-    progression();
+    }
 
-    const int64_t colonne = p.plan.index_colonne_a_coder;
-    while (!demande_arret.load(std::memory_order_relaxed) && r.lus < limite && !lecteur.EOF_ && !lecteur.erreur
-           && !ecrivain.erreur && !r.arret) {
-        QStringList valeurs = lecteur.ReadArray_Transcription();
+    bool en_cours() const
+    {
+        return !demande_arret.load(std::memory_order_relaxed) && r.lus < p.nb_lignes_a_transcrire && !lecteur.EOF_
+               && !lecteur.erreur && !ecrivain.erreur && !r.arret;
+    }
+
+    // Read: the next record and its word types; false at a read failure, a cut file or the end.
+    bool lit(QStringList& valeurs, QList<type_mot>& types)
+    {
+        valeurs = lecteur.ReadArray_Transcription();
         if (lecteur.erreur)
-            break;   // a record cut by a read failure is not written
+            return false;   // a record cut by a read failure is not written
         if (lecteur.EOF_ && lecteur.fin_avant_taille_initiale()) {
             // The file was cut while being read: the record that met its end is not written.
             r.source_coupee = true;
-            break;
+            return false;
         }
         if (fin_apres_fin_ligne(lecteur, valeurs))
-            break;
-        QList<type_mot> types = lecteur.Types_mots;
+            return false;
+        types = lecteur.Types_mots;
         if (types.size() < valeurs.size())
             types.resize(valeurs.size(), type_mot::simple);
-        const int64_t n = ++r.lus;
-        int64_t q = 0;
-        enum { correcte, erreur_transcription, guillemets, vide, courte } issue = correcte;
+        return true;
+    }
 
+    // Transcribe and write record n; `q` gets the column that needed quotes (0: none).
+    issue_ligne ecrit(QStringList& valeurs, QList<type_mot>& types, int64_t n, int64_t& q)
+    {
+        const int64_t colonne = p.plan.index_colonne_a_coder;
         if (valeurs.isEmpty() && colonne == 0 && transcripteur.init_erreur_si_vierge) {
             valeurs.append(QString());
             types.append(type_mot::vierge);
@@ -288,74 +280,115 @@ resultat_transcription transcription_thread(const parametres_transcription& p, c
         if (valeurs.size() < colonne + 1) {
             if (valeurs.isEmpty()) {
                 ecrivain.WriteFinLigne();
-                issue = vide;
-            } else {
-                q = ecrivain.WriteArray(valeurs, types);
-                issue = courte;
+                return issue_ligne::vide;
             }
-        } else if (transcrire_ligne(p, transcripteur, valeurs, types)) {
             q = ecrivain.WriteArray(valeurs, types);
-        } else {
-            issue = erreur_transcription;
-            bool poursuivre = true;
-            if (p.arret_sur_erreur)
-                poursuivre = demande(genre_question::annuler_poursuivre,
-                                     rapport_initie() + valeurs.at(p.plan.index_colonne_codee) + bibliotheque::eol(1)
-                                         + QStringLiteral("in the ") + numero(colonne + 1) + fin_question(n))
-                             == u"Go on";
-            const int64_t pos = ecrivain.WriteArray(valeurs, types);
-            if (poursuivre)
-                q = pos;
-            else
-                r.arret = true;
+            return issue_ligne::courte;
         }
-        if (q > 0) {
-            if (p.arret_sur_erreur
-                && demande(genre_question::annuler_poursuivre,
-                           rapport_initie() + QStringLiteral("Error : quotes necessary in the ") + numero(q)
-                               + fin_question(n))
-                       != u"Go on")
-                r.arret = true;
-            issue = guillemets;
+        if (transcrire_ligne(p, transcripteur, valeurs, types)) {
+            q = ecrivain.WriteArray(valeurs, types);
+            return issue_ligne::correcte;
         }
-        progression();
+        const bool poursuivre = !p.arret_sur_erreur
+                                || poursuit(rapport_initie() + valeurs.at(p.plan.index_colonne_codee)
+                                            + bibliotheque::eol(1) + QStringLiteral("in the ") + numero(colonne + 1)
+                                            + fin_question(n));
+        const int64_t pos = ecrivain.WriteArray(valeurs, types);
+        if (poursuivre)
+            q = pos;
+        else
+            r.arret = true;
+        return issue_ligne::erreur_transcription;
+    }
+
+    // A record written with quotes it needed is counted as such, and may stop the run.
+    issue_ligne verifie_guillemets(issue_ligne issue, int64_t q, int64_t n)
+    {
+        if (q <= 0)
+            return issue;
+        if (p.arret_sur_erreur
+            && !poursuit(rapport_initie() + QStringLiteral("Error : quotes necessary in the ") + numero(q)
+                         + fin_question(n)))
+            r.arret = true;
+        return issue_ligne::guillemets;
+    }
+
+    void compte(issue_ligne issue)
+    {
         switch (issue) {
-        case correcte: ++r.correctes; break;
-        case erreur_transcription: ++r.erreurs_transcription; break;
-        case guillemets: ++r.erreurs_guillemets; break;
-        case vide: ++r.vides; break;
-        case courte: ++r.courtes; break;
+        case issue_ligne::correcte: ++r.correctes; break;
+        case issue_ligne::erreur_transcription: ++r.erreurs_transcription; break;
+        case issue_ligne::guillemets: ++r.erreurs_guillemets; break;
+        case issue_ligne::vide: ++r.vides; break;
+        case issue_ligne::courte: ++r.courtes; break;
         }
     }
 
     // A read or write failure leaves nothing that looks like a result; a stop by the operator
     // publishes the records handled, as the report says.
+    resultat_transcription termine()
+    {
+        if (lecteur.erreur) {
+            ecrivain.Abandonne();
+            r.erreur_lecture = true;
+            return finir(p, l, r, message_erreur_lecture());
+        }
+        lecteur.Close();
+        if (ecrivain.erreur) {
+            ecrivain.Abandonne();
+            r.erreur_ecriture = true;
+            return finir(p, l, r, message_erreur_ecriture());
+        }
+        ecrivain.Close();   // the last flush and the rename are checked too
+        if (ecrivain.erreur) {
+            r.erreur_ecriture = true;
+            return finir(p, l, r, message_erreur_ecriture());
+        }
+        r.publie = true;
+        if (r.source_coupee) {
+            // The records read whole are published as after a stop; the run is a read error.
+            r.erreur_lecture = true;
+            r.quantite_restreinte = true;
+            return finir(p, l, r, message_erreur_lecture());
+        }
+        if (demande_arret.load())
+            r.quantite_restreinte = true;
+        return finir(p, l, r, {});
+    }
+};
+
+} // namespace
+
+resultat_transcription transcription_thread(const parametres_transcription& p, const liaisons_transcription& l)
+{
+    resultat_transcription r;
+    r.quantite_restreinte = p.quantite_restreinte;
+    std::atomic<bool> arret_local{false};
+    std::atomic<bool>& demande_arret = l.arret ? *l.arret : arret_local;
+
+    // The data file is opened first: when it cannot be read, no result file is made and a file
+    // that has the result's name stays as it was.
+    ArrayInputStream lecteur(p.fichier_lecture, p.codage_origine, p.delimiteur_origine, p.sortie.delimiteur, l.jauge);
     if (lecteur.erreur) {
-        ecrivain.Abandonne();
         r.erreur_lecture = true;
-        return finir(message_erreur_lecture());
+        return finir(p, l, r, message_erreur_lecture());
     }
-    lecteur.Close();
-    if (ecrivain.erreur) {
-        ecrivain.Abandonne();
-        r.erreur_ecriture = true;
-        return finir(message_erreur_ecriture());
+    ArrayOutputStream ecrivain(p.fichier_ecriture, p.sortie.codage, p.sortie.delimiteur, p.sortie.fin_ligne,
+                               p.sortie.guillemets);
+    passe_transcription passe{p, l, r, demande_arret, lecteur, ecrivain, p.objet_transcripteur};
+    passe.progression();
+
+    QStringList valeurs;
+    QList<type_mot> types;
+    while (passe.en_cours() && passe.lit(valeurs, types)) {
+        const int64_t n = ++r.lus;
+        int64_t q = 0;
+        const issue_ligne ecrite = passe.ecrit(valeurs, types, n, q);
+        const issue_ligne issue = passe.verifie_guillemets(ecrite, q, n);
+        passe.progression();
+        passe.compte(issue);
     }
-    ecrivain.Close();   // the last flush and the rename are checked too
-    if (ecrivain.erreur) {
-        r.erreur_ecriture = true;
-        return finir(message_erreur_ecriture());
-    }
-    r.publie = true;
-    if (r.source_coupee) {
-        // The records read whole are published as after a stop; the run is a read error.
-        r.erreur_lecture = true;
-        r.quantite_restreinte = true;
-        return finir(message_erreur_lecture());
-    }
-    if (demande_arret.load())
-        r.quantite_restreinte = true;
-    return finir({});
+    return passe.termine();
 }
 
 } // namespace trans_fichier

@@ -9,6 +9,7 @@
 //   that `appliques` names (the fields' and boxes' change handlers run as for typed changes),
 //   then maj_depuis("saisie"); lower the counter on every way out.
 // - choix_depuis_lignes(...) when a run starts, for the output choices of the selected rows.
+#include "quorvane/files/options_fichier.h"
 #include "quorvane/pages/creer_fichier/sequence.h"
 
 #include <QString>
@@ -20,36 +21,13 @@ namespace creer_fichier {
 
 inline const QString section_reglages = QStringLiteral("creer_fichier");
 
-// Rows of the output pop-ups, in row order.
-struct ligne_entier {
-    const char16_t* texte;
-    int64_t etiquette;
-};
-struct ligne_texte {
-    const char16_t* texte;
-    const char16_t* etiquette;
-};
-inline constexpr std::array<ligne_entier, 4> lignes_delimiteur{{
-    {u"tab (*.txt)", 9},
-    {u"semicolon (*.csv)", 59},
-    {u"comma (*.csv)", 44},
-    {u"vertical bar (*.txt)", 124},
-}};
-inline constexpr std::array<const char16_t*, 6> lignes_codage{
-    u"Mac Roman", u"Windows Latin 1", u"Unicode UTF-8", u"Unicode UTF-8 with BOM", u"Unicode UTF-16",
-    u"Unicode UTF-16 without BOM"};
-inline constexpr std::array<ligne_texte, 5> lignes_fin_ligne{{
-    {u"MacOS X / Unix (ascii 10)", u"\n"},
-    {u"MacOS 9 (ascii 13)", u"\r"},
-    {u"Windows (ascii 13 ascii 10)", u"\r\n"},
-    {u"Unicode (U+2028) line separator", u"\u2028"},
-    {u"Unicode (U+2029) paragraph separator", u"\u2029"},
-}};
-inline constexpr std::array<ligne_entier, 3> lignes_guillemets{{
-    {u"never", 0},
-    {u"if necessary", 2},
-    {u"ever", 3},
-}};
+// Rows of the output pop-ups, in row order: the file options both file pages share.
+using options_fichier::ligne_entier;
+using options_fichier::ligne_texte;
+using options_fichier::lignes_fin_ligne;
+inline constexpr const auto& lignes_delimiteur = options_fichier::lignes_delimiteur_final;
+inline constexpr const auto& lignes_codage = options_fichier::lignes_codage_final;
+inline constexpr const auto& lignes_guillemets = options_fichier::lignes_guillemets_creation;
 
 // Whether the end-of-line row is offered with the encoding row: Mac Roman LF or CR, Windows
 // Latin 1 CR LF, the Unicode rows all five.

@@ -13,6 +13,7 @@
 //   columns); on refusal the page shows v.message (no remember key, no beep) and gives the focus
 //   to v.champ with v's selection; on success it asks for the file and starts the run with
 //   modele.parametres_run(file, output choices) (creation.h).
+#include "quorvane/files/options_fichier.h"
 #include "quorvane/files/partage.h"
 #include "quorvane/transcription/transcription.h"
 
@@ -41,9 +42,8 @@ QString nombre_complete(uint64_t valeur, int64_t nb_chiffres_mini);
 // The same, appended to `sortie` (the worker reuses one buffer for every row).
 void ajoute_nombre_complete(QString& sortie, uint64_t valeur, int64_t nb_chiffres_mini);
 
-// Suffix of the row number in the worker's questions: "st", "nd", "rd", "th" as English writes
-// them (1st, 2nd, 3rd, 11th, 12th, 13th, 21st, 22nd, 23rd, 111th).
-QString suffixe_ordinal(int64_t n);
+// Suffix of the row number in the worker's questions (1st, 2nd, 11th, 21st, 111th).
+using options_fichier::suffixe_ordinal;
 
 // Output file choices of a run: the tags and text of the four output pop-ups.
 struct choix_sortie {

@@ -15,6 +15,7 @@
 // Nothing already there is lost: the result is published complete under its name when the run
 // ends or the operator stops it; a read or write failure, or a data file that cannot be opened,
 // leaves whatever had that name untouched.
+#include "quorvane/files/options_fichier.h"
 #include "quorvane/files/partage.h"
 #include "quorvane/transcription/transcription.h"
 
@@ -44,47 +45,16 @@ enum class enum_stade_fichier : int64_t {
 // No limit on the records of a run.
 inline constexpr int64_t sans_limite = std::numeric_limits<int64_t>::max();
 
-// Rows of the pop-ups, in row order.
-struct ligne_entier {
-    const char16_t* texte;
-    int64_t etiquette;
-};
-struct ligne_texte {
-    const char16_t* texte;
-    const char16_t* etiquette;
-};
-inline constexpr std::array<ligne_entier, 5> lignes_delimiteur_origine{{
-    {u"without, single column", 0},
-    {u"tab (*.txt)", 9},
-    {u"semicolon (*.csv)", 59},
-    {u"comma (*.csv)", 44},
-    {u"vertical bar (*.txt)", 124},
-}};
-inline constexpr std::array<const char16_t*, 5> lignes_codage_origine{
-    u"Mac Roman", u"Windows Latin 1", u"Unicode UTF-8", u"Unicode UTF-16", u"Unicode UTF-16 swapped (Big Endian)"};
+// Rows of the pop-ups, in row order: the file options both file pages share.
+using options_fichier::ligne_entier;
+using options_fichier::ligne_texte;
+using options_fichier::lignes_codage_final;
+using options_fichier::lignes_codage_origine;
+using options_fichier::lignes_delimiteur_final;
+using options_fichier::lignes_delimiteur_origine;
+using options_fichier::lignes_fin_ligne;
+inline constexpr const auto& lignes_guillemets = options_fichier::lignes_guillemets_transcription;
 inline constexpr std::array<const char16_t*, 2> lignes_transcription{u"add a column", u"replace the column"};
-inline constexpr std::array<ligne_entier, 4> lignes_delimiteur_final{{
-    {u"tab (*.txt)", 9},
-    {u"semicolon (*.csv)", 59},
-    {u"comma (*.csv)", 44},
-    {u"vertical bar (*.txt)", 124},
-}};
-inline constexpr std::array<const char16_t*, 6> lignes_codage_final{
-    u"Mac Roman", u"Windows Latin 1", u"Unicode UTF-8", u"Unicode UTF-8 with BOM", u"Unicode UTF-16",
-    u"Unicode UTF-16 without BOM"};
-inline constexpr std::array<ligne_texte, 5> lignes_fin_ligne{{
-    {u"MacOS X / Unix (ascii 10)", u"\n"},
-    {u"MacOS 9 (ascii 13)", u"\r"},
-    {u"Windows (ascii 13 ascii 10)", u"\r\n"},
-    {u"Unicode (U+2028) line separator", u"\u2028"},
-    {u"Unicode (U+2029) paragraph separator", u"\u2029"},
-}};
-inline constexpr std::array<ligne_entier, 4> lignes_guillemets{{
-    {u"never", 0},
-    {u"if necessary", 2},
-    {u"idem file to transcribe", 1},
-    {u"ever", 3},
-}};
 
 // Whether the end-of-line row is offered with the result encoding row: Mac Roman LF or CR,
 // Windows Latin 1 CR LF, the Unicode rows all five.
@@ -127,9 +97,8 @@ verdict verifie_prepare_saisies(const saisies_source& s, colonnes_demandees voul
 // Default result name: the data file's name less its last extension, then "_result".
 QString nom_resultat_defaut(const QString& nom_fichier_lecture);
 
-// Suffix of the numbers in the worker's questions, as English writes them (1st, 2nd, 3rd, 11th,
-// 21st, 112th).
-QString suffixe_ordinal(int64_t n);
+// Suffix of the numbers in the worker's questions (1st, 2nd, 3rd, 11th, 21st, 112th).
+using options_fichier::suffixe_ordinal;
 
 // The output choices of a run.
 struct choix_sortie {

@@ -1,0 +1,73 @@
+#pragma once
+// The options of the delimited-text files the file pages read and write: the rows of their
+// delimiter, encoding, end-of-line and quote pop-ups, the encoding the writer uses for an encoding
+// row, and the ordinal suffix of line numbers in the workers' questions.
+#include "quorvane/platform/codec.h"
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <cstdint>
+
+namespace options_fichier {
+
+// Rows of the pop-ups, in row order.
+struct ligne_entier {
+    const char16_t* texte;
+    int64_t etiquette;
+};
+struct ligne_texte {
+    const char16_t* texte;
+    const char16_t* etiquette;
+};
+
+// Delimiter of a file read (0: a single column).
+inline constexpr std::array<ligne_entier, 5> lignes_delimiteur_origine{{
+    {u"without, single column", 0},
+    {u"tab (*.txt)", 9},
+    {u"semicolon (*.csv)", 59},
+    {u"comma (*.csv)", 44},
+    {u"vertical bar (*.txt)", 124},
+}};
+inline constexpr std::array<const char16_t*, 5> lignes_codage_origine{
+    u"Mac Roman", u"Windows Latin 1", u"Unicode UTF-8", u"Unicode UTF-16", u"Unicode UTF-16 swapped (Big Endian)"};
+
+// Options of a file written.
+inline constexpr std::array<ligne_entier, 4> lignes_delimiteur_final{{
+    {u"tab (*.txt)", 9},
+    {u"semicolon (*.csv)", 59},
+    {u"comma (*.csv)", 44},
+    {u"vertical bar (*.txt)", 124},
+}};
+inline constexpr std::array<const char16_t*, 6> lignes_codage_final{
+    u"Mac Roman", u"Windows Latin 1", u"Unicode UTF-8", u"Unicode UTF-8 with BOM", u"Unicode UTF-16",
+    u"Unicode UTF-16 without BOM"};
+inline constexpr std::array<ligne_texte, 5> lignes_fin_ligne{{
+    {u"MacOS X / Unix (ascii 10)", u"\n"},
+    {u"MacOS 9 (ascii 13)", u"\r"},
+    {u"Windows (ascii 13 ascii 10)", u"\r\n"},
+    {u"Unicode (U+2028) line separator", u"\u2028"},
+    {u"Unicode (U+2029) paragraph separator", u"\u2029"},
+}};
+// Quotes of a file written from a file read: "idem file to transcribe" keeps those of the source.
+inline constexpr std::array<ligne_entier, 4> lignes_guillemets_transcription{{
+    {u"never", 0},
+    {u"if necessary", 2},
+    {u"idem file to transcribe", 1},
+    {u"ever", 3},
+}};
+// Quotes of a file written without a source.
+inline constexpr std::array<ligne_entier, 3> lignes_guillemets_creation{{
+    {u"never", 0},
+    {u"if necessary", 2},
+    {u"ever", 3},
+}};
+
+// The encoding the writer uses for an encoding row's name (UTF-8 for a name it does not know).
+plateforme::encodage encodage_ecrivain(QStringView nom);
+
+// Suffix of a line number as English writes it: "st", "nd", "rd", "th" (1st, 2nd, 3rd, 11th,
+// 12th, 13th, 21st, 22nd, 23rd, 111th).
+QString suffixe_ordinal(int64_t n);
+
+} // namespace options_fichier
