@@ -334,6 +334,17 @@ TEST_F(Bureau, FontInstalledWhileAnotherProgramIsActiveShowsOnReturn)
         return stable;
     }));
 
+    // The tab bar as the active window shows it, read before another window exists: a window
+    // manager may give focus to a new window as it maps, so the bar may be veiled right after.
+    const QRect barre = barre_a_l_ecran(fenetre);
+    QImage barre_active = ecran(QStringLiteral("barre.png")).copy(barre);
+    ASSERT_TRUE(essais::attend([&] {
+        const QImage i = ecran(QStringLiteral("barre.png"));
+        const bool stable = !i.isNull() && i.copy(barre) == barre_active;
+        barre_active = i.isNull() ? QImage() : i.copy(barre);
+        return stable;
+    }));
+
     // Another program is active while the font appears in the user's font folder.
     autre_programme.setProcessEnvironment(env);
     autre_programme.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("Autre programme"),
@@ -342,10 +353,8 @@ TEST_F(Bureau, FontInstalledWhileAnotherProgramIsActiveShowsOnReturn)
     ASSERT_TRUE(autre_programme.waitForStarted(5000));
     const qulonglong autre = affichage.attend_fenetre(QStringLiteral("^Autre programme$"));
     ASSERT_NE(autre, 0u);
-    // The tab bar as the active window shows it, then veiled once the program has seen that
-    // it is no longer active (Qt lets a focus that comes back at once pass unseen).
-    const QRect barre = barre_a_l_ecran(fenetre);
-    const QImage barre_active = ecran(QStringLiteral("barre.png")).copy(barre);
+    // The tab bar is veiled once the program has seen that it is no longer active (Qt lets a
+    // focus that comes back at once pass unseen).
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(autre)});
     ASSERT_TRUE(essais::attend([&] {
         const QImage i = ecran(QStringLiteral("barre.png"));
