@@ -102,7 +102,30 @@ void application::Event_Open(const QString& recue, const QString& executable)
 {
     executable_ = executable;
     stade_lancement_ = stade_open;
+    lit_preferences_serveur();
+    const mots_lancement lancement = decoupe_mots(texte_lancement(recue, executable));
+    if (echo_arrete_lancement(recue, lancement))
+        return;
 
+    if (lancement.mots.isEmpty()) {
+        lancement_reel_ = preferences_serveur_acquises ? lancement_operateur_.load() : int64_t(lancement_sans_reglages);
+        session_permanente(true);
+        return;
+    }
+    // The instance a failed run started shows the report it saved, settings read or not.
+    const bool relance = lancement.mots.size() == 1 && egal(lancement.mots[0], QStringLiteral("-@"));
+    if (!preferences_serveur_acquises && !relance) {
+        ignore_parametres_sans_reglages(lancement.texte);
+        session_permanente(false);
+        return;
+    }
+    execute_mots(lancement);
+    if (!termine_ligne_commande())
+        session_permanente(false);
+}
+
+void application::lit_preferences_serveur()
+{
     // Server settings, else the origin settings of the installation (written at once).
     preferences_serveur_acquises = serveur::serveur_import_export_preferences_serveur(QStringLiteral("import"));
     if (!preferences_serveur_acquises) {
@@ -110,107 +133,120 @@ void application::Event_Open(const QString& recue, const QString& executable)
         if (preferences_serveur_acquises)
             serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
     }
+}
 
-    QString texte = texte_parametres(recue, executable);
-    if (texte.isEmpty()) {
-        // A document opened with the launch becomes the parameter text.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        const QString document = fi_lecture_lancement();
-        if (!document.isEmpty()) {
-            texte = document;
-            definit_fi_lecture_lancement({});
-        }
-    }
+QString application::texte_lancement(const QString& recue, const QString& executable)
+{
+    const QString texte = texte_parametres(recue, executable);
+    if (!texte.isEmpty())
+        return texte;
+    // A document opened with the launch becomes the parameter text.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    const QString document = fi_lecture_lancement();
+    if (!document.isEmpty())
+        definit_fi_lecture_lancement({});
+    return document;
+}
 
-    QStringList mots;
-    QString chemin;
-    bool chemin_apres_p = false;
+application::mots_lancement application::decoupe_mots(const QString& texte)
+{
+    mots_lancement l;
+    l.texte = texte;
     if (texte.startsWith(u'-')) {
         lancement_reel_ = lancement_parametres;
-        mots = mots_parametres(texte);
-        if (mots.size() == 2 && egal(mots[0], QStringLiteral("-p"))) {
+        l.mots = mots_parametres(texte);
+        if (l.mots.size() == 2 && egal(l.mots[0], QStringLiteral("-p"))) {
             // A path that came as one argument keeps its spaces, quotes and backslashes when it
             // names an item as it is (a client may still quote or escape it inside the argument).
             if (arguments_.size() == 2 && egal(arguments_[0], QStringLiteral("-p")) && designe_un_element(arguments_[1]))
-                mots[1] = arguments_[1];
-            chemin = mots[1];
-            chemin_apres_p = true;
+                l.mots[1] = arguments_[1];
+            l.chemin = l.mots[1];
+            l.chemin_apres_p = true;
         }
     } else if (!texte.isEmpty()) {
         lancement_reel_ = lancement_fichier;
         if (arguments_.size() == 1 && !arguments_[0].startsWith(u'-') && designe_un_element(arguments_[0]))
-            texte = arguments_[0];
-        mots = {texte};
-        chemin = texte;
+            l.texte = arguments_[0];
+        l.mots = {l.texte};
+        l.chemin = l.texte;
     }
-    serveur::definit_serveur_t_parametres_lc(mots);
+    serveur::definit_serveur_t_parametres_lc(l.mots);
+    return l;
+}
 
-    // Echo window (never for an internal relaunch).
-    if (serveur::serveur_afficher_ligne_commande.load() != 0 && !commence_par(texte, "-@") && interface_) {
-        if (interface_->montre_echo(recue, mots)) {
-            stade_lancement_ = stade_quitter_echo;
-            // Quitting here delivers nothing of what the command line asked.
-            if (!mots.isEmpty())
-                code_sortie_ = 1;
-            quitter_par_timer();
-            return;
-        }
-    }
+bool application::echo_arrete_lancement(const QString& recue, const mots_lancement& l)
+{
+    // Never for an internal relaunch.
+    if (serveur::serveur_afficher_ligne_commande.load() == 0 || commence_par(l.texte, "-@") || !interface_)
+        return false;
+    if (!interface_->montre_echo(recue, l.mots))
+        return false;
+    stade_lancement_ = stade_quitter_echo;
+    // Quitting here delivers nothing of what the command line asked.
+    if (!l.mots.isEmpty())
+        code_sortie_ = 1;
+    quitter_par_timer();
+    return true;
+}
 
-    // The instance a failed run started shows the report it saved, settings read or not.
-    const bool relance = mots.size() == 1 && egal(mots[0], QStringLiteral("-@"));
-    if (!mots.isEmpty() && !preferences_serveur_acquises && !relance) {
-        if (texte.startsWith(u'-')) {
-            lc_rapport_erreur = textes_app::texte(textes_app::reglages_non_importes)
-                + bibliotheque::eol(1) + textes_app::texte(textes_app::parametres_ignores);
-            serveur::serveur_rapport_type = serveur::rapport_enregistre_seul;
-            serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
-            serveur::serveur_rapport_type = serveur::rapport_montre_un_temps;
-            lancement_operateur_ = lancement_sans_reglages;
-            lancement_reel_ = lancement_sans_reglages;
-            // Shown whole under the command-line title.
-            lc_rapport_erreur = QStringLiteral("L") + lc_rapport_erreur;
-        }
-        session_permanente(false);
+void application::ignore_parametres_sans_reglages(const QString& texte)
+{
+    // A path given alone is simply not executed; switches are ignored with a recorded report.
+    if (!texte.startsWith(u'-'))
         return;
-    }
+    lc_rapport_erreur = textes_app::texte(textes_app::reglages_non_importes)
+        + bibliotheque::eol(1) + textes_app::texte(textes_app::parametres_ignores);
+    serveur::serveur_rapport_type = serveur::rapport_enregistre_seul;
+    serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
+    serveur::serveur_rapport_type = serveur::rapport_montre_un_temps;
+    lancement_operateur_ = lancement_sans_reglages;
+    lancement_reel_ = lancement_sans_reglages;
+    // Shown whole under the command-line title.
+    lc_rapport_erreur = QStringLiteral("L") + lc_rapport_erreur;
+}
 
-    if (!mots.isEmpty()) {
-        if (!chemin.isEmpty() || chemin_apres_p) {
-            lc_rapport_erreur = verifie_chemin(chemin, chemin_apres_p);
-            if (lc_rapport_erreur.isEmpty()) {
-                const bool seul = lancement_reel_ == lancement_fichier;
-                definit_fi_lecture_lancement({});
-                lc_rapport_erreur = serveur::serveur_traite_fi_tous(
-                    chemin, seul ? serveur::origine_ligne : serveur::origine_p);
-                if (seul && !lc_rapport_erreur.isEmpty()) {
-                    serveur::serveur_rapport_type = serveur::rapport_message_simple;
-                } else if (seul && !fi_lecture_lancement().isEmpty()) {
-                    // A saved state file: a plain launch that restores it once the interface is up.
-                    lancement_reel_ = lancement_operateur_.load();
-                }
-            }
-        } else if (mots.size() == 1) {
-            lc_execute_un_parametre();
-        } else if (mots.size() == 2) {
-            lc_rapport_erreur = lc_compose_message_erreur();
-        } else {
-            lc_rapport_erreur = lc_execute_plusieurs_parametres(mots, *livreur_);
-        }
+void application::execute_mots(const mots_lancement& l)
+{
+    if (!l.chemin.isEmpty() || l.chemin_apres_p)
+        execute_chemin(l.chemin, l.chemin_apres_p);
+    else if (l.mots.size() == 1)
+        lc_execute_un_parametre();
+    else if (l.mots.size() == 2)
+        lc_rapport_erreur = lc_compose_message_erreur();
+    else
+        lc_rapport_erreur = lc_execute_plusieurs_parametres(l.mots, *livreur_);
+}
 
-        const int64_t mode = lancement_reel_.load();
-        if (mode == lancement_parametres || mode == lancement_fichier) {
-            fin_ligne_commande();
-            return;
-        }
-        if (mode == lancement_relance_vide) {
-            quitter_par_timer();
-            return;
-        }
-    } else {
-        lancement_reel_ = preferences_serveur_acquises ? lancement_operateur_.load() : int64_t(lancement_sans_reglages);
+void application::execute_chemin(const QString& chemin, bool apres_p)
+{
+    lc_rapport_erreur = verifie_chemin(chemin, apres_p);
+    if (!lc_rapport_erreur.isEmpty())
+        return;
+    const bool seul = lancement_reel_ == lancement_fichier;
+    definit_fi_lecture_lancement({});
+    lc_rapport_erreur = serveur::serveur_traite_fi_tous(chemin, seul ? serveur::origine_ligne : serveur::origine_p);
+    if (!seul)
+        return;
+    if (!lc_rapport_erreur.isEmpty()) {
+        serveur::serveur_rapport_type = serveur::rapport_message_simple;
+    } else if (!fi_lecture_lancement().isEmpty()) {
+        // A saved state file: a plain launch that restores it once the interface is up.
+        lancement_reel_ = lancement_operateur_.load();
     }
-    session_permanente(mots.isEmpty());
+}
+
+bool application::termine_ligne_commande()
+{
+    const int64_t mode = lancement_reel_.load();
+    if (mode == lancement_parametres || mode == lancement_fichier) {
+        fin_ligne_commande();
+        return true;
+    }
+    if (mode == lancement_relance_vide) {
+        quitter_par_timer();
+        return true;
+    }
+    return false;
 }
 
 void application::fin_ligne_commande()

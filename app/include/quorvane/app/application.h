@@ -107,6 +107,23 @@ public:
     QString fi_lecture_lancement() const override;
 
 private:
+    // The parameter text of the launch and the words made from it.
+    struct mots_lancement {
+        QString texte;
+        QStringList mots;
+        QString chemin; // the path word, if any
+        bool chemin_apres_p = false;
+    };
+
+    // Stages of the launch decision, in the order Event_Open runs them.
+    void lit_preferences_serveur();
+    QString texte_lancement(const QString& recue, const QString& executable);
+    mots_lancement decoupe_mots(const QString& texte);
+    bool echo_arrete_lancement(const QString& recue, const mots_lancement& l);
+    void ignore_parametres_sans_reglages(const QString& texte);
+    void execute_mots(const mots_lancement& l);
+    void execute_chemin(const QString& chemin, bool apres_p);
+    bool termine_ligne_commande();
     void fin_ligne_commande();
     void session_permanente(bool sans_mots);
     QString verifie_chemin(const QString& chemin, bool apres_p) const;
