@@ -168,6 +168,243 @@ bool hors_lot_octets(fins_de_ligne fins, QByteArrayView v)
 
 constexpr qsizetype pas_progression = 4096;
 
+bool arret_pose(const std::atomic<bool>* arret)
+{
+    return arret && arret->load(std::memory_order_relaxed);
+}
+
+transcription_bibliotheque::reglages_lot reglages_pour(const classe_objet_transcripteur& t)
+{
+    transcription_bibliotheque::reglages_lot reglages;
+    reglages.numero_codage = t.init_numero_codage;
+    reglages.reserves = t.init_demande_reserves;
+    reglages.controle = t.init_nb_car_controle;
+    reglages.chaine_speciale = t.chaine_speciale;
+    return reglages;
+}
+
+// Read: the lines from debut joined by LF, as the engine asks for them (no value holds an LF:
+// the import made every line end a CR).
+class lecture_lignes {
+public:
+    lecture_lignes(const colonne_textes& valeurs, qsizetype debut, fins_de_ligne fins,
+                   const std::atomic<bool>* arret, const std::function<void(int64_t)>& progression)
+        : n_(valeurs.size()), lue_(debut), a_lire_(valeurs, debut), prochain_signal_(debut), fins_(fins),
+          arret_(arret), progression_(progression)
+    {
+    }
+
+    int64_t lit(char* tampon, int64_t max)
+    {
+        int64_t k = 0;
+        while (k < max && lue_ < n_) {
+            if (separateur_du_) {
+                tampon[k++] = '\n';
+                separateur_du_ = false;
+                continue;
+            }
+            const QByteArrayView v = a_lire_.ligne();
+            if (dans_ligne_ == 0 && !entame_ligne(v))
+                break;
+            if (!ligne_vide_pour_moteur_ && !copie(v, tampon, k, max))
+                break;   // the buffer is full
+            dans_ligne_ = 0;
+            ++lue_;
+            a_lire_.suivante();
+            separateur_du_ = lue_ < n_;
+        }
+        return k;
+    }
+
+private:
+    // The start of a line: false on a stop.
+    bool entame_ligne(QByteArrayView v)
+    {
+        if (arret_pose(arret_))
+            return false;
+        ligne_vide_pour_moteur_ = hors_lot_octets(fins_, v);
+        if (progression_ && lue_ >= prochain_signal_) {
+            progression_(lue_);
+            prochain_signal_ = lue_ + pas_progression;
+        }
+        return true;
+    }
+
+    // What fits of the rest of the line; true when the line went whole.
+    bool copie(QByteArrayView v, char* tampon, int64_t& k, int64_t max)
+    {
+        if (fins_ == fins_a_retirer) {
+            while (dans_ligne_ < v.size() && k < max) {
+                const char c = v[dans_ligne_++];
+                if (c != '\r')
+                    tampon[k++] = c;
+            }
+        } else {
+            const qsizetype m = std::min<qsizetype>(v.size() - dans_ligne_, max - k);
+            std::memcpy(tampon + k, v.data() + dans_ligne_, std::size_t(m));
+            k += m;
+            dans_ligne_ += m;
+        }
+        return dans_ligne_ >= v.size();
+    }
+
+    const qsizetype n_;
+    qsizetype lue_;
+    colonne_textes::lecteur a_lire_;
+    qsizetype prochain_signal_;
+    const fins_de_ligne fins_;
+    const std::atomic<bool>* const arret_;
+    const std::function<void(int64_t)>& progression_;
+    qsizetype dans_ligne_ = 0;
+    bool separateur_du_ = false;
+    bool ligne_vide_pour_moteur_ = false;
+};
+
+// Hand over: one result per LF, checked as it ends; the lines not handed over yet make the part
+// under way (lines livrees_ to livrees_ + bornes_.size() - 1).
+class ecriture_lignes {
+public:
+    ecriture_lignes(const classe_objet_transcripteur& t, fins_de_ligne fins, const colonne_textes& valeurs,
+                    qsizetype debut, const std::function<void(resultat_transcription&&)>& livraison)
+        : transcripteur_(t), fins_(fins), valeurs_(valeurs), n_(valeurs.size()), debut_(debut),
+          a_finir_(valeurs, debut), livrees_(debut), attendues_(n_ - debut),
+          pas_(livraison ? std::max<qsizetype>(attendues_ / 10, 1) : attendues_), livraison_(livraison)
+    {
+        nouvelle_part();
+    }
+
+    // The engine's output: false when it holds more results than lines (a result held an LF).
+    bool ecrit(QByteArrayView o)
+    {
+        const char* p = o.data();
+        const char* fin = p + o.size();
+        while (p < fin) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(fin - p)));
+            const char* bout = lf ? lf : fin;
+            texte_.append(p, bout - p);
+            p = bout;
+            if (lf) {
+                if (faites() + 1 >= n_) {
+                    decalage_ = true;
+                    return false;
+                }
+                termine();
+                ++p;
+            }
+        }
+        return true;
+    }
+
+    // The result of the next line is whole.
+    void termine()
+    {
+        const qsizetype i = faites();
+        const QByteArrayView v = a_finir_.ligne();
+        a_finir_.suivante();
+        const bool ok = verifie_resultat(v);
+        part_.mentions.append(!ok);
+        if (!ok)
+            part_.indices_erreurs.append(i);
+        bornes_.ajoute_fin(texte_.size());
+        debut_resultat_ = texte_.size();
+        if (livraison_ && bornes_.size() >= pas_ && i + 1 < n_) {
+            livre(false);
+            nouvelle_part();
+            debut_resultat_ = 0;
+        }
+    }
+
+    // A data to print held an LF: every line again through the transcriber object, one by one,
+    // in place of what was handed over.
+    void reprend_une_a_une(const std::atomic<bool>* arret)
+    {
+        part_ = {};
+        nouvelle_part();
+        livrees_ = debut_;
+        for (qsizetype i = debut_; i < n_ && !arret_pose(arret); ++i) {
+            const QString v = valeurs_.value(i);
+            QString imprimer;
+            const bool ok = transcrit_valeur(transcripteur_, fins_, v, imprimer);
+            texte_ += imprimer.toUtf8();
+            bornes_.ajoute_fin(texte_.size());
+            part_.vierges += v.isEmpty();
+            part_.mentions.append(!ok);
+            if (!ok)
+                part_.indices_erreurs.append(i);
+        }
+    }
+
+    // Only whole lines stay: a stop may leave a result half read.
+    void garde_lignes_entieres()
+    {
+        part_.mentions.tronque(bornes_.size());
+        texte_.truncate(bornes_.fin());
+    }
+
+    void livre(bool reprise)
+    {
+        part_.a_imprimer = colonne_textes::depuis(std::move(texte_), std::move(bornes_));
+        part_.a_imprimer.squeeze();
+        part_.premiere = livrees_;
+        part_.reprise = reprise;
+        livrees_ += part_.a_imprimer.size();
+        if (livraison_) {
+            livraison_(std::move(part_));
+            part_ = {};
+        }
+    }
+
+    qsizetype faites() const { return livrees_ + bornes_.size(); }
+    qsizetype livrees() const { return livrees_; }
+    bool decalage() const { return decalage_; }
+    resultat_transcription&& part() { return std::move(part_); }
+
+private:
+    void nouvelle_part()
+    {
+        texte_ = QByteArray();
+        texte_.reserve(std::min(valeurs_.taille_octets(),
+                                valeurs_.taille_octets() / std::max<qsizetype>(attendues_, 1) * pas_ * 2 + 64));
+        bornes_ = {};
+        bornes_.reserve(std::min(pas_, attendues_));
+    }
+
+    // The engine words errors on one line; the page shows the complete wording. True on success.
+    bool verifie_resultat(QByteArrayView v)
+    {
+        static constexpr char erreur[] = "Error: ";
+        if (v.isEmpty()) {
+            texte_.truncate(debut_resultat_);
+            ++part_.vierges;
+            return true;
+        }
+        const QByteArrayView res(texte_.constData() + debut_resultat_, texte_.size() - debut_resultat_);
+        if (!res.startsWith(erreur) && !hors_lot_octets(fins_, v))
+            return true;
+        QString imprimer;
+        const bool ok = transcrit_valeur(transcripteur_, fins_, QString::fromUtf8(v), imprimer);
+        texte_.truncate(debut_resultat_);
+        texte_ += imprimer.toUtf8();
+        return ok;
+    }
+
+    classe_objet_transcripteur transcripteur_;
+    const fins_de_ligne fins_;
+    const colonne_textes& valeurs_;
+    const qsizetype n_;
+    const qsizetype debut_;
+    colonne_textes::lecteur a_finir_;
+    qsizetype livrees_;   // first line of the part under way
+    const qsizetype attendues_;
+    const qsizetype pas_;
+    const std::function<void(resultat_transcription&&)>& livraison_;
+    resultat_transcription part_;
+    QByteArray texte_;
+    bornes_lignes bornes_;
+    qsizetype debut_resultat_ = 0;
+    bool decalage_ = false;
+};
+
 } // namespace
 
 resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fins_de_ligne fins,
@@ -180,182 +417,34 @@ resultat_transcription transcrit_colonne(const classe_objet_transcripteur& t, fi
     debut = std::clamp<qsizetype>(debut, 0, n);
     if (debut >= n)
         return {};
-    const auto arret_demande = [arret] { return arret && arret->load(std::memory_order_relaxed); };
 
-    transcription_bibliotheque::reglages_lot reglages;
-    reglages.numero_codage = t.init_numero_codage;
-    reglages.reserves = t.init_demande_reserves;
-    reglages.controle = t.init_nb_car_controle;
-    reglages.chaine_speciale = t.chaine_speciale;
     transcription_bibliotheque::sortie_lot sortie;
     sortie.encodage = plateforme::encodage::utf8;
     sortie.separateur = QStringLiteral("\n");
+    lecture_lignes lecture(valeurs, debut, fins, arret, progression);
+    ecriture_lignes ecriture(t, fins, valeurs, debut, livraison);
+    using transcription_bibliotheque::issue_lot;
+    const issue_lot issue = transcription_bibliotheque::transcrit_flux(
+        reglages_pour(t), plateforme::encodage::utf8, QStringLiteral("\n"),
+        [&lecture](char* tampon, int64_t max) { return lecture.lit(tampon, max); }, sortie,
+        [&ecriture](QByteArrayView o) { return ecriture.ecrit(o); }, arret);
+    if (issue == issue_lot::fait && ecriture.faites() == n - 1)
+        ecriture.termine();
 
-    // Reader side: the lines joined by LF (no value holds one: the import made every line end a CR).
-    qsizetype lue = debut;
-    colonne_textes::lecteur a_lire(valeurs, debut);
-    qsizetype dans_ligne = 0;
-    bool separateur_du = false;
-    bool ligne_vide_pour_moteur = false;
-    qsizetype prochain_signal = debut;
-    const auto lire = [&](char* tampon, int64_t max) -> int64_t {
-        int64_t k = 0;
-        while (k < max && lue < n) {
-            if (separateur_du) {
-                tampon[k++] = '\n';
-                separateur_du = false;
-                continue;
-            }
-            const QByteArrayView v = a_lire.ligne();
-            if (dans_ligne == 0) {
-                if (arret_demande())
-                    break;
-                ligne_vide_pour_moteur = hors_lot_octets(fins, v);
-                if (progression && lue >= prochain_signal) {
-                    progression(lue);
-                    prochain_signal = lue + pas_progression;
-                }
-            }
-            if (!ligne_vide_pour_moteur) {
-                if (fins == fins_a_retirer) {
-                    while (dans_ligne < v.size() && k < max) {
-                        const char c = v[dans_ligne++];
-                        if (c != '\r')
-                            tampon[k++] = c;
-                    }
-                } else {
-                    const qsizetype m = std::min<qsizetype>(v.size() - dans_ligne, max - k);
-                    std::memcpy(tampon + k, v.data() + dans_ligne, std::size_t(m));
-                    k += m;
-                    dans_ligne += m;
-                }
-                if (dans_ligne < v.size())
-                    break;   // the buffer is full
-            }
-            dans_ligne = 0;
-            ++lue;
-            a_lire.suivante();
-            separateur_du = lue < n;
-        }
-        return k;
-    };
-
-    // Writer side: one result per LF, checked as it ends; the lines not handed over yet.
-    classe_objet_transcripteur transcripteur = t;
-    resultat_transcription part;   // lines livrees to livrees + bornes.size() - 1
-    QByteArray texte;
-    bornes_lignes bornes;
-    colonne_textes::lecteur a_finir(valeurs, debut);
-    qsizetype livrees = debut;     // first line of the part under way
-    const qsizetype attendues = n - debut;
-    const qsizetype pas = livraison ? std::max<qsizetype>(attendues / 10, 1) : attendues;
-    const auto nouvelle_part = [&] {
-        texte = QByteArray();
-        texte.reserve(std::min(valeurs.taille_octets(), valeurs.taille_octets() / std::max<qsizetype>(attendues, 1) * pas * 2 + 64));
-        bornes = {};
-        bornes.reserve(std::min(pas, attendues));
-    };
-    nouvelle_part();
-    const auto livre = [&](bool reprise) {
-        part.a_imprimer = colonne_textes::depuis(std::move(texte), std::move(bornes));
-        part.a_imprimer.squeeze();
-        part.premiere = livrees;
-        part.reprise = reprise;
-        livrees += part.a_imprimer.size();
-        if (livraison) {
-            livraison(std::move(part));
-            part = {};
-        }
-    };
-    qsizetype debut_resultat = 0;
-    static constexpr char erreur[] = "Error: ";
-    const auto termine = [&] {
-        const qsizetype i = livrees + bornes.size();
-        const QByteArrayView v = a_finir.ligne();
-        a_finir.suivante();
-        bool ok = true;
-        if (v.isEmpty()) {
-            texte.truncate(debut_resultat);
-            ++part.vierges;
-        } else {
-            const QByteArrayView res(texte.constData() + debut_resultat, texte.size() - debut_resultat);
-            // The engine words errors on one line; the page shows the complete wording.
-            if (res.startsWith(erreur) || hors_lot_octets(fins, v)) {
-                QString imprimer;
-                ok = transcrit_valeur(transcripteur, fins, QString::fromUtf8(v), imprimer);
-                texte.truncate(debut_resultat);
-                texte += imprimer.toUtf8();
-            }
-        }
-        part.mentions.append(!ok);
-        if (!ok)
-            part.indices_erreurs.append(i);
-        bornes.ajoute_fin(texte.size());
-        debut_resultat = texte.size();
-        if (livraison && bornes.size() >= pas && i + 1 < n) {
-            livre(false);
-            nouvelle_part();
-            debut_resultat = 0;
-        }
-    };
-    bool decalage = false;
-    const auto ecrire = [&](QByteArrayView o) {
-        const char* p = o.data();
-        const char* fin = p + o.size();
-        while (p < fin) {
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(fin - p)));
-            const char* bout = lf ? lf : fin;
-            texte.append(p, bout - p);
-            p = bout;
-            if (lf) {
-                if (livrees + bornes.size() + 1 >= n) {
-                    decalage = true;   // more results than lines: a result held an LF
-                    return false;
-                }
-                termine();
-                ++p;
-            }
-        }
-        return true;
-    };
-
-    const transcription_bibliotheque::issue_lot issue = transcription_bibliotheque::transcrit_flux(
-        reglages, plateforme::encodage::utf8, QStringLiteral("\n"), lire, sortie, ecrire, arret);
-    if (issue == transcription_bibliotheque::issue_lot::fait && livrees + bornes.size() == n - 1)
-        termine();
-    const bool arretee = !decalage && (issue == transcription_bibliotheque::issue_lot::annule || arret_demande());
+    const bool arretee = !ecriture.decalage() && (issue == issue_lot::annule || arret_pose(arret));
+    const bool reprise = !arretee && (issue != issue_lot::fait || ecriture.faites() != n);
+    if (reprise)
+        ecriture.reprend_une_a_une(arret);
+    else
+        ecriture.garde_lignes_entieres();
     resultat_transcription r;
-    if (!arretee && (issue != transcription_bibliotheque::issue_lot::fait || livrees + bornes.size() != n)) {
-        // A data to print held an LF: every line again through the transcriber object, one by
-        // one, in place of what was handed over.
-        part = {};
-        nouvelle_part();
-        livrees = debut;
-        for (qsizetype i = debut; i < n && !arret_demande(); ++i) {
-            const QString v = valeurs.value(i);
-            QString imprimer;
-            const bool ok = transcrit_valeur(transcripteur, fins, v, imprimer);
-            texte += imprimer.toUtf8();
-            bornes.ajoute_fin(texte.size());
-            part.vierges += v.isEmpty();
-            part.mentions.append(!ok);
-            if (!ok)
-                part.indices_erreurs.append(i);
-        }
-        r.arret = livrees + bornes.size() < n;
-        livre(true);
-    } else {
-        // Only whole lines stay: a stop may leave a result half read.
-        part.mentions.tronque(bornes.size());
-        texte.truncate(bornes.fin());
-        r.arret = livrees + bornes.size() < n;
-        livre(false);
-    }
+    r.arret = ecriture.faites() < n;
+    ecriture.livre(reprise);
     if (progression)
-        progression(livrees);
+        progression(ecriture.livrees());
     if (!livraison) {
-        r = std::move(part);
-        r.arret = livrees < n;
+        r = ecriture.part();
+        r.arret = ecriture.livrees() < n;
     }
     r.a_imprimer.squeeze();
     return r;
