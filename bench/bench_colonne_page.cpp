@@ -412,4 +412,17 @@ BENCHMARK(BM_reactivite)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The display of the benchmark's own ends with it, once nothing of Qt is connected to it.
+    if (x_pret) {
+        delete qApp;
+        ecran().arrete();
+    }
+    return 0;
+}
