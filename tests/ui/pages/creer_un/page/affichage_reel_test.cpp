@@ -95,6 +95,23 @@ QString donnees_a_imprimer(const QString& donnee)
     return ok ? t.retour_chaine_resultat : QString();
 }
 
+// The application of a page's process: dialogs answered by nobody, coding 1 on the default
+// options.
+struct enfant_page {
+    int argc = 1;
+    char nom[22] = "test_ui_creer_un_page";
+    char* argv[2] = {nom, nullptr};
+    QApplication app{argc, argv};
+    ui::alerte_factice muet;
+    enfant_page()
+    {
+        ui::installe_dialogue(&muet);
+        transcription_partage::numero_codage_appli = 1;
+        transcription_partage::definit_source_saisies(
+            [] { return objectif_options::saisies_pour(1, objectif_options::etat_options{}); });
+    }
+};
+
 } // namespace
 
 // The page's process: shown on the display it is given, it copies its output once transcribed
@@ -104,15 +121,8 @@ TEST(RealDisplayChild, PageOnTheDisplay)
     const QString dossier = qEnvironmentVariable(variable_enfant);
     if (dossier.isEmpty())
         GTEST_SKIP() << "run by RealDisplay only";
-    static int argc = 1;
-    static char nom[] = "test_ui_creer_un_page";
-    static char* argv[] = {nom, nullptr};
-    QApplication app(argc, argv);
-    ui::alerte_factice muet;
-    ui::installe_dialogue(&muet);
-    transcription_partage::numero_codage_appli = 1;
-    transcription_partage::definit_source_saisies(
-        [] { return objectif_options::saisies_pour(1, objectif_options::etat_options{}); });
+    enfant_page e;
+    QApplication& app = e.app;
     polices_vides polices;
     csp_creer_un page(nullptr, &polices);
     bool selectionnee = false;
@@ -223,15 +233,8 @@ TEST(RealDisplayChild, PageInstallingASlowFont)
     const QString dossier = qEnvironmentVariable(variable_enfant_police);
     if (dossier.isEmpty())
         GTEST_SKIP() << "run by RealDisplay only";
-    static int argc = 1;
-    static char nom[] = "test_ui_creer_un_page";
-    static char* argv[] = {nom, nullptr};
-    QApplication app(argc, argv);
-    ui::alerte_factice muet;
-    ui::installe_dialogue(&muet);
-    transcription_partage::numero_codage_appli = 1;
-    transcription_partage::definit_source_saisies(
-        [] { return objectif_options::saisies_pour(1, objectif_options::etat_options{}); });
+    enfant_page e;
+    QApplication& app = e.app;
     polices_lentes polices(dossier);
     csp_creer_un page(nullptr, &polices);
     page.voisins.options = [] { return objectif_options::etat_options{}; };
