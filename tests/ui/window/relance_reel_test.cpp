@@ -21,38 +21,46 @@ namespace {
 
 using essais::attend;
 
-// The report a new instance shows in the server's simple error window: the window captured as
-// `capture`, the report file taken and removed, then "Close" (the focused button) ends the
-// instance. `absent` tells when no window comes.
-void rapport_montre_puis_ferme(essais::affichage_virtuel& affichage, const QProcessEnvironment& env, const char* capture,
-                               const char* absent)
-{
-    const qulonglong fenetre = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"));
-    ASSERT_NE(fenetre, 0u) << absent;
-    const QString id = QString::number(fenetre);
-    const pid_t relance = static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), id}).toLongLong());
-    ASSERT_GT(relance, 0);
-    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
-    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/") + QLatin1String(capture));
-    const QString rapport = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/erreur.txt");
-    EXPECT_TRUE(attend([&] { return !QFileInfo::exists(rapport); })) << "the report file was left behind";
-
-    affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"),
-                       QStringLiteral("Return")});
-    const bool fini = attend([&] { return ::kill(relance, 0) != 0; });
-    EXPECT_TRUE(fini) << "the relaunched instance did not end";
-    if (!fini)
-        ::kill(relance, SIGKILL);
-}
-
-TEST(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
-{
+class RelanceReel : public ::testing::Test {
+protected:
     essais::affichage_virtuel affichage;
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
-        GTEST_SKIP() << "Xvfb, openbox or xdotool is missing, or the display could not start";
-    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
     QTemporaryDir tmp;
-    const QProcessEnvironment env = affichage.environnement(tmp.path());
+    QProcessEnvironment env;
+    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
+            GTEST_SKIP() << "Xvfb, openbox or xdotool is missing, or the display could not start";
+        env = affichage.environnement(tmp.path());
+    }
+
+    // The report a new instance shows in the server's simple error window: the window captured
+    // as `capture`, the report file taken and removed, then "Close" (the focused button) ends the
+    // instance. `absent` tells when no window comes.
+    void rapport_montre_puis_ferme(const char* capture, const char* absent)
+    {
+        const qulonglong fenetre = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"));
+        ASSERT_NE(fenetre, 0u) << absent;
+        const QString id = QString::number(fenetre);
+        const pid_t relance = static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), id}).toLongLong());
+        ASSERT_GT(relance, 0);
+        QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+        affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/") + QLatin1String(capture));
+        const QString rapport = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/erreur.txt");
+        EXPECT_TRUE(attend([&] { return !QFileInfo::exists(rapport); })) << "the report file was left behind";
+
+        affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"),
+                           QStringLiteral("Return")});
+        const bool fini = attend([&] { return ::kill(relance, 0) != 0; });
+        EXPECT_TRUE(fini) << "the relaunched instance did not end";
+        if (!fini)
+            ::kill(relance, SIGKILL);
+    }
+};
+
+TEST_F(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
+{
     // The server settings of an installation: without them a file given alone is not acted on.
     ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
     const QString mauvais = tmp.filePath(QStringLiteral("notinstr.txt"));
@@ -67,20 +75,14 @@ TEST(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
     EXPECT_TRUE(echec.readAllStandardError().contains("could not be interpreted"));
 
     // The new instance shows the report in the server's simple error window.
-    rapport_montre_puis_ferme(affichage, env, "xvfb_relance_rapport.png", "no instance showed the report");
+    rapport_montre_puis_ferme("xvfb_relance_rapport.png", "no instance showed the report");
 }
 
 // A command-line request whose server settings cannot be read delivers nothing; with nobody else
 // to tell, a new instance shows the report, as for a failed run, and takes its report file.
-TEST(RelanceReel, UnreadableSettingsAtARequestAreShownByANewInstance)
+TEST_F(RelanceReel, UnreadableSettingsAtARequestAreShownByANewInstance)
 {
-    essais::affichage_virtuel affichage;
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
-        GTEST_SKIP() << "Xvfb, openbox or xdotool is missing, or the display could not start";
-    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
-    QTemporaryDir tmp;
     // No server settings and no settings of an installation: nothing to read.
-    const QProcessEnvironment env = affichage.environnement(tmp.path());
     QProcess requete;
     requete.setProcessEnvironment(env);
     requete.start(programme, {QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"), QStringLiteral("P0110"),
@@ -90,7 +92,7 @@ TEST(RelanceReel, UnreadableSettingsAtARequestAreShownByANewInstance)
     EXPECT_TRUE(requete.readAllStandardOutput().isEmpty()) << "something was delivered";
     EXPECT_TRUE(requete.readAllStandardError().contains("failed to import its server function settings"));
 
-    rapport_montre_puis_ferme(affichage, env, "xvfb_relance_reglages_illisibles.png", "the operator was shown nothing");
+    rapport_montre_puis_ferme("xvfb_relance_reglages_illisibles.png", "the operator was shown nothing");
 }
 
 } // namespace

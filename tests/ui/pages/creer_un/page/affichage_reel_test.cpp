@@ -110,6 +110,20 @@ struct enfant_page {
         transcription_partage::definit_source_saisies(
             [] { return objectif_options::saisies_pour(1, objectif_options::etat_options{}); });
     }
+    // Runs until the test writes "fin" in `dossier`, then leaves the dialogs and the options alone.
+    void tourne_jusqu_a_la_fin(const QString& dossier)
+    {
+        QTimer fin;
+        QObject::connect(&fin, &QTimer::timeout, &app, [&] {
+            if (QFileInfo::exists(dossier + QStringLiteral("/fin")))
+                app.quit();
+        });
+        fin.start(50);
+        QTimer::singleShot(60000, &app, &QApplication::quit);
+        app.exec();
+        ui::installe_dialogue(nullptr);
+        transcription_partage::definit_source_saisies({});
+    }
 };
 
 } // namespace
@@ -122,7 +136,6 @@ TEST(RealDisplayChild, PageOnTheDisplay)
     if (dossier.isEmpty())
         GTEST_SKIP() << "run by RealDisplay only";
     enfant_page e;
-    QApplication& app = e.app;
     polices_vides polices;
     csp_creer_un page(nullptr, &polices);
     bool selectionnee = false;
@@ -146,16 +159,7 @@ TEST(RealDisplayChild, PageOnTheDisplay)
     page.show();
     page.activateWindow();
     page.tf_entree_mono->setFocus();
-    QTimer fin;
-    QObject::connect(&fin, &QTimer::timeout, &app, [&] {
-        if (QFileInfo::exists(dossier + QStringLiteral("/fin")))
-            app.quit();
-    });
-    fin.start(50);
-    QTimer::singleShot(60000, &app, &QApplication::quit);
-    app.exec();
-    ui::installe_dialogue(nullptr);
-    transcription_partage::definit_source_saisies({});
+    e.tourne_jusqu_a_la_fin(dossier);
 }
 
 TEST(RealDisplay, TypedDatumReachesTheXClipboard)
@@ -234,7 +238,6 @@ TEST(RealDisplayChild, PageInstallingASlowFont)
     if (dossier.isEmpty())
         GTEST_SKIP() << "run by RealDisplay only";
     enfant_page e;
-    QApplication& app = e.app;
     polices_lentes polices(dossier);
     csp_creer_un page(nullptr, &polices);
     page.voisins.options = [] { return objectif_options::etat_options{}; };
@@ -248,7 +251,7 @@ TEST(RealDisplayChild, PageInstallingASlowFont)
     page.activateWindow();
     page.popup_legende->setFocus();
     QTimer lien;
-    QObject::connect(&lien, &QTimer::timeout, &app, [&] {
+    QObject::connect(&lien, &QTimer::timeout, &e.app, [&] {
         if (!page.isActiveWindow() || !page.popup_legende->hasFocus())
             return;
         lien.stop();
@@ -264,16 +267,7 @@ TEST(RealDisplayChild, PageInstallingASlowFont)
         }
     });
     lien.start(20);
-    QTimer fin;
-    QObject::connect(&fin, &QTimer::timeout, &app, [&] {
-        if (QFileInfo::exists(dossier + QStringLiteral("/fin")))
-            app.quit();
-    });
-    fin.start(50);
-    QTimer::singleShot(60000, &app, &QApplication::quit);
-    app.exec();
-    ui::installe_dialogue(nullptr);
-    transcription_partage::definit_source_saisies({});
+    e.tourne_jusqu_a_la_fin(dossier);
 }
 
 TEST(RealDisplay, PageDrawsItsLockDuringASlowFontInstall)
