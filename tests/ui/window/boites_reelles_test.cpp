@@ -105,18 +105,33 @@ protected:
     }
     QString actions(const QString& fenetre) const { return xprop(fenetre, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")); }
 
-    // A press and release on the close box that the window manager draws at the right end of
-    // the window's title bar.
-    void clic_case_fermeture(const QString& fenetre)
+    // The window's inside on screen (left, top, width) and the frame the window manager draws
+    // around it, as it gives it: left, right, top, bottom.
+    struct cadre {
+        int gauche = 0;
+        int haut = 0;
+        int largeur = 0;
+        QStringList bords;
+    };
+    cadre cadre_de(const QString& fenetre) const
     {
         const QString infos = sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x());
         const auto nombre = [&](const char* cle) {
             return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(infos).captured(1).toInt();
         };
-        const QStringList bords = xprop(fenetre, QStringLiteral("_NET_FRAME_EXTENTS")).section(u'=', 1).split(u',');
+        return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"),
+                xprop(fenetre, QStringLiteral("_NET_FRAME_EXTENTS")).section(u'=', 1).split(u',')};
+    }
+
+    // A press and release on the close box that the window manager draws at the right end of
+    // the window's title bar.
+    void clic_case_fermeture(const QString& fenetre)
+    {
+        const cadre c = cadre_de(fenetre);
+        const QStringList& bords = c.bords;
         ASSERT_EQ(bords.size(), 4) << "no frame from the window manager";
-        const int droite = nombre("Absolute upper-left X") + nombre("Width") + bords[1].trimmed().toInt();
-        const int haut = nombre("Absolute upper-left Y") - bords[2].trimmed().toInt();
+        const int droite = c.gauche + c.largeur + bords[1].trimmed().toInt();
+        const int haut = c.haut - bords[2].trimmed().toInt();
         xdo({QStringLiteral("mousemove"), QString::number(droite - 10), QString::number(haut + bords[2].trimmed().toInt() / 2),
              QStringLiteral("click"), QStringLiteral("1")});
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
@@ -128,15 +143,12 @@ protected:
     // A click in the middle of the window's title bar, which the window manager draws.
     void clic_titre(const QString& fenetre)
     {
-        const QString infos = sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x());
-        const auto nombre = [&](const char* cle) {
-            return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(infos).captured(1).toInt();
-        };
-        const QStringList bords = xprop(fenetre, QStringLiteral("_NET_FRAME_EXTENTS")).section(u'=', 1).split(u',');
+        const cadre c = cadre_de(fenetre);
+        const QStringList& bords = c.bords;
         ASSERT_EQ(bords.size(), 4) << "no frame from the window manager";
         const int haut = bords[2].trimmed().toInt();
-        xdo({QStringLiteral("mousemove"), QString::number(nombre("Absolute upper-left X") + nombre("Width") / 2),
-             QString::number(nombre("Absolute upper-left Y") - haut / 2), QStringLiteral("click"), QStringLiteral("1")});
+        xdo({QStringLiteral("mousemove"), QString::number(c.gauche + c.largeur / 2), QString::number(c.haut - haut / 2),
+             QStringLiteral("click"), QStringLiteral("1")});
     }
 
     // Every window on screen is transient for nothing or for a window on screen.
