@@ -177,18 +177,7 @@ protected:
     }
 
     // Runs the program with these arguments to its end; its exit code (-1 when it did not end).
-    int lance(const QStringList& arguments) const
-    {
-        QProcess p;
-        p.setProgram(programme_serveur);
-        p.setArguments(arguments);
-        p.setProcessEnvironment(environnement());
-        p.setWorkingDirectory(dossier.path());
-        p.start();
-        if (!p.waitForStarted(attente_serveur_ms) || !p.waitForFinished(attente_serveur_ms))
-            return -1;
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
+    int lance(const QStringList& arguments) const { return lance_avec_erreurs(arguments).first; }
 
     // The running server makes a tree folder whenever it finds none: the link takes the folder's
     // place in one exchange, or the free name, never leaving the name free in between.

@@ -77,6 +77,16 @@ protected:
                 return false;
         return true;
     }
+    // The desktop tools, then `affichage` started with its window manager: what is missing, or
+    // nullptr when all is there.
+    static const char* bureau_manquant(essais::affichage_virtuel& affichage)
+    {
+        if (!outils_du_bureau())
+            return "gio, update-mime-database or update-desktop-database is not installed";
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
+            return "Xvfb, openbox or xdotool is not installed, or Xvfb could not start";
+        return nullptr;
+    }
     // The environment of the installed program started by the desktop on `affichage`.
     QProcessEnvironment env_session(const essais::affichage_virtuel& affichage, const QString& dossier) const
     {
@@ -236,12 +246,10 @@ TEST_F(Installation, StagedInstallNamesTheFinalPrefixAndMakesNoCache)
 
 TEST_F(Installation, StateFileOpenedByTheDesktopStartsTheInstalledProgram)
 {
-    if (!outils_du_bureau())
-        GTEST_SKIP() << "gio, update-mime-database or update-desktop-database is not installed";
-    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     essais::affichage_virtuel affichage;
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
-        GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed, or Xvfb could not start";
+    if (const char* manque = bureau_manquant(affichage))
+        GTEST_SKIP() << manque;
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     const QProcessEnvironment env = env_session(affichage, tmp.filePath(QStringLiteral("session")));
     ASSERT_TRUE(ecrit_reglages_serveur(env));
     const QString etat = ecrit_etat(QStringLiteral("etat.quorvane"));
@@ -277,12 +285,10 @@ TEST_F(Installation, StateFileOpenedByTheDesktopStartsTheInstalledProgram)
 // asked about each in turn.
 TEST_F(Installation, TwoStateFilesLaunchedTogetherAreEachOffered)
 {
-    if (!outils_du_bureau())
-        GTEST_SKIP() << "gio, update-mime-database or update-desktop-database is not installed";
-    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     essais::affichage_virtuel affichage;
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
-        GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed, or Xvfb could not start";
+    if (const char* manque = bureau_manquant(affichage))
+        GTEST_SKIP() << manque;
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     const QProcessEnvironment env = env_session(affichage, tmp.filePath(QStringLiteral("session")));
     ASSERT_TRUE(ecrit_reglages_serveur(env));
     QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));

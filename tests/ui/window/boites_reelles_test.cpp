@@ -12,9 +12,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include "quorvane/essais/attente.h"
+#include "programme_reel.h"
 
 #include <gtest/gtest.h>
 
@@ -30,88 +30,23 @@ constexpr unsigned fonction_maximiser = 0x10;
 constexpr unsigned fonction_fermer = 0x20;
 constexpr unsigned boites = fonction_minimiser | fonction_maximiser | fonction_fermer;
 
-class BoitesReelles : public ::testing::Test {
+class BoitesReelles : public essais_fenetre::ProgrammeReel {
 protected:
-    essais::affichage_virtuel affichage;
-    QTemporaryDir tmp;
-    QProcessEnvironment env;
-    QProcess quorvane;
-    QString principale;  // the main window's X id, in decimal
-    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
-
     void SetUp() override
     {
         if (essais::sous_tsan())
             GTEST_SKIP() << "the real program on a window manager is not timed under the thread sanitizer";
-        for (const char* outil : {"xdotool", "xprop", "xwininfo", "import"})
-            if (QStandardPaths::findExecutable(QLatin1String(outil)).isEmpty())
-                GTEST_SKIP() << outil << " is missing";
-        if (!affichage.demarre(true))
-            GTEST_SKIP() << "Xvfb or openbox is missing, or the display could not start";
-        ASSERT_TRUE(QFileInfo(programme).isExecutable());
-        env = affichage.environnement(tmp.path());
         // The desktop's opener stands in as a script that does nothing.
-        const QString bin = tmp.path() + QStringLiteral("/bin");
-        QDir().mkpath(bin);
-        QFile s(bin + QStringLiteral("/xdg-open"));
-        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-        s.write("#!/bin/sh\nexit 0\n");
-        s.close();
-        s.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
-        // The installation's server settings: all functions, error report type 0, no echo window.
-        QByteArray o(288, '\0');
-        const qint64 v[] = {1, 0, 5, 0, 0};
-        for (int i = 0; i < 5; ++i)
-            qToBigEndian<qint64>(v[i], o.data() + 8 * i);
-        QFile r(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
-        ASSERT_TRUE(r.open(QIODevice::WriteOnly));
-        r.write(o);
-        r.close();
+        prepare({"xdotool", "xprop", "xwininfo", "import"}, "exit 0\n");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // A plain text file in the documents: no instructions file, so executing it is reported.
-        QFile t(env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt"));
-        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-        t.write("hello\n");
-        t.close();
-
-        quorvane.setProcessEnvironment(env);
-        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        quorvane.start(programme, {});
-        ASSERT_TRUE(quorvane.waitForStarted(5000));
-        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane$")));
-        ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
-        // A click on the splash ends the launch; the welcome page follows.
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("320"),
-             QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
+        ASSERT_TRUE(essais_fenetre::ecrit_fichier(env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt"), "hello\n"));
+        lance();
+        if (HasFatalFailure())
+            return;
         // The pointer then rests in a corner, away from every window.
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-    }
-
-    void TearDown() override
-    {
-        if (quorvane.state() != QProcess::NotRunning) {
-            QProcess q;
-            q.setProcessEnvironment(env);
-            q.start(programme, {QStringLiteral("-q")});
-            q.waitForFinished(20000);
-            if (!quorvane.waitForFinished(20000)) {
-                quorvane.kill();
-                quorvane.waitForFinished();
-            }
-        }
-        affichage.arrete();
-    }
-
-    QString xdo(const QStringList& a) const { return affichage.xdotool(a); }
-    QProcessEnvironment env_x() const
-    {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("DISPLAY"), affichage.nom());
-        return e;
-    }
-    QString xprop(const QString& fenetre, const QString& propriete) const
-    {
-        return sortie_de(QStringLiteral("xprop"), {QStringLiteral("-id"), fenetre, propriete}, env_x());
     }
 
     // A command of the main window's menu bar, from the keyboard: Alt+F drops the File menu
@@ -143,40 +78,16 @@ protected:
     {
         return QString::number(affichage.attend_fenetre(titre));
     }
-    // A dialog of the program: a visible window titled "Quorvane" other than the main window.
-    QString dialogue() const
-    {
-        for (const QString& f : xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                     QStringLiteral("^Quorvane$")})
-                                    .split(u'\n', Qt::SkipEmptyParts))
-            if (f.trimmed() != principale)
-                return f.trimmed();
-        return {};
-    }
 
     bool affichee(const QString& fenetre) const
     {
         return sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x())
             .contains(QLatin1String("IsViewable"));
     }
-    // The windows the manager manages, bottom to top.
-    QList<qulonglong> pile() const
-    {
-        QList<qulonglong> r;
-        const QString s = sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, env_x());
-        for (const auto& m : QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).globalMatch(s))
-            r << m.captured().toULongLong(nullptr, 16);
-        return r;
-    }
     bool au_dessus(const QString& haut, const QString& bas) const
     {
         const QList<qulonglong> p = pile();
         return p.contains(bas.toULongLong()) && p.indexOf(haut.toULongLong()) > p.indexOf(bas.toULongLong());
-    }
-    qulonglong transient_de(const QString& fenetre) const
-    {
-        const auto m = QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).match(xprop(fenetre, QStringLiteral("WM_TRANSIENT_FOR")));
-        return m.hasMatch() ? m.captured().toULongLong(nullptr, 16) : 0;
     }
     // The title-bar functions the window asks for (the second number of its Motif hints), with
     // "all" spelt out.
@@ -194,18 +105,33 @@ protected:
     }
     QString actions(const QString& fenetre) const { return xprop(fenetre, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")); }
 
-    // A press and release on the close box that the window manager draws at the right end of
-    // the window's title bar.
-    void clic_case_fermeture(const QString& fenetre)
+    // The window's inside on screen (left, top, width) and the frame the window manager draws
+    // around it, as it gives it: left, right, top, bottom.
+    struct cadre {
+        int gauche = 0;
+        int haut = 0;
+        int largeur = 0;
+        QStringList bords;
+    };
+    cadre cadre_de(const QString& fenetre) const
     {
         const QString infos = sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x());
         const auto nombre = [&](const char* cle) {
             return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(infos).captured(1).toInt();
         };
-        const QStringList bords = xprop(fenetre, QStringLiteral("_NET_FRAME_EXTENTS")).section(u'=', 1).split(u',');
+        return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"),
+                xprop(fenetre, QStringLiteral("_NET_FRAME_EXTENTS")).section(u'=', 1).split(u',')};
+    }
+
+    // A press and release on the close box that the window manager draws at the right end of
+    // the window's title bar.
+    void clic_case_fermeture(const QString& fenetre)
+    {
+        const cadre c = cadre_de(fenetre);
+        const QStringList& bords = c.bords;
         ASSERT_EQ(bords.size(), 4) << "no frame from the window manager";
-        const int droite = nombre("Absolute upper-left X") + nombre("Width") + bords[1].trimmed().toInt();
-        const int haut = nombre("Absolute upper-left Y") - bords[2].trimmed().toInt();
+        const int droite = c.gauche + c.largeur + bords[1].trimmed().toInt();
+        const int haut = c.haut - bords[2].trimmed().toInt();
         xdo({QStringLiteral("mousemove"), QString::number(droite - 10), QString::number(haut + bords[2].trimmed().toInt() / 2),
              QStringLiteral("click"), QStringLiteral("1")});
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
@@ -217,15 +143,12 @@ protected:
     // A click in the middle of the window's title bar, which the window manager draws.
     void clic_titre(const QString& fenetre)
     {
-        const QString infos = sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x());
-        const auto nombre = [&](const char* cle) {
-            return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(infos).captured(1).toInt();
-        };
-        const QStringList bords = xprop(fenetre, QStringLiteral("_NET_FRAME_EXTENTS")).section(u'=', 1).split(u',');
+        const cadre c = cadre_de(fenetre);
+        const QStringList& bords = c.bords;
         ASSERT_EQ(bords.size(), 4) << "no frame from the window manager";
         const int haut = bords[2].trimmed().toInt();
-        xdo({QStringLiteral("mousemove"), QString::number(nombre("Absolute upper-left X") + nombre("Width") / 2),
-             QString::number(nombre("Absolute upper-left Y") - haut / 2), QStringLiteral("click"), QStringLiteral("1")});
+        xdo({QStringLiteral("mousemove"), QString::number(c.gauche + c.largeur / 2), QString::number(c.haut - haut / 2),
+             QStringLiteral("click"), QStringLiteral("1")});
     }
 
     // Every window on screen is transient for nothing or for a window on screen.

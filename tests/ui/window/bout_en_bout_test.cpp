@@ -1,7 +1,6 @@
 // The real program on a real X server: a plain launch shows the main window, "-q" ends it.
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,6 +10,7 @@
 #include <QThread>
 
 #include "quorvane/essais/attente.h"
+#include "programme_reel.h"
 
 #include <gtest/gtest.h>
 
@@ -168,17 +168,8 @@ TEST_F(BoutEnBout, StateFileAloneIsRestoredAtFirstLaunch)
             corps += QStringLiteral("<essai_cle_%1>%1</essai_cle_%1>").arg(i).toUtf8();
         f.write(corps + "</quorvane>");
     }
-    // The server settings of an installation (launch code 1: all functions, report type 0, five
-    // records, no echo window): without them a file given alone is not acted on.
-    {
-        QByteArray octets(288, '\0');
-        const qint64 valeurs[] = {1, 0, 5, 0, 0};
-        for (int i = 0; i < 5; ++i)
-            qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
-        QFile f(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(octets);
-    }
+    // The server settings of an installation: without them a file given alone is not acted on.
+    ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
     QProcess quorvane;
     quorvane.setProcessEnvironment(env);
     quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);

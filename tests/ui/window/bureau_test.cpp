@@ -11,9 +11,9 @@
 #include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include "quorvane/essais/attente.h"
+#include "programme_reel.h"
 
 #include <sys/time.h>
 
@@ -388,17 +388,8 @@ TEST_F(Bureau, StateFileOpenedFromTheDesktopReachesTheRunningInstance)
 {
     if (!prepare(2, QStringLiteral("0,1,2")))
         GTEST_SKIP() << "Xvfb, openbox or an X tool is missing, or the display could not start";
-    // The server settings of an installation (all functions, report type 0, five records, no
-    // echo window): without them a file given alone is not acted on.
-    {
-        QByteArray octets(288, '\0');
-        const qint64 valeurs[] = {1, 0, 5, 0, 0};
-        for (int i = 0; i < 5; ++i)
-            qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
-        QFile f(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(octets);
-    }
+    // The server settings of an installation: without them a file given alone is not acted on.
+    ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
     const QString etat = tmp.path() + QStringLiteral("/ouvert du bureau.quorvane");
     {
         QFile f(etat);

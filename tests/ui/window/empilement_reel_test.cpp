@@ -10,9 +10,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include "quorvane/essais/attente.h"
+#include "programme_reel.h"
 
 #include <gtest/gtest.h>
 
@@ -21,96 +21,24 @@ namespace {
 using essais::attend;
 using essais::sortie_de;
 
-class PileReelle : public ::testing::Test {
+class PileReelle : public essais_fenetre::ProgrammeReel {
 protected:
-    essais::affichage_virtuel affichage;
-    QTemporaryDir tmp;
-    QProcessEnvironment env;
-    QProcess quorvane;
-    QString principale;  // the main window's X id, in decimal
     QString ouvertures;  // what the stand-in file manager was asked to open, one line each
-    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
 
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty() || !affichage.demarre(true))
-            GTEST_SKIP() << "Xvfb, openbox, xdotool, xprop or import is missing, or the display could not start";
-        ASSERT_TRUE(QFileInfo(programme).isExecutable());
-        env = affichage.environnement(tmp.path());
         // The desktop's opener of folders and pages stands in as a script that notes its argument.
-        const QString bin = tmp.path() + QStringLiteral("/bin");
-        QDir().mkpath(bin);
         ouvertures = tmp.path() + QStringLiteral("/ouvertures.txt");
-        QFile s(bin + QStringLiteral("/xdg-open"));
-        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-        s.write("#!/bin/sh\necho \"$1\" >> '" + ouvertures.toUtf8() + "'\n");
-        s.close();
-        s.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
-        // The installation's server settings: all functions, error report type 0, no echo window.
-        QByteArray o(288, '\0');
-        const qint64 v[] = {1, 0, 5, 0, 0};
-        for (int i = 0; i < 5; ++i)
-            qToBigEndian<qint64>(v[i], o.data() + 8 * i);
-        QFile r(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
-        ASSERT_TRUE(r.open(QIODevice::WriteOnly));
-        r.write(o);
-        r.close();
+        prepare({"xdotool", "xprop", "import"}, "echo \"$1\" >> '" + ouvertures.toUtf8() + "'\n");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // A plain text file in the documents: no instructions file.
-        QFile t(env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt"));
-        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-        t.write("hello\n");
-        t.close();
-
-        quorvane.setProcessEnvironment(env);
-        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        quorvane.start(programme, {});
-        ASSERT_TRUE(quorvane.waitForStarted(5000));
-        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane$")));
-        ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
-        // A click on the splash ends the launch; the welcome page follows.
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("320"),
-             QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
+        ASSERT_TRUE(essais_fenetre::ecrit_fichier(env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt"), "hello\n"));
+        lance();
+        if (HasFatalFailure())
+            return;
         // The pointer then rests in a corner: the error history comes forward when it enters it.
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-    }
-
-    void TearDown() override
-    {
-        if (quorvane.state() != QProcess::NotRunning) {
-            QProcess q;
-            q.setProcessEnvironment(env);
-            q.start(programme, {QStringLiteral("-q")});
-            q.waitForFinished(20000);
-            if (!quorvane.waitForFinished(20000)) {
-                quorvane.kill();
-                quorvane.waitForFinished();
-            }
-        }
-        affichage.arrete();
-    }
-
-    QString xdo(const QStringList& a) const { return affichage.xdotool(a); }
-    QProcessEnvironment env_x() const
-    {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("DISPLAY"), affichage.nom());
-        return e;
-    }
-
-    // Server menu, from the keyboard: Alt+F drops the File menu down, three menus to the right is
-    // the Server menu on its first row, `rang` rows further down is the command.
-    void menu_serveur(int rang)
-    {
-        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), principale});
-        QStringList touches{QStringLiteral("key"), QStringLiteral("alt+f"), QStringLiteral("Right"),
-                            QStringLiteral("Right"), QStringLiteral("Right")};
-        for (int i = 0; i < rang; ++i)
-            touches << QStringLiteral("Down");
-        touches << QStringLiteral("Return");
-        xdo(touches);
     }
 
     // Keys for a window once the manager has given it the keyboard: its text typed, then `touche`.
@@ -125,20 +53,6 @@ protected:
         xdo({QStringLiteral("key"), touche});
     }
 
-    // The visible windows whose title matches, X ids in decimal.
-    QStringList fenetres(const QString& titre) const
-    {
-        return xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titre})
-            .split(u'\n', Qt::SkipEmptyParts);
-    }
-    // A dialog of the program: a visible window titled "Quorvane" other than the main window.
-    QString dialogue() const
-    {
-        for (const QString& f : fenetres(QStringLiteral("^Quorvane$")))
-            if (f.trimmed() != principale)
-                return f.trimmed();
-        return {};
-    }
     QString attend_dialogue() const
     {
         QString d;
@@ -146,21 +60,6 @@ protected:
         return d;
     }
 
-    // The windows the manager manages, bottom to top.
-    QList<qulonglong> pile() const
-    {
-        QList<qulonglong> r;
-        const QString s = sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, env_x());
-        for (const auto& m : QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).globalMatch(s))
-            r << m.captured().toULongLong(nullptr, 16);
-        return r;
-    }
-    qulonglong transient_de(const QString& fenetre) const
-    {
-        const QString s = sortie_de(QStringLiteral("xprop"), {QStringLiteral("-id"), fenetre, QStringLiteral("WM_TRANSIENT_FOR")}, env_x());
-        const auto m = QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).match(s);
-        return m.hasMatch() ? m.captured().toULongLong(nullptr, 16) : 0;
-    }
     // The window's inside on screen: left, top, width, height.
     QRect cadre(const QString& fenetre) const
     {

@@ -8,9 +8,9 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include "quorvane/essais/attente.h"
+#include "programme_reel.h"
 
 #include <gtest/gtest.h>
 
@@ -21,31 +21,50 @@ namespace {
 
 using essais::attend;
 
-TEST(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
-{
+class RelanceReel : public ::testing::Test {
+protected:
     essais::affichage_virtuel affichage;
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
-        GTEST_SKIP() << "Xvfb, openbox or xdotool is missing, or the display could not start";
-    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
     QTemporaryDir tmp;
-    const QProcessEnvironment env = affichage.environnement(tmp.path());
-    // The server settings of an installation (all functions, report type 0, five records, no
-    // echo window): without them a file given alone is not acted on.
+    QProcessEnvironment env;
+    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+
+    void SetUp() override
     {
-        QByteArray octets(288, '\0');
-        const qint64 valeurs[] = {1, 0, 5, 0, 0};
-        for (int i = 0; i < 5; ++i)
-            qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
-        QFile f(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(octets);
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
+            GTEST_SKIP() << "Xvfb, openbox or xdotool is missing, or the display could not start";
+        env = affichage.environnement(tmp.path());
     }
+
+    // The report a new instance shows in the server's simple error window: the window captured
+    // as `capture`, the report file taken and removed, then "Close" (the focused button) ends the
+    // instance. `absent` tells when no window comes.
+    void rapport_montre_puis_ferme(const char* capture, const char* absent)
+    {
+        const qulonglong fenetre = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"));
+        ASSERT_NE(fenetre, 0u) << absent;
+        const QString id = QString::number(fenetre);
+        const pid_t relance = static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), id}).toLongLong());
+        ASSERT_GT(relance, 0);
+        QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+        affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/") + QLatin1String(capture));
+        const QString rapport = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/erreur.txt");
+        EXPECT_TRUE(attend([&] { return !QFileInfo::exists(rapport); })) << "the report file was left behind";
+
+        affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"),
+                           QStringLiteral("Return")});
+        const bool fini = attend([&] { return ::kill(relance, 0) != 0; });
+        EXPECT_TRUE(fini) << "the relaunched instance did not end";
+        if (!fini)
+            ::kill(relance, SIGKILL);
+    }
+};
+
+TEST_F(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
+{
+    // The server settings of an installation: without them a file given alone is not acted on.
+    ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
     const QString mauvais = tmp.filePath(QStringLiteral("notinstr.txt"));
-    {
-        QFile f(mauvais);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("garbage\n");
-    }
+    ASSERT_TRUE(essais_fenetre::ecrit_fichier(mauvais, "garbage\n"));
 
     // The failing run (it loads no interface of its own) ends at once with its status.
     QProcess echec;
@@ -56,37 +75,14 @@ TEST(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
     EXPECT_TRUE(echec.readAllStandardError().contains("could not be interpreted"));
 
     // The new instance shows the report in the server's simple error window.
-    const qulonglong fenetre = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"));
-    ASSERT_NE(fenetre, 0u) << "no instance showed the report";
-    const QString id = QString::number(fenetre);
-    const pid_t relance = static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), id}).toLongLong());
-    ASSERT_GT(relance, 0);
-    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
-    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_relance_rapport.png"));
-    // It took the report file and removed it.
-    const QString rapport = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/erreur.txt");
-    EXPECT_TRUE(attend([&] { return !QFileInfo::exists(rapport); }));
-
-    // "Close" (the focused button) ends the relaunched instance.
-    affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"),
-                       QStringLiteral("Return")});
-    const bool fini = attend([&] { return ::kill(relance, 0) != 0; });
-    EXPECT_TRUE(fini) << "the relaunched instance did not end";
-    if (!fini)
-        ::kill(relance, SIGKILL);
+    rapport_montre_puis_ferme("xvfb_relance_rapport.png", "no instance showed the report");
 }
 
 // A command-line request whose server settings cannot be read delivers nothing; with nobody else
 // to tell, a new instance shows the report, as for a failed run, and takes its report file.
-TEST(RelanceReel, UnreadableSettingsAtARequestAreShownByANewInstance)
+TEST_F(RelanceReel, UnreadableSettingsAtARequestAreShownByANewInstance)
 {
-    essais::affichage_virtuel affichage;
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !affichage.demarre(true))
-        GTEST_SKIP() << "Xvfb, openbox or xdotool is missing, or the display could not start";
-    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
-    QTemporaryDir tmp;
     // No server settings and no settings of an installation: nothing to read.
-    const QProcessEnvironment env = affichage.environnement(tmp.path());
     QProcess requete;
     requete.setProcessEnvironment(env);
     requete.start(programme, {QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"), QStringLiteral("P0110"),
@@ -96,22 +92,7 @@ TEST(RelanceReel, UnreadableSettingsAtARequestAreShownByANewInstance)
     EXPECT_TRUE(requete.readAllStandardOutput().isEmpty()) << "something was delivered";
     EXPECT_TRUE(requete.readAllStandardError().contains("failed to import its server function settings"));
 
-    const qulonglong fenetre = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"));
-    ASSERT_NE(fenetre, 0u) << "the operator was shown nothing";
-    const QString id = QString::number(fenetre);
-    const pid_t relance = static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), id}).toLongLong());
-    ASSERT_GT(relance, 0);
-    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
-    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_relance_reglages_illisibles.png"));
-    const QString rapport = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/erreur.txt");
-    EXPECT_TRUE(attend([&] { return !QFileInfo::exists(rapport); })) << "the report file was left behind";
-
-    affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"),
-                       QStringLiteral("Return")});
-    const bool fini = attend([&] { return ::kill(relance, 0) != 0; });
-    EXPECT_TRUE(fini) << "the relaunched instance did not end";
-    if (!fini)
-        ::kill(relance, SIGKILL);
+    rapport_montre_puis_ferme("xvfb_relance_reglages_illisibles.png", "the operator was shown nothing");
 }
 
 } // namespace

@@ -95,6 +95,37 @@ QString donnees_a_imprimer(const QString& donnee)
     return ok ? t.retour_chaine_resultat : QString();
 }
 
+// The application of a page's process: dialogs answered by nobody, coding 1 on the default
+// options.
+struct enfant_page {
+    int argc = 1;
+    char nom[22] = "test_ui_creer_un_page";
+    char* argv[2] = {nom, nullptr};
+    QApplication app{argc, argv};
+    ui::alerte_factice muet;
+    enfant_page()
+    {
+        ui::installe_dialogue(&muet);
+        transcription_partage::numero_codage_appli = 1;
+        transcription_partage::definit_source_saisies(
+            [] { return objectif_options::saisies_pour(1, objectif_options::etat_options{}); });
+    }
+    // Runs until the test writes "fin" in `dossier`, then leaves the dialogs and the options alone.
+    void tourne_jusqu_a_la_fin(const QString& dossier)
+    {
+        QTimer fin;
+        QObject::connect(&fin, &QTimer::timeout, &app, [&] {
+            if (QFileInfo::exists(dossier + QStringLiteral("/fin")))
+                app.quit();
+        });
+        fin.start(50);
+        QTimer::singleShot(60000, &app, &QApplication::quit);
+        app.exec();
+        ui::installe_dialogue(nullptr);
+        transcription_partage::definit_source_saisies({});
+    }
+};
+
 } // namespace
 
 // The page's process: shown on the display it is given, it copies its output once transcribed
@@ -104,15 +135,7 @@ TEST(RealDisplayChild, PageOnTheDisplay)
     const QString dossier = qEnvironmentVariable(variable_enfant);
     if (dossier.isEmpty())
         GTEST_SKIP() << "run by RealDisplay only";
-    static int argc = 1;
-    static char nom[] = "test_ui_creer_un_page";
-    static char* argv[] = {nom, nullptr};
-    QApplication app(argc, argv);
-    ui::alerte_factice muet;
-    ui::installe_dialogue(&muet);
-    transcription_partage::numero_codage_appli = 1;
-    transcription_partage::definit_source_saisies(
-        [] { return objectif_options::saisies_pour(1, objectif_options::etat_options{}); });
+    enfant_page e;
     polices_vides polices;
     csp_creer_un page(nullptr, &polices);
     bool selectionnee = false;
@@ -136,16 +159,7 @@ TEST(RealDisplayChild, PageOnTheDisplay)
     page.show();
     page.activateWindow();
     page.tf_entree_mono->setFocus();
-    QTimer fin;
-    QObject::connect(&fin, &QTimer::timeout, &app, [&] {
-        if (QFileInfo::exists(dossier + QStringLiteral("/fin")))
-            app.quit();
-    });
-    fin.start(50);
-    QTimer::singleShot(60000, &app, &QApplication::quit);
-    app.exec();
-    ui::installe_dialogue(nullptr);
-    transcription_partage::definit_source_saisies({});
+    e.tourne_jusqu_a_la_fin(dossier);
 }
 
 TEST(RealDisplay, TypedDatumReachesTheXClipboard)
@@ -223,15 +237,7 @@ TEST(RealDisplayChild, PageInstallingASlowFont)
     const QString dossier = qEnvironmentVariable(variable_enfant_police);
     if (dossier.isEmpty())
         GTEST_SKIP() << "run by RealDisplay only";
-    static int argc = 1;
-    static char nom[] = "test_ui_creer_un_page";
-    static char* argv[] = {nom, nullptr};
-    QApplication app(argc, argv);
-    ui::alerte_factice muet;
-    ui::installe_dialogue(&muet);
-    transcription_partage::numero_codage_appli = 1;
-    transcription_partage::definit_source_saisies(
-        [] { return objectif_options::saisies_pour(1, objectif_options::etat_options{}); });
+    enfant_page e;
     polices_lentes polices(dossier);
     csp_creer_un page(nullptr, &polices);
     page.voisins.options = [] { return objectif_options::etat_options{}; };
@@ -245,7 +251,7 @@ TEST(RealDisplayChild, PageInstallingASlowFont)
     page.activateWindow();
     page.popup_legende->setFocus();
     QTimer lien;
-    QObject::connect(&lien, &QTimer::timeout, &app, [&] {
+    QObject::connect(&lien, &QTimer::timeout, &e.app, [&] {
         if (!page.isActiveWindow() || !page.popup_legende->hasFocus())
             return;
         lien.stop();
@@ -261,16 +267,7 @@ TEST(RealDisplayChild, PageInstallingASlowFont)
         }
     });
     lien.start(20);
-    QTimer fin;
-    QObject::connect(&fin, &QTimer::timeout, &app, [&] {
-        if (QFileInfo::exists(dossier + QStringLiteral("/fin")))
-            app.quit();
-    });
-    fin.start(50);
-    QTimer::singleShot(60000, &app, &QApplication::quit);
-    app.exec();
-    ui::installe_dialogue(nullptr);
-    transcription_partage::definit_source_saisies({});
+    e.tourne_jusqu_a_la_fin(dossier);
 }
 
 TEST(RealDisplay, PageDrawsItsLockDuringASlowFontInstall)

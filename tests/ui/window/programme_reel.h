@@ -1,0 +1,173 @@
+#pragma once
+// The real program on a real X server with a window manager (openbox): the server settings of an
+// installation, a stand-in for the desktop's opener, and a fixture that launches the program and
+// clicks its splash away.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "quorvane/essais/attente.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace essais_fenetre {
+
+// Writes `octets` to `chemin`; false when the file cannot be written.
+inline bool ecrit_fichier(const QString& chemin, const QByteArray& octets)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
+}
+
+// The server settings of an installation (all functions, report type 0, five records, no echo
+// window), in the shared folder of `env`: without them a file given alone is not acted on.
+inline bool ecrit_reglages_serveur(const QProcessEnvironment& env)
+{
+    QByteArray octets(288, '\0');
+    const qint64 valeurs[] = {1, 0, 5, 0, 0};
+    for (int i = 0; i < 5; ++i)
+        qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
+    return ecrit_fichier(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"), octets);
+}
+
+// The desktop's opener of folders and pages stands in as a shell script of body `corps`, in a
+// folder of `dossier` put first on the PATH of `env`.
+inline bool installe_ouvreur(const QString& dossier, const QByteArray& corps, QProcessEnvironment& env)
+{
+    const QString bin = dossier + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    QFile s(bin + QStringLiteral("/xdg-open"));
+    if (!s.open(QIODevice::WriteOnly) || s.write("#!/bin/sh\n" + corps) != corps.size() + 10)
+        return false;
+    s.close();
+    if (!s.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return false;
+    env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
+    return true;
+}
+
+// The program launched on its own display with the server settings of an installation and a
+// stand-in opener; each test quits it with "-q".
+class ProgrammeReel : public ::testing::Test {
+protected:
+    essais::affichage_virtuel affichage;
+    QTemporaryDir tmp;
+    QProcessEnvironment env;
+    QProcess quorvane;
+    QString principale;  // the main window's X id, in decimal
+    const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
+
+    // The display with its window manager, the environment, the opener of body `ouvreur` and the
+    // server settings. Skips the test when one of `outils` or the display is missing; the caller
+    // returns when IsSkipped() or HasFatalFailure().
+    void prepare(std::initializer_list<const char*> outils, const QByteArray& ouvreur)
+    {
+        for (const char* outil : outils)
+            if (QStandardPaths::findExecutable(QLatin1String(outil)).isEmpty())
+                GTEST_SKIP() << outil << " is missing";
+        if (!affichage.demarre(true))
+            GTEST_SKIP() << "Xvfb or openbox is missing, or the display could not start";
+        ASSERT_TRUE(QFileInfo(programme).isExecutable());
+        env = affichage.environnement(tmp.path());
+        ASSERT_TRUE(installe_ouvreur(tmp.path(), ouvreur, env));
+        ASSERT_TRUE(ecrit_reglages_serveur(env));
+    }
+
+    // The program started with no argument; once its main window shows, a click on the splash
+    // ends the launch.
+    void lance()
+    {
+        quorvane.setProcessEnvironment(env);
+        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        quorvane.start(programme, {});
+        ASSERT_TRUE(quorvane.waitForStarted(5000));
+        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane$")));
+        ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
+        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("320"),
+             QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    void TearDown() override
+    {
+        if (quorvane.state() != QProcess::NotRunning) {
+            QProcess q;
+            q.setProcessEnvironment(env);
+            q.start(programme, {QStringLiteral("-q")});
+            q.waitForFinished(20000);
+            if (!quorvane.waitForFinished(20000)) {
+                quorvane.kill();
+                quorvane.waitForFinished();
+            }
+        }
+        affichage.arrete();
+    }
+
+    QString xdo(const QStringList& a) const { return affichage.xdotool(a); }
+    QProcessEnvironment env_x() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), affichage.nom());
+        return e;
+    }
+    QString xprop(const QString& fenetre, const QString& propriete) const
+    {
+        return essais::sortie_de(QStringLiteral("xprop"), {QStringLiteral("-id"), fenetre, propriete}, env_x());
+    }
+
+    // The windows the manager manages, bottom to top.
+    QList<qulonglong> pile() const
+    {
+        QList<qulonglong> r;
+        const QString s = essais::sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, env_x());
+        for (const auto& m : QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).globalMatch(s))
+            r << m.captured().toULongLong(nullptr, 16);
+        return r;
+    }
+    qulonglong transient_de(const QString& fenetre) const
+    {
+        const auto m = QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).match(xprop(fenetre, QStringLiteral("WM_TRANSIENT_FOR")));
+        return m.hasMatch() ? m.captured().toULongLong(nullptr, 16) : 0;
+    }
+
+    // The visible windows whose title matches, X ids in decimal.
+    QStringList fenetres(const QString& titre) const
+    {
+        return xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titre})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+    // A dialog of the program: a visible window titled "Quorvane" other than the main window.
+    QString dialogue() const
+    {
+        for (const QString& f : fenetres(QStringLiteral("^Quorvane$")))
+            if (f.trimmed() != principale)
+                return f.trimmed();
+        return {};
+    }
+
+    // Server menu, from the keyboard: Alt+F drops the File menu down, three menus to the right is
+    // the Server menu on its first row, `rang` rows further down is the command.
+    void menu_serveur(int rang)
+    {
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), principale});
+        QStringList touches{QStringLiteral("key"), QStringLiteral("alt+f"), QStringLiteral("Right"),
+                            QStringLiteral("Right"), QStringLiteral("Right")};
+        for (int i = 0; i < rang; ++i)
+            touches << QStringLiteral("Down");
+        touches << QStringLiteral("Return");
+        xdo(touches);
+    }
+};
+
+} // namespace essais_fenetre
