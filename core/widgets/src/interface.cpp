@@ -92,7 +92,7 @@ bool ouvre_par_le_bureau(const QUrl& url)
         if (echec)
             signale_ouverture_echouee(url);
     };
-    QObject::connect(p, &QProcess::finished, p, [p, fin](int code, QProcess::ExitStatus etat) {
+    QObject::connect(p, &QProcess::finished, p, [fin](int code, QProcess::ExitStatus etat) {
         fin(etat != QProcess::NormalExit || code != 0);
     });
     QObject::connect(p, &QProcess::errorOccurred, p, [fin](QProcess::ProcessError e) {
