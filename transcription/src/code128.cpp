@@ -32,6 +32,50 @@ QString c128::ascii_entre_crochets(int64_t code)
     return QStringLiteral("[ASCII_%1]").arg(code, 2, 10, QLatin1Char('0'));
 }
 
+int c128::numero_fnc(char32_t c, const speciaux& sp)
+{
+    if (c == sp.fnc1)
+        return 1;
+    if (c == sp.fnc2)
+        return 2;
+    if (c == sp.fnc3)
+        return 3;
+    return c == sp.fnc4 ? 4 : 0;
+}
+
+int64_t c128::valeur_fnc(int f, bool en_a)
+{
+    switch (f) {
+    case 1: return fnc1;
+    case 2: return fnc2;
+    case 3: return fnc3;
+    default: return en_a ? code_a : code_b;
+    }
+}
+
+QString c128::legende_reglee(std::size_t premier, std::size_t dernier, std::size_t n)
+{
+    return premier == 0 || dernier + 1 == n ? QString() : QStringLiteral(" ");
+}
+
+int64_t c128::emet(int64_t start, const std::vector<element>& elements, bool reserves,
+                   QString& imprimer, QString& reelle, QString& legende, int64_t& position_erreur)
+{
+    QString glyphes, r, l;
+    int64_t somme = 0, rang = 1;
+    for (const element& e : elements) {
+        glyphes += QChar(glyphe_valeur(e.valeur));
+        somme += rang++ * e.valeur;
+        r += e.reelle;
+        l += e.legende;
+    }
+    imprimer = assemble(start, glyphes, somme, reserves);
+    reelle = r;
+    legende = l;
+    position_erreur = 0;
+    return 0;
+}
+
 namespace interne {
 namespace {
 

@@ -164,6 +164,27 @@ QString ascii_entre_crochets(int64_t code);
 // of (start + somme) mod 103, stop, quiet zone.
 QString assemble(int64_t start, const QString& symboles, int64_t somme, bool reserves);
 
+// One symbol of the single-set codings: its value and its texts in the human readable
+// and caption lines. A value below 0 marks a refused character.
+struct element {
+    int64_t valeur;
+    QString reelle, legende;
+};
+
+// 1 to 4 for the FNC1..FNC4 input characters, 0 for any other.
+int numero_fnc(char32_t c, const speciaux& sp);
+
+// Value of FNCf (f 1 to 4) in set A or B; FNC4 is the set's own code.
+int64_t valeur_fnc(int f, bool en_a);
+
+// Caption of a symbol shown as a space: nothing at either end of the datum, a space elsewhere.
+QString legende_reglee(std::size_t premier, std::size_t dernier, std::size_t n);
+
+// Emit stage of the single-set codings: the three texts from the symbols in order, after
+// `start`; returns 0.
+int64_t emet(int64_t start, const std::vector<element>& elements, bool reserves, QString& imprimer,
+             QString& reelle, QString& legende, int64_t& position_erreur);
+
 } // namespace c128
 
 // Three check glyphs of a check value 0..102 (empty outside).

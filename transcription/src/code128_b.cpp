@@ -5,74 +5,64 @@
 // Coding 10: the whole datum in set B. Read from the last character to the first, so that in
 // "§§§1" the notation takes the last two section signs; the leftmost refusal is reported.
 namespace transcription_bibliotheque {
+namespace {
+
+// Whether the printable character at j ends the notation "§§1" to "§§4" (FNC1 to FNC4) or
+// "§§7" (DEL).
+bool notation_b(const c128::ouverture& o, std::size_t j)
+{
+    const char32_t c = o.codes[j];
+    return j >= 2 && o.codes[j - 1] == o.sp.paragraphe && o.codes[j - 2] == o.sp.paragraphe &&
+           (c == U'1' || c == U'2' || c == U'3' || c == U'4' || c == U'7');
+}
+
+// Parse stage: the symbol of the input character at j, read right to left; j moves back over
+// a notation's section signs. Value -1 when the character is refused.
+c128::element symbole_b(const c128::ouverture& o, std::size_t& j)
+{
+    const char32_t c = o.codes[j];
+    const QString tel_quel = QString::fromUcs4(&o.points[j], 1);
+    if (c == 32 || c == o.sp.insecable)
+        return {0, tel_quel, tel_quel};
+    if (c >= 33 && c <= 126) {
+        if (!notation_b(o, j))
+            return {c - 32, tel_quel, tel_quel};
+        static constexpr int64_t valeurs[] = {c128::fnc1, c128::fnc2, c128::fnc3, c128::code_b};
+        const bool del = c == U'7';
+        c128::element e{del ? 95 : valeurs[c - U'1'],
+                        del ? QStringLiteral("[ASC_127]") : QStringLiteral("[FNC%1]").arg(c - U'0'),
+                        c128::legende_reglee(j - 2, j, o.n)};
+        j -= 2;
+        return e;
+    }
+    if (const int f = c128::numero_fnc(c, o.sp))
+        return {c128::valeur_fnc(f, false), QStringLiteral("[FNC%1]").arg(f),
+                c128::legende_reglee(j, j, o.n)};
+    return {-1, {}, {}};
+}
+
+} // namespace
 
 int64_t c128_b_code(const plateforme::texte_donnee& donnees, bool reserves, QString& imprimer,
                     QString& reelle, QString& legende, int64_t& position_erreur)
 {
     const c128::ouverture o = c128::ouvre(donnees, imprimer, reelle, legende, true);
-    const std::u32string& codes = o.codes;
-    const std::u32string& points = o.points;
-    const c128::speciaux sp = o.sp;
-    const std::size_t n = o.n;
-
-    struct element {
-        int64_t valeur;
-        QString reelle, legende;
-    };
-    std::vector<element> elements;   // right to left
-    elements.reserve(n);
+    std::vector<c128::element> elements;   // right to left
+    elements.reserve(o.n);
     int64_t erreur = 0;
-    const auto regle_legende = [&](std::size_t premier, std::size_t dernier) {
-        return premier == 0 || dernier + 1 == n ? QString() : QStringLiteral(" ");
-    };
-
-    for (std::size_t j = n; j-- > 0;) {
-        const char32_t c = codes[j];
-        const QString tel_quel = QString::fromUcs4(&points[j], 1);
-        if (c == 32 || c == sp.insecable) {
-            elements.push_back({0, tel_quel, tel_quel});
-        } else if (c >= 33 && c <= 126) {
-            const bool notation = j >= 2 && codes[j - 1] == sp.paragraphe &&
-                                  codes[j - 2] == sp.paragraphe &&
-                                  (c == U'1' || c == U'2' || c == U'3' || c == U'4' || c == U'7');
-            if (notation) {
-                static constexpr int64_t valeurs[] = {c128::fnc1, c128::fnc2, c128::fnc3, c128::code_b};
-                const bool del = c == U'7';
-                elements.push_back({del ? 95 : valeurs[c - U'1'],
-                                    del ? QStringLiteral("[ASC_127]")
-                                        : QStringLiteral("[FNC%1]").arg(c - U'0'),
-                                    regle_legende(j - 2, j)});
-                j -= 2;
-            } else {
-                elements.push_back({c - 32, tel_quel, tel_quel});
-            }
-        } else if (c == sp.fnc1 || c == sp.fnc2 || c == sp.fnc3 || c == sp.fnc4) {
-            const int f = c == sp.fnc1 ? 1 : c == sp.fnc2 ? 2 : c == sp.fnc3 ? 3 : 4;
-            const int64_t v = f == 1 ? c128::fnc1 : f == 2 ? c128::fnc2 : f == 3 ? c128::fnc3 : c128::code_b;
-            elements.push_back({v, QStringLiteral("[FNC%1]").arg(f), regle_legende(j, j)});
-        } else {
+    for (std::size_t j = o.n; j-- > 0;) {
+        c128::element e = symbole_b(o, j);
+        if (e.valeur < 0)
             erreur = static_cast<int64_t>(j) + 1;
-        }
+        else
+            elements.push_back(std::move(e));
     }
     if (erreur != 0) {
         position_erreur = erreur;
         return caractere_invalide;
     }
-
     std::reverse(elements.begin(), elements.end());
-    QString glyphes, r, l;
-    int64_t somme = 0, rang = 1;
-    for (const element& e : elements) {
-        glyphes += QChar(c128::glyphe_valeur(e.valeur));
-        somme += rang++ * e.valeur;
-        r += e.reelle;
-        l += e.legende;
-    }
-    imprimer = c128::assemble(c128::start_b, glyphes, somme, reserves);
-    reelle = r;
-    legende = l;
-    position_erreur = 0;
-    return 0;
+    return c128::emet(c128::start_b, elements, reserves, imprimer, reelle, legende, position_erreur);
 }
 
 } // namespace transcription_bibliotheque
