@@ -119,9 +119,9 @@ TEST_F(FenetreTest, EditItemsFollowTheFocusedField)
 {
     ouvre_sur(page_creer_un);
     w().Event_EnableMenuItems();
-    for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
+    // Nothing to delete without a focused field or a page that serves Delete.
+    for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
         EXPECT_FALSE(w().item(n)->isEnabled()) << n;
-    EXPECT_TRUE(w().item("EditClear")->isEnabled());
 
     w().show();
     auto* champ = new QLineEdit(sp(2));
@@ -134,8 +134,14 @@ TEST_F(FenetreTest, EditItemsFollowTheFocusedField)
     if (QApplication::focusWidget() != champ)
         GTEST_SKIP() << "no focus on this platform";
     w().Event_EnableMenuItems();
-    for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
+    for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
         EXPECT_TRUE(w().item(n)->isEnabled()) << n;
+    // Without a selection the field has nothing to cut, copy or delete.
+    champ->deselect();
+    w().Event_EnableMenuItems();
+    for (const char* n : {"EditCut", "EditCopy", "EditClear"})
+        EXPECT_FALSE(w().item(n)->isEnabled()) << n;
+    champ->selectAll();
     w().commande("EditCut");
     EXPECT_EQ(champ->text(), QString());
 }
@@ -219,6 +225,64 @@ TEST_F(FenetreTest, EditItemsServeTheFieldAfterTheMenuWasWalkedWithTheKeyboard)
     QTest::keyClick(edition, Qt::Key_C);
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
     EXPECT_EQ(champ->text(), QStringLiteral("abc"));
+}
+
+namespace {
+
+// A transcribe-column page stand-in: Copy once the transcription is shown, Paste always, Delete
+// once the import is shown, as the real page serves them.
+class page_tableau : public page_provisoire {
+public:
+    using page_provisoire::page_provisoire;
+    int stade = 0;   // 0 empty, 3 imported, 6 transcribed
+    QStringList commandes;
+    bool active_edition(const QString& item) const override
+    {
+        return (item == u"EditCopy" && stade >= 6) || item == u"EditPaste" || (item == u"EditClear" && stade >= 3);
+    }
+    bool commande_edition(const QString& item) override
+    {
+        if (!active_edition(item))
+            return false;
+        commandes << item;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(FenetreTest, EditMenuFollowsTheColumnBoard)
+{
+    ui::inscrit_page(page_trans_colonne, [](QWidget* parent) { return new page_tableau(page_trans_colonne, parent); });
+    ouvre_sur(page_trans_colonne);
+    auto* page = dynamic_cast<page_tableau*>(w().page(page_trans_colonne));
+    ASSERT_NE(page, nullptr);
+    w().show();
+    w().activateWindow();
+    if (!QTest::qWaitForWindowActive(&w()))
+        GTEST_SKIP() << "no active window on this platform";
+
+    // Stage by stage, what the opened Edit menu offers; "d" then chooses Delete.
+    struct cas {
+        int stade;
+        bool copier, supprimer;
+    };
+    for (const cas& c : {cas{0, false, false}, cas{3, false, true}, cas{6, true, true}}) {
+        page->stade = c.stade;
+        page->commandes.clear();
+        QMenu* edition = ouvre_edition_au_clavier();
+        ASSERT_NE(edition, nullptr) << "stage " << c.stade;
+        EXPECT_EQ(w().item("EditCopy")->isEnabled(), c.copier) << "stage " << c.stade;
+        EXPECT_TRUE(w().item("EditPaste")->isEnabled()) << "stage " << c.stade;
+        EXPECT_EQ(w().item("EditClear")->isEnabled(), c.supprimer) << "stage " << c.stade;
+        EXPECT_FALSE(w().item("EditCut")->isEnabled()) << "stage " << c.stade;
+        EXPECT_FALSE(w().item("EditSelectAll")->isEnabled()) << "stage " << c.stade;
+        QTest::keyClick(edition, Qt::Key_D);
+        if (QApplication::activePopupWidget())
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        EXPECT_EQ(page->commandes, c.supprimer ? QStringList{"EditClear"} : QStringList{}) << "stage " << c.stade;
+    }
 }
 
 TEST_F(FenetreTest, CtrlCCopiesWhatThePageSelectedWithoutAFocusChange)

@@ -796,13 +796,16 @@ void w_main::maj_edition()
     b.item(QStringLiteral("EditCut"))->setEnabled(texte && editable && selection);
     b.item(QStringLiteral("EditCopy"))->setEnabled(texte && selection);
     b.item(QStringLiteral("EditPaste"))->setEnabled(texte && editable);
+    // Delete is enabled only when there is something to delete: a selection in the field, or
+    // what the page on display says it serves.
+    b.item(QStringLiteral("EditClear"))->setEnabled(texte && editable && selection);
     b.item(QStringLiteral("EditSelectAll"))->setEnabled(texte);
     // Another window of the program in front (an output or details window, which keep this
     // window's shortcuts live): these items are not this window's to serve, and an enabled one
     // would make that window's own Copy shortcut ambiguous.
     QWidget* devant = QApplication::activeWindow();
     if (devant && devant != this) {
-        for (const char* nom : {"EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
+        for (const char* nom : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
             b.item(QString::fromLatin1(nom))->setEnabled(false);
         return;
     }

@@ -305,6 +305,57 @@ TEST_F(CreateOnePage, LineEndsOfCode128UnderToRemove)
     EXPECT_EQ(page->label_entree->y(), page->memo_label_entree_hauteur);
 }
 
+TEST_F(CreateOnePage, LineBreaksRemovedNoticeComesAfterTheResult)
+{
+    options.popup_fins_ligne = 1;   // "to remove"
+    codage(8);
+    ASSERT_EQ(page->tf_entree, page->ta_entree_multi);
+    // What the operator sees at the moment each dialog opens.
+    struct vu {
+        QString clef, msg, entree, sortie, reel;
+        bool selectionnee;
+    };
+    QList<vu> vus;
+    alerte.repondeur = [&](const ui::alerte_factice::question& q) {
+        vus << vu{q.clef, q.msg, page->ta_entree_multi->toPlainText(), page->chaine_cb_a_dessiner(),
+                  w_details::instance().tf_reel->text(), selectionnee};
+        return ui::alerte_factice::reponse{};
+    };
+
+    // Typed as the operator does, AB Return CD, then "Code": the result is published first.
+    page->ta_entree_multi->setFocus();
+    QTest::keyClicks(page->ta_entree_multi, "AB");
+    QTest::keyClick(page->ta_entree_multi, Qt::Key_Return);
+    QTest::keyClicks(page->ta_entree_multi, "CD");
+    QTest::mouseClick(page->bt_coder, Qt::LeftButton);
+    ASSERT_EQ(vus.size(), 1);
+    EXPECT_EQ(vus[0].clef, "suppression_eol");
+    EXPECT_EQ(vus[0].msg, "One or more line breaks have been removed!");
+    EXPECT_EQ(vus[0].entree, "ABCD");
+    EXPECT_FALSE(vus[0].sortie.isEmpty());
+    EXPECT_EQ(vus[0].reel, "ABCD");
+    EXPECT_TRUE(vus[0].selectionnee);
+    EXPECT_TRUE(selectionnee);
+
+    // A failure: the error is told first, the notice after it.
+    vus.clear();
+    page->ta_entree_multi->clear();
+    page->ta_entree_multi->setFocus();
+    QTest::keyClicks(page->ta_entree_multi, "AB");
+    QTest::keyClick(page->ta_entree_multi, Qt::Key_Return);
+    QTest::keyClicks(page->ta_entree_multi, "C");
+    QTest::sendKeyEvent(QTest::Click, page->ta_entree_multi, Qt::Key_unknown, QStringLiteral("\u20ac"), Qt::NoModifier);
+    QTest::keyClicks(page->ta_entree_multi, "D");
+    QTest::mouseClick(page->bt_coder, Qt::LeftButton);
+    ASSERT_EQ(vus.size(), 2);
+    EXPECT_TRUE(vus[0].clef.isEmpty());
+    EXPECT_EQ(vus[1].clef, "suppression_eol");
+    EXPECT_EQ(vus[1].entree, QStringLiteral("ABC\u20acD"));
+    EXPECT_TRUE(vus[1].sortie.isEmpty());
+    EXPECT_EQ(page->tf_entree_selstart(), 3);
+    EXPECT_EQ(page->tf_entree_sellength(), 1);
+}
+
 TEST_F(CreateOnePage, ParityNoticeOffersTheDetails)
 {
     codage(7);

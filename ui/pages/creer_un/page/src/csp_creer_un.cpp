@@ -842,9 +842,12 @@ void csp_creer_un::transcrire(bool interactif)
         if (!ok)
             break;
     }
-    if (plan.eol_retires && interactif)
-        ui::dialogue().message(QStringLiteral("One or more line breaks have been removed!"),
-                               QStringLiteral("suppression_eol"), 0);
+    // Told once the outcome is on display, so the operator sees what the notice is about.
+    const auto dit_eol_retires = [&] {
+        if (plan.eol_retires && interactif)
+            ui::dialogue().message(QStringLiteral("One or more line breaks have been removed!"),
+                                   QStringLiteral("suppression_eol"), 0);
+    };
     if (!ok) {
         maj_interface_raz_transcription();
         ui::dialogue().message(t.retour_chaine_resultat, QString(), 0);
@@ -856,6 +859,7 @@ void csp_creer_un::transcrire(bool interactif)
                                                texte.size());
         if (p > 0)
             set_tf_entree_selection(p - 1, 1);
+        dit_eol_retires();
         return;
     }
 
@@ -878,6 +882,7 @@ void csp_creer_un::transcrire(bool interactif)
 
     if (!interactif)
         return;
+    dit_eol_retires();
     const QString notice = notice_parite(codage, tf_entree_text().size(), options().cb_controle);
     if (!notice.isEmpty()) {
         if (d.isVisible()) {
