@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Past a few thousand bytes the cases only repeat; large data is the benchmarks' matter. The
     // cap still lets a datum run past the engine's bound (far smaller in the fuzzing build).
-    if (size < 2 || size > std::max<size_t>(8192, 3 * size_t(transcription_bibliotheque::longueur_max_donnee_lot) + 64))
+    if (size < 2 || size > std::max<size_t>(8192, 3 * size_t(plateforme::longueur_max_donnee) + 64))
         return 0;
     const int64_t morceau = 1 + data[0] % 61;
     const QByteArrayView octets(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                        entier.encodage == plateforme::encodage::macroman);
     if (serveur::lit_parametre_transcription(entier.parametre))
         for (qsizetype i = 0; i < entier.donnees.size(); ++i)
-            if (entier.donnees[i].size() > transcription_bibliotheque::longueur_max_donnee_lot)
+            if (entier.donnees[i].size() > plateforme::longueur_max_donnee)
                 resultats[i] = classe_objet_transcripteur::message_erreur_simple(transcription_bibliotheque::nombre_caracteres);
     const QByteArray attendu =
         serveur::compose_resultat(resultats, entier.separateur, entier.encodage, entier.code_bom);
