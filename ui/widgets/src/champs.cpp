@@ -2,6 +2,7 @@
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
+#include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/voisins.h"
 
@@ -12,12 +13,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTimer>
 #include <QUrl>
-#include <limits>
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -59,6 +61,64 @@ void signale_depot_refuse(QObject* champ, const QString& echec)
     QTimer::singleShot(0, champ, [echec] { dialogue().message(echec); });
 }
 
+// The length of the datum once `ajout` replaced the `longueur` characters at `debut` of `t`: the
+// whole text, or (`par_ligne`) the longest line the insertion makes or touches.
+qsizetype longueur_apres(const QString& t, qsizetype debut, qsizetype longueur, const QString& ajout, bool par_ligne)
+{
+    if (!par_ligne)
+        return t.size() - longueur + ajout.size();
+    const auto fin_ligne = [](QChar c) { return c == u'\n' || c == u'\r'; };
+    qsizetype avant = 0;   // characters of the line before the insertion point
+    for (qsizetype i = debut - 1; i >= 0 && !fin_ligne(t[i]); --i)
+        ++avant;
+    qsizetype apres = 0;   // characters of the line after the selection
+    for (qsizetype i = debut + longueur; i < t.size() && !fin_ligne(t[i]); ++i)
+        ++apres;
+    qsizetype plus_longue = 0, ligne = avant;
+    for (const QChar c : ajout) {
+        if (fin_ligne(c)) {
+            plus_longue = std::max(plus_longue, ligne);
+            ligne = 0;
+        } else {
+            ++ligne;
+        }
+    }
+    return std::max(plus_longue, ligne + apres);
+}
+
+// Whether an insertion keeps the datum within the longest one; the operator is told otherwise
+// (once the current event has ended when `plus_tard`: a drop does not keep its source waiting).
+bool dans_la_borne(QObject* champ, const QString& t, qsizetype debut, qsizetype longueur, const QString& ajout,
+                   bool par_ligne, bool plus_tard)
+{
+    const qsizetype n = longueur_apres(t, debut, longueur, ajout, par_ligne);
+    if (n <= plateforme::longueur_max_donnee)
+        return true;
+    const QString borne = QString::number(plateforme::longueur_max_donnee);
+    const QString refus = (par_ligne ? QStringLiteral("A line of this field holds at most ")
+                                     : QStringLiteral("This field holds at most "))
+        + borne + QStringLiteral(" characters, far more than any barcode a font can print: with this text ")
+        + (par_ligne ? QStringLiteral("a line") : QStringLiteral("it")) + QStringLiteral(" would hold ")
+        + QString::number(n) + QStringLiteral(" characters.\n\nNothing was inserted.");
+    if (plus_tard)
+        QTimer::singleShot(0, champ, [refus] { dialogue().message(refus); });
+    else
+        dialogue().message(refus);
+    return false;
+}
+
+// The text a key types: empty for a key that types nothing (moves, deletions, shortcuts, line ends).
+QString texte_tape(const QKeyEvent* e)
+{
+    const QString t = e->text();
+    if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return {};
+    for (const QChar c : t)
+        if (!c.isPrint() && c != u'\t')
+            return {};
+    return t;
+}
+
 // Drag and drop, the same for the single-line field and the text area.
 void survole(QDragMoveEvent* e)
 {
@@ -80,7 +140,7 @@ void lache(QDropEvent* e, bool insere)
 
 // The dropped text goes in at the selection start, through the field's own insertion.
 template <class Champ>
-bool depose_dans(Champ& champ, const QMimeData* m, void (Champ::*inserer)(const QString&))
+bool depose_dans(Champ& champ, const QMimeData* m, bool (Champ::*inserer)(const QString&, bool))
 {
     QString echec;
     const auto t = texte_depose(m, &echec);
@@ -89,8 +149,7 @@ bool depose_dans(Champ& champ, const QMimeData* m, void (Champ::*inserer)(const 
         return false;
     }
     champ.definit_selection(champ.sel_start(), 0);
-    (champ.*inserer)(*t);
-    return true;
+    return (champ.*inserer)(*t, true);
 }
 
 bool est_texte(const QString& chemin) { return QFileInfo(chemin).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0; }
@@ -203,9 +262,9 @@ std::optional<QString> texte_depose(const QMimeData* m, QString* echec)
 textfield_saisie::textfield_saisie(QWidget* parent) : QLineEdit(parent)
 {
     setAcceptDrops(true);
-    // The data fields hold whatever is typed, pasted or dropped: no silent cut at Qt's default
-    // 32767 characters.
-    setMaxLength(std::numeric_limits<int>::max());
+    // Longer insertions are refused with a message before they reach the line; the limit itself
+    // only keeps whatever else inserts (the program's own texts) from laying out a huge line.
+    setMaxLength(static_cast<int>(plateforme::longueur_max_donnee));
     connect(this, &QLineEdit::textChanged, this, &textfield_saisie::Event_TextChange);
 }
 
@@ -222,14 +281,17 @@ void textfield_saisie::definit_selection(int start, int length)
         setCursorPosition(start);
 }
 
-void textfield_saisie::inserer_sans_eol(const QString& texte)
+bool textfield_saisie::inserer_sans_eol(const QString& texte, bool plus_tard)
 {
     const QString propre = sans_cr_lf(texte);
     const int debut = sel_start();
     const int longueur = sel_length();
     const QString t = text();
+    if (!dans_la_borne(this, t, debut, longueur, propre, false, plus_tard))
+        return false;
     setText(t.left(debut) + propre + t.right(t.size() - debut - longueur));
     definit_selection(debut + static_cast<int>(propre.size()), 0);
+    return true;
 }
 
 void textfield_saisie::coller() { inserer_sans_eol(presse_papiers()); }
@@ -298,7 +360,25 @@ void textfield_saisie::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    if (const QString tape = texte_tape(e); !tape.isEmpty() && !isReadOnly()
+        && !dans_la_borne(this, text(), sel_start(), sel_length(), tape, false, false)) {
+        e->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(e);
+}
+
+void textfield_saisie::mouseReleaseEvent(QMouseEvent* e)
+{
+    // The middle button pastes the selection's text, as the platform does, within the bound.
+    const QClipboard* c = QGuiApplication::clipboard();
+    if (e->button() == Qt::MiddleButton && !isReadOnly() && c && c->supportsSelection()
+        && !dans_la_borne(this, text(), sel_start(), sel_length(), sans_cr_lf(c->text(QClipboard::Selection)), false,
+                          false)) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
 }
 
 void textfield_saisie::dragEnterEvent(QDragEnterEvent* e) { survole(e); }
@@ -322,7 +402,33 @@ void textfield_saisie::apres_nettoyage() { emit TextChange(); }
 
 // ---- Text area -------------------------------------------------------------------------------
 
-textarea_saisie::textarea_saisie(QWidget* parent) : QPlainTextEdit(parent)
+zone_donnees::zone_donnees(QWidget* parent, bool par_ligne) : QPlainTextEdit(parent), par_ligne_(par_ligne) {}
+
+bool zone_donnees::insertion_admise(const QString& ajout, bool plus_tard)
+{
+    const QTextCursor c = textCursor();
+    return dans_la_borne(this, toPlainText(), c.selectionStart(), c.selectionEnd() - c.selectionStart(), ajout,
+                         par_ligne_, plus_tard);
+}
+
+void zone_donnees::insertFromMimeData(const QMimeData* source)
+{
+    // The platform's paste, middle click and drop; the text is not laid out when refused.
+    if (source && source->hasText() && !insertion_admise(source->text()))
+        return;
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+void zone_donnees::keyPressEvent(QKeyEvent* e)
+{
+    if (const QString tape = texte_tape(e); !tape.isEmpty() && !isReadOnly() && !insertion_admise(tape)) {
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+textarea_saisie::textarea_saisie(QWidget* parent) : zone_donnees(parent)
 {
     setAcceptDrops(true);
     connect(this, &QPlainTextEdit::textChanged, this, &textarea_saisie::Event_TextChange);
@@ -342,14 +448,17 @@ void textarea_saisie::definit_selection(int start, int length)
     setTextCursor(c);
 }
 
-void textarea_saisie::inserer_avec_eol(const QString& texte)
+bool textarea_saisie::inserer_avec_eol(const QString& texte, bool plus_tard)
 {
     const QString prepare = multiligne ? avec_eol(texte) : sans_cr_lf(texte);
+    if (!insertion_admise(prepare, plus_tard))
+        return false;
     const int debut = sel_start();
     const int longueur = sel_length();
     const QString t = toPlainText();
     setPlainText(t.left(debut) + prepare + t.mid(debut + longueur));
     definit_selection(debut + static_cast<int>(prepare.size()), 0);
+    return true;
 }
 
 void textarea_saisie::coller() { inserer_avec_eol(presse_papiers()); }
