@@ -61,22 +61,16 @@ void signale_depot_refuse(QObject* champ, const QString& echec)
     QTimer::singleShot(0, champ, [echec] { dialogue().message(echec); });
 }
 
-// The length of the datum once `ajout` replaced the `longueur` characters at `debut` of `t`: the
-// whole text, or (`par_ligne`) the longest line the insertion makes or touches.
-qsizetype longueur_apres(const QString& t, qsizetype debut, qsizetype longueur, const QString& ajout, bool par_ligne)
+// The length of the datum once `ajout` goes between `avant` and `apres` characters: the whole
+// text, or (`par_ligne`; `avant` and `apres` then count those of the lines around the insertion)
+// the longest line the insertion makes.
+qsizetype longueur_apres(qsizetype avant, qsizetype apres, const QString& ajout, bool par_ligne)
 {
     if (!par_ligne)
-        return t.size() - longueur + ajout.size();
-    const auto fin_ligne = [](QChar c) { return c == u'\n' || c == u'\r'; };
-    qsizetype avant = 0;   // characters of the line before the insertion point
-    for (qsizetype i = debut - 1; i >= 0 && !fin_ligne(t[i]); --i)
-        ++avant;
-    qsizetype apres = 0;   // characters of the line after the selection
-    for (qsizetype i = debut + longueur; i < t.size() && !fin_ligne(t[i]); ++i)
-        ++apres;
+        return avant + ajout.size() + apres;
     qsizetype plus_longue = 0, ligne = avant;
     for (const QChar c : ajout) {
-        if (fin_ligne(c)) {
+        if (c == u'\n' || c == u'\r') {
             plus_longue = std::max(plus_longue, ligne);
             ligne = 0;
         } else {
@@ -88,10 +82,10 @@ qsizetype longueur_apres(const QString& t, qsizetype debut, qsizetype longueur, 
 
 // Whether an insertion keeps the datum within the longest one; the operator is told otherwise
 // (once the current event has ended when `plus_tard`: a drop does not keep its source waiting).
-bool dans_la_borne(QObject* champ, const QString& t, qsizetype debut, qsizetype longueur, const QString& ajout,
-                   bool par_ligne, bool plus_tard)
+bool dans_la_borne(QObject* champ, qsizetype avant, qsizetype apres, const QString& ajout, bool par_ligne,
+                   bool plus_tard)
 {
-    const qsizetype n = longueur_apres(t, debut, longueur, ajout, par_ligne);
+    const qsizetype n = longueur_apres(avant, apres, ajout, par_ligne);
     if (n <= plateforme::longueur_max_donnee)
         return true;
     const QString borne = QString::number(plateforme::longueur_max_donnee);
@@ -105,6 +99,13 @@ bool dans_la_borne(QObject* champ, const QString& t, qsizetype debut, qsizetype 
     else
         dialogue().message(refus);
     return false;
+}
+
+// The same for a single-line field's selection.
+bool dans_la_borne(QObject* champ, const QString& t, qsizetype debut, qsizetype longueur, const QString& ajout,
+                   bool plus_tard)
+{
+    return dans_la_borne(champ, debut, t.size() - debut - longueur, ajout, false, plus_tard);
 }
 
 // The text a key types: empty for a key that types nothing (moves, deletions, shortcuts, line ends).
@@ -287,7 +288,7 @@ bool textfield_saisie::inserer_sans_eol(const QString& texte, bool plus_tard)
     const int debut = sel_start();
     const int longueur = sel_length();
     const QString t = text();
-    if (!dans_la_borne(this, t, debut, longueur, propre, false, plus_tard))
+    if (!dans_la_borne(this, t, debut, longueur, propre, plus_tard))
         return false;
     setText(t.left(debut) + propre + t.right(t.size() - debut - longueur));
     definit_selection(debut + static_cast<int>(propre.size()), 0);
@@ -361,7 +362,7 @@ void textfield_saisie::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (const QString tape = texte_tape(e); !tape.isEmpty() && !isReadOnly()
-        && !dans_la_borne(this, text(), sel_start(), sel_length(), tape, false, false)) {
+        && !dans_la_borne(this, text(), sel_start(), sel_length(), tape, false)) {
         e->accept();
         return;
     }
@@ -373,8 +374,7 @@ void textfield_saisie::mouseReleaseEvent(QMouseEvent* e)
     // The middle button pastes the selection's text, as the platform does, within the bound.
     const QClipboard* c = QGuiApplication::clipboard();
     if (e->button() == Qt::MiddleButton && !isReadOnly() && c && c->supportsSelection()
-        && !dans_la_borne(this, text(), sel_start(), sel_length(), sans_cr_lf(c->text(QClipboard::Selection)), false,
-                          false)) {
+        && !dans_la_borne(this, text(), sel_start(), sel_length(), sans_cr_lf(c->text(QClipboard::Selection)), false)) {
         e->accept();
         return;
     }
@@ -406,9 +406,17 @@ zone_donnees::zone_donnees(QWidget* parent, bool par_ligne) : QPlainTextEdit(par
 
 bool zone_donnees::insertion_admise(const QString& ajout, bool plus_tard)
 {
+    // Counted on the document's blocks (lines): a long text is not copied at each key.
     const QTextCursor c = textCursor();
-    return dans_la_borne(this, toPlainText(), c.selectionStart(), c.selectionEnd() - c.selectionStart(), ajout,
-                         par_ligne_, plus_tard);
+    const QTextDocument* d = document();
+    const qsizetype debut = c.selectionStart(), fin = c.selectionEnd();
+    qsizetype avant = debut, apres = qsizetype(d->characterCount() - 1) - fin;
+    if (par_ligne_) {
+        const QTextBlock premier = d->findBlock(int(debut)), dernier = d->findBlock(int(fin));
+        avant = debut - premier.position();
+        apres = dernier.position() + dernier.length() - 1 - fin;
+    }
+    return dans_la_borne(this, avant, apres, ajout, par_ligne_, plus_tard);
 }
 
 void zone_donnees::insertFromMimeData(const QMimeData* source)
