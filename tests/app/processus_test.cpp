@@ -1,6 +1,7 @@
 // The real program, run as a client would: every test has its own folders (settings, shared,
 // documents), so the tests can run side by side. Waits are bounded, never timed.
 #include "quorvane/app/transcription_instantanee.h"
+#include "quorvane/platform/texte.h"
 #include "quorvane/server/parametre.h"
 #include "quorvane/transcription/transcription.h"
 
@@ -770,16 +771,122 @@ TEST_F(RealProcess, LibraryKeyLeavesTheEnvironment)
 
 // The clipboard text stays available once the run has ended (no clipboard manager here): the
 // run's helper serves it.
+namespace {
+
+// A display of its own for the clipboard requests: its name (":N"), empty when it did not start.
+QString demarre_xvfb(QProcess& x)
+{
+    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
+    if (!x.waitForStarted(attente_ms)
+        || !attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }))
+        return {};
+    return u':' + QString::fromLatin1(x.readLine().trimmed());
+}
+
+QByteArray presse_papiers_de(const QString& ecran)
+{
+    QProcess lecteur;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("DISPLAY"), ecran);
+    lecteur.setProcessEnvironment(e);
+    lecteur.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
+    return lecteur.waitForFinished(attente_ms) ? lecteur.readAllStandardOutput() : QByteArray("<no answer>");
+}
+
+bool xvfb_et_xclip()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty();
+}
+
+} // namespace
+
+// The longest datum any channel takes is the same: the command line (-s, -f, -c), an
+// instructions file (-p) and the watched folder transcribe it, and answer one character more with
+// the length error.
+TEST_F(RealProcess, OneDatumBoundOnEveryChannel)
+{
+    const QString pris(plateforme::longueur_max_donnee, QChar(u'B'));
+    const QString trop_long(9000, QChar(u'B'));
+    const QString erreur = QStringLiteral("Error: invalid number of chars");
+    ASSERT_GT(trop_long.size(), plateforme::longueur_max_donnee);
+    struct cas {
+        const char* nom;
+        QString donnee;
+        QString attendu;
+    };
+    const cas table[] = {
+        {"longest taken", pris, transcrit("P1000", {pris}, {})},
+        {"one more", pris + u'B', erreur},
+        {"9000 characters", trop_long, erreur},
+    };
+    ASSERT_FALSE(table[0].attendu.startsWith(QStringLiteral("Error")));
+    QProcess* permanent = lance_fond({"-o"});
+    int numero = 100;
+    const auto demande = [&](const QString& donnee) {
+        return "\xC2\xA7Quorvane\n" + QByteArray::number(numero) + "\nP1000\n" + donnee.toUtf8();
+    };
+    const auto resultat = [&] { return resultats() + QStringLiteral("/Result_%1.txt").arg(numero); };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        const QByteArray attendu = c.attendu.toUtf8();
+        {
+            SCOPED_TRACE("-s");
+            const issue r = lance({"-s", "U8", "10", "P1000", c.donnee});
+            EXPECT_LIVRE(r);
+            EXPECT_EQ(r.sortie, attendu);
+        }
+        {
+            SCOPED_TRACE("-f");
+            ++numero;
+            EXPECT_LIVRE(lance({"-f", QString::number(numero), "U8", "10", "P1000", c.donnee}));
+            EXPECT_EQ(lit(resultat()), attendu);
+        }
+        {
+            SCOPED_TRACE("-p");
+            ++numero;
+            const QString chemin = dossier.path() + QStringLiteral("/demande.txt");
+            ecrit(chemin, demande(c.donnee));
+            EXPECT_LIVRE(lance({"-p", chemin}));
+            EXPECT_EQ(lit(resultat()), attendu);
+        }
+        {
+            SCOPED_TRACE("watched folder");
+            ++numero;
+            ecrit(instructions() + QStringLiteral("/_demande"), demande(c.donnee));
+            ASSERT_TRUE(QFile::rename(instructions() + QStringLiteral("/_demande"), instructions() + QStringLiteral("/demande")));
+            EXPECT_TRUE(attend([&] { return QFileInfo::exists(resultat()); }));
+            EXPECT_EQ(lit(resultat()), attendu);
+        }
+    }
+    EXPECT_LIVRE(lance({"-q"}));
+    ASSERT_TRUE(permanent->waitForFinished(attente_ms));
+
+    if (!xvfb_et_xclip())
+        GTEST_SKIP() << "Xvfb or xclip is missing: -c not checked";
+    QProcess x;
+    const QString ecran = demarre_xvfb(x);
+    ASSERT_FALSE(ecran.isEmpty());
+    extra.insert(QStringLiteral("DISPLAY"), ecran);
+    extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        SCOPED_TRACE("-c");
+        EXPECT_LIVRE(lance({"-c", "P1000", c.donnee}));
+        EXPECT_EQ(presse_papiers_de(ecran), c.attendu.toUtf8());
+    }
+    x.terminate();
+    ASSERT_TRUE(x.waitForFinished(attente_ms));
+}
+
 TEST_F(RealProcess, ClipboardTextOutlivesTheRun)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+    if (!xvfb_et_xclip())
         GTEST_SKIP() << "Xvfb or xclip is missing";
     QProcess x;
-    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
-    ASSERT_TRUE(x.waitForStarted(attente_ms));
-    ASSERT_TRUE(attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }));
-    const QString ecran = u':' + QString::fromLatin1(x.readLine().trimmed());
+    const QString ecran = demarre_xvfb(x);
+    ASSERT_FALSE(ecran.isEmpty());
     extra.insert(QStringLiteral("DISPLAY"), ecran);
     extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
@@ -801,13 +908,7 @@ TEST_F(RealProcess, ClipboardTextOutlivesTheRun)
     ASSERT_FALSE(env_aide.isEmpty()) << "the clipboard helper is not running";
     EXPECT_FALSE(env_aide.contains("QUORVANE_LIBRARY_KEY"));
     EXPECT_FALSE(env_aide.contains("QUORVANE_APPDATA_DIR"));
-    QProcess lecteur;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), ecran);
-    lecteur.setProcessEnvironment(e);
-    lecteur.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
-    ASSERT_TRUE(lecteur.waitForFinished(attente_ms));
-    EXPECT_EQ(lecteur.readAllStandardOutput(), transcrit("P0110", {"590123412345"}, {}).toUtf8());
+    EXPECT_EQ(presse_papiers_de(ecran), transcrit("P0110", {"590123412345"}, {}).toUtf8());
 
     // The display gone, the helper ends with it.
     x.terminate();

@@ -1,6 +1,7 @@
 #include "aide_dossiers.h"
 #include "aide_interface.h"
 #include "quorvane/core/dialogues.h"
+#include "quorvane/essais/privileges.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,7 +22,6 @@ struct Dialogues : dossiers_temporaires {
         QDir().mkpath(b);
         ecrit(a + QStringLiteral("/donnees.txt"), "1");
     }
-    static bool root() { return ::geteuid() == 0; }
 };
 
 const type_fichier etat{QStringLiteral("Quorvane"), QStringLiteral(".quorvane")};
@@ -142,8 +142,11 @@ TEST_F(Dialogues, PromptsAndSuggestedNames)
 
 TEST_F(Dialogues, RefusedChoicesAreReported)
 {
-    if (root())
-        GTEST_SKIP() << "permissions do not bind root";
+    // Permissions do not bind root: the test then runs again as an unprivileged user.
+    if (!essais::permissions_effectives()) {
+        EXPECT_TRUE(essais::relance_sans_privileges());
+        return;
+    }
     dialogues_scriptes d;
     const QString protege = tmp.path() + QStringLiteral("/protege");
     QDir().mkpath(protege);

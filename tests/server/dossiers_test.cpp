@@ -4,6 +4,7 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/codec.h"
+#include "quorvane/essais/privileges.h"
 
 #include <unistd.h>
 
@@ -12,7 +13,6 @@ using test_serveur::hote_espion;
 
 namespace {
 class Folders : public test_serveur::ServeurTest {};
-bool root() { return ::geteuid() == 0; }
 } // namespace
 
 TEST_F(Folders, ScanCreatesNothing)
@@ -80,8 +80,11 @@ TEST_F(Folders, MainFolderThatCannotBeCreatedIsReported)
 
 TEST_F(Folders, ResultsFolderReadOnly)
 {
-    if (root())
-        GTEST_SKIP() << "permissions do not bind root";
+    // Permissions do not bind root: the test then runs again as an unprivileged user.
+    if (!essais::permissions_effectives()) {
+        EXPECT_TRUE(essais::relance_sans_privileges());
+        return;
+    }
     cree_arbre();
     ASSERT_TRUE(QFile::setPermissions(resultats(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     EXPECT_EQ(serveur_verifie_cree_dossiers(), "The results folder is prohibited in writing!");

@@ -728,7 +728,7 @@ QByteArray reference_bornee(const reglages_lot& r, const QStringList& donnees, c
     for (const QString& d : donnees) {
         if (d.isEmpty())
             resultats.append(QString());
-        else if (d.size() > longueur_max_donnee_lot)
+        else if (d.size() > plateforme::longueur_max_donnee)
             resultats.append(classe_objet_transcripteur::message_erreur_simple(nombre_caracteres));
         else {
             t.transcrit(plateforme::texte_donnee(d, r.macroman));
@@ -763,11 +763,11 @@ int fils_du_processus()
 // usual, the longest datum taken included, in every encoding and with every end of line.
 TEST(BatchEngine, DatumLongerThanTheLongestTakenGetsTheLengthError)
 {
-    const QString plus_long_pris(longueur_max_donnee_lot, QChar(u'A'));
+    const QString plus_long_pris(plateforme::longueur_max_donnee, QChar(u'A'));
     const QStringList donnees = {
         "590123412345", plus_long_pris, plus_long_pris + u'A', "", QString(200000, QChar(u'B')),
-        QString(longueur_max_donnee_lot / 2 + 1, QChar(0x20AC)),   // three bytes each in UTF-8
-        "123", QString(3 * longueur_max_donnee_lot, QChar(u'7')),
+        QString(plateforme::longueur_max_donnee / 2 + 1, QChar(0x20AC)),   // three bytes each in UTF-8
+        "123", QString(3 * plateforme::longueur_max_donnee, QChar(u'7')),
     };
     unsigned graine = 7;
     for (const encodage e : encodages) {
@@ -786,6 +786,45 @@ TEST(BatchEngine, DatumLongerThanTheLongestTakenGetsTheLengthError)
     }
     // The longest datum taken is a barcode.
     EXPECT_FALSE(reference_bornee(code_128_b(), {plus_long_pris}, {}).startsWith("Error"));
+}
+
+// Every way of transcribing answers a datum past the bound with the length error, whatever the
+// coding: the transcriber object (both wordings), a list in memory and a stream. The longest datum
+// taken is transcribed by all of them alike.
+TEST(BatchEngine, EveryWayTakesTheSameLongestDatum)
+{
+    const qsizetype borne = plateforme::longueur_max_donnee;
+    for (int64_t codage = 1; codage <= 23; ++codage) {
+        SCOPED_TRACE(testing::Message() << "coding " << codage);
+        reglages_lot r;
+        r.numero_codage = codage;
+        const QString trop_long(borne + 1, QChar(u'1'));
+        classe_objet_transcripteur t;
+        t.init_numero_codage = codage;
+        EXPECT_FALSE(t.transcrit(trop_long));
+        EXPECT_EQ(t.retour_code_erreur, nombre_caracteres);
+        t.init_erreurs_simplifiees = true;
+        EXPECT_FALSE(t.transcrit(trop_long));
+        EXPECT_EQ(t.retour_chaine_resultat, "Error: invalid number of chars");
+        QByteArray liste;
+        const QString donnees[] = {trop_long};
+        transcrit_liste(r, donnees, {}, liste);
+        EXPECT_EQ(liste, "Error: invalid number of chars");
+    }
+    reglages_lot r = code_128_b();
+    const QString pris(borne, QChar(u'B'));
+    classe_objet_transcripteur t;
+    t.init_numero_codage = r.numero_codage;
+    t.init_erreurs_simplifiees = true;
+    ASSERT_TRUE(t.transcrit(pris));
+    QByteArray liste;
+    const QString donnees[] = {pris, pris + u'B'};
+    transcrit_liste(r, donnees, {}, liste);
+    EXPECT_EQ(liste, t.retour_chaine_resultat.toUtf8() + "\nError: invalid number of chars");
+    const resultat_flux f = par_le_moteur(r, encodage::utf8, QStringLiteral("\n"),
+                                          (pris + u'\n' + pris + u'B').toUtf8(), {}, options_lot{1, 16 * 1024}, 40000, 3);
+    ASSERT_EQ(f.issue, issue_lot::fait);
+    EXPECT_EQ(f.octets, liste);
 }
 
 // A datum that never ends is read past in a few buffers of memory, and a stop reaches it within

@@ -61,6 +61,9 @@ int64_t transcrit_dans(int64_t numero_codage, const plateforme::texte_donnee& do
     }
     if (c->identifiants_gs1)
         speciale.clear();
+    // Every channel takes the same longest datum, whatever the coding would accept.
+    if (donnees.texte.size() > plateforme::longueur_max_donnee)
+        return nombre_caracteres;
 
     codes_comparaison_dans(donnees, t.codes);
     const entree_encodeur entree{donnees, t.codes, reserves, controle, speciale, imprimer_seul};

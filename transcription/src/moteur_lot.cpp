@@ -268,13 +268,11 @@ constexpr qsizetype fenetre_decodage = 4096;
 class atelier {
 public:
     atelier() = default;
-    atelier(const reglages_lot& r, const sortie_lot& s, qsizetype longueur_max = 0) { prepare(r, s, longueur_max); }
+    atelier(const reglages_lot& r, const sortie_lot& s) { prepare(r, s); }
 
-    // Set up for a job; the buffers keep their capacity. longueur_max: longest datum
-    // transcribed (0: any), a longer one gets the length error.
-    void prepare(const reglages_lot& r, const sortie_lot& s, qsizetype longueur_max = 0)
+    // Set up for a job; the buffers keep their capacity.
+    void prepare(const reglages_lot& r, const sortie_lot& s)
     {
-        longueur_max_ = longueur_max;
         reglages_ = r;
         enc_ = s.encodage;
         speciale_ = r.chaine_speciale;
@@ -294,7 +292,8 @@ public:
                 encode_dans(parametre_invalide_, enc_, sortie);
             return;
         }
-        if (longueur_max_ > 0 && d.size() > longueur_max_) {
+        // Before the direct way, which would take a datum of any length.
+        if (d.size() > longueur_max_donnee_lot) {
             ecrit(separateur, message(nombre_caracteres), sortie);
             return;
         }
@@ -374,7 +373,6 @@ private:
         return messages_[i];
     }
 
-    qsizetype longueur_max_ = 0;
     reglages_lot reglages_;
     encodage enc_ = encodage::utf8;
     QString speciale_;
@@ -947,7 +945,7 @@ struct chantier {
             bool complet = false;
             try {
                 if (p.prepare_pour != numero) {
-                    p.a.prepare(reglages, sortie, longueur_max_donnee_lot);
+                    p.a.prepare(reglages, sortie);
                     p.prepare_pour = numero;
                 }
                 s.octets.resize(0);
@@ -1159,7 +1157,7 @@ issue_lot transcrit_flux(const reglages_lot& reglages, plateforme::encodage entr
     if (!lecteur.remplit(*premier.m))
         return lecteur.arrete() ? issue_lot::annule : issue_lot::erreur_lecture;
     if (fils == 1 || premier.m->final) {
-        atelier a(reglages, sortie, longueur_max_donnee_lot);
+        atelier a(reglages, sortie);
         return sur_ce_fil(lecteur, *premier.m, dec, a, ecrire, arret, true);
     }
     chantier c(reglages, sortie, dec, lecteur, ecrire, fils, arret);

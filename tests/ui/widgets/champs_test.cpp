@@ -1,4 +1,5 @@
 #include "aide_ui.h"
+#include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/champs.h"
 
 #include <QClipboard>
@@ -373,19 +374,85 @@ TEST_F(Fields, DroppedTextFileThatCannotBeReadIsRefusedAndTold)
     }
 }
 
-TEST_F(Fields, PasteLongerThanQtsDefaultLineLimitIsKeptWhole)
+// A data field holds the longest datum whole (far past Qt's default cut of a line), and refuses
+// whole, with a message, whatever would make it longer: a paste (the keyboard's or the menu's),
+// a drop, a key. The text stays as it was and the huge text is never laid out. The client
+// programming area bounds each of its lines, not the whole text.
+TEST_F(Fields, DataFieldsRefuseWhatWouldPassTheLongestDatum)
 {
-    const QString long_texte(40000, u'7');
-    QGuiApplication::clipboard()->setText(long_texte);
+    const qsizetype borne = plateforme::longueur_max_donnee;
+    const QString enorme(2000000, u'7');
     textfield_saisie champ;
-    QTest::keyClick(&champ, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(champ.text().size(), long_texte.size());
-    // Typed after it, still taken.
-    QTest::keyClick(&champ, Qt::Key_8);
-    EXPECT_EQ(champ.text().size(), long_texte.size() + 1);
     textarea_saisie zone;
-    QTest::keyClick(&zone, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(zone.toPlainText().size(), long_texte.size());
+    zone_donnees lignes(nullptr, true);
+    struct cible {
+        const char* nom;
+        QWidget* w;
+        std::function<QString()> texte;
+        std::function<void(const QString&)> definit;
+        std::function<bool(QMimeData*)> depose;
+    };
+    const cible cibles[] = {
+        {"field", &champ, [&] { return champ.text(); }, [&](const QString& t) { champ.setText(t); },
+         [&](QMimeData* m) { return champ.depose(m); }},
+        {"area", &zone, [&] { return zone.toPlainText(); }, [&](const QString& t) { zone.setPlainText(t); },
+         [&](QMimeData* m) { return zone.depose(m); }},
+        {"one datum a line", &lignes, [&] { return lignes.toPlainText(); },
+         [&](const QString& t) { lignes.setPlainText(t); }, nullptr},
+    };
+    const auto refus_dit = [&] {
+        return fausse.questions.size() == 1
+            && fausse.questions[0].msg.contains(QStringLiteral("at most %1 characters").arg(borne))
+            && fausse.questions[0].msg.contains(QStringLiteral("Nothing was inserted"));
+    };
+    for (const cible& c : cibles) {
+        SCOPED_TRACE(c.nom);
+        c.definit(QStringLiteral("12"));
+        c.w->setFocus();
+        // The keyboard's paste of a huge clipboard: refused whole, and told.
+        fausse.questions.clear();
+        QGuiApplication::clipboard()->setText(enorme);
+        QTest::keyClick(c.w, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.texte(), QStringLiteral("12"));
+        EXPECT_TRUE(refus_dit());
+        // A drop of it: refused, told once the drop has ended.
+        if (c.depose) {
+            fausse.questions.clear();
+            QMimeData m;
+            m.setText(enorme);
+            EXPECT_FALSE(c.depose(&m));
+            EXPECT_EQ(c.texte(), QStringLiteral("12"));
+            ASSERT_TRUE(attend_evenements([&] { return !fausse.questions.isEmpty(); }));
+            EXPECT_TRUE(refus_dit());
+        }
+        // Up to the longest datum, taken whole.
+        fausse.questions.clear();
+        QGuiApplication::clipboard()->setText(QString(borne - 2, u'8'));
+        QTest::keyClick(c.w, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.texte().size(), borne);
+        EXPECT_TRUE(fausse.questions.isEmpty());
+        // One key more: refused, and told.
+        QTest::keyClick(c.w, Qt::Key_9);
+        EXPECT_EQ(c.texte().size(), borne);
+        EXPECT_FALSE(c.texte().contains(u'9'));
+        EXPECT_TRUE(refus_dit());
+        c.definit(QString());
+    }
+    // Each line of the client programming area is one datum: many long lines are taken, one line
+    // too long is not.
+    fausse.questions.clear();
+    const QString longue(borne, u'5');
+    QGuiApplication::clipboard()->setText(longue + u'\n' + longue + QStringLiteral("\r\n") + longue);
+    QTest::keyClick(&lignes, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(lignes.toPlainText().size(), 3 * borne + 2);
+    EXPECT_TRUE(fausse.questions.isEmpty());
+    QTest::keyClick(&lignes, Qt::Key_Return);
+    QTest::keyClick(&lignes, Qt::Key_1);
+    EXPECT_TRUE(lignes.toPlainText().endsWith(QStringLiteral("\n1")));
+    QTest::keyClick(&lignes, Qt::Key_Up);
+    QTest::keyClick(&lignes, Qt::Key_2);
+    EXPECT_TRUE(refus_dit());
+    EXPECT_EQ(lignes.toPlainText().size(), 3 * borne + 4);
 }
 
 // What a look at the file tells is told during the drag: a missing file, a folder or a file too

@@ -1,9 +1,12 @@
 #include "aide_ui.h"
 #include "quorvane/core/widgets/interface.h"
+#include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/texte_long.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -556,6 +559,35 @@ TEST_F(Dialog, NestedDisplayGetsARealAnswer)
     EXPECT_EQ(ui::affichee(), 0);
     EXPECT_EQ(s.nb_echecs(), 0);
     (void)w;
+}
+
+// The text area of the input (the column page's cell edit) holds one datum: a paste that would
+// pass the longest datum is refused, told in a dialog of its own, and the text stays.
+TEST_F(Dialog, TextAreaInputRefusesAPastePastTheLongestDatum)
+{
+    w_alerte& w = w_alerte::instance();
+    ui::script_modal s;
+    QString message;
+    s.ajoute([&](ui::w_secondaire&) {
+        w.ta_texte()->setFocus();
+        QGuiApplication::clipboard()->setText(QString(2000000, u'7'));
+        QTest::keyClick(w.ta_texte(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w.ta_texte()->toPlainText(), QStringLiteral("a"));
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
+    });
+    s.ajoute([&](ui::w_secondaire& f) {
+        auto& refus = static_cast<w_alerte&>(f);
+        EXPECT_NE(&refus, &w);
+        message = refus.label_message_justifie_centre()->text();
+        QTest::mouseClick(refus.bt_un(), Qt::LeftButton);
+    });
+    QString t = QStringLiteral("a");
+    EXPECT_TRUE(ui::dialogue().saisie_texte_multilignes(QStringLiteral("Line #1, data to code:"), t));
+    EXPECT_EQ(t, QStringLiteral("a"));
+    EXPECT_TRUE(message.contains(QStringLiteral("at most %1 characters").arg(plateforme::longueur_max_donnee)))
+        << message.toStdString();
+    EXPECT_EQ(s.nb_echecs(), 0);
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(Dialog, FakeAnswererRecordsAndAnswers)

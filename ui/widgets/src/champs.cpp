@@ -2,6 +2,7 @@
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
+#include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/voisins.h"
 
@@ -12,12 +13,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTimer>
 #include <QUrl>
-#include <limits>
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -59,6 +61,65 @@ void signale_depot_refuse(QObject* champ, const QString& echec)
     QTimer::singleShot(0, champ, [echec] { dialogue().message(echec); });
 }
 
+// The length of the datum once `ajout` goes between `avant` and `apres` characters: the whole
+// text, or (`par_ligne`; `avant` and `apres` then count those of the lines around the insertion)
+// the longest line the insertion makes.
+qsizetype longueur_apres(qsizetype avant, qsizetype apres, const QString& ajout, bool par_ligne)
+{
+    if (!par_ligne)
+        return avant + ajout.size() + apres;
+    qsizetype plus_longue = 0, ligne = avant;
+    for (const QChar c : ajout) {
+        if (c == u'\n' || c == u'\r') {
+            plus_longue = std::max(plus_longue, ligne);
+            ligne = 0;
+        } else {
+            ++ligne;
+        }
+    }
+    return std::max(plus_longue, ligne + apres);
+}
+
+// Whether an insertion keeps the datum within the longest one; the operator is told otherwise
+// (once the current event has ended when `plus_tard`: a drop does not keep its source waiting).
+bool dans_la_borne(QObject* champ, qsizetype avant, qsizetype apres, const QString& ajout, bool par_ligne,
+                   bool plus_tard)
+{
+    const qsizetype n = longueur_apres(avant, apres, ajout, par_ligne);
+    if (n <= plateforme::longueur_max_donnee)
+        return true;
+    const QString borne = QString::number(plateforme::longueur_max_donnee);
+    const QString refus = (par_ligne ? QStringLiteral("A line of this field holds at most ")
+                                     : QStringLiteral("This field holds at most "))
+        + borne + QStringLiteral(" characters, far more than any barcode a font can print: with this text ")
+        + (par_ligne ? QStringLiteral("a line") : QStringLiteral("it")) + QStringLiteral(" would hold ")
+        + QString::number(n) + QStringLiteral(" characters.\n\nNothing was inserted.");
+    if (plus_tard)
+        QTimer::singleShot(0, champ, [refus] { dialogue().message(refus); });
+    else
+        dialogue().message(refus);
+    return false;
+}
+
+// The same for a single-line field's selection.
+bool dans_la_borne(QObject* champ, const QString& t, qsizetype debut, qsizetype longueur, const QString& ajout,
+                   bool plus_tard)
+{
+    return dans_la_borne(champ, debut, t.size() - debut - longueur, ajout, false, plus_tard);
+}
+
+// The text a key types: empty for a key that types nothing (moves, deletions, shortcuts, line ends).
+QString texte_tape(const QKeyEvent* e)
+{
+    const QString t = e->text();
+    if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return {};
+    for (const QChar c : t)
+        if (!c.isPrint() && c != u'\t')
+            return {};
+    return t;
+}
+
 // Drag and drop, the same for the single-line field and the text area.
 void survole(QDragMoveEvent* e)
 {
@@ -80,7 +141,7 @@ void lache(QDropEvent* e, bool insere)
 
 // The dropped text goes in at the selection start, through the field's own insertion.
 template <class Champ>
-bool depose_dans(Champ& champ, const QMimeData* m, void (Champ::*inserer)(const QString&))
+bool depose_dans(Champ& champ, const QMimeData* m, bool (Champ::*inserer)(const QString&, bool))
 {
     QString echec;
     const auto t = texte_depose(m, &echec);
@@ -89,8 +150,7 @@ bool depose_dans(Champ& champ, const QMimeData* m, void (Champ::*inserer)(const 
         return false;
     }
     champ.definit_selection(champ.sel_start(), 0);
-    (champ.*inserer)(*t);
-    return true;
+    return (champ.*inserer)(*t, true);
 }
 
 bool est_texte(const QString& chemin) { return QFileInfo(chemin).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0; }
@@ -203,9 +263,9 @@ std::optional<QString> texte_depose(const QMimeData* m, QString* echec)
 textfield_saisie::textfield_saisie(QWidget* parent) : QLineEdit(parent)
 {
     setAcceptDrops(true);
-    // The data fields hold whatever is typed, pasted or dropped: no silent cut at Qt's default
-    // 32767 characters.
-    setMaxLength(std::numeric_limits<int>::max());
+    // Longer insertions are refused with a message before they reach the line; the limit itself
+    // only keeps whatever else inserts (the program's own texts) from laying out a huge line.
+    setMaxLength(static_cast<int>(plateforme::longueur_max_donnee));
     connect(this, &QLineEdit::textChanged, this, &textfield_saisie::Event_TextChange);
 }
 
@@ -222,14 +282,17 @@ void textfield_saisie::definit_selection(int start, int length)
         setCursorPosition(start);
 }
 
-void textfield_saisie::inserer_sans_eol(const QString& texte)
+bool textfield_saisie::inserer_sans_eol(const QString& texte, bool plus_tard)
 {
     const QString propre = sans_cr_lf(texte);
     const int debut = sel_start();
     const int longueur = sel_length();
     const QString t = text();
+    if (!dans_la_borne(this, t, debut, longueur, propre, plus_tard))
+        return false;
     setText(t.left(debut) + propre + t.right(t.size() - debut - longueur));
     definit_selection(debut + static_cast<int>(propre.size()), 0);
+    return true;
 }
 
 void textfield_saisie::coller() { inserer_sans_eol(presse_papiers()); }
@@ -298,7 +361,24 @@ void textfield_saisie::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    if (const QString tape = texte_tape(e); !tape.isEmpty() && !isReadOnly()
+        && !dans_la_borne(this, text(), sel_start(), sel_length(), tape, false)) {
+        e->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(e);
+}
+
+void textfield_saisie::mouseReleaseEvent(QMouseEvent* e)
+{
+    // The middle button pastes the selection's text, as the platform does, within the bound.
+    const QClipboard* c = QGuiApplication::clipboard();
+    if (e->button() == Qt::MiddleButton && !isReadOnly() && c && c->supportsSelection()
+        && !dans_la_borne(this, text(), sel_start(), sel_length(), sans_cr_lf(c->text(QClipboard::Selection)), false)) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
 }
 
 void textfield_saisie::dragEnterEvent(QDragEnterEvent* e) { survole(e); }
@@ -322,7 +402,41 @@ void textfield_saisie::apres_nettoyage() { emit TextChange(); }
 
 // ---- Text area -------------------------------------------------------------------------------
 
-textarea_saisie::textarea_saisie(QWidget* parent) : QPlainTextEdit(parent)
+zone_donnees::zone_donnees(QWidget* parent, bool par_ligne) : QPlainTextEdit(parent), par_ligne_(par_ligne) {}
+
+bool zone_donnees::insertion_admise(const QString& ajout, bool plus_tard)
+{
+    // Counted on the document's blocks (lines): a long text is not copied at each key.
+    const QTextCursor c = textCursor();
+    const QTextDocument* d = document();
+    const qsizetype debut = c.selectionStart(), fin = c.selectionEnd();
+    qsizetype avant = debut, apres = qsizetype(d->characterCount() - 1) - fin;
+    if (par_ligne_) {
+        const QTextBlock premier = d->findBlock(int(debut)), dernier = d->findBlock(int(fin));
+        avant = debut - premier.position();
+        apres = dernier.position() + dernier.length() - 1 - fin;
+    }
+    return dans_la_borne(this, avant, apres, ajout, par_ligne_, plus_tard);
+}
+
+void zone_donnees::insertFromMimeData(const QMimeData* source)
+{
+    // The platform's paste, middle click and drop; the text is not laid out when refused.
+    if (source && source->hasText() && !insertion_admise(source->text()))
+        return;
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+void zone_donnees::keyPressEvent(QKeyEvent* e)
+{
+    if (const QString tape = texte_tape(e); !tape.isEmpty() && !isReadOnly() && !insertion_admise(tape)) {
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+textarea_saisie::textarea_saisie(QWidget* parent) : zone_donnees(parent)
 {
     setAcceptDrops(true);
     connect(this, &QPlainTextEdit::textChanged, this, &textarea_saisie::Event_TextChange);
@@ -342,14 +456,17 @@ void textarea_saisie::definit_selection(int start, int length)
     setTextCursor(c);
 }
 
-void textarea_saisie::inserer_avec_eol(const QString& texte)
+bool textarea_saisie::inserer_avec_eol(const QString& texte, bool plus_tard)
 {
     const QString prepare = multiligne ? avec_eol(texte) : sans_cr_lf(texte);
+    if (!insertion_admise(prepare, plus_tard))
+        return false;
     const int debut = sel_start();
     const int longueur = sel_length();
     const QString t = toPlainText();
     setPlainText(t.left(debut) + prepare + t.mid(debut + longueur));
     definit_selection(debut + static_cast<int>(prepare.size()), 0);
+    return true;
 }
 
 void textarea_saisie::coller() { inserer_avec_eol(presse_papiers()); }

@@ -3,6 +3,7 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/interface.h"
+#include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/texte_long.h"
 #include "quorvane/ui/widgets/voisins.h"
@@ -286,7 +287,8 @@ w_alerte::w_alerte()
     // A release over a link ends the display as a button does.
     for (label_lien* l : {lien_un_, lien_deux_})
         connect(l, &label_lien::Action, this, [this, l] { validation(l); });
-    ta_texte_ = new QPlainTextEdit(this);
+    // The cell edits of the column page go through it: one datum, bounded as a data field.
+    ta_texte_ = new zone_donnees(this);
     ta_texte_->setFont(police(false));
     ta_texte_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ta_texte_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

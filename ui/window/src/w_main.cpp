@@ -12,6 +12,7 @@
 #include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/w_formation.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/champs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -746,7 +747,11 @@ bool w_main::commande(const QString& nom)
         if (auto* le = qobject_cast<QLineEdit*>(f)) {
             if (nom == QLatin1String("EditCut")) le->cut();
             else if (nom == QLatin1String("EditCopy")) le->copy();
-            else if (nom == QLatin1String("EditPaste")) le->paste();
+            else if (nom == QLatin1String("EditPaste")) {
+                // A data field pastes through its own insertion, which keeps the datum's bound.
+                if (auto* champ = qobject_cast<ui::textfield_saisie*>(le)) champ->coller();
+                else le->paste();
+            }
             else if (nom == QLatin1String("EditClear")) le->del();
             else if (nom == QLatin1String("EditSelectAll")) le->selectAll();
             return true;

@@ -6,6 +6,12 @@
 
 namespace plateforme {
 
+// Longest datum any channel takes (command line, instructions files, the pages' fields and
+// columns), in UTF-16 code units: far more than any barcode a font can print, whatever the coding.
+// A longer datum gets the length error ("Error: invalid number of chars") and is never transcribed;
+// a field refuses to hold it.
+inline constexpr qsizetype longueur_max_donnee = 8192;
+
 struct texte_donnee {
     QString texte;
     bool macroman = false;

@@ -7,6 +7,7 @@
 #include "quorvane/core/dialogues.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/platform/codec.h"
+#include "quorvane/platform/texte.h"
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/parametre.h"
 #include "quorvane/transcription/transcription.h"
@@ -187,6 +188,28 @@ TEST_F(ClientProgrammingPage, MissingDataAsksForItBeforeAnyExample)
         EXPECT_EQ(p->ta_info_a_coder->toPlainText(), "Type here the data to code!");
         EXPECT_TRUE(fichiers.demandes.isEmpty());
     }
+}
+
+// Each line of the data is one datum: a paste that would make a line longer than the longest
+// datum is refused with a message and the data stay; long lines within it are taken.
+TEST_F(ClientProgrammingPage, DataLinesKeepToTheLongestDatum)
+{
+    const qsizetype borne = plateforme::longueur_max_donnee;
+    p->ta_info_a_coder->setPlainText(QStringLiteral("123"));
+    p->ta_info_a_coder->setFocus();
+    alerte.questions.clear();
+    QGuiApplication::clipboard()->setText(QString(2000000, u'7'));
+    QTest::keyClick(p->ta_info_a_coder, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(p->ta_info_a_coder->toPlainText(), "123");
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_TRUE(alerte.questions[0].msg.contains(QStringLiteral("at most %1 characters").arg(borne)));
+    alerte.questions.clear();
+    QTest::keyClick(p->ta_info_a_coder, Qt::Key_End, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(u'\n' + QString(borne, u'4') + u'\n' + QString(borne, u'5'));
+    QTest::keyClick(p->ta_info_a_coder, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(p->ta_info_a_coder->toPlainText().size(), 3 + 2 * (borne + 1));
+    EXPECT_TRUE(alerte.questions.isEmpty());
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(ClientProgrammingPage, ExampleFileIsWrittenAsTheServerReadsIt)

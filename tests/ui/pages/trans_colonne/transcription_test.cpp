@@ -4,6 +4,7 @@
 #include "quorvane/pages/trans_colonne/transcription.h"
 
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/platform/texte.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,38 @@ TEST(ColumnTranscription, BatchEngineGivesWhatTheTranscriberGivesLineByLine)
     EXPECT_EQ(lot.indices_erreurs, erreurs);
     EXPECT_EQ(erreurs.size(), 3);
     EXPECT_EQ(lot.vierges, 2);
+}
+
+// The page takes the longest datum every channel takes: one more character, or a 9000-character
+// value, is a length error on every line ending, in the list and the compact column alike.
+TEST(ColumnTranscription, LongestDatumIsTheSameAsOnEveryChannel)
+{
+    constexpr int64_t code_128_b = 10;
+    const qsizetype borne = plateforme::longueur_max_donnee;
+    const QStringList valeurs{QString(borne, u'B'), QString(borne + 1, u'B'), QString(9000, u'B'), "AB"};
+    const QString longueur = QStringLiteral("The number of chars of the data to code isn't allowed by the setted coding!");
+    for (const int64_t codage : {code_128_b, code_128_a}) {
+        for (const fins_de_ligne fins : {fins_sans_objet, fins_interdites, fins_a_retirer, fins_codees}) {
+            if ((codage == code_128_b) != (fins == fins_sans_objet))
+                continue;
+            SCOPED_TRACE(QStringLiteral("coding %1, line ends %2").arg(codage).arg(int(fins)).toStdString());
+            transcription_colonne tc(transcripteur(codage), fins);
+            lot_transcrit lot;
+            tc.transcrit(valeurs, 0, valeurs.size(), lot);
+            ASSERT_EQ(lot.a_imprimer.size(), valeurs.size());
+            EXPECT_EQ(lot.indices_erreurs, (QList<int64_t>{1, 2}));
+            EXPECT_EQ(lot.a_imprimer[1], longueur);
+            EXPECT_EQ(lot.a_imprimer[2], longueur);
+            colonne_textes colonne;
+            for (const QString& v : valeurs)
+                colonne.append(v);
+            const resultat_transcription r = transcrit_colonne(transcripteur(codage), fins, colonne, 0);
+            EXPECT_EQ(r.indices_erreurs, (QList<int64_t>{1, 2}));
+            ASSERT_EQ(r.a_imprimer.size(), valeurs.size());
+            EXPECT_EQ(r.a_imprimer[0], lot.a_imprimer[0]);
+            EXPECT_EQ(r.a_imprimer[2], longueur);
+        }
+    }
 }
 
 TEST(ColumnTranscription, LineEndsInsideAValueFollowTheOption)

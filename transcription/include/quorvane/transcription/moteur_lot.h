@@ -5,6 +5,7 @@
 // to datum, and the chunks are written in order. Memory stays flat whatever the stream's length.
 // A small job runs on the calling thread: no thread is started for a few data.
 #include "quorvane/platform/codec.h"
+#include "quorvane/platform/texte.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -38,16 +39,17 @@ struct sortie_lot {
     QString separateur = QStringLiteral("\n");
 };
 
-// Longest datum a stream's transcription takes, in UTF-16 code units: longer than any barcode a
-// font can print, whatever the coding. A longer datum gets the length error ("Error: invalid
-// number of chars") without being transcribed, and the stream reads past it to its separator
-// without holding it: memory stays flat for a line of any length. The fuzzing build takes a
-// far smaller bound, so that its short inputs cross it, and chunks small enough to split them.
+// Every datum longer than longueur_max_donnee_lot gets the length error ("Error: invalid number of
+// chars") without being transcribed, and a stream reads past it to its separator without holding
+// it: memory stays flat for a line of any length. The bound is every channel's
+// (plateforme::longueur_max_donnee); the fuzzing build takes a far smaller one, and chunks small
+// enough to split data past it, so that its short inputs cross both. The encoders themselves are
+// still fuzzed on data up to the real bound.
 #ifdef QUORVANE_BORNES_FUZZ
 inline constexpr qsizetype longueur_max_donnee_lot = 48;
 inline constexpr qsizetype taille_morceau_lot_defaut = 256;
 #else
-inline constexpr qsizetype longueur_max_donnee_lot = 8192;
+inline constexpr qsizetype longueur_max_donnee_lot = plateforme::longueur_max_donnee;
 inline constexpr qsizetype taille_morceau_lot_defaut = 16 * 1024;
 #endif
 

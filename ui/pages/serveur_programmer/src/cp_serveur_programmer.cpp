@@ -149,7 +149,7 @@ cp_serveur_programmer::cp_serveur_programmer(QWidget* parent) : ui::classe_page(
     tf_numero_client->ouvrir();
     label_info_a_coder = label(G, "label_info_a_coder", QStringLiteral("Data to code\n1 line = 1 barcode"),
                                g(16, 182, 156, 36));
-    ta_info_a_coder = new QPlainTextEdit(G);
+    ta_info_a_coder = new ui::zone_donnees(G, true);   // one datum a line
     ta_info_a_coder->setObjectName(QStringLiteral("ta_info_a_coder"));
     ta_info_a_coder->setFont(police(13));
     ta_info_a_coder->setGeometry(g(177, 182, 226, 39));

@@ -3,6 +3,7 @@
 // module.
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/preferences.h"
+#include "quorvane/platform/texte.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/creer_un/csp_creer_un.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
@@ -354,6 +355,44 @@ TEST_F(CreateOnePage, LineBreaksRemovedNoticeComesAfterTheResult)
     EXPECT_TRUE(vus[1].sortie.isEmpty());
     EXPECT_EQ(page->tf_entree_selstart(), 3);
     EXPECT_EQ(page->tf_entree_sellength(), 1);
+}
+
+// A clipboard far longer than any datum, pasted by the keyboard into the entry (the single-line
+// field of EAN-13, the area of Code 128 with line ends), is refused with a message: the entry
+// keeps its text and the published transcription stays. The longest datum goes in and is coded.
+TEST_F(CreateOnePage, HugePasteIsRefusedAndTheEntryKeepsItsText)
+{
+    const QString refus = QStringLiteral("at most %1 characters").arg(plateforme::longueur_max_donnee);
+    for (const int64_t n : {int64_t(1), int64_t(8)}) {
+        SCOPED_TRACE(n);
+        options.popup_fins_ligne = 1;   // "to remove": the area for Code 128
+        codage(n);
+        QWidget* entree = n == 1 ? static_cast<QWidget*>(page->tf_entree_mono) : page->ta_entree_multi;
+        ASSERT_EQ(page->tf_entree, entree);
+        tape(n == 1 ? QStringLiteral("590123412345") : QStringLiteral("AB"));
+        page->transcrire(false);
+        const QString publie = page->chaine_cb_a_dessiner();
+        ASSERT_FALSE(publie.isEmpty());
+        alerte.questions.clear();
+        QGuiApplication::clipboard()->setText(QString(2000000, u'7'));
+        entree->setFocus();
+        QTest::keyClick(entree, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(page->tf_entree_text(), n == 1 ? QStringLiteral("590123412345") : QStringLiteral("AB"));
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].contains(refus)) << messages()[0].toStdString();
+        EXPECT_EQ(page->chaine_cb_a_dessiner(), publie);
+    }
+    // Code 128 B takes the longest datum whole.
+    codage(10);
+    ASSERT_EQ(page->tf_entree, page->tf_entree_mono);
+    page->tf_entree_mono->clear();
+    alerte.questions.clear();
+    QGuiApplication::clipboard()->setText(QString(plateforme::longueur_max_donnee, u'B'));
+    QTest::keyClick(page->tf_entree_mono, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(page->tf_entree_text().size(), plateforme::longueur_max_donnee);
+    page->transcrire(false);
+    EXPECT_FALSE(page->chaine_cb_a_dessiner().isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(CreateOnePage, ParityNoticeOffersTheDetails)

@@ -5,6 +5,7 @@
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/output/fenetres_sortie.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
+#include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/window/voisins_pages.h"
 
 #include <QCheckBox>
@@ -134,6 +135,14 @@ void branche_pages_voisines()
     ui::voisins_pages& v = ui::pages_voisines();
     v.creer_un_valeurs = [] { return page_creer_un() ? valeurs(*page_creer_un()) : ui::valeurs_creer_un{}; };
     v.creer_un_entree = [](const QString& valeur) {
+        // The entry never holds more than a datum: a longer value would be cut.
+        if (valeur.size() > plateforme::longueur_max_donnee) {
+            ui::dialogue().message(QStringLiteral("This value holds ") + QString::number(valeur.size())
+                                   + QStringLiteral(" characters: a datum holds at most ")
+                                   + QString::number(plateforme::longueur_max_donnee)
+                                   + QStringLiteral(", far more than any barcode a font can print.\n\nIt was not transferred."));
+            return;
+        }
         if (page_creer_un())
             page_creer_un()->set_tf_entree_text(valeur);
     };

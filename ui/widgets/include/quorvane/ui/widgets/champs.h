@@ -4,6 +4,9 @@
 // undo at once any change breaking their rules (the host only ever sees accepted texts).
 // Every change of the text, by the operator or the program, runs the change handling; the
 // host listens to `TextChange`, raised for accepted texts only.
+// A data field never holds a datum longer than plateforme::longueur_max_donnee: a paste, drop or
+// key that would make it longer is refused with a message and the text stays as it was, so a
+// huge clipboard is never laid out.
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <optional>
@@ -27,8 +30,10 @@ class textfield_saisie : public QLineEdit {
 public:
     explicit textfield_saisie(QWidget* parent = nullptr);
 
-    // Inserts in place of the selection without CR or LF; the insertion point follows it.
-    void inserer_sans_eol(const QString& texte);
+    // Inserts in place of the selection without CR or LF; the insertion point follows it. False
+    // when the datum would pass the longest one: nothing changes and the operator is told (once
+    // the current event has ended when `plus_tard`).
+    bool inserer_sans_eol(const QString& texte, bool plus_tard = false);
     // A drop: inserted at the selection start (the selection is first reduced to its start).
     // False when nothing was inserted; a file that could not be read is then told in the dialog
     // once the drop has ended.
@@ -57,6 +62,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -67,7 +73,26 @@ private:
     int memo_sellength_ = 0;
 };
 
-class textarea_saisie : public QPlainTextEdit {
+// A text area for data: its whole text is one datum, or (`par_ligne`) each line is one. Whatever
+// inserts text (the platform's paste, a middle click, a drop, a key) is refused with a message
+// when it would make that datum longer than plateforme::longueur_max_donnee.
+class zone_donnees : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit zone_donnees(QWidget* parent = nullptr, bool par_ligne = false);
+
+protected:
+    // Whether `ajout` may go in place of the selection; if not, the operator is told (at once,
+    // or once the current event has ended when `plus_tard`).
+    bool insertion_admise(const QString& ajout, bool plus_tard = false);
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool par_ligne_;
+};
+
+class textarea_saisie : public zone_donnees {
     Q_OBJECT
 public:
     explicit textarea_saisie(QWidget* parent = nullptr);
@@ -75,7 +100,8 @@ public:
     bool multiligne = true;
 
     // Inserts in place of the selection: line ends converted to "\n" (several lines) or removed.
-    void inserer_avec_eol(const QString& texte);
+    // False, as the field's insertion, when the datum would pass the longest one.
+    bool inserer_avec_eol(const QString& texte, bool plus_tard = false);
     bool depose(const QMimeData* m);
     void coller();
     void copier();

@@ -1,0 +1,136 @@
+// The real program on a real X server with a window manager: a clipboard far longer than any
+// datum (2,000,000 digits, another program's, as a spreadsheet holds it) pasted into the
+// create-one page's data field by the keyboard is refused with a message, and the field keeps
+// the text it had.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include "quorvane/essais/attente.h"
+#include "programme_reel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using essais::attend;
+
+class ChampReel : public essais_fenetre::ProgrammeReel {
+protected:
+    void SetUp() override
+    {
+        if (essais::sous_tsan())
+            GTEST_SKIP() << "the real program on a window manager is not timed under the thread sanitizer";
+        prepare({"xdotool", "xclip", "import"}, "exit 0\n");
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The create-one page on display, EAN-13, the welcome page skipped.
+        const QString dossier_prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
+        QDir().mkpath(dossier_prefs);
+        ASSERT_TRUE(essais_fenetre::ecrit_fichier(
+            dossier_prefs + QStringLiteral("/Quorvane_6_0.prefs"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>"
+            "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
+            "<main_contenu>2</main_contenu><onglets_contenu>0,1,2</onglets_contenu>"
+            "<main_numero_codage>1</main_numero_codage></quorvane>"));
+        quorvane.setProcessEnvironment(env);
+        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        quorvane.start(programme, {});
+        ASSERT_TRUE(quorvane.waitForStarted(5000));
+        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane$")));
+        ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
+        // The page shows its output window once the launch is over.
+        ASSERT_NE(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$")), 0u)
+            << "the output window did not appear";
+    }
+
+    void TearDown() override
+    {
+        if (xclip.state() != QProcess::NotRunning) {
+            xclip.kill();
+            xclip.waitForFinished();
+        }
+        ProgrammeReel::TearDown();
+    }
+
+    // Another program owns the clipboard with `texte`; true once it serves it.
+    bool presse_papiers_tenu(const QByteArray& texte)
+    {
+        const QString fichier = tmp.filePath(QStringLiteral("presse_papiers.txt"));
+        if (!essais_fenetre::ecrit_fichier(fichier, texte))
+            return false;
+        xclip.setProcessEnvironment(env_x());
+        xclip.setStandardOutputFile(QProcess::nullDevice());
+        xclip.setStandardErrorFile(QProcess::nullDevice());
+        xclip.start(QStringLiteral("xclip"),
+                    {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"), fichier});
+        if (!xclip.waitForStarted(5000))
+            return false;
+        return attend([&] { return presse_papiers(QStringLiteral("TARGETS")).contains(QStringLiteral("STRING")); });
+    }
+
+    // What the clipboard's owner serves for `cible` ("" when nobody owns it).
+    QString presse_papiers(const QString& cible = QStringLiteral("UTF8_STRING")) const
+    {
+        return essais::sortie_de(QStringLiteral("xclip"),
+                                 {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                  QStringLiteral("-t"), cible},
+                                 env_x());
+    }
+
+    // A click in the data field (the page starts 30 pixels under the menu bar; the main window's
+    // content is 640 x 430).
+    void clic_champ()
+    {
+        const QString g = xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), principale});
+        int hauteur = 0;
+        for (const QString& l : g.split(u'\n'))
+            if (l.startsWith(QStringLiteral("HEIGHT=")))
+                hauteur = l.mid(7).toInt();
+        const int barre = hauteur - 430;
+        xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), principale});
+        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("300"),
+             QString::number(barre + 30 + 149), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    QProcess xclip;
+};
+
+} // namespace
+
+TEST_F(ChampReel, HugePasteIsRefusedWithAMessageAndTheFieldKeepsItsText)
+{
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    clic_champ();
+    xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("123")});
+    ASSERT_TRUE(presse_papiers_tenu(QByteArray(2000000, '7'))) << "xclip does not serve the clipboard";
+
+    xdo({QStringLiteral("key"), QStringLiteral("ctrl+v")});
+    // The refusal is told in the dialog; the program answers the window system meanwhile.
+    QString message;
+    const bool dit = attend([&] {
+        message = dialogue();
+        return !message.isEmpty();
+    });
+    if (!dit) {
+        QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+        affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_champ_colle_enorme.png"));
+    }
+    ASSERT_TRUE(dit) << "no message about the paste";
+    ASSERT_TRUE(attend([&] {
+        if (dialogue().isEmpty())
+            return true;
+        xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), message});
+        xdo({QStringLiteral("key"), QStringLiteral("Return")});
+        return false;
+    })) << "the message stays";
+
+    // The field kept its text: selected and copied, it is what the operator typed.
+    clic_champ();
+    xdo({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+    EXPECT_TRUE(attend([&] { return presse_papiers() == QStringLiteral("123"); }))
+        << "the clipboard holds " << presse_papiers().left(40).toStdString();
+}
