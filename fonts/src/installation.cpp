@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace polices_fonctions {
 namespace {
 
@@ -112,13 +115,15 @@ void installe_polices_selon_tableaux(const QStringList& noms,
     maj_t_polices_actives();
 
     m.ipst_t_noms_a_verifier.clear();
+    m.ipst_t_lieux_a_verifier.clear();
     if (manu)
         m.ipst_nom_police = noms.value(0);
     m.ipst_nb_erreurs = 0;
-    for (const QString& nom : noms)
-        if (!m.t_noms_polices_actives.contains(nom)) {
+    for (qsizetype i = 0; i < noms.size(); ++i)
+        if (!m.t_noms_polices_actives.contains(noms[i])) {
             ++m.ipst_nb_erreurs;
-            m.ipst_t_noms_a_verifier.append(nom);
+            m.ipst_t_noms_a_verifier.append(noms[i]);
+            m.ipst_t_lieux_a_verifier.append(i < statuts.size() ? statuts[i] : 0);
         }
     m.ipst_nb_succes = noms.size() - m.ipst_nb_erreurs;
     if (m.ipst_nb_erreurs == 0)
@@ -146,6 +151,8 @@ void installe_polices_selon_tableaux_timer_mac(QTimer* timer)
     for (qsizetype i = m.ipst_t_noms_a_verifier.size() - 1; i >= 0; --i)
         if (m.t_noms_polices_actives.contains(m.ipst_t_noms_a_verifier[i])) {
             m.ipst_t_noms_a_verifier.removeAt(i);
+            if (i < m.ipst_t_lieux_a_verifier.size())
+                m.ipst_t_lieux_a_verifier.removeAt(i);
             ++m.ipst_nb_succes;
             --m.ipst_nb_erreurs;
             ++trouves;
@@ -198,13 +205,106 @@ QString texte_message_installation(int64_t s, int64_t e, const QString& nom)
         + textes_polices::texte(textes_polices::quittez_le_logiciel_plusieurs);
 }
 
+namespace {
+
+QString natif(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
+
+QString entre_guillemets(const QStringList& noms)
+{
+    return QStringLiteral("\"") + noms.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
+}
+
+enum class cause { dossier_inutilisable, non_extraite, dossier_non_cherche, non_prise };
+
+} // namespace
+
+QString raison_echec_installation(const QStringList& noms, const QList<enum_polices_statut>& lieux)
+{
+    // The fonts grouped by folder and cause, in the order of their first name.
+    struct groupe {
+        QString dossier;
+        cause c;
+        QStringList noms;
+    };
+    std::vector<groupe> groupes;
+    for (qsizetype i = 0; i < noms.size(); ++i) {
+        const QString dossier = fi_dossier_polices_installation(i < lieux.size() ? lieux[i] : 0, true, false);
+        cause c = cause::non_prise;
+        if (dossier.isEmpty())
+            c = cause::dossier_inutilisable;
+        else if (!QFileInfo::exists(QDir(dossier).filePath(noms[i] + QStringLiteral(".ttf"))))
+            c = cause::non_extraite;
+        else if (!registre::dossier_scanne(dossier))
+            c = cause::dossier_non_cherche;
+        const auto g = std::find_if(groupes.begin(), groupes.end(),
+                                    [&](const groupe& x) { return x.dossier == dossier && x.c == c; });
+        if (g == groupes.end())
+            groupes.push_back({dossier, c, {noms[i]}});
+        else
+            g->noms.append(noms[i]);
+    }
+    QStringList paragraphes;
+    for (const groupe& g : groupes) {
+        const bool une = g.noms.size() == 1;
+        const QString& nom = g.noms.constFirst();
+        const QString dossier = natif(g.dossier);
+        const QString fichier = natif(QDir(g.dossier).filePath(nom + QStringLiteral(".ttf")));
+        switch (g.c) {
+        case cause::dossier_inutilisable:
+            paragraphes << (une ? QStringLiteral("The font folder chosen for it cannot be written.")
+                                : QStringLiteral("The font folder chosen for them cannot be written."));
+            break;
+        case cause::non_extraite:
+            paragraphes << (une ? QStringLiteral("The font \"") + nom
+                                      + QStringLiteral("\" could not be taken from the font library into \"")
+                                : QStringLiteral("The fonts ") + entre_guillemets(g.noms)
+                                      + QStringLiteral(" could not be taken from the font library into \""))
+                    + dossier + QStringLiteral("\": the font library may be unreadable.");
+            break;
+        case cause::dossier_non_cherche:
+            paragraphes << (une ? QStringLiteral("The font file \"") + fichier
+                                      + QStringLiteral("\" was written, but fontconfig does not search its folder, so "
+                                                       "the font \"")
+                                      + nom + QStringLiteral("\" is not active on this computer. Add the folder \"")
+                                      + dossier
+                                      + QStringLiteral("\" to the fontconfig configuration (a <dir> entry in "
+                                                       "fonts.conf), then install the font again.")
+                                : QStringLiteral("The font files of ") + entre_guillemets(g.noms)
+                                      + QStringLiteral(" were written in \"") + dossier
+                                      + QStringLiteral("\", but fontconfig does not search this folder, so these "
+                                                       "fonts are not active on this computer. Add the folder \"")
+                                      + dossier
+                                      + QStringLiteral("\" to the fontconfig configuration (a <dir> entry in "
+                                                       "fonts.conf), then install the fonts again."));
+            break;
+        case cause::non_prise:
+            paragraphes << (une ? QStringLiteral("The font file \"") + fichier
+                                      + QStringLiteral("\" was written in a folder that fontconfig searches, but the "
+                                                       "font \"")
+                                      + nom
+                                      + QStringLiteral("\" is not active on this computer: fontconfig does not take "
+                                                       "the file as a font.")
+                                : QStringLiteral("The font files of ") + entre_guillemets(g.noms)
+                                      + QStringLiteral(" were written in \"") + dossier
+                                      + QStringLiteral("\", a folder that fontconfig searches, but these fonts are "
+                                                       "not active on this computer: fontconfig does not take the "
+                                                       "files as fonts."));
+            break;
+        }
+    }
+    return paragraphes.join(deux_lignes);
+}
+
 void installe_polices_selon_tableaux_message()
 {
     const etat_module& m = module();
-    if (services().message)
-        services().message(texte_message_installation(m.ipst_nb_succes, m.ipst_nb_erreurs,
-                                                      m.ipst_nom_police),
-                           QStringLiteral("install_font"), 0);
+    if (!services().message)
+        return;
+    QString texte = texte_message_installation(m.ipst_nb_succes, m.ipst_nb_erreurs, m.ipst_nom_police);
+    // A failure says why.
+    if (m.ipst_nb_erreurs >= 1 && !m.ipst_t_noms_a_verifier.isEmpty())
+        texte += deux_lignes + raison_echec_installation(m.ipst_t_noms_a_verifier, m.ipst_t_lieux_a_verifier);
+    services().message(texte, QStringLiteral("install_font"), 0);
 }
 
 } // namespace polices_fonctions

@@ -37,6 +37,14 @@ QStringList fichiers(const QString& dossier)
     return QDir(dossier).entryList(QDir::Files, QDir::Name);
 }
 
+// Why a font written into a folder that fontconfig searches is still not active.
+QString pas_une_police(const QString& dossier, const QString& nom)
+{
+    return QStringLiteral("The font file \"") + dossier + u'/' + nom
+        + QStringLiteral(".ttf\" was written in a folder that fontconfig searches, but the font \"") + nom
+        + QStringLiteral("\" is not active on this computer: fontconfig does not take the file as a font.");
+}
+
 class Installation : public ::testing::Test {
 protected:
     void SetUp() override { application(); }
@@ -119,7 +127,8 @@ TEST_F(Installation, FontsNeverListedAreAwaitedElevenTimesThenReported)
     ASSERT_EQ(e.j.messages.size(), 1);
     EXPECT_EQ(e.j.messages[0],
               QStringLiteral("An error seems to have occurred while installing some fonts!\n\n"
-                             "Only 2 fonts out of 3 seem to have been installed!"));
+                             "Only 2 fonts out of 3 seem to have been installed!\n\n")
+                  + pas_une_police(e.utilisateur, QStringLiteral("C128Q24C")));
     // The file already there is not rewritten on a second try.
     const QString mauvais = e.utilisateur + QStringLiteral("/C128Q24C.ttf");
     EXPECT_EQ(lit(mauvais), QByteArray("not a font at all"));
@@ -127,7 +136,8 @@ TEST_F(Installation, FontsNeverListedAreAwaitedElevenTimesThenReported)
     installe_police(QStringLiteral("C128Q24C"), statut_utilisateur, depuis_page_manuelle);
     ASSERT_TRUE(attend_fin_reverification());
     EXPECT_EQ(e.j.messages,
-              QStringList{QStringLiteral("An error seems to have occurred while installing a font!")});
+              QStringList{QStringLiteral("An error seems to have occurred while installing a font!\n\n")
+                          + pas_une_police(e.utilisateur, QStringLiteral("C128Q24C"))});
 }
 
 TEST_F(Installation, ResultMessages)
@@ -202,7 +212,8 @@ TEST_F(Installation, ASecondInstallationEndsThePendingRecheckOfTheFirst)
     // The manual page got its end notice and message; the second installation its broadcast.
     EXPECT_EQ(e.j.activations, QList<int64_t>{0});
     EXPECT_EQ(e.j.messages,
-              QStringList{QStringLiteral("An error seems to have occurred while installing a font!")});
+              QStringList{QStringLiteral("An error seems to have occurred while installing a font!\n\n")
+                          + pas_une_police(e.utilisateur, QStringLiteral("C39Q12N"))});
     EXPECT_EQ(e.j.diffusions, (QStringList{QStringLiteral("police"), QStringLiteral("police")}));
     EXPECT_EQ(module().timer_polices_mac, nullptr);
     EXPECT_EQ(module().ipst_nb_succes, 1);

@@ -7,7 +7,6 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/fonts/polices.h"
-#include "quorvane/fonts/registre.h"
 #include "quorvane/ui/output/fenetres_sortie.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/voisins.h"
@@ -334,24 +333,7 @@ void termine_operation_police()
     const bool active = police_active(nom);
     const QString eol2 = bibliotheque::eol(2);
     if (op == operation_police::installation && !active) {
-        QString raison;
-        const QString dossier = polices_fonctions::fi_dossier_polices_installation(lieu, true, false);
-        const QString fichier = QDir(dossier).filePath(nom + QStringLiteral(".ttf"));
-        if (dossier.isEmpty())
-            raison = QStringLiteral("The font folder chosen for it cannot be written.");
-        else if (!QFileInfo::exists(fichier))
-            raison = QStringLiteral("The font \"") + nom + QStringLiteral("\" could not be taken from the font library into \"")
-                + QDir::toNativeSeparators(dossier) + QStringLiteral("\": the font library may be unreadable.");
-        else if (!polices_fonctions::registre::dossier_scanne(dossier))
-            raison = QStringLiteral("The font file \"") + QDir::toNativeSeparators(fichier)
-                + QStringLiteral("\" was written, but fontconfig does not search its folder, so the font \"") + nom
-                + QStringLiteral("\" is not active on this computer. Add the folder \"") + QDir::toNativeSeparators(dossier)
-                + QStringLiteral("\" to the fontconfig configuration (a <dir> entry in fonts.conf), then install the "
-                                 "font again.");
-        else
-            raison = QStringLiteral("The font file \"") + QDir::toNativeSeparators(fichier)
-                + QStringLiteral("\" was written in a folder that fontconfig searches, but the font \"") + nom
-                + QStringLiteral("\" is not active on this computer: fontconfig does not take the file as a font.");
+        const QString raison = polices_fonctions::raison_echec_installation({nom}, {lieu});
         ui::dialogue().message(QStringLiteral("An error seems to have occurred while installing a font!") + eol2 + raison,
                                QString(), 0);
     } else if (op == operation_police::desinstallation && active) {

@@ -1,5 +1,7 @@
 #include "quorvane/ui/widgets/champs.h"
 
+#include "depot_x.h"
+
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/platform/texte.h"
@@ -12,6 +14,7 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -120,17 +123,59 @@ QString texte_tape(const QKeyEvent* e)
     return t;
 }
 
-// Drag and drop, the same for the single-line field and the text area.
-void survole(QDragMoveEvent* e)
+// While a dragged file rests over a field, the field watches it: once it changes or goes away,
+// the drag is handed to the field again, so that the source hears at once whether it may still
+// be dropped, and a file gone before the button is released is refused to the source.
+QFileSystemWatcher* veille_de(QWidget* champ)
 {
-    if (depot_accepte(e->mimeData()))
+    return champ->findChild<QFileSystemWatcher*>(QStringLiteral("veille_depot"), Qt::FindDirectChildrenOnly);
+}
+
+void veille_fichier(QWidget* champ, const std::optional<QString>& fichier)
+{
+    QFileSystemWatcher* veille = veille_de(champ);
+    if (!fichier) {
+        delete veille;
+        return;
+    }
+    if (!veille) {
+        veille = new QFileSystemWatcher(champ);
+        veille->setObjectName(QStringLiteral("veille_depot"));
+        QObject::connect(veille, &QFileSystemWatcher::fileChanged, champ, [champ] { repasse_glisser(champ); });
+    }
+    // Kept apart: the watcher forgets a file that went away.
+    if (veille->property("fichier").toString() != *fichier) {
+        if (!veille->files().isEmpty())
+            veille->removePaths(veille->files());
+        veille->addPath(*fichier);
+        veille->setProperty("fichier", *fichier);
+    }
+}
+
+// Drag and drop, the same for the single-line field and the text area.
+void survole(QWidget* champ, QDragMoveEvent* e)
+{
+    std::optional<QString> fichier = fichier_texte(e->mimeData());
+    bool pris = false;
+    if (const QFileSystemWatcher* veille = veille_de(champ); veille && !fichier) {
+        // The drag handed again: its data cannot be read once more, its file is the one watched.
+        fichier = veille->property("fichier").toString();
+        QMimeData m;
+        m.setUrls({QUrl::fromLocalFile(*fichier)});
+        pris = depot_accepte(&m);
+    } else {
+        pris = depot_accepte(e->mimeData());
+    }
+    if (pris)
         e->acceptProposedAction();
     else
         e->ignore();
+    veille_fichier(champ, pris ? fichier : std::nullopt);
 }
 
-void lache(QDropEvent* e, bool insere)
+void lache(QWidget* champ, QDropEvent* e, bool insere)
 {
+    veille_fichier(champ, std::nullopt);
     if (insere) {
         e->acceptProposedAction();
     } else {
@@ -381,9 +426,14 @@ void textfield_saisie::mouseReleaseEvent(QMouseEvent* e)
     QLineEdit::mouseReleaseEvent(e);
 }
 
-void textfield_saisie::dragEnterEvent(QDragEnterEvent* e) { survole(e); }
-void textfield_saisie::dragMoveEvent(QDragMoveEvent* e) { survole(e); }
-void textfield_saisie::dropEvent(QDropEvent* e) { lache(e, depose(e->mimeData())); }
+void textfield_saisie::dragEnterEvent(QDragEnterEvent* e) { survole(this, e); }
+void textfield_saisie::dragMoveEvent(QDragMoveEvent* e) { survole(this, e); }
+void textfield_saisie::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    veille_fichier(this, std::nullopt);
+    QLineEdit::dragLeaveEvent(e);
+}
+void textfield_saisie::dropEvent(QDropEvent* e) { lache(this, e, depose(e->mimeData())); }
 bool textfield_saisie::depose(const QMimeData* m) { return depose_dans(*this, m, &textfield_saisie::inserer_sans_eol); }
 
 void textfield_saisie::Event_TextChange()
@@ -515,9 +565,14 @@ void textarea_saisie::contextMenuEvent(QContextMenuEvent* e)
 
 bool textarea_saisie::canInsertFromMimeData(const QMimeData* source) const { return depot_accepte(source); }
 
-void textarea_saisie::dragEnterEvent(QDragEnterEvent* e) { survole(e); }
-void textarea_saisie::dragMoveEvent(QDragMoveEvent* e) { survole(e); }
-void textarea_saisie::dropEvent(QDropEvent* e) { lache(e, depose(e->mimeData())); }
+void textarea_saisie::dragEnterEvent(QDragEnterEvent* e) { survole(this, e); }
+void textarea_saisie::dragMoveEvent(QDragMoveEvent* e) { survole(this, e); }
+void textarea_saisie::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    veille_fichier(this, std::nullopt);
+    QPlainTextEdit::dragLeaveEvent(e);
+}
+void textarea_saisie::dropEvent(QDropEvent* e) { lache(this, e, depose(e->mimeData())); }
 bool textarea_saisie::depose(const QMimeData* m) { return depose_dans(*this, m, &textarea_saisie::inserer_avec_eol); }
 
 void textarea_saisie::Event_TextChange()

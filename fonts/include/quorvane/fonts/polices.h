@@ -26,6 +26,7 @@ struct etat_module {
     QString ipst_nom_police;
     int64_t ipst_nb_succes = 0;
     QStringList ipst_t_noms_a_verifier;
+    QList<enum_polices_statut> ipst_t_lieux_a_verifier;   // the place of each name above
     // Period of the re-check timer (ms) and its number of re-arms.
     int periode_reverification_ms = 500;
     int64_t nb_rearmements_max = 10;
@@ -61,6 +62,10 @@ void installe_polices_selon_tableaux_termine(enum_polices_depuis depuis);
 void installe_polices_selon_tableaux_message();
 // The text of the result message for the counts given.
 QString texte_message_installation(int64_t succes, int64_t erreurs, const QString& nom);
+// Why the fonts `noms`, installed into the places `lieux` (one per name), are not active: one
+// paragraph per folder and cause, paragraphs separated by an empty line; the wording of a single
+// font when a paragraph is about one font only.
+QString raison_echec_installation(const QStringList& noms, const QList<enum_polices_statut>& lieux);
 
 // Uninstallation.
 void desinstalle_polices_selon_tableaux(QStringList& noms,

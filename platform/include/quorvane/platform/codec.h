@@ -63,6 +63,9 @@ inline char* ecrit_utf8(const QChar* t, qsizetype n, char* sortie)
 // Whether every character of texte exists in the encoding.
 bool encodable(QStringView texte, encodage e);
 
+// The clipboard and drag type of plain text in MacRoman, beside the platform's own text types.
+inline const QString type_texte_macroman = QStringLiteral("com.apple.traditional-mac-plain-text");
+
 // Decodes bytes; a leading U+FEFF is kept (callers strip a mark they expect).
 // Invalid UTF-8 and lone UTF-16 surrogates become U+FFFD; an odd UTF-16 tail byte is dropped.
 QString decode(QByteArrayView octets, encodage e);

@@ -350,6 +350,54 @@ TEST_F(PolicesManu, FailuresReachTheOperatorAndLeaveThePageFree)
     }
 }
 
+// Fonts written into a user font folder that fontconfig does not search: the report says so, for
+// seven fonts as for one, and names the folder to add.
+TEST_F(PolicesManu, AnInstallIntoAFolderFontconfigDoesNotSearchSaysWhy)
+{
+    const QString hors = m->e.racine + QStringLiteral("/hors_fontconfig");
+    ASSERT_TRUE(QDir().mkpath(hors));
+    ::setenv("QUORVANE_FONTS_USER_DIR", QFile::encodeName(hors).constData(), 1);
+    const QStringList sept{QStringLiteral("C39Q12N"), QStringLiteral("C39Q24L"), QStringLiteral("C39Q30L"),
+                           QStringLiteral("EanQ36L"), QStringLiteral("MsiQ12N"), QStringLiteral("S25Q12N"),
+                           QStringLiteral("UpcQ30L")};
+    const struct {
+        QStringList noms;
+        const char* item;
+        QString debut;
+        QString raison;
+    } cas[] = {
+        {{QStringLiteral("CodQ12N")}, "Install selected font in the folder",
+         QStringLiteral("An error seems to have occurred while installing a font!\n\n"),
+         QStringLiteral("\" was written, but fontconfig does not search its folder, so the font \"CodQ12N\" is not "
+                        "active on this computer. Add the folder \"")
+             + hors + QStringLiteral("\" to the fontconfig configuration")},
+        {sept, "Install 7 selected fonts in the folder",
+         QStringLiteral("An error seems to have occurred while installing some fonts!\n\n"),
+         QStringLiteral("were written in \"") + hors
+             + QStringLiteral("\", but fontconfig does not search this folder, so these fonts are not active on this "
+                              "computer. Add the folder \"")
+             + hors + QStringLiteral("\" to the fontconfig configuration")},
+    };
+    module().periode_reverification_ms = 20;
+    par_noms();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.item);
+        m->dlg.questions.clear();
+        selectionne(c.noms);
+        choisis({QLatin1String(c.item), QStringLiteral("user")});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return libre(); }, 10000));
+        for (const QString& n : c.noms)
+            EXPECT_TRUE(QFile::exists(hors + u'/' + n + QStringLiteral(".ttf"))) << n.toStdString();
+        ASSERT_FALSE(m->dlg.questions.isEmpty());
+        const QString& msg = m->dlg.questions.last().msg;
+        EXPECT_TRUE(msg.startsWith(c.debut)) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(c.raison)) << msg.toStdString();
+        for (const QString& n : c.noms)
+            EXPECT_TRUE(msg.contains(QStringLiteral("\"") + n)) << n.toStdString() << " not named";
+    }
+    ::setenv("QUORVANE_FONTS_USER_DIR", QFile::encodeName(m->e.utilisateur), 1);
+}
+
 TEST_F(PolicesManu, PageStaysLockedWhileAnInstallWaitsForItsFonts)
 {
     m->e.ecrit_bibliotheque({QStringLiteral("C39Q24L")});   // C39Q30L cannot be extracted
@@ -367,7 +415,10 @@ TEST_F(PolicesManu, PageStaysLockedWhileAnInstallWaitsForItsFonts)
     ASSERT_FALSE(m->dlg.questions.isEmpty());
     EXPECT_EQ(m->dlg.questions.last().msg, QStringLiteral("An error seems to have occurred while installing some "
                                                           "fonts!\n\nOnly 1 font out of 2 seems to have been "
-                                                          "installed!"));
+                                                          "installed!\n\nThe font \"C39Q30L\" could not be taken "
+                                                          "from the font library into \"")
+                                               + m->e.utilisateur
+                                               + QStringLiteral("\": the font library may be unreadable."));
 }
 
 TEST_F(PolicesManu, LockDisablesThePageAndOneUnlockFreesEverything)

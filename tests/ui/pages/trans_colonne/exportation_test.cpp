@@ -4,6 +4,7 @@
 #include "quorvane/pages/trans_colonne/importation.h"
 
 #include "quorvane/files/documents.h"
+#include "quorvane/platform/codec.h"
 
 #include <QMimeData>
 #include <gtest/gtest.h>
@@ -230,6 +231,7 @@ TEST(Clipboard, MimeDataOfEachFormat)
     std::unique_ptr<QMimeData> d(donnees_mime(*c.exporte(texte_pur(false)).contenu));
     EXPECT_EQ(d->text(), u"A");
     EXPECT_EQ(d->data(type_prive), "pure text format");
+    EXPECT_EQ(d->data(plateforme::type_texte_macroman), "A");
     EXPECT_EQ(contenu_presse_papier(d.get()), enum_contenu_presse_papier::export_page);
 
     parametres_export p;
@@ -240,12 +242,14 @@ TEST(Clipboard, MimeDataOfEachFormat)
     EXPECT_FALSE(d->hasText());
     EXPECT_TRUE(d->data(type_html).startsWith("<!DOCTYPE html>"));
     EXPECT_EQ(d->data(type_prive), "HTML paragraphs");
+    EXPECT_FALSE(d->hasFormat(plateforme::type_texte_macroman));
 
     p.format = enum_formats::rtf_tableau;
     d.reset(donnees_mime(*c.exporte(p).contenu));
     EXPECT_FALSE(d->hasText());
     EXPECT_TRUE(d->data(type_rtf).startsWith("{\\rtf1"));
     EXPECT_EQ(d->data(type_prive), "RTF table");
+    EXPECT_FALSE(d->hasFormat(plateforme::type_texte_macroman));
 }
 
 } // namespace
@@ -289,6 +293,11 @@ TEST(CompactExport, SameDocumentsAsTheLists)
             EXPECT_EQ(m->text(), m_attendu->text());
             EXPECT_EQ(m->data(QStringLiteral("text/plain")), m_attendu->data(QStringLiteral("text/plain")));
             EXPECT_EQ(m->formats(), m_attendu->formats());
+            // The pure text goes in MacRoman too, as the create-one page's copy gives it.
+            EXPECT_EQ(m->data(plateforme::type_texte_macroman), m_attendu->data(plateforme::type_texte_macroman));
+            EXPECT_EQ(m->data(plateforme::type_texte_macroman),
+                      f == enum_formats::texte_pur
+                          ? plateforme::encode(m->text(), plateforme::encodage::macroman) : QByteArray());
         }
     }
     std::atomic<bool> arret{true};

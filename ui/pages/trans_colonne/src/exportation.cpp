@@ -2,6 +2,7 @@
 
 #include "quorvane/files/documents.h"
 #include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/platform/codec.h"
 
 #include <QMimeData>
 #include <algorithm>
@@ -324,6 +325,7 @@ public:
     QStringList formats() const override
     {
         QStringList f = QMimeData::formats();
+        f.prepend(plateforme::type_texte_macroman);
         f.prepend(QStringLiteral("text/plain"));
         return f;
     }
@@ -331,6 +333,8 @@ public:
 protected:
     QVariant retrieveData(const QString& type, QMetaType genre) const override
     {
+        if (type == plateforme::type_texte_macroman)
+            return plateforme::encode(QString::fromUtf8(texte_utf8(contenu_)), plateforme::encodage::macroman);
         if (type != QLatin1String("text/plain"))
             return QMimeData::retrieveData(type, genre);
         if (genre.id() == QMetaType::QString)
@@ -356,8 +360,10 @@ QMimeData* donnees_mime(const contenu_export& c)
         d->setData(type_rtf, c.rtf);
     else if (!c.html.isEmpty())
         d->setData(type_html, c.html);
-    else
+    else {
         d->setText(c.texte);
+        d->setData(plateforme::type_texte_macroman, plateforme::encode(c.texte, plateforme::encodage::macroman));
+    }
     d->setData(type_prive, c.prive);
     return d;
 }

@@ -7,6 +7,7 @@
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
 #include "quorvane/pages/trans_colonne/transcription.h"
+#include "quorvane/platform/codec.h"
 #include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
@@ -157,8 +158,11 @@ TEST_F(ExportToOtherPrograms, ChainedRunExportIsReadBackWhole)
     ASSERT_FALSE(attendu.isEmpty());
     EXPECT_EQ(exportees, QByteArray::number(attendu.count('\n') + 1));
     const QByteArray cibles = lit(QStringLiteral("TARGETS"));
-    for (const char* c : {"UTF8_STRING", "STRING", "TEXT", "text/plain", "application/x-quorvane-colonne"})
-        EXPECT_TRUE(cibles.split('\n').contains(c)) << c << " missing from " << cibles.constData();
+    // The text forms the create-one page's copy offers too, its MacRoman text among them.
+    for (const QString& c : {QStringLiteral("UTF8_STRING"), QStringLiteral("STRING"), QStringLiteral("TEXT"),
+                             QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8"),
+                             plateforme::type_texte_macroman, QStringLiteral("application/x-quorvane-colonne")})
+        EXPECT_TRUE(cibles.split('\n').contains(c.toLatin1())) << c.toStdString() << " missing from " << cibles.constData();
     // Two readers at once, each served whole.
     QProcess autre;
     autre.setProcessEnvironment(env());
@@ -172,6 +176,10 @@ TEST_F(ExportToOtherPrograms, ChainedRunExportIsReadBackWhole)
     ASSERT_TRUE(autre.waitForFinished(60000));
     EXPECT_TRUE(autre.readAllStandardOutput() == attendu);
     EXPECT_TRUE(lit(QStringLiteral("STRING")) == QString::fromUtf8(attendu).toLatin1());
+    const QByteArray macroman = plateforme::encode(QString::fromUtf8(attendu), plateforme::encodage::macroman);
+    const QByteArray lu_macroman = lit(plateforme::type_texte_macroman);
+    EXPECT_EQ(lu_macroman.size(), macroman.size());
+    EXPECT_TRUE(lu_macroman == macroman);
     EXPECT_EQ(lit(QStringLiteral("application/x-quorvane-colonne")), "pure text format");
 
     // Another program takes the clipboard: the page's program has nothing more to give and ends.

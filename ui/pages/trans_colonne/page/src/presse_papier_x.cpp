@@ -2,6 +2,7 @@
 
 #include "quorvane/pages/trans_colonne/exportation.h"
 #include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/platform/codec.h"
 #include "quorvane/platform/fil_travail.h"
 
 #include <QClipboard>
@@ -257,7 +258,7 @@ struct service_presse_papier_x::etat {
     xcb_atom_t presse_papier = XCB_NONE, cibles = XCB_NONE, horodatage_a = XCB_NONE, incr = XCB_NONE,
                utf8 = XCB_NONE, texte = XCB_NONE, texte_brut = XCB_NONE, texte_utf8_a = XCB_NONE,
                prive = XCB_NONE, rtf = XCB_NONE, html = XCB_NONE, gestionnaire = XCB_NONE,
-               sauve_cibles = XCB_NONE;
+               sauve_cibles = XCB_NONE, macroman = XCB_NONE;
     std::map<std::pair<xcb_window_t, xcb_atom_t>, transfert> transferts;
     // The text while a transfer uses it, shared by the transfers that overlap.
     std::weak_ptr<const QByteArray> texte_en_cours;
@@ -308,17 +309,24 @@ bool service_presse_papier_x::etat::donnees(xcb_atom_t cible, xcb_atom_t& type,
         octets = texte_partage();
         return true;
     }
-    if (texte_offert && (cible == XCB_ATOM_STRING || cible == texte)) {
-        // As Qt answers them: Latin-1, what it cannot hold as '?'. Decoded a piece at a time, so
-        // that no UTF-16 copy of the whole text is made.
+    const bool latin1 = cible == XCB_ATOM_STRING || cible == texte;
+    if (texte_offert && (latin1 || cible == macroman)) {
+        // STRING and TEXT as Qt answers them: Latin-1, what it cannot hold as '?'; the MacRoman
+        // text as the create-one page's copy gives it. Decoded a piece at a time, so that no
+        // UTF-16 copy of the whole text is made.
         const std::shared_ptr<const QByteArray> t = texte_partage();
-        QByteArray latin1;
-        latin1.reserve(t->size());
+        QByteArray un_octet;
+        un_octet.reserve(t->size());
         QStringDecoder decodeur(QStringDecoder::Utf8);
         constexpr qsizetype piece = 1 << 20;
-        for (qsizetype i = 0; i < t->size(); i += piece)
-            latin1 += QString(decodeur.decode(QByteArrayView(*t).sliced(i, std::min(piece, t->size() - i)))).toLatin1();
-        octets = std::make_shared<const QByteArray>(std::move(latin1));
+        for (qsizetype i = 0; i < t->size(); i += piece) {
+            const QString s = decodeur.decode(QByteArrayView(*t).sliced(i, std::min(piece, t->size() - i)));
+            if (latin1)
+                un_octet += s.toLatin1();
+            else
+                plateforme::encode_a_la_suite(s, plateforme::encodage::macroman, un_octet);
+        }
+        octets = std::make_shared<const QByteArray>(std::move(un_octet));
         return true;
     }
     if (cible == prive) {
@@ -421,7 +429,7 @@ void service_presse_papier_x::etat::repond(const xcb_selection_request_event_t* 
         if (r->target == cibles) {
             std::vector<xcb_atom_t> a{cibles, horodatage_a, prive};
             if (est_texte(contenu))
-                a.insert(a.end(), {utf8, texte_utf8_a, texte_brut, XCB_ATOM_STRING, texte});
+                a.insert(a.end(), {utf8, texte_utf8_a, texte_brut, XCB_ATOM_STRING, texte, macroman});
             if (!contenu.rtf.isEmpty())
                 a.push_back(rtf);
             if (!contenu.html.isEmpty())
@@ -562,6 +570,7 @@ std::unique_ptr<service_presse_papier_x> service_presse_papier_x::demarre(const 
         const QByteArray prive = type_prive.toLatin1();
         const QByteArray rtf = type_rtf.toLatin1();
         const QByteArray html = type_html.toLatin1();
+        const QByteArray macroman = plateforme::type_texte_macroman.toLatin1();
         const std::pair<xcb_atom_t*, const char*> noms[] = {
             {&e->presse_papier, "CLIPBOARD"},
             {&e->cibles, "TARGETS"},
@@ -574,6 +583,7 @@ std::unique_ptr<service_presse_papier_x> service_presse_papier_x::demarre(const 
             {&e->prive, prive.constData()},
             {&e->rtf, rtf.constData()},
             {&e->html, html.constData()},
+            {&e->macroman, macroman.constData()},
             {&e->gestionnaire, "CLIPBOARD_MANAGER"},
             {&e->sauve_cibles, "SAVE_TARGETS"},
         };

@@ -3,6 +3,8 @@
 // transcriber receives for the line-end options and where an error lands in the entry, the
 // lengths that enable "Code", which sizing controls a coding shows, the current font's
 // install/uninstall decision, and the clipboard and drag flavours of one code.
+#include "quorvane/platform/codec.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -108,7 +110,7 @@ struct contenu_copie {
     QString texte;
     std::vector<saveur> saveurs;
 };
-inline const QString type_mac_texte = QStringLiteral("com.apple.traditional-mac-plain-text");
+inline const QString& type_mac_texte = plateforme::type_texte_macroman;
 inline const QString type_rtf = QStringLiteral("text/rtf");
 inline const QString type_html = QStringLiteral("text/html");
 contenu_copie contenu_pour(const QString& donnees, const QString& comment, int64_t type_dessin,

@@ -1,0 +1,165 @@
+// A text file dragged from another program onto the create-one page's data field of the real
+// program, on a real X server with a window manager: the drag source (a program of the tests'
+// own) is told what the field did with the drop, through what QDrag::exec returns.
+#include "programme_reel.h"
+
+#include <QPoint>
+
+#include <map>
+
+#ifdef QUORVANE_SOURCE_DEPOT
+namespace {
+
+using essais::attend;
+
+class DepotReel : public essais_fenetre::ProgrammeReel {
+protected:
+    QProcess source;
+
+    void TearDown() override
+    {
+        if (source.state() != QProcess::NotRunning) {
+            source.kill();
+            source.waitForFinished();
+        }
+        ProgrammeReel::TearDown();
+    }
+
+    // The program with the create-one page on display (an earlier run left it there), its
+    // output window shown once the launch is over.
+    void lance_sur_creer_un()
+    {
+        const QString dossier = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
+        ASSERT_TRUE(QDir().mkpath(dossier));
+        ASSERT_TRUE(essais_fenetre::ecrit_fichier(
+            dossier + QStringLiteral("/Quorvane_6_0.prefs"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><main_contenu>2</main_contenu>"
+            "<onglets_contenu>0,1,2</onglets_contenu>"
+            "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
+            "</quorvane>"));
+        quorvane.setProcessEnvironment(env);
+        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        quorvane.start(programme, {});
+        ASSERT_TRUE(quorvane.waitForStarted(5000));
+        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane$")));
+        ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
+        ASSERT_NE(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$")), 0u)
+            << "the launch did not end";
+    }
+
+    // The screen point of (x, y) in a window's client area (the pointer is moved there).
+    QPoint point_ecran(const QString& id, int px, int py) const
+    {
+        xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), id, QString::number(px),
+             QString::number(py)});
+        std::map<QString, int> v;
+        for (const QString& l : xdo({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}).split(u'\n'))
+            v[l.section(u'=', 0, 0)] = l.section(u'=', 1).toInt();
+        return QPoint(v[QStringLiteral("X")], v[QStringLiteral("Y")]);
+    }
+
+    // The source started anew, dragging `fichier`, its window below the left of the main window.
+    QPoint demarre_source(const QString& fichier)
+    {
+        if (source.state() != QProcess::NotRunning) {
+            source.kill();
+            source.waitForFinished();
+        }
+        lu_.clear();
+        source.setProcessEnvironment(env);
+        source.setProcessChannelMode(QProcess::SeparateChannels);
+        source.setStandardErrorFile(QProcess::nullDevice());
+        source.start(QStringLiteral(QUORVANE_SOURCE_DEPOT), {fichier});
+        EXPECT_TRUE(source.waitForStarted(5000));
+        const QString id = QString::number(affichage.attend_fenetre(QStringLiteral("^source_depot_essai$")));
+        EXPECT_NE(id, QStringLiteral("0")) << "the drag source did not appear";
+        xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QStringLiteral("20"), QStringLiteral("620")});
+        return point_ecran(id, 120, 80);
+    }
+
+    // Whether the source has written the line `ligne` (within `ms`).
+    bool source_dit(const QByteArray& ligne, int ms = essais::borne_attente_ms)
+    {
+        return attend([&] {
+            source.waitForReadyRead(10);
+            lu_ += source.readAllStandardOutput();
+            return lu_.split('\n').contains(ligne);
+        }, ms);
+    }
+    QByteArray fin_source()
+    {
+        source_dit("exec 0", 0);
+        for (const QByteArray& l : lu_.split('\n'))
+            if (l.startsWith("exec "))
+                return l;
+        return {};
+    }
+
+    int nb_etats()
+    {
+        source.waitForReadyRead(0);
+        lu_ += source.readAllStandardOutput();
+        return int(lu_.count("status "));
+    }
+    QByteArray dernier_etat()
+    {
+        const qsizetype i = lu_.lastIndexOf("status ");
+        return i < 0 ? QByteArray() : lu_.mid(i, lu_.indexOf('\n', i) - i);
+    }
+
+    // Presses on the source, moves onto `arrivee` and rests there once the target has answered a
+    // position there. The source sends no position while it waits for the answer to the last
+    // one: after a move and the answer that follows, nothing is left in flight, and a second
+    // move is then answered for itself.
+    void glisse(QPoint depart, QPoint arrivee)
+    {
+        xdo({QStringLiteral("mousemove"), QString::number(depart.x()), QString::number(depart.y())});
+        xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int i = 1; i <= 12; ++i) {
+            const QPoint p = depart + (arrivee - depart) * i / 12;
+            xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+        }
+        for (int tour = 0; tour < 3; ++tour) {
+            const int avant = nb_etats();
+            xdo({QStringLiteral("mousemove"), QString::number(arrivee.x() + tour % 2), QString::number(arrivee.y())});
+            EXPECT_TRUE(attend([&] { return nb_etats() > avant; })) << "the field did not answer: " << lu_.constData();
+        }
+        EXPECT_EQ(dernier_etat(), "status 1") << "the field did not take the drag: " << lu_.constData();
+    }
+
+    QByteArray lu_;   // what the source wrote
+};
+
+// The file is there: taken. The file goes away while the drag rests over the field: the source
+// is told before the button is released that the field no longer takes it, so QDrag::exec
+// returns IgnoreAction, as for a drag refused from the start.
+TEST_F(DepotReel, AFileGoneBeforeTheDropIsRefusedToItsSource)
+{
+    if (essais::sous_tsan())
+        GTEST_SKIP() << "the real program on a window manager is not timed under the thread sanitizer";
+    prepare({"xdotool"}, "exit 0\n");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    lance_sur_creer_un();
+    ASSERT_FALSE(HasFatalFailure());
+    // Inside the data field, below "Data to code".
+    const QPoint champ = point_ecran(principale, 300, 189);
+    const QString fichier = tmp.filePath(QStringLiteral("depot.txt"));
+    ASSERT_TRUE(essais_fenetre::ecrit_fichier(fichier, "12"));
+
+    glisse(demarre_source(fichier), champ);
+    xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(source_dit("finished 1 1")) << "the field did not take the drop: " << lu_.constData();
+    EXPECT_EQ(fin_source(), "exec 1");
+
+    glisse(demarre_source(fichier), champ);
+    ASSERT_TRUE(QFile::remove(fichier));
+    EXPECT_TRUE(source_dit("action 0", 5000)) << "the source was not told the file can no longer be taken";
+    xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    EXPECT_TRUE(source_dit("exec 0", 5000)) << "QDrag::exec returned " << fin_source().constData();
+    // Nothing was dropped, so nothing is told: no window stands over the main one.
+    EXPECT_TRUE(dialogue().isEmpty());
+}
+
+} // namespace
+#endif
