@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutex>
-#include <QStringList>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <unistd.h>
 
 namespace serveur {

@@ -473,29 +473,46 @@ TEST_F(Installation, StateFilesHandedToARunningInstanceAreOfferedOneAfterAnother
         }
         return !haut.isEmpty() && dialogues[haut].repondu < dialogues[haut].montres ? haut : QString();
     };
-    const bool fini = essais::attend([&] {
-        const int ensemble = releve();
-        if (ensemble == 0)
-            return montres() >= 4;
-        const QString f = dessus();
-        if (!f.isEmpty()) {
-            dialogues[f].repondu = dialogues[f].montres;
-            // OK, the dialog's first button, in its bottom right corner, once the dialog is the
-            // active window.
-            affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), f, QStringLiteral("mousemove"),
-                               QStringLiteral("--window"), f, QStringLiteral("424"), QStringLiteral("254"),
-                               QStringLiteral("click"), QStringLiteral("1")});
-        }
-        return false;
-    });
+    // Answers until `attendus` showings in all and none left; false past the bound.
+    const auto repond = [&](int attendus) {
+        const bool fini = essais::attend([&] {
+            const int ensemble = releve();
+            if (ensemble == 0)
+                return montres() >= attendus;
+            const QString f = dessus();
+            if (!f.isEmpty()) {
+                dialogues[f].repondu = dialogues[f].montres;
+                // OK, the dialog's first button, in its bottom right corner, once the dialog is
+                // the active window.
+                affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), f, QStringLiteral("mousemove"),
+                                   QStringLiteral("--window"), f, QStringLiteral("424"), QStringLiteral("254"),
+                                   QStringLiteral("click"), QStringLiteral("1")});
+            }
+            return false;
+        });
+        std::string vus;
+        for (const auto& [f, d] : dialogues)
+            vus += ' ' + f.toStdString() + ':' + std::to_string(d.montres) + (d.visible ? "+" : "");
+        EXPECT_TRUE(fini) << "dialogs (window:showings, + still up):" << vus;
+        EXPECT_EQ(ensemble_max, 1) << "several dialogs were up at once";
+        EXPECT_EQ(montres(), attendus) << "a question and its outcome for each file";
+        return fini;
+    };
     QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+    const bool premiers = repond(4);
     affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_etats_remis_a_une_instance.png"));
-    std::string vus;
-    for (const auto& [f, d] : dialogues)
-        vus += ' ' + f.toStdString() + ':' + std::to_string(d.montres) + (d.visible ? "+" : "");
-    EXPECT_TRUE(fini) << "dialogs (window:showings, + still up):" << vus;
-    EXPECT_EQ(ensemble_max, 1) << "several dialogs were up at once";
-    EXPECT_EQ(montres(), 4) << "two questions and two outcomes";
+
+    // Two more opened together through the desktop's entry (a launch each, at the same time):
+    // damaged states, which leave the state restored alone.
+    if (premiers) {
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        const resultat lance = execute(gio, {QStringLiteral("launch"), installe(QStringLiteral("share/applications/quorvane.desktop")),
+                                             ecrit_etat(QStringLiteral("troisieme.quorvane")),
+                                             ecrit_etat(QStringLiteral("quatrieme.quorvane"))},
+                                       env, 30000);
+        EXPECT_EQ(lance.code, 0) << lance.sortie.toStdString();
+        repond(8);
+    }
     for (auto& [f, d] : dialogues) {
         d.espion->kill();
         d.espion->waitForFinished();
