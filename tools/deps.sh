@@ -25,7 +25,7 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 attente_max=1800
 verrous='/var/lib/dpkg/lock-frontend|/var/lib/dpkg/lock|/var/lib/apt/lists/lock|/var/cache/apt/archives/lock'
 detenteurs() {
-  lslocks -n -o COMMAND,PID,PATH 2>/dev/null | awk -v v="^($verrous)\$" '$3 ~ v { print $1 " (process " $2 ") holds " $3 }' | sort -u
+  lslocks -n -r -o PATH,PID,COMMAND 2>/dev/null | awk -v v="^($verrous)\$" '$1 ~ v { print $3 " (process " $2 ") holds " $1 }' | sort -u
 }
 # apt-get waits for the dpkg lock itself (DPkg::Lock::Timeout), but not for the lists lock
 # (update) nor the download lock (install): those failures are tried again until the time is up.
