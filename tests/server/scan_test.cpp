@@ -277,12 +277,13 @@ TEST_F(Scan, StateFilesReceivedDuringAQuestionWaitForItsAnswer)
         etats << temp.filePath(QLatin1String(nom));
         ecrit(etats.back(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane/>");
     }
-    // While the first question is up (the operator has not answered), the two others come and
-    // the main thread keeps serving its events.
+    // While the first question is up (the operator has not answered), the two others come, one
+    // after the other, and the main thread keeps serving its events.
     hote.pendant_la_premiere = [&] {
-        for (int i : {1, 2})
+        for (int i : {1, 2}) {
             ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etats[i], QStringLiteral("open")));
-        EXPECT_TRUE(attend([&] { return vt_scrut_fichier_etat_chemin() == etats[2]; }));
+            EXPECT_TRUE(attend([&] { return vt_scrut_fichier_etat_chemin() == etats[i]; }));
+        }
     };
     serveur_run_en_thread();
     ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etats[0], QStringLiteral("open")));
