@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <unistd.h>
 
 namespace serveur {
@@ -17,8 +19,30 @@ namespace fs = plateforme::fichiers;
 
 texte_partage chemin_etat;
 interne::porte_principale porte_etat;
+// State files received with "Etat" and not yet offered, in their order of arrival.
+QMutex verrou_etats_recus;
+QStringList etats_recus;
+// A restore question is on screen (main thread only): the files received meanwhile wait for
+// its answer.
+bool question_etat = false;
 
-void recoit_fichier_etat() { hote_courant().ouvre_document(chemin_etat.valeur()); }
+QString prend_etat_recu()
+{
+    QMutexLocker l(&verrou_etats_recus);
+    return etats_recus.isEmpty() ? QString() : etats_recus.takeFirst();
+}
+
+// One question at a time, in the order the files came: a file received while a question is up
+// is offered once that one is answered.
+void recoit_fichier_etat()
+{
+    while (!question_etat) {
+        const QString chemin = prend_etat_recu();
+        if (chemin.isNull())
+            return;
+        hote_courant().ouvre_document(chemin);
+    }
+}
 
 } // namespace
 
@@ -41,7 +65,12 @@ void hote::ouvre_document(const QString& chemin)
     serveur_execute_fi_etat_avec_confirmation(chemin);
 }
 
-void interne::definit_chemin_etat(const QString& chemin) { chemin_etat.definit(chemin); }
+void interne::definit_chemin_etat(const QString& chemin)
+{
+    chemin_etat.definit(chemin);
+    QMutexLocker l(&verrou_etats_recus);
+    etats_recus << chemin;
+}
 
 QString vt_scrut_fichier_etat_chemin() { return chemin_etat.valeur(); }
 
@@ -87,8 +116,17 @@ void serveur_execute_fi_etat_avec_confirmation(const QString& f)
     else
         question = prefixe + textes_serveur::texte(textes_serveur::le_fichier) + interne::nom_affichable(f)
             + textes_serveur::texte(textes_serveur::semble_un_etat);
+    const bool deja = question_etat;
+    question_etat = true;
     if (h.proposition_ok_annuler(question))
         h.importe_fichier_etat(f);
+    question_etat = deja;
+    // The files received while it was up, next, from the event loop.
+    if (!deja) {
+        QMutexLocker l(&verrou_etats_recus);
+        if (!etats_recus.isEmpty())
+            plateforme::fil_principal::poste(recoit_fichier_etat);
+    }
 }
 
 void ft_scrut_execute_fichier_etat() { porte_etat.demande(recoit_fichier_etat); }

@@ -11,8 +11,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <string>
 
 #include "quorvane/essais/attente.h"
 
@@ -353,4 +358,175 @@ TEST_F(Installation, TwoStateFilesLaunchedTogetherAreEachOffered)
     if (!fini)
         QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-9"), pid});
     EXPECT_TRUE(fini) << "the instance did not end on -q";
+}
+
+// State files handed over to an instance already running: while a restore question is up, the
+// next file waits for its answer, and the files are offered, and restored, in the order they
+// came. Every window of that title other than the main one is followed through the window
+// manager's state of it (xprop -spy), so that each showing is seen, however short.
+TEST_F(Installation, StateFilesHandedToARunningInstanceAreOfferedOneAfterAnother)
+{
+    essais::affichage_virtuel affichage;
+    if (const char* manque = bureau_manquant(affichage))
+        GTEST_SKIP() << manque;
+    const QProcessEnvironment env = env_session(affichage, tmp.filePath(QStringLiteral("session")));
+    ASSERT_TRUE(ecrit_reglages_serveur(env));
+    // Two saved states that differ in one text: the one restored last is the one the quit saves.
+    QFile modele(QStringLiteral(QUORVANE_SOURCE_DIR "/tests/installation/etat_essai.quorvane"));
+    ASSERT_TRUE(modele.open(QIODevice::ReadOnly));
+    const QByteArray etat = modele.readAll();
+    const QByteArray vide = "<creer_fichier_tf_gauche></creer_fichier_tf_gauche>";
+    ASSERT_TRUE(etat.contains(vide));
+    const auto avec_marque = [&](const QString& nom, const QByteArray& marque) {
+        const QString f = tmp.filePath(nom);
+        QFile e(f);
+        QByteArray octets = etat;
+        octets.replace(vide, "<creer_fichier_tf_gauche>" + marque + "</creer_fichier_tf_gauche>");
+        return e.open(QIODevice::WriteOnly) && e.write(octets) == octets.size() ? f : QString();
+    };
+    const QString premier = avec_marque(QStringLiteral("premier.quorvane"), "PREMIER");
+    const QString second = avec_marque(QStringLiteral("second.quorvane"), "SECOND");
+    ASSERT_FALSE(premier.isEmpty() || second.isEmpty());
+    const QString programme = installe(QStringLiteral("bin/quorvane"));
+    const QString instructions = env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/Quorvane_Server/Instructions");
+
+    // The running instance, its launch ended by a click on its splash.
+    QProcess instance;
+    instance.setProcessEnvironment(env);
+    instance.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    instance.start(programme, {});
+    ASSERT_TRUE(instance.waitForStarted(5000));
+    const qulonglong principale = affichage.attend_fenetre(QStringLiteral("^Quorvane$"));
+    ASSERT_NE(principale, 0u) << "the main window did not appear";
+    affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(principale), QStringLiteral("320"),
+                       QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
+
+    // The dialogs of the program, each with its state as the window manager reports it.
+    struct dialogue {
+        std::unique_ptr<QProcess> espion;
+        QByteArray etats;
+        int montres = 0;       // showings seen
+        bool visible = false;  // its last state
+        int repondu = 0;       // the showing last answered
+    };
+    std::map<QString, dialogue> dialogues;
+    int ensemble_max = 0;
+    const auto releve = [&] {
+        for (const QString& f : affichage.xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Quorvane$")})
+                                    .split(u'\n', Qt::SkipEmptyParts)) {
+            if (f == QString::number(principale) || dialogues.count(f))
+                continue;
+            dialogue& d = dialogues[f];
+            d.espion = std::make_unique<QProcess>();
+            d.espion->setProcessEnvironment(env);
+            d.espion->start(QStringLiteral("xprop"), {QStringLiteral("-spy"), QStringLiteral("-id"), f, QStringLiteral("WM_STATE")});
+            d.espion->waitForStarted();
+        }
+        int ensemble = 0;
+        for (auto& [f, d] : dialogues) {
+            d.espion->waitForReadyRead(5);
+            d.etats += d.espion->readAllStandardOutput();
+            for (qsizetype fin; (fin = d.etats.indexOf('\n')) >= 0; d.etats.remove(0, fin + 1)) {
+                const QByteArray ligne = d.etats.left(fin);
+                if (ligne.contains("window state: Normal")) {
+                    d.visible = true;
+                    ++d.montres;
+                } else if (ligne.contains("window state: ") || ligne.contains("not found")) {
+                    d.visible = false;
+                }
+            }
+            // A window destroyed: its spy has ended.
+            if (d.espion->state() == QProcess::NotRunning)
+                d.visible = false;
+            ensemble += d.visible ? 1 : 0;
+        }
+        ensemble_max = std::max(ensemble_max, ensemble);
+        return ensemble;
+    };
+    const auto montres = [&] {
+        int n = 0;
+        for (const auto& [f, d] : dialogues)
+            n += d.montres;
+        return n;
+    };
+
+    // The first file; its question comes up. The second comes while it is up.
+    execute(programme, {premier}, env, 30000);
+    ASSERT_TRUE(essais::attend([&] { return releve() >= 1; })) << "no restore question appeared";
+    execute(programme, {second}, env, 30000);
+    const auto internes = [&] {
+        return QDir(instructions).entryList({QStringLiteral("Quorvane_instruction_interne_*")}, QDir::Files);
+    };
+    EXPECT_TRUE(essais::attend([&] { releve(); return internes().isEmpty(); })) << "the instance did not take the second file";
+
+    // The operator answers OK to each question and each outcome, the one on top first, until two
+    // questions and their outcomes have been shown and nothing is left. The dialog on top, when
+    // it has not been answered yet.
+    const auto dessus = [&]() -> QString {
+        const QString pile = essais::sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")},
+                                               env);
+        QString haut;
+        for (const auto& m : QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).globalMatch(pile)) {
+            const QString f = QString::number(m.captured().toULongLong(nullptr, 16));
+            if (const auto d = dialogues.find(f); d != dialogues.end() && d->second.visible)
+                haut = f;
+        }
+        return !haut.isEmpty() && dialogues[haut].repondu < dialogues[haut].montres ? haut : QString();
+    };
+    // Answers until `attendus` showings in all and none left; false past the bound.
+    const auto repond = [&](int attendus) {
+        const bool fini = essais::attend([&] {
+            const int ensemble = releve();
+            if (ensemble == 0)
+                return montres() >= attendus;
+            const QString f = dessus();
+            if (!f.isEmpty()) {
+                dialogues[f].repondu = dialogues[f].montres;
+                // OK, the dialog's first button, in its bottom right corner, once the dialog is
+                // the active window.
+                affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), f, QStringLiteral("mousemove"),
+                                   QStringLiteral("--window"), f, QStringLiteral("424"), QStringLiteral("254"),
+                                   QStringLiteral("click"), QStringLiteral("1")});
+            }
+            return false;
+        });
+        std::string vus;
+        for (const auto& [f, d] : dialogues)
+            vus += ' ' + f.toStdString() + ':' + std::to_string(d.montres) + (d.visible ? "+" : "");
+        EXPECT_TRUE(fini) << "dialogs (window:showings, + still up):" << vus;
+        EXPECT_EQ(ensemble_max, 1) << "several dialogs were up at once";
+        EXPECT_EQ(montres(), attendus) << "a question and its outcome for each file";
+        return fini;
+    };
+    QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+    const bool premiers = repond(4);
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_etats_remis_a_une_instance.png"));
+
+    // Two more opened together through the desktop's entry (a launch each, at the same time):
+    // damaged states, which leave the state restored alone.
+    if (premiers) {
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        const resultat lance = execute(gio, {QStringLiteral("launch"), installe(QStringLiteral("share/applications/quorvane.desktop")),
+                                             ecrit_etat(QStringLiteral("troisieme.quorvane")),
+                                             ecrit_etat(QStringLiteral("quatrieme.quorvane"))},
+                                       env, 30000);
+        EXPECT_EQ(lance.code, 0) << lance.sortie.toStdString();
+        repond(8);
+    }
+    for (auto& [f, d] : dialogues) {
+        d.espion->kill();
+        d.espion->waitForFinished();
+    }
+
+    // The quit saves the state restored last: the second file's.
+    execute(programme, {QStringLiteral("-q")}, env, 30000);
+    if (!instance.waitForFinished(20000)) {
+        instance.kill();
+        instance.waitForFinished();
+        ADD_FAILURE() << "the instance did not end on -q";
+    }
+    QFile preferences(env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/Quorvane_6_0.prefs"));
+    ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(preferences.readAll().contains("<creer_fichier_tf_gauche>SECOND</creer_fichier_tf_gauche>"))
+        << "the first file was not restored first";
 }

@@ -15,8 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
+#include <utility>
 
 using namespace serveur;
 using test_serveur::fichier_utf8;
@@ -250,6 +252,46 @@ TEST_F(Scan, InternalInstructionsOnlyFromTheScan)
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::etats_importes) == QStringList{etat}; }));
     EXPECT_EQ(vt_scrut_fichier_etat_chemin(), etat);
     EXPECT_TRUE(attend([&] { return contenu(instructions()).isEmpty(); }));
+}
+
+// State files handed over while a restore question is up wait for its answer: one question at
+// a time, each file restored in the order it came.
+TEST_F(Scan, StateFilesReceivedDuringAQuestionWaitForItsAnswer)
+{
+    struct hote_questions : hote_espion {
+        int ouvertes = 0, ouvertes_max = 0;
+        std::function<void()> pendant_la_premiere;
+        bool proposition_ok_annuler(const QString& q) override
+        {
+            ouvertes_max = std::max(ouvertes_max, ++ouvertes);
+            if (pendant_la_premiere)
+                std::exchange(pendant_la_premiere, nullptr)();
+            const bool r = hote_espion::proposition_ok_annuler(q);
+            --ouvertes;
+            return r;
+        }
+    } hote;
+    installe_hote(&hote);
+    QStringList etats;
+    for (const char* nom : {"a.quorvane", "b.quorvane", "c.quorvane"}) {
+        etats << temp.filePath(QLatin1String(nom));
+        ecrit(etats.back(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane/>");
+    }
+    // While the first question is up (the operator has not answered), the two others come, one
+    // after the other, and the main thread keeps serving its events.
+    hote.pendant_la_premiere = [&] {
+        for (int i : {1, 2}) {
+            ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etats[i], QStringLiteral("open")));
+            EXPECT_TRUE(attend([&] { return vt_scrut_fichier_etat_chemin() == etats[i]; }));
+        }
+    };
+    serveur_run_en_thread();
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etats[0], QStringLiteral("open")));
+    EXPECT_TRUE(attend([&] { return hote.lit(&hote_espion::etats_importes).size() == 3; }));
+    EXPECT_EQ(hote.lit(&hote_espion::etats_importes), etats);
+    EXPECT_EQ(hote.ouvertes_max, 1);
+    EXPECT_TRUE(serveur_arrete_scan(30000));
+    installe_hote(&espion);
 }
 
 TEST_F(Scan, InternalInstructionWrittenUnderAUniqueName)

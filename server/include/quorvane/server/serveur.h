@@ -144,7 +144,8 @@ bool serveur_fi_instruction_interne_cree(const QString& contenu, const QString& 
                                          QString* chemin = nullptr);
 // Asks the operator, then restores the state file.
 void serveur_execute_fi_etat_avec_confirmation(const QString& f);
-// Restores the state file received with "Etat" on the main thread.
+// Offers the state files received with "Etat" on the main thread, one question at a time in
+// the order they came: one received while a restore question is up waits for its answer.
 void ft_scrut_execute_fichier_etat();
 QString vt_scrut_fichier_etat_chemin();
 
