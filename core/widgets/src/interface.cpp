@@ -240,12 +240,11 @@ void empile_fenetre(QWidget* w, QWidget* maitre, bool modale)
         if (voulu != genre) {
             if (!origine.isValid())
                 w->setProperty(genre_d_origine, static_cast<int>(genre));
-            // Its inside keeps its place: a hidden window has no frame to place.
             const bool placee = w->testAttribute(Qt::WA_Moved);
-            const QRect g = w->geometry();
+            const QPoint p = w->pos();
             w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | voulu);
             if (placee)
-                w->setGeometry(g);
+                w->move(p);
         }
     }
     if (modale) {

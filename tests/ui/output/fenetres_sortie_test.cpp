@@ -103,6 +103,15 @@ protected:
     int reactivations = 0;
     QRect cadre_main{100, 80, 640, 430};
     int64_t page_courante = 2;
+    QWidget principale;  // a main window on display, which the output windows stand over
+
+    // The main window on display, as in the program: the output windows are shown over it.
+    void montre_principale()
+    {
+        principale.setGeometry(cadre_main);
+        principale.show();
+        ui::voisinage().w_affichee = [this] { return &principale; };
+    }
 
     void SetUp() override
     {
@@ -712,6 +721,7 @@ TEST_F(Sortie, LockDisablesBothWindowsAndShowsTheWheel)
 
 TEST_F(Sortie, SwitchMovesTheOutputToTheOtherWindowAtTheSameBounds)
 {
+    montre_principale();
     w_sortie_montrer(2);
     ASSERT_TRUE(loc().isVisible());
     loc().move(150, 120);
@@ -745,6 +755,7 @@ TEST_F(Sortie, SwitchMovesTheOutputToTheOtherWindowAtTheSameBounds)
 
 TEST_F(Sortie, FirstShowPlacesTheWindowBesideTheMainWindowOnItsScreen)
 {
+    montre_principale();
     const QRect dispo = QGuiApplication::primaryScreen()->availableGeometry();
     // Room on the right: 10 pixels right of the main window, tops aligned.
     cadre_main = QRect(dispo.left() + 10, dispo.top() + 40, 300, 430);
@@ -763,6 +774,7 @@ TEST_F(Sortie, FirstShowPlacesTheWindowBesideTheMainWindowOnItsScreen)
 
 TEST_F(Sortie, TheAutomaticFontPageShowsTheWindow25PixelsShorter)
 {
+    montre_principale();
     w_sortie_montrer(8);
     EXPECT_EQ(loc().height(), 405);
     EXPECT_EQ(glo().height(), 405);
