@@ -103,6 +103,15 @@ protected:
     int reactivations = 0;
     QRect cadre_main{100, 80, 640, 430};
     int64_t page_courante = 2;
+    QWidget principale;  // a main window on display, which the output windows stand over
+
+    // The main window on display, as in the program: the output windows are shown over it.
+    void montre_principale()
+    {
+        principale.setGeometry(cadre_main);
+        principale.show();
+        ui::voisinage().w_affichee = [this] { return &principale; };
+    }
 
     void SetUp() override
     {
@@ -712,6 +721,7 @@ TEST_F(Sortie, LockDisablesBothWindowsAndShowsTheWheel)
 
 TEST_F(Sortie, SwitchMovesTheOutputToTheOtherWindowAtTheSameBounds)
 {
+    montre_principale();
     w_sortie_montrer(2);
     ASSERT_TRUE(loc().isVisible());
     loc().move(150, 120);
@@ -720,13 +730,14 @@ TEST_F(Sortie, SwitchMovesTheOutputToTheOtherWindowAtTheSameBounds)
     EXPECT_TRUE(w_sortie_flottant_global());
     EXPECT_TRUE(glo().isVisible());
     EXPECT_FALSE(loc().isVisible());
-    EXPECT_EQ(glo().pos(), loc().pos());
+    // The two windows share one inside (the frame is the window manager's).
+    EXPECT_EQ(glo().geometry(), loc().geometry());
     EXPECT_EQ(glo().size(), QSize(400, 450));
     EXPECT_TRUE(panneau(glo()).cb_change_w->isChecked());
     EXPECT_FALSE(panneau(loc()).cb_change_w->isChecked());
     // Moving the floating window drags the hidden docked one along.
     glo().move(170, 130);
-    EXPECT_EQ(loc().pos(), glo().pos());
+    EXPECT_EQ(loc().geometry(), glo().geometry());
     // A click while a dialog is up changes nothing.
     {
         ui::garde_affichage dialogue_visible;
@@ -744,12 +755,13 @@ TEST_F(Sortie, SwitchMovesTheOutputToTheOtherWindowAtTheSameBounds)
 
 TEST_F(Sortie, FirstShowPlacesTheWindowBesideTheMainWindowOnItsScreen)
 {
+    montre_principale();
     const QRect dispo = QGuiApplication::primaryScreen()->availableGeometry();
     // Room on the right: 10 pixels right of the main window, tops aligned.
     cadre_main = QRect(dispo.left() + 10, dispo.top() + 40, 300, 430);
     w_sortie_montrer(2);
-    EXPECT_EQ(loc().pos(), QPoint(cadre_main.left() + 300 + 10, cadre_main.top()));
-    EXPECT_EQ(glo().pos(), loc().pos());
+    EXPECT_EQ(loc().geometry().topLeft(), QPoint(cadre_main.left() + 300 + 10, cadre_main.top()));
+    EXPECT_EQ(glo().geometry(), loc().geometry());
     w_sortie_cacher();
     EXPECT_FALSE(loc().isVisible());
 
@@ -757,11 +769,12 @@ TEST_F(Sortie, FirstShowPlacesTheWindowBesideTheMainWindowOnItsScreen)
     ui::detruit_fenetres_sortie();
     cadre_main = QRect(dispo.right() - 500, dispo.top() + 40, 400, 430);
     w_sortie_montrer(2);
-    EXPECT_EQ(loc().x(), dispo.left() + dispo.width() - 350 - 10);
+    EXPECT_EQ(loc().geometry().x(), dispo.left() + dispo.width() - 350 - 10);
 }
 
 TEST_F(Sortie, TheAutomaticFontPageShowsTheWindow25PixelsShorter)
 {
+    montre_principale();
     w_sortie_montrer(8);
     EXPECT_EQ(loc().height(), 405);
     EXPECT_EQ(glo().height(), 405);
@@ -782,7 +795,7 @@ TEST_F(Sortie, TheAutomaticFontPageShowsTheWindow25PixelsShorter)
     // Re-centred over the main window.
     w_sortie_recentre();
     EXPECT_EQ(loc().size(), QSize(350, 430));
-    EXPECT_EQ(loc().pos(), QPoint(100 + 145, 80 + 0));
+    EXPECT_EQ(loc().geometry().topLeft(), QPoint(100 + 145, 80 + 0));
 }
 
 TEST_F(Sortie, SettingsGoToThePreferenceFileOnly)

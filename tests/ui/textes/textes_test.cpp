@@ -40,7 +40,7 @@ QApplication& appli_textes()
     static char* argv[] = {nom, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
     return *app;
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
@@ -156,17 +157,30 @@ protected:
         return {};
     }
 
-    // Server menu, from the keyboard: Alt+F drops the File menu down, three menus to the right is
-    // the Server menu on its first row, `rang` rows further down is the command.
-    void menu_serveur(int rang)
+    // A command of the main window's menu bar, from the keyboard: Alt+F drops the File menu
+    // down, `menu` menus to the right (2 Barcode, 3 Server) on its first row, `rang` rows further
+    // down (separators are skipped) is the command.
+    void commande_menu(int menu, int rang)
     {
         xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), principale});
-        QStringList touches{QStringLiteral("key"), QStringLiteral("alt+f"), QStringLiteral("Right"),
-                            QStringLiteral("Right"), QStringLiteral("Right")};
+        QStringList touches{QStringLiteral("key"), QStringLiteral("alt+f")};
+        for (int i = 0; i < menu; ++i)
+            touches << QStringLiteral("Right");
         for (int i = 0; i < rang; ++i)
             touches << QStringLiteral("Down");
         touches << QStringLiteral("Return");
         xdo(touches);
+    }
+    void menu_serveur(int rang) { commande_menu(3, rang); }
+
+    // A window's inside (its client area) on screen: left, top, width, height.
+    QRect cadre_client(const QString& fenetre) const
+    {
+        const QString s = essais::sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x());
+        const auto nombre = [&](const char* cle) {
+            return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(s).captured(1).toInt();
+        };
+        return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"), nombre("Height")};
     }
 };
 

@@ -50,6 +50,20 @@ QRect cadre_w_main()
     return h.cadre_w_main ? h.cadre_w_main() : QRect();
 }
 
+// The main window's inside on screen: its frame less the window manager's borders. The output
+// windows are placed by their insides, which the window manager keeps whether a window is shown
+// or hidden (a hidden window has no frame to place).
+QRect interieur_w_main()
+{
+    const QRect m = cadre_w_main();
+    if (!m.isValid() || !ui::w_main::existe())
+        return m;
+    const ui::w_main& w = ui::w_main::instance();
+    const QRect c = w.geometry();
+    const QRect f = w.frameGeometry();
+    return m.adjusted(c.left() - f.left(), c.top() - f.top(), c.right() - f.right(), c.bottom() - f.bottom());
+}
+
 // The available area of the screen that holds the main window (else the main screen).
 QRect zone_disponible(const QRect& w_main)
 {
@@ -385,8 +399,9 @@ void w_sortie_repositionne_seconde_w(QWidget* source, QWidget* cible)
 {
     if (!source || !cible || source == cible)
         return;
-    cible->move(source->pos());
-    cible->resize(source->size());
+    // The inside, not the frame: the hidden window has no frame, and would take the visible
+    // one's frame corner for its inside.
+    cible->setGeometry(source->geometry());
 }
 
 void w_sortie_montrer(int64_t page)
@@ -416,13 +431,13 @@ void w_sortie_montrer(int64_t page)
         return;
     if (!s.positionnees) {
         // Beside the main window, on its own screen.
-        const QRect m = cadre_w_main();
+        const QRect m = interieur_w_main();
         const QRect dispo = zone_disponible(m);
         const int top = m.isValid() ? m.top() : dispo.top();
         const int droite_w_main = m.isValid() ? m.left() + m.width() : dispo.left();
         const int place = dispo.left() + dispo.width() - droite_w_main;
         const int left = loc.width() + 20 < place ? droite_w_main + 10 : dispo.left() + dispo.width() - loc.width() - 10;
-        loc.move(left, top);
+        loc.setGeometry(left, top, loc.width(), loc.height());
         w_sortie_repositionne_seconde_w(&loc, &glo);
         s.positionnees = true;
     }
@@ -445,7 +460,7 @@ void w_sortie_recentre()
 {
     etat_sortie& s = etat();
     ui::cl_w_sortie& w = ui::fenetre_sortie_en_usage();
-    const QRect m = cadre_w_main();
+    const QRect m = interieur_w_main();
     int h = w.height();
     if (s.onglet_courant == 2)
         h = hauteur_creation;
@@ -456,7 +471,7 @@ void w_sortie_recentre()
         return;
     const int left = static_cast<int>(std::trunc((m.width() - largeur_creation) / 2.0 + m.left()));
     const int top = static_cast<int>(std::trunc((m.height() - hauteur_creation) / 2.0 + m.top()));
-    w.move(left, top);
+    w.setGeometry(left, top, w.width(), w.height());
 }
 
 dessin_code_barres::enum_type_dessin_sortie w_sortie_type_dessin_sortie() { return etat().type_dessin; }

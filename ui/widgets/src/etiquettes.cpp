@@ -191,4 +191,16 @@ void label_lien::mouseReleaseEvent(QMouseEvent* e)
     repaint();
 }
 
+void label_lien::changeEvent(QEvent* e)
+{
+    QLabel::changeEvent(e);
+    // A host's font keeps its family and size; a link stays bold and underlined.
+    if (e->type() == QEvent::FontChange && (!font().bold() || !font().underline())) {
+        QFont f = font();
+        f.setBold(true);
+        f.setUnderline(true);
+        setFont(f);
+    }
+}
+
 } // namespace ui

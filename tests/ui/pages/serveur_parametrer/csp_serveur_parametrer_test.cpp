@@ -239,3 +239,19 @@ TEST_F(ServerSettingsPage, SelfLearningHasTheTenStepsInOrder)
     EXPECT_TRUE(p->messages_formation()[0].startsWith("This tab allows to set the server function of Quorvane"));
     EXPECT_EQ(p->tableau_urls_savoir_plus()[7], "utiliser/serveur.html#dossier_server");
 }
+
+// Every link of the page, shown, reads as a link: navy, bold and underlined.
+TEST_F(ServerSettingsPage, EveryLinkIsNavyBoldAndUnderlined)
+{
+    auto p = page();
+    p->resize(640, 430);
+    p->show();
+    const QList<ui::label_lien*> liens = p->findChildren<ui::label_lien*>();
+    ASSERT_GE(liens.size(), 7);
+    for (ui::label_lien* l : liens) {
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_TRUE(l->font().underline());
+        EXPECT_TRUE(l->font().bold());
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), ui::label_lien::repos);
+    }
+}

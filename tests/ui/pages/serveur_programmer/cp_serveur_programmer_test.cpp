@@ -392,3 +392,18 @@ TEST_F(ClientProgrammingPage, SelfLearningHasEighteenSteps)
             avec_lien << QString::number(i);
     EXPECT_EQ(avec_lien, QStringList({"6", "11", "14", "15", "16"}));
 }
+
+// Every link of the page, shown, reads as a link: navy, bold and underlined.
+TEST_F(ClientProgrammingPage, EveryLinkIsNavyBoldAndUnderlined)
+{
+    p->resize(640, 430);
+    p->show();
+    const QList<ui::label_lien*> liens = p->findChildren<ui::label_lien*>();
+    ASSERT_GE(liens.size(), 7);
+    for (ui::label_lien* l : liens) {
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_TRUE(l->font().underline());
+        EXPECT_TRUE(l->font().bold());
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), ui::label_lien::repos);
+    }
+}

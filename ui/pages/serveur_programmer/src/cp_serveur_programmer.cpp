@@ -130,7 +130,8 @@ cp_serveur_programmer::cp_serveur_programmer(QWidget* parent) : ui::classe_page(
     // The group's controls are placed in page coordinates.
     const auto g = [](int x, int y, int w, int h) { return QRect(x - 12, y - 42, w, h); };
     QWidget* G = gb_obtention;
-    label_objectif = ps::etiquette(G, "label_objectif", QString(), 13, true, ps::rouge_emphase, g(19, 64, 431, 66));
+    // Five lines high (ISBN's header option wraps beside the links), down to the client number row.
+    label_objectif = ps::etiquette(G, "label_objectif", QString(), 13, true, ps::rouge_emphase, g(19, 62, 431, 80));
     label_objectif->setWordWrap(true);
     lien_objectif_codage = lien(G, "lien_objectif_codage", QStringLiteral("Set the coding"), g(463, 64, 151, 20), true);
     lien_objectif_options = lien(G, "lien_objectif_options", QStringLiteral("Set the options"), g(454, 89, 160, 20), true);

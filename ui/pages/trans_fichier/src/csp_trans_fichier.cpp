@@ -172,7 +172,9 @@ void csp_trans_fichier::cree_controles()
     label_titre = etiquette(QStringLiteral("Transcribe a data file"), {12, 4, 621, 34}, "label_titre", false);
     label_titre->setFont(bibliotheque::police_page(24, true));
     label_titre->setStyleSheet(QStringLiteral("color: #8C0736;"));
-    label_objectif = etiquette(QStringLiteral("\n\n\n"), {12, 38, 452, 72}, "label_objectif", false);
+    // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
+    // keeps to one line, so the sentence has room in its height.
+    label_objectif = etiquette(QStringLiteral("\n\n\n"), {12, 38, 496, 72}, "label_objectif", false);
     label_objectif->setWordWrap(true);
     label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_objectif->setStyleSheet(QStringLiteral("color: #8C0736;"));

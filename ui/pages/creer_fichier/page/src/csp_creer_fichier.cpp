@@ -186,7 +186,9 @@ void csp_creer_fichier::cree_controles()
     label_titre = label(this, QStringLiteral("Create a variable printing data file"), 12, 4, 621, 32, Qt::AlignLeft);
     label_titre->setFont(bibliotheque::police_page(24));
     label_titre->setStyleSheet(rouge);
-    label_objectif = label(this, QString(), 12, 38, 452, 69, Qt::AlignLeft);
+    // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
+    // keeps to one line, so the sentence has room in its height.
+    label_objectif = label(this, QString(), 12, 38, 496, 69, Qt::AlignLeft);
     label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_objectif->setWordWrap(true);
     label_objectif->setStyleSheet(rouge);

@@ -209,7 +209,9 @@ void csp_creer_un::cree_controles()
     bt_aide->setAutoDefault(false);
     label_titre = label(this, QStringLiteral("Create one barcode"), 12, 0, 621, 34);
     label_titre->setFont(bibliotheque::police_page(24));
-    label_objectif = label(this, QString(), 12, 38, 452, 69);
+    // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
+    // keeps to one line, so the sentence has room in its height.
+    label_objectif = label(this, QString(), 12, 38, 496, 69);
     label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_objectif->setWordWrap(true);
     label_prescriptions = label(this, QString(), 20, 335, 614, 16);

@@ -307,7 +307,9 @@ void csp_trans_colonne::cree_controles()
     tf_nombre_erreurs->setAlignment(Qt::AlignRight);
     tf_nombre_erreurs->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(229, 229, 229); }"));
     label_nombre_erreurs = label(QStringLiteral("Number of errors"), 318, 361, 137, 20, Qt::AlignRight);
-    label_objectif = label(QString(), 12, 38, 452, 71, Qt::AlignLeft);
+    // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
+    // keeps to one line, so the sentence has room in its height.
+    label_objectif = label(QString(), 12, 38, 496, 71, Qt::AlignLeft);
     label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_objectif->setWordWrap(true);
     label_objectif->setStyleSheet(rouge);
