@@ -24,6 +24,12 @@
 #include <algorithm>
 #include <cmath>
 
+#if QUORVANE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
+#endif
+
 namespace bibliotheque {
 namespace {
 
@@ -186,7 +192,7 @@ bool bloquee_par(QWindow* w, QWindow* m)
 bool geree(const QWidget* t)
 {
     const Qt::WindowType g = t->windowType();
-    return t->isWindow() && g != Qt::Popup && g != Qt::ToolTip && g != Qt::Desktop;
+    return t->isWindow() && g != Qt::Popup && g != Qt::ToolTip && g != Qt::SplashScreen && g != Qt::Desktop;
 }
 
 // While a modal window of ours is on screen, no window of ours kept on top stands in the
@@ -196,13 +202,12 @@ bool geree(const QWidget* t)
 void ajuste_couches()
 {
     const QWidgetList fenetres = QApplication::topLevelWidgets();
-    QList<QWindow*> modales;
-    bool dessus = false;
+    bool modales = false, dessus = false;
     for (const QWidget* t : fenetres) {
         if (!t->isVisible() || !geree(t) || !t->windowHandle())
             continue;
         if (t->isModal())
-            modales << t->windowHandle();
+            modales = true;
         else if (t->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
             dessus = true;
     }
@@ -212,25 +217,18 @@ void ajuste_couches()
             continue;
         const bool modale = t->isModal() && t->isVisible();
         const bool propre = t->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        const bool voulu = modale ? propre || dessus : propre && modales.isEmpty();
-        // A window a modal window blocks does not take the focus from the window manager either:
-        // a click on its title leaves the keys with the modal window.
-        bool bloquee = false;
-        for (QWindow* m : modales)
-            bloquee = bloquee || (!modale && bloquee_par(f, m));
-        const bool sans_focus = t->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) || bloquee;
+        const bool voulu = modale ? propre || dessus : propre && !modales;
         // The platform window only: the widget keeps its own flags to come back to.
         Qt::WindowFlags d = f->flags();
         d.setFlag(Qt::WindowStaysOnTopHint, voulu);
-        d.setFlag(Qt::WindowDoesNotAcceptFocus, sans_focus);
         if (d != f->flags())
             f->setFlags(d);
     }
 }
 
-// A window of ours that stood over `porteuse`, now hidden, stands over the window of ours it
-// stands over by its own rule (the window on display), or none: it is shown again, as a window is
-// made transient only when it maps.
+// A window of ours that stood over `porteuse`, now hidden, stands over nothing: the window manager
+// would otherwise keep it with a window that is off screen. Qt writes a window's WM_TRANSIENT_FOR
+// only as it maps it, so the property of a window on screen is changed here.
 void quitte_porteuse_cachee(QWidget* porteuse)
 {
     QWindow* h = porteuse->windowHandle();
@@ -238,7 +236,8 @@ void quitte_porteuse_cachee(QWidget* porteuse)
         return;
     QList<QPointer<QWidget>> portees;
     for (QWidget* t : QApplication::topLevelWidgets())
-        if (t != porteuse && t->isVisible() && geree(t) && t->windowHandle() && t->windowHandle()->transientParent() == h)
+        if (t != porteuse && t->isVisible() && !t->isModal() && geree(t) && t->windowHandle()
+            && t->windowHandle()->transientParent() == h)
             portees << t;
     if (portees.isEmpty())
         return;
@@ -247,11 +246,14 @@ void quitte_porteuse_cachee(QWidget* porteuse)
             if (!p || p->isVisible() || !t || !t->isVisible() || !t->windowHandle()
                 || t->windowHandle()->transientParent() != p->windowHandle())
                 continue;
-            const QRect g = t->geometry();
-            t->hide();
-            empile_fenetre(t, nullptr, t->isModal());
-            t->setGeometry(g);
-            t->show();
+            t->windowHandle()->setTransientParent(nullptr);
+#if QUORVANE_XCB
+            auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
+            if (xcb_connection_t* c = x ? x->connection() : nullptr) {
+                xcb_delete_property(c, static_cast<xcb_window_t>(t->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+                xcb_flush(c);
+            }
+#endif
         }
     });
 }

@@ -69,6 +69,11 @@ protected:
         };
         return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"), nombre("Height")};
     }
+    bool au_dessus(const QString& haut, const QString& bas) const
+    {
+        const QList<qulonglong> p = pile();
+        return p.contains(bas.toULongLong()) && p.indexOf(haut.toULongLong()) > p.indexOf(bas.toULongLong());
+    }
     QImage ecran(const QString& nom) const
     {
         QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
@@ -136,6 +141,8 @@ TEST_F(PileReelle, DialogLinkOpensTheServerFolder)
 
 // Server > Open error history keeps that window above all others; Server > Execute an
 // instructions file then shows its chooser and its report above it, transient for the main window.
+// A click on the history's title, where it lies over the modal window, leaves the modal window
+// above it and the keys with the modal window; the history is kept on top again afterwards.
 TEST_F(PileReelle, ModalWindowsStandAboveTheErrorHistory)
 {
     menu_serveur(3);
@@ -144,15 +151,16 @@ TEST_F(PileReelle, ModalWindowsStandAboveTheErrorHistory)
     menu_serveur(5);
     const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose an instruction file")));
     ASSERT_NE(choix, QStringLiteral("0")) << "no chooser";
-    const auto au_dessus = [&](const QString& haut, const QString& bas) {
-        const QList<qulonglong> p = pile();
-        return p.indexOf(haut.toULongLong()) > p.indexOf(bas.toULongLong()) && p.contains(bas.toULongLong());
-    };
     EXPECT_TRUE(attend([&] { return au_dessus(choix, historique); }, 10000))
         << "the chooser is under the error history: " << choix.toStdString() << " " << historique.toStdString() << " in "
         << sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, env_x()).toStdString();
     ecran(QStringLiteral("xvfb_choix_au_dessus_historique.png"));
     EXPECT_EQ(transient_de(choix), principale.toULongLong());
+    clic_titre_sur(historique, choix);
+    ecran(QStringLiteral("xvfb_choix_apres_clic_historique.png"));
+    EXPECT_TRUE(au_dessus(choix, historique)) << "a click on its title raised the error history over the chooser";
+    EXPECT_TRUE(attend([&] { return xdo({QStringLiteral("getwindowfocus")}) == choix; }, 10000))
+        << "the keys left the chooser";
     tape(choix, env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt"));
 
     const QString rapport = attend_dialogue();
@@ -161,9 +169,49 @@ TEST_F(PileReelle, ModalWindowsStandAboveTheErrorHistory)
         << "the report is under the error history";
     EXPECT_EQ(transient_de(rapport), principale.toULongLong());
     ecran(QStringLiteral("xvfb_w_alerte_au_dessus_historique.png"));
-    // Its OK is the default button: Return answers it.
-    tape(rapport, {});
+    clic_titre_sur(historique, rapport);
+    ecran(QStringLiteral("xvfb_w_alerte_apres_clic_historique.png"));
+    EXPECT_TRUE(au_dessus(rapport, historique)) << "a click on its title raised the error history over the report";
+    // Its OK is the default button: Return, with no click into the report, answers it.
+    EXPECT_TRUE(attend([&] { return xdo({QStringLiteral("getwindowfocus")}) == rapport; }, 10000))
+        << "the keys left the report";
+    xdo({QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); })) << "Return did not end the report";
+    EXPECT_TRUE(attend([&] { return xprop(historique, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE")); }, 10000))
+        << "the error history is no longer kept on top";
+}
+
+// The floating output window floats above every window; a chooser opened meanwhile stands above
+// it, even after a click on its title, and the window floats again once the chooser has gone.
+TEST_F(PileReelle, ModalWindowsStandAboveTheFloatingOutputWindow)
+{
+    commande(2, 2);
+    const QString locale = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$")));
+    ASSERT_NE(locale, QStringLiteral("0")) << "no output window";
+    // Its "overall softwares floating window" box, 12, 363 in the window, swaps it for the floating one.
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), locale, QStringLiteral("12"), QStringLiteral("363"),
+         QStringLiteral("click"), QStringLiteral("1")});
+    xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    const QString flottante = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane - floatting$")));
+    ASSERT_NE(flottante, QStringLiteral("0")) << "no floating output window";
+    const auto flotte = [&] {
+        return xprop(flottante, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE"));
+    };
+    EXPECT_TRUE(attend(flotte, 10000)) << "the floating output window is not kept on top";
+
+    menu_serveur(5);
+    const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose an instruction file")));
+    ASSERT_NE(choix, QStringLiteral("0")) << "no chooser";
+    EXPECT_TRUE(attend([&] { return au_dessus(choix, flottante); }, 10000)) << "the chooser is under the floating output window";
+    clic_titre_sur(flottante, choix);
+    ecran(QStringLiteral("xvfb_choix_apres_clic_sortie_flottante.png"));
+    EXPECT_TRUE(au_dessus(choix, flottante)) << "a click on its title raised the floating output window over the chooser";
+    EXPECT_TRUE(attend([&] { return xdo({QStringLiteral("getwindowfocus")}) == choix; }, 10000))
+        << "the keys left the chooser";
+    xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(attend([&] { return fenetres(QStringLiteral("Choose an instruction file")).isEmpty(); }))
+        << "Escape did not end the chooser";
+    EXPECT_TRUE(attend(flotte, 10000)) << "the floating output window is no longer kept on top";
 }
 
 // A file chosen among the kernel's files: the next chooser starts in the documents, and the
