@@ -24,6 +24,7 @@ using essais::sortie_de;
 class PileReelle : public essais_fenetre::ProgrammeReel {
 protected:
     QString ouvertures;  // what the stand-in file manager was asked to open, one line each
+    QByteArray reglages;  // the preference file's settings at launch (none: the defaults)
 
     void SetUp() override
     {
@@ -34,6 +35,13 @@ protected:
             return;
         // A plain text file in the documents: no instructions file.
         ASSERT_TRUE(essais_fenetre::ecrit_fichier(env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt"), "hello\n"));
+        if (!reglages.isEmpty()) {
+            const QString dossier = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
+            QDir().mkpath(dossier);
+            ASSERT_TRUE(essais_fenetre::ecrit_fichier(dossier + QStringLiteral("/Quorvane_6_0.prefs"),
+                                                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>" + reglages
+                                                          + "</quorvane>"));
+        }
         lance();
         if (HasFatalFailure())
             return;
@@ -240,4 +248,128 @@ TEST_F(PileReelle, ChooserAfterAKernelFileStartsInTheDocuments)
         tape(rapport, {}, QStringLiteral("Escape"));
         EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); }));
     }
+}
+
+namespace {
+
+// The transcribe-file page on display, reading semicolon-separated files, its preview on.
+class PileFichier : public PileReelle {
+protected:
+    void SetUp() override
+    {
+        reglages = "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
+                   "<main_contenu>4</main_contenu><onglets_contenu>4</onglets_contenu>"
+                   "<transcrire_fichier_cb_previsualiser>True</transcrire_fichier_cb_previsualiser>"
+                   "<transcrire_fichier_popup_delimiteur_origine>2</transcrire_fichier_popup_delimiteur_origine>"
+                   "<transcrire_fichier_tf_numero_colonne>1</transcrire_fichier_tf_numero_colonne>";
+        PileReelle::SetUp();
+    }
+
+    // `lignes` records of `colonnes` fields in the documents; its path.
+    QString ecrit_donnees(const QString& nom, int lignes, int colonnes)
+    {
+        QByteArray ligne("978020137962");
+        for (int c = 1; c < colonnes; ++c)
+            ligne += ";c" + QByteArray::number(c);
+        ligne += '\n';
+        const QString chemin = env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + u'/' + nom;
+        QFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        const QByteArray bloc = ligne.repeated(std::min(lignes, 1000));
+        for (int n = 0; n < lignes; n += 1000)
+            f.write(lignes - n >= 1000 ? bloc : ligne.repeated(lignes - n));
+        return chemin;
+    }
+
+    // "Transcribe a file" (547, 420 in the main window), the file chosen: the preview window.
+    QString previsualise(const QString& donnees)
+    {
+        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("547"), QStringLiteral("420"),
+             QStringLiteral("click"), QStringLiteral("1")});
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose a data file")));
+        if (choix == QStringLiteral("0"))
+            return {};
+        tape(choix, donnees);
+        QString apercu;
+        attend([&] {
+            for (const QString& f : fenetres(QStringLiteral("^Quorvane$")))
+                if (f.trimmed() != principale && !modale(f.trimmed()))
+                    apercu = f.trimmed();
+            return !apercu.isEmpty();
+        });
+        return apercu;
+    }
+
+    bool modale(const QString& fenetre) const
+    {
+        return xprop(fenetre, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_MODAL"));
+    }
+    // The modal window of the program on screen, "" while there is none.
+    QString question() const
+    {
+        for (const QString& f : fenetres(QStringLiteral("^Quorvane$")))
+            if (modale(f.trimmed()))
+                return f.trimmed();
+        return {};
+    }
+
+    // The window the operator works in is back: on top of the main window, with the keyboard.
+    void revient_devant(const QString& fenetre, const char* quand)
+    {
+        EXPECT_TRUE(attend([&] { return au_dessus(fenetre, principale); }, 10000))
+            << quand << ": the main window stays over the preview";
+        EXPECT_TRUE(attend([&] { return xdo({QStringLiteral("getwindowfocus")}) == fenetre; }, 10000))
+            << quand << ": the preview did not get the keyboard back";
+    }
+
+    bool fini()
+    {
+        return quorvane.state() == QProcess::NotRunning || quorvane.waitForFinished(0);
+    }
+};
+
+} // namespace
+
+// A 70-column file previewed: the message that only 64 are shown stands over the preview, and
+// once answered the preview, its Cancel and Transcribe, is in front again.
+TEST_F(PileFichier, ColumnLimitMessageStandsOverThePreview)
+{
+    const QString apercu = previsualise(ecrit_donnees(QStringLiteral("colonnes70.csv"), 10, 70));
+    ASSERT_FALSE(apercu.isEmpty()) << "no preview";
+    QString message;
+    ASSERT_TRUE(attend([&] { return !(message = question()).isEmpty(); })) << "no message on the 64 columns";
+    ecran(QStringLiteral("xvfb_message_64_colonnes.png"));
+    EXPECT_EQ(transient_de(message), apercu.toULongLong()) << "the message is not transient for the preview";
+    EXPECT_TRUE(au_dessus(apercu, principale)) << "the main window came over the preview";
+    tape(message, {});
+    ASSERT_TRUE(attend([&] { return question().isEmpty(); })) << "Return did not end the message";
+    revient_devant(apercu, "after the message");
+    ecran(QStringLiteral("xvfb_apercu_apres_message_64_colonnes.png"));
+}
+
+// Ctrl+Q on the preview while it reads a long file: the quit question stands over the preview,
+// and once cancelled (Escape) the preview is in front again.
+TEST_F(PileFichier, QuitQuestionStandsOverThePreview)
+{
+    const QString apercu = previsualise(ecrit_donnees(QStringLiteral("long.csv"), 2000000, 3));
+    ASSERT_FALSE(apercu.isEmpty()) << "no preview";
+    xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), apercu, QStringLiteral("key"), QStringLiteral("ctrl+q")});
+    QString q;
+    ASSERT_TRUE(attend([&] { return !(q = question()).isEmpty() || fini(); }) && !q.isEmpty())
+        << "no quit question (the file was read before Ctrl+Q?)";
+    ecran(QStringLiteral("xvfb_question_quitter_apercu.png"));
+    EXPECT_EQ(transient_de(q), apercu.toULongLong()) << "the quit question is not transient for the preview";
+    tape(q, {}, QStringLiteral("Escape"));
+    ASSERT_TRUE(attend([&] { return question().isEmpty(); })) << "Escape did not cancel the quit";
+    EXPECT_FALSE(fini()) << "the program quit";
+    revient_devant(apercu, "after the quit question");
+    ecran(QStringLiteral("xvfb_apercu_apres_question_quitter.png"));
+
+    // Quit: "Close and quit", the focused button, while the file is still read.
+    xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), apercu, QStringLiteral("key"), QStringLiteral("ctrl+q")});
+    if (attend([&] { return !(q = question()).isEmpty() || fini(); }) && !q.isEmpty())
+        tape(q, {});
+    EXPECT_TRUE(attend([&] { return fini(); })) << "the program did not quit";
 }
