@@ -257,6 +257,8 @@ class PileFichier : public PileReelle {
 protected:
     void SetUp() override
     {
+        if (essais::sous_tsan())
+            GTEST_SKIP() << "the real program reading long files on a window manager is not timed under the thread sanitizer";
         reglages = "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
                    "<main_contenu>4</main_contenu><onglets_contenu>4</onglets_contenu>"
                    "<transcrire_fichier_cb_previsualiser>True</transcrire_fichier_cb_previsualiser>"
