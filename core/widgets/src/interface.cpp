@@ -24,10 +24,19 @@
 #include <algorithm>
 #include <cmath>
 
+#if QUORVANE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
+#endif
+
 namespace bibliotheque {
 namespace {
 
 QWidget* parent_de(const demande_dialogue& d) { return qobject_cast<QWidget*>(d.fenetre); }
+
+// Once: the windows of the program are watched as they show and hide (below).
+void surveille_fenetres();
 
 // The chooser's icons and kinds of files, told from the names alone. Qt's own provider reads the
 // start of each file to tell its kind, on the interface's thread: among the kernel's files a read
@@ -141,6 +150,7 @@ void installe_interface_qt()
 {
     static dialogues_qt dialogues;
     installe_dialogues(&dialogues);
+    surveille_fenetres();
     installe_afficheur_msgdebug([](const QString& m) { QMessageBox::information(nullptr, QString(), m); });
     installe_alerte([](const QString& m) {
         QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Quorvane"), m);
@@ -179,9 +189,79 @@ bool bloquee_par(QWindow* w, QWindow* m)
     return false;
 }
 
+bool geree(const QWidget* t)
+{
+    const Qt::WindowType g = t->windowType();
+    return t->isWindow() && g != Qt::Popup && g != Qt::ToolTip && g != Qt::SplashScreen && g != Qt::Desktop;
+}
+
+// While a modal window of ours is on screen, no window of ours kept on top stands in the
+// always-on-top layer with it: they leave that layer, where the modal windows stand while one of
+// ours is kept on top, so a click on one of them can never raise it over a modal window. Once the
+// last modal window has gone, each window gets its own layer back.
+void ajuste_couches()
+{
+    const QWidgetList fenetres = QApplication::topLevelWidgets();
+    bool modales = false, dessus = false;
+    for (const QWidget* t : fenetres) {
+        if (!t->isVisible() || !geree(t) || !t->windowHandle())
+            continue;
+        if (t->isModal())
+            modales = true;
+        else if (t->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            dessus = true;
+    }
+    for (QWidget* t : fenetres) {
+        QWindow* f = t->windowHandle();
+        if (!f || !geree(t))
+            continue;
+        const bool modale = t->isModal() && t->isVisible();
+        const bool propre = t->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        const bool voulu = modale ? propre || dessus : propre && !modales;
+        // The platform window only: the widget keeps its own flags to come back to.
+        Qt::WindowFlags d = f->flags();
+        d.setFlag(Qt::WindowStaysOnTopHint, voulu);
+        if (d != f->flags())
+            f->setFlags(d);
+    }
+}
+
+// A window of ours that stood over `porteuse`, now hidden, stands over nothing: the window manager
+// would otherwise keep it with a window that is off screen. Qt writes a window's WM_TRANSIENT_FOR
+// only as it maps it, so the property of a window on screen is changed here.
+void quitte_porteuse_cachee(QWidget* porteuse)
+{
+    QWindow* h = porteuse->windowHandle();
+    if (!h || QCoreApplication::closingDown())
+        return;
+    QList<QPointer<QWidget>> portees;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != porteuse && t->isVisible() && !t->isModal() && geree(t) && t->windowHandle()
+            && t->windowHandle()->transientParent() == h)
+            portees << t;
+    if (portees.isEmpty())
+        return;
+    QTimer::singleShot(0, qApp, [p = QPointer<QWidget>(porteuse), portees] {
+        for (const QPointer<QWidget>& t : portees) {
+            if (!p || p->isVisible() || !t || !t->isVisible() || !t->windowHandle()
+                || t->windowHandle()->transientParent() != p->windowHandle())
+                continue;
+            t->windowHandle()->setTransientParent(nullptr);
+#if QUORVANE_XCB
+            auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
+            if (xcb_connection_t* c = x ? x->connection() : nullptr) {
+                xcb_delete_property(c, static_cast<xcb_window_t>(t->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+                xcb_flush(c);
+            }
+#endif
+        }
+    });
+}
+
 // A window that a modal window blocks takes no keys: when the window manager activates it (a
 // click on its title bar), the modal window takes the activation back, so that its keys (Escape,
-// Return) still reach it.
+// Return) still reach it. The windows' layers follow the modal windows on screen, and a window
+// whose carrier hides is carried by another.
 class rend_au_modal : public QObject {
 public:
     using QObject::QObject;
@@ -197,10 +277,24 @@ public:
                         modale->activateWindow();
                 });
             }
+        } else if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()
+                   && static_cast<QWidget*>(o)->isWindow()) {
+            ajuste_couches();
+            if (e->type() == QEvent::Hide)
+                quitte_porteuse_cachee(static_cast<QWidget*>(o));
         }
         return QObject::eventFilter(o, e);
     }
 };
+
+void surveille_fenetres()
+{
+    static QPointer<rend_au_modal> filtre;
+    if (!filtre && qApp) {
+        filtre = new rend_au_modal(qApp);
+        qApp->installEventFilter(filtre);
+    }
+}
 
 } // namespace
 
@@ -208,13 +302,7 @@ void empile_fenetre(QWidget* w, QWidget* maitre, bool modale)
 {
     if (!w)
         return;
-    if (modale && qApp) {
-        static QPointer<rend_au_modal> filtre;
-        if (!filtre) {
-            filtre = new rend_au_modal(qApp);
-            qApp->installEventFilter(filtre);
-        }
-    }
+    surveille_fenetres();
     if (maitre)
         maitre = maitre->window();
     if (!porteuse(maitre, w))

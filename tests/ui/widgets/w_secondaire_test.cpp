@@ -204,6 +204,45 @@ TEST_F(SecondaryWindow, StandsOverTheWindowItBlocks)
     EXPECT_FALSE(boite_dessus);
 }
 
+// A question stands over the window it is about: the one `question_sur` names, else the active
+// window; once answered, that window is the active one again.
+TEST_F(SecondaryWindow, QuestionStandsOverTheWindowItIsAbout)
+{
+    QWidget principale;
+    principale.setGeometry(100, 50, 600, 400);
+    principale.show();
+    ui::voisinage().w_affichee = [&]() -> QWidget* { return &principale; };
+    ui::w_secondaire apercu, boite;
+    apercu.resize(300, 200);
+    boite.resize(200, 100);
+    apercu.montrer_amodale(2);
+
+    ui::script_modal s(5000);
+    QWindow* parent = nullptr;
+    const auto repond = [&](ui::w_secondaire& f) {
+        parent = f.windowHandle()->transientParent();
+        principale.activateWindow();
+        f.cacher();
+    };
+    s.ajoute(repond);
+    s.ajoute(repond);
+    {
+        ui::question_sur sujet(&apercu);
+        principale.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &principale);
+        boite.montrer_modale(1);
+    }
+    EXPECT_EQ(parent, apercu.windowHandle()) << "named window";
+    QTRY_COMPARE(QApplication::activeWindow(), &apercu);
+
+    // Asked while the preview is the active window.
+    parent = nullptr;
+    boite.montrer_modale(1);
+    EXPECT_EQ(parent, apercu.windowHandle()) << "active window";
+    QTRY_COMPARE(QApplication::activeWindow(), &apercu);
+    EXPECT_EQ(s.nb_echecs(), 0);
+}
+
 namespace {
 // The window system's close request (a spontaneous close event, as the close box of a title bar
 // sends it); true when the window accepted it.

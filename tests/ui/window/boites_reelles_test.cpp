@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 using essais::attend;
@@ -32,6 +36,40 @@ constexpr unsigned boites = fonction_minimiser | fonction_maximiser | fonction_f
 
 class BoitesReelles : public essais_fenetre::ProgrammeReel {
 protected:
+    bool serveur_seul = false;  // launched with "-o": `principale` is then the server-only window
+
+    // Whether the running instance holds the server session (its lock file, beside the server
+    // tree).
+    bool session_tenue() const
+    {
+        const QByteArray chemin = QFile::encodeName(env.value(QStringLiteral("QUORVANE_SHARED_DIR"))
+                                                    + QStringLiteral("/.org.quorvane.quorvane_6_0.tmp"));
+        const int fd = ::open(chemin.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool tenue = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        return tenue;
+    }
+
+    // The program started with "-o" shows no window; a second launch, once it runs, shows its
+    // server-only window.
+    void lance_serveur_seul()
+    {
+        quorvane.setProcessEnvironment(env);
+        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        quorvane.start(programme, {QStringLiteral("-o")});
+        ASSERT_TRUE(quorvane.waitForStarted(5000));
+        ASSERT_TRUE(attend([&] { return session_tenue(); })) << "the server-only instance did not start";
+        QProcess seconde;
+        seconde.setProcessEnvironment(env);
+        seconde.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        seconde.start(programme, {});
+        ASSERT_TRUE(seconde.waitForFinished(20000)) << "the second launch did not end";
+        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
+        ASSERT_NE(principale, QStringLiteral("0")) << "the server-only window did not appear";
+    }
+
     void SetUp() override
     {
         if (essais::sous_tsan())
@@ -42,26 +80,14 @@ protected:
             return;
         // A plain text file in the documents: no instructions file, so executing it is reported.
         ASSERT_TRUE(essais_fenetre::ecrit_fichier(env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt"), "hello\n"));
-        lance();
+        if (serveur_seul)
+            lance_serveur_seul();
+        else
+            lance();
         if (HasFatalFailure())
             return;
         // The pointer then rests in a corner, away from every window.
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-    }
-
-    // A command of the main window's menu bar, from the keyboard: Alt+F drops the File menu
-    // down, `menu` menus to the right (1 Edit, 2 Barcode, 3 Server, 4 Management, 5 Help), then
-    // `rang` rows down (separators are skipped).
-    void commande(int menu, int rang)
-    {
-        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), principale});
-        QStringList touches{QStringLiteral("key"), QStringLiteral("alt+f")};
-        for (int i = 0; i < menu; ++i)
-            touches << QStringLiteral("Right");
-        for (int i = 0; i < rang; ++i)
-            touches << QStringLiteral("Down");
-        touches << QStringLiteral("Return");
-        xdo(touches);
     }
 
     // Keys for a window once it has the keyboard.
@@ -294,4 +320,42 @@ TEST_F(BoitesReelles, TitleBarBoxesAndCloseRequests)
     EXPECT_TRUE(affichee(historique)) << "a close request took the error history away";
     EXPECT_TRUE(affichee(sortie)) << "a close request took the output window away";
     affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_fermetures_refusees.png"));
+}
+
+class BoitesServeurSeul : public BoitesReelles {
+protected:
+    BoitesServeurSeul() { serveur_seul = true; }
+};
+
+// Server-only window > "Error history", then "Continue running single server": the server-only
+// window goes off screen, the history stays on screen, kept on top, and is transient for no
+// window that is off screen.
+TEST_F(BoitesServeurSeul, ErrorHistoryOutlivesTheServerOnlyWindow)
+{
+    // The "Error history" link: 20, 335, 159 x 20 in the window.
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("60"), QStringLiteral("345"),
+         QStringLiteral("click"), QStringLiteral("1")});
+    xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    QString historique;
+    ASSERT_TRUE(attend([&] {
+        for (const QString& f : fenetres(QStringLiteral("^Quorvane Server$")))
+            if (f.trimmed() != principale)
+                historique = f.trimmed();
+        return !historique.isEmpty();
+    })) << "the error history did not open";
+    aucune_sur_une_fenetre_cachee("error history");
+
+    // Return is the window's default button, "Continue running single server".
+    touche(principale, QStringLiteral("Return"));
+    ASSERT_TRUE(attend([&] { return !affichee(principale); })) << "the server-only window stayed on screen";
+    EXPECT_TRUE(attend([&] {
+        const qulonglong t = transient_de(historique);
+        return affichee(historique) && (t == 0 || affichee(QString::number(t)));
+    })) << "the error history is left transient for the hidden server-only window";
+    aucune_sur_une_fenetre_cachee("server-only window off screen");
+    EXPECT_TRUE(affichee(historique)) << "the error history left the screen";
+    EXPECT_TRUE(attend([&] {
+        return xprop(historique, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE"));
+    })) << "the error history is no longer kept on top";
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_historique_sans_serveur_seul.png"));
 }

@@ -24,6 +24,7 @@ using essais::sortie_de;
 class PileReelle : public essais_fenetre::ProgrammeReel {
 protected:
     QString ouvertures;  // what the stand-in file manager was asked to open, one line each
+    QByteArray reglages;  // the preference file's settings at launch (none: the defaults)
 
     void SetUp() override
     {
@@ -34,6 +35,13 @@ protected:
             return;
         // A plain text file in the documents: no instructions file.
         ASSERT_TRUE(essais_fenetre::ecrit_fichier(env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt"), "hello\n"));
+        if (!reglages.isEmpty()) {
+            const QString dossier = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
+            QDir().mkpath(dossier);
+            ASSERT_TRUE(essais_fenetre::ecrit_fichier(dossier + QStringLiteral("/Quorvane_6_0.prefs"),
+                                                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>" + reglages
+                                                          + "</quorvane>"));
+        }
         lance();
         if (HasFatalFailure())
             return;
@@ -68,6 +76,11 @@ protected:
             return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(s).captured(1).toInt();
         };
         return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"), nombre("Height")};
+    }
+    bool au_dessus(const QString& haut, const QString& bas) const
+    {
+        const QList<qulonglong> p = pile();
+        return p.contains(bas.toULongLong()) && p.indexOf(haut.toULongLong()) > p.indexOf(bas.toULongLong());
     }
     QImage ecran(const QString& nom) const
     {
@@ -136,6 +149,8 @@ TEST_F(PileReelle, DialogLinkOpensTheServerFolder)
 
 // Server > Open error history keeps that window above all others; Server > Execute an
 // instructions file then shows its chooser and its report above it, transient for the main window.
+// A click on the history's title, where it lies over the modal window, leaves the modal window
+// above it and the keys with the modal window; the history is kept on top again afterwards.
 TEST_F(PileReelle, ModalWindowsStandAboveTheErrorHistory)
 {
     menu_serveur(3);
@@ -144,15 +159,16 @@ TEST_F(PileReelle, ModalWindowsStandAboveTheErrorHistory)
     menu_serveur(5);
     const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose an instruction file")));
     ASSERT_NE(choix, QStringLiteral("0")) << "no chooser";
-    const auto au_dessus = [&](const QString& haut, const QString& bas) {
-        const QList<qulonglong> p = pile();
-        return p.indexOf(haut.toULongLong()) > p.indexOf(bas.toULongLong()) && p.contains(bas.toULongLong());
-    };
     EXPECT_TRUE(attend([&] { return au_dessus(choix, historique); }, 10000))
         << "the chooser is under the error history: " << choix.toStdString() << " " << historique.toStdString() << " in "
         << sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, env_x()).toStdString();
     ecran(QStringLiteral("xvfb_choix_au_dessus_historique.png"));
     EXPECT_EQ(transient_de(choix), principale.toULongLong());
+    clic_titre_sur(historique, choix);
+    ecran(QStringLiteral("xvfb_choix_apres_clic_historique.png"));
+    EXPECT_TRUE(au_dessus(choix, historique)) << "a click on its title raised the error history over the chooser";
+    EXPECT_TRUE(attend([&] { return xdo({QStringLiteral("getwindowfocus")}) == choix; }, 10000))
+        << "the keys left the chooser";
     tape(choix, env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt"));
 
     const QString rapport = attend_dialogue();
@@ -161,9 +177,49 @@ TEST_F(PileReelle, ModalWindowsStandAboveTheErrorHistory)
         << "the report is under the error history";
     EXPECT_EQ(transient_de(rapport), principale.toULongLong());
     ecran(QStringLiteral("xvfb_w_alerte_au_dessus_historique.png"));
-    // Its OK is the default button: Return answers it.
-    tape(rapport, {});
+    clic_titre_sur(historique, rapport);
+    ecran(QStringLiteral("xvfb_w_alerte_apres_clic_historique.png"));
+    EXPECT_TRUE(au_dessus(rapport, historique)) << "a click on its title raised the error history over the report";
+    // Its OK is the default button: Return, with no click into the report, answers it.
+    EXPECT_TRUE(attend([&] { return xdo({QStringLiteral("getwindowfocus")}) == rapport; }, 10000))
+        << "the keys left the report";
+    xdo({QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); })) << "Return did not end the report";
+    EXPECT_TRUE(attend([&] { return xprop(historique, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE")); }, 10000))
+        << "the error history is no longer kept on top";
+}
+
+// The floating output window floats above every window; a chooser opened meanwhile stands above
+// it, even after a click on its title, and the window floats again once the chooser has gone.
+TEST_F(PileReelle, ModalWindowsStandAboveTheFloatingOutputWindow)
+{
+    commande(2, 2);
+    const QString locale = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$")));
+    ASSERT_NE(locale, QStringLiteral("0")) << "no output window";
+    // Its "overall softwares floating window" box, 12, 363 in the window, swaps it for the floating one.
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), locale, QStringLiteral("12"), QStringLiteral("363"),
+         QStringLiteral("click"), QStringLiteral("1")});
+    xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    const QString flottante = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane - floatting$")));
+    ASSERT_NE(flottante, QStringLiteral("0")) << "no floating output window";
+    const auto flotte = [&] {
+        return xprop(flottante, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE"));
+    };
+    EXPECT_TRUE(attend(flotte, 10000)) << "the floating output window is not kept on top";
+
+    menu_serveur(5);
+    const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose an instruction file")));
+    ASSERT_NE(choix, QStringLiteral("0")) << "no chooser";
+    EXPECT_TRUE(attend([&] { return au_dessus(choix, flottante); }, 10000)) << "the chooser is under the floating output window";
+    clic_titre_sur(flottante, choix);
+    ecran(QStringLiteral("xvfb_choix_apres_clic_sortie_flottante.png"));
+    EXPECT_TRUE(au_dessus(choix, flottante)) << "a click on its title raised the floating output window over the chooser";
+    EXPECT_TRUE(attend([&] { return xdo({QStringLiteral("getwindowfocus")}) == choix; }, 10000))
+        << "the keys left the chooser";
+    xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(attend([&] { return fenetres(QStringLiteral("Choose an instruction file")).isEmpty(); }))
+        << "Escape did not end the chooser";
+    EXPECT_TRUE(attend(flotte, 10000)) << "the floating output window is no longer kept on top";
 }
 
 // A file chosen among the kernel's files: the next chooser starts in the documents, and the
@@ -192,4 +248,130 @@ TEST_F(PileReelle, ChooserAfterAKernelFileStartsInTheDocuments)
         tape(rapport, {}, QStringLiteral("Escape"));
         EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); }));
     }
+}
+
+namespace {
+
+// The transcribe-file page on display, reading semicolon-separated files, its preview on.
+class PileFichier : public PileReelle {
+protected:
+    void SetUp() override
+    {
+        if (essais::sous_tsan())
+            GTEST_SKIP() << "the real program reading long files on a window manager is not timed under the thread sanitizer";
+        reglages = "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
+                   "<main_contenu>4</main_contenu><onglets_contenu>4</onglets_contenu>"
+                   "<transcrire_fichier_cb_previsualiser>True</transcrire_fichier_cb_previsualiser>"
+                   "<transcrire_fichier_popup_delimiteur_origine>2</transcrire_fichier_popup_delimiteur_origine>"
+                   "<transcrire_fichier_tf_numero_colonne>1</transcrire_fichier_tf_numero_colonne>";
+        PileReelle::SetUp();
+    }
+
+    // `lignes` records of `colonnes` fields in the documents; its path.
+    QString ecrit_donnees(const QString& nom, int lignes, int colonnes)
+    {
+        QByteArray ligne("978020137962");
+        for (int c = 1; c < colonnes; ++c)
+            ligne += ";c" + QByteArray::number(c);
+        ligne += '\n';
+        const QString chemin = env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + u'/' + nom;
+        QFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        const QByteArray bloc = ligne.repeated(std::min(lignes, 1000));
+        for (int n = 0; n < lignes; n += 1000)
+            f.write(lignes - n >= 1000 ? bloc : ligne.repeated(lignes - n));
+        return chemin;
+    }
+
+    // "Transcribe a file" (547, 420 in the main window), the file chosen: the preview window.
+    QString previsualise(const QString& donnees)
+    {
+        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("547"), QStringLiteral("420"),
+             QStringLiteral("click"), QStringLiteral("1")});
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose a data file")));
+        if (choix == QStringLiteral("0"))
+            return {};
+        tape(choix, donnees);
+        QString apercu;
+        attend([&] {
+            for (const QString& f : fenetres(QStringLiteral("^Quorvane$")))
+                if (f.trimmed() != principale && !modale(f.trimmed()))
+                    apercu = f.trimmed();
+            return !apercu.isEmpty();
+        });
+        return apercu;
+    }
+
+    bool modale(const QString& fenetre) const
+    {
+        return xprop(fenetre, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_MODAL"));
+    }
+    // The modal window of the program on screen, "" while there is none.
+    QString question() const
+    {
+        for (const QString& f : fenetres(QStringLiteral("^Quorvane$")))
+            if (modale(f.trimmed()))
+                return f.trimmed();
+        return {};
+    }
+
+    // The window the operator works in is back: on top of the main window, with the keyboard.
+    void revient_devant(const QString& fenetre, const char* quand)
+    {
+        EXPECT_TRUE(attend([&] { return au_dessus(fenetre, principale); }, 10000))
+            << quand << ": the main window stays over the preview";
+        EXPECT_TRUE(attend([&] { return xdo({QStringLiteral("getwindowfocus")}) == fenetre; }, 10000))
+            << quand << ": the preview did not get the keyboard back";
+    }
+
+    bool fini()
+    {
+        return quorvane.state() == QProcess::NotRunning || quorvane.waitForFinished(0);
+    }
+};
+
+} // namespace
+
+// A 70-column file previewed: the message that only 64 are shown stands over the preview, and
+// once answered the preview, its Cancel and Transcribe, is in front again.
+TEST_F(PileFichier, ColumnLimitMessageStandsOverThePreview)
+{
+    const QString apercu = previsualise(ecrit_donnees(QStringLiteral("colonnes70.csv"), 10, 70));
+    ASSERT_FALSE(apercu.isEmpty()) << "no preview";
+    QString message;
+    ASSERT_TRUE(attend([&] { return !(message = question()).isEmpty(); })) << "no message on the 64 columns";
+    ecran(QStringLiteral("xvfb_message_64_colonnes.png"));
+    EXPECT_EQ(transient_de(message), apercu.toULongLong()) << "the message is not transient for the preview";
+    EXPECT_TRUE(au_dessus(apercu, principale)) << "the main window came over the preview";
+    tape(message, {});
+    ASSERT_TRUE(attend([&] { return question().isEmpty(); })) << "Return did not end the message";
+    revient_devant(apercu, "after the message");
+    ecran(QStringLiteral("xvfb_apercu_apres_message_64_colonnes.png"));
+}
+
+// Ctrl+Q on the preview while it reads a long file: the quit question stands over the preview,
+// and once cancelled (Escape) the preview is in front again.
+TEST_F(PileFichier, QuitQuestionStandsOverThePreview)
+{
+    const QString apercu = previsualise(ecrit_donnees(QStringLiteral("long.csv"), 2000000, 3));
+    ASSERT_FALSE(apercu.isEmpty()) << "no preview";
+    xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), apercu, QStringLiteral("key"), QStringLiteral("ctrl+q")});
+    QString q;
+    ASSERT_TRUE(attend([&] { return !(q = question()).isEmpty() || fini(); }) && !q.isEmpty())
+        << "no quit question (the file was read before Ctrl+Q?)";
+    ecran(QStringLiteral("xvfb_question_quitter_apercu.png"));
+    EXPECT_EQ(transient_de(q), apercu.toULongLong()) << "the quit question is not transient for the preview";
+    tape(q, {}, QStringLiteral("Escape"));
+    ASSERT_TRUE(attend([&] { return question().isEmpty(); })) << "Escape did not cancel the quit";
+    EXPECT_FALSE(fini()) << "the program quit";
+    revient_devant(apercu, "after the quit question");
+    ecran(QStringLiteral("xvfb_apercu_apres_question_quitter.png"));
+
+    // Quit: "Close and quit", the focused button, while the file is still read.
+    xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), apercu, QStringLiteral("key"), QStringLiteral("ctrl+q")});
+    if (attend([&] { return !(q = question()).isEmpty() || fini(); }) && !q.isEmpty())
+        tape(q, {});
+    EXPECT_TRUE(attend([&] { return fini(); })) << "the program did not quit";
 }

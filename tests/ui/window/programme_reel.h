@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace essais_fenetre {
@@ -158,9 +159,9 @@ protected:
     }
 
     // A command of the main window's menu bar, from the keyboard: Alt+F drops the File menu
-    // down, `menu` menus to the right (2 Barcode, 3 Server) on its first row, `rang` rows further
-    // down (separators are skipped) is the command.
-    void commande_menu(int menu, int rang)
+    // down, `menu` menus to the right (1 Edit, 2 Barcode, 3 Server, 4 Management, 5 Help), then
+    // `rang` rows down (separators are skipped).
+    void commande(int menu, int rang)
     {
         xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), principale});
         QStringList touches{QStringLiteral("key"), QStringLiteral("alt+f")};
@@ -171,7 +172,8 @@ protected:
         touches << QStringLiteral("Return");
         xdo(touches);
     }
-    void menu_serveur(int rang) { commande_menu(3, rang); }
+    // Server menu, `rang` rows down from its first row.
+    void menu_serveur(int rang) { commande(3, rang); }
 
     // A window's inside (its client area) on screen: left, top, width, height.
     QRect cadre_client(const QString& fenetre) const
@@ -181,6 +183,40 @@ protected:
             return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(s).captured(1).toInt();
         };
         return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"), nombre("Height")};
+    }
+
+    // The frame the window manager draws round the window: left, right, top and bottom widths.
+    QList<int> bords(const QString& fenetre) const
+    {
+        QList<int> r;
+        for (const QString& n : xprop(fenetre, QStringLiteral("_NET_FRAME_EXTENTS")).section(u'=', 1).split(u','))
+            r << n.trimmed().toInt();
+        while (r.size() < 4)
+            r << 0;
+        return r;
+    }
+    // The window with that frame: left, top, width, height.
+    QRect cadre_avec_bords(const QString& fenetre) const
+    {
+        const QList<int> b = bords(fenetre);
+        return cadre_client(fenetre).adjusted(-b[0], -b[2], b[1], b[3]);
+    }
+
+    // `fenetre` is moved so that its title bar lies just above the window `dessous` and the rest
+    // of it over that window, then the operator clicks the title bar there. Returns
+    // once the window manager has handled the click.
+    void clic_titre_sur(const QString& fenetre, const QString& dessous)
+    {
+        const QRect d = cadre_avec_bords(dessous);
+        const int titre = bords(fenetre)[2];
+        const int x = std::max(0, d.left() - 40), y = std::max(0, d.top() - titre);
+        xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), fenetre, QString::number(x), QString::number(y)});
+        // Past the window menu's icon at the title's left end.
+        xdo({QStringLiteral("mousemove"), QString::number(x + 90), QString::number(y + titre / 2), QStringLiteral("click"), QStringLiteral("1")});
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        // The manager handles its events in turn: once it has moved the window again, the click
+        // is handled too.
+        xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), fenetre, QString::number(x + 1), QString::number(y)});
     }
 };
 

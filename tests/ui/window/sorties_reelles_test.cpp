@@ -179,9 +179,9 @@ TEST_P(SortiesReelles, TheOutputWindowComesBackWhereTheOperatorLeftIt)
         break;
     case suite::page:
         // The coding page hides the output window; the create-one page shows it again.
-        commande_menu(2, 0);
+        commande(2, 0);
         ASSERT_TRUE(attend([&] { return visible(titre).isEmpty(); }, 20000)) << "the coding page kept the output window";
-        commande_menu(2, 2);
+        commande(2, 2);
         montree = attend_visible(titre);
         break;
     case suite::minimise:
@@ -210,9 +210,9 @@ TEST_P(SortiesReelles, TheOutputWindowComesBackWhereTheOperatorLeftIt)
                    << ::testing::PrintToString(m) << ", size left " << laisse.width() << 'x' << laisse.height();
         laisse = cadre_client(montree);
         // Then a page change brings it back at that place.
-        commande_menu(2, 0);
+        commande(2, 0);
         ASSERT_TRUE(attend([&] { return visible(titre).isEmpty(); }, 20000)) << "the coding page kept the output window";
-        commande_menu(2, 2);
+        commande(2, 2);
         montree = attend_visible(titre);
         break;
     }

@@ -55,6 +55,27 @@ script_modal*& script_installe()
     return s;
 }
 
+QPointer<QWidget>& question_courante()
+{
+    static QPointer<QWidget> q;
+    return q;
+}
+
+// The window a question is about: the one named by `question_sur`, else the window the operator
+// works in (the active one), when it is on screen and neither modal nor `w` itself.
+QWidget* fenetre_de_l_operateur(const QWidget* w)
+{
+    QWidget* f = question_sur::courante();
+    if (!f)
+        f = QApplication::activeWindow();
+    if (f)
+        f = f->window();
+    if (!f || f == w || !f->isVisible() || f->isMinimized() || f->isModal())
+        return nullptr;
+    const Qt::WindowType g = f->windowType();
+    return g == Qt::Popup || g == Qt::ToolTip ? nullptr : f;
+}
+
 } // namespace
 
 QPoint position_secondaire(int64_t type, const std::optional<QRect>& w, const QRect& ecran, const QSize& propre)
@@ -134,14 +155,17 @@ void w_secondaire::positionner(int64_t type)
     setGeometry(QRect(p, size()));
 }
 
-void w_secondaire::empile(bool modale)
+void w_secondaire::empile(bool modale, QWidget* sujet)
 {
     QWidget* maitre = nullptr;
-    // A modal show blocks the modal window already on screen, if any, else the window on display.
+    // A modal show blocks the modal window already on screen, if any, else the window it is
+    // about, else the window on display.
     if (modale) {
         QWidget* m = QApplication::activeModalWidget();
         if (m && m != this && m->isVisible())
             maitre = m;
+        else if (sujet && sujet != this && sujet->isVisible())
+            maitre = sujet;
     }
     if (!maitre) {
         voisins& v = voisinage();
@@ -154,8 +178,16 @@ void w_secondaire::empile(bool modale)
 
 void w_secondaire::montrer_modale(int64_t type)
 {
+    // The window the question is about: the question stands over it, and it is the operator's
+    // window again once answered.
+    const QPointer<QWidget> sujet = fenetre_de_l_operateur(this);
     positionner(type);
-    empile(true);
+    // The placement brought the window on display forward: the window the question is about
+    // goes back over it.
+    voisins& v = voisinage();
+    if (sujet && (!v.w_affichee || sujet != v.w_affichee()))
+        sujet->raise();
+    empile(true, sujet);
     setModal(true);
     ++niveau_modal_;
     struct fin {
@@ -165,7 +197,22 @@ void w_secondaire::montrer_modale(int64_t type)
     if (script_modal* s = script_installe())
         s->au_montrer(*this);
     exec();
+    if (sujet && sujet->isVisible() && !sujet->isMinimized() && !QApplication::activeModalWidget()) {
+        sujet->raise();
+        sujet->activateWindow();
+    }
 }
+
+// ---- question_sur ----------------------------------------------------------------------------
+
+question_sur::question_sur(QWidget* fenetre) : precedente_(question_courante())
+{
+    question_courante() = fenetre ? fenetre->window() : nullptr;
+}
+
+question_sur::~question_sur() { question_courante() = precedente_; }
+
+QWidget* question_sur::courante() { return question_courante(); }
 
 void w_secondaire::montrer_amodale(int64_t type)
 {

@@ -603,10 +603,14 @@ void w_previsu_table::terminer_importation(int64_t c, int64_t p)
     bt_transcrire_tout->setEnabled(true);
     bt_transcrire_tout->show();
     bt_transcrire_tout->setDefault(true);
-    if (c > nb_maxi_colonnes_previsu)
+    if (c > nb_maxi_colonnes_previsu) {
+        // The message is about this window: it stands over it, and the operator finds it again
+        // in front once the message is answered.
+        ui::question_sur sujet(this);
         ui::dialogue().message(QStringLiteral("The transcription of the file will process its ")
                                + tf_nb_colonnes_reel->text()
                                + QStringLiteral(" columns, but the display is limited to the first 64!"));
+    }
 }
 
 void w_previsu_table::cacher_vider()

@@ -55,13 +55,28 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // Before a show: transient for the window it stands over (the modal window on screen or the
-    // window on display), and, when modal, above any window of the program kept on top.
-    void empile(bool modale);
+    // Before a show: transient for the window it stands over (the modal window on screen, else
+    // `sujet`, else the window on display), and, when modal, above any window of the program
+    // kept on top.
+    void empile(bool modale, QWidget* sujet = nullptr);
 
     QPointer<QWidget> controle_encadre_;
     QWidget* calque_ = nullptr;
     int niveau_modal_ = 0;
+};
+
+// While one lives, a modal show stands over `fenetre` (the window its question is about) rather
+// than over the window the operator works in; nested, the innermost holds.
+class question_sur {
+public:
+    explicit question_sur(QWidget* fenetre);
+    ~question_sur();
+    question_sur(const question_sur&) = delete;
+    question_sur& operator=(const question_sur&) = delete;
+    static QWidget* courante();
+
+private:
+    QPointer<QWidget> precedente_;
 };
 
 // Test and capture seam for modal shows. While a script is installed, every modal show of a
