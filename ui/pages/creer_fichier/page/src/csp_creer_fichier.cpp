@@ -253,9 +253,10 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
     popup_fin_ligne->sur_ouverture = [this] { return popup_fin_ligne_MouseDown(); };
     connect(bt_colonnes_a_ajouter, &QPushButton::pressed, this, [this] { bt_colonnes_a_ajouter_MouseDown(); });
     connect(bt_creer, &QPushButton::clicked, this, [this] { bt_creer_Action(); });
-    // "Create a file" is the page's default button: Return or Enter in any of its controls.
+    // "Create a file" is the page's default button: Return or Enter wherever the keyboard is in
+    // the window while the page shows (a hidden page's shortcuts do not act).
     for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* entree = new QShortcut(QKeySequence(k), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        auto* entree = new QShortcut(QKeySequence(k), this, nullptr, nullptr, Qt::WindowShortcut);
         connect(entree, &QShortcut::activated, this, [this] {
             if (bt_creer->isEnabled())
                 bt_creer->click();
