@@ -3,18 +3,20 @@
 // or a page change, never left behind a window; the keys a window names reach their button as
 // soon as the window shows, without a click into it first.
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QtEndian>
 
 #include "quorvane/essais/attente.h"
 #include "programme_reel.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cstdlib>
 
 namespace {
 
@@ -231,6 +233,163 @@ TEST_F(TouchesReelles, SimpleErrorWindowTakesTheKeyboard)
     capture(QStringLiteral("xvfb_erreur_simple_touche.png"));
     xdo({QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(attend([&] { return !sur_ecran(e); }, 10000)) << "Return did not close the error window";
+    terminal.kill();
+    terminal.waitForFinished();
+}
+
+// Each page whose default button Return or Enter presses answers them as soon as a command of the
+// menu bar shows it, wherever the keyboard was; the dialog it brings answers Escape, Return and
+// Enter at once too.
+TEST_F(TouchesReelles, PagesAnswerTheirKeysAsSoonAsShown)
+{
+    struct cas {
+        const char* nom;
+        int menu, rang;       // the command that shows the page
+        const char* texte;    // typed first, when not empty
+        const char* touche;   // the key for the page
+        const char* titre;    // the window it brings, empty: the output shows the data selected
+        const char* fin;      // the key that ends that window
+    };
+    const cas cas_[] = {
+        {"create-one, Return in its data field", 2, 2, "590123412345", "Return", "", ""},
+        {"file page, Return", 2, 4, "", "Return", "Choose a data file to transcribe", "Escape"},
+        {"file page, Enter", 2, 4, "", "KP_Enter", "Choose a data file to transcribe", "Escape"},
+        {"create-file page, Return; its message, Escape", 2, 5, "", "Return", "^Quorvane$", "Escape"},
+        {"create-file page, Enter; its message, Return", 2, 5, "", "KP_Enter", "^Quorvane$", "Return"},
+        {"create-file page, Return; its message, Enter", 2, 5, "", "Return", "^Quorvane$", "KP_Enter"},
+    };
+    for (const cas& c : cas_) {
+        SCOPED_TRACE(c.nom);
+        commande(c.menu, c.rang);
+        ASSERT_TRUE(lien_affiche(sur_page(400, {580, 50}))) << "the page did not show";
+        if (*c.texte)
+            xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QLatin1String(c.texte)});
+        xdo({QStringLiteral("key"), QLatin1String(c.touche)});
+        if (!*c.titre) {
+            // "Code" pressed: the output window shows the data to print, selected.
+            const QString sortie = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$")));
+            ASSERT_NE(sortie, QStringLiteral("0"));
+            const QString chemin = tmp.path() + QStringLiteral("/sortie.png");
+            EXPECT_TRUE(attend([&] {
+                const QRect r = cadre(sortie);
+                if (!affichage.capture(chemin))
+                    return false;
+                const QImage i(chemin);
+                int n = 0;
+                for (int y = r.top(); y < r.top() + 60; ++y)
+                    for (int x = r.left(); x < r.right(); ++x) {
+                        const QColor p = i.valid(x, y) ? i.pixelColor(x, y) : QColor();
+                        n += std::abs(p.red() - 48) < 20 && std::abs(p.green() - 140) < 20 && std::abs(p.blue() - 198) < 20;
+                    }
+                return n > 200;
+            }, 10000)) << "Return did not press Code";
+            capture(QStringLiteral("xvfb_creer_un_retour.png"));
+            continue;
+        }
+        QString w;
+        EXPECT_TRUE(attend([&] {
+            for (const QString& f : fenetres(QLatin1String(c.titre)))
+                if (f.trimmed() != principale)
+                    w = f.trimmed();
+            return !w.isEmpty();
+        }, 10000)) << c.touche << " did not press the default button";
+        if (w.isEmpty())
+            continue;
+        EXPECT_TRUE(attend([&] { return focus() == w; }, 10000)) << "the window it brought has not the keyboard";
+        xdo({QStringLiteral("key"), QLatin1String(c.fin)});
+        EXPECT_TRUE(attend([&] { return !sur_ecran(w); })) << c.fin << " did not end the window";
+    }
+}
+
+// The windows of a launch that name Return: the command-line echo and the launch preview stop
+// their countdown on a first Return and close on a second; the server-only window, shown again by
+// a second launch, hides on Return. Each takes the keyboard from the terminal at once.
+class FenetresDeLancement : public essais_fenetre::ProgrammeReel {
+protected:
+    void SetUp() override
+    {
+        if (essais::sous_tsan())
+            GTEST_SKIP() << "the real program on a window manager is not timed under the thread sanitizer";
+        prepare({"xdotool", "xprop", "xwininfo", "xmessage"}, "exit 0\n");
+    }
+    QString focus() const { return xdo({QStringLiteral("getwindowfocus")}); }
+    bool sur_ecran(const QString& fenetre) const
+    {
+        return sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x()).contains(QLatin1String("IsViewable"));
+    }
+};
+
+TEST_F(FenetresDeLancement, ReturnReachesTheirButtonAtOnce)
+{
+    struct cas {
+        const char* nom;
+        qint64 mode, echo;        // the server settings of the installation
+        QStringList arguments;
+        bool relance;             // the window shows at a second launch
+        int retours;              // Returns until it is gone
+    };
+    const cas cas_[] = {
+        {"server-only window", 2, 0, {}, true, 1},
+        {"command-line echo", 1, 1, {QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"), QStringLiteral("P0110"),
+                                     QStringLiteral("590123412345")}, false, 2},
+        {"launch preview", 3, 0, {}, false, 2},
+    };
+    // The operator's terminal has the keyboard when each program starts.
+    QProcess terminal;
+    terminal.setProcessEnvironment(env_x());
+    terminal.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+20+20"), QStringLiteral("terminal")});
+    ASSERT_TRUE(terminal.waitForStarted(5000));
+    const QString t = QString::number(affichage.attend_fenetre(QStringLiteral("^xmessage$")));
+    ASSERT_NE(t, QStringLiteral("0")) << "no terminal: " << terminal.state() << " " << terminal.readAllStandardError().toStdString()
+                                      << xdo({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")}).toStdString();
+    int n = 0;
+    for (const cas& c : cas_) {
+        SCOPED_TRACE(c.nom);
+        QProcessEnvironment e = env;
+        const QString reglages = tmp.path() + QStringLiteral("/lancement%1").arg(++n);
+        for (const char* v : {"QUORVANE_APPDATA_DIR", "QUORVANE_SHARED_DIR"}) {
+            QDir().mkpath(reglages + u'/' + QLatin1String(v));
+            e.insert(QLatin1String(v), reglages + u'/' + QLatin1String(v));
+        }
+        QByteArray octets(288, '\0');
+        const qint64 valeurs[] = {c.mode, 0, 5, 0, c.echo};
+        for (int i = 0; i < 5; ++i)
+            qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
+        ASSERT_TRUE(essais_fenetre::ecrit_fichier(e.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"), octets));
+
+        xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), t});
+        QProcess p;
+        p.setProcessEnvironment(e);
+        p.start(programme, c.arguments);
+        ASSERT_TRUE(p.waitForStarted(5000));
+        if (c.relance) {
+            // Once the first one watches its folder, a second launch hands over to it and it
+            // shows its window.
+            ASSERT_TRUE(attend([&] {
+                return QFileInfo(e.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/Quorvane_Server/Instructions")).isDir();
+            })) << "the first launch does not watch its folder";
+            QProcess r;
+            r.setProcessEnvironment(e);
+            r.start(programme, {});
+            ASSERT_TRUE(r.waitForFinished(essais::borne_attente_ms)) << "the second launch did not hand over";
+        }
+        const QString w = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
+        ASSERT_NE(w, QStringLiteral("0")) << "no window";
+        EXPECT_TRUE(attend([&] { return focus() == w; }, 10000)) << "the window has not the keyboard";
+        // With a countdown, the first Return stops it and the next one closes the window.
+        for (int i = 0; i < c.retours; ++i)
+            xdo({QStringLiteral("key"), QStringLiteral("Return")});
+        EXPECT_TRUE(attend([&] { return !sur_ecran(w); }, 10000)) << "Return did not end the window";
+        QProcess q;
+        q.setProcessEnvironment(e);
+        q.start(programme, {QStringLiteral("-q")});
+        q.waitForFinished(essais::borne_attente_ms);
+        if (!p.waitForFinished(essais::borne_attente_ms)) {
+            ADD_FAILURE() << "the program did not end";
+            p.kill();
+            p.waitForFinished();
+        }
+    }
     terminal.kill();
     terminal.waitForFinished();
 }
