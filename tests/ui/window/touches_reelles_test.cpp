@@ -393,3 +393,37 @@ TEST_F(FenetresDeLancement, ReturnReachesTheirButtonAtOnce)
     terminal.kill();
     terminal.waitForFinished();
 }
+
+// "Other..." of the printing resolution pop-up: the resolution list takes the keyboard in its
+// field at once; Return and Escape press no button, so what is typed next still goes there.
+TEST_F(TouchesReelles, ResolutionListTakesTheKeyboardAndNoButtonAnswersReturnOrEscape)
+{
+    commande(2, 2);
+    ASSERT_TRUE(lien_affiche(sur_page(400, {580, 50}))) << "the create-one page did not show";
+    // The pop-up at 477, 202 on the page; "Other..." is its last row.
+    clic(sur_page(400, {555, 202}));
+    xdo({QStringLiteral("key"), QStringLiteral("End"), QStringLiteral("Return")});
+    QString w;
+    ASSERT_TRUE(attend([&] { return !(w = dialogue()).isEmpty(); })) << "no resolution list";
+    EXPECT_TRUE(attend([&] { return focus() == w; }, 10000)) << "the list has not the keyboard";
+    xdo({QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("Escape"), QStringLiteral("KP_Enter"), QStringLiteral("7"),
+         QStringLiteral("2")});
+    // "72" in the field (190, 38, 82 x 18 in the window) once every key was read.
+    const QString chemin = tmp.path() + QStringLiteral("/resolution.png");
+    EXPECT_TRUE(attend([&] {
+        const QRect r = cadre(w);
+        if (!affichage.capture(chemin))
+            return false;
+        const QImage i(chemin);
+        int n = 0;
+        for (int y = r.top() + 40; y < r.top() + 55; ++y)
+            for (int x = r.left() + 193; x < r.left() + 220; ++x)
+                n += i.valid(x, y) && i.pixelColor(x, y).lightness() < 80;
+        return n > 10;
+    }, 10000)) << "the field did not get what was typed";
+    capture(QStringLiteral("xvfb_resolution_touches.png"));
+    EXPECT_TRUE(sur_ecran(w)) << "a key closed the resolution list";
+    // "Cancel" ends it.
+    clic(cadre(w).topLeft() + QPoint(230, 182));
+    EXPECT_TRUE(attend([&] { return !sur_ecran(w); })) << "Cancel did not end the list";
+}
