@@ -23,6 +23,26 @@ namespace {
 using essais::attend;
 using essais::sortie_de;
 
+// A stand-in for the operator's terminal: an xmessage window of `affichage`, mapped and active;
+// its X id in decimal, "" when it did not come.
+QString terminal_actif(const essais::affichage_virtuel& affichage, QProcess& terminal, const QProcessEnvironment& env_x)
+{
+    terminal.setProcessEnvironment(env_x);
+    terminal.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+20+20"), QStringLiteral("terminal")});
+    if (!terminal.waitForStarted(5000))
+        return {};
+    QString t;
+    if (!attend([&] {
+            t = affichage.xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^xmessage$")}).section(u'\n', 0, 0);
+            return !t.isEmpty();
+        }))
+        return {};
+    // Mapped and activated through the window manager, whatever it made of the first map.
+    affichage.xdotool({QStringLiteral("windowmap"), QStringLiteral("--sync"), t});
+    affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), t});
+    return t;
+}
+
 class TouchesReelles : public essais_fenetre::ProgrammeReel {
 protected:
     void SetUp() override
@@ -211,12 +231,8 @@ TEST_F(TouchesReelles, SimpleErrorWindowTakesTheKeyboard)
     if (QStandardPaths::findExecutable(QStringLiteral("xmessage")).isEmpty())
         GTEST_SKIP() << "xmessage is missing";
     QProcess terminal;
-    terminal.setProcessEnvironment(env_x());
-    terminal.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+20+20"), QStringLiteral("terminal")});
-    ASSERT_TRUE(terminal.waitForStarted(5000));
-    const QString t = QString::number(affichage.attend_fenetre(QStringLiteral("^xmessage$")));
-    ASSERT_NE(t, QStringLiteral("0"));
-    xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), t});
+    const QString t = terminal_actif(affichage, terminal, env_x());
+    ASSERT_FALSE(t.isEmpty()) << "no terminal";
     const QRect ct = cadre(t);
     clic(ct.center());
     ASSERT_TRUE(attend([&] { return focus() == t; }, 10000));
@@ -336,12 +352,8 @@ TEST_F(FenetresDeLancement, ReturnReachesTheirButtonAtOnce)
     };
     // The operator's terminal has the keyboard when each program starts.
     QProcess terminal;
-    terminal.setProcessEnvironment(env_x());
-    terminal.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+20+20"), QStringLiteral("terminal")});
-    ASSERT_TRUE(terminal.waitForStarted(5000));
-    const QString t = QString::number(affichage.attend_fenetre(QStringLiteral("^xmessage$")));
-    ASSERT_NE(t, QStringLiteral("0")) << "no terminal: " << terminal.state() << " " << terminal.readAllStandardError().toStdString()
-                                      << xdo({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")}).toStdString();
+    const QString t = terminal_actif(affichage, terminal, env_x());
+    ASSERT_FALSE(t.isEmpty()) << "no terminal";
     int n = 0;
     for (const cas& c : cas_) {
         SCOPED_TRACE(c.nom);
