@@ -144,12 +144,18 @@ TEST_F(TouchesReelles, HelpNotesTakeTheKeyboardAndCloseOnEveryWay)
         {"column allowed chars", 2, 3, 400, {600, 100}},
         {"client allowed chars", 3, 1, 430, {590, 124}},
     };
-    enum class fermeture { touche, clic_principale, changement_page };
+    enum class fermeture { touche, clic_principale, changement_page, autre_programme };
     const std::pair<fermeture, const char*> fermetures[] = {
         {fermeture::touche, "a key"},
         {fermeture::clic_principale, "a click on the main window"},
         {fermeture::changement_page, "a page change"},
+        {fermeture::autre_programme, "another program's window activated"},
     };
+    // That other program: a terminal, when xmessage is installed.
+    QProcess terminal;
+    const QString t = QStandardPaths::findExecutable(QStringLiteral("xmessage")).isEmpty()
+        ? QString()
+        : terminal_actif(affichage, terminal, env_x());
     for (const note& n : notes)
         for (const auto& [f, comment] : fermetures) {
             SCOPED_TRACE(std::string(n.nom) + ", closed by " + comment);
@@ -190,12 +196,29 @@ TEST_F(TouchesReelles, HelpNotesTakeTheKeyboardAndCloseOnEveryWay)
                 else
                     commande(2, 0);
                 break;
+            case fermeture::autre_programme:
+                if (t.isEmpty())
+                    xdo({QStringLiteral("key"), QStringLiteral("a")});
+                else
+                    xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), t});
+                break;
             }
             EXPECT_TRUE(attend([&] { return !pile().contains(id.toULongLong()) && !sur_ecran(id); }, 10000))
                 << "the note stayed: " << etat_ecran().toStdString();
+            // Nothing of the note's pale yellow is left on screen.
+            const QString chemin = tmp.path() + QStringLiteral("/apres.png");
+            ASSERT_TRUE(affichage.capture(chemin));
+            const QImage ecran(chemin);
+            int jaunes = 0;
+            for (int y = 0; y < ecran.height(); ++y)
+                for (int x = 0; x < ecran.width(); ++x)
+                    jaunes += ecran.pixel(x, y) == qRgb(0xFF, 0xFF, 0xC8);
+            EXPECT_EQ(jaunes, 0) << "a strip of the note is left on screen";
             capture(QStringLiteral("xvfb_note_fermee.png"));
             xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
         }
+    terminal.kill();
+    terminal.waitForFinished();
 }
 
 // Return in each entry field of the create-file page presses "Create a file", the page's default
