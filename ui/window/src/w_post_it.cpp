@@ -80,6 +80,9 @@ void w_post_it::montre(const QString& texte, int largeur)
     const QPoint c = curseur();
     move(c.x() - delta_x_, c.y() - 2);
     show();
+    // The note takes the keyboard: a key or the loss of its focus then closes it.
+    raise();
+    activateWindow();
     label_texte_->setFocus();
 }
 

@@ -266,13 +266,16 @@ csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
         }
     });
 
-    // Return starts a run, Escape cancels it.
-    auto* entree = new QShortcut(QKeySequence(Qt::Key_Return), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(entree, &QShortcut::activated, this, [this] {
-        if (bt_transcrire->isEnabled())
-            bt_transcrire->click();
-    });
-    auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    // Return starts a run, Escape cancels it, wherever the keyboard is in the window while the
+    // page shows (a hidden page's shortcuts do not act).
+    for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* entree = new QShortcut(QKeySequence(k), this, nullptr, nullptr, Qt::WindowShortcut);
+        connect(entree, &QShortcut::activated, this, [this] {
+            if (bt_transcrire->isEnabled())
+                bt_transcrire->click();
+        });
+    }
+    auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut);
     connect(echap, &QShortcut::activated, this, [this] {
         if (bt_annuler->isEnabled())
             bt_annuler->click();

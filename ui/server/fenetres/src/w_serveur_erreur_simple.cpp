@@ -114,6 +114,8 @@ void w_serveur_erreur_simple::montrer(const QString& message)
     }
     show();
     raise();
+    // Return answers "Close" at once, whichever window had the keyboard.
+    activateWindow();
 }
 
 void w_serveur_erreur_simple::ajuste_messages()
