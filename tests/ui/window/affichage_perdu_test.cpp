@@ -50,20 +50,8 @@ protected:
         return false;
     }
 
-    // A small request answered: the scan thread serves (its result is removed again).
-    bool scan_sert()
-    {
-        const QString resultat = essais_fenetre::arbre_serveur(env) + QStringLiteral("/Results/Result_99.txt");
-        if (!attend([&] { return QDir(essais_fenetre::arbre_serveur(env) + QStringLiteral("/Instructions")).exists(); })
-            || !essais_fenetre::depose_requete(env, 99, 1))
-            return false;
-        const bool ok = attend([&] { return QFileInfo::exists(resultat); });
-        QFile::remove(resultat);
-        return ok;
-    }
-
-    // The column page's Action menu, then "Import and transcribe" of the column another program
-    // holds on the clipboard; true once the job's worker runs.
+    // The column page's Action menu (with its multiple actions), then "Import and transcribe" of
+    // the column another program holds on the clipboard, until the job's worker runs.
     void lance_colonne(QProcess& xclip)
     {
         QProcessEnvironment ex = env_x();
@@ -128,13 +116,14 @@ TEST_P(AffichagePerdu, TheProcessEndsAndTheNextInstanceAnswersWhatWasLeft)
                 prefs + QStringLiteral("/Quorvane_6_0.prefs"),
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>"
                 "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
-                "<main_contenu>3</main_contenu><onglets_contenu>3</onglets_contenu></quorvane>"));
+                "<main_contenu>3</main_contenu><onglets_contenu>3</onglets_contenu>"
+                "<transcription_colonne_actions_multiples>True</transcription_colonne_actions_multiples></quorvane>"));
         }
         lance();
         if (HasFatalFailure())
             return;
     }
-    ASSERT_TRUE(scan_sert()) << "the scan thread does not serve";
+    ASSERT_TRUE(essais_fenetre::scan_repond(env)) << "the scan thread does not serve";
     if (c.etat == etat_run::colonne) {
         lance_colonne(xclip);
         if (HasFatalFailure())

@@ -75,6 +75,20 @@ inline bool depose_requete(const QProcessEnvironment& env, int numero, int ligne
         && QFile::rename(aside, instructions + QStringLiteral("/r%1").arg(numero));
 }
 
+// Whether the permanent instance of `env` answers a small request (its result is removed
+// again): its scan thread serves.
+inline bool scan_repond(const QProcessEnvironment& env)
+{
+    const QString arbre = arbre_serveur(env);
+    const QString resultat = arbre + QStringLiteral("/Results/Result_99.txt");
+    if (!essais::attend([&] { return QDir(arbre + QStringLiteral("/Instructions")).exists(); })
+        || !depose_requete(env, 99, 1))
+        return false;
+    const bool ok = essais::attend([&] { return QFileInfo::exists(resultat); });
+    QFile::remove(resultat);
+    return ok;
+}
+
 // The requests `numeros` of depose_requete, left by an instance that has ended, are answered whole
 // and once by the next instance (a server without display started in `env`, then quit with
 // "-q"): its result holds one line per datum, the request is gone, and nothing half done (a
