@@ -20,8 +20,8 @@ namespace {
 using essais::attend;
 
 // The end is bounded at about a second once the connection breaks; the margin is for a loaded
-// machine and the sanitizers.
-constexpr int borne_fin_ms = 5000;
+// machine and the sanitizers (the thread sanitizer slows the program's noticing of the break).
+constexpr int borne_fin_ms = essais::sous_tsan() ? 15000 : 5000;
 // Enough data for a request to be in hand when the display goes.
 constexpr int lignes_requete = 2000000;
 
