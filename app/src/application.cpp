@@ -10,6 +10,7 @@
 #include "quorvane/platform/cle_bibliotheque.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/fil_principal.h"
+#include "quorvane/platform/fil_travail.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/transcription/moteur_lot.h"
 
@@ -590,6 +591,9 @@ void application::arrete_avant_fin()
         interface_->arrete_travaux(attente_fin_abrupte_ms);
     if (serveur::serveur_arrete_scan(attente_fin_abrupte_ms))
         transcription_bibliotheque::termine_equipe();
+    // The pages' helpers (a clipboard read, memory given back) end on their own: none that has
+    // returned is left unjoined.
+    plateforme::fil_travail::attend_tous(attente_fin_abrupte_ms / 4);
     serveur::serveur_mutex_session_permanente(serveur::session_liberer);
 }
 
