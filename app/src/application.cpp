@@ -10,6 +10,7 @@
 #include "quorvane/platform/cle_bibliotheque.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/fil_principal.h"
+#include "quorvane/platform/fil_travail.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/transcription/moteur_lot.h"
 
@@ -23,7 +24,10 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <csignal>
 #include <cstdio>
+#include <sys/time.h>
+#include <unistd.h>
 
 namespace app {
 namespace {
@@ -45,6 +49,14 @@ constexpr int64_t attente_scan_ms = 5000;
 // Longest wait of "-q" for the permanent instance to end: its scan reading the request, then
 // its own bounded quit.
 constexpr int64_t attente_fin_permanente_ms = 20000;
+// An abrupt end (exit() under the run): the jobs and the scan thread have this long to stop, and
+// the process ends at the latest after the bound.
+constexpr int attente_fin_abrupte_ms = 700;
+constexpr int borne_fin_abrupte_ms = 1200;
+
+volatile sig_atomic_t statut_fin_abrupte = 1;
+
+void fin_sur_borne(int) { ::_exit(statut_fin_abrupte); }
 
 } // namespace
 
@@ -372,17 +384,35 @@ void application::demande_fin_instance_permanente()
     }
     QElapsedTimer duree;
     duree.start();
+    const auto depasse = [&] {
+        if (!fin_imposee_.load() && duree.elapsed() <= attente_fin_permanente_ms)
+            return false;
+        std::fprintf(stderr, "Quorvane: the running server did not end within %lld seconds of the quit request.\n",
+                     static_cast<long long>(attente_fin_permanente_ms / 1000));
+        code_sortie_ = 1;
+        return true;
+    };
+    // The instance releases its session before its process has ended: the answer waits for the
+    // process it wrote in the lock file, so that the caller finds it gone.
+    int64_t pid = 0, debut = -1;
     while (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
+        int64_t p = 0, d = -1;
+        if (serveur::serveur_detenteur_session(p, d)) {
+            pid = p;
+            debut = d;
+        }
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
-        if (fin_imposee_.load() || duree.elapsed() > attente_fin_permanente_ms) {
+        if (depasse()) {
             plateforme::fichiers::supprime(requete);
-            std::fprintf(stderr, "Quorvane: the running server did not end within %lld seconds of the quit request.\n",
-                         static_cast<long long>(attente_fin_permanente_ms / 1000));
-            code_sortie_ = 1;
             return;
         }
         QThread::msleep(20);
+    }
+    while (serveur::serveur_processus_en_vie(pid, debut)) {
+        if (depasse())
+            return;
+        QThread::msleep(5);
     }
 }
 
@@ -536,6 +566,43 @@ bool application::Event_CancelClose()
         serveur::serveur_mutex_session_permanente(serveur::session_liberer);
     }
     return annule;
+}
+
+void application::arrete_avant_fin()
+{
+    if (arret_avant_fin_fait_.exchange(true))
+        return;
+    // The bound first: nothing below, nor what the end of the process runs after it, may hold
+    // the end past it.
+    struct sigaction sa {};
+    sa.sa_handler = fin_sur_borne;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGALRM, &sa, nullptr);
+    itimerval borne{};
+    borne.it_value.tv_sec = borne_fin_abrupte_ms / 1000;
+    borne.it_value.tv_usec = (borne_fin_abrupte_ms % 1000) * 1000;
+    ::setitimer(ITIMER_REAL, &borne, nullptr);
+
+    fin_imposee_ = true;
+    // No new request is taken from now on; the one in hand stops within a record and a chunk
+    // and leaves its file for the next server.
+    serveur::serveur_demande_arret_scan();
+    if (interface_)
+        interface_->arrete_travaux(attente_fin_abrupte_ms);
+    if (serveur::serveur_arrete_scan(attente_fin_abrupte_ms))
+        transcription_bibliotheque::termine_equipe();
+    // The pages' helpers (a clipboard read, memory given back) end on their own: none that has
+    // returned is left unjoined.
+    plateforme::fil_travail::attend_tous(attente_fin_abrupte_ms / 4);
+    serveur::serveur_mutex_session_permanente(serveur::session_liberer);
+}
+
+void application::fin_abrupte(int statut)
+{
+    statut_fin_abrupte = statut;
+    arrete_avant_fin();
+    std::fflush(nullptr);
+    ::_exit(statut);
 }
 
 void application::quitter_par_timer()

@@ -14,6 +14,7 @@
 #include <QLibrary>
 #include <QSocketNotifier>
 #include "quorvane/platform/fichiers_surs.h"
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -45,6 +46,9 @@ void recoit_signal_de_fin(int)
     const int sauve = errno;
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(tube_signaux[1], &c, 1);
+    // The scan takes no new request from now on, even while the main thread is busy (a flag and
+    // an eventfd write: both safe here).
+    serveur::serveur_demande_arret_scan();
     errno = sauve;
 }
 
@@ -69,6 +73,42 @@ std::unique_ptr<QSocketNotifier> installe_signaux_de_fin(application& a)
         ::sigaction(s, &sa, nullptr);
     return notifieur;
 }
+
+// The run under way while execute() has not returned. exit() called meanwhile (by a library: Qt
+// does when its display connection breaks) first runs the main thread's thread_local
+// destructors, before any static destructor: the threads stop there, while everything they use
+// still stands. The handler given to on_exit then ends the process with exit()'s status.
+std::atomic<application*> run_en_cours{nullptr};
+
+void fin_sous_le_run(int statut, void*)
+{
+    if (application* a = run_en_cours.exchange(nullptr))
+        a->fin_abrupte(statut);
+}
+
+struct garde_fil_principal {
+    ~garde_fil_principal()
+    {
+        if (application* a = run_en_cours.load())
+            a->arrete_avant_fin();
+    }
+};
+
+// Marks `a` as the run under way for as long as it lives in execute().
+class run_inscrit {
+public:
+    explicit run_inscrit(application& a)
+    {
+        static const bool inscrit = ::on_exit(fin_sous_le_run, nullptr) == 0;
+        thread_local garde_fil_principal garde;
+        (void)garde;
+        if (inscrit)
+            run_en_cours = &a;
+    }
+    ~run_inscrit() { run_en_cours = nullptr; }
+    run_inscrit(const run_inscrit&) = delete;
+    run_inscrit& operator=(const run_inscrit&) = delete;
+};
 
 int code_marque(plateforme::codage_texte c)
 {
@@ -324,6 +364,7 @@ int execute(int argc, char** argv)
 
     livraison_processus livreur;
     application a(interface, &livreur);
+    const run_inscrit inscription(a);
     if (protegee)
         protegee->app = &a;
     serveur::installe_hote(&a);

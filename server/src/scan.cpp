@@ -55,7 +55,9 @@ constexpr int64_t taille_demande_longue = 1 << 20;
 constexpr int64_t age_temporaires_etrangers_s = 600;
 
 std::mutex verrou_fil;
-std::unique_ptr<plateforme::fil_travail> fil;
+// Made by the start and deleted once joined; never by a static destructor, which would wait for
+// a thread nobody asked to stop (a library's exit()).
+plateforme::fil_travail* fil = nullptr;
 std::atomic<int> fd_reveil{-1};
 std::atomic<int64_t> demarrage_ns{0};
 
@@ -701,7 +703,7 @@ void serveur_run_en_thread()
     serveur_arret_scan_demande = false;
     serveur_scan_en_cours = true;
     demarrage_ns = horloge_fichiers_ns();
-    fil = std::make_unique<plateforme::fil_travail>();
+    fil = new plateforme::fil_travail;
     fil->demarre(boucle, "serveur_scan");
     // The first large request then finds the batch engine's threads and buffers ready.
     transcription_bibliotheque::prepare_equipe();
@@ -721,7 +723,8 @@ bool serveur_arrete_scan(int64_t delai_ms)
     serveur_demande_arret_scan();
     if (!fil->attend(delai_ms))
         return false;
-    fil.reset();
+    delete fil;
+    fil = nullptr;
     return true;
 }
 

@@ -4,7 +4,11 @@
 #include "quorvane/server/serveur.h"
 
 #include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace serveur {
 namespace {
@@ -19,7 +23,58 @@ QString chemin_verrou()
     return d + QStringLiteral("/.") + serveur_nom_mutex_session();
 }
 
+// The start time of a process (clock ticks after boot), -1 when it does not run; a zombie has
+// ended and counts as gone.
+int64_t debut_processus(int64_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray l = f.readAll();
+    // The name may hold spaces and parentheses: the fields follow the last ')'.
+    const qsizetype fin_nom = l.lastIndexOf(')');
+    if (fin_nom < 0)
+        return -1;
+    const QList<QByteArray> champs = l.mid(fin_nom + 2).split(' ');
+    // State, then 18 fields before the start time (field 22 of the line).
+    if (champs.size() < 20 || champs[0] == "Z" || champs[0] == "X")
+        return -1;
+    bool ok = false;
+    const int64_t debut = champs[19].toLongLong(&ok);
+    return ok ? debut : -1;
+}
+
+// The holder writes who it is in the lock file (an open of its own: the lock stays on its
+// descriptor), so that "-q" can wait for that process to be gone.
+void inscrit_detenteur()
+{
+    const QByteArray c = QFile::encodeName(chemin_verrou());
+    const int fd = ::open(c.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    const int64_t pid = ::getpid();
+    const QByteArray octets = QByteArray::number(pid) + ' ' + QByteArray::number(debut_processus(pid)) + '\n';
+    [[maybe_unused]] const ssize_t n = ::write(fd, octets.constData(), size_t(octets.size()));
+    ::close(fd);
+}
+
 } // namespace
+
+bool serveur_detenteur_session(int64_t& pid, int64_t& debut)
+{
+    QFile f(chemin_verrou());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> champs = f.read(64).trimmed().split(' ');
+    bool ok_pid = false, ok_debut = false;
+    if (champs.size() != 2)
+        return false;
+    pid = champs[0].toLongLong(&ok_pid);
+    debut = champs[1].toLongLong(&ok_debut);
+    return ok_pid && ok_debut && pid > 0 && debut >= 0;
+}
+
+bool serveur_processus_en_vie(int64_t pid, int64_t debut) { return debut >= 0 && debut_processus(pid) == debut; }
 
 QString serveur_nom_mutex_session()
 {
@@ -33,8 +88,10 @@ bool serveur_mutex_session_permanente(int64_t operation)
         if (mutex_session)
             return true;
         mutex_session = std::make_unique<plateforme::verrou_nomme>(chemin_verrou());
-        if (mutex_session->essaie())
+        if (mutex_session->essaie()) {
+            inscrit_detenteur();
             return true;
+        }
         mutex_session.reset();
         return false;
     case session_tenue_ailleurs: {

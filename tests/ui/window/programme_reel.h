@@ -60,6 +60,89 @@ inline bool installe_ouvreur(const QString& dossier, const QByteArray& corps, QP
     return true;
 }
 
+// The server tree of `env`.
+inline QString arbre_serveur(const QProcessEnvironment& env)
+{
+    return env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/Quorvane_Server");
+}
+
+// A request of `lignes` EAN-13 data under the process number `numero`, written aside and renamed
+// into the Instructions folder of `env`; false when it could not be.
+inline bool depose_requete(const QProcessEnvironment& env, int numero, int lignes)
+{
+    const QString instructions = arbre_serveur(env) + QStringLiteral("/Instructions");
+    const QString aside = instructions + QStringLiteral("/_r%1").arg(numero);
+    const QByteArray entete = "\xC2\xA7Quorvane\n" + QByteArray::number(numero) + "\nP0110\n";
+    return ecrit_fichier(aside, entete + QByteArray("590123412345\n").repeated(lignes))
+        && QFile::rename(aside, instructions + QStringLiteral("/r%1").arg(numero));
+}
+
+// Whether the permanent instance of `env` answers a small request (its result is removed
+// again): its scan thread serves.
+inline bool scan_repond(const QProcessEnvironment& env)
+{
+    const QString arbre = arbre_serveur(env);
+    const QString resultat = arbre + QStringLiteral("/Results/Result_99.txt");
+    if (!essais::attend([&] { return QDir(arbre + QStringLiteral("/Instructions")).exists(); })
+        || !depose_requete(env, 99, 1))
+        return false;
+    const bool ok = essais::attend([&] { return QFileInfo::exists(resultat); });
+    QFile::remove(resultat);
+    return ok;
+}
+
+// The requests `numeros` of depose_requete, left by an instance that has ended, are answered whole
+// and once by the next instance (a server without display started in `env`, then quit with
+// "-q"): its result holds one line per datum, the request is gone, and nothing half done (a
+// hidden or temporary file) is left. "" when so, else what is wrong.
+inline QString reprise_par_instance_suivante(const QString& programme, QProcessEnvironment env, const QList<int>& numeros,
+                                             int lignes)
+{
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QString arbre = arbre_serveur(env);
+    QStringList resultats;
+    for (int n : numeros)
+        resultats << QStringLiteral("Result_%1.txt").arg(n);
+    QProcess suivante;
+    suivante.setProcessEnvironment(env);
+    suivante.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    suivante.start(programme, {QStringLiteral("-o")});
+    if (!suivante.waitForStarted(5000))
+        return QStringLiteral("the next instance did not start");
+    const auto dossier = [&](const char* nom) {
+        return QDir(arbre + u'/' + QLatin1String(nom)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    };
+    QString erreur;
+    if (!essais::attend([&] { return dossier("Results") == resultats && dossier("Instructions").isEmpty(); }))
+        erreur = QStringLiteral("not answered; Instructions: ") + dossier("Instructions").join(u' ')
+            + QStringLiteral("; Results: ") + dossier("Results").join(u' ');
+    QProcess q;
+    q.setProcessEnvironment(env);
+    q.start(programme, {QStringLiteral("-q")});
+    q.waitForFinished(30000);
+    if (!suivante.waitForFinished(30000)) {
+        suivante.kill();
+        suivante.waitForFinished();
+    }
+    if (!erreur.isEmpty())
+        return erreur;
+    for (const QString& r : resultats) {
+        QFile f(arbre + QStringLiteral("/Results/") + r);
+        if (!f.open(QIODevice::ReadOnly))
+            return r + QStringLiteral(" cannot be read");
+        const QList<QByteArray> l = f.readAll().split('\n');
+        const QByteArray premiere = l.value(0);
+        if (premiere.isEmpty() || premiere.startsWith("Error") || l.size() < lignes || l.size() > lignes + 1
+            || (l.size() == lignes + 1 && !l.back().isEmpty()))
+            return r + QStringLiteral(" is not whole: %1 lines, the first \"%2\"").arg(l.size()).arg(QString::fromUtf8(premiere));
+        for (int i = 0; i < lignes; ++i)
+            if (l[i] != premiere)
+                return r + QStringLiteral(": line %1 differs").arg(i + 1);
+    }
+    return {};
+}
+
 // The program launched on its own display with the server settings of an installation and a
 // stand-in opener; each test quits it with "-q".
 class ProgrammeReel : public ::testing::Test {

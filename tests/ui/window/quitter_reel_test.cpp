@@ -1,9 +1,12 @@
 // The real program on a real X server with a window manager: with the transcribe-file page
 // previewing a large file, showing its preview, or transcribing, or the create-file page
 // writing a long file, every way of quitting ends the process within a bound: Ctrl+Q and "-q"
-// answered "Close and quit" when a job asks, and the ending signals without any question.
+// answered "Close and quit" when a job asks, and the ending signals without any question. When
+// the display goes away under it, the process ends within about a second and the requests
+// dropped just before and just after are answered whole by the next instance.
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,6 +15,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "programme_reel.h"
 #include "quorvane/essais/attente.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +30,13 @@ namespace {
 using essais::attend;
 
 enum class etat_page { lecture, montree, transcription, creation };
-enum class facon_quitter { ctrl_q, commande_q, sigterm, sigint, sighup };
+enum class facon_quitter { ctrl_q, commande_q, sigterm, sigint, sighup, affichage_perdu };
+
+// The end once the display has gone is bounded at about a second; the margin is for a loaded
+// machine.
+constexpr int borne_affichage_perdu_ms = 5000;
+// Enough data for a request to be in hand when the display goes.
+constexpr int lignes_requete = 2000000;
 
 struct cas_quitter {
     const char* nom;
@@ -90,6 +100,10 @@ protected:
     void lance(const QByteArray& reglages)
     {
         env = affichage.environnement(tmp.path());
+        // The next instance of a display lost serves the requests with the installation's settings.
+        if (GetParam().facon == facon_quitter::affichage_perdu) {
+            ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
+        }
         const QString dossier_prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
         QDir().mkpath(dossier_prefs);
         QFile f(dossier_prefs + QStringLiteral("/Quorvane_6_0.prefs"));
@@ -268,6 +282,13 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
     case facon_quitter::sighup:
         ::kill(static_cast<pid_t>(quorvane.processId()), SIGHUP);
         break;
+    case facon_quitter::affichage_perdu:
+        // A request dropped just before the display goes, another just after.
+        ASSERT_TRUE(essais_fenetre::depose_requete(env, 7, lignes_requete));
+        affichage.arrete();
+        ASSERT_TRUE(essais_fenetre::depose_requete(env, 8, lignes_requete));
+        EXPECT_TRUE(attend([&] { return fini(); }, borne_affichage_perdu_ms)) << "the process did not end";
+        break;
     }
     const bool operateur = c.facon == facon_quitter::ctrl_q || c.facon == facon_quitter::commande_q;
     if (operateur && job) {
@@ -316,6 +337,16 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
     EXPECT_EQ(quorvane.exitStatus(), QProcess::NormalExit);
     // No window of the run is left on screen.
     EXPECT_TRUE(fenetres(titre_principal).isEmpty());
+    if (c.facon == facon_quitter::affichage_perdu) {
+        const QString reprise = essais_fenetre::reprise_par_instance_suivante(programme, env, {7, 8}, lignes_requete);
+        EXPECT_TRUE(reprise.isEmpty()) << reprise.toStdString();
+        // The page's job left no file half written.
+        QDirIterator it(tmp.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            EXPECT_FALSE(f.contains(QLatin1String(".qvtmp-"))) << f.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -325,6 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                       cas_quitter{"lecture_sigterm", etat_page::lecture, facon_quitter::sigterm},
                       cas_quitter{"lecture_sigint", etat_page::lecture, facon_quitter::sigint},
                       cas_quitter{"lecture_sighup", etat_page::lecture, facon_quitter::sighup},
+                      cas_quitter{"lecture_affichage_perdu", etat_page::lecture, facon_quitter::affichage_perdu},
                       cas_quitter{"montree_ctrl_q", etat_page::montree, facon_quitter::ctrl_q},
                       cas_quitter{"montree_q", etat_page::montree, facon_quitter::commande_q},
                       cas_quitter{"montree_sigterm", etat_page::montree, facon_quitter::sigterm},
@@ -332,9 +364,11 @@ INSTANTIATE_TEST_SUITE_P(
                       cas_quitter{"transcription_ctrl_q", etat_page::transcription, facon_quitter::ctrl_q},
                       cas_quitter{"transcription_sigterm", etat_page::transcription, facon_quitter::sigterm},
                       cas_quitter{"transcription_sigint", etat_page::transcription, facon_quitter::sigint},
+                      cas_quitter{"transcription_affichage_perdu", etat_page::transcription, facon_quitter::affichage_perdu},
                       cas_quitter{"creation_ctrl_q", etat_page::creation, facon_quitter::ctrl_q},
                       cas_quitter{"creation_q", etat_page::creation, facon_quitter::commande_q},
-                      cas_quitter{"creation_sigterm", etat_page::creation, facon_quitter::sigterm}),
+                      cas_quitter{"creation_sigterm", etat_page::creation, facon_quitter::sigterm},
+                      cas_quitter{"creation_affichage_perdu", etat_page::creation, facon_quitter::affichage_perdu}),
     [](const ::testing::TestParamInfo<cas_quitter>& i) { return std::string(i.param.nom); });
 
 } // namespace

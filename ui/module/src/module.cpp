@@ -4,6 +4,7 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/jauge_thread.h"
 #include "quorvane/ui/widgets/ouverture.h"
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/core/preferences.h"
@@ -157,6 +158,7 @@ public:
     }
     bool accepte_quitter() override { return ui::accepte_quitter(); }
     void impose_fin() override { ui::csp_partage_un::quitter_sans_question() = true; }
+    void arrete_travaux(int delai_ms) override { ui::jauge_thread::quitter_toutes(delai_ms); }
 
 private:
     int64_t ecran_previsu_ = 0;

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <vector>
 #include <cmath>
 #include <exception>
 
@@ -17,7 +20,19 @@ namespace ui {
 
 namespace {
 const QString lien_dossier = QStringLiteral("Open the obtained file folder");
+
+// The live gauges, for the end of the process; never destroyed, so a gauge may go at any time.
+std::mutex& verrou_jauges()
+{
+    static auto* v = new std::mutex;
+    return *v;
 }
+std::vector<jauge_thread*>& jauges()
+{
+    static auto* j = new std::vector<jauge_thread*>;
+    return *j;
+}
+} // namespace
 
 jauge_thread::jauge_thread(QWidget* parent) : QWidget(parent)
 {
@@ -35,10 +50,16 @@ jauge_thread::jauge_thread(QWidget* parent) : QWidget(parent)
     pb_jauge_->setRange(0, 100);
     pb_jauge_->setValue(0);
     pb_jauge_->setTextVisible(false);
+    std::lock_guard l(verrou_jauges());
+    jauges().push_back(this);
 }
 
 jauge_thread::~jauge_thread()
 {
+    {
+        std::lock_guard l(verrou_jauges());
+        std::erase(jauges(), this);
+    }
     // Never killed: every gauge call of the worker now leaves its body, and we wait for it.
     tue_ = true;
     arret_premature_demande = true;
@@ -117,7 +138,7 @@ void jauge_thread::terminer()
     set_jauge_visible(false);
 }
 
-bool jauge_thread::quitter(int delai_ms)
+void jauge_thread::demande_quitter()
 {
     arret_premature_demande = true;
     {
@@ -125,7 +146,24 @@ bool jauge_thread::quitter(int delai_ms)
         liberation_ = true;
     }
     condition_.notify_all();
+}
+
+bool jauge_thread::quitter(int delai_ms)
+{
+    demande_quitter();
     return fil_.attend(delai_ms);
+}
+
+void jauge_thread::quitter_toutes(int delai_ms)
+{
+    std::lock_guard l(verrou_jauges());
+    for (jauge_thread* j : jauges())
+        j->demande_quitter();
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(delai_ms);
+    for (jauge_thread* j : jauges()) {
+        const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+        j->fil_.attend(std::max<int64_t>(0, reste.count()));
+    }
 }
 
 // ---- Worker side -----------------------------------------------------------------------------

@@ -61,6 +61,13 @@ public:
     // the preferences, stops the scan thread and releases the session (Event_CancelClose).
     void fin_imposee();
     bool fin_imposee_demandee() const { return fin_imposee_.load(); }
+    // The process is ending under the run (exit() called by a library, as Qt does when its
+    // display connection breaks): the jobs, the scan thread and the batch engine's threads are
+    // stopped and the session released (once, from any thread); whatever does not stop in time,
+    // the process ends within a bound all the same.
+    void arrete_avant_fin();
+    // The same, then the process ends with `statut` without running what is left of its end.
+    [[noreturn]] void fin_abrupte(int statut);
     // Whether the run asked to quit, and the exit status once it has.
     bool quitte() const { return quitte_.load(); }
     int code_sortie() const { return code_sortie_; }
@@ -146,6 +153,7 @@ private:
     std::atomic<bool> quitte_{false};
     std::atomic<bool> question_en_cours_{false};
     std::atomic<bool> fin_imposee_{false};
+    std::atomic<bool> arret_avant_fin_fait_{false};
     bool premier_activate_realise_ = false;
     bool affichage_disponible_ = false;
     int code_sortie_ = 0;

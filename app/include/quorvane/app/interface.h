@@ -39,6 +39,9 @@ public:
     virtual bool accepte_quitter() = 0;
     // From now on the quit asks nothing: running jobs are stopped as "Close and quit" does.
     virtual void impose_fin() {}
+    // The process is ending under the run: every job of the pages is asked to stop, and their
+    // workers are waited for up to delai_ms in all. Callable from any thread; touches no window.
+    virtual void arrete_travaux(int delai_ms) { (void)delai_ms; }
 };
 
 } // namespace app

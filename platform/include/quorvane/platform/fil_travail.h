@@ -12,7 +12,7 @@ namespace plateforme {
 
 class fil_travail {
 public:
-    fil_travail() = default;
+    fil_travail();
     ~fil_travail();  // waits for the worker to return
     fil_travail(const fil_travail&) = delete;
     fil_travail& operator=(const fil_travail&) = delete;
@@ -23,6 +23,10 @@ public:
     // Waits at most delai_ms milliseconds (negative: without limit) for the worker to return;
     // true once it has (or when none was started).
     bool attend(int64_t delai_ms = -1);
+    // The end of the process (exit() under the run): waits for every live worker, all within
+    // delai_ms, so that none that has returned is left unjoined; those still at work are left.
+    // The workers must have been asked to stop; only the thread that ends the process calls it.
+    static void attend_tous(int64_t delai_ms);
 
 private:
     std::thread fil_;

@@ -229,5 +229,10 @@ enum operation_session : int64_t {
 // Any other number gives false.
 bool serveur_mutex_session_permanente(int64_t operation);
 QString serveur_nom_mutex_session();
+// The process that last took the permanent session, as it wrote itself in the lock file: its
+// pid and start time; false when none is written.
+bool serveur_detenteur_session(int64_t& pid, int64_t& debut);
+// Whether that process still runs (a zombie has ended).
+bool serveur_processus_en_vie(int64_t pid, int64_t debut);
 
 } // namespace serveur

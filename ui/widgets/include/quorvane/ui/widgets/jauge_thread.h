@@ -67,6 +67,9 @@ public:
     // Stop, answer a waiting question with its cancel value, and wait up to delai_ms (negative:
     // no bound) for the worker to end. True when it has ended.
     bool quitter(int delai_ms);
+    // Any thread: every live gauge quits as above, all within delai_ms. Touches no widget, so
+    // the process's end may call it whatever state the interface is in.
+    static void quitter_toutes(int delai_ms);
     // The last run ended by an exception (reported, and the run handed over as if stopped).
     bool run_echoue() const { return echec_.load(); }
     // Firings served since the gauge was made (each raised Timer).
@@ -133,6 +136,7 @@ private:
     };
     struct arret_force {};
 
+    void demande_quitter();
     void corps_thread(const corps& c);
     QString poser(int type, const QString& msg, const QString& fichier, std::function<void()> f = {});
     void armer();
