@@ -133,3 +133,16 @@ function(quorvane_page_inscrite cible fonction)
     target_link_libraries(quorvane_interface PRIVATE ${cible})
   endif()
 endfunction()
+
+# quorvane_lie_xcb(<target>): links libxcb (which Qt's X platform uses itself) where it is
+# installed, with QUORVANE_XCB set to 1, or 0 without it.
+find_library(QUORVANE_XCB_LIB xcb)
+find_path(QUORVANE_XCB_INCLUDE xcb/xcb.h)
+function(quorvane_lie_xcb cible)
+  if(QUORVANE_XCB_LIB AND QUORVANE_XCB_INCLUDE)
+    target_link_libraries(${cible} PRIVATE ${QUORVANE_XCB_LIB})
+    target_compile_definitions(${cible} PRIVATE QUORVANE_XCB=1)
+  else()
+    target_compile_definitions(${cible} PRIVATE QUORVANE_XCB=0)
+  endif()
+endfunction()

@@ -110,14 +110,11 @@ TEST_P(AffichagePerdu, TheProcessEndsAndTheNextInstanceAnswersWhatWasLeft)
         ASSERT_TRUE(quorvane.waitForStarted(5000));
     } else {
         if (c.etat == etat_run::colonne) {
-            const QString prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
-            QDir().mkpath(prefs);
-            ASSERT_TRUE(essais_fenetre::ecrit_fichier(
-                prefs + QStringLiteral("/Quorvane_6_0.prefs"),
-                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>"
-                "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
-                "<main_contenu>3</main_contenu><onglets_contenu>3</onglets_contenu>"
-                "<transcription_colonne_actions_multiples>True</transcription_colonne_actions_multiples></quorvane>"));
+            ecrit_preferences("<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
+                              "<main_contenu>3</main_contenu><onglets_contenu>3</onglets_contenu>"
+                              "<transcription_colonne_actions_multiples>True</transcription_colonne_actions_multiples>");
+            if (HasFatalFailure())
+                return;
         }
         lance();
         if (HasFatalFailure())

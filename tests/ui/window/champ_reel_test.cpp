@@ -27,20 +27,14 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The create-one page on display, EAN-13, the welcome page skipped.
-        const QString dossier_prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
-        QDir().mkpath(dossier_prefs);
-        ASSERT_TRUE(essais_fenetre::ecrit_fichier(
-            dossier_prefs + QStringLiteral("/Quorvane_6_0.prefs"),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>"
-            "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
-            "<main_contenu>2</main_contenu><onglets_contenu>0,1,2</onglets_contenu>"
-            "<main_numero_codage>1</main_numero_codage></quorvane>"));
-        quorvane.setProcessEnvironment(env);
-        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        quorvane.start(programme, {});
-        ASSERT_TRUE(quorvane.waitForStarted(5000));
-        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane$")));
-        ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
+        ecrit_preferences("<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
+                          "<main_contenu>2</main_contenu><onglets_contenu>0,1,2</onglets_contenu>"
+                          "<main_numero_codage>1</main_numero_codage>");
+        if (HasFatalFailure())
+            return;
+        demarre_programme();
+        if (HasFatalFailure())
+            return;
         // The page shows its output window once the launch is over.
         ASSERT_NE(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$")), 0u)
             << "the output window did not appear";

@@ -29,20 +29,13 @@ protected:
     // output window shown once the launch is over.
     void lance_sur_creer_un()
     {
-        const QString dossier = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
-        ASSERT_TRUE(QDir().mkpath(dossier));
-        ASSERT_TRUE(essais_fenetre::ecrit_fichier(
-            dossier + QStringLiteral("/Quorvane_6_0.prefs"),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><main_contenu>2</main_contenu>"
-            "<onglets_contenu>0,1,2</onglets_contenu>"
-            "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
-            "</quorvane>"));
-        quorvane.setProcessEnvironment(env);
-        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        quorvane.start(programme, {});
-        ASSERT_TRUE(quorvane.waitForStarted(5000));
-        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane$")));
-        ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
+        ecrit_preferences("<main_contenu>2</main_contenu><onglets_contenu>0,1,2</onglets_contenu>"
+                          "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>");
+        if (HasFatalFailure())
+            return;
+        demarre_programme();
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$")), 0u)
             << "the launch did not end";
     }

@@ -68,15 +68,6 @@ protected:
         return d;
     }
 
-    // The window's inside on screen: left, top, width, height.
-    QRect cadre(const QString& fenetre) const
-    {
-        const QString s = sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x());
-        const auto nombre = [&](const char* cle) {
-            return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(s).captured(1).toInt();
-        };
-        return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"), nombre("Height")};
-    }
     bool au_dessus(const QString& haut, const QString& bas) const
     {
         const QList<qulonglong> p = pile();
@@ -102,7 +93,7 @@ TEST_F(PileReelle, DialogLinkOpensTheServerFolder)
 {
     menu_serveur(1);
     // "Obtain further information": 369, 303, 249 x 22 on the 430-pixel page, below the menu bar.
-    const int barre = cadre(principale).height() - 430;
+    const int barre = cadre_client(principale).height() - 430;
     ASSERT_GT(barre, 0);
     // Its menu drops down on the press; its fourth row asks for the executable's path.
     xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("493"),
@@ -115,7 +106,7 @@ TEST_F(PileReelle, DialogLinkOpensTheServerFolder)
 
     // The link: the navy text in the row of controls, whose bottom stands 16 pixels above the
     // dialog's bottom edge.
-    const QRect c = cadre(d);
+    const QRect c = cadre_client(d);
     QRect lien;
     ASSERT_TRUE(attend([&] {
         const QImage img = ecran(QStringLiteral("xvfb_w_alerte_lien.png"));

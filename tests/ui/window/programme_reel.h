@@ -170,9 +170,17 @@ protected:
         ASSERT_TRUE(ecrit_reglages_serveur(env));
     }
 
-    // The program started with no argument; once its main window shows, a click on the splash
-    // ends the launch.
-    void lance()
+    // The preference file the next start reads: `elements` in its root element.
+    void ecrit_preferences(const QByteArray& elements)
+    {
+        const QString dossier = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
+        ASSERT_TRUE(QDir().mkpath(dossier));
+        ASSERT_TRUE(ecrit_fichier(dossier + QStringLiteral("/Quorvane_6_0.prefs"),
+                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>" + elements + "</quorvane>"));
+    }
+
+    // The program started with no argument, until its main window shows.
+    void demarre_programme()
     {
         quorvane.setProcessEnvironment(env);
         quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -180,6 +188,15 @@ protected:
         ASSERT_TRUE(quorvane.waitForStarted(5000));
         principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane$")));
         ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
+    }
+
+    // The program started with no argument; once its main window shows, a click on the splash
+    // ends the launch.
+    void lance()
+    {
+        demarre_programme();
+        if (HasFatalFailure())
+            return;
         xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("320"),
              QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
     }
@@ -267,6 +284,15 @@ protected:
         };
         return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"), nombre("Height")};
     }
+
+    // Whether the window is mapped on screen.
+    bool sur_ecran(const QString& fenetre) const
+    {
+        return essais::sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x())
+            .contains(QLatin1String("IsViewable"));
+    }
+    // The window that has the keyboard focus.
+    QString focus() const { return xdo({QStringLiteral("getwindowfocus")}); }
 
     // The frame the window manager draws round the window: left, right, top and bottom widths.
     QList<int> bords(const QString& fenetre) const

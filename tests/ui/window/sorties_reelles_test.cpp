@@ -57,14 +57,11 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The create-one page at start, without the welcome page, the window in use as the case says.
-        const QString dossier = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
-        QDir().mkpath(dossier);
-        ASSERT_TRUE(essais_fenetre::ecrit_fichier(
-            dossier + QStringLiteral("/Quorvane_6_0.prefs"),
-            QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>"
-                       "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
-                       "<main_contenu>2</main_contenu><onglets_contenu>0,1,2</onglets_contenu><w_sortie_f>")
-                + (GetParam().flottante ? "True" : "False") + "</w_sortie_f></quorvane>"));
+        ecrit_preferences(QByteArray("<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
+                                     "<main_contenu>2</main_contenu><onglets_contenu>0,1,2</onglets_contenu><w_sortie_f>")
+                          + (GetParam().flottante ? "True" : "False") + "</w_sortie_f>");
+        if (HasFatalFailure())
+            return;
         demarre();
     }
 
@@ -72,12 +69,9 @@ protected:
     // the create-one page once the splash is gone); the output window in use shows.
     void demarre()
     {
-        quorvane.setProcessEnvironment(env);
-        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        quorvane.start(programme, {});
-        ASSERT_TRUE(quorvane.waitForStarted(5000));
-        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane$")));
-        ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
+        demarre_programme();
+        if (HasFatalFailure())
+            return;
         xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("200"),
              QStringLiteral("110"), QStringLiteral("click"), QStringLiteral("1")});
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
@@ -90,16 +84,6 @@ protected:
         QString id;
         attend([&] { return !(id = visible(titre)).isEmpty(); }, 20000);
         return id;
-    }
-
-    // The frame the window manager draws round a window: left, right, top, bottom.
-    QList<int> bords(const QString& fenetre) const
-    {
-        QList<int> r;
-        const QString s = xprop(fenetre, QStringLiteral("_NET_FRAME_EXTENTS"));
-        for (const auto& m : QRegularExpression(QStringLiteral("(\\d+)")).globalMatch(s.section(u'=', 1)))
-            r << m.captured().toInt();
-        return r;
     }
 
     // Presses the button at `de`, drags by `par` until the window's inside becomes `voulu`, and

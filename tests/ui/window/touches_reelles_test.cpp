@@ -72,19 +72,10 @@ protected:
         xdo(touches);
     }
 
-    // Left, top, width and height of the window's inside on screen.
-    QRect cadre(const QString& fenetre) const
-    {
-        const QString s = sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x());
-        const auto nombre = [&](const char* cle) {
-            return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(s).captured(1).toInt();
-        };
-        return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"), nombre("Height")};
-    }
     // A point of a page `hauteur` high, which fills the bottom of the main window, on screen.
     QPoint sur_page(int hauteur, QPoint p) const
     {
-        const QRect c = cadre(principale);
+        const QRect c = cadre_client(principale);
         return {c.left() + p.x(), c.top() + c.height() - hauteur + p.y()};
     }
     // Waits until the page shows the navy text of a link around `p` (on screen).
@@ -109,11 +100,6 @@ protected:
         xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
              QStringLiteral("1")});
     }
-    bool sur_ecran(const QString& fenetre) const
-    {
-        return sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x()).contains(QLatin1String("IsViewable"));
-    }
-    QString focus() const { return xdo({QStringLiteral("getwindowfocus")}); }
     QString etat_ecran() const
     {
         return sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, env_x())
@@ -256,7 +242,7 @@ TEST_F(TouchesReelles, SimpleErrorWindowTakesTheKeyboard)
     QProcess terminal;
     const QString t = terminal_actif(affichage, terminal, env_x());
     ASSERT_FALSE(t.isEmpty()) << "no terminal";
-    const QRect ct = cadre(t);
+    const QRect ct = cadre_client(t);
     clic(ct.center());
     ASSERT_TRUE(attend([&] { return focus() == t; }, 10000));
 
@@ -310,7 +296,7 @@ TEST_F(TouchesReelles, PagesAnswerTheirKeysAsSoonAsShown)
             ASSERT_NE(sortie, QStringLiteral("0"));
             const QString chemin = tmp.path() + QStringLiteral("/sortie.png");
             EXPECT_TRUE(attend([&] {
-                const QRect r = cadre(sortie);
+                const QRect r = cadre_client(sortie);
                 if (!affichage.capture(chemin))
                     return false;
                 const QImage i(chemin);
@@ -350,11 +336,6 @@ protected:
         if (essais::sous_tsan())
             GTEST_SKIP() << "the real program on a window manager is not timed under the thread sanitizer";
         prepare({"xdotool", "xprop", "xwininfo", "xmessage"}, "exit 0\n");
-    }
-    QString focus() const { return xdo({QStringLiteral("getwindowfocus")}); }
-    bool sur_ecran(const QString& fenetre) const
-    {
-        return sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x()).contains(QLatin1String("IsViewable"));
     }
 };
 
@@ -446,7 +427,7 @@ TEST_F(TouchesReelles, ResolutionListTakesTheKeyboardAndNoButtonAnswersReturnOrE
     // "72" in the field (190, 38, 82 x 18 in the window) once every key was read.
     const QString chemin = tmp.path() + QStringLiteral("/resolution.png");
     EXPECT_TRUE(attend([&] {
-        const QRect r = cadre(w);
+        const QRect r = cadre_client(w);
         if (!affichage.capture(chemin))
             return false;
         const QImage i(chemin);
@@ -459,6 +440,6 @@ TEST_F(TouchesReelles, ResolutionListTakesTheKeyboardAndNoButtonAnswersReturnOrE
     capture(QStringLiteral("xvfb_resolution_touches.png"));
     EXPECT_TRUE(sur_ecran(w)) << "a key closed the resolution list";
     // "Cancel" ends it.
-    clic(cadre(w).topLeft() + QPoint(230, 182));
+    clic(cadre_client(w).topLeft() + QPoint(230, 182));
     EXPECT_TRUE(attend([&] { return !sur_ecran(w); })) << "Cancel did not end the list";
 }
