@@ -5,6 +5,7 @@
 #include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/transcription/transcription.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -879,4 +881,49 @@ TEST(BatchEngine, EndedPoolStartsAgainForTheNextJob)
     EXPECT_EQ(f.octets, reference(g.r, encodage::utf8, "\r\n", g.octets, s));
     termine_equipe();
     EXPECT_EQ(fils_du_processus(), avant);
+}
+
+// The pool's threads live no longer than their user: the application that ran the job (kept
+// between its jobs, joined when it goes, started again by the next one), or, in a process
+// without an application, the job itself. Each case runs in a process of its own.
+TEST(BatchEngine, PoolThreadsEndWithTheApplicationOrTheJob)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const grand_flux g(1, 20000);
+    const sortie_lot s{encodage::utf8, "\r\n"};
+    const QByteArray attendu = reference(g.r, encodage::utf8, "\r\n", g.octets, s);
+    const auto job_complet = [&] {
+        const resultat_flux f = par_le_moteur(g.r, encodage::utf8, "\r\n", g.octets, s, {4, 1000}, 5000, 3);
+        return f.issue == issue_lot::fait && f.octets == attendu;
+    };
+    // Under an application, twice: the second application's jobs start the threads again.
+    const auto sous_application = [&] {
+        const int avant = fils_du_processus();
+        for (int tour = 0; tour < 2; ++tour) {
+            int argc = 1;
+            char nom[] = "test_transcription";
+            char* argv[] = {nom, nullptr};
+            auto app = std::make_unique<QCoreApplication>(argc, argv);
+            if (!job_complet() || !job_complet())
+                return 1;
+            if (fils_du_processus() <= avant)
+                return 2;  // the threads stay between the application's jobs
+            app.reset();
+            if (fils_du_processus() != avant)
+                return 3;
+        }
+        return 0;
+    };
+    const auto sans_application = [&] {
+        const int avant = fils_du_processus();
+        for (int tour = 0; tour < 2; ++tour) {
+            if (!job_complet())
+                return 1;
+            if (fils_du_processus() != avant)
+                return 3;
+        }
+        return 0;
+    };
+    EXPECT_EXIT(std::exit(sous_application()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(sans_application()), ::testing::ExitedWithCode(0), "");
 }

@@ -4,6 +4,7 @@
 #include "voie_directe.h"
 #include "quorvane/platform/pages.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QSysInfo>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <pthread.h>
@@ -961,9 +963,13 @@ struct chantier {
     }
 };
 
+void termine_avec_l_application();
+
 // The process's pool of threads, started lazily by the first job that needs it and kept for the
 // next ones with each thread's buffers (they keep their capacity). It grows to the most threads
-// a job asked for. At exit the threads finish the chunk in hand and are joined.
+// a job asked for. The threads live no longer than the application that started them: they
+// finish the chunk in hand and are joined when it goes. In a process without an application,
+// the last job running joins them as it ends.
 class equipe {
 public:
     static equipe& instance()
@@ -978,7 +984,14 @@ public:
     equipe(const equipe&) = delete;
     equipe& operator=(const equipe&) = delete;
 
-    ~equipe() { joint_ouvriers(); }
+    ~equipe()
+    {
+        {
+            std::lock_guard v(verrou_);
+            fermeture_ = true;
+        }
+        joint_ouvriers();
+    }
 
     // Runs a job whose first chunk the caller read; returns once every chunk is written or the
     // job stopped, and no thread holds any of its chunks.
@@ -994,13 +1007,16 @@ public:
     }
 
     // Joins the threads; the next job starts new ones.
-    void termine()
+    void termine() { joint_ouvriers(); }
+
+    // The application goes: a later one registers again when its jobs start threads.
+    void fin_d_application()
     {
-        joint_ouvriers();
-        std::lock_guard v(verrou_);
-        fermeture_ = false;
-        appelant_prepare_ = false;
-        prets_.store(0);
+        {
+            std::lock_guard v(verrou_);
+            inscrite_ = false;
+        }
+        termine();
     }
 
     int prets() const { return prets_.load(); }
@@ -1012,15 +1028,32 @@ public:
     }
 
 private:
-    // Tells every thread to end and joins them (closed until the caller opens again).
+    // Tells every thread started so far to end and joins them. Threads started meanwhile
+    // belong to the next generation: they are not told, so ends asked from several threads at
+    // once never wake one another's threads to nothing.
     void joint_ouvriers()
     {
         std::vector<std::thread> ouvriers;
         {
             std::lock_guard v(verrou_);
-            fermeture_ = true;
-            ouvriers.swap(ouvriers_);
+            ouvriers = congedie();
         }
+        joint(ouvriers);
+    }
+
+    // Tells every thread started so far to end, and hands them over to be joined. Under the lock.
+    std::vector<std::thread> congedie()
+    {
+        ++generation_;
+        appelant_prepare_ = false;
+        prets_.store(0);
+        return std::exchange(ouvriers_, {});
+    }
+
+    void joint(std::vector<std::thread>& ouvriers)
+    {
+        if (ouvriers.empty())
+            return;
         travail_.notify_all();
         for (auto& o : ouvriers)
             o.join();
@@ -1037,7 +1070,7 @@ private:
         return nullptr;
     }
 
-    void travaille(qsizetype taille, bool a_l_avance, bool appelant);
+    void travaille(qsizetype taille, bool a_l_avance, bool appelant, uint64_t generation);
 
     // Starts threads until a job of `fils` threads (the calling thread is one of them) has them
     // all; `a_l_avance`: each maps its buffers first, and the first one also a calling thread's.
@@ -1047,24 +1080,38 @@ private:
         while (static_cast<int>(ouvriers_.size()) < fils - 1) {
             const bool appelant = a_l_avance && !appelant_prepare_;
             appelant_prepare_ = appelant_prepare_ || appelant;
-            ouvriers_.emplace_back([=, this] { travaille(taille, a_l_avance, appelant); });
+            ouvriers_.emplace_back([=, this, g = generation_] { travaille(taille, a_l_avance, appelant, g); });
             ::pthread_setname_np(ouvriers_.back().native_handle(), "quorvane_lot");
+        }
+        inscrit_aupres_de_l_application();
+    }
+
+    // Once per application: its end joins the threads, before anything they use goes. Under
+    // the lock.
+    void inscrit_aupres_de_l_application()
+    {
+        if (!ouvriers_.empty() && !inscrite_ && QCoreApplication::instance()) {
+            inscrite_ = true;
+            qAddPostRoutine(termine_avec_l_application);
         }
     }
 
     std::mutex verrou_;
     std::condition_variable travail_;
     std::vector<chantier*> chantiers_;
+    int en_cours_ = 0;                  // jobs not ended yet, served or not
     std::vector<std::thread> ouvriers_;
     uint64_t numeros_ = 0;
     std::atomic<uint64_t> postes_{0};   // jobs posted so far, watched by threads before they sleep
-    bool fermeture_ = false;
+    uint64_t generation_ = 0;           // threads of an earlier one are told to end
+    bool fermeture_ = false;            // the pool is gone: nothing starts any more
     bool appelant_prepare_ = false;     // a thread mapped a calling thread's buffers
+    bool inscrite_ = false;             // the application's end joins the threads
     std::atomic<int> prets_{0};         // threads whose buffers are made (and mapped, when ahead)
     std::condition_variable prete_;
 };
 
-void equipe::travaille(qsizetype taille, bool a_l_avance, bool appelant)
+void equipe::travaille(qsizetype taille, bool a_l_avance, bool appelant, uint64_t generation)
 {
     poste p(taille);
     if (a_l_avance) {
@@ -1079,20 +1126,22 @@ void equipe::travaille(qsizetype taille, bool a_l_avance, bool appelant)
     }
     {
         std::lock_guard v(verrou_);
-        prets_.fetch_add(1);
+        if (generation == generation_)
+            prets_.fetch_add(1);
     }
     prete_.notify_all();
     std::unique_lock v(verrou_);
     for (;;) {
         chantier* c = a_servir();
-        if (!c && !fermeture_) {
+        const auto fini = [&] { return generation != generation_; };
+        if (!c && !fini()) {
             const uint64_t vus = postes_.load(std::memory_order_relaxed);
             v.unlock();
             guette([&] { return postes_.load(std::memory_order_relaxed) != vus; }, guet_travail);
             v.lock();
-            travail_.wait(v, [&] { return fermeture_ || (c = a_servir()) != nullptr; });
+            travail_.wait(v, [&] { return fini() || (c = a_servir()) != nullptr; });
         }
-        if (fermeture_)
+        if (fini())
             return;
         ++c->presents;
         v.unlock();
@@ -1116,6 +1165,7 @@ issue_lot equipe::execute(chantier& c, morceau& premier, qsizetype taille)
         c.numero = ++numeros_;
         complete(c.fils, taille, false);
         chantiers_.push_back(&c);
+        ++en_cours_;
         postes_.fetch_add(1, std::memory_order_relaxed);
     }
     travail_.notify_all();
@@ -1130,7 +1180,15 @@ issue_lot equipe::execute(chantier& c, morceau& premier, qsizetype taille)
     }
     c.appelant_attend = true;
     c.fin.wait(v, [&] { return c.presents == 0; });
+    // No application to end them: the threads go with the last job. Told under the lock that
+    // saw no job left running (a thread that left a job may hold chunks another one still
+    // writes), so that none posted after it is served by a thread that goes.
+    inscrit_aupres_de_l_application();
+    std::vector<std::thread> congedies;
+    if (--en_cours_ == 0 && !QCoreApplication::instance())
+        congedies = congedie();
     v.unlock();
+    joint(congedies);
     std::swap(p.entree, premier.entree);
     std::lock_guard i(c.verrou_issue);
     if (c.issue == issue_lot::fait && arrete(c.arret))
@@ -1139,6 +1197,8 @@ issue_lot equipe::execute(chantier& c, morceau& premier, qsizetype taille)
         std::rethrow_exception(c.exception);
     return c.issue;
 }
+
+void termine_avec_l_application() { equipe::instance().fin_d_application(); }
 
 } // namespace
 

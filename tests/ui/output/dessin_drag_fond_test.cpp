@@ -1,11 +1,16 @@
 // The drag picture drawn ahead on a thread of its own: whatever the order of requests, a drag
 // gets the picture of the output it starts from, pixel for pixel the one drawn on the spot.
 #include "dessin_drag_fond.h"
+#include "etat_sortie.h"
 
 #include "polices_mesurees.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 using namespace w_sorties_fonctions;
@@ -25,6 +30,18 @@ dessin_drag_fond::requete requete_de(int n, QChar premier)
     r.surlignage = QColor(0x30, 0x60, 0xC0);
     r.plafond = QSize(1440, 900);
     return r;
+}
+
+// The drawing threads of the process (they carry its name).
+int fils_de_dessin()
+{
+    int n = 0;
+    const QString taches = QStringLiteral("/proc/self/task");
+    for (const QString& t : QDir(taches).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(taches + u'/' + t + QStringLiteral("/comm"));
+        n += f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "dessin_drag";
+    }
+    return n;
 }
 
 } // namespace
@@ -61,4 +78,31 @@ TEST(DragPictureDrawnAhead, EachRequestGetsItsOwnPictureWhateverCameAfter)
     // And a later request starts it again.
     const uint64_t n_reprise = d.demande(r[2]);
     EXPECT_EQ(d.prend(n_reprise, r[2]), attendue);
+}
+
+// The windows' drawing thread lives no longer than the application: joined when it goes, started
+// again by a request under the next one. Run in a process of its own, whose application goes.
+TEST(DragPictureDrawnAhead, WindowsThreadEndsWithTheApplication)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto deux_applications = [] {
+        static int argc = 1;
+        static char nom[] = "test_ui_output";
+        static char* argv[] = {nom, nullptr};
+        for (int tour = 0; tour < 2; ++tour) {
+            if (!QCoreApplication::instance())
+                new QApplication(argc, argv);
+            const dessin_drag_fond::requete r = requete_de(300, QChar(u'A'));
+            const uint64_t n = dessin_en_fond().demande(r);
+            if (dessin_en_fond().prend(n, r).isNull())
+                return 1;
+            if (fils_de_dessin() != 1)
+                return 2;
+            delete QCoreApplication::instance();
+            if (fils_de_dessin() != 0)
+                return 3;
+        }
+        return 0;
+    };
+    EXPECT_EXIT(std::exit(deux_applications()), ::testing::ExitedWithCode(0), "");
 }
