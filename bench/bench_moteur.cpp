@@ -21,6 +21,7 @@
 #include "quorvane/transcription/moteur_lot.h"
 
 #include <QStringList>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
@@ -302,4 +303,15 @@ const bool enregistres = [] {
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The program runs its jobs under an application, which keeps the batch pool's threads from job
+// to job: so does the benchmark.
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
