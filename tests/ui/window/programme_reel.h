@@ -260,10 +260,12 @@ protected:
 
     // A command of the main window's menu bar, from the keyboard: Alt+F drops the File menu
     // down, `menu` menus to the right (1 Edit, 2 Barcode, 3 Server, 4 Management, 5 Help), then
-    // `rang` rows down (separators are skipped).
-    void commande(int menu, int rang)
+    // `rang` rows down (separators are skipped). `prise`: how the main window is given the keys
+    // first (windowactivate: through the window manager, as a click would, when another
+    // program's window is active).
+    void commande(int menu, int rang, const char* prise = "windowfocus")
     {
-        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), principale});
+        xdo({QLatin1String(prise), QStringLiteral("--sync"), principale});
         QStringList touches{QStringLiteral("key"), QStringLiteral("alt+f")};
         for (int i = 0; i < menu; ++i)
             touches << QStringLiteral("Right");

@@ -58,19 +58,8 @@ protected:
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
     }
 
-    // A command of the main window's menu bar, from the keyboard: `menu` menus right of File
-    // (2 Barcode, 3 Server), then `rang` rows down (separators are skipped).
-    void commande(int menu, int rang)
-    {
-        xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), principale});
-        QStringList touches{QStringLiteral("key"), QStringLiteral("alt+f")};
-        for (int i = 0; i < menu; ++i)
-            touches << QStringLiteral("Right");
-        for (int i = 0; i < rang; ++i)
-            touches << QStringLiteral("Down");
-        touches << QStringLiteral("Return");
-        xdo(touches);
-    }
+    // A command of the main window's menu bar, the main window activated first.
+    void commande(int menu, int rang) { ProgrammeReel::commande(menu, rang, "windowactivate"); }
 
     // A point of a page `hauteur` high, which fills the bottom of the main window, on screen.
     QPoint sur_page(int hauteur, QPoint p) const
