@@ -210,6 +210,14 @@ protected:
         return !libre;
     }
 
+    // The runs that follow are shown on `ecran`, a display of the test's own, with no session bus.
+    void montre_sur(const QString& ecran)
+    {
+        extra.insert(QStringLiteral("DISPLAY"), ecran);
+        extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
+    }
+
     QTemporaryDir dossier;
     QHash<QString, QString> extra;
     std::vector<std::unique_ptr<QProcess>> fond;
@@ -739,9 +747,7 @@ TEST_F(RealProcess, LibraryKeyLeavesTheEnvironment)
     x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
     ASSERT_TRUE(x.waitForStarted(attente_ms));
     ASSERT_TRUE(attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }));
-    extra.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(x.readLine().trimmed()));
-    extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
+    montre_sur(u':' + QString::fromLatin1(x.readLine().trimmed()));
     EXPECT_REFUSE(lance({"-f", "0", "U8", "10", "P0110", "1"}));
     const QByteArray ligne_relance = QFile::encodeName(programme) + QByteArray("\0-@\0", 4);
     const QByteArray mes_dossiers = "\0QUORVANE_APPDATA_DIR=" + QFile::encodeName(appdata()) + '\0';
@@ -867,9 +873,7 @@ TEST_F(RealProcess, OneDatumBoundOnEveryChannel)
     QProcess x;
     const QString ecran = demarre_xvfb(x);
     ASSERT_FALSE(ecran.isEmpty());
-    extra.insert(QStringLiteral("DISPLAY"), ecran);
-    extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
+    montre_sur(ecran);
     for (const cas& c : table) {
         SCOPED_TRACE(c.nom);
         SCOPED_TRACE("-c");
@@ -887,9 +891,7 @@ TEST_F(RealProcess, ClipboardTextOutlivesTheRun)
     QProcess x;
     const QString ecran = demarre_xvfb(x);
     ASSERT_FALSE(ecran.isEmpty());
-    extra.insert(QStringLiteral("DISPLAY"), ecran);
-    extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
+    montre_sur(ecran);
     // The helper outlives the run: it gets only what reaching the display takes.
     extra.insert(QStringLiteral("QUORVANE_LIBRARY_KEY"), QStringLiteral("cle-a-ne-pas-transmettre"));
 

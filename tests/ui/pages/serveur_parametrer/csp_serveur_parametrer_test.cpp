@@ -1,5 +1,6 @@
 // The server settings page driven as the operator drives it, offscreen.
 #include "../appli_pages.h"
+#include "../liens.h"
 #include "quorvane/essais/clic.h"
 #include "../../server/support.h"
 
@@ -246,12 +247,5 @@ TEST_F(ServerSettingsPage, EveryLinkIsNavyBoldAndUnderlined)
     auto p = page();
     p->resize(640, 430);
     p->show();
-    const QList<ui::label_lien*> liens = p->findChildren<ui::label_lien*>();
-    ASSERT_GE(liens.size(), 7);
-    for (ui::label_lien* l : liens) {
-        SCOPED_TRACE(l->text().toStdString());
-        EXPECT_TRUE(l->font().underline());
-        EXPECT_TRUE(l->font().bold());
-        EXPECT_EQ(l->palette().color(QPalette::WindowText), ui::label_lien::repos);
-    }
+    essais::liens_lisibles(*p, 7);
 }

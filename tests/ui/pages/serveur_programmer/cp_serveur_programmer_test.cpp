@@ -1,6 +1,7 @@
 // The client-programming page driven as a programmer drives it, offscreen: its pop-ups, its
 // menus through the menu seam, its dialogs through the scripted answerer and file dialogs.
 #include "../appli_pages.h"
+#include "../liens.h"
 #include "quorvane/essais/clic.h"
 #include "../../server/support.h"
 
@@ -398,12 +399,5 @@ TEST_F(ClientProgrammingPage, EveryLinkIsNavyBoldAndUnderlined)
 {
     p->resize(640, 430);
     p->show();
-    const QList<ui::label_lien*> liens = p->findChildren<ui::label_lien*>();
-    ASSERT_GE(liens.size(), 7);
-    for (ui::label_lien* l : liens) {
-        SCOPED_TRACE(l->text().toStdString());
-        EXPECT_TRUE(l->font().underline());
-        EXPECT_TRUE(l->font().bold());
-        EXPECT_EQ(l->palette().color(QPalette::WindowText), ui::label_lien::repos);
-    }
+    essais::liens_lisibles(*p, 7);
 }
