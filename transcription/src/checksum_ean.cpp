@@ -9,7 +9,8 @@ int64_t interne::calcule_verifie_cle_ean(std::span<const char32_t> caracteres, c
         position_erreur = 0;
         return nombre_caracteres;
     }
-    // Item 0 weighs 1 for a count of 12, 3 otherwise; then alternately.
+    // The GS1 check digit (GS1 General Specifications; ISO/IEC 15420): weights 3 and 1 from the
+    // right. Item 0 weighs 1 for a count of 12, 3 otherwise; then alternately.
     const uint32_t poids_pair = count == 12 ? 1 : 3, poids_impair = 4 - poids_pair;
     uint32_t somme = 0;
     for (int64_t i = 0; i < count; ++i) {

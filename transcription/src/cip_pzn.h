@@ -1,5 +1,6 @@
 #pragma once
-// Modulo 11 check digit of CIP 7 numbers and of PZN (7 and 8 digits).
+// Modulo 11 check digit of CIP 7 numbers and of PZN (7 and 8 digits; the PZN rule is the IFA's,
+// Informationsstelle für Arzneispezialitäten).
 #include <QString>
 #include <cstdint>
 #include <string>

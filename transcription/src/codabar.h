@@ -18,7 +18,8 @@ struct symbole_codabar {
     std::string_view elements;
 };
 
-// Indexed by check value: the sixteen data characters, then the start/stop letters.
+// Patterns: EN 798:1995 (Codabar), also ANSI/AIM BC3-1995. Indexed by check value: the sixteen
+// data characters, then the start/stop letters.
 inline constexpr std::array<symbole_codabar, 20> symboles_codabar = {{
     {'0', "bsbsbSBs"}, {'1', "bsbsBSbs"}, {'2', "bsbSbsBs"}, {'3', "BSbsbsbs"},
     {'4', "bsBsbSbs"}, {'5', "BsbsbSbs"}, {'6', "bSbsbsBs"}, {'7', "bSbsBsbs"},

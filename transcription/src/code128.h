@@ -16,7 +16,9 @@ namespace transcription_bibliotheque {
 
 namespace c128 {
 
-// Bar and space widths (bar first) of every symbol: values 0 to 105, then the stop (106).
+// Bar and space widths (bar first) of every symbol: values 0 to 105, then the stop (106), with
+// the values of the function and start symbols below: ISO/IEC 15417:2007 (Code 128), its symbol
+// character table.
 inline constexpr std::array<std::string_view, 107> largeurs = {
     "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212",
     "221213", "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221",

@@ -18,6 +18,9 @@ struct regle {
     int64_t cle = 0; // the field's check digit is its digit number `cle` (0: none, or avec_cle)
 };
 
+// Identifiers and field formats: GS1 General Specifications, section 3.2 (figure 3.2-1), a
+// subset. Against Release 24.0: 22 is X..20 there, 235 X..28, 8002 X..20, 91 to 99 X..90; 230 to
+// 239 but 235, 8100 to 8102, 317n to 319n, 338n, 339n, 358n and 359n are not assigned.
 // Looked up in this order, by value alone. Identifiers 12 and 16 are YYMMDD dates; 14 and 18
 // are not assigned. 3370 to 3379 fall in 3100..3699, as 337 alone is no identifier.
 // Keys with a check digit: SSCC (00), GTIN (01, 02, and the first 14 digits of 8006), GSIN (402),
@@ -51,7 +54,8 @@ const regle* cherche(int64_t valeur)
     return nullptr;
 }
 
-// Identifiers whose length GS1 predefines: no separator is needed after their field.
+// Identifiers whose length GS1 predefines: no separator is needed after their field (GS1
+// General Specifications, Release 18, figure 7.8.4-2).
 bool longueur_predefinie(int64_t deux_premiers)
 {
     return deux_premiers <= 4 || (deux_premiers >= 11 && deux_premiers <= 20) ||
@@ -60,7 +64,8 @@ bool longueur_predefinie(int64_t deux_premiers)
 
 bool est_chiffre(int64_t c) { return c >= '0' && c <= '9'; }
 
-// The GS1 check digit of the digits of `chiffres` (weights 3 and 1 from the right).
+// The GS1 check digit of the digits of `chiffres` (weights 3 and 1 from the right; the standard
+// check digit calculation of the GS1 General Specifications).
 int64_t cle_gs1(QStringView chiffres)
 {
     int64_t somme = 0;

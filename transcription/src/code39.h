@@ -18,7 +18,8 @@ struct symbole_c39 {
     std::string_view elements;
 };
 
-// Indexed by check value (modulo 43).
+// Patterns: ISO/IEC 16388:2007 (Code 39), its character table. Indexed by check value (modulo
+// 43).
 inline constexpr std::array<symbole_c39, 43> symboles_c39 = {{
     {'0', '0', "bsbSBsBsbs"}, {'1', '1', "BsbSbsbsBs"}, {'2', '2', "bsBSbsbsBs"},
     {'3', '3', "BsBSbsbsbs"}, {'4', '4', "bsbSBsbsBs"}, {'5', '5', "BsbSBsbsbs"},
@@ -37,7 +38,8 @@ inline constexpr std::array<symbole_c39, 43> symboles_c39 = {{
     {'%', '%', "bsbSbSbSbs"},
 }};
 
-// Start and stop character, glyph "*" (shown in the caption) or "#" (not shown).
+// Start and stop character (ISO/IEC 16388:2007), glyph "*" (shown in the caption) or "#" (not
+// shown).
 inline constexpr std::string_view elements_start_stop_c39 = "bSbsBsBsbs";
 // Quiet-zone glyphs "<" and ">": ten narrow spaces.
 inline constexpr std::string_view elements_zone_calme_c39 = "ssssssssss";

@@ -66,7 +66,9 @@ constexpr std::array<char32_t, 10> glyphes_seuls = {
 };
 static_assert(glyphes_seuls.size() == 10);
 
-// Wide (true) or narrow elements of each digit, the five of 2 of 5 (weights 1, 2, 4, 7, parity).
+// Wide (true) or narrow elements of each digit, the five of 2 of 5 (weights 1, 2, 4, 7, parity):
+// ISO/IEC 16390:2007 (Interleaved 2 of 5), its character table; non-interleaved 2 of 5 (no ISO
+// standard) draws the same table with bars only.
 constexpr std::array<std::array<bool, 5>, 10> largeurs_chiffres = {{
     {false, false, true, true, false},   // 0
     {true, false, false, false, true},   // 1
@@ -81,7 +83,7 @@ constexpr std::array<std::array<bool, 5>, 10> largeurs_chiffres = {{
 }};
 static_assert(largeurs_chiffres.size() == 10);
 
-// Bars and spaces of the frame glyphs.
+// Bars and spaces of the frame glyphs; the interleaved start and stop are those of ISO/IEC 16390.
 constexpr const char* elements_reserve = "ssssssssss";     // ten narrow spaces
 constexpr const char* elements_start_standard = "BsBsbs";  // 2 of 5 (non-interleaved)
 constexpr const char* elements_stop_standard = "BsbsB";
@@ -179,6 +181,7 @@ void entrelace_dans(composeur& c, std::span<const char32_t> chars)
 
 int64_t c25_checksum(std::span<const char32_t> chars, int64_t first, int64_t last)
 {
+    // The GS1 check digit (GS1 General Specifications), as ITF-14 takes it: weight 3 on `last`.
     // Only indices inside the sequence are read; the weight follows the distance from `last`.
     const int64_t debut = std::max<int64_t>(first, 0);
     const int64_t fin = std::min<int64_t>(last, static_cast<int64_t>(chars.size()) - 1);

@@ -13,7 +13,8 @@
 namespace transcription_bibliotheque::interne {
 namespace {
 
-// Bar patterns of a digit ('1' bar module, '0' space module).
+// Bar patterns of a digit ('1' bar module, '0' space module), number sets A, B and C, and the
+// guard and parity tables below: ISO/IEC 15420:2009 (EAN/UPC, add-ons included).
 constexpr std::array<std::string_view, 10> motifs_a = {"0001101", "0011001", "0010011", "0111101",
     "0100011", "0110001", "0101111", "0111011", "0110111", "0001011"};
 constexpr std::array<std::string_view, 10> motifs_b = {"0100111", "0110011", "0011011", "0100001",
@@ -557,6 +558,7 @@ int64_t encode_isbn(const entree_encodeur& e, sortie_encodeur& s)
         if (entete.isEmpty())
             return echec(s, donnee_invalide, 0);
         if (n == 10) {
+            // The ISBN-10 check character (ISO 2108): weights 10 to 2, modulo 11, 10 as X.
             int somme = 0;
             for (std::size_t k = 0; k < 9; ++k)
                 somme += valeur(gardes[k]) * static_cast<int>(10 - k);

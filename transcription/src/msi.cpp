@@ -15,6 +15,7 @@ using namespace outils;
 constexpr std::array<int, 10> somme_double = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
 static_assert(somme_double.size() == 10);
 
+// MSI (Modified Plessey, of MSI Data Corporation; no ISO or AIM standard) and its modulo 10 check.
 // Bars and spaces: a 1 bit is a wide bar and a narrow space, a 0 bit a narrow bar and a wide
 // space; each digit is its four bits, most significant first.
 constexpr const char* elements_bit_1 = "Bs";

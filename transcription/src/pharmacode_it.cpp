@@ -7,7 +7,8 @@
 namespace transcription_bibliotheque {
 namespace {
 
-// Base-32 digits of the compressed form: digits and capitals without A, E, I, O.
+// Base-32 digits of the compressed form (Code 32 of Italian medicine packs, no ISO standard):
+// digits and capitals without A, E, I, O.
 constexpr std::string_view alphabet_ital = "0123456789BCDFGHJKLMNPQRSTUVWXYZ";
 static_assert(alphabet_ital.size() == 32);
 
