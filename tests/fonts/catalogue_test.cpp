@@ -45,6 +45,8 @@ TEST(Catalogue, AcceptsOnlyExactCatalogueNames)
         bool catalogue;
         int64_t taille;
     };
+    // Names and sizes from the documented font catalogue (C128Q24C, ItfQ144N, Ean128Q90N and
+    // C39Q12N are its examples); the refused names are near misses worked out by hand.
     for (const cas c : {cas{"C128Q24C", true, 24}, cas{"ItfQ144N", true, 144},
                         cas{"Ean128Q90N", true, 90}, cas{"C39Q12N", true, 12},
                         cas{"EanQ18N", true, 18}, cas{"EanQ12N", false, 0},
@@ -129,6 +131,7 @@ TEST(Catalogue, WalkOfOneGroupFollowsTheCatalogueOrderAndAppends)
     module().droits_polices = droits_tous;
     parcours p;
     p(3, 2);
+    // The documented catalogue order of the Code 128 and GS1-128 groups.
     ASSERT_EQ(p.noms.size(), 34);
     EXPECT_EQ(p.noms.mid(0, 7), (QStringList{"C128Q24A", "C128Q30A", "C128Q36A", "C128Q48A",
                                              "C128Q60A", "C128Q72A", "C128Q84A"}));

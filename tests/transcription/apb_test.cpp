@@ -24,7 +24,7 @@ struct cas_apb {
 
 TEST(Apb, Transcriptions)
 {
-    // The first row is the coding's worked example; the check digits of the others are checked
+    // The first row is the documented example; the check digits of the others are checked
     // against libzint below.
     constexpr cas_apb cas[] = {
         {"123456", false, 0, 0, "<1234566>", "1234566", "123-456", "6"},

@@ -11,7 +11,7 @@ using transcription_bibliotheque::famille_police;
 namespace {
 
 // Coding 17 through the dispatcher; the caption is the data really coded between "*". The rows
-// of 123456 and 123456789012 are the coding's worked examples; the bars are checked against
+// of 123456 and 123456789012 are the documented examples; the bars are checked against
 // libzint below.
 constexpr aide_transcription::cas_encodeur cas[] = {
     {"123456", false, 0, 0, 0, "*1234562*", "1234562", "*1234562*", "2"},

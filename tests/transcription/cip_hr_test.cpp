@@ -20,7 +20,8 @@ struct cas_cip_hr {
 
 TEST(CipHr, Transcriptions)
 {
-    // The first row is the coding's worked example.
+    // Documented examples; «500000X», «12a4567», empty data and «1234 56» follow the documented
+    // rules (the count first, then error 2 at the first non-digit).
     constexpr cas_cip_hr cas_cip[] = {
         {"123456", 0, 0, "<-E[ê>", "1234562", "2"},
         {"1234562", 0, 0, "<-E[ê>", "1234562", "2"},

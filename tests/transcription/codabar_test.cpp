@@ -12,11 +12,11 @@ using transcription_bibliotheque::famille_police;
 
 namespace {
 
-// Coding 14 through the dispatcher. The first rows are the coding's worked examples; the check
+// Coding 14 through the dispatcher. The first rows are the documented examples; the check
 // characters of the others follow the modulo 16 rule, and the bars of the same data are read
 // back against libzint in BarsAndCheckAgreeWithZint.
 constexpr aide_transcription::cas_encodeur cas_codabar[] = {
-    // Worked examples.
+    // Documented examples.
     {"123", false, 1, 0, 0, "A1239B", "A1239B", "A1239B", "9", "AB"},
     {"123", true, 1, 0, 0, "<A1239B>", "A1239B", "A1239B", "9", "AB"},
     {"123", false, 1, 0, 0, "a1239b", "A1239B", "1239", "9", "ab"},

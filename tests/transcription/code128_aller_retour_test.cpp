@@ -67,6 +67,9 @@ void verifie_aller_retour(int64_t codage, const std::u32string& donnees, const s
 
 } // namespace
 
+// Arbitrary data: the expected text is the data itself, read back by the test's own Code 128
+// reader; CIP 128's check digit by hand: 3 + 0 + 2 + 4 + 0 + 1 + 3 × (4 + 1 + 3 + 0 + 0 + 7) = 55,
+// so 5.
 TEST(Code128RoundTrip, MixedData)
 {
     const struct {

@@ -65,6 +65,9 @@ void verifie_table_gs1(std::initializer_list<cas_gs1> table, bool macroman = fal
 
 } // namespace
 
+// Documented examples, but these, worked out by hand: «01123456789012312», «(20)1», «(20)1A»,
+// «(37)123456789», the 8003 rows, and 8018 now with its GS1 check digit (12345678901234567:
+// weighted sum 155, check 5; for 8003, 1234567890123: sum 109, check 1).
 TEST(Gs1_128, Identifiers)
 {
     verifie_table_gs1({
@@ -95,6 +98,8 @@ TEST(Gs1_128, Identifiers)
 }
 
 // Mended faults: dates 12 and 16 with a day, 14 and 18 unknown, 337n a four-digit identifier.
+// Rows from the GS1 General Specifications, section 3.2, where the documented examples differ;
+// dates checked by hand (15 is no leap year, month 13 does not exist).
 TEST(Gs1_128, MendedIdentifiers)
 {
     verifie_table_gs1({
@@ -113,7 +118,10 @@ TEST(Gs1_128, MendedIdentifiers)
     });
 }
 
-// An FNC1 ends every field but the last unless GS1 predefines its identifier's length.
+// An FNC1 ends every field but the last unless GS1 predefines its identifier's length (GS1
+// General Specifications, Release 18, figure 7.8.4-2). The first ten rows are documented
+// examples; the rest are worked out by hand from that list (check digits: 1234567890123 gives 1,
+// 1234567890123456 gives 0, weights 3 and 1 from the right).
 TEST(Gs1_128, Separators)
 {
     verifie_table_gs1({
@@ -174,6 +182,8 @@ TEST(Gs1_128, KeyCheckDigitsAreVerified)
     });
 }
 
+// Documented examples, but «(10)abc», «(10)A§§1», «§§110ABC» and «(10)A» TAB "B", worked out
+// by hand from the documented rules ("§§1" is no FNC1 here; a tab is outside 32 to 126).
 TEST(Gs1_128, FieldsAndEscapes)
 {
     verifie_table_gs1({
@@ -192,6 +202,10 @@ TEST(Gs1_128, FieldsAndEscapes)
     });
 }
 
+// Documented examples, but «(17)141301(10)A», «(10)Ü21A», «(17)1407Ü04», «(01)0950110153000A»,
+// «(01)09501101530004(10)A» (check digit 3, not 4), «(17)14A704», «(10)ABC(21)» and «(10)AB(»,
+// worked out by hand from the documented rules; "(10)", "(90)" and "(10) " are mended (the
+// documented output was a field ")" or " "): an identifier with no data is error 11.
 TEST(Gs1_128, Errors)
 {
     verifie_table_gs1({
@@ -224,6 +238,7 @@ TEST(Gs1_128, Errors)
     EXPECT_TRUE(r.imprimer.isEmpty() && r.reelle.isEmpty() && r.legende.isEmpty());
 }
 
+// Documented rules for MacRoman data ("Ü" is code 134 there); rows worked out by hand.
 TEST(Gs1_128, MacRoman)
 {
     // "Ü" is code 134 in MacRoman data: FNC1 where translated, an invalid character where a
@@ -237,6 +252,7 @@ TEST(Gs1_128, MacRoman)
     EXPECT_EQ(code_gs1("(10)Ü").code, 11);   // the Unicode "Ü" there acts as FNC1
 }
 
+// Documented example («(10)ABC»).
 TEST(Gs1_128, CodesHandedToTheSets)
 {
     // «(10)ABC»: FNC1, "1", "0", "A", "B", "C"; digits in pairs only where set C pays.

@@ -72,6 +72,7 @@ static_assert(c128::controles[102] == c128::triple{u'\u00FA', u'\u00EA', u'\u00F
 
 TEST(Code128Symbols, CheckGlyphs)
 {
+    // Documented examples; the widths are those of ISO/IEC 15417:2007.
     const struct {
         int64_t valeur;
         std::string_view glyphes;
@@ -184,6 +185,7 @@ QString optimise(std::u32string_view d, bool reserves = false)
 
 TEST(Code128Optimised, ReferenceVectors)
 {
+    // Documented examples of the set optimiser.
     const struct {
         std::u32string_view donnees;
         std::string_view imprimer;
@@ -221,6 +223,10 @@ TEST(Code128Optimised, ReferenceVectors)
     EXPECT_EQ(optimise(U"\tÑ").mid(1, 2), u"iÖ");
 }
 
+// Documented examples, but the data to print of "A" DEL "B", hand-computed: 104 + 33 + 2 × 95
+// + 3 × 34 = 429, check value 429 mod 103 = 17; and of MacRoman «§§1A»: 104 + 102 + 2 × 33 = 272,
+// check value 66. The refusals of "A§§", "ÖA" and "A‹B" follow the documented rule: error 2 at
+// the first character refused.
 TEST(Code128Optimised, CodingEight)
 {
     verifie_table_128(c128_o_code, {
@@ -256,6 +262,7 @@ TEST(Code128Optimised, CodingEight)
     });
 }
 
+// Documented examples ("A‹B": code 220 is no FNC1 in MacRoman data, error 2 at 2).
 TEST(Code128Sets, SetA)
 {
     verifie_table_128(c128_a_code, {
@@ -293,6 +300,7 @@ TEST(Code128Sets, SetA)
     });
 }
 
+// Documented examples ("A‹B": code 220 is no FNC1 in MacRoman data, error 2 at 2).
 TEST(Code128Sets, SetB)
 {
     verifie_table_128(c128_b_code, {
@@ -333,6 +341,8 @@ TEST(Code128Sets, SetB)
     });
 }
 
+// Documented examples; "§§§1", "1Å" and MacRoman "12‹" follow the documented rule: error 2 at
+// the first character refused.
 TEST(Code128Sets, SetC)
 {
     verifie_table_128(c128_c_code, {
@@ -370,6 +380,8 @@ TEST(Code128Sets, SetC)
     EXPECT_EQ(legende, u("0112345678901231"));
 }
 
+// Documented examples; the check digit 8 of «123456789012» (weights 1 and 3 from the left):
+// 1 + 3 + 5 + 7 + 9 + 1 + 3 × (2 + 4 + 6 + 8 + 0 + 2) = 92, so 8.
 TEST(Code128Sets, Cip128)
 {
     const struct {

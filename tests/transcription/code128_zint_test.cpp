@@ -78,6 +78,7 @@ QString glyphes_depuis_modules(const std::string& m)
 
 } // namespace
 
+// Data from the documented examples and arbitrary text; the expected symbol is libzint's.
 TEST(Code128Zint, SameCharactersAsZint)
 {
     const struct {
@@ -123,7 +124,8 @@ TEST(Code128Zint, SameCharactersAsZint)
 }
 
 // zint places FNC1 separators by the GS1 rules and checks each identifier's data: our
-// symbol must carry exactly what zint's carries.
+// symbol must carry exactly what zint's carries. Data from the documented examples and others
+// with valid check digits; the expected symbol is libzint's.
 TEST(Code128Zint, Gs1AgreesWithZint)
 {
     const struct {

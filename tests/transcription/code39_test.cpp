@@ -13,11 +13,11 @@ using transcription_bibliotheque::famille_police;
 
 namespace {
 
-// Coding 3 through the dispatcher. The first rows are the coding's worked example; the check
-// characters of the others follow the modulo 43 rule, and the bars of the same data are read back
-// against libzint in BarsAndCheckAgreeWithZint.
+// Coding 3 through the dispatcher. The first rows are the documented example; the check
+// characters of the others follow the modulo 43 rule (ISO/IEC 16388), and the bars of the same
+// data are read back against libzint in BarsAndCheckAgreeWithZint.
 constexpr aide_transcription::cas_encodeur cas_code39[] = {
-    // The worked example, with and without quiet zones, caption or check character.
+    // The documented example, with and without quiet zones, caption or check character.
     {"CODE 39", false, 1, 0, 0, "*CODE_39R*", "CODE 39R", "*CODE 39R*", "R", "*"},
     {"CODE 39", true, 1, 0, 0, "<*CODE_39R*>", "CODE 39R", "*CODE 39R*", "R", "*"},
     {"CODE 39", false, 1, 0, 0, "#CODE_39R#", "CODE 39R", "CODE 39R", "R", "#"},
@@ -61,7 +61,8 @@ constexpr aide_transcription::cas_encodeur cas_code39[] = {
 };
 
 // MacRoman data: an en dash and U+00A0 (MacRoman code 202, a no-break space too) it can hold;
-// the soft hyphen it cannot.
+// the soft hyphen it cannot. Checks by hand: A-B 10 + 36 + 11 = 57, 57 mod 43 = 14 "E";
+// A B 10 + 38 + 11 = 59, 59 mod 43 = 16 "G".
 constexpr aide_transcription::cas_encodeur cas_code39_macroman[] = {
     {"A\u2013B", false, 1, 0, 0, "*A-BE*", "A\u2013BE", "*A\u2013BE*", "E", "*"},
     {"A\u00a0B", false, 1, 0, 0, "*A_BG*", "A\u00a0BG", "*A\u00a0BG*", "G", "*"},
@@ -145,7 +146,8 @@ TEST(Code39, GlyphTable)
     }
 }
 
-// The dispatcher reaches each encoder of the family with its options.
+// The dispatcher reaches each encoder of the family with its options. Documented examples of
+// each coding; "code" and the lower-case Codabar letters follow the documented rules.
 TEST(Code39, Dispatch)
 {
     struct ligne {

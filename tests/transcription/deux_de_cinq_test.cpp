@@ -24,6 +24,9 @@ struct cas_checksum {
     int64_t attendu;
 };
 
+// Documented examples, but these, hand-computed (weight 3 on the last digit): «0123» 14, check 6;
+// «1234567890120» 100, check 0; «9999999999999» 7 × 27 + 6 × 9 = 243, check 7; «0950110102091»
+// 43, check 7, the GS1 General Specifications' example GTIN 09501101020917.
 TEST(TwoOfFiveChecksum, WeightThreeOnTheLastDigit)
 {
     constexpr cas_checksum cas[] = {
@@ -34,7 +37,7 @@ TEST(TwoOfFiveChecksum, WeightThreeOnTheLastDigit)
         {U"9", 0, 0, 3},
         {U"123", 0, 2, 6},
         {U"0123", 0, 3, 6},                  // a leading zero changes nothing
-        {U"1234567890123", 0, 12, 1},        // ITF-14 worked example
+        {U"1234567890123", 0, 12, 1},        // ITF-14 documented example
         {U"12345678901231", 0, 12, 1},       // the 14th digit lies outside the stretch
         {U"1234567890120", 0, 12, 0},
         {U"9999999999999", 0, 12, 7},
@@ -48,6 +51,7 @@ TEST(TwoOfFiveChecksum, WeightThreeOnTheLastDigit)
     }
 }
 
+// Documented examples; "11", "26" and "89" from the documented pair table ("," ";" "|").
 TEST(TwoOfFiveInterleaved, DigitPairs)
 {
     const struct {
@@ -64,6 +68,8 @@ TEST(TwoOfFiveInterleaved, DigitPairs)
     }
 }
 
+// Documented examples; "1", "4", "5" and "8" from the documented lone-digit table (MacRoman
+// 0x8E..0x97, where 4 and 5 swap code points), "" and a digit of another script by hand.
 TEST(TwoOfFiveSCharacter, SingleDigit)
 {
     const struct {
@@ -118,6 +124,8 @@ TEST(TwoOfFiveInterleaved, MacRomanPlaces)
     EXPECT_EQ(plateforme::encode(QStringLiteral(u"ç"), plateforme::encodage::macroman), QByteArray("\x8D"));
 }
 
+// Documented examples; the long datum (check: 3 × 4 + 3 + 3 × 2 + 1 = 22, so 8) and the refusals
+// after " 1234" are worked out by hand: error 2 at the first character that is not an ASCII digit.
 TEST(TwoOfFiveStandard, Transcriptions)
 {
     constexpr cas_encodeur cas[] = {
@@ -147,6 +155,8 @@ TEST(TwoOfFiveStandard, Transcriptions)
     verifie(6, {"123456", false, 1, 0, 0, "<1234565>", "1234565", "1234565", "5"}, true);
 }
 
+// Documented examples, but «ç<Äá>ç» (pairs 92 and 99), "1a" and «12345» + no-break space, worked
+// out by hand.
 TEST(TwoOfFiveInterleavedEncoder, Transcriptions)
 {
     constexpr cas_encodeur cas[] = {

@@ -32,7 +32,7 @@ struct appel {
     }
 };
 
-// One datum per coding, taken from the worked examples of each coding.
+// One datum per coding, taken from the documented examples of each coding.
 struct echantillon {
     int64_t codage;
     const char* donnees;

@@ -88,6 +88,9 @@ zint_sortie zint_encode(int symbologie, const std::string& donnees)
 // ---------------------------------------------------------------------------------------------
 // The check function
 
+// Hand-computed, weights 3 and 1 from the right (GS1 check digit): «123456789012» 92, check 8;
+// «9638507» 86, check 4; «12345678901» 98, check 2; «0000000» 0. AgreesWithZint checks the
+// same function against libzint on random bodies.
 TEST(EanChecksum, ComputesAndVerifies)
 {
     struct ligne {
@@ -157,6 +160,10 @@ TEST(EanChecksum, AgreesWithZint)
 // ---------------------------------------------------------------------------------------------
 // Encoders: golden outputs
 
+// Documented vectors of the EAN/UPC design (check digits hand-computed as in ComputesAndVerifies;
+// ISBN «9781234567897»: 133, check 7); parities from the ISO/IEC 15420 tables, noted per group;
+// glyphs from the EanQ/UpcQ glyph table. BarsAndCheckDigitsAgreeWithZint draws random data of
+// every coding against libzint.
 TEST(EanUpcEncoders, GoldenOutputs)
 {
     struct ligne {
@@ -227,6 +234,9 @@ TEST(EanUpcEncoders, GoldenOutputs)
 // ---------------------------------------------------------------------------------------------
 // Encoders: errors and their positions
 
+// Worked out by hand: error 2 at the first refused character, error 4 at a wrong check digit
+// (EAN-13 «123456789012» check 8, EAN-8 «9638507» 4, UPC-A «12345678901» 2, UPC-E «123456» 5,
+// ISBN-10 «123456789» X: 210 mod 11 = 1, 11 - 1 = 10).
 TEST(EanUpcEncoders, ErrorsAndPositions)
 {
     struct ligne {
@@ -394,7 +404,8 @@ TEST(EanUpcEncoders, BarsAndCheckDigitsAgreeWithZint)
 TEST(EanUpcEncoders, WidthsMatchTheBarcodeGeometry)
 {
     // Module counts of the output windows: EAN-13 106 with a caption font, 95 without, 113 with
-    // quiet zones; EAN-8 74 / 67 / 81; UPC-A 104, 113 with quiet zones; UPC-E 60, 69.
+    // quiet zones; EAN-8 74 / 67 / 81; UPC-A 104, 113 with quiet zones; UPC-E 60, 69 (the 95, 67
+    // and 51 modules of ISO/IEC 15420, with the margins of the glyph table).
     struct ligne {
         int64_t codage;
         const char* donnees;

@@ -20,7 +20,8 @@ struct cas_itf14 {
 
 TEST(Itf14, Transcriptions)
 {
-    // The first row is the coding's worked example.
+    // Documented examples; «0000000000000» (check 0), «12345678901X», the fullwidth-digit row and
+    // «X234567890123» follow the documented rules (length first, then error 2 at a non-digit).
     constexpr cas_itf14 cas[] = {
         {"1234567890123", 0, 0, "<-E[q}-B>", "12345678901231", "1 234567 890123 1", "1"},
         {"12345678901231", 0, 0, "<-E[q}-B>", "12345678901231", "1 234567 890123 1", "1"},

@@ -19,6 +19,8 @@ using aide_transcription::zint;
 
 namespace {
 
+// The «1234567» rows are the documented example (s = 26, check 4); the others are hand-computed:
+// "5": 2 × 5 = 10, digit sum 1, check 9; "59": 2 × 9 = 18, digit sum 9, + 5 = 14, check 6.
 TEST(Msi, Transcriptions)
 {
     constexpr aide_transcription::cas_encodeur cas[] = {
@@ -45,6 +47,8 @@ TEST(Msi, Transcriptions)
     }
 }
 
+// Documented examples (MSI «1234567»; APB «123456» and «100014», the first six digits); "5" and
+// "59" as above; no digit gives 0.
 TEST(Msi, ChecksumOverPartOfTheSequence)
 {
     const struct {

@@ -11,8 +11,8 @@ using transcription_bibliotheque::famille_police;
 namespace {
 
 // Coding 21 through the dispatcher, which gives no check output. The rows of 012345676 (in its
-// three forms), 000000001, 999999999 and 123456789 are the coding's worked examples; the bars
-// are checked against libzint below.
+// three forms), 000000001, 999999999 and 123456789 are the documented examples, the others
+// hand-worked from the base-32 rule; the bars are checked against libzint below.
 constexpr aide_transcription::cas_encodeur cas_pharmacode[] = {
     {"012345676", false, 0, 0, 0, "*0CSSBD*", "0CSSBD", "A012345676", ""},
     {"A012345676", false, 0, 0, 0, "*0CSSBD*", "0CSSBD", "A012345676", ""},

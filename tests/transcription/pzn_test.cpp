@@ -12,10 +12,10 @@ using transcription_bibliotheque::famille_police;
 namespace {
 
 // Coding 19 through the dispatcher; the caption is "PZN" and the data really coded. The first
-// rows are the coding's worked examples; the check digits of the others follow the PZN weights,
+// rows are the documented examples; the check digits of the others follow the PZN weights,
 // and CheckAndBarsAgreeWithZint reads the same numbers back against libzint.
 constexpr aide_transcription::cas_encodeur cas_pzn[] = {
-    // Worked examples.
+    // Documented examples.
     {"123456", false, 0, 0, 0, "#-1234562#", "-1234562", "PZN-1234562", "2", "7"},
     {"123456", true, 0, 0, 0, "<#-1234562#>", "-1234562", "PZN-1234562", "2", "7"},
     {"1234567", false, 0, 0, 0, "#-12345678#", "-12345678", "PZN-12345678", "8", "8"},

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Documented examples, but "4" and "5" (the lone-digit glyphs of MacRoman 0x8E..0x97, where 4 and
+// 5 swap code points), «ç<-Eñ>ç» (option -1 asks for the check digit), "-1" and "12–" (error 2 at
+// the first non-digit), worked out by hand.
 TEST(SCode, Transcriptions)
 {
     constexpr aide_transcription::cas_encodeur cas[] = {

@@ -92,6 +92,7 @@ TEST(Transcriber, ReuseClearsEveryOutput)
     EXPECT_EQ(t.retour_emplacement_erreur, 0);
 }
 
+// Code 1's text is documented; the others are the product's own texts in the same voice.
 TEST(Transcriber, OneLineTexts)
 {
     const struct {
@@ -128,6 +129,10 @@ TEST(Transcriber, OneLineTexts)
     EXPECT_EQ(complets.removeDuplicates(), 0);
 }
 
+// The wording of code 2, the position hints ("st"/"th", "Inspect from the" for codes 6 to 13)
+// and the GS1-128 "Identifier:"/"Data:" lines are documented, the other wordings are the
+// product's own; the special texts are those of GS1-128 documented examples («(17)141301»,
+// «(19)123», and «(3372)123456» as it read before 3372 became an identifier).
 TEST(Transcriber, CompleteTexts)
 {
     const QString invalide = u("A char of the data to code isn't allowed by the setted coding!");

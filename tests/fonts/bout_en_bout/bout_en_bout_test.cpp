@@ -127,6 +127,8 @@ TEST_F(BoutEnBout, DrawnBarcodesReadBackAsTheDataReallyCoded)
         const char* speciale = "";
     };
     using F = ZXing::BarcodeFormat;
+    // No expected text is written here: each row passes when zxing-cpp, an independent decoder,
+    // reads back the data really coded. Data: well-known example numbers and arbitrary text.
     const std::vector<cas> lignes = {
         {1, "EanQ36N", "590123412345", F::EAN13, 4},
         {1, "EanQ36L", "400638133393", F::EAN13, 4},
@@ -216,6 +218,7 @@ TEST_F(BoutEnBout, BarsOfTheSymbologiesZxingDoesNotReadMatchLibzint)
         const char* donnee;
         int symbologie;
     };
+    // The expected bars are libzint's for the same data really coded.
     for (const cas c : {cas{6, "S25Q36N", "1234567", BARCODE_C25IND},
                         cas{6, "S25Q24L", "0987654321", BARCODE_C25IND},
                         cas{15, "MsiQ36N", "1234567", BARCODE_MSI_PLESSEY},

@@ -49,7 +49,8 @@ QString chiffres_lettres(QString t) { return t.remove(QRegularExpression(QString
 // most rows agree on, or nothing when no row reads.
 std::optional<QString> lit_25_entrelace(const QImage& image)
 {
-    // Wide elements of each digit: weights 1, 2, 4, 7 and parity.
+    // Wide elements of each digit: weights 1, 2, 4, 7 and parity (ISO/IEC 16390:2007, the
+    // Interleaved 2 of 5 character table).
     static const bool larges[10][5] = {{0, 0, 1, 1, 0}, {1, 0, 0, 0, 1}, {0, 1, 0, 0, 1}, {1, 1, 0, 0, 0},
                                        {0, 0, 1, 0, 1}, {1, 0, 1, 0, 0}, {0, 1, 1, 0, 0}, {0, 0, 0, 1, 1},
                                        {1, 0, 0, 1, 0}, {0, 1, 0, 1, 0}};
