@@ -26,7 +26,7 @@ struct cas_checksum {
 
 // Documented examples, but these, hand-computed (weight 3 on the last digit): «0123» 14, check 6;
 // «1234567890120» 100, check 0; «9999999999999» 7 × 27 + 6 × 9 = 243, check 7; «0950110102091»
-// 43, check 7, the GS1 General Specifications' example GTIN 09501101020917.
+// 43, check 7 (the GTIN 09501101020917).
 TEST(TwoOfFiveChecksum, WeightThreeOnTheLastDigit)
 {
     constexpr cas_checksum cas[] = {

@@ -17,9 +17,9 @@ struct cas_cip_pzn {
     const char* check;
 };
 
-// Documented examples, but these, hand-computed: «-123456» and «1234562» (the example's 112, check
-// 2), «-12345678» (140, check 8), «-12345679», «5000000» (5 × 2 = 10), «-123456789», «-1234-67»,
-// and the short sequences, refused by their count.
+// Documented examples, but these, hand-computed: «-123456» (the example's 112, check 2),
+// «-12345678» (140, check 8), «-12345679», «5000000» (5 × 2 = 10), «-123456789», «-1234-67», and
+// the short sequences, refused by their count.
 constexpr cas_cip_pzn table_cip_pzn[] = {
     // Computed and appended.
     {U"123456", 0, 7, 0, 0, U"1234562", "2"},
