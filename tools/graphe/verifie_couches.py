@@ -1,21 +1,28 @@
 #!/usr/bin/env python3
 """Checks the include graph of the project's own code against the README's Layout table.
 
-Every #include "..." of a source or header is resolved as the compiler would (the including
-file's folder, its library's src/, then every library's include/) to the library folder that
-holds it. The run fails, naming each one, on:
+Every #include "..." or <...> of a source or header is resolved as the compiler would (for
+"...", the including file's folder first; then its library's src/, then every library's include/)
+to the library folder that holds it. The run fails, naming each one, on:
   - an edge between two library folders that the table's "uses" column does not list;
   - a header included from another library's src/ (a private header);
   - an edge the table lists that no include uses any more;
   - a library folder the table does not name, or a name in "uses" that is no library folder;
-  - a cycle among the edges the table lists;
-  - a cycle among the libraries that quorvane_library(... LIBS ...) links.
+  - a cycle among the edges the table lists, or among the edges the includes make;
+  - a page that reaches another page's class: a file of a page's folder whose includes, followed
+    from header to header, reach the header of a class derived from classe_page that another
+    page's folder holds;
+  - a library that quorvane_library(name DIR ... LIBS ... PRIVATE_LIBS ...) links to another
+    one none of its includes reaches, or that includes a library it does not link;
+  - a cycle among the libraries that quorvane_library links.
 
-A library folder is a folder holding include/ or src/ (a sub-folder one is its own library).
+A library folder is a folder holding include/ or src/ (a sub-folder one is its own library); a
+folder the table names is its own too. A page's folder is a library holding a page's class,
+with the libraries above and below it (ui/pages/x/page and ui/pages/x are one page).
 "uses" grammar: segments separated by ";"; a segment is "→ a, b" for the row's folder or
 "sub/ → a, b" for its sub-folder; text in parentheses is a note; a segment without an arrow
 (such as "Qt Core") names no folder of ours. "→ the folder tested" leaves a row unchecked.
-A sub-folder may use its own folder without saying so.
+A sub-folder may use its own folder without saying so, unless that folder uses it.
 
 Usage: verifie_couches.py [--edges] [root]   (root: the source tree, by default this script's
 tree; --edges also prints the edges the includes make and their cycles)
@@ -26,6 +33,8 @@ import sys
 
 SOURCES = ('.c', '.cc', '.cpp', '.cxx', '.h', '.hh', '.hpp', '.inc')
 SANS_CONTROLE = 'the folder tested'
+PAGE = 'classe_page'
+ENTETES = ('.h', '.hh', '.hpp', '.inc')
 IGNORES = {'.git', 'node_modules'}
 
 
@@ -127,18 +136,47 @@ def bibliotheques(racine):
 
 
 def proprietaire(chemin, libs, tetes):
-    """The library folder of a file (relative path): the deepest library above it, else the
-    table's folder above it."""
+    """The folder of a file (relative path): the deepest library or table's folder above it."""
     parties = chemin.split('/')
     for n in range(len(parties) - 1, 0, -1):
         d = '/'.join(parties[:n])
-        if d in libs:
-            return d
-    for n in range(len(parties) - 1, 0, -1):
-        d = '/'.join(parties[:n])
-        if d in tetes:
+        if d in libs or d in tetes:
             return d
     return None
+
+
+def atteint(graphe, depart, but):
+    """Whether but is reached from depart along the edges of graphe ({node: set or None})."""
+    vus, pile = set(), [depart]
+    while pile:
+        n = pile.pop()
+        for m in graphe.get(n) or ():
+            if m == but:
+                return True
+            if m not in vus:
+                vus.add(m)
+                pile.append(m)
+    return False
+
+
+def classes_de_page(textes):
+    """The headers (of {path: text}) that declare a class derived, directly or not, from PAGE."""
+    declaration = re.compile(r'\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:(?!:)([^{;]*)\{')
+    derivees = {}
+    for chemin, texte in textes.items():
+        for nom, bases in declaration.findall(texte):
+            derivees.setdefault(nom, []).append((chemin, set(re.findall(r'\w+', bases))))
+    pages, entetes = {PAGE}, set()
+    change = True
+    while change:
+        change = False
+        for nom, declarations in derivees.items():
+            for chemin, bases in declarations:
+                if bases & pages and chemin not in entetes:
+                    pages.add(nom)
+                    entetes.add(chemin)
+                    change = True
+    return entetes
 
 
 def verifie(racine, readme=None, graphe_reel=None):
@@ -180,20 +218,25 @@ def verifie(racine, readme=None, graphe_reel=None):
             if lib in libs:
                 index.setdefault('/'.join(parties[i + 1:]), []).append(chemin)
 
-    motif = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+    motif = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
     existants = set(fichiers)
     aretes = {}
+    inclusions = {}   # file -> the files of ours it includes
+    entetes = {}      # header of a checked folder -> its text
     for chemin in sorted(fichiers):
         source = proprietaire(chemin, libs, permis)
         if source is None or permis.get(source, set()) is None:
             continue
         with open(os.path.join(racine, chemin), encoding='utf-8', errors='replace') as f:
             texte = f.read()
-        for inclus in motif.findall(texte):
+        if chemin.endswith(ENTETES):
+            entetes[chemin] = texte
+        for guillemets, chevrons in motif.findall(texte):
+            inclus = guillemets or chevrons
             cible = None
             local = os.path.normpath(os.path.join(os.path.dirname(chemin), inclus)).replace(os.sep, '/')
             prive = f'{source}/src/{inclus}'
-            if local in existants:
+            if guillemets and local in existants:
                 cible = local
             elif prive in existants:
                 cible = prive
@@ -201,6 +244,7 @@ def verifie(racine, readme=None, graphe_reel=None):
                 cible = index[inclus][0]
             if cible is None:
                 continue   # a system, Qt or generated header
+            inclusions.setdefault(chemin, []).append(cible)
             lib = proprietaire(cible, libs, permis)
             if lib is None or lib == source:
                 continue
@@ -211,10 +255,13 @@ def verifie(racine, readme=None, graphe_reel=None):
     for (source, lib), chemin in sorted(aretes.items()):
         cibles = permis.get(source)
         parent = source.rsplit('/', 1)[0] if '/' in source else None
-        if cibles is None or lib in cibles or lib == parent:
+        if cibles is None or lib in cibles:
             continue
+        if lib == parent and not atteint(permis, parent, source):
+            continue
+        note = f'; {parent} uses {source}' if lib == parent else ''
         fautes.append(f'edge {source} -> {lib} not in the README\'s Layout table '
-                      f'(first by {chemin})')
+                      f'(first by {chemin}{note})')
     # A row of several folders lists what they use between them.
     for noms in groupes:
         noms = [d for d in noms if permis.get(d) is not None and d in libs]
@@ -225,15 +272,61 @@ def verifie(racine, readme=None, graphe_reel=None):
                 fautes.append(f'README lists {", ".join(noms)} -> {c}, which no include uses')
 
     fautes += cycles({d: c for d, c in permis.items() if c is not None})
-    fautes += cycles(liens_cmake(racine), 'the links of quorvane_library')
+    graphe = {}
+    for (a, b) in aretes:
+        graphe.setdefault(a, set()).add(b)
+    fautes += cycles(graphe, 'the includes')
+    fautes += pages_voisines(libs, permis, inclusions, classes_de_page(entetes))
+    liens, dossiers = liens_cmake(racine)
+    fautes += cycles(liens, 'the links of quorvane_library')
+    fautes += liens_et_inclusions(liens, dossiers, graphe, permis)
     if graphe_reel is not None:
         graphe_reel.update(aretes)
     return fautes
 
 
+def pages_voisines(libs, permis, inclusions, classes):
+    """One fault per file of a page's folder and header of another page's class it reaches,
+    following the includes from header to header."""
+    def famille(lib):
+        parties = lib.split('/')
+        return next('/'.join(parties[:n]) for n in range(1, len(parties) + 1)
+                    if '/'.join(parties[:n]) in libs or n == len(parties))
+
+    def page_de(chemin):
+        lib = proprietaire(chemin, libs, permis)
+        return famille(lib) if lib else None
+
+    pages = {page_de(c) for c in classes}
+    fautes = []
+    for chemin in sorted(inclusions):
+        page = page_de(chemin)
+        if page not in pages:
+            continue
+        # Breadth first: the shortest way to each header, for the message.
+        chemins = {chemin: []}
+        file = [chemin]
+        while file:
+            f = file.pop(0)
+            for g in inclusions.get(f, ()):
+                if g not in chemins:
+                    chemins[g] = chemins[f] + [g]
+                    file.append(g)
+        for classe in sorted(set(chemins) & classes):
+            autre = page_de(classe)
+            if autre == page:
+                continue
+            par = chemins[classe][:-1]
+            via = f' (through {" -> ".join(par)})' if par else ''
+            fautes.append(f'{chemin}: reaches {classe}, the class of the page {autre}/{via}; '
+                          f'a page never reaches another page\'s class')
+    return fautes
+
+
 def liens_cmake(racine):
-    """{library target: targets it links}, from every quorvane_library(name ... LIBS ...)."""
-    liens = {}
+    """({library target: targets it links}, {library target: its folder, relative}), from every
+    quorvane_library(name DIR ... LIBS ... PRIVATE_LIBS ...)."""
+    liens, dossiers = {}, {}
     appel = re.compile(r'quorvane_library\s*\(([^()]*)\)')
     for dossier, sous, noms in os.walk(racine):
         sous[:] = [s for s in sous if not est_ignore(s)]
@@ -246,13 +339,35 @@ def liens_cmake(racine):
             if not mots or mots[0] == 'name':
                 continue
             cibles = liens.setdefault(mots[0], set())
-            dans_libs = False
+            mot_cle = None
             for m in mots[1:]:
                 if m in ('DIR', 'MOTEUR', 'PRIVATE_LIBS', 'LIBS'):
-                    dans_libs = m in ('LIBS', 'PRIVATE_LIBS')
-                elif dans_libs:
+                    mot_cle = m
+                elif mot_cle == 'DIR':
+                    chemin = m.replace('${CMAKE_CURRENT_SOURCE_DIR}', dossier)
+                    dossiers[mots[0]] = os.path.relpath(chemin, racine).replace(os.sep, '/')
+                    mot_cle = None
+                elif mot_cle in ('LIBS', 'PRIVATE_LIBS'):
                     cibles.add(m)
-    return {n: {c for c in cibles if c in liens} for n, cibles in liens.items()}
+    return {n: {c for c in cibles if c in liens} for n, cibles in liens.items()}, dossiers
+
+
+def liens_et_inclusions(liens, dossiers, graphe, permis):
+    """One fault per link of a library that none of its includes reaches, and per library its
+    includes reach that it does not link (libraries of checked folders only)."""
+    cible_de = {d: c for c, d in dossiers.items()}
+    fautes = []
+    for cible, dossier in sorted(dossiers.items()):
+        if permis.get(dossier) is None:
+            continue
+        inclus = graphe.get(dossier, set())
+        lies = {dossiers[c] for c in liens.get(cible, ()) if c in dossiers}
+        for d in sorted(lies - inclus):
+            fautes.append(f'{cible} links {cible_de[d]}, but no include of {dossier}/ reaches {d}/')
+        for d in sorted(inclus - lies):
+            if d in cible_de:
+                fautes.append(f'{dossier}/ includes {d}/, but {cible} does not link {cible_de[d]}')
+    return fautes
 
 
 def cycles(graphe, quoi='the README\'s Layout table'):
@@ -296,8 +411,6 @@ def main(argv):
             graphe.setdefault(a, set()).add(b)
         for a in sorted(graphe):
             print(f'{a} -> {", ".join(sorted(graphe[a]))}')
-        for c in cycles(graphe, 'the includes'):
-            print(c)
     for f in fautes:
         print(f'verifie_couches: {f}', file=sys.stderr)
     if fautes:

@@ -52,6 +52,26 @@ BASE = {
 }
 RANGS = [('a/', '→ b'), ('b/', 'Qt Core'), ('c/', '→ b (a note, a)'), ('tests/', '→ the folder tested')]
 
+# Pages p/ (with p/widgets/) and q/ on the window w/; q may use p (a lock p shares, verrou.h).
+PAGES = {
+    'w/include/quorvane/w/classe_page.h': '#pragma once\nnamespace w {\nclass classe_page : public QWidget {\n};\n}\n',
+    'p/include/quorvane/p/csp_p.h': '#pragma once\n#include "quorvane/w/classe_page.h"\n'
+                                    'class csp_p : public w::classe_page, public autre {\n};\n',
+    'p/include/quorvane/p/verrou.h': '#pragma once\nclass verrou;\nclass csp_p;\n',
+    'p/src/p.cpp': '#include "quorvane/p/csp_p.h"\n',
+    'p/widgets/src/liste.cpp': '#include "quorvane/p/csp_p.h"\n#include "quorvane/w/classe_page.h"\n',
+    'q/include/quorvane/q/cp_q.h': '#pragma once\n#include <quorvane/w/classe_page.h>\n'
+                                   'struct cp_q final : w::classe_page {\n};\n',
+    'q/src/q.cpp': '#include "quorvane/q/cp_q.h"\n#include "quorvane/p/verrou.h"\n',
+}
+RANGS_PAGES = RANGS + [('w/', 'Qt Widgets'), ('p/', '→ w; widgets/ → w'), ('q/', '→ p, w')]
+# b, c and a link what they include.
+LIENS = {
+    'a/CMakeLists.txt': 'quorvane_library(lib_a DIR ${CMAKE_CURRENT_SOURCE_DIR} LIBS lib_b Qt6::Core)\n',
+    'b/CMakeLists.txt': 'quorvane_library(lib_b MOTEUR DIR ${CMAKE_CURRENT_SOURCE_DIR}\n  LIBS Qt6::Core)\n',
+    'c/CMakeLists.txt': 'quorvane_library(lib_c DIR ${CMAKE_CURRENT_SOURCE_DIR} PRIVATE_LIBS lib_b)\n',
+}
+
 
 class LayerCheck(unittest.TestCase):
     def arbre(self, rangs, fichiers):
@@ -89,15 +109,47 @@ class LayerCheck(unittest.TestCase):
               'b/CMakeLists.txt': '# b\nquorvane_library(lib_b DIR ${CMAKE_CURRENT_SOURCE_DIR} LIBS Qt6::Core\n'
                                   '  PRIVATE_LIBS lib_a)\n'},
              RANGS, 'cycle in the links of quorvane_library: lib_a -> lib_b -> lib_a'),
+            ('an edge the table does not list, in angle brackets',
+             {'b/src/b.cpp': '#include <quorvane/a/a.h>\n'},
+             RANGS, 'edge b -> a not in the README'),
+            ('a sub-folder that includes its folder while its folder uses it',
+             {'a/src/a.cpp': '#include "quorvane/a/a.h"\n#include "quorvane/a/page/p.h"\n',
+              'a/page/include/quorvane/a/page/p.h': '#pragma once\n',
+              'a/page/src/p.cpp': '#include "quorvane/a/page/p.h"\n#include "quorvane/a/a.h"\n'
+                                  '#include "quorvane/b/b.h"\n'},
+             [('a/', '→ b, a/page; page/ → b')] + RANGS[1:],
+             ['edge a/page -> a not in the README', 'cycle in the includes: a -> a/page -> a']),
+            ('a folder the table names inside a library keeps to its own row',
+             {'a/outil/outil.cpp': '#include "quorvane/b/b.h"\n'},
+             RANGS + [('a/outil/', 'Qt Gui')], 'edge a/outil -> b not in the README'),
+            ('a page that includes another page\'s class header',
+             {**PAGES, 'q/src/q.cpp': '#include "quorvane/p/csp_p.h"\n'},
+             RANGS_PAGES, 'q/src/q.cpp: reaches p/include/quorvane/p/csp_p.h, the class of the page p/'),
+            ('a page that reaches another page\'s class through a header of that page',
+             {**PAGES, 'p/include/quorvane/p/verrou.h': '#pragma once\n#include <quorvane/p/csp_p.h>\n'},
+             RANGS_PAGES, 'q/src/q.cpp: reaches p/include/quorvane/p/csp_p.h, the class of the page p/ '
+                          '(through p/include/quorvane/p/verrou.h)'),
+            ('a library that links one its includes do not reach',
+             {**LIENS, 'a/CMakeLists.txt': 'quorvane_library(lib_a DIR ${CMAKE_CURRENT_SOURCE_DIR} LIBS lib_b lib_c)\n'},
+             RANGS, 'lib_a links lib_c, but no include of a/ reaches c/'),
+            ('a library that includes one it does not link',
+             {**LIENS, 'c/CMakeLists.txt': 'quorvane_library(lib_c DIR ${CMAKE_CURRENT_SOURCE_DIR})\n'},
+             RANGS, 'c/ includes b/, but lib_c does not link lib_b'),
         ]
-        for quoi, changes, rangs, attendue in cas:
+        for quoi, changes, rangs, attendues in cas:
             with self.subTest(quoi):
                 fautes = self.arbre(rangs, {**BASE, **changes}).fautes()
-                self.assertTrue(any(attendue in f for f in fautes), fautes)
+                for attendue in [attendues] if isinstance(attendues, str) else attendues:
+                    self.assertTrue(any(attendue in f for f in fautes), fautes)
 
     def test_sub_folder_may_use_its_folder_and_what_its_segment_lists(self):
         fichiers = {**BASE, 'a/page/src/p.cpp': '#include "quorvane/a/a.h"\n#include "quorvane/b/b.h"\n'}
         self.assertEqual(self.arbre([('a/', '→ b; page/ → b')] + RANGS[1:], fichiers).fautes(), [])
+
+    def test_pages_and_links_that_keep_to_the_rule_pass(self):
+        # A page's own sub-folder includes its class; q includes only p's lock; every library
+        # links exactly what its includes reach.
+        self.assertEqual(self.arbre(RANGS_PAGES, {**BASE, **PAGES, **LIENS}).fautes(), [])
 
     def test_command_fails_naming_the_edge(self):
         arbre = self.arbre(RANGS, {**BASE, 'b/src/b.cpp': '#include "quorvane/a/a.h"\n'})
