@@ -1,6 +1,7 @@
 #include "quorvane/pages/trans_colonne/exportation.h"
 
 #include "quorvane/files/documents.h"
+#include "quorvane/files/partage.h"
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/platform/codec.h"
 
@@ -34,18 +35,7 @@ std::optional<enum_formats> format_depuis_libelle(QStringView libelle)
 
 QString protege_texte(const QString& ligne)
 {
-    if (ligne.isEmpty())
-        return QStringLiteral("\" \"");
-    QString r;
-    r.reserve(ligne.size() + 2);
-    r += QLatin1Char('"');
-    for (const QChar c : ligne) {
-        r += c;
-        if (c == QLatin1Char('"'))
-            r += c;
-    }
-    r += QLatin1Char('"');
-    return r;
+    return ligne.isEmpty() ? QStringLiteral("\" \"") : ArrayPartageStream::double_guillemets(ligne, true);
 }
 
 bilan_export exporter_colonne(const parametres_export& p, std::span<const QString> tableau_a_imprimer,
@@ -197,11 +187,6 @@ bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& 
 
 namespace {
 
-const char* guillemet(const char* d, const char* fin)
-{
-    return static_cast<const char*>(std::memchr(d, '"', std::size_t(fin - d)));
-}
-
 // The bytes of one line in the text, without its separator.
 qsizetype longueur_sortie(QByteArrayView t, bool protection)
 {
@@ -209,36 +194,24 @@ qsizetype longueur_sortie(QByteArrayView t, bool protection)
         return t.size();
     if (t.isEmpty())
         return 3;
-    qsizetype n = t.size() + 2;
-    for (const char* q = guillemet(t.data(), t.data() + t.size()); q; q = guillemet(q + 1, t.data() + t.size()))
-        ++n;
-    return n;
+    return ArrayPartageStream::taille_guillemets_doubles(t.begin(), t.end()) + 2;
 }
 
-// Writes one line at `w` (longueur_sortie bytes); the end of what it wrote.
+// Writes one line at `w` (longueur_sortie bytes); the end of what it wrote. Protected, an empty
+// line becomes one space, and the line goes between double quotes, its own double quotes doubled
+// so that a spreadsheet reads it back whole.
 char* ecrit_ligne(char* w, QByteArrayView t, bool protection)
 {
-    const char* d = t.data();
-    const char* fin = d + t.size();
     if (!protection) {
-        std::memcpy(w, d, std::size_t(t.size()));
+        std::memcpy(w, t.data(), std::size_t(t.size()));
         return w + t.size();
     }
     if (t.isEmpty()) {
         std::memcpy(w, "\" \"", 3);
         return w + 3;
     }
-    // As protege_texte: between double quotes, its own double quotes doubled.
     *w++ = '"';
-    for (const char* q = guillemet(d, fin);; q = guillemet(d, fin)) {
-        const char* bout = q ? q + 1 : fin;
-        std::memcpy(w, d, std::size_t(bout - d));
-        w += bout - d;
-        if (!q)
-            break;
-        *w++ = '"';
-        d = bout;
-    }
+    w = ArrayPartageStream::ecrit_guillemets_doubles(w, t.begin(), t.end());
     *w++ = '"';
     return w;
 }
