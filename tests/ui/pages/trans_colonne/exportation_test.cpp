@@ -408,11 +408,12 @@ TEST(CompactExport, TextMadeInPiecesIsTheWholeText)
             EXPECT_EQ(texte_utf8(c), attendu);
         }
     }
-    // A text export that is not compact is given the same way.
+    // A document export has no plain text.
     contenu_export c;
-    c.texte = QStringLiteral("\"a\"\n\"\u00e9\"");
+    c.rtf = "{\\rtf1 x}";
     texte_par_morceaux t(c);
-    QByteArray lu(t.taille(), Qt::Uninitialized);
-    EXPECT_EQ(t.lit(lu.data(), 2) + t.lit(lu.data() + 2, lu.size()), lu.size());
-    EXPECT_EQ(lu, c.texte.toUtf8());
+    char octet = 0;
+    EXPECT_EQ(t.taille(), 0);
+    EXPECT_EQ(t.lit(&octet, 1), 0);
+    EXPECT_TRUE(texte_utf8(c).isEmpty());
 }

@@ -142,8 +142,6 @@ char* ecrit_ligne(char* w, QByteArrayView t, bool protection)
 
 QByteArray texte_utf8(const contenu_export& c)
 {
-    if (!c.differe)
-        return c.texte.toUtf8();
     texte_par_morceaux t(c);
     QByteArray texte(t.taille(), Qt::Uninitialized);
     const qsizetype n = t.lit(texte.data(), texte.size());
@@ -153,12 +151,8 @@ QByteArray texte_utf8(const contenu_export& c)
 
 texte_par_morceaux::texte_par_morceaux(const contenu_export& c) : c_(c), lecteur_(c.lignes)
 {
-    if (!c.differe) {
-        entier_ = c.texte.toUtf8();
-        taille_ = entier_.size();
-        return;
-    }
-    n_ = std::clamp<qsizetype>(c.nb_lignes, 0, c.lignes.size());
+    // A document has no plain text.
+    n_ = c.differe ? std::clamp<qsizetype>(c.nb_lignes, 0, c.lignes.size()) : 0;
     // Its size first: one pass over the lines.
     taille_ = n_ > 0 ? n_ - 1 : 0;
     for (colonne_textes::lecteur l(c.lignes); l.position() < n_; l.suivante())
@@ -167,12 +161,6 @@ texte_par_morceaux::texte_par_morceaux(const contenu_export& c) : c_(c), lecteur
 
 qsizetype texte_par_morceaux::lit(char* d, qsizetype max)
 {
-    if (!c_.differe) {
-        const qsizetype k = std::clamp<qsizetype>(entier_.size() - donnes_, 0, max);
-        std::memcpy(d, entier_.constData() + donnes_, std::size_t(k));
-        donnes_ += k;
-        return k;
-    }
     qsizetype ecrits = 0;
     if (reste_pos_ < reste_.size()) {
         const qsizetype k = std::min(max, reste_.size() - reste_pos_);
@@ -245,20 +233,11 @@ private:
 
 QMimeData* donnees_mime(const contenu_export& c)
 {
-    if (c.differe) {
-        auto* d = new donnees_texte_differe(c);
-        d->setData(type_prive, c.prive);
-        return d;
-    }
-    auto* d = new QMimeData;
+    QMimeData* d = c.differe ? new donnees_texte_differe(c) : new QMimeData;
     if (!c.rtf.isEmpty())
         d->setData(type_rtf, c.rtf);
     else if (!c.html.isEmpty())
         d->setData(type_html, c.html);
-    else {
-        d->setText(c.texte);
-        d->setData(plateforme::type_texte_macroman, plateforme::encode(c.texte, plateforme::encodage::macroman));
-    }
     d->setData(type_prive, c.prive);
     return d;
 }

@@ -56,9 +56,8 @@ struct parametres_export {
 // The clipboard content of one export: the plain text (pure text format), or the RTF or HTML
 // document, and the private flavour.
 struct contenu_export {
-    QString texte;
-    // The compact export's plain text, in place of texte: its lines, joined (and protected) as
-    // UTF-8 only when the text is asked for, so that the clipboard keeps no copy of the column.
+    // The plain text (with `differe`): its lines, joined (and protected) as UTF-8 only when the
+    // text is asked for, so that the clipboard keeps no copy of the column.
     colonne_textes lignes;
     qsizetype nb_lignes = 0;   // the first lines of `lignes` exported
     bool protection = false;
@@ -94,11 +93,9 @@ public:
 
 private:
     const contenu_export& c_;
-    QByteArray entier_;                 // the text of a non-compact export, made at once
     colonne_textes::lecteur lecteur_;
     qsizetype n_ = 0;                   // the lines to give
     qsizetype taille_ = 0;
-    qsizetype donnes_ = 0;              // bytes of entier_ given
     QByteArray reste_;                  // a line that did not fit, from reste_pos_ on
     qsizetype reste_pos_ = 0;
 };
