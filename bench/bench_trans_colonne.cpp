@@ -1,7 +1,8 @@
 // Transcribe-column page: the clipboard column parser on 1,000,000 lines of 13 digits ended by
 // CR LF, against QString::split of the same text at its line ends (counter "ratio_split"); and the
-// export of 1,000,000 data to print as protected text, RTF table and HTML table, against joining
-// the same lines with LF (counter "ratio_join"). All measured in the same run.
+// export of the page's columns of 1,000,000 data to print as protected text (with the text made
+// as the clipboard gives it), RTF table and HTML table, against joining the same lines with LF
+// (counter "ratio_join"). All measured in the same run.
 #include "quorvane/pages/trans_colonne/exportation.h"
 #include "quorvane/pages/trans_colonne/importation.h"
 
@@ -39,6 +40,25 @@ const QStringList& a_imprimer()
     return l;
 }
 
+// The same lines as the page keeps them, none in error.
+struct colonnes {
+    colonne_textes textes;
+    colonne_mentions mentions;
+};
+
+const colonnes& colonnes_a_imprimer()
+{
+    static const colonnes c = [] {
+        colonnes r;
+        for (const QString& l : a_imprimer()) {
+            r.textes.append(l);
+            r.mentions.append(false);
+        }
+        return r;
+    }();
+    return c;
+}
+
 double secondes(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -67,7 +87,7 @@ BENCHMARK(BM_import)->Iterations(3)->Unit(benchmark::kMillisecond);
 void BM_export(benchmark::State& state, enum_formats format)
 {
     const QStringList& l = a_imprimer();
-    const QStringList mentions(l.size());
+    const colonnes& c = colonnes_a_imprimer();
     parametres_export p;
     p.format = format;
     p.protection_texte = true;
@@ -77,11 +97,10 @@ void BM_export(benchmark::State& state, enum_formats format)
     qsizetype octets = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        const bilan_export b = exporter_colonne(p, std::span<const QString>(l.constData(), l.size()),
-                                                std::span<const QString>(mentions.constData(), mentions.size()),
-                                                l.size());
+        const bilan_export b = exporter_colonne(p, c.textes, c.mentions, c.textes.size());
+        const QByteArray texte = b.contenu ? texte_utf8(*b.contenu) : QByteArray();
         nous += secondes(t0);
-        octets = b.contenu ? b.contenu->texte.size() * 2 + b.contenu->rtf.size() + b.contenu->html.size() : 0;
+        octets = b.contenu ? texte.size() + b.contenu->rtf.size() + b.contenu->html.size() : 0;
         t0 = std::chrono::steady_clock::now();
         const QString s = l.join(QLatin1Char('\n'));
         pair += secondes(t0);

@@ -1,5 +1,5 @@
-// Arbitrary clipboard text through the transcribe-column page's parser, then its protected text
-// export read back by the same parser. Byte 0 chooses UTF-8 or UTF-16 for the rest. A failure
+// Arbitrary clipboard text through the transcribe-column page's parser, then the protected text
+// export of the page's columns of its values read back by the same parser. Byte 0 chooses UTF-8 or UTF-16 for the rest. A failure
 // keeps no value; a success keeps no empty value at the end and counts its empty values; the
 // protected export brings every value back, a value with nothing to protect (no quote, tab or
 // line end) with the quotes a spreadsheet would have dropped, the last one without them.
@@ -43,19 +43,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (r.valeurs.count(QString()) != r.nbLignesImporteesVierges)
         __builtin_trap();
 
-    const QStringList mentions(r.valeurs.size());
+    // The columns as the page keeps them, no line in error.
+    colonne_textes valeurs;
+    colonne_mentions mentions;
+    for (const QString& v : r.valeurs) {
+        valeurs.append(v);
+        mentions.append(false);
+    }
     parametres_export pe;
     pe.protection_texte = true;
-    const bilan_export b = exporter_colonne(pe, std::span<const QString>(r.valeurs.constData(), r.valeurs.size()),
-                                            std::span<const QString>(mentions.constData(), mentions.size()),
-                                            r.valeurs.size());
+    const bilan_export b = exporter_colonne(pe, valeurs, mentions, valeurs.size());
     if (!b.contenu || b.nbLignesExportees != r.valeurs.size())
         __builtin_trap();
-    const resultat_import relu = importer_colonne(b.contenu->texte);
+    const resultat_import relu = importer_colonne(QString::fromUtf8(texte_utf8(*b.contenu)));
     if (relu.echec != echec_import::aucun || relu.valeurs.size() != r.valeurs.size())
         __builtin_trap();
     for (qsizetype i = 0; i < r.valeurs.size(); ++i) {
-        const QString& v = r.valeurs[i];
+        // The column holds the value as UTF-8 (a lone surrogate becomes a replacement character).
+        const QString v = valeurs.value(i);
+        if (v != QString::fromUtf8(r.valeurs[i].toUtf8()))
+            __builtin_trap();
         const bool dernier = i + 1 == r.valeurs.size();
         QString attendu;
         if (v.isEmpty())
@@ -73,9 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         d.format = enum_formats(f);
         d.police = QStringLiteral("EanQ36L");
         d.corps = 36;
-        const bilan_export doc = exporter_colonne(d, std::span<const QString>(r.valeurs.constData(), r.valeurs.size()),
-                                                  std::span<const QString>(mentions.constData(), mentions.size()),
-                                                  r.valeurs.size());
+        const bilan_export doc = exporter_colonne(d, valeurs, mentions, valeurs.size());
         if (!doc.contenu || (doc.contenu->rtf.isEmpty() && doc.contenu->html.isEmpty()))
             __builtin_trap();
     }

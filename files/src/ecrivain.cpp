@@ -236,32 +236,12 @@ QString ArrayOutputStream::ajoute_quotes_si_necessaire(const QString& texte) con
     return ajoute_quotes_inconditionnellement(texte);
 }
 
-// The text with every double quote doubled, between `avant` and `apres` (each 0 or 1 quote).
-static QString double_guillemets(const QString& texte, int avant, int apres)
-{
-    const qsizetype guillemets = texte.count(QLatin1Char('"'));
-    if (guillemets == 0 && avant == 0 && apres == 0)
-        return texte;
-    QString r(texte.size() + guillemets + avant + apres, Qt::Uninitialized);
-    QChar* p = r.data();
-    if (avant)
-        *p++ = QLatin1Char('"');
-    for (const QChar c : texte) {
-        *p++ = c;
-        if (c == QLatin1Char('"'))
-            *p++ = c;
-    }
-    if (apres)
-        *p++ = QLatin1Char('"');
-    return r;
-}
-
 QString ArrayOutputStream::ajoute_quotes_inconditionnellement(const QString& texte)
 {
-    return double_guillemets(texte, 1, 1);
+    return ArrayPartageStream::double_guillemets(texte, true);
 }
 
 QString ArrayOutputStream::ajoute_quotes_internes_si_necessaire(const QString& texte)
 {
-    return double_guillemets(texte, 0, 0);
+    return ArrayPartageStream::double_guillemets(texte, false);
 }

@@ -13,4 +13,22 @@ protection_guillemets protection_depuis_entier(std::int64_t v)
                             : protection_guillemets::si_necessaire;
 }
 
+QString double_guillemets(const QString& texte, bool encadre)
+{
+    const auto* d = reinterpret_cast<const char16_t*>(texte.utf16());
+    const auto* fin = d + texte.size();
+    const qsizetype bord = encadre ? 1 : 0;
+    const qsizetype taille = taille_guillemets_doubles(d, fin);
+    if (taille == texte.size() && !encadre)
+        return texte;
+    QString r(taille + 2 * bord, Qt::Uninitialized);
+    auto* w = reinterpret_cast<char16_t*>(r.data());
+    if (encadre)
+        *w++ = u'"';
+    w = ecrit_guillemets_doubles(w, d, fin);
+    if (encadre)
+        *w = u'"';
+    return r;
+}
+
 } // namespace ArrayPartageStream

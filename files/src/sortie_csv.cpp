@@ -1,6 +1,7 @@
 #include "quorvane/files/documents.h"
 
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/files/partage.h"
 
 QString sortie_csv::adapte_texte_csv(const QString& texte)
 {
@@ -16,8 +17,7 @@ QString sortie_csv::adapte_texte_csv(const QString& texte)
     }
     if (!a_proteger && !texte.contains(bibliotheque::eol(1)))
         return texte;
-    const QString g = QStringLiteral("\"");
-    return g + bibliotheque::ReplaceAll_OK(texte, g, QStringLiteral("\"\"")) + g;
+    return ArrayPartageStream::double_guillemets(texte, true);
 }
 
 QString sortie_csv::creer_un_tableur(const QString& donnees) const

@@ -1,6 +1,8 @@
 #pragma once
 // Field kinds and quote protection shared by the delimited text reader, the writer and the
 // pages that copy records from one to the other.
+#include <QString>
+#include <algorithm>
 #include <cstdint>
 
 namespace ArrayPartageStream {
@@ -27,5 +29,31 @@ enum class protection_guillemets : std::int64_t {
 // Converts a stored or exchanged number; anything out of range gives `simple` / `si_necessaire`.
 type_mot type_mot_depuis_entier(std::int64_t v);
 protection_guillemets protection_depuis_entier(std::int64_t v);
+
+// A field's text protected by quotes has each of its own double quotes doubled, so that a reader
+// of delimited text takes it back whole. The same on UTF-16 (char16_t) and UTF-8 (char): a double
+// quote is one unit in both.
+template <typename C>
+qsizetype taille_guillemets_doubles(const C* d, const C* fin)
+{
+    return qsizetype(fin - d) + qsizetype(std::count(d, fin, C('"')));
+}
+// Writes [d, fin) at `w`, its double quotes doubled (taille_guillemets_doubles units); the end of
+// what it wrote.
+template <typename C>
+C* ecrit_guillemets_doubles(C* w, const C* d, const C* fin)
+{
+    for (;;) {
+        const C* q = std::find(d, fin, C('"'));
+        w = std::copy(d, q, w);
+        if (q == fin)
+            return w;
+        *w++ = C('"');
+        *w++ = C('"');
+        d = q + 1;
+    }
+}
+// The text with its double quotes doubled, between double quotes when `encadre`.
+QString double_guillemets(const QString& texte, bool encadre);
 
 } // namespace ArrayPartageStream

@@ -15,22 +15,56 @@ using namespace trans_colonne;
 
 namespace {
 
+// The lines as the page keeps them, and as lists for the expected values.
 struct colonne {
     QStringList a_imprimer;
     QStringList mentions;
+    colonne_textes textes;
+    colonne_mentions erreurs;
     void ajoute(const QString& t, bool erreur = false)
     {
         a_imprimer << t;
         mentions << (erreur ? QStringLiteral("Error") : QString());
+        textes.append(t);
+        erreurs.append(erreur);
     }
     bilan_export exporte(const parametres_export& p, int64_t n = -1, const std::atomic<bool>* arret = nullptr,
                          const std::function<void(int64_t, int64_t)>& f = {}) const
     {
-        return exporter_colonne(p, std::span<const QString>(a_imprimer.constData(), a_imprimer.size()),
-                                std::span<const QString>(mentions.constData(), mentions.size()),
-                                n < 0 ? a_imprimer.size() : n, arret, f);
+        return exporter_colonne(p, textes, erreurs, n < 0 ? textes.size() : n, arret, f);
     }
 };
+
+// The pure text of an export, as the clipboard gives it.
+QString texte(const bilan_export& b)
+{
+    return QString::fromUtf8(texte_utf8(*b.contenu));
+}
+
+// The document the file writers make of the column's lines; none for the pure text.
+QByteArray document_attendu(const colonne& c, const parametres_export& p)
+{
+    const bool tableau = p.format == enum_formats::rtf_tableau || p.format == enum_formats::html_tableau;
+    sortie_rtf rtf(p.police, p.corps);
+    sortie_html html(p.police, p.corps);
+    for (qsizetype i = 0; i < c.a_imprimer.size(); ++i) {
+        const bool erreur = !c.mentions[i].isEmpty();
+        if (tableau) {
+            rtf.ajoute_ligne_transcrire_colonne_tableau(c.a_imprimer[i], erreur);
+            html.ajoute_ligne_transcrire_colonne_tableau(c.a_imprimer[i], erreur);
+        } else {
+            rtf.ajoute_ligne_transcrire_colonne_paragraphes(c.a_imprimer[i], erreur);
+            html.ajoute_ligne_transcrire_colonne_paragraphes(c.a_imprimer[i], erreur);
+        }
+    }
+    switch (p.format) {
+    case enum_formats::rtf_paragraphes:
+    case enum_formats::rtf_tableau: return rtf.resultat_colonne().toUtf8();
+    case enum_formats::html_paragraphes:
+    case enum_formats::html_tableau: return html.resultat_colonne().toUtf8();
+    default: return {};
+    }
+}
 
 parametres_export texte_pur(bool protege)
 {
@@ -50,8 +84,11 @@ TEST(ProtectedText, Lines)
         {u"x\ry", u"\"x\ry\""},             // line ends stay
         {u" ", u"\" \""},
     };
-    for (const auto& [entree, sortie] : cas)
-        EXPECT_EQ(protege_texte(QString::fromUtf16(entree)), QStringView(sortie));
+    for (const auto& [entree, sortie] : cas) {
+        colonne c;
+        c.ajoute(QString::fromUtf16(entree));
+        EXPECT_EQ(texte(c.exporte(texte_pur(true))), QStringView(sortie));
+    }
 }
 
 TEST(ProtectedText, ReadBackByTheImportAsTheSameValues)
@@ -65,7 +102,7 @@ TEST(ProtectedText, ReadBackByTheImportAsTheSameValues)
         c.ajoute(l);
     const bilan_export b = c.exporte(texte_pur(true));
     ASSERT_TRUE(b.contenu);
-    const resultat_import r = importer_colonne(b.contenu->texte);
+    const resultat_import r = importer_colonne(texte(b));
     EXPECT_EQ(r.echec, echec_import::aucun);
     EXPECT_EQ(r.valeurs, lignes);
 }
@@ -77,12 +114,12 @@ TEST(PureText, TwoLinesPlainAndProtected)
     c.ajoute(QStringLiteral("B"));
     bilan_export b = c.exporte(texte_pur(false));
     ASSERT_TRUE(b.contenu);
-    EXPECT_EQ(b.contenu->texte, u"A\nB");
+    EXPECT_EQ(texte(b), u"A\nB");
     EXPECT_EQ(b.contenu->prive, "pure text format");
     EXPECT_TRUE(b.contenu->rtf.isEmpty());
     EXPECT_TRUE(b.contenu->html.isEmpty());
     b = c.exporte(texte_pur(true));
-    EXPECT_EQ(b.contenu->texte, u"\"A\"\n\"B\"");
+    EXPECT_EQ(texte(b), u"\"A\"\n\"B\"");
     EXPECT_EQ(b.nbLignesExportees, 2);
 }
 
@@ -93,11 +130,11 @@ TEST(PureText, BlankAndErrorLines)
     c.ajoute(QString());
     c.ajoute(QStringLiteral("Error: invalid char"), true);
     bilan_export b = c.exporte(texte_pur(false));
-    EXPECT_EQ(b.contenu->texte, u"X\n\nError: invalid char") << "error lines go out unmarked";
+    EXPECT_EQ(texte(b), u"X\n\nError: invalid char") << "error lines go out unmarked";
     EXPECT_EQ(b.nbLignesExporteesErreur, 1);
     EXPECT_EQ(b.nbLignesExporteesVierges, 1);
     b = c.exporte(texte_pur(true));
-    EXPECT_EQ(b.contenu->texte, u"\"X\"\n\" \"\n\"Error: invalid char\"");
+    EXPECT_EQ(texte(b), u"\"X\"\n\" \"\n\"Error: invalid char\"");
 }
 
 TEST(PureText, OnlyTheTranscribedLines)
@@ -106,7 +143,7 @@ TEST(PureText, OnlyTheTranscribedLines)
     for (int i = 0; i < 5; ++i)
         c.ajoute(QString::number(i));
     const bilan_export b = c.exporte(texte_pur(false), 3);
-    EXPECT_EQ(b.contenu->texte, u"0\n1\n2");
+    EXPECT_EQ(texte(b), u"0\n1\n2");
     EXPECT_EQ(b.nbLignesExportees, 3);
 }
 
@@ -136,26 +173,15 @@ TEST(Documents, SameBytesAsTheWritersAndThePrivateCaption)
         const bilan_export b = c.exporte(p);
         SCOPED_TRACE(libelle_format(d.format).toStdString());
         ASSERT_TRUE(b.contenu);
-        EXPECT_TRUE(b.contenu->texte.isEmpty()) << "no plain text with a document";
+        EXPECT_TRUE(texte(b).isEmpty()) << "no plain text with a document";
         EXPECT_EQ(b.contenu->prive, libelle_format(d.format).toUtf8());
         EXPECT_EQ(b.nbLignesExporteesErreur, 1);
-        QString attendu;
         if (d.rtf) {
-            sortie_rtf w(p.police, p.corps);
-            for (qsizetype i = 0; i < c.a_imprimer.size(); ++i)
-                d.tableau ? w.ajoute_ligne_transcrire_colonne_tableau(c.a_imprimer[i], !c.mentions[i].isEmpty())
-                          : w.ajoute_ligne_transcrire_colonne_paragraphes(c.a_imprimer[i], !c.mentions[i].isEmpty());
-            attendu = w.resultat_colonne();
-            EXPECT_EQ(b.contenu->rtf, attendu.toUtf8());
+            EXPECT_EQ(b.contenu->rtf, document_attendu(c, p));
             EXPECT_TRUE(b.contenu->html.isEmpty());
             EXPECT_TRUE(b.contenu->rtf.contains("{\\f1\\fswiss Arial;}")) << "error font present";
         } else {
-            sortie_html w(p.police, p.corps);
-            for (qsizetype i = 0; i < c.a_imprimer.size(); ++i)
-                d.tableau ? w.ajoute_ligne_transcrire_colonne_tableau(c.a_imprimer[i], !c.mentions[i].isEmpty())
-                          : w.ajoute_ligne_transcrire_colonne_paragraphes(c.a_imprimer[i], !c.mentions[i].isEmpty());
-            attendu = w.resultat_colonne();
-            EXPECT_EQ(b.contenu->html, attendu.toUtf8());
+            EXPECT_EQ(b.contenu->html, document_attendu(c, p));
             EXPECT_TRUE(b.contenu->rtf.isEmpty());
             EXPECT_TRUE(b.contenu->html.contains("font-size: 36pt"));
             EXPECT_EQ(b.contenu->html.contains("<table>"), d.tableau);
@@ -220,7 +246,7 @@ TEST(Stop, NothingTranscribedExportsAnEmptyColumn)
     colonne c;
     const bilan_export b = c.exporte(texte_pur(true));
     ASSERT_TRUE(b.contenu);
-    EXPECT_TRUE(b.contenu->texte.isEmpty());
+    EXPECT_TRUE(texte(b).isEmpty());
     EXPECT_EQ(b.nbLignesExportees, 0);
 }
 
@@ -254,9 +280,11 @@ TEST(Clipboard, MimeDataOfEachFormat)
 
 } // namespace
 
-// The page's compact columns export the same documents, the text as UTF-8 that the clipboard
-// reads back as the same text; a stop leaves nothing to put on the clipboard.
-TEST(CompactExport, SameDocumentsAsTheLists)
+// Every format, protected or not, over lines with quotes, an empty line, an error and a line end:
+// the documents the file writers make, the pure text with each line protected when asked, in each
+// of the clipboard's flavours (in MacRoman too, as the create-one page's copy gives it); a stop
+// leaves nothing to put on the clipboard.
+TEST(CompactExport, EachFormatOnTheClipboard)
 {
     colonne c;
     c.ajoute(QStringLiteral("4(006381|333%1>"));
@@ -264,12 +292,8 @@ TEST(CompactExport, SameDocumentsAsTheLists)
     c.ajoute(QStringLiteral("Error: a \"quoted\" \u00e9rror"), true);
     c.ajoute(QStringLiteral("\"\""));
     c.ajoute(QStringLiteral("x\ry"));
-    colonne_textes imprimer;
-    colonne_mentions mentions;
-    for (qsizetype i = 0; i < c.a_imprimer.size(); ++i) {
-        imprimer.append(c.a_imprimer[i]);
-        mentions.append(!c.mentions[i].isEmpty());
-    }
+    const QString protegees = QStringLiteral("\"4(006381|333%1>\"\n\" \"\n\"Error: a \"\"quoted\"\" \u00e9rror\"\n"
+                                             "\"\"\"\"\"\"\n\"x\ry\"");
     for (const enum_formats f : {enum_formats::texte_pur, enum_formats::rtf_paragraphes, enum_formats::rtf_tableau,
                                  enum_formats::html_paragraphes, enum_formats::html_tableau}) {
         for (const bool protege : {false, true}) {
@@ -278,30 +302,30 @@ TEST(CompactExport, SameDocumentsAsTheLists)
             p.format = f;
             p.police = QStringLiteral("EanQ36L");
             p.corps = 36;
-            const bilan_export attendu = c.exporte(p);
-            const bilan_export b = exporter_colonne(p, imprimer, mentions, imprimer.size());
+            const bilan_export b = c.exporte(p);
             ASSERT_TRUE(b.contenu);
-            EXPECT_EQ(b.nbLignesExportees, attendu.nbLignesExportees);
-            EXPECT_EQ(b.nbLignesExporteesErreur, attendu.nbLignesExporteesErreur);
-            EXPECT_EQ(b.nbLignesExporteesVierges, attendu.nbLignesExporteesVierges);
-            EXPECT_EQ(b.contenu->rtf, attendu.contenu->rtf);
-            EXPECT_EQ(b.contenu->html, attendu.contenu->html);
-            EXPECT_EQ(b.contenu->prive, attendu.contenu->prive);
+            EXPECT_EQ(b.nbLignesExportees, 5);
+            EXPECT_EQ(b.nbLignesExporteesErreur, 1);
+            EXPECT_EQ(b.nbLignesExporteesVierges, 1);
+            const bool rtf = f == enum_formats::rtf_paragraphes || f == enum_formats::rtf_tableau;
+            const bool pur = f == enum_formats::texte_pur;
+            EXPECT_EQ(b.contenu->rtf, rtf ? document_attendu(c, p) : QByteArray());
+            EXPECT_EQ(b.contenu->html, rtf || pur ? QByteArray() : document_attendu(c, p));
+            EXPECT_EQ(b.contenu->prive, libelle_format(f).toUtf8());
+            const QString attendu = !pur ? QString() : protege ? protegees : c.a_imprimer.join(QLatin1Char('\n'));
             std::unique_ptr<QMimeData> m(donnees_mime(*b.contenu));
-            std::unique_ptr<QMimeData> m_attendu(donnees_mime(*attendu.contenu));
-            EXPECT_EQ(m->hasText(), m_attendu->hasText());
-            EXPECT_EQ(m->text(), m_attendu->text());
-            EXPECT_EQ(m->data(QStringLiteral("text/plain")), m_attendu->data(QStringLiteral("text/plain")));
-            EXPECT_EQ(m->formats(), m_attendu->formats());
-            // The pure text goes in MacRoman too, as the create-one page's copy gives it.
-            EXPECT_EQ(m->data(plateforme::type_texte_macroman), m_attendu->data(plateforme::type_texte_macroman));
+            EXPECT_EQ(m->hasText(), pur);
+            EXPECT_EQ(m->text(), attendu);
+            EXPECT_EQ(m->data(QStringLiteral("text/plain")), attendu.toUtf8());
+            const QStringList formats = pur ? QStringList{QStringLiteral("text/plain"), plateforme::type_texte_macroman, type_prive}
+                                            : QStringList{rtf ? type_rtf : type_html, type_prive};
+            EXPECT_EQ(m->formats(), formats);
             EXPECT_EQ(m->data(plateforme::type_texte_macroman),
-                      f == enum_formats::texte_pur
-                          ? plateforme::encode(m->text(), plateforme::encodage::macroman) : QByteArray());
+                      pur ? plateforme::encode(attendu, plateforme::encodage::macroman) : QByteArray());
         }
     }
     std::atomic<bool> arret{true};
-    const bilan_export b = exporter_colonne(texte_pur(true), imprimer, mentions, imprimer.size(), &arret);
+    const bilan_export b = c.exporte(texte_pur(true), -1, &arret);
     EXPECT_TRUE(b.arret);
     EXPECT_FALSE(b.contenu);
     EXPECT_EQ(b.nbLignesExportees, 0);
@@ -384,11 +408,12 @@ TEST(CompactExport, TextMadeInPiecesIsTheWholeText)
             EXPECT_EQ(texte_utf8(c), attendu);
         }
     }
-    // A text export that is not compact is given the same way.
+    // A document export has no plain text.
     contenu_export c;
-    c.texte = QStringLiteral("\"a\"\n\"\u00e9\"");
+    c.rtf = "{\\rtf1 x}";
     texte_par_morceaux t(c);
-    QByteArray lu(t.taille(), Qt::Uninitialized);
-    EXPECT_EQ(t.lit(lu.data(), 2) + t.lit(lu.data() + 2, lu.size()), lu.size());
-    EXPECT_EQ(lu, c.texte.toUtf8());
+    char octet = 0;
+    EXPECT_EQ(t.taille(), 0);
+    EXPECT_EQ(t.lit(&octet, 1), 0);
+    EXPECT_TRUE(texte_utf8(c).isEmpty());
 }

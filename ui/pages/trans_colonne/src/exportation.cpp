@@ -1,6 +1,7 @@
 #include "quorvane/pages/trans_colonne/exportation.h"
 
 #include "quorvane/files/documents.h"
+#include "quorvane/files/partage.h"
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/platform/codec.h"
 
@@ -30,95 +31,6 @@ std::optional<enum_formats> format_depuis_libelle(QStringView libelle)
         if (libelle == QStringView(libelles[i]))
             return enum_formats(i);
     return std::nullopt;
-}
-
-QString protege_texte(const QString& ligne)
-{
-    if (ligne.isEmpty())
-        return QStringLiteral("\" \"");
-    QString r;
-    r.reserve(ligne.size() + 2);
-    r += QLatin1Char('"');
-    for (const QChar c : ligne) {
-        r += c;
-        if (c == QLatin1Char('"'))
-            r += c;
-    }
-    r += QLatin1Char('"');
-    return r;
-}
-
-bilan_export exporter_colonne(const parametres_export& p, std::span<const QString> tableau_a_imprimer,
-                              std::span<const QString> tableau_mentions_erreurs, int64_t n,
-                              const std::atomic<bool>* arret,
-                              const std::function<void(int64_t, int64_t)>& progression)
-{
-    bilan_export b;
-    const int64_t maximum =
-        std::clamp<int64_t>(n, 0, int64_t(std::min(tableau_a_imprimer.size(), tableau_mentions_erreurs.size())));
-    int64_t montre = -1;
-    const auto avance = [&](int64_t valeur) {
-        if (!progression)
-            return;
-        const int64_t pc = maximum > 0 ? valeur * 100 / maximum : 100;
-        if (pc != montre) {
-            montre = pc;
-            progression(valeur, maximum);
-        }
-    };
-    avance(0);
-
-    const bool rtf = p.format == enum_formats::rtf_paragraphes || p.format == enum_formats::rtf_tableau;
-    const bool html = p.format == enum_formats::html_paragraphes || p.format == enum_formats::html_tableau;
-    const bool tableau = p.format == enum_formats::rtf_tableau || p.format == enum_formats::html_tableau;
-    sortie_rtf doc_rtf(p.police, p.corps);
-    sortie_html doc_html(p.police, p.corps);
-    QString texte;
-
-    int64_t valeur = 0;
-    for (; valeur < maximum; ++valeur) {
-        if (arret && arret->load(std::memory_order_relaxed))
-            break;
-        const QString& t = tableau_a_imprimer[std::size_t(valeur)];
-        const bool erreur = !tableau_mentions_erreurs[std::size_t(valeur)].isEmpty();
-        b.nbLignesExporteesErreur += erreur;
-        b.nbLignesExporteesVierges += t.isEmpty();
-        if (rtf) {
-            if (tableau)
-                doc_rtf.ajoute_ligne_transcrire_colonne_tableau(t, erreur);
-            else
-                doc_rtf.ajoute_ligne_transcrire_colonne_paragraphes(t, erreur);
-        } else if (html) {
-            if (tableau)
-                doc_html.ajoute_ligne_transcrire_colonne_tableau(t, erreur);
-            else
-                doc_html.ajoute_ligne_transcrire_colonne_paragraphes(t, erreur);
-        } else {
-            if (valeur > 0)
-                texte += QLatin1Char('\n');
-            texte += p.protection_texte ? protege_texte(t) : t;
-        }
-        avance(valeur + 1);
-    }
-
-    if (valeur < maximum) {
-        // Stopped: nothing goes to the clipboard, so nothing is counted as exported.
-        b.arret = true;
-        b.nbLignesExporteesErreur = 0;
-        b.nbLignesExporteesVierges = 0;
-        return b;
-    }
-    b.nbLignesExportees = valeur;
-    contenu_export c;
-    if (rtf)
-        c.rtf = doc_rtf.resultat_colonne().toUtf8();
-    else if (html)
-        c.html = doc_html.resultat_colonne().toUtf8();
-    else
-        c.texte = std::move(texte);
-    c.prive = libelle_format(p.format).toUtf8();
-    b.contenu = std::move(c);
-    return b;
 }
 
 bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& tableau_a_imprimer,
@@ -197,11 +109,6 @@ bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& 
 
 namespace {
 
-const char* guillemet(const char* d, const char* fin)
-{
-    return static_cast<const char*>(std::memchr(d, '"', std::size_t(fin - d)));
-}
-
 // The bytes of one line in the text, without its separator.
 qsizetype longueur_sortie(QByteArrayView t, bool protection)
 {
@@ -209,36 +116,24 @@ qsizetype longueur_sortie(QByteArrayView t, bool protection)
         return t.size();
     if (t.isEmpty())
         return 3;
-    qsizetype n = t.size() + 2;
-    for (const char* q = guillemet(t.data(), t.data() + t.size()); q; q = guillemet(q + 1, t.data() + t.size()))
-        ++n;
-    return n;
+    return ArrayPartageStream::taille_guillemets_doubles(t.begin(), t.end()) + 2;
 }
 
-// Writes one line at `w` (longueur_sortie bytes); the end of what it wrote.
+// Writes one line at `w` (longueur_sortie bytes); the end of what it wrote. Protected, an empty
+// line becomes one space, and the line goes between double quotes, its own double quotes doubled
+// so that a spreadsheet reads it back whole.
 char* ecrit_ligne(char* w, QByteArrayView t, bool protection)
 {
-    const char* d = t.data();
-    const char* fin = d + t.size();
     if (!protection) {
-        std::memcpy(w, d, std::size_t(t.size()));
+        std::memcpy(w, t.data(), std::size_t(t.size()));
         return w + t.size();
     }
     if (t.isEmpty()) {
         std::memcpy(w, "\" \"", 3);
         return w + 3;
     }
-    // As protege_texte: between double quotes, its own double quotes doubled.
     *w++ = '"';
-    for (const char* q = guillemet(d, fin);; q = guillemet(d, fin)) {
-        const char* bout = q ? q + 1 : fin;
-        std::memcpy(w, d, std::size_t(bout - d));
-        w += bout - d;
-        if (!q)
-            break;
-        *w++ = '"';
-        d = bout;
-    }
+    w = ArrayPartageStream::ecrit_guillemets_doubles(w, t.begin(), t.end());
     *w++ = '"';
     return w;
 }
@@ -247,8 +142,6 @@ char* ecrit_ligne(char* w, QByteArrayView t, bool protection)
 
 QByteArray texte_utf8(const contenu_export& c)
 {
-    if (!c.differe)
-        return c.texte.toUtf8();
     texte_par_morceaux t(c);
     QByteArray texte(t.taille(), Qt::Uninitialized);
     const qsizetype n = t.lit(texte.data(), texte.size());
@@ -258,12 +151,8 @@ QByteArray texte_utf8(const contenu_export& c)
 
 texte_par_morceaux::texte_par_morceaux(const contenu_export& c) : c_(c), lecteur_(c.lignes)
 {
-    if (!c.differe) {
-        entier_ = c.texte.toUtf8();
-        taille_ = entier_.size();
-        return;
-    }
-    n_ = std::clamp<qsizetype>(c.nb_lignes, 0, c.lignes.size());
+    // A document has no plain text.
+    n_ = c.differe ? std::clamp<qsizetype>(c.nb_lignes, 0, c.lignes.size()) : 0;
     // Its size first: one pass over the lines.
     taille_ = n_ > 0 ? n_ - 1 : 0;
     for (colonne_textes::lecteur l(c.lignes); l.position() < n_; l.suivante())
@@ -272,12 +161,6 @@ texte_par_morceaux::texte_par_morceaux(const contenu_export& c) : c_(c), lecteur
 
 qsizetype texte_par_morceaux::lit(char* d, qsizetype max)
 {
-    if (!c_.differe) {
-        const qsizetype k = std::clamp<qsizetype>(entier_.size() - donnes_, 0, max);
-        std::memcpy(d, entier_.constData() + donnes_, std::size_t(k));
-        donnes_ += k;
-        return k;
-    }
     qsizetype ecrits = 0;
     if (reste_pos_ < reste_.size()) {
         const qsizetype k = std::min(max, reste_.size() - reste_pos_);
@@ -350,20 +233,11 @@ private:
 
 QMimeData* donnees_mime(const contenu_export& c)
 {
-    if (c.differe) {
-        auto* d = new donnees_texte_differe(c);
-        d->setData(type_prive, c.prive);
-        return d;
-    }
-    auto* d = new QMimeData;
+    QMimeData* d = c.differe ? new donnees_texte_differe(c) : new QMimeData;
     if (!c.rtf.isEmpty())
         d->setData(type_rtf, c.rtf);
     else if (!c.html.isEmpty())
         d->setData(type_html, c.html);
-    else {
-        d->setText(c.texte);
-        d->setData(plateforme::type_texte_macroman, plateforme::encode(c.texte, plateforme::encodage::macroman));
-    }
     d->setData(type_prive, c.prive);
     return d;
 }

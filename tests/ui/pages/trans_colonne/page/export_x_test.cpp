@@ -49,20 +49,18 @@ QByteArray export_attendu(const QByteArray& texte)
 {
     const resultat_import r = importer_colonne(QString::fromUtf8(texte));
     classe_objet_transcripteur t = transcripteur_colonne();
-    QStringList imprimer;
-    QStringList mentions;
+    colonne_textes imprimer;
+    colonne_mentions mentions;
     for (const QString& v : r.valeurs) {
         QString i;
         const bool ok = transcrit_valeur(t, fins_sans_objet, v, i);
-        imprimer << i;
-        mentions << (ok ? QString() : mention_erreur);
+        imprimer.append(i);
+        mentions.append(!ok);
     }
     parametres_export p;
     p.protection_texte = true;
-    const bilan_export b = exporter_colonne(p, std::span<const QString>(imprimer.constData(), imprimer.size()),
-                                            std::span<const QString>(mentions.constData(), mentions.size()),
-                                            imprimer.size());
-    return b.contenu ? b.contenu->texte.toUtf8() : QByteArray();
+    const bilan_export b = exporter_colonne(p, imprimer, mentions, imprimer.size());
+    return b.contenu ? texte_utf8(*b.contenu) : QByteArray();
 }
 
 } // namespace

@@ -285,7 +285,7 @@ namespace {
 
 bool est_texte(const contenu_export& c)
 {
-    return c.differe || !c.texte.isEmpty() || (c.rtf.isEmpty() && c.html.isEmpty());
+    return c.differe || (c.rtf.isEmpty() && c.html.isEmpty());
 }
 
 } // namespace

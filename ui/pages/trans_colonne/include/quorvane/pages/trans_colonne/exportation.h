@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 
 class QMimeData;
 
@@ -45,12 +44,10 @@ std::optional<enum_formats> format_depuis_libelle(QStringView libelle);
 inline const QString type_rtf = QStringLiteral("text/rtf");
 inline const QString type_html = QStringLiteral("text/html");
 
-// A line of the protected text: an empty line becomes one space; the line is put between double
-// quotes, its own double quotes doubled so that a spreadsheet reads it back whole.
-QString protege_texte(const QString& ligne);
-
 struct parametres_export {
     enum_formats format = enum_formats::texte_pur;
+    // Each line of the pure text protected: an empty line becomes one space, and the line goes
+    // between double quotes, its own double quotes doubled.
     bool protection_texte = false;
     QString police;
     int64_t corps = 0;
@@ -59,9 +56,8 @@ struct parametres_export {
 // The clipboard content of one export: the plain text (pure text format), or the RTF or HTML
 // document, and the private flavour.
 struct contenu_export {
-    QString texte;
-    // The compact export's plain text, in place of texte: its lines, joined (and protected) as
-    // UTF-8 only when the text is asked for, so that the clipboard keeps no copy of the column.
+    // The plain text (with `differe`): its lines, joined (and protected) as UTF-8 only when the
+    // text is asked for, so that the clipboard keeps no copy of the column.
     colonne_textes lignes;
     qsizetype nb_lignes = 0;   // the first lines of `lignes` exported
     bool protection = false;
@@ -78,13 +74,6 @@ struct bilan_export {
     bool arret = false;
     std::optional<contenu_export> contenu;   // none after a stop
 };
-
-// Exports lines 0 to n - 1 (n at most the size of both arrays); a line is in error when its
-// mention is not empty. The stop request is read before each line.
-bilan_export exporter_colonne(const parametres_export& p, std::span<const QString> tableau_a_imprimer,
-                              std::span<const QString> tableau_mentions_erreurs, int64_t n,
-                              const std::atomic<bool>* arret = nullptr,
-                              const std::function<void(int64_t valeur, int64_t maximum)>& progression = {});
 
 // The clipboard data of an export, for QClipboard::setMimeData (which takes it over). Main
 // thread. The plain text of a compact export is made each time it is asked for.
@@ -104,17 +93,16 @@ public:
 
 private:
     const contenu_export& c_;
-    QByteArray entier_;                 // the text of a non-compact export, made at once
     colonne_textes::lecteur lecteur_;
     qsizetype n_ = 0;                   // the lines to give
     qsizetype taille_ = 0;
-    qsizetype donnes_ = 0;              // bytes of entier_ given
     QByteArray reste_;                  // a line that did not fit, from reste_pos_ on
     qsizetype reste_pos_ = 0;
 };
 
-// The same over the page's compact columns: the pure text keeps the column's lines (shared, not
-// copied) and is made from them when a program asks for it.
+// Exports lines 0 to n - 1 (n at most the size of both columns). The stop request is read
+// before each line. The pure text keeps the column's lines (shared, not copied) and is made from
+// them when a program asks for it.
 bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& tableau_a_imprimer,
                               const colonne_mentions& tableau_mentions_erreurs, int64_t n,
                               const std::atomic<bool>* arret = nullptr,
