@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace plateforme;
 
 TEST(Codec, CodesNameEncodingsAndMarks)
@@ -122,5 +124,25 @@ TEST(Codec, DecodesTheEdgesOfEachEncoding)
     for (const CasDecodage& c : cas_decodage) {
         SCOPED_TRACE(c.nom);
         EXPECT_EQ(decode(c.octets, c.e), QStringView(c.attendu).toString());
+    }
+}
+
+TEST(Codec, DecodingIntoAReusedTextGivesTheSameText)
+{
+    QByteArray tous;
+    for (int b = 0; b < 256; ++b)
+        tous.append(static_cast<char>(b));
+    std::vector<QByteArray> entrees{tous, QByteArray("\xEF\xBB\xBF" "abc\r\n")};
+    for (const CasDecodage& c : cas_decodage)
+        entrees.push_back(c.octets);
+    for (encodage e : {encodage::macroman, encodage::windows_latin1, encodage::utf8,
+                       encodage::utf16le, encodage::utf16be}) {
+        // The buffer keeps what the last call left: longer, then shorter than the next text.
+        QString texte(300, QChar(u'x'));
+        for (const QByteArray& o : entrees) {
+            SCOPED_TRACE(testing::Message() << "encoding " << int(e) << " bytes " << o.size());
+            decode_dans(o, e, texte);
+            EXPECT_EQ(texte, decode(o, e));
+        }
     }
 }
