@@ -68,6 +68,16 @@ void decode_un_octet(QByteArrayView octets, const std::array<char16_t, 128>& tab
     }
 }
 
+// Writes the code units of texte from p, two bytes each, low byte first when le.
+void ecrit_utf16(QStringView texte, bool le, char* p)
+{
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char16_t u = texte[i].unicode();
+        p[2 * i + (le ? 0 : 1)] = static_cast<char>(u & 0xFF);
+        p[2 * i + (le ? 1 : 0)] = static_cast<char>(u >> 8);
+    }
+}
+
 QByteArray encode_un_octet(QStringView texte, const std::array<char16_t, 128>& table)
 {
     QByteArray r;
@@ -145,13 +155,7 @@ QByteArray encode(QStringView texte, encodage e)
     case encodage::utf16be: {
         QByteArray r;
         r.resize(texte.size() * 2);
-        char* p = r.data();
-        const bool le = e == encodage::utf16le;
-        for (qsizetype i = 0; i < texte.size(); ++i) {
-            const char16_t u = texte[i].unicode();
-            p[2 * i + (le ? 0 : 1)] = static_cast<char>(u & 0xFF);
-            p[2 * i + (le ? 1 : 0)] = static_cast<char>(u >> 8);
-        }
+        ecrit_utf16(texte, e == encodage::utf16le, r.data());
         return r;
     }
     }
@@ -171,13 +175,7 @@ void encode_a_la_suite(QStringView texte, encodage e, QByteArray& sortie)
     case encodage::utf16le:
     case encodage::utf16be: {
         sortie.resize(debut + texte.size() * 2);
-        char* p = sortie.data() + debut;
-        const bool le = e == encodage::utf16le;
-        for (qsizetype i = 0; i < texte.size(); ++i) {
-            const char16_t u = texte[i].unicode();
-            p[2 * i + (le ? 0 : 1)] = static_cast<char>(u & 0xFF);
-            p[2 * i + (le ? 1 : 0)] = static_cast<char>(u >> 8);
-        }
+        ecrit_utf16(texte, e == encodage::utf16le, sortie.data() + debut);
         return;
     }
     default:
