@@ -91,7 +91,7 @@ void copie(const parametres_transcription& p)
                         p.sortie.fin_ligne, p.sortie.guillemets);
     while (!l.EOF_ && !l.erreur && !e.erreur) {
         QStringList champs = l.ReadArray_Transcription();
-        if (l.EOF_ && champs.size() <= 1 && (champs.isEmpty() || champs.front().isEmpty()))
+        if (fin_apres_fin_ligne(l, champs))
             break;
         e.WriteArray(champs, l.Types_mots);
     }

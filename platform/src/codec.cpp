@@ -58,16 +58,24 @@ std::optional<unsigned char> inverse(const std::array<char16_t, 128>& table, cha
     return std::nullopt;
 }
 
-QString decode_un_octet(QByteArrayView octets, const std::array<char16_t, 128>& table)
+void decode_un_octet(QByteArrayView octets, const std::array<char16_t, 128>& table, QString& texte)
 {
-    QString s;
-    s.resize(octets.size());
-    QChar* out = s.data();
+    texte.resize(octets.size());
+    QChar* out = texte.data();
     for (qsizetype i = 0; i < octets.size(); ++i) {
         const auto b = static_cast<unsigned char>(octets[i]);
         out[i] = QChar(b < 0x80 ? char16_t(b) : table[b - 0x80]);
     }
-    return s;
+}
+
+// Writes the code units of texte from p, two bytes each, low byte first when le.
+void ecrit_utf16(QStringView texte, bool le, char* p)
+{
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char16_t u = texte[i].unicode();
+        p[2 * i + (le ? 0 : 1)] = static_cast<char>(u & 0xFF);
+        p[2 * i + (le ? 1 : 0)] = static_cast<char>(u >> 8);
+    }
 }
 
 QByteArray encode_un_octet(QStringView texte, const std::array<char16_t, 128>& table)
@@ -147,13 +155,7 @@ QByteArray encode(QStringView texte, encodage e)
     case encodage::utf16be: {
         QByteArray r;
         r.resize(texte.size() * 2);
-        char* p = r.data();
-        const bool le = e == encodage::utf16le;
-        for (qsizetype i = 0; i < texte.size(); ++i) {
-            const char16_t u = texte[i].unicode();
-            p[2 * i + (le ? 0 : 1)] = static_cast<char>(u & 0xFF);
-            p[2 * i + (le ? 1 : 0)] = static_cast<char>(u >> 8);
-        }
+        ecrit_utf16(texte, e == encodage::utf16le, r.data());
         return r;
     }
     }
@@ -173,13 +175,7 @@ void encode_a_la_suite(QStringView texte, encodage e, QByteArray& sortie)
     case encodage::utf16le:
     case encodage::utf16be: {
         sortie.resize(debut + texte.size() * 2);
-        char* p = sortie.data() + debut;
-        const bool le = e == encodage::utf16le;
-        for (qsizetype i = 0; i < texte.size(); ++i) {
-            const char16_t u = texte[i].unicode();
-            p[2 * i + (le ? 0 : 1)] = static_cast<char>(u & 0xFF);
-            p[2 * i + (le ? 1 : 0)] = static_cast<char>(u >> 8);
-        }
+        ecrit_utf16(texte, e == encodage::utf16le, sortie.data() + debut);
         return;
     }
     default:
@@ -206,24 +202,26 @@ bool encodable(QStringView texte, encodage e)
     return true;
 }
 
-QString decode(QByteArrayView octets, encodage e)
+void decode_dans(QByteArrayView octets, encodage e, QString& texte)
 {
     switch (e) {
-    case encodage::macroman: return decode_un_octet(octets, table_macroman);
-    case encodage::windows_latin1: return decode_un_octet(octets, table_latin1_windows);
+    case encodage::macroman: decode_un_octet(octets, table_macroman, texte); return;
+    case encodage::windows_latin1: decode_un_octet(octets, table_latin1_windows, texte); return;
     case encodage::utf8: {
         QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        return d.decode(octets);
+        texte.resize(d.requiredSpace(octets.size()));
+        QChar* fin = d.appendToBuffer(texte.data(), octets);
+        texte.resize(fin - texte.constData());
+        return;
     }
     case encodage::utf16le:
     case encodage::utf16be: {
         const bool le = e == encodage::utf16le;
         const qsizetype n = octets.size() / 2;
-        QString s;
-        s.resize(n);
-        QChar* out = s.data();
+        texte.resize(n);
+        QChar* out = texte.data();
         if (le == (QSysInfo::ByteOrder == QSysInfo::LittleEndian)) {
-            std::memcpy(out, octets.data(), static_cast<std::size_t>(n) * 2);
+            std::memcpy(static_cast<void*>(out), octets.data(), static_cast<std::size_t>(n) * 2);
         } else {
             const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
             for (qsizetype i = 0; i < n; ++i)
@@ -232,16 +230,21 @@ QString decode(QByteArrayView octets, encodage e)
         }
         // Lone surrogates become U+FFFD; pairs stay whole.
         for (qsizetype i = 0; i < n; ++i) {
-            if (out[i].isHighSurrogate() && i + 1 < n && out[i + 1].isLowSurrogate()) {
+            if (out[i].isHighSurrogate() && i + 1 < n && out[i + 1].isLowSurrogate())
                 ++i;
-            } else if (out[i].isSurrogate()) {
+            else if (out[i].isSurrogate())
                 out[i] = QChar(QChar::ReplacementCharacter);
-            }
         }
-        return s;
+        return;
     }
     }
-    return {};
+}
+
+QString decode(QByteArrayView octets, encodage e)
+{
+    QString s;
+    decode_dans(octets, e, s);
+    return s;
 }
 
 std::u32string points_de_code(const QString& t)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace plateforme;
 
 TEST(Codec, CodesNameEncodingsAndMarks)
@@ -83,6 +85,64 @@ TEST(Codec, AppendingEncodesTheSameBytes)
             QByteArray sortie("avant");
             encode_a_la_suite(t, e, sortie);
             EXPECT_EQ(sortie, QByteArray("avant") + encode(t, e));
+        }
+    }
+}
+
+// Decoding at the edges: marks kept, odd tails dropped, lone or misordered surrogates replaced
+// one unit each, pairs kept whole, in both UTF-16 byte orders and in UTF-8.
+struct CasDecodage {
+    const char* nom;
+    QByteArray octets;
+    encodage e;
+    std::u16string attendu;
+};
+
+const CasDecodage cas_decodage[] = {
+    {"empty", QByteArray(), encodage::utf16le, u""},
+    {"one byte", QByteArray("\x41", 1), encodage::utf16be, u""},
+    {"mark kept LE", QByteArray("\xFF\xFE\x41\x00", 4), encodage::utf16le, u"\uFEFFA"},
+    {"mark kept BE", QByteArray("\xFE\xFF\x00\x41", 4), encodage::utf16be, u"\uFEFFA"},
+    {"swapped mark read as is", QByteArray("\xFE\xFF\x41\x00", 4), encodage::utf16le, u"\uFFFEA"},
+    {"odd tail BE", QByteArray("\x00\x41\x00", 3), encodage::utf16be, u"A"},
+    {"high then odd tail", QByteArray("\x00\xD8\x00", 3), encodage::utf16le, u"\uFFFD"},
+    {"high at the end BE", QByteArray("\x00\x41\xD8\x00", 4), encodage::utf16be, u"A\uFFFD"},
+    {"lone low LE", QByteArray("\x00\xDC\x41\x00", 4), encodage::utf16le, u"\uFFFDA"},
+    {"low before high", QByteArray("\x00\xDC\x00\xD8", 4), encodage::utf16le, u"\uFFFD\uFFFD"},
+    {"two highs then a low", QByteArray("\xD8\x00\xD8\x00\xDC\x00", 6), encodage::utf16be, u"\uFFFD\U00010000"},
+    {"pair LE", QByteArray("\x3D\xD8\x00\xDE", 4), encodage::utf16le, u"\U0001F600"},
+    {"UTF-8 empty", QByteArray(), encodage::utf8, u""},
+    {"UTF-8 two-byte", QByteArray("\xC3\xA9"), encodage::utf8, u"\u00E9"},
+    {"UTF-8 cut in the middle", QByteArray("a\xE2\x82" "b"), encodage::utf8, u"a\uFFFD\uFFFDb"},
+    {"UTF-8 stray byte", QByteArray("\xFF" "a"), encodage::utf8, u"\uFFFDa"},
+    {"UTF-8 four-byte", QByteArray("\xF0\x9F\x98\x80"), encodage::utf8, u"\U0001F600"},
+    {"single byte empty", QByteArray(), encodage::macroman, u""},
+};
+
+TEST(Codec, DecodesTheEdgesOfEachEncoding)
+{
+    for (const CasDecodage& c : cas_decodage) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(decode(c.octets, c.e), QStringView(c.attendu).toString());
+    }
+}
+
+TEST(Codec, DecodingIntoAReusedTextGivesTheSameText)
+{
+    QByteArray tous;
+    for (int b = 0; b < 256; ++b)
+        tous.append(static_cast<char>(b));
+    std::vector<QByteArray> entrees{tous, QByteArray("\xEF\xBB\xBF" "abc\r\n")};
+    for (const CasDecodage& c : cas_decodage)
+        entrees.push_back(c.octets);
+    for (encodage e : {encodage::macroman, encodage::windows_latin1, encodage::utf8,
+                       encodage::utf16le, encodage::utf16be}) {
+        // The buffer keeps what the last call left: longer, then shorter than the next text.
+        QString texte(300, QChar(u'x'));
+        for (const QByteArray& o : entrees) {
+            SCOPED_TRACE(testing::Message() << "encoding " << int(e) << " bytes " << o.size());
+            decode_dans(o, e, texte);
+            EXPECT_EQ(texte, decode(o, e));
         }
     }
 }

@@ -5,8 +5,6 @@
 #include "quorvane/platform/pages.h"
 
 #include <QCoreApplication>
-#include <QStringDecoder>
-#include <QSysInfo>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -27,7 +25,7 @@ namespace {
 
 using plateforme::encodage;
 
-// ---- Encoding and decoding into reused buffers ----------------------------------------------
+// ---- Encoding into reused buffers ------------------------------------------------------------
 
 // The byte of each BMP character in a single-byte encoding ('?' when it has none).
 struct table_un_octet {
@@ -72,53 +70,6 @@ void encode_dans(QStringView texte, encodage e, QByteArray& sortie)
         }
     }
     sortie.resize(p - sortie.constData());
-}
-
-// Decodes bytes into a reused text: what plateforme::decode gives.
-void decode_dans(QByteArrayView octets, encodage e, QString& texte)
-{
-    switch (e) {
-    case encodage::macroman:
-    case encodage::windows_latin1: {
-        texte.resize(octets.size());
-        QChar* out = texte.data();
-        const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
-        const bool mr = e == encodage::macroman;
-        for (qsizetype i = 0; i < octets.size(); ++i)
-            out[i] = QChar(static_cast<char16_t>(mr ? plateforme::macroman_vers_unicode(p[i])
-                                                    : plateforme::latin1_windows_vers_unicode(p[i])));
-        return;
-    }
-    case encodage::utf8: {
-        QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        texte.resize(d.requiredSpace(octets.size()));
-        QChar* fin = d.appendToBuffer(texte.data(), octets);
-        texte.resize(fin - texte.constData());
-        return;
-    }
-    case encodage::utf16le:
-    case encodage::utf16be: {
-        const bool le = e == encodage::utf16le;
-        const qsizetype n = octets.size() / 2;
-        texte.resize(n);
-        QChar* out = texte.data();
-        if (le == (QSysInfo::ByteOrder == QSysInfo::LittleEndian)) {
-            std::memcpy(static_cast<void*>(out), octets.data(), static_cast<std::size_t>(n) * 2);
-        } else {
-            const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
-            for (qsizetype i = 0; i < n; ++i)
-                out[i] = QChar(le ? char16_t(p[2 * i] | (p[2 * i + 1] << 8))
-                                  : char16_t((p[2 * i] << 8) | p[2 * i + 1]));
-        }
-        for (qsizetype i = 0; i < n; ++i) {
-            if (out[i].isHighSurrogate() && i + 1 < n && out[i + 1].isLowSurrogate())
-                ++i;
-            else if (out[i].isSurrogate())
-                out[i] = QChar(QChar::ReplacementCharacter);
-        }
-        return;
-    }
-    }
 }
 
 // ---- Separators ---------------------------------------------------------------------------
@@ -338,7 +289,7 @@ public:
                            QByteArray& sortie, const std::atomic<bool>* arret)
     {
         const auto transcrit = [&](QByteArrayView octets, bool dernier) {
-            decode_dans(octets, dec.enc, texte_);
+            plateforme::decode_dans(octets, dec.enc, texte_);
             return dec.parcourt(texte_, dernier, [&](QStringView d) {
                 if (arret && arret->load(std::memory_order_relaxed))
                     return false;

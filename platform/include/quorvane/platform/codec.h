@@ -69,6 +69,9 @@ inline const QString type_texte_macroman = QStringLiteral("com.apple.traditional
 // Decodes bytes; a leading U+FEFF is kept (callers strip a mark they expect).
 // Invalid UTF-8 and lone UTF-16 surrogates become U+FFFD; an odd UTF-16 tail byte is dropped.
 QString decode(QByteArrayView octets, encodage e);
+// The same text written into `texte`, whose room is reused from call to call (the batch engine
+// decodes each chunk of a stream into one buffer).
+void decode_dans(QByteArrayView octets, encodage e, QString& texte);
 
 // Single-byte tables: the Unicode character of a byte, and the byte of a character.
 char32_t macroman_vers_unicode(unsigned char octet);

@@ -1,7 +1,9 @@
 // Runs of the transcribe-file worker as a table of scenarios (encodings, delimiters, quoting,
-// extra columns, errors, cancel), the checks before a run, and the cases where nothing already
-// written may be lost (same file, unreadable data file, full disk).
+// extra columns, errors, cancel), the records a run and the preview count, the checks before a
+// run, and the cases where nothing already written may be lost (same file, unreadable data file,
+// full disk).
 #include "quorvane/pages/trans_fichier/execution.h"
+#include "quorvane/pages/trans_fichier/previsu.h"
 
 #include <QDir>
 #include <QFile>
@@ -256,6 +258,39 @@ TEST(TransFichierRun, PartialRunReadsExactlyItsLinesAndSaysSo)
     EXPECT_EQ(e.resultat(), developpe(QStringLiteral("<978020137962>\n<400638133393>")));
     EXPECT_TRUE(e.r.rapport.contains(QStringLiteral("2 lines were processed correctly (amount limited by operator cancel)")))
         << e.r.rapport.toStdString();
+}
+
+// A final line end closes the last record: nothing after it is a record, in a run as in the
+// preview, so both show the source's lines one for one.
+TEST(TransFichierRun, RunAndPreviewCountTheSameRecords)
+{
+    struct Cas { const char* nom; QByteArray source; int64_t enregistrements; };
+    const Cas cas[] = {
+        {"empty file", "", 0},
+        {"one line end", "\n", 1},
+        {"no final line end", "a", 1},
+        {"final LF", "a\n", 1},
+        {"final CR LF", "a\r\n", 1},
+        {"final CR", "a\r", 1},
+        {"empty last line", "a\n\n", 2},
+        {"two lines", "a\nb\n", 2},
+        {"delimiter alone", ";", 1},
+        {"final delimiter then line end", "a;\n", 1},
+        {"quoted line end", "\"a\nb\"\n", 1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        essai e;
+        e.source(c.source);
+        e.p.delimiteur_origine = 59;
+        e.p.plan = verifie_prepare_saisies({59, QStringLiteral("1"), QStringLiteral("add a column")}, {}, {}).plan;
+        e.lance();
+        EXPECT_TRUE(e.r.publie);
+        EXPECT_EQ(e.r.lus, c.enregistrements);
+        const resultat_previsu apercu = lit_previsu({e.p.fichier_lecture, e.p.codage_origine, 59}, {});
+        EXPECT_EQ(apercu.fin, enum_fin_previsu::fin_fichier);
+        EXPECT_EQ(apercu.lus, c.enregistrements);
+    }
 }
 
 TEST(TransFichierRun, CancelFinishesTheRecordInHandAndPublishesWhatWasDone)

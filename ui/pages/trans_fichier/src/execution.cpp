@@ -34,13 +34,6 @@ QString rapport(const QString& erreur, const QString& duree, const resultat_tran
                                                                    c);
 }
 
-// The reader's last call after a file's final line end gives one record without data: that is
-// the end of the file, not a line of it, and the result keeps its lines in step with the source.
-bool fin_apres_fin_ligne(const ArrayInputStream& lecteur, const QStringList& valeurs)
-{
-    return lecteur.EOF_ && (valeurs.isEmpty() || (valeurs.size() == 1 && valeurs.front().isEmpty()));
-}
-
 QString numero(int64_t n)
 {
     return QString::number(n) + suffixe_ordinal(n);
@@ -192,6 +185,11 @@ bool transcrire_ligne(const parametres_transcription& p, classe_objet_transcript
         types.insert(c.index_colonne_legende, p.type_mots_symbologie);
     }
     return ok;
+}
+
+bool fin_apres_fin_ligne(const ArrayInputStream& lecteur, const QStringList& champs)
+{
+    return lecteur.EOF_ && (champs.isEmpty() || (champs.size() == 1 && champs.front().isEmpty()));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "quorvane/pages/trans_fichier/previsu.h"
 
 #include "quorvane/files/lecteur.h"
+#include "quorvane/pages/trans_fichier/execution.h"
 
 namespace trans_fichier {
 
@@ -30,8 +31,7 @@ resultat_previsu lit_previsu(const parametres_previsu& p, const liaisons_previsu
         QStringList champs = lecteur.ReadArray_ListBox();
         if (lecteur.erreur)
             break;
-        // After a final line end the reader's last call gives one record without data: the end.
-        if (lecteur.EOF_ && (champs.isEmpty() || (champs.size() == 1 && champs.front().isEmpty())))
+        if (fin_apres_fin_ligne(lecteur, champs))
             break;
         lot.append(std::move(champs));
         ++r.lus;

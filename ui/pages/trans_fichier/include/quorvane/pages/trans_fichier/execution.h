@@ -29,6 +29,7 @@
 #include <functional>
 #include <limits>
 
+class ArrayInputStream;
 class interlocuteur_annuler_poursuivre;
 
 namespace trans_fichier {
@@ -176,6 +177,11 @@ struct resultat_transcription {
     bool publie = false;            // the result file is in place under its name
     QString rapport;                // the report shown; empty when none was
 };
+
+// The reader's last call after a file's final line end gives one record without data (no field,
+// or one empty field): that is the end of the file, not a line of it, so the preview and the
+// result keep their lines in step with the source.
+bool fin_apres_fin_ligne(const ArrayInputStream& lecteur, const QStringList& champs);
 
 // Transcribes one record in place: the column's value replaced by (or followed by) its
 // transcription, then the extra columns of the plan. False when the transcription failed.
