@@ -3,6 +3,7 @@
 
 #include "quorvane/app/ligne_commande.h"
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/platform/fins_ligne.h"
 #include "quorvane/server/parametre.h"
 #include "quorvane/transcription/transcription.h"
 
@@ -28,26 +29,6 @@ std::optional<int64_t> numero_processus(const QString& mot)
     if (!ok || !std::isfinite(v) || v < 0 || v > double(numero_maximum) + 1)
         return std::nullopt;
     return static_cast<int64_t>(std::trunc(v));
-}
-
-QString separateur_depuis_etiquette(const QString& mot, bool& ok)
-{
-    ok = true;
-    if (egal(mot, QStringLiteral("10"))) return QStringLiteral("\n");
-    if (egal(mot, QStringLiteral("13"))) return QStringLiteral("\r");
-    if (egal(mot, QStringLiteral("1310"))) return QStringLiteral("\r\n");
-    if (egal(mot, QStringLiteral("2028"))) return QString(QChar(0x2028));
-    if (egal(mot, QStringLiteral("2029"))) return QString(QChar(0x2029));
-    ok = false;
-    return {};
-}
-
-std::optional<plateforme::codage_texte> codage_depuis_mot(const QString& mot)
-{
-    for (const char* code : {"MR", "WL1", "U8", "U8B", "U16", "U16B", "U61", "U61B"})
-        if (egal(mot, QLatin1String(code)))
-            return plateforme::codage_depuis_code(QString::fromLatin1(code));
-    return std::nullopt;
 }
 
 } // namespace
@@ -97,15 +78,15 @@ requete_instantanee lc_prepare_requete(const QStringList& mots)
     r.indice_donnees = erreur == 1 ? mots.size() - 1 : indice_parametre + 1;
 
     if (r.canal != requete_instantanee::voie::presse_papiers && erreur == 0) {
-        const auto c = codage_depuis_mot(mots.value(indice_parametre - 2));
+        const auto c = plateforme::codage_depuis_code(mots.value(indice_parametre - 2), Qt::CaseInsensitive);
         if (!c) {
             erreur = 2;
         } else {
             r.codage = *c;
             r.codage_choisi = true;
-            bool ok = false;
-            r.separateur = separateur_depuis_etiquette(mots.value(indice_parametre - 1), ok);
-            if (!ok)
+            const auto fin = plateforme::fin_ligne_de_etiquette(mots.value(indice_parametre - 1));
+            r.separateur = fin.value_or(QString());
+            if (!fin)
                 erreur = 3;
         }
     }

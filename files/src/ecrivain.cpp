@@ -1,6 +1,8 @@
 #include "quorvane/files/ecrivain.h"
 #include "textes.h"
 
+#include "quorvane/files/options_fichier.h"
+
 #include <QSaveFile>
 
 using ArrayPartageStream::protection_guillemets;
@@ -9,22 +11,6 @@ using ArrayPartageStream::type_mot;
 namespace {
 
 constexpr qsizetype seuil_ecriture = 64 * 1024;
-
-struct nom_encodage {
-    const char16_t* nom;
-    plateforme::encodage enc;
-    bool marque;
-};
-constexpr nom_encodage noms_encodages[] = {
-    {u"Mac Roman", plateforme::encodage::macroman, false},
-    {u"Windows Latin 1", plateforme::encodage::windows_latin1, false},
-    {u"Unicode UTF-8", plateforme::encodage::utf8, false},
-    {u"Unicode UTF-8 with BOM", plateforme::encodage::utf8, true},
-    {u"Unicode UTF-16", plateforme::encodage::utf16le, true},
-    {u"Unicode UTF-16 without BOM", plateforme::encodage::utf16le, false},
-    {u"Unicode UTF-16 swapped (Big Endian)", plateforme::encodage::utf16be, true},
-    {u"Unicode UTF-16 swapped (Big Endian) without BOM", plateforme::encodage::utf16be, false},
-};
 
 bool saut_de_ligne(QChar c)
 {
@@ -46,12 +32,10 @@ ArrayOutputStream::ArrayOutputStream(const QString& fichier, const QString& nom,
     delimiteur_chaine = QString::fromUcs4(&code, 1);
 
     bool marque = false;
-    for (const auto& ne : noms_encodages)
-        if (nom == QStringView(ne.nom)) {
-            codage = ne.enc;
-            marque = ne.marque;
-            break;
-        }
+    if (const auto c = options_fichier::codage_du_nom(nom)) {
+        codage = c->enc;
+        marque = c->bom;
+    }
 
     auto f = std::make_unique<QSaveFile>(fichier);
     // A folder where no temporary file can be made still gets its file, written in place.

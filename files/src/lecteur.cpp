@@ -3,6 +3,7 @@
 #include "textes.h"
 
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/files/options_fichier.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -22,19 +23,6 @@ constexpr char16_t sep_ligne = 0x2028;
 constexpr char16_t sep_paragraphe = 0x2029;
 
 bool fin_de_ligne_cr(char16_t c) { return c == cr || c == sep_ligne || c == sep_paragraphe; }
-
-struct nom_et_codage {
-    const char16_t* nom;
-    plateforme::encodage enc;
-};
-// The names of the coding pop-up, in the order they are compared.
-constexpr nom_et_codage noms_codages[] = {
-    {u"Mac Roman", plateforme::encodage::macroman},
-    {u"Windows Latin 1", plateforme::encodage::windows_latin1},
-    {u"Unicode UTF-8", plateforme::encodage::utf8},
-    {u"Unicode UTF-16", plateforme::encodage::utf16le},
-    {u"Unicode UTF-16 swapped (Big Endian)", plateforme::encodage::utf16be},
-};
 
 // How many leading bytes of `octets` can be decoded now without cutting a character in two.
 qsizetype longueur_decodable(const QByteArray& octets, plateforme::encodage enc)
@@ -108,14 +96,11 @@ ArrayInputStream::ArrayInputStream(const QString& fichier, const QString& nom_co
         }
     }
     if (!marque) {
-        bool trouve = false;
-        for (const auto& nc : noms_codages)
-            if (nom_codage == QStringView(nc.nom)) {
-                codage = nc.enc;
-                trouve = true;
-                break;
-            }
-        if (!trouve)
+        // The reader takes the names of the source encoding rows.
+        const auto& noms = options_fichier::lignes_codage_origine;
+        if (std::any_of(noms.begin(), noms.end(), [&](const char16_t* n) { return nom_codage == QStringView(n); }))
+            codage = options_fichier::codage_du_nom(nom_codage)->enc;
+        else
             erreur = true;   // the file stays open, as the caller does not read anyway
     }
     nb_octets_par_caractere = (codage == plateforme::encodage::utf16le
@@ -160,9 +145,9 @@ void ArrayInputStream::Close()
 
 QString ArrayInputStream::Encoding() const
 {
-    for (const auto& nc : noms_codages)
-        if (nc.enc == codage)
-            return QString::fromUtf16(nc.nom);
+    for (const char16_t* nom : options_fichier::lignes_codage_origine)
+        if (options_fichier::codage_du_nom(nom)->enc == codage)
+            return QString::fromUtf16(nom);
     return {};
 }
 

@@ -1,16 +1,62 @@
 #include "quorvane/files/options_fichier.h"
 
+#include "quorvane/platform/fins_ligne.h"
+
 namespace options_fichier {
+
+namespace {
+
+struct nom_et_codage_texte {
+    const char16_t* nom;
+    plateforme::codage_texte codage;
+};
+constexpr std::array<nom_et_codage_texte, 8> noms_des_codages{{
+    {u"Mac Roman", {plateforme::encodage::macroman, false}},
+    {u"Windows Latin 1", {plateforme::encodage::windows_latin1, false}},
+    {u"Unicode UTF-8", {plateforme::encodage::utf8, false}},
+    {u"Unicode UTF-8 with BOM", {plateforme::encodage::utf8, true}},
+    {u"Unicode UTF-16", {plateforme::encodage::utf16le, true}},
+    {u"Unicode UTF-16 without BOM", {plateforme::encodage::utf16le, false}},
+    {u"Unicode UTF-16 swapped (Big Endian)", {plateforme::encodage::utf16be, true}},
+    {u"Unicode UTF-16 swapped (Big Endian) without BOM", {plateforme::encodage::utf16be, false}},
+}};
+
+// The end-of-line rows follow the ranks of the ends of line.
+static_assert(lignes_fin_ligne.size() == std::size_t(plateforme::nombre_fins_ligne));
+
+std::optional<plateforme::encodage> encodage_de_ligne_finale(int64_t ligne)
+{
+    if (ligne < 0 || ligne >= int64_t(lignes_codage_final.size()))
+        return std::nullopt;
+    return encodage_ecrivain(lignes_codage_final[std::size_t(ligne)]);
+}
+
+} // namespace
+
+std::optional<plateforme::codage_texte> codage_du_nom(QStringView nom)
+{
+    for (const auto& n : noms_des_codages)
+        if (nom == QStringView(n.nom))
+            return n.codage;
+    return std::nullopt;
+}
 
 plateforme::encodage encodage_ecrivain(QStringView nom)
 {
-    if (nom == u"Mac Roman")
-        return plateforme::encodage::macroman;
-    if (nom == u"Windows Latin 1")
-        return plateforme::encodage::windows_latin1;
-    if (nom == u"Unicode UTF-16" || nom == u"Unicode UTF-16 without BOM")
-        return plateforme::encodage::utf16le;
-    return plateforme::encodage::utf8;
+    const auto c = codage_du_nom(nom);
+    return c ? c->enc : plateforme::encodage::utf8;
+}
+
+bool fin_ligne_permise(int64_t ligne_codage_final, int64_t ligne_fin_ligne)
+{
+    const auto e = encodage_de_ligne_finale(ligne_codage_final);
+    return e && plateforme::fin_ligne_permise(*e, ligne_fin_ligne);
+}
+
+int64_t fin_ligne_apres_codage(int64_t ligne_codage_final, int64_t ligne_fin_ligne)
+{
+    const auto e = encodage_de_ligne_finale(ligne_codage_final);
+    return e ? plateforme::fin_ligne_apres_codage(*e, ligne_fin_ligne) : ligne_fin_ligne;
 }
 
 QString suffixe_ordinal(int64_t n)

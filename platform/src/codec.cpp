@@ -110,28 +110,41 @@ std::optional<unsigned char> unicode_vers_latin1_windows(char32_t c)
     return inverse(table_latin1_windows, c);
 }
 
-std::optional<codage_texte> codage_depuis_code(QStringView code)
+namespace {
+
+struct code_et_codage {
+    const char16_t* code;
+    codage_texte codage;
+};
+// The eight codes of the requests and instructions files, one for each encoding and mark.
+constexpr std::array<code_et_codage, 8> codes_des_codages{{
+    {u"MR", {encodage::macroman, false}},
+    {u"WL1", {encodage::windows_latin1, false}},
+    {u"U8", {encodage::utf8, false}},
+    {u"U8B", {encodage::utf8, true}},
+    {u"U16", {encodage::utf16le, false}},
+    {u"U16B", {encodage::utf16le, true}},
+    {u"U61", {encodage::utf16be, false}},
+    {u"U61B", {encodage::utf16be, true}},
+}};
+
+} // namespace
+
+std::optional<codage_texte> codage_depuis_code(QStringView code, Qt::CaseSensitivity casse)
 {
-    if (code == u"MR") return codage_texte{encodage::macroman, false};
-    if (code == u"WL1") return codage_texte{encodage::windows_latin1, false};
-    if (code == u"U8") return codage_texte{encodage::utf8, false};
-    if (code == u"U8B") return codage_texte{encodage::utf8, true};
-    if (code == u"U16") return codage_texte{encodage::utf16le, false};
-    if (code == u"U16B") return codage_texte{encodage::utf16le, true};
-    if (code == u"U61") return codage_texte{encodage::utf16be, false};
-    if (code == u"U61B") return codage_texte{encodage::utf16be, true};
+    for (const auto& c : codes_des_codages)
+        if (code.compare(QStringView(c.code), casse) == 0)
+            return c.codage;
     return std::nullopt;
 }
 
 QString code_du_codage(codage_texte c)
 {
-    switch (c.enc) {
-    case encodage::macroman: return QStringLiteral("MR");
-    case encodage::windows_latin1: return QStringLiteral("WL1");
-    case encodage::utf8: return c.bom ? QStringLiteral("U8B") : QStringLiteral("U8");
-    case encodage::utf16le: return c.bom ? QStringLiteral("U16B") : QStringLiteral("U16");
-    case encodage::utf16be: return c.bom ? QStringLiteral("U61B") : QStringLiteral("U61");
-    }
+    // A single-byte encoding has no mark: its one code stands for both.
+    const bool sans_marque = c.enc == encodage::macroman || c.enc == encodage::windows_latin1;
+    for (const auto& r : codes_des_codages)
+        if (r.codage.enc == c.enc && (sans_marque || r.codage.bom == c.bom))
+            return QString::fromUtf16(r.code);
     return {};
 }
 

@@ -23,6 +23,12 @@ TEST(Codec, CodesNameEncodingsAndMarks)
     }
     EXPECT_FALSE(codage_depuis_code(u"u8"));
     EXPECT_FALSE(codage_depuis_code(u""));
+    // Requests give the codes in any case.
+    EXPECT_EQ(codage_depuis_code(u"u61b", Qt::CaseInsensitive), (codage_texte{encodage::utf16be, true}));
+    EXPECT_FALSE(codage_depuis_code(u"u8x", Qt::CaseInsensitive));
+    // A single-byte encoding has no mark: one code for both.
+    EXPECT_EQ(code_du_codage({encodage::macroman, true}), QStringLiteral("MR"));
+    EXPECT_EQ(code_du_codage({encodage::windows_latin1, true}), QStringLiteral("WL1"));
     // Byte-order marks as the Unicode Standard writes them (U+FEFF in each byte order).
     EXPECT_EQ(encode(u"A", codage_texte{encodage::utf16be, true}), QByteArray("\xFE\xFF\x00\x41", 4));
     EXPECT_EQ(encode(u"A", codage_texte{encodage::utf16le, true}), QByteArray("\xFF\xFE\x41\x00", 4));

@@ -6,6 +6,7 @@
 #include "quorvane/server/serveur.h"
 
 #include "quorvane/platform/fichiers_surs.h"
+#include "quorvane/platform/fins_ligne.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -92,32 +93,32 @@ std::optional<plateforme::codage_texte> codage_de_libelle(const QString& libelle
 
 QString fin_de_ligne(const QString& etiquette)
 {
-    if (etiquette == QLatin1String("10")) return QStringLiteral("\n");
-    if (etiquette == QLatin1String("13")) return QStringLiteral("\r");
-    if (etiquette == QLatin1String("1310")) return QStringLiteral("\r\n");
-    if (etiquette == QLatin1String("2028")) return QString(QChar(0x2028));
-    if (etiquette == QLatin1String("2029")) return QString(QChar(0x2029));
-    return {};
+    return plateforme::fin_ligne_de_etiquette(etiquette).value_or(QString());
 }
+
+namespace {
+
+// The encoding of an encoding row (UTF-8, which takes every end of line, for an unknown label).
+plateforme::encodage encodage_de_libelle(const QString& libelle)
+{
+    const auto c = codage_de_libelle(libelle);
+    return c ? c->enc : plateforme::encodage::utf8;
+}
+
+} // namespace
 
 QList<bool> fins_ligne_permises(const QString& libelle_encodage)
 {
-    const QString code = code_encodage(libelle_encodage);
-    if (code == QLatin1String("MR"))
-        return {true, true, false, false, false};
-    if (code == QLatin1String("WL1"))
-        return {false, false, true, false, false};
-    return {true, true, true, true, true};
+    const plateforme::encodage e = encodage_de_libelle(libelle_encodage);
+    QList<bool> r;
+    for (int64_t rang = 0; rang < plateforme::nombre_fins_ligne; ++rang)
+        r << plateforme::fin_ligne_permise(e, rang);
+    return r;
 }
 
 int fin_ligne_apres_choix_encodage(const QString& libelle_encodage, int rang)
 {
-    const QString code = code_encodage(libelle_encodage);
-    if (code == QLatin1String("MR"))
-        return rang >= 2 && rang <= 4 ? 0 : rang;
-    if (code == QLatin1String("WL1"))
-        return 2;
-    return rang;
+    return int(plateforme::fin_ligne_apres_codage(encodage_de_libelle(libelle_encodage), rang));
 }
 
 // ---- Entries check -----------------------------------------------------------------------------

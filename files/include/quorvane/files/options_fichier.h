@@ -8,6 +8,7 @@
 #include <QStringView>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace options_fichier {
 
@@ -63,8 +64,19 @@ inline constexpr std::array<ligne_entier, 3> lignes_guillemets_creation{{
     {u"ever", 3},
 }};
 
+// The encoding of a file for an encoding name, and whether a file written in it starts with
+// its byte-order mark: the names of both encoding pop-ups and the writer's big-endian names,
+// "Unicode UTF-16 swapped (Big Endian)" (with the mark) and the same "without BOM".
+std::optional<plateforme::codage_texte> codage_du_nom(QStringView nom);
+
 // The encoding the writer uses for an encoding row's name (UTF-8 for a name it does not know).
 plateforme::encodage encodage_ecrivain(QStringView nom);
+
+// Whether the end-of-line row goes with the result encoding row (`lignes_codage_final`): Mac
+// Roman LF or CR, Windows Latin 1 CR LF, the Unicode rows all five; never outside the rows.
+bool fin_ligne_permise(int64_t ligne_codage_final, int64_t ligne_fin_ligne);
+// The end-of-line row once the result encoding row is chosen with `ligne_fin_ligne` selected.
+int64_t fin_ligne_apres_codage(int64_t ligne_codage_final, int64_t ligne_fin_ligne);
 
 // Suffix of a line number as English writes it: "st", "nd", "rd", "th" (1st, 2nd, 3rd, 11th,
 // 12th, 13th, 21st, 22nd, 23rd, 111th).

@@ -17,8 +17,8 @@ struct codage_texte {
     bool operator==(const codage_texte&) const = default;
 };
 
-// "MR", "WL1", "U8", "U8B", "U16", "U16B", "U61", "U61B" (exact, case-sensitive).
-std::optional<codage_texte> codage_depuis_code(QStringView code);
+// "MR", "WL1", "U8", "U8B", "U16", "U16B", "U61", "U61B" (exact unless told to ignore case).
+std::optional<codage_texte> codage_depuis_code(QStringView code, Qt::CaseSensitivity casse = Qt::CaseSensitive);
 QString code_du_codage(codage_texte c);
 
 // The byte-order mark of an encoding (empty for MacRoman and Windows Latin 1).

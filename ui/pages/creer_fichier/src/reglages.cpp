@@ -14,20 +14,6 @@ const T& ligne(const std::array<T, N>& lignes, int64_t i)
 
 } // namespace
 
-bool fin_ligne_permise(int64_t ligne_codage, int64_t ligne_fin_ligne)
-{
-    if (ligne_fin_ligne < 0 || ligne_fin_ligne >= int64_t(lignes_fin_ligne.size()))
-        return false;
-    switch (ligne_codage) {
-    case 0:   // Mac Roman
-        return ligne_fin_ligne <= 1;
-    case 1:   // Windows Latin 1
-        return ligne_fin_ligne == 2;
-    default:
-        return ligne_codage > 1 && ligne_codage < int64_t(lignes_codage.size());
-    }
-}
-
 choix_sortie choix_depuis_lignes(int64_t ligne_delimiteur, int64_t ligne_codage, int64_t ligne_fin_ligne,
                                  int64_t ligne_guillemets)
 {

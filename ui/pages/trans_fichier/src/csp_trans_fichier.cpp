@@ -343,14 +343,9 @@ void csp_trans_fichier::popup_codage_final_Change()
 {
     if (!globales_generiques::changement_par_operateur())
         return;
-    const QString t = popup_codage_final->currentText();
-    if (t == QLatin1String("Mac Roman")) {
-        if (popup_fin_ligne->currentIndex() > 1)
-            popup_fin_ligne->setCurrentIndex(0);
-    } else if (t == QLatin1String("Windows Latin 1")) {
-        if (popup_fin_ligne->currentIndex() != 2)
-            popup_fin_ligne->setCurrentIndex(2);
-    }
+    const int64_t fin = fin_ligne_apres_codage(popup_codage_final->currentIndex(), popup_fin_ligne->currentIndex());
+    if (fin != popup_fin_ligne->currentIndex())
+        popup_fin_ligne->setCurrentIndex(int(fin));
 }
 
 bool csp_trans_fichier::popup_fin_ligne_MouseDown()

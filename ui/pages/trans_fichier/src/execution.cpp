@@ -46,17 +46,6 @@ QString fin_question(int64_t ligne)
 
 } // namespace
 
-bool fin_ligne_permise(int64_t ligne_codage, int64_t ligne_fin_ligne)
-{
-    if (ligne_fin_ligne < 0 || ligne_fin_ligne >= int64_t(lignes_fin_ligne.size()))
-        return false;
-    if (ligne_codage == 0)
-        return ligne_fin_ligne <= 1;
-    if (ligne_codage == 1)
-        return ligne_fin_ligne == 2;
-    return true;
-}
-
 verdict verifie_prepare_saisies(const saisies_source& s, colonnes_demandees voulues, colonnes_demandees disponibles)
 {
     verdict v;

@@ -364,14 +364,9 @@ void csp_creer_fichier::popup_codage_final_Change()
 {
     if (globales_generiques::Changement_interne.load() != 0)
         return;
-    const QString codage = popup_codage_final->currentText();
-    if (codage == QLatin1String("Mac Roman")) {
-        if (popup_fin_ligne->currentIndex() > 1)
-            popup_fin_ligne->setCurrentIndex(0);
-    } else if (codage == QLatin1String("Windows Latin 1")) {
-        if (popup_fin_ligne->currentIndex() != 2)
-            popup_fin_ligne->setCurrentIndex(2);
-    }
+    const int64_t fin = fin_ligne_apres_codage(popup_codage_final->currentIndex(), popup_fin_ligne->currentIndex());
+    if (fin != popup_fin_ligne->currentIndex())
+        popup_fin_ligne->setCurrentIndex(int(fin));
 }
 
 bool csp_creer_fichier::popup_fin_ligne_MouseDown()

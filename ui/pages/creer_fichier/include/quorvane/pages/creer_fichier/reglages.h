@@ -29,9 +29,10 @@ inline constexpr const auto& lignes_delimiteur = options_fichier::lignes_delimit
 inline constexpr const auto& lignes_codage = options_fichier::lignes_codage_final;
 inline constexpr const auto& lignes_guillemets = options_fichier::lignes_guillemets_creation;
 
-// Whether the end-of-line row is offered with the encoding row: Mac Roman LF or CR, Windows
-// Latin 1 CR LF, the Unicode rows all five.
-bool fin_ligne_permise(int64_t ligne_codage, int64_t ligne_fin_ligne);
+// Whether the end-of-line row is offered with the encoding row, and the row that follows a
+// change of that encoding.
+using options_fichier::fin_ligne_apres_codage;
+using options_fichier::fin_ligne_permise;
 // The output choices of the selected rows (a row out of range counts as row 0).
 choix_sortie choix_depuis_lignes(int64_t ligne_delimiteur, int64_t ligne_codage, int64_t ligne_fin_ligne,
                                  int64_t ligne_guillemets);

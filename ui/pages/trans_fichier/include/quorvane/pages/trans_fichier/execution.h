@@ -57,9 +57,10 @@ using options_fichier::lignes_fin_ligne;
 inline constexpr const auto& lignes_guillemets = options_fichier::lignes_guillemets_transcription;
 inline constexpr std::array<const char16_t*, 2> lignes_transcription{u"add a column", u"replace the column"};
 
-// Whether the end-of-line row is offered with the result encoding row: Mac Roman LF or CR,
-// Windows Latin 1 CR LF, the Unicode rows all five.
-bool fin_ligne_permise(int64_t ligne_codage, int64_t ligne_fin_ligne);
+// Whether the end-of-line row is offered with the result encoding row, and the row that
+// follows a change of that encoding.
+using options_fichier::fin_ligne_apres_codage;
+using options_fichier::fin_ligne_permise;
 
 // Extra columns: the operator's wish, or what the current coding and options produce.
 struct colonnes_demandees {

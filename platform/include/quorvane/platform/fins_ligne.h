@@ -1,0 +1,27 @@
+#pragma once
+// The five ends of line of the files and requests, ranked as every end-of-line pop-up lists them:
+// 0 LF, 1 CR, 2 CR LF, 3 U+2028, 4 U+2029. Their request tags, and those each encoding takes.
+#include "quorvane/platform/codec.h"
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+
+namespace plateforme {
+
+inline constexpr int64_t nombre_fins_ligne = 5;
+
+// The text of a request's end-of-line tag: "10" LF, "13" CR, "1310" CR LF, "2028" U+2028,
+// "2029" U+2029; nullopt for any other word.
+std::optional<QString> fin_ligne_de_etiquette(QStringView etiquette);
+
+// Whether a file in encoding `e` may end its lines with the end of line of rank `rang`:
+// MacRoman LF or CR, Windows Latin 1 CR LF, the Unicode encodings all five.
+bool fin_ligne_permise(encodage e, int64_t rang);
+
+// The end of line chosen once the encoding becomes `e`: MacRoman turns the ranks it does not
+// take into LF, Windows Latin 1 always has CR LF, the Unicode encodings keep `rang`.
+int64_t fin_ligne_apres_codage(encodage e, int64_t rang);
+
+} // namespace plateforme
