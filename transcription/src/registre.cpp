@@ -28,54 +28,54 @@ constexpr offre_details toutes_avec_boite{avec_boite, avec_boite, avec_boite};
 // numero, nom, police, check output, special option, delimiter class, GS1 identifiers, encoder,
 // transcription details offered;
 // then: ends of line coded, standardized dimensions, batch shortcut, quiet zones imposed, check
-// char inside the symbol
+// char inside the symbol, leading zero for an odd count of digits
 constexpr std::array<info_codage, nombre_codages> codages = {{
     {1, "EAN-13", EanQ, true, aucune, ean, false, encode_ean13, toutes,
-     false, false, ean13, false, false},
+     false, false, ean13, false, false, false},
     {2, "EAN-8", EanQ, true, aucune, ean, false, encode_ean8, toutes,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
     {3, "Code 39", C39Q, true, start_stop_code39, jamais, false, encode_c39, legende_sans_boite,
-     false, false, c39, false, false},
+     false, false, c39, false, false, false},
     {4, "UPC-A", UpcQ, true, aucune, courants, false, encode_upca, toutes,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
     {5, "UPC-E", UpcQ, true, aucune, courants, false, encode_upce, toutes,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
     {6, "Non-interleaved 2 of 5", S25Q, true, aucune, jamais, false, encode_25_standard, toutes_avec_boite,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
     {7, "Interleaved 2 of 5", E25Q, true, aucune, courants, false, encode_25_entrelace, controle_avec_boite,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, true},
     {8, "Code 128", C128Q, false, aucune, toujours, false, encode_c128_optimise, sans_controle,
-     true, false, c128_o, false, true},
+     true, false, c128_o, false, true, false},
     {9, "Code 128 A", C128Q, false, aucune, toujours, false, encode_c128_a, sans_controle,
-     true, false, aucun, false, true},
+     true, false, aucun, false, true, false},
     {10, "Code 128 B", C128Q, false, aucune, courants, false, encode_c128_b, sans_controle,
-     false, false, aucun, false, true},
+     false, false, aucun, false, true, false},
     {11, "Code 128 C", C128Q, false, aucune, courants, false, encode_c128_c, sans_controle,
-     false, false, aucun, false, true},
+     false, false, aucun, false, true, false},
     {12, "GS1-128", Ean128Q, false, aucune, courants, true, encode_gs1_128, sans_controle,
-     false, true, aucun, false, true},
+     false, true, aucun, false, true, false},
     {13, "ITF-14", ItfQ, true, aucune, courants, false, encode_itf14, toutes,
-     false, true, aucun, true, false},
+     false, true, aucun, true, false, false},
     {14, "Codabar", CodQ, true, start_stop_codabar, jamais, false, encode_codabar, controle_avec_boite,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
     {15, "MSI", MsiQ, true, aucune, jamais, false, encode_msi, toutes_avec_boite,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
     {16, "S code", E25Q, true, aucune, courants, false, encode_s_code, toutes_avec_boite,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
     {17, "CIP 39", C39Q, true, aucune, jamais, false, encode_cip39, toutes,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
     {18, "CIP HR", E25Q, true, aucune, courants, false, encode_cip_hr, toutes,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
     {19, "PZN", C39Q, true, pzn, jamais, false, encode_pzn, toutes,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
     {20, "ISBN", EanQ, true, isbn, jamais, false, encode_isbn, toutes,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
     {21, "Italian Pharmacode", C39Q, false, aucune, jamais, false, encode_pharmacode_it, sans_controle,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
     {22, "APB", MsiQ, true, aucune, jamais, false, encode_apb, toutes,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
     {23, "CIP 128", C128Q, true, aucune, courants, false, encode_cip128, toutes,
-     false, false, aucun, false, false},
+     false, false, aucun, false, false, false},
 }};
 
 // The encoder of each row is checked by the tests: with UBSan, GCC no longer folds the address
@@ -146,6 +146,8 @@ constexpr bool controle_interne_jamais_sorti()
     return true;
 }
 static_assert(controle_interne_jamais_sorti());
+// Only Interleaved 2 of 5 pairs its digits with a leading zero (S code ends on a lone digit).
+static_assert(seules(&info_codage::zero_de_parite, {7}));
 // The standardized dimensions are those of the GS1-128 and ITF-14 fonts.
 constexpr bool dimensions_des_polices()
 {

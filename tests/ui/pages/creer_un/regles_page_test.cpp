@@ -231,6 +231,8 @@ TEST(PageRules, CodingQuestionsOverEveryCoding)
         EXPECT_EQ(p.passes[0], fins ? "A\nB" : "A\rB");
         EXPECT_EQ(famille_du_codage(n, u"Ean128") == famille_taille::itf, n == 13);
         EXPECT_EQ(famille_du_codage(n, u"Ean128") == famille_taille::gs1_128, n == 12);
+        // Only Interleaved 2 of 5 adds a zero to an odd count of digits.
+        EXPECT_EQ(notice_parite(n, 5, false).isEmpty(), n != 7);
     }
 }
 

@@ -63,6 +63,8 @@ struct info_codage {
     interne::raccourci raccourci;    // the batch engine's shortcut for its plain ASCII data
     bool reserves_imposees;          // always has its quiet zones, whatever is asked
     bool controle_interne;           // its check char is inside the symbol, never an output
+    bool zero_de_parite;             // an odd count of digits, check digit included, gets a
+                                     // leading "0"
 };
 
 constexpr int64_t nombre_codages = 23;

@@ -114,7 +114,7 @@ int64_t position_dans_entree(int64_t position, const QString& texte_passe, bool 
 
 QString notice_parite(int64_t codage, int64_t longueur, bool controle)
 {
-    if (codage != 7)
+    if (!transcription_bibliotheque::fait_du_codage(codage, &transcription_bibliotheque::info_codage::zero_de_parite))
         return {};
     const bool impair = longueur % 2 != 0;
     if (impair && !controle)
