@@ -1,4 +1,5 @@
 // The dispatcher contract: coding range, outputs emptied, position reset, argument subsets.
+#include "../../transcription/src/voie_directe.h"
 #include "aide_transcription.h"
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
@@ -81,6 +82,54 @@ TEST(Dispatcher, RegistryRowsAreNumberedAndHaveAnEncoder)
     }
     EXPECT_EQ(tb::codage(0), nullptr);
     EXPECT_EQ(tb::codage(tb::nombre_codages + 1), nullptr);
+}
+
+TEST(Dispatcher, RegistryFactsOfEveryCoding)
+{
+    using r = tb::interne::raccourci;
+    struct rangee {
+        int64_t codage;
+        bool fins_ligne, dimensions_normalisees, reserves_imposees, controle_interne;
+        r raccourci;
+        bool zero_de_parite = false;
+    };
+    // Code 128 and set A code control characters; GS1-128 and ITF-14 fonts come in the
+    // standardized dimensions; ITF-14 is always framed; the Code 128 sets and GS1-128 hide their
+    // check char in the symbol; the batch shortcut covers EAN-13, Code 39 and Code 128; Interleaved
+    // 2 of 5 alone pads its digits to pairs.
+    const rangee table[] = {
+        {1, false, false, false, false, r::ean13},  {2, false, false, false, false, r::aucun},
+        {3, false, false, false, false, r::c39},    {4, false, false, false, false, r::aucun},
+        {5, false, false, false, false, r::aucun},  {6, false, false, false, false, r::aucun},
+        {7, false, false, false, false, r::aucun, true},  {8, true, false, false, true, r::c128_o},
+        {9, true, false, false, true, r::aucun},    {10, false, false, false, true, r::aucun},
+        {11, false, false, false, true, r::aucun},  {12, false, true, false, true, r::aucun},
+        {13, false, true, true, false, r::aucun},   {14, false, false, false, false, r::aucun},
+        {15, false, false, false, false, r::aucun}, {16, false, false, false, false, r::aucun},
+        {17, false, false, false, false, r::aucun}, {18, false, false, false, false, r::aucun},
+        {19, false, false, false, false, r::aucun}, {20, false, false, false, false, r::aucun},
+        {21, false, false, false, false, r::aucun}, {22, false, false, false, false, r::aucun},
+        {23, false, false, false, false, r::aucun},
+    };
+    static_assert(std::size(table) == tb::nombre_codages);
+    for (const rangee& l : table) {
+        SCOPED_TRACE(l.codage);
+        const tb::info_codage& c = *tb::codage(l.codage);
+        EXPECT_EQ(c.fins_ligne, l.fins_ligne);
+        EXPECT_EQ(c.dimensions_normalisees, l.dimensions_normalisees);
+        EXPECT_EQ(c.reserves_imposees, l.reserves_imposees);
+        EXPECT_EQ(c.controle_interne, l.controle_interne);
+        EXPECT_EQ(c.raccourci, l.raccourci);
+        EXPECT_EQ(c.zero_de_parite, l.zero_de_parite);
+        EXPECT_EQ(tb::fait_du_codage(l.codage, &tb::info_codage::fins_ligne), l.fins_ligne);
+        EXPECT_EQ(tb::fait_du_codage(l.codage, &tb::info_codage::dimensions_normalisees), l.dimensions_normalisees);
+    }
+    // No fact outside the registry.
+    for (int64_t n : {int64_t{0}, int64_t{24}, int64_t{-1}, std::numeric_limits<int64_t>::max()})
+        for (bool tb::info_codage::*f : {&tb::info_codage::fins_ligne, &tb::info_codage::dimensions_normalisees,
+                                          &tb::info_codage::reserves_imposees, &tb::info_codage::controle_interne,
+                                          &tb::info_codage::zero_de_parite})
+            EXPECT_FALSE(tb::fait_du_codage(n, f));
 }
 
 TEST(Dispatcher, RegistryDetailsFollowTheCheckBoxOnlyWhereTheRowSaysSo)

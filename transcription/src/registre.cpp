@@ -1,4 +1,5 @@
 #include "encodeurs.h"
+#include "voie_directe.h"
 
 #include <array>
 
@@ -15,6 +16,7 @@ using classe_delimiteur::courants, classe_delimiteur::ean, classe_delimiteur::ja
     classe_delimiteur::toujours;
 using namespace interne;
 
+using raccourci::aucun, raccourci::c128_o, raccourci::c39, raccourci::ean13;
 using offre_detail::absent, offre_detail::avec_boite, offre_detail::offert;
 constexpr offre_details toutes{offert, offert, offert};
 constexpr offre_details sans_controle{absent, offert, offert};
@@ -24,31 +26,56 @@ constexpr offre_details toutes_avec_boite{avec_boite, avec_boite, avec_boite};
 
 // Every fact of a coding is in its row, and the rows are in the order of their numbers.
 // numero, nom, police, check output, special option, delimiter class, GS1 identifiers, encoder,
-// transcription details offered
+// transcription details offered;
+// then: ends of line coded, standardized dimensions, batch shortcut, quiet zones imposed, check
+// char inside the symbol, leading zero for an odd count of digits
 constexpr std::array<info_codage, nombre_codages> codages = {{
-    {1, "EAN-13", EanQ, true, aucune, ean, false, encode_ean13, toutes},
-    {2, "EAN-8", EanQ, true, aucune, ean, false, encode_ean8, toutes},
-    {3, "Code 39", C39Q, true, start_stop_code39, jamais, false, encode_c39, legende_sans_boite},
-    {4, "UPC-A", UpcQ, true, aucune, courants, false, encode_upca, toutes},
-    {5, "UPC-E", UpcQ, true, aucune, courants, false, encode_upce, toutes},
-    {6, "Non-interleaved 2 of 5", S25Q, true, aucune, jamais, false, encode_25_standard, toutes_avec_boite},
-    {7, "Interleaved 2 of 5", E25Q, true, aucune, courants, false, encode_25_entrelace, controle_avec_boite},
-    {8, "Code 128", C128Q, false, aucune, toujours, false, encode_c128_optimise, sans_controle},
-    {9, "Code 128 A", C128Q, false, aucune, toujours, false, encode_c128_a, sans_controle},
-    {10, "Code 128 B", C128Q, false, aucune, courants, false, encode_c128_b, sans_controle},
-    {11, "Code 128 C", C128Q, false, aucune, courants, false, encode_c128_c, sans_controle},
-    {12, "GS1-128", Ean128Q, false, aucune, courants, true, encode_gs1_128, sans_controle},
-    {13, "ITF-14", ItfQ, true, aucune, courants, false, encode_itf14, toutes},
-    {14, "Codabar", CodQ, true, start_stop_codabar, jamais, false, encode_codabar, controle_avec_boite},
-    {15, "MSI", MsiQ, true, aucune, jamais, false, encode_msi, toutes_avec_boite},
-    {16, "S code", E25Q, true, aucune, courants, false, encode_s_code, toutes_avec_boite},
-    {17, "CIP 39", C39Q, true, aucune, jamais, false, encode_cip39, toutes},
-    {18, "CIP HR", E25Q, true, aucune, courants, false, encode_cip_hr, toutes},
-    {19, "PZN", C39Q, true, pzn, jamais, false, encode_pzn, toutes},
-    {20, "ISBN", EanQ, true, isbn, jamais, false, encode_isbn, toutes},
-    {21, "Italian Pharmacode", C39Q, false, aucune, jamais, false, encode_pharmacode_it, sans_controle},
-    {22, "APB", MsiQ, true, aucune, jamais, false, encode_apb, toutes},
-    {23, "CIP 128", C128Q, true, aucune, courants, false, encode_cip128, toutes},
+    {1, "EAN-13", EanQ, true, aucune, ean, false, encode_ean13, toutes,
+     false, false, ean13, false, false, false},
+    {2, "EAN-8", EanQ, true, aucune, ean, false, encode_ean8, toutes,
+     false, false, aucun, false, false, false},
+    {3, "Code 39", C39Q, true, start_stop_code39, jamais, false, encode_c39, legende_sans_boite,
+     false, false, c39, false, false, false},
+    {4, "UPC-A", UpcQ, true, aucune, courants, false, encode_upca, toutes,
+     false, false, aucun, false, false, false},
+    {5, "UPC-E", UpcQ, true, aucune, courants, false, encode_upce, toutes,
+     false, false, aucun, false, false, false},
+    {6, "Non-interleaved 2 of 5", S25Q, true, aucune, jamais, false, encode_25_standard, toutes_avec_boite,
+     false, false, aucun, false, false, false},
+    {7, "Interleaved 2 of 5", E25Q, true, aucune, courants, false, encode_25_entrelace, controle_avec_boite,
+     false, false, aucun, false, false, true},
+    {8, "Code 128", C128Q, false, aucune, toujours, false, encode_c128_optimise, sans_controle,
+     true, false, c128_o, false, true, false},
+    {9, "Code 128 A", C128Q, false, aucune, toujours, false, encode_c128_a, sans_controle,
+     true, false, aucun, false, true, false},
+    {10, "Code 128 B", C128Q, false, aucune, courants, false, encode_c128_b, sans_controle,
+     false, false, aucun, false, true, false},
+    {11, "Code 128 C", C128Q, false, aucune, courants, false, encode_c128_c, sans_controle,
+     false, false, aucun, false, true, false},
+    {12, "GS1-128", Ean128Q, false, aucune, courants, true, encode_gs1_128, sans_controle,
+     false, true, aucun, false, true, false},
+    {13, "ITF-14", ItfQ, true, aucune, courants, false, encode_itf14, toutes,
+     false, true, aucun, true, false, false},
+    {14, "Codabar", CodQ, true, start_stop_codabar, jamais, false, encode_codabar, controle_avec_boite,
+     false, false, aucun, false, false, false},
+    {15, "MSI", MsiQ, true, aucune, jamais, false, encode_msi, toutes_avec_boite,
+     false, false, aucun, false, false, false},
+    {16, "S code", E25Q, true, aucune, courants, false, encode_s_code, toutes_avec_boite,
+     false, false, aucun, false, false, false},
+    {17, "CIP 39", C39Q, true, aucune, jamais, false, encode_cip39, toutes,
+     false, false, aucun, false, false, false},
+    {18, "CIP HR", E25Q, true, aucune, courants, false, encode_cip_hr, toutes,
+     false, false, aucun, false, false, false},
+    {19, "PZN", C39Q, true, pzn, jamais, false, encode_pzn, toutes,
+     false, false, aucun, false, false, false},
+    {20, "ISBN", EanQ, true, isbn, jamais, false, encode_isbn, toutes,
+     false, false, aucun, false, false, false},
+    {21, "Italian Pharmacode", C39Q, false, aucune, jamais, false, encode_pharmacode_it, sans_controle,
+     false, false, aucun, false, false, false},
+    {22, "APB", MsiQ, true, aucune, jamais, false, encode_apb, toutes,
+     false, false, aucun, false, false, false},
+    {23, "CIP 128", C128Q, true, aucune, courants, false, encode_cip128, toutes,
+     false, false, aucun, false, false, false},
 }};
 
 // The encoder of each row is checked by the tests: with UBSan, GCC no longer folds the address
@@ -88,6 +115,57 @@ static_assert(meme_nom(rangee(1).nom, "EAN-13") && meme_nom(rangee(3).nom, "Code
 static_assert(rangee(12).identifiants_gs1 && rangee(3).option == start_stop_code39
               && rangee(14).option == start_stop_codabar && rangee(19).option == pzn
               && rangee(20).option == isbn);
+
+
+// The codings whose rows carry a flag, and only those.
+template <std::size_t N>
+constexpr bool seules(bool info_codage::*drapeau, const int64_t (&numeros)[N])
+{
+    for (const info_codage& c : codages) {
+        bool listee = false;
+        for (int64_t n : numeros)
+            listee = listee || n == c.numero;
+        if (c.*drapeau != listee)
+            return false;
+    }
+    return true;
+}
+// Code 128 and Code 128 A code the control characters, so an end of line too.
+static_assert(seules(&info_codage::fins_ligne, {8, 9}));
+static_assert(seules(&info_codage::dimensions_normalisees, {12, 13}));
+// The ITF-14 symbol is framed by its bearer bars and quiet zones.
+static_assert(seules(&info_codage::reserves_imposees, {13}));
+// The Code 128 codings without a check output add their own check char to the symbol; the
+// Italian Pharmacode has none.
+static_assert(seules(&info_codage::controle_interne, {8, 9, 10, 11, 12}));
+constexpr bool controle_interne_jamais_sorti()
+{
+    for (const info_codage& c : codages)
+        if (c.controle_interne && c.sortie_controle)
+            return false;
+    return true;
+}
+static_assert(controle_interne_jamais_sorti());
+// Only Interleaved 2 of 5 pairs its digits with a leading zero (S code ends on a lone digit).
+static_assert(seules(&info_codage::zero_de_parite, {7}));
+// The standardized dimensions are those of the GS1-128 and ITF-14 fonts.
+constexpr bool dimensions_des_polices()
+{
+    for (const info_codage& c : codages)
+        if (c.dimensions_normalisees != (c.police == Ean128Q || c.police == ItfQ))
+            return false;
+    return true;
+}
+static_assert(dimensions_des_polices());
+static_assert(rangee(1).raccourci == ean13 && rangee(3).raccourci == c39 && rangee(8).raccourci == c128_o);
+constexpr bool raccourcis_seuls()
+{
+    int64_t n = 0;
+    for (const info_codage& c : codages)
+        n += c.raccourci != aucun;
+    return n == 3;
+}
+static_assert(raccourcis_seuls());
 
 } // namespace
 

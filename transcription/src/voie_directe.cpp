@@ -1,5 +1,7 @@
 #include "voie_directe.h"
 
+#include "quorvane/transcription/codages.h"
+
 #include <cstring>
 
 namespace transcription_bibliotheque::interne {
@@ -11,23 +13,24 @@ voie_directe::voie_directe(int64_t numero_codage, bool reserves, int64_t control
     using plateforme::encodage;
     const bool ascii = sortie == encodage::utf8 || sortie == encodage::macroman
         || sortie == encodage::windows_latin1;
-    switch (numero_codage) {
-    case 1:
+    const info_codage* c = codage(numero_codage);
+    switch (c ? c->raccourci : raccourci::aucun) {
+    case raccourci::ean13:
         if (ascii)
-            sorte_ = sorte::ean13;
+            sorte_ = raccourci::ean13;
         break;
-    case 3:
+    case raccourci::c39:
         // Any other start/stop option is refused, which the full encoder words.
         if (ascii && (speciale == QLatin1String("*") || speciale == QLatin1String("#"))) {
-            sorte_ = sorte::c39;
+            sorte_ = raccourci::c39;
             start_stop_ = speciale.front().unicode();
         }
         break;
-    case 8:
+    case raccourci::c128_o:
         if (c128_o_direct_possible(sortie))
-            sorte_ = sorte::c128_o;
+            sorte_ = raccourci::c128_o;
         break;
-    default:
+    case raccourci::aucun:
         break;
     }
 }
@@ -35,7 +38,7 @@ voie_directe::voie_directe(int64_t numero_codage, bool reserves, int64_t control
 bool voie_directe::ajoute(QByteArrayView separateur, QStringView donnee, QByteArray& sortie) const
 {
     const qsizetype n = donnee.size();
-    if (sorte_ == sorte::aucune || n == 0 || n > longueur_max_directe || separateur.size() > 8)
+    if (sorte_ == raccourci::aucun || n == 0 || n > longueur_max_directe || separateur.size() > 8)
         return false;
     // Composed on the stack, then appended in one go: nothing reaches the output on a refusal.
     char tampon[8 + 4 * longueur_max_directe + 32];
@@ -45,10 +48,10 @@ bool voie_directe::ajoute(QByteArrayView separateur, QStringView donnee, QByteAr
     const char16_t* t = donnee.utf16();
     char* fin = nullptr;
     switch (sorte_) {
-    case sorte::ean13: fin = ean13_direct(t, n, reserves_, p); break;
-    case sorte::c39: fin = c39_direct(t, n, reserves_, controle_, start_stop_, p); break;
-    case sorte::c128_o: fin = c128_o_direct(t, n, reserves_, sortie_, p); break;
-    case sorte::aucune: break;
+    case raccourci::ean13: fin = ean13_direct(t, n, reserves_, p); break;
+    case raccourci::c39: fin = c39_direct(t, n, reserves_, controle_, start_stop_, p); break;
+    case raccourci::c128_o: fin = c128_o_direct(t, n, reserves_, sortie_, p); break;
+    case raccourci::aucun: break;
     }
     if (!fin)
         return false;

@@ -29,6 +29,9 @@ char* c128_o_direct(const char16_t* t, qsizetype n, bool reserves, plateforme::e
 // Whether c128_o_direct writes that output encoding (UTF-8 and the single-byte ones).
 bool c128_o_direct_possible(plateforme::encodage sortie);
 
+// The codings with a shortcut; the registry gives each coding's.
+enum class raccourci : uint8_t { aucun, ean13, c39, c128_o };
+
 // The shortcut of one job's settings, built once per thread and job.
 class voie_directe {
 public:
@@ -43,8 +46,7 @@ public:
     bool ajoute(QByteArrayView separateur, QStringView donnee, QByteArray& sortie) const;
 
 private:
-    enum class sorte : uint8_t { aucune, ean13, c39, c128_o };
-    sorte sorte_ = sorte::aucune;
+    raccourci sorte_ = raccourci::aucun;
     plateforme::encodage sortie_ = plateforme::encodage::utf8;
     bool reserves_ = false;
     bool controle_ = false;

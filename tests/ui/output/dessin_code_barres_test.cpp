@@ -96,6 +96,17 @@ TEST_F(Geometrie, MillimetreRules)
     // The EAN/UPC rule knows no other coding.
     EXPECT_EQ(calcule_largeur_cb_ean_upc({.codage = 3, .facteur_taille = 100, .longueur_complement = 5}), 0);
     EXPECT_EQ(modules_ean_upc(13, 1, true, 2), 0);
+    // ITF-14 is measured by its table, GS1-128 in its own fonts by its factor, every other
+    // coding (EAN/UPC aside) by its em and its width in points.
+    for (int64_t n = -1; n <= 25; ++n) {
+        SCOPED_TRACE(n);
+        if (n == 1 || n == 2 || n == 4 || n == 5 || n == 20)
+            continue;
+        const entrees_geometrie e{.codage = n, .famille_gs1_128 = true, .corps_reel = 96, .facteur_taille = 100,
+                                  .sortie_largeur = 72, .sortie_nb_lignes = 2};
+        EXPECT_NEAR(calcule_hauteur_cb(e), n == 13 ? 35 : n == 12 ? 31.8 : 96 * 2 * 25.4 / 72, 1e-9);
+        EXPECT_NEAR(calcule_largeur_cb(e), n == 13 ? 125 : 72 * 25.4 / 72, 1e-9);
+    }
 }
 
 TEST_F(Geometrie, AddOnLengthComesFromTheTranscription)

@@ -212,18 +212,18 @@ double calcule_hauteur_cb_itf(double corps_nominal)
 
 double calcule_hauteur_cb(const entrees_geometrie& e)
 {
-    if (e.codage == 13)
+    if (de_la_famille(e.codage, transcription_bibliotheque::famille_police::ItfQ))
         return calcule_hauteur_cb_itf(e.corps_reel);
     // Only the GS1-128 fonts have the factor their route sets; with the Code 128 fonts the
     // factor is another family's and the height is the em, as for every other coding.
-    if (e.codage == 12 && e.famille_gs1_128)
+    if (de_la_famille(e.codage, transcription_bibliotheque::famille_police::Ean128Q) && e.famille_gs1_128)
         return e.facteur_taille > 60 ? 31.8 * e.facteur_taille / 100 : 20;
     return e.corps_reel * static_cast<double>(e.sortie_nb_lignes) * 25.4 / 72;
 }
 
 double calcule_largeur_cb(const entrees_geometrie& e)
 {
-    if (e.codage == 13)
+    if (de_la_famille(e.codage, transcription_bibliotheque::famille_police::ItfQ))
         return calcule_largeur_cb_itf(e.corps_reel);
     if (est_ean(e.codage) || est_upc(e.codage))
         return calcule_largeur_cb_ean_upc(e);

@@ -2,6 +2,7 @@
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/widgets/interface.h"
+#include "quorvane/transcription/codages.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/window/w_post_it.h"
 
@@ -19,7 +20,7 @@ using bibliotheque::eol;
 
 enum_fins_de_ligne fins_de_ligne_pour(int64_t codage, const QString& tag)
 {
-    if (codage != 8 && codage != 9)
+    if (!transcription_bibliotheque::fait_du_codage(codage, &transcription_bibliotheque::info_codage::fins_ligne))
         return fins_sans_objet;
     if (tag.isEmpty())
         return fins_interdites;
@@ -109,7 +110,7 @@ QString texte_post_it_police(const donnees_police& d)
          + d.tf_codage + QStringLiteral(";") + cr;
     r += QStringLiteral("- Q for TrueType/OpenType technology;") + cr;
     r += QStringLiteral("- ") + QString::number(d.corps_nominal) + QStringLiteral(" as nominal size ");
-    if (d.codage == 12 || d.codage == 13)
+    if (transcription_bibliotheque::fait_du_codage(d.codage, &transcription_bibliotheque::info_codage::dimensions_normalisees))
         r += QStringLiteral("(the size to assign to this font, in points, to get one of the standardized dimensions)");
     else
         r += QStringLiteral("(the size to assign to this font, in points, when the print resolution is not known and no "

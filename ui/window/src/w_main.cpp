@@ -4,6 +4,7 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/server/serveur.h"
+#include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
@@ -485,7 +486,7 @@ void w_main::import_export_parametres(const QString& quoi, const QString& sens)
                                            QStringLiteral("numero_codage"));
         int64_t codage = transcription_partage::numero_codage_appli.load();
         preferences::parametre_integer(codage, sens, main, QStringLiteral("numero_codage"));
-        if (import && (codage < 1 || codage > 23))
+        if (import && !transcription_bibliotheque::codage(codage))
             codage = 1;
         transcription_partage::numero_codage_appli = codage;
         if (quoi == QLatin1String("init")) {

@@ -1,6 +1,8 @@
 // The create-one page's widget-free rules: entry kind, transcription passes, error positions,
 // "Code" by length, controls by coding, the current font's decision table, copy flavours.
 #include "quorvane/platform/codec.h"
+#include "quorvane/ui/pages/creer_un/affichage_tailles.h"
+#include "quorvane/ui/pages/creer_un/familles_tailles.h"
 #include "quorvane/ui/pages/creer_un/regles_page.h"
 
 #include <QStringList>
@@ -207,6 +209,31 @@ TEST(PageRules, DeliveryKindBySoftwareAndCoding)
     EXPECT_EQ(alimente_comment(1, 12), "spreadsheet");
     EXPECT_EQ(alimente_comment(2, 13), "word processing");
     EXPECT_EQ(alimente_comment(0, 13), "word processing");
+}
+
+TEST(PageRules, CodingQuestionsOverEveryCoding)
+{
+    // GS1-128 and ITF-14 fonts give standardized dimensions; Code 128 and set A code line ends.
+    for (int64_t n = -1; n <= 25; ++n) {
+        SCOPED_TRACE(n);
+        const bool normalisees = n == 12 || n == 13, fins = n == 8 || n == 9;
+        const bool ean_upc = n == 1 || n == 2 || n == 4 || n == 5 || n == 20;
+        EXPECT_EQ(dimensions_normalisees(n), normalisees);
+        EXPECT_EQ(alimente_comment(1, n), normalisees ? "spreadsheet" : "word processing");
+        EXPECT_EQ(alimente_comment(2, n), normalisees ? "word processing" : "graphic or publishing");
+        EXPECT_EQ(texte_facteur(n, 62.5), normalisees || ean_upc ? "62.5" : "");
+        EXPECT_EQ(texte_facteur(n, 100), normalisees ? "100" : ean_upc ? "100.0" : "");
+        EXPECT_EQ(note_resolution_prefere_PAO(n, 150), !normalisees);
+        EXPECT_EQ(note_resolution_prefere_PAO(n, 600), false);
+        EXPECT_EQ(entree_multiligne(n, u"\n"), fins);
+        const plan_transcription p = plan_pour(n, u"\n", QStringLiteral("A\rB"));
+        ASSERT_EQ(p.passes.size(), 1u);
+        EXPECT_EQ(p.passes[0], fins ? "A\nB" : "A\rB");
+        EXPECT_EQ(famille_du_codage(n, u"Ean128") == famille_taille::itf, n == 13);
+        EXPECT_EQ(famille_du_codage(n, u"Ean128") == famille_taille::gs1_128, n == 12);
+        // Only Interleaved 2 of 5 adds a zero to an odd count of digits.
+        EXPECT_EQ(notice_parite(n, 5, false).isEmpty(), n != 7);
+    }
 }
 
 TEST(PageRules, CopyFlavoursByDeliveryAndDrawingKind)

@@ -184,6 +184,32 @@ TEST(GoalSentence, Vectors)
     EXPECT_EQ(m.syntaxe, trois + QString::fromUtf8("line endings: special syntax §13 and §10"));
 }
 
+TEST(GoalSentence, QuietZoneAndCheckCharLinesOfEveryCoding)
+{
+    // ITF-14 always has its quiet zones; the Italian Pharmacode has no check char; the Code 128
+    // sets and GS1-128 put theirs inside the symbol; the box codings add theirs when ticked.
+    for (bool coche : {false, true}) {
+        etat_options e;
+        e.cb_reserves = false;
+        e.cb_controle = coche;
+        for (int64_t n = -1; n <= 25; ++n) {
+            SCOPED_TRACE(n);
+            const bool boite = n == 3 || n == 6 || n == 7 || n == 14 || n == 15 || n == 16;
+            const QString l3 = n == 21                 ? "without check char"
+                : boite && coche                       ? "with adding of an exteriorized check char"
+                : boite                                ? "without adding of an exteriorized check char"
+                : n >= 8 && n <= 12                    ? "with adding of an internalized check char"
+                                                       : "with adding or verification of an exteriorized check char";
+            const QStringList lignes = construit_mentions(n, "X", e, "\n").saisi.split('\n');
+            // A fourth line for line ends, start and stop, the ISBN header.
+            const bool quatre = n == 3 || n == 8 || n == 9 || n == 14 || n == 20;
+            ASSERT_EQ(lignes.size(), quatre ? 4 : 3);
+            EXPECT_EQ(lignes[1], n == 13 ? "with quiet zones required by the coding" : "without quiet zones");
+            EXPECT_EQ(lignes[2], l3);
+        }
+    }
+}
+
 TEST(DetailFlags, ByCodingAndBox)
 {
     struct rangee { int64_t codage; bool boite; drapeaux_details d; rangees_details r; };

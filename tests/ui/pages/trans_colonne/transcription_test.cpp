@@ -150,6 +150,13 @@ TEST(ColumnTranscription, LineEndTreatmentComesFromTheCodingAndTheOptionTag)
     EXPECT_EQ(fins_pour(9, QString(QChar(0))), fins_a_retirer);
     EXPECT_EQ(fins_pour(9, QStringLiteral("\r\n")), fins_codees);
     EXPECT_EQ(fins_pour(10, QStringLiteral("\n")), fins_sans_objet);
+    // Only Code 128 and its set A code line ends; the tag means nothing to any other coding.
+    for (int64_t n = -1; n <= 25; ++n) {
+        SCOPED_TRACE(n);
+        const bool fins = n == 8 || n == 9;
+        EXPECT_EQ(fins_pour(n, QString()), fins ? fins_interdites : fins_sans_objet);
+        EXPECT_EQ(fins_pour(n, QStringLiteral("\r")), fins ? fins_codees : fins_sans_objet);
+    }
 }
 
 TEST(ColumnReport, HeadingAndSentencesAsTheStepsWent)

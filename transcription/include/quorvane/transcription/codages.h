@@ -10,6 +10,7 @@ namespace transcription_bibliotheque {
 namespace interne {
 struct entree_encodeur;
 struct sortie_encodeur;
+enum class raccourci : uint8_t;   // the batch engine's shortcut (voie_directe.h)
 } // namespace interne
 
 enum class famille_police { EanQ, UpcQ, C128Q, Ean128Q, C39Q, CodQ, E25Q, S25Q, ItfQ, MsiQ };
@@ -56,11 +57,25 @@ struct info_codage {
     bool identifiants_gs1;           // writes the identifier at fault into the special option
     int64_t (*encodeur)(const interne::entree_encodeur&, interne::sortie_encodeur&);
     offre_details details;           // the transcription details it offers
+    bool fins_ligne;                 // codes ends of line (control characters) in its data
+    bool dimensions_normalisees;     // its fonts give the standardized dimensions of its symbol,
+                                     // one nominal size each, scaled by a magnification factor
+    interne::raccourci raccourci;    // the batch engine's shortcut for its plain ASCII data
+    bool reserves_imposees;          // always has its quiet zones, whatever is asked
+    bool controle_interne;           // its check char is inside the symbol, never an output
+    bool zero_de_parite;             // an odd count of digits, check digit included, gets a
+                                     // leading "0"
 };
 
 constexpr int64_t nombre_codages = 23;
 // The coding numbered n (1..23); nullptr outside.
 const info_codage* codage(int64_t n);
+// One yes-or-no fact of the coding n (&info_codage::fins_ligne, ...); false outside 1..23.
+inline bool fait_du_codage(int64_t n, bool info_codage::*fait)
+{
+    const info_codage* c = codage(n);
+    return c && c->*fait;
+}
 
 // The transcription details the coding n offers, its check-character box ticked or not; all
 // three outside 1..23.

@@ -49,7 +49,7 @@ double facteur_du_codage(int64_t codage, double largeur_x, double facteur_taille
 
 QString texte_facteur(int64_t codage, double facteur_taille)
 {
-    if (codage == 12 || codage == 13)
+    if (dimensions_normalisees(codage))
         return bibliotheque::str_format(
             facteur_taille, bibliotheque::is_that_double_a_quasi_integer(facteur_taille) ? 0 : 1, u"=");
     if (est_ean_upc(codage))
@@ -88,7 +88,7 @@ QString texte_prescription(int64_t codage, QStringView tag_ean128, const QString
 
 bool note_resolution_prefere_PAO(int64_t codage, double resolution)
 {
-    if (codage == 12 || codage == 13)
+    if (dimensions_normalisees(codage))
         return false;
     const double d = est_ean_upc(codage) ? 300 : 100;
     return !bibliotheque::is_that_double_an_integer(resolution / d);

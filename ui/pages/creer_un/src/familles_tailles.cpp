@@ -49,13 +49,19 @@ bool est_ean_upc(int64_t codage)
     return de_la_famille(codage, famille_police::EanQ) || de_la_famille(codage, famille_police::UpcQ);
 }
 
+bool dimensions_normalisees(int64_t codage)
+{
+    return transcription_bibliotheque::fait_du_codage(codage,
+                                                      &transcription_bibliotheque::info_codage::dimensions_normalisees);
+}
+
 famille_taille famille_du_codage(int64_t codage, QStringView tag)
 {
     if (est_ean_upc(codage))
         return famille_taille::ean_upc;
-    if (codage == 13)
+    if (de_la_famille(codage, famille_police::ItfQ))
         return famille_taille::itf;
-    if (codage == 12)
+    if (de_la_famille(codage, famille_police::Ean128Q))
         return egal(tag, tag_ligne_c128) ? famille_taille::un_d : famille_taille::gs1_128;
     return famille_taille::un_d;
 }
@@ -67,10 +73,10 @@ std::vector<int64_t> corps_nominal_possibles(int64_t codage, int64_t indice_lege
                                    : std::vector<int64_t>{18, 24, 36, 48, 60, 72};
     if (de_la_famille(codage, famille_police::UpcQ))
         return {30, 36, 48, 60, 72, 84};
-    if (codage == 12)
+    if (de_la_famille(codage, famille_police::Ean128Q))
         return egal(tag, tag_ligne_c128) ? std::vector<int64_t>{12, 18, 24, 36, 48, 60, 72}
                                    : std::vector<int64_t>{56, 57, 58, 59, 60, 90};
-    if (codage == 13)
+    if (de_la_famille(codage, famille_police::ItfQ))
         return {75, 84, 96, 108, 120, 132, 144};
     return indice_legende != 0 ? std::vector<int64_t>{24, 30, 36, 48, 60, 72, 84}
                                : std::vector<int64_t>{12, 18, 24, 36, 48, 60, 72};

@@ -2,6 +2,7 @@
 
 #include "quorvane/files/documents.h"
 #include "quorvane/platform/codec.h"
+#include "quorvane/transcription/codages.h"
 #include "quorvane/ui/pages/creer_un/affichage_tailles.h"
 #include "quorvane/ui/pages/creer_un/familles_tailles.h"
 
@@ -21,7 +22,8 @@ bool parmi(int64_t n, std::initializer_list<int64_t> l) { return std::find(l.beg
 
 bool entree_multiligne(int64_t codage, QStringView tag_fins_ligne)
 {
-    return (codage == 8 || codage == 9) && !tag_fins_ligne.isEmpty();
+    return transcription_bibliotheque::fait_du_codage(codage, &transcription_bibliotheque::info_codage::fins_ligne)
+        && !tag_fins_ligne.isEmpty();
 }
 
 QString sans_fins_ligne(QStringView texte)
@@ -56,7 +58,7 @@ QString fins_ligne_en_cr(QStringView texte)
 plan_transcription plan_pour(int64_t codage, QStringView tag, const QString& texte)
 {
     plan_transcription p;
-    if (codage != 8 && codage != 9) {
+    if (!transcription_bibliotheque::fait_du_codage(codage, &transcription_bibliotheque::info_codage::fins_ligne)) {
         p.passes.push_back(texte);
         return p;
     }
@@ -112,7 +114,7 @@ int64_t position_dans_entree(int64_t position, const QString& texte_passe, bool 
 
 QString notice_parite(int64_t codage, int64_t longueur, bool controle)
 {
-    if (codage != 7)
+    if (!transcription_bibliotheque::fait_du_codage(codage, &transcription_bibliotheque::info_codage::zero_de_parite))
         return {};
     const bool impair = longueur % 2 != 0;
     if (impair && !controle)
@@ -158,20 +160,14 @@ visibilites_codage visibilites_pour(int64_t codage, QStringView tag_ean128)
         v.facteur = true;
         v.sc = montre_classe_taille(codage);
     }
-    switch (codage) {
-    case 12:
-        v.ean128 = true;
-        if (famille_du_codage(12, tag_ean128) == famille_taille::gs1_128) {
-            v.resolution_logiciel_hauteur = false;
-            v.facteur = true;
-        }
-        break;
-    case 13:
+    // The GS1-128 fonts of their own, or the Code 128 ones, are a choice of the page.
+    const auto* c = transcription_bibliotheque::codage(codage);
+    v.ean128 = c && c->police == transcription_bibliotheque::famille_police::Ean128Q;
+    // The ITF-14 and GS1-128 fonts are sized by their factor alone.
+    const famille_taille f = famille_du_codage(codage, tag_ean128);
+    if (f == famille_taille::itf || f == famille_taille::gs1_128) {
         v.resolution_logiciel_hauteur = false;
         v.facteur = true;
-        break;
-    default:
-        break;
     }
     return v;
 }
@@ -207,7 +203,7 @@ QString alimente_comment(int64_t ligne_logiciel, int64_t codage)
     const QString texte = QStringLiteral("word processing");
     const QString tableur = QStringLiteral("spreadsheet");
     const QString graphique = QStringLiteral("graphic or publishing");
-    if (codage == 12 || codage == 13)
+    if (dimensions_normalisees(codage))
         return ligne_logiciel == 1 ? tableur : texte;
     return ligne_logiciel == 2 ? graphique : texte;
 }

@@ -11,6 +11,12 @@ option_speciale option_de(int64_t c)
     return info ? info->option : option_speciale::aucune;
 }
 
+bool fait(int64_t c, bool transcription_bibliotheque::info_codage::*f)
+{
+    return transcription_bibliotheque::fait_du_codage(c, f);
+}
+using transcription_bibliotheque::info_codage;
+
 template <class T>
 const T& ligne(const std::vector<T>& v, int i)
 {
@@ -67,15 +73,16 @@ bool controle_optionnel(int64_t c)
 visibilite visibilite_pour(int64_t c)
 {
     visibilite v;
-    v.cb_reserves = c != 13;
+    v.cb_reserves = !fait(c, &info_codage::reserves_imposees);
     v.cb_controle = controle_optionnel(c);
     const option_speciale o = option_de(c);
     v.start_stop = o == option_speciale::start_stop_code39 || o == option_speciale::start_stop_codabar;
     v.start_stop_codabar = o == option_speciale::start_stop_codabar;
     v.isbn = o == option_speciale::isbn;
-    v.fins_ligne = c == 8 || c == 9;
+    v.fins_ligne = fait(c, &info_codage::fins_ligne);
     v.pzn = o == option_speciale::pzn;
-    v.sans_detail = c == 13;
+    // None of the page's controls applies to the coding.
+    v.sans_detail = !v.cb_reserves && !v.cb_controle && !v.start_stop && !v.isbn && !v.fins_ligne && !v.pzn;
     return v;
 }
 
@@ -132,17 +139,18 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
     if (option_de(c) == option_speciale::pzn)
         l1 += ligne(lignes_pzn(), e.popup_pzn).etiquette;
     QString l2;
-    if (c == 13)
+    if (fait(c, &info_codage::reserves_imposees))
         l2 = QStringLiteral("with quiet zones required by the coding");
     else
         l2 = e.cb_reserves ? QStringLiteral("with quiet zones") : QStringLiteral("without quiet zones");
     QString l3;
-    if (c == 21)
+    const auto* info = transcription_bibliotheque::codage(c);
+    if (info && !info->sortie_controle && !info->controle_interne)
         l3 = QStringLiteral("without check char");
     else if (controle_optionnel(c))
         l3 = e.cb_controle ? QStringLiteral("with adding of an exteriorized check char")
                            : QStringLiteral("without adding of an exteriorized check char");
-    else if (c >= 8 && c <= 12)
+    else if (info && info->controle_interne)
         l3 = QStringLiteral("with adding of an internalized check char");
     else
         l3 = QStringLiteral("with adding or verification of an exteriorized check char");
@@ -152,23 +160,22 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
     m.saisi = trois;
     const QString fins = QStringLiteral("line endings: ");
     const QString start_stop = ligne(lignes_start_stop(), e.popup_start_stop);
-    switch (c) {
-    case 8:
-    case 9:
+    if (fait(c, &info_codage::fins_ligne)) {
         m.ascii = trois + eol + fins + QString::fromUtf8("ascii char or special syntax §13 and §10");
         m.syntaxe = trois + eol + fins + QString::fromUtf8("special syntax §13 and §10");
         m.saisi += eol + fins + ligne(lignes_fins_ligne(), e.popup_fins_ligne).texte;
-        break;
-    case 3:
+    }
+    switch (option_de(c)) {
+    case option_speciale::start_stop_code39:
         m.saisi += eol + QStringLiteral("with start and stop ") + start_stop;
         break;
-    case 14: {
+    case option_speciale::start_stop_codabar: {
         const QString paire = ligne(lignes_start_stop_codabar(), e.popup_start_stop_codabar);
         m.saisi += eol + QStringLiteral("with start ") + paire.left(1) + QStringLiteral(" and stop ")
                    + paire.right(1) + u' ' + start_stop;
         break;
     }
-    case 20: {
+    case option_speciale::isbn: {
         const int r = e.popup_isbn >= 0 && e.popup_isbn < 3 ? e.popup_isbn : 0;
         m.saisi += eol + QStringLiteral("with control of the header")
                    + (r == 2 ? QStringLiteral(" with") : QStringLiteral(" or addition of the header"))

@@ -1,6 +1,7 @@
 #include "quorvane/pages/trans_colonne/transcription.h"
 
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/transcription/codages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,7 +32,7 @@ bool hors_lot(fins_de_ligne fins, const QString& v)
 
 fins_de_ligne fins_pour(int64_t codage, const QString& etiquette)
 {
-    if (codage != 8 && codage != 9)
+    if (!transcription_bibliotheque::fait_du_codage(codage, &transcription_bibliotheque::info_codage::fins_ligne))
         return fins_sans_objet;
     if (etiquette.isEmpty())
         return fins_interdites;

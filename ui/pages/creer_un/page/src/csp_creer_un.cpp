@@ -595,7 +595,7 @@ void csp_creer_un::affiche_charge_police_courante()
         return;
     }
     const int64_t c = codage_courant();
-    QWidget* reference = (c == 12 || c == 13) ? bt_grandeur : bt_hauteur;
+    QWidget* reference = dimensions_normalisees(c) ? bt_grandeur : bt_hauteur;
     QWidget* parent_ref = reference->parentWidget();
     const QPoint haut = parent_ref->mapTo(this, reference->pos());
     pw_police_w_main->move(haut.x() + 1, haut.y() + (bt_hauteur->height() - pw_police_w_main->height()) / 2);
@@ -656,7 +656,7 @@ void csp_creer_un::fin_operations_polices()
 void csp_creer_un::set_interface_active(bool v)
 {
     const int64_t c = codage_courant();
-    QWidget* fl = (c == 12 || c == 13) ? bt_grandeur : bt_hauteur;
+    QWidget* fl = dimensions_normalisees(c) ? bt_grandeur : bt_hauteur;
     // Only hidden under the wheel; the interface by coding decides the rest.
     if (pw_police_w_main->isVisibleTo(this))
         fl->hide();
@@ -950,7 +950,7 @@ void csp_creer_un::maj_interface_f_codage_options(const QString& raison)
     for (QWidget* w : std::initializer_list<QWidget*>{popup_resolution, label_resolution, label_ppp, popup_logiciel,
                                                       label_logiciel, lien_apropos_logiciel, label_hauteur})
         w->setVisible(v.resolution_logiciel_hauteur);
-    bt_hauteur->setVisible(v.resolution_logiciel_hauteur && !(pw_police_w_main->isVisibleTo(this) && c != 12 && c != 13));
+    bt_hauteur->setVisible(v.resolution_logiciel_hauteur && !(pw_police_w_main->isVisibleTo(this) && !dimensions_normalisees(c)));
     for (QWidget* w : std::initializer_list<QWidget*>{tf_facteur, label_facteur, label_pourcent})
         w->setVisible(v.facteur);
     label_sc->setVisible(v.sc);
@@ -971,7 +971,7 @@ void csp_creer_un::maj_interface_f_codage_options(const QString& raison)
         popup_legende->setCurrentIndex(static_cast<int>(l.selection));
         popup_legende->setEnabled(l.actif && interface_active_get);
     }
-    if (raison == u"codage" && c != 12 && c != 13) {
+    if (raison == u"codage" && !dimensions_normalisees(c)) {
         synchronise_etat();
         moteur_.maj_legende_f_codage(popup_legende->currentIndex(), indice_legende);
     } else {

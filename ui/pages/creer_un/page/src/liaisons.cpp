@@ -2,6 +2,7 @@
 // etat_page_creer_un, and the page drives them through w_sorties_fonctions.
 #include "quorvane/ui/pages/creer_un/csp_creer_un.h"
 
+#include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/output/fenetres_sortie.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
@@ -33,8 +34,9 @@ public:
     double corps_reel() const override { return p_.corps_reel(); }
     bool famille_gs1_128() const override
     {
-        return p_.etat_dimensionnement().famille() == creer_un::famille_taille::gs1_128
-            && codage() == 12;
+        const auto* c = transcription_bibliotheque::codage(codage());
+        return p_.etat_dimensionnement().famille() == creer_un::famille_taille::gs1_128 && c
+            && c->police == transcription_bibliotheque::famille_police::Ean128Q;
     }
     double facteur_taille() const override { return p_.etat_dimensionnement().facteur_taille; }
     int64_t indice_legende() const override { return p_.indice_legende; }

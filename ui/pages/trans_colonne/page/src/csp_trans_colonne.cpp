@@ -579,8 +579,7 @@ void csp_trans_colonne::lancer_action()
         reinitialise_tableau();
     if (action_transcrit(action)) {
         const int64_t codage = transcription_partage::numero_codage_appli.load();
-        fins_de_lignes = fins_pour(codage, (codage == 8 || codage == 9) && etiquette_fins_ligne ? etiquette_fins_ligne()
-                                                                                               : QString());
+        fins_de_lignes = fins_pour(codage, etiquette_fins_ligne ? etiquette_fins_ligne() : QString());
         objet_transcripteur = transcripteur_colonne();
     }
     // A hidden format pop-up (fractional font size) means a text export.

@@ -30,8 +30,8 @@ enum fins_de_ligne : int64_t {
     fins_a_retirer = 2,    // the CRs are removed
     fins_codees = 3,       // the value goes as it is
 };
-// From the current coding and the tag of the options page's end-of-line row: codings 8 and 9
-// only; "" prohibited, "\0" to remove, any other tag coded.
+// From the current coding and the tag of the options page's end-of-line row: the codings that
+// code ends of line only; "" prohibited, "\0" to remove, any other tag coded.
 fins_de_ligne fins_pour(int64_t codage, const QString& etiquette);
 
 // The transcriber of a run: current coding and options, empty data not an error, complete wordings.

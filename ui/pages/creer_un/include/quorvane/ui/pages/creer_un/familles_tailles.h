@@ -33,6 +33,9 @@ enum class famille_taille {
 // (compared without regard to case).
 famille_taille famille_du_codage(int64_t codage, QStringView tag);
 bool est_ean_upc(int64_t codage);
+// Whether the coding's fonts give the standardized dimensions of its symbol (GS1-128, ITF-14):
+// a nominal size each, the factor being the magnification.
+bool dimensions_normalisees(int64_t codage);
 
 // The nominal sizes for which a font exists, for a coding and caption row, ascending.
 std::vector<int64_t> corps_nominal_possibles(int64_t codage, int64_t indice_legende, QStringView tag);
