@@ -157,7 +157,7 @@ TEST_F(ColumnPageMenus, EachItemStartsItsAction)
     EXPECT_EQ(page->stade, export_affiche);
     EXPECT_EQ(contenu_presse_papier(QGuiApplication::clipboard()->mimeData()), enum_contenu_presse_papier::export_page);
     ASSERT_EQ(alerte.questions.size(), 1);
-    EXPECT_TRUE(alerte.questions[0].msg.startsWith(rapport_initie(actions::exporter)));
+    EXPECT_TRUE(alerte.questions[0].msg.startsWith(rapport_initie(action_colonne::exporter)));
     EXPECT_TRUE(alerte.questions[0].msg.contains(u"2 lines were exported"));
 
     // The cell menu: its import is refused on the page's own export, under the import's heading;
@@ -165,12 +165,12 @@ TEST_F(ColumnPageMenus, EachItemStartsItsAction)
     alerte.questions.clear();
     ASSERT_TRUE(table(1, 0, QStringLiteral("Paste the clipboard into the column")));
     ASSERT_EQ(alerte.questions.size(), 1);
-    EXPECT_TRUE(alerte.questions[0].msg.startsWith(rapport_initie(actions::importer)));
+    EXPECT_TRUE(alerte.questions[0].msg.startsWith(rapport_initie(action_colonne::importer)));
     EXPECT_TRUE(alerte.questions[0].msg.contains(u"import it to transcribe a second time does not seem wise!"));
     EXPECT_EQ(lignes(), 2);
     ASSERT_TRUE(table(1, 0, QStringLiteral("Inspect the cell")));
     ASSERT_EQ(alerte.questions.size(), 2);
-    EXPECT_TRUE(alerte.questions[1].msg.startsWith(rapport_initie(actions::importer)));
+    EXPECT_TRUE(alerte.questions[1].msg.startsWith(rapport_initie(action_colonne::importer)));
 
     // A chained action from the actions menu, then the board emptied from the cell menu.
     alerte.questions.clear();
@@ -180,7 +180,7 @@ TEST_F(ColumnPageMenus, EachItemStartsItsAction)
     EXPECT_EQ(lignes(), 1);
     EXPECT_EQ(page->stade, transcription_affichee);
     ASSERT_EQ(alerte.questions.size(), 1);
-    EXPECT_TRUE(alerte.questions[0].msg.startsWith(rapport_initie(actions::importer_transcrire)));
+    EXPECT_TRUE(alerte.questions[0].msg.startsWith(rapport_initie(action_colonne::importer_transcrire)));
     EXPECT_TRUE(alerte.questions[0].msg.contains(u"One line was imported then transcribed"));
     ASSERT_TRUE(table(1, 0, actions::vider));
     ASSERT_TRUE(fin_du_run());

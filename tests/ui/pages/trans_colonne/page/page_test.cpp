@@ -10,6 +10,8 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 
+#include "menu_essai.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -67,7 +69,7 @@ protected:
         ui::installe_dialogue(nullptr);
     }
     // Runs an action and waits for the end of the run.
-    void lance(const QString& action)
+    void lance(action_colonne action)
     {
         page->action = action;
         page->lancer_action();
@@ -87,7 +89,7 @@ TEST_F(ColumnPage, ChainedRunImportsTranscribesExportsAndReports)
 {
     presse_papier().setText(QStringLiteral("590123412345\r\n\r\nABC\r\n4006381333931\r\n"));
     page->rapport_final = true;
-    lance(actions::importer_transcrire_exporter);
+    lance(action_colonne::importer_transcrire_exporter);
     EXPECT_EQ(page->stade, export_affiche);
     EXPECT_EQ(colonne(0), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(colonne(1), (QStringList{"590123412345", "", "ABC", "4006381333931"}));
@@ -105,11 +107,11 @@ TEST_F(ColumnPage, ChainedRunImportsTranscribesExportsAndReports)
     // The report, then the interface back; the coding and options pages were locked meanwhile.
     ASSERT_FALSE(alerte.questions.isEmpty());
     const QString rapport = alerte.questions.last().msg;
-    EXPECT_TRUE(rapport.startsWith(rapport_initie(actions::importer_transcrire_exporter)));
+    EXPECT_TRUE(rapport.startsWith(rapport_initie(action_colonne::importer_transcrire_exporter)));
     EXPECT_TRUE(rapport.contains(u"4 lines were imported then transcribed then exported, including:"));
     EXPECT_TRUE(rapport.contains(u"- one was detected empty"));
     EXPECT_TRUE(rapport.contains(u"- one was detected with a transcribing error"));
-    EXPECT_TRUE(page->action.isEmpty());
+    EXPECT_EQ(page->action, action_colonne::aucune);
     EXPECT_FALSE(page->label_mention->isVisibleTo(page.get()));
     EXPECT_FALSE(page->bt_annuler->isVisibleTo(page.get()));
     EXPECT_EQ(objectif, (QList<bool>{false, true}));
@@ -118,12 +120,12 @@ TEST_F(ColumnPage, ChainedRunImportsTranscribesExportsAndReports)
 TEST_F(ColumnPage, ImportRefusesAClipboardWithoutTextOrWithItsOwnExport)
 {
     presse_papier().setText(QStringLiteral("A\nB"));
-    lance(actions::importer);
+    lance(action_colonne::importer);
     ASSERT_EQ(page->modele()->rowCount(), 2);
     alerte.questions.clear();
 
     presse_papier().clear();
-    page->action = actions::importer;
+    page->action = action_colonne::importer;
     page->lancer_action();
     ASSERT_EQ(alerte.questions.size(), 1);
     EXPECT_TRUE(alerte.questions[0].msg.endsWith(u"The clipboard doesn't contain text!\n\nThe operation is cancelled."));
@@ -145,7 +147,7 @@ TEST_F(ColumnPage, FailedImportShowsItsMessageAndLeavesAnEmptyBoard)
 {
     presse_papier().setText(QStringLiteral("a\r\nb\tc\r\nd"));
     page->rapport_final = true;
-    lance(actions::importer_transcrire);
+    lance(action_colonne::importer_transcrire);
     ASSERT_EQ(alerte.questions.size(), 1);   // the failure, no report
     EXPECT_TRUE(alerte.questions[0].msg.endsWith(u"The clipboard appears to contain multiple columns!\r\rThe import is impossible!"));
     EXPECT_EQ(page->stade, stade_vide);
@@ -159,7 +161,7 @@ TEST_F(ColumnPage, StoppedExportLeavesTheClipboardAsItWas)
     for (int i = 0; i < 200000; ++i)
         texte += QStringLiteral("590123412345\n");
     presse_papier().setText(texte);
-    lance(actions::importer_transcrire);
+    lance(action_colonne::importer_transcrire);
     ASSERT_EQ(page->nbLignesTranscritesEtAffichees, 200000);
     presse_papier().setText(QStringLiteral("the operator's own text"));
     // A document, the longest export to write ("RTF table", chosen from the keyboard): a plain
@@ -173,7 +175,7 @@ TEST_F(ColumnPage, StoppedExportLeavesTheClipboardAsItWas)
         if (page->stade == export_en_cours)
             QTest::mouseClick(page->bt_annuler, Qt::LeftButton);
     });
-    lance(actions::exporter);
+    lance(action_colonne::exporter);
     EXPECT_EQ(presse_papier().text(), u"the operator's own text");
     EXPECT_EQ(contenu_presse_papier(presse_papier().mimeData()), enum_contenu_presse_papier::texte);
     EXPECT_EQ(page->nbLignesExportees, 0);
@@ -185,7 +187,7 @@ TEST_F(ColumnPage, CancelledTranscriptionResumesWhereItStopped)
     for (int i = 0; i < 100000; ++i)
         texte += i % 1000 == 7 ? QStringLiteral("X\n") : QStringLiteral("590123412345\n");
     presse_papier().setText(texte);
-    lance(actions::importer);
+    lance(action_colonne::importer);
     bool arrete = false;
     auto c = QObject::connect(page->jt_colonnes, &ui::jauge_thread::Timer, page.get(), [&] {
         if (page->stade == transcription_en_cours && page->nbLignesTranscritesEtAffichees > 0 && !arrete) {
@@ -193,13 +195,13 @@ TEST_F(ColumnPage, CancelledTranscriptionResumesWhereItStopped)
             QTest::mouseClick(page->bt_annuler, Qt::LeftButton);
         }
     });
-    lance(actions::transcrire);
+    lance(action_colonne::transcrire);
     QObject::disconnect(c);
     const int64_t fait = page->nbLignesTranscritesEtAffichees;
     EXPECT_GT(fait, 0);
     EXPECT_LT(fait, 100000);
     EXPECT_EQ(page->tableau_a_imprimer.size(), fait);
-    lance(actions::transcrire);
+    lance(action_colonne::transcrire);
     EXPECT_EQ(page->nbLignesTranscritesEtAffichees, 100000);
     EXPECT_EQ(page->nbLignesTranscritesErreur(), 100);
     // Error indexes ascending, each pointing at an "X".
@@ -211,7 +213,7 @@ TEST_F(ColumnPage, CancelledTranscriptionResumesWhereItStopped)
 TEST_F(ColumnPage, ErrorArrowsWalkTheErrorsWithoutWrapping)
 {
     presse_papier().setText(QStringLiteral("1\n590123412345\n2\n3"));
-    lance(actions::importer_transcrire);
+    lance(action_colonne::importer_transcrire);
     ASSERT_EQ(page->nbLignesTranscritesErreur(), 3);
     page->montre_erreur(1);
     EXPECT_EQ(page->tf_nombre_erreurs->text(), u"1/3");
@@ -232,13 +234,13 @@ TEST_F(ColumnPage, EmptiedBoardShowsTheNextColumnAsTheFirst)
 {
     const QString texte = QStringLiteral("1\n590123412345\n2\n3");
     presse_papier().setText(texte);
-    lance(actions::importer_transcrire);
+    lance(action_colonne::importer_transcrire);
     const int hauteur = page->lb_colonnes->rowHeight(0);
     ASSERT_GT(hauteur, 0);
-    lance(actions::vider);
+    lance(action_colonne::vider);
     ASSERT_EQ(page->modele()->rowCount(), 0);
     presse_papier().setText(texte);
-    lance(actions::importer_transcrire);
+    lance(action_colonne::importer_transcrire);
     ASSERT_EQ(page->modele()->rowCount(), 4);
     EXPECT_TRUE(page->lb_colonnes->verticalHeader()->isHidden());
     for (int r = 0; r < 4; ++r)
@@ -260,7 +262,7 @@ TEST_F(ColumnPage, ActionsMenuOffersWhatTheBoardAllows)
             if (!a->isSeparator() && a->isEnabled())
                 actifs << a->text();
         }
-        return reponse;
+        return trans_colonne_essai::item_de(m, reponse);
     };
     page->bt_action_MouseDown();
     EXPECT_EQ(tous.size(), 10);
@@ -277,7 +279,7 @@ TEST_F(ColumnPage, ActionsMenuOffersWhatTheBoardAllows)
     EXPECT_EQ(tous.size(), 15);
 
     presse_papier().setText(QStringLiteral("590123412345"));
-    lance(actions::importer);
+    lance(action_colonne::importer);
     page->bt_action_MouseDown();
     EXPECT_TRUE(actifs.contains(actions::transcrire));
     EXPECT_TRUE(actifs.contains(actions::vider));
@@ -291,11 +293,11 @@ TEST_F(ColumnPage, ActionsMenuOffersWhatTheBoardAllows)
 TEST_F(ColumnPage, EditedCellIsTranscribedAgainAndReExportedWhileTheExportIsOnTheClipboard)
 {
     presse_papier().setText(QStringLiteral("590123412345\nABC\n"));
-    lance(actions::importer_transcrire_exporter);
+    lance(action_colonne::importer_transcrire_exporter);
     ASSERT_EQ(page->nbLignesTranscritesErreur(), 1);
     const QString avant = presse_papier().text();
     // "Edit the cell" on the error line, answered with a valid value.
-    page->choix_menu = [](QMenu&, QPoint) { return QStringLiteral("Edit the cell"); };
+    page->choix_menu = [](QMenu& m, QPoint) { return trans_colonne_essai::item_de(m, QStringLiteral("Edit the cell")); };
     alerte.a_venir = {{QStringLiteral("OK"), QStringLiteral("4006381333931")}};
     page->lb_colonnes_CellClick(1, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->interface_colonne_active() && !page->jt_colonnes->run_en_cours(); },
@@ -318,7 +320,7 @@ TEST_F(ColumnPage, EditedCellIsTranscribedAgainAndReExportedWhileTheExportIsOnTh
 TEST_F(ColumnPage, CodingChangeClearsTheTranscriptionAndWaitsForARunToEnd)
 {
     presse_papier().setText(QStringLiteral("590123412345\nABC"));
-    lance(actions::importer_transcrire);
+    lance(action_colonne::importer_transcrire);
     page->maj_depuis("codage");
     EXPECT_EQ(page->stade, import_affiche);
     EXPECT_EQ(colonne(2), (QStringList{"", ""}));
@@ -335,7 +337,7 @@ TEST_F(ColumnPage, CodingChangeClearsTheTranscriptionAndWaitsForARunToEnd)
         pendant = page->tableau_a_imprimer.size();
         return ui::alerte_factice::reponse{QStringLiteral("OK"), {}};
     };
-    lance(actions::transcrire);
+    lance(action_colonne::transcrire);
     EXPECT_TRUE(change);
     EXPECT_EQ(pendant, 2);
     EXPECT_EQ(page->stade, import_affiche);
@@ -369,7 +371,7 @@ TEST_F(ColumnPage, QuitDuringARunStopsAndWaitsForTheWorker)
         if (!quitte && page->stade == transcription_en_cours)
             quitte = page->quitter();
     });
-    page->action = actions::importer_transcrire;
+    page->action = action_colonne::importer_transcrire;
     page->lancer_action();
     ASSERT_TRUE(QTest::qWaitFor([&] { return quitte; }, 60000));
     EXPECT_FALSE(page->jt_colonnes->run_en_cours());
