@@ -442,6 +442,35 @@ TEST_F(CreateOnePage, CaptionChangeMovesTheSize)
     EXPECT_EQ(page->indice_legende, 0);
 }
 
+// The size and height arrows clicked, and the target software chosen from the keyboard, each
+// size the barcode for its own reason.
+TEST_F(CreateOnePage, ArrowsAndSoftwareSizeTheBarcode)
+{
+    // Font, real size and X-dimension (mm); EAN-13 at 300 dpi starts at 4 dots per module.
+    const auto tailles = [&] {
+        return page->tf_police->text() + QStringLiteral(" ") + page->tf_corps->text() + QStringLiteral(" ")
+               + page->tf_largeur_x->text();
+    };
+    ASSERT_EQ(tailles(), "EanQ36L 36 0.34");
+    const auto clic = [&](QToolButton* b) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        return tailles();
+    };
+    EXPECT_EQ(clic(page->bt_grandeur_haut), "EanQ36L 45 0.42");   // 5 dots
+    EXPECT_EQ(clic(page->bt_grandeur_bas), "EanQ36L 36 0.34");
+    EXPECT_EQ(clic(page->bt_hauteur_haut), "EanQ48L 48 0.34");    // the next height, same dots
+    EXPECT_EQ(clic(page->bt_hauteur_bas), "EanQ36L 36 0.34");
+    // A publishing software shows decimals; back to an office software a whole size stays.
+    page->popup_logiciel->setFocus();
+    QTest::keyClick(page->popup_logiciel, Qt::Key_End);
+    ASSERT_EQ(page->popup_logiciel->currentText(), "graphic or publishing");
+    EXPECT_EQ(clic(page->bt_grandeur_haut), "EanQ36L 45.00 0.42");
+    QTest::keyClick(page->popup_logiciel, Qt::Key_Home);
+    ASSERT_EQ(page->popup_logiciel->currentText(), "word processing");
+    EXPECT_EQ(tailles(), "EanQ36L 45 0.42");
+    EXPECT_TRUE(alerte.questions.isEmpty());
+}
+
 TEST_F(CreateOnePage, SettingsAreCheckedBeforeUse)
 {
     preferences::nouveau_dictionnaire();
