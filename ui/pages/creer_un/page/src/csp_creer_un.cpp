@@ -308,10 +308,10 @@ void csp_creer_un::ordre_tabulation()
 void csp_creer_un::relie_controles()
 {
     connect(popup_legende, &QComboBox::currentIndexChanged, this, [this] { popup_legende_Change(); });
-    connect(bt_hauteur_bas, &QToolButton::clicked, this, [this] { change_hauteur(QStringLiteral("-")); });
-    connect(bt_hauteur_haut, &QToolButton::clicked, this, [this] { change_hauteur(QStringLiteral("+")); });
-    connect(bt_grandeur_bas, &QToolButton::clicked, this, [this] { maj_dimensionnement(QStringLiteral("-")); });
-    connect(bt_grandeur_haut, &QToolButton::clicked, this, [this] { maj_dimensionnement(QStringLiteral("+")); });
+    connect(bt_hauteur_bas, &QToolButton::clicked, this, [this] { change_hauteur(changement_hauteur::moins); });
+    connect(bt_hauteur_haut, &QToolButton::clicked, this, [this] { change_hauteur(changement_hauteur::plus); });
+    connect(bt_grandeur_bas, &QToolButton::clicked, this, [this] { maj_dimensionnement(raison_dimensionnement::moins); });
+    connect(bt_grandeur_haut, &QToolButton::clicked, this, [this] { maj_dimensionnement(raison_dimensionnement::plus); });
     connect(tf_police, &QLineEdit::textChanged, this, [this] { tf_police_TextChange(); });
     connect(popup_unite_largeur_x, &QComboBox::currentIndexChanged, this, [this] { popup_unite_largeur_x_Change(); });
     connect(popup_logiciel, &QComboBox::currentIndexChanged, this, [this] { popup_logiciel_Change(); });
@@ -436,13 +436,13 @@ void csp_creer_un::set_corps_reel(double v)
     etat_.tailles.set_corps_reel(famille_du_codage(codage_courant(), tag_ean128()), v);
 }
 
-bool csp_creer_un::maj_dimensionnement(const QString& raison)
+bool csp_creer_un::maj_dimensionnement(raison_dimensionnement raison)
 {
     synchronise_etat();
     return moteur_.maj_dimensionnement(raison);
 }
 
-void csp_creer_un::change_hauteur(const QString& quoi)
+void csp_creer_un::change_hauteur(changement_hauteur quoi)
 {
     synchronise_etat();
     moteur_.change_hauteur(quoi, popup_legende->currentIndex());
@@ -532,7 +532,7 @@ void csp_creer_un::popup_logiciel_Change()
     if (globales_generiques::changement_par_operateur()) {
         if (popup_logiciel->currentText() == graphique) {
             affiche_corps();
-        } else if (maj_dimensionnement(QStringLiteral("entier"))) {
+        } else if (maj_dimensionnement(raison_dimensionnement::entier)) {
             alerte_resolution_prefere_PAO();
         } else {
             globales_generiques::changement_interne_garde garde;
@@ -548,7 +548,7 @@ void csp_creer_un::popup_resolution_Change()
 {
     if (!globales_generiques::changement_par_operateur())
         return;
-    if (maj_dimensionnement(QStringLiteral("resolution"))) {
+    if (maj_dimensionnement(raison_dimensionnement::resolution)) {
         if (popup_logiciel->currentText() != graphique)
             alerte_resolution_prefere_PAO();
     } else {
@@ -698,9 +698,9 @@ void csp_creer_un::popup_legende_Change()
     const int64_t precedent = indice_legende;
     indice_legende = popup_legende->currentIndex();
     if (indice_legende == 0) {
-        change_hauteur(QStringLiteral("LN"));
+        change_hauteur(changement_hauteur::LN);
     } else if (precedent == 0) {
-        change_hauteur(QStringLiteral("NL"));
+        change_hauteur(changement_hauteur::NL);
     } else {
         affiche_charge_police_courante();
         dessine_sortie();
@@ -1012,10 +1012,13 @@ void csp_creer_un::maj_depuis(const QString& genre)
             maj_interface_raz_transcription();
         maj_interface_f_codage_options(genre == u"codage" ? genre : QString());
         maj_interface_bouton_coder();
-        maj_dimensionnement(genre);
+        maj_dimensionnement(genre == u"init"     ? raison_dimensionnement::init
+                            : genre == u"pref"   ? raison_dimensionnement::pref
+                            : genre == u"etat"   ? raison_dimensionnement::etat
+                                                 : raison_dimensionnement::codage);
     } else if (genre == u"popup_ean128") {
         maj_interface_f_codage_options(QString());
-        maj_dimensionnement(QStringLiteral("pref"));
+        maj_dimensionnement(raison_dimensionnement::pref);
     } else if (genre == u"options") {
         maj_interface_raz_transcription();
         maj_interface_f_codage_options(genre);
