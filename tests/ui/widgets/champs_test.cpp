@@ -2,6 +2,7 @@
 #include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/champs.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <QUrl>
 
 #include <functional>
@@ -155,6 +158,79 @@ TEST_F(Fields, ContextualClickActsOnTheSelectionTheOperatorHad)
     EXPECT_EQ(f.sel_length(), 2);
     f.action_menu_contextuel(QStringLiteral("&Copy"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
+}
+
+namespace {
+
+// A right click on the field in its window, then the item reached with the arrow keys and
+// Return in the menu that pops up; false when the menu did not open or the item is not enabled.
+bool menu_contextuel(QWidget& champ, const QString& item)
+{
+    bool choisi = false;
+    std::function<void()> au_menu = [&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m) {
+            QTimer::singleShot(0, au_menu);
+            return;
+        }
+        for (qsizetype i = 0; i < m->actions().size() && !(m->activeAction() && m->activeAction()->text() == item); ++i)
+            QTest::keyClick(m, Qt::Key_Down);
+        choisi = m->activeAction() && m->activeAction()->text() == item && m->activeAction()->isEnabled();
+        QTest::keyClick(m, choisi ? Qt::Key_Return : Qt::Key_Escape);
+    };
+    QTimer::singleShot(0, au_menu);
+    QWindow* w = champ.window()->windowHandle();
+    QTest::mouseClick(w, Qt::RightButton, {}, w->mapFromGlobal(champ.mapToGlobal(QPoint(4, 4))));
+    return choisi;
+}
+
+} // namespace
+
+TEST_F(Fields, ContextualMenuChosenByTheOperatorCutsPastesAndSelects)
+{
+    QWidget fenetre;
+    auto* f = new textfield_saisie(&fenetre);
+    auto* a = new textarea_saisie(&fenetre);
+    f->setGeometry(0, 0, 200, 24);
+    a->setGeometry(0, 40, 200, 100);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+
+    // The line: its selection cut, then the clipboard pasted in place of another one, line ends
+    // removed.
+    f->setText(QStringLiteral("abcd"));
+    f->definit_selection(1, 2);
+    ASSERT_TRUE(menu_contextuel(*f, QStringLiteral("Cu&t")));
+    EXPECT_EQ(f->text(), QStringLiteral("ad"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
+    EXPECT_EQ(f->sel_start(), 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("X\nY"));
+    f->definit_selection(0, 1);
+    ASSERT_TRUE(menu_contextuel(*f, QStringLiteral("&Paste")));
+    EXPECT_EQ(f->text(), QStringLiteral("XYd"));
+    ASSERT_TRUE(menu_contextuel(*f, QStringLiteral("Select &All")));
+    EXPECT_EQ(f->sel_length(), 3);
+    ASSERT_TRUE(menu_contextuel(*f, QStringLiteral("&Delete")));
+    EXPECT_TRUE(f->text().isEmpty());
+    EXPECT_FALSE(menu_contextuel(*f, QStringLiteral("&Copy")));   // nothing selected
+
+    // The area: the same items, line ends kept.
+    a->setPlainText(QStringLiteral("12\n34"));
+    a->definit_selection(1, 3);
+    ASSERT_TRUE(menu_contextuel(*a, QStringLiteral("Cu&t")));
+    EXPECT_EQ(a->toPlainText(), QStringLiteral("14"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2\n3"));
+    EXPECT_EQ(a->sel_start(), 1);
+    EXPECT_EQ(a->sel_length(), 0);
+    ASSERT_TRUE(menu_contextuel(*a, QStringLiteral("&Paste")));
+    EXPECT_EQ(a->toPlainText(), QStringLiteral("12\n34"));
+    EXPECT_EQ(a->sel_start(), 4);
+    ASSERT_TRUE(menu_contextuel(*a, QStringLiteral("Select &All")));
+    EXPECT_EQ(a->sel_length(), 5);
+    ASSERT_TRUE(menu_contextuel(*a, QStringLiteral("&Copy")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12\n34"));
+    ASSERT_TRUE(menu_contextuel(*a, QStringLiteral("&Delete")));
+    EXPECT_TRUE(a->toPlainText().isEmpty());
 }
 
 TEST_F(Fields, LineEndsSetByProgramAreRemovedAndReportedTwice)
