@@ -115,23 +115,23 @@ TEST_F(Fields, ContextualMenuItemsAndActions)
 
     f.setText(QStringLiteral("1234"));
     f.definit_selection(1, 2);
-    EXPECT_TRUE(f.action_menu_contextuel(QStringLiteral("&Delete")));
+    EXPECT_TRUE(f.action_menu_contextuel(commande_champ::effacer));
     EXPECT_EQ(f.text(), QStringLiteral("14"));
     EXPECT_EQ(f.sel_start(), 1);
 
     f.setText(QStringLiteral("abcd"));
     f.definit_selection(1, 2);
-    f.action_menu_contextuel(QStringLiteral("Cu&t"));
+    f.action_menu_contextuel(commande_champ::couper);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
     EXPECT_EQ(f.text(), QStringLiteral("ad"));
     EXPECT_EQ(f.sel_start(), 1);
 
     QGuiApplication::clipboard()->setText(QStringLiteral("X\nY"));
     f.definit_selection(0, 1);
-    f.action_menu_contextuel(QStringLiteral("&Paste"));
+    f.action_menu_contextuel(commande_champ::coller);
     EXPECT_EQ(f.text(), QStringLiteral("XYd"));
     EXPECT_EQ(f.sel_start(), 2);
-    EXPECT_FALSE(f.action_menu_contextuel(QStringLiteral("Other")));
+    EXPECT_FALSE(f.action_menu_contextuel(static_cast<commande_champ>(99)));
 
     // The Edit menu's paste goes through the field too.
     f.setFocus();
@@ -142,7 +142,7 @@ TEST_F(Fields, ContextualMenuItemsAndActions)
     textarea_saisie a;
     a.setPlainText(QStringLiteral("12"));
     a.definit_selection(0, 1);
-    a.action_menu_contextuel(QStringLiteral("&Paste"));
+    a.action_menu_contextuel(commande_champ::coller);
     EXPECT_EQ(a.toPlainText(), QStringLiteral("X\nY2"));
 }
 
@@ -156,7 +156,7 @@ TEST_F(Fields, ContextualClickActsOnTheSelectionTheOperatorHad)
     std::unique_ptr<QMenu> m(f.construit_menu_contextuel(nullptr));
     EXPECT_EQ(f.sel_start(), 1);
     EXPECT_EQ(f.sel_length(), 2);
-    f.action_menu_contextuel(QStringLiteral("&Copy"));
+    f.action_menu_contextuel(commande_champ::copier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
 }
 
