@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace ui;
 
@@ -196,41 +197,44 @@ TEST_F(Fields, ContextualMenuChosenByTheOperatorCutsPastesAndSelects)
     fenetre.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
 
-    // The line: its selection cut, then the clipboard pasted in place of another one, line ends
-    // removed.
+    // Each step: the selection set, start and length (start -1: left as it is), the item chosen
+    // (or found disabled), then the text, the clipboard and the selection.
+    struct pas {
+        std::pair<int, int> avant;
+        const char* item;
+        bool offert;
+        const char* texte;
+        const char* presse_papier;
+        std::pair<int, int> apres;
+    };
+    const auto joue = [](auto& champ, const std::function<QString()>& texte, std::initializer_list<pas> l) {
+        for (const pas& p : l) {
+            SCOPED_TRACE(p.item);
+            if (p.avant.first >= 0)
+                champ.definit_selection(p.avant.first, p.avant.second);
+            EXPECT_EQ(menu_contextuel(champ, QString::fromLatin1(p.item)), p.offert);
+            EXPECT_EQ(texte(), QString::fromLatin1(p.texte));
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(p.presse_papier));
+            EXPECT_EQ(std::make_pair(champ.sel_start(), champ.sel_length()), p.apres);
+        }
+    };
+    // The line: line ends pasted are removed.
     f->setText(QStringLiteral("abcd"));
-    f->definit_selection(1, 2);
-    ASSERT_TRUE(menu_contextuel(*f, QStringLiteral("Cu&t")));
-    EXPECT_EQ(f->text(), QStringLiteral("ad"));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
-    EXPECT_EQ(f->sel_start(), 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("X\nY"));
-    f->definit_selection(0, 1);
-    ASSERT_TRUE(menu_contextuel(*f, QStringLiteral("&Paste")));
-    EXPECT_EQ(f->text(), QStringLiteral("XYd"));
-    ASSERT_TRUE(menu_contextuel(*f, QStringLiteral("Select &All")));
-    EXPECT_EQ(f->sel_length(), 3);
-    ASSERT_TRUE(menu_contextuel(*f, QStringLiteral("&Delete")));
-    EXPECT_TRUE(f->text().isEmpty());
-    EXPECT_FALSE(menu_contextuel(*f, QStringLiteral("&Copy")));   // nothing selected
-
-    // The area: the same items, line ends kept.
+    joue(*f, [f] { return f->text(); },
+         {{{0, 1}, "&Paste", true, "XYbcd", "X\nY", {2, 0}},
+          {{1, 2}, "Cu&t", true, "Xcd", "Yb", {1, 0}},
+          {{-1, 0}, "Select &All", true, "Xcd", "Yb", {0, 3}},
+          {{-1, 0}, "&Delete", true, "", "Yb", {0, 0}},
+          {{-1, 0}, "&Copy", false, "", "Yb", {0, 0}}});
+    // The area: line ends kept, both ways.
     a->setPlainText(QStringLiteral("12\n34"));
-    a->definit_selection(1, 3);
-    ASSERT_TRUE(menu_contextuel(*a, QStringLiteral("Cu&t")));
-    EXPECT_EQ(a->toPlainText(), QStringLiteral("14"));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2\n3"));
-    EXPECT_EQ(a->sel_start(), 1);
-    EXPECT_EQ(a->sel_length(), 0);
-    ASSERT_TRUE(menu_contextuel(*a, QStringLiteral("&Paste")));
-    EXPECT_EQ(a->toPlainText(), QStringLiteral("12\n34"));
-    EXPECT_EQ(a->sel_start(), 4);
-    ASSERT_TRUE(menu_contextuel(*a, QStringLiteral("Select &All")));
-    EXPECT_EQ(a->sel_length(), 5);
-    ASSERT_TRUE(menu_contextuel(*a, QStringLiteral("&Copy")));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12\n34"));
-    ASSERT_TRUE(menu_contextuel(*a, QStringLiteral("&Delete")));
-    EXPECT_TRUE(a->toPlainText().isEmpty());
+    joue(*a, [a] { return a->toPlainText(); },
+         {{{1, 3}, "Cu&t", true, "14", "2\n3", {1, 0}},
+          {{-1, 0}, "&Paste", true, "12\n34", "2\n3", {4, 0}},
+          {{-1, 0}, "Select &All", true, "12\n34", "2\n3", {0, 5}},
+          {{-1, 0}, "&Copy", true, "12\n34", "12\n34", {0, 5}},
+          {{-1, 0}, "&Delete", true, "", "12\n34", {0, 0}}});
 }
 
 TEST_F(Fields, LineEndsSetByProgramAreRemovedAndReportedTwice)
