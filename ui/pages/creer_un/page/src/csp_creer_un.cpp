@@ -48,6 +48,9 @@ namespace {
 
 const QString graphique = QStringLiteral("graphic or publishing");
 
+// The software of the pop-up's selected row.
+logiciel logiciel_du_popup(const QComboBox& p) { return static_cast<logiciel>(std::clamp(p.currentIndex(), 0, 2)); }
+
 int64_t codage_courant() { return transcription_partage::numero_codage_appli.load(); }
 
 csp_creer_un* page_faite = nullptr;
@@ -399,7 +402,7 @@ void csp_creer_un::synchronise_etat()
     etat_.codage = codage_courant();
     etat_.tag_ean128 = tag_ean128();
     etat_.resolution = popup_resolution->valeur;
-    etat_.logiciel_cible = static_cast<logiciel>(std::clamp(popup_logiciel->currentIndex(), 0, 2));
+    etat_.logiciel_cible = logiciel_du_popup(*popup_logiciel);
     etat_.unite_largeur_x = popup_unite_largeur_x->currentIndex();
 }
 
@@ -530,7 +533,7 @@ void csp_creer_un::popup_unite_largeur_x_Change()
 void csp_creer_un::popup_logiciel_Change()
 {
     if (globales_generiques::changement_par_operateur()) {
-        if (popup_logiciel->currentText() == graphique) {
+        if (logiciel_du_popup(*popup_logiciel) == logiciel::graphique) {
             affiche_corps();
         } else if (maj_dimensionnement(raison_dimensionnement::entier)) {
             alerte_resolution_prefere_PAO();
@@ -549,7 +552,7 @@ void csp_creer_un::popup_resolution_Change()
     if (!globales_generiques::changement_par_operateur())
         return;
     if (maj_dimensionnement(raison_dimensionnement::resolution)) {
-        if (popup_logiciel->currentText() != graphique)
+        if (logiciel_du_popup(*popup_logiciel) != logiciel::graphique)
             alerte_resolution_prefere_PAO();
     } else {
         globales_generiques::changement_interne_garde garde;
