@@ -149,7 +149,7 @@ qint64 ecart_pendant(F&& f)
 }
 
 // Runs an action on the page and waits for the end of its run.
-void lance(csp_trans_colonne& page, const QString& action)
+void lance(csp_trans_colonne& page, trans_colonne::action_colonne action)
 {
     QEventLoop boucle;
     QObject::connect(page.jt_colonnes, &ui::jauge_thread::run_termine, &boucle, &QEventLoop::quit);
@@ -201,14 +201,14 @@ void BM_chaine_presse_papier_x(benchmark::State& state)
                 remet_pic();
                 QElapsedTimer chrono;
                 chrono.start();
-                ecart = std::max(ecart, ecart_pendant([&] { lance(page, trans_colonne::actions::importer_transcrire_exporter); }));
+                ecart = std::max(ecart, ecart_pendant([&] { lance(page, trans_colonne::action_colonne::importer_transcrire_exporter); }));
                 pages.push_back(chrono.nsecsElapsed() / 1e9);
                 pics.push_back(statut_mo("VmHWM:") - avant);
                 if (page.nbLignesExportees != nb_lignes)
                     state.SkipWithError("lines lost");
                 colonnes = double(page.tableau_a_coder.taille_octets() + page.tableau_a_imprimer.taille_octets())
                            / (1024.0 * 1024.0);
-                lance(page, trans_colonne::actions::vider);
+                lance(page, trans_colonne::action_colonne::vider);
                 // Another program takes the clipboard: the page holds nothing more.
                 proprietaire = xclip_possede(f);
                 QElapsedTimer rendu;
@@ -301,10 +301,10 @@ void BM_transcription_contre_moteur(benchmark::State& state)
         prepare_page(page);
         for (int run = 0; run < 3; ++run) {
             auto proprietaire = xclip_possede(f);
-            lance(page, trans_colonne::actions::importer);
+            lance(page, trans_colonne::action_colonne::importer);
             QElapsedTimer chrono;
             chrono.start();
-            lance(page, trans_colonne::actions::transcrire);
+            lance(page, trans_colonne::action_colonne::transcrire);
             etapes.push_back(chrono.nsecsElapsed() / 1e9);
             if (page.nbLignesTranscritesEtAffichees != nb_lignes)
                 state.SkipWithError("lines lost");
@@ -377,7 +377,7 @@ void BM_reactivite(benchmark::State& state)
             ui::installe_dialogue(&alerte);
             auto proprietaire = xclip_possede(longue);
             valeur_longue = ecart_pendant([&] {
-                lance(page, trans_colonne::actions::importer_transcrire);
+                lance(page, trans_colonne::action_colonne::importer_transcrire);
                 page.hide();
                 page.show();
                 QElapsedTimer t;

@@ -52,7 +52,7 @@ void colonne(ecrivain& e)
                    QStringLiteral("871234567890"), QStringLiteral("301234567890")});
     e.ecrit(&page, QStringLiteral("trans_colonne"), QStringLiteral("remplie"));
 
-    page.action.clear();
+    page.action = trans_colonne::action_colonne::aucune;
     page.actions_multiples = true;
     page.tableau_a_coder.clear();
     page.modele()->vide();

@@ -2,6 +2,7 @@
 #include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/champs.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -12,10 +13,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace ui;
 
@@ -112,23 +116,23 @@ TEST_F(Fields, ContextualMenuItemsAndActions)
 
     f.setText(QStringLiteral("1234"));
     f.definit_selection(1, 2);
-    EXPECT_TRUE(f.action_menu_contextuel(QStringLiteral("&Delete")));
+    EXPECT_TRUE(f.action_menu_contextuel(commande_champ::effacer));
     EXPECT_EQ(f.text(), QStringLiteral("14"));
     EXPECT_EQ(f.sel_start(), 1);
 
     f.setText(QStringLiteral("abcd"));
     f.definit_selection(1, 2);
-    f.action_menu_contextuel(QStringLiteral("Cu&t"));
+    f.action_menu_contextuel(commande_champ::couper);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
     EXPECT_EQ(f.text(), QStringLiteral("ad"));
     EXPECT_EQ(f.sel_start(), 1);
 
     QGuiApplication::clipboard()->setText(QStringLiteral("X\nY"));
     f.definit_selection(0, 1);
-    f.action_menu_contextuel(QStringLiteral("&Paste"));
+    f.action_menu_contextuel(commande_champ::coller);
     EXPECT_EQ(f.text(), QStringLiteral("XYd"));
     EXPECT_EQ(f.sel_start(), 2);
-    EXPECT_FALSE(f.action_menu_contextuel(QStringLiteral("Other")));
+    EXPECT_FALSE(f.action_menu_contextuel(static_cast<commande_champ>(99)));
 
     // The Edit menu's paste goes through the field too.
     f.setFocus();
@@ -139,7 +143,7 @@ TEST_F(Fields, ContextualMenuItemsAndActions)
     textarea_saisie a;
     a.setPlainText(QStringLiteral("12"));
     a.definit_selection(0, 1);
-    a.action_menu_contextuel(QStringLiteral("&Paste"));
+    a.action_menu_contextuel(commande_champ::coller);
     EXPECT_EQ(a.toPlainText(), QStringLiteral("X\nY2"));
 }
 
@@ -153,8 +157,84 @@ TEST_F(Fields, ContextualClickActsOnTheSelectionTheOperatorHad)
     std::unique_ptr<QMenu> m(f.construit_menu_contextuel(nullptr));
     EXPECT_EQ(f.sel_start(), 1);
     EXPECT_EQ(f.sel_length(), 2);
-    f.action_menu_contextuel(QStringLiteral("&Copy"));
+    f.action_menu_contextuel(commande_champ::copier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
+}
+
+namespace {
+
+// A right click on the field in its window, then the item reached with the arrow keys and
+// Return in the menu that pops up; false when the menu did not open or the item is not enabled.
+bool menu_contextuel(QWidget& champ, const QString& item)
+{
+    bool choisi = false;
+    std::function<void()> au_menu = [&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m) {
+            QTimer::singleShot(0, au_menu);
+            return;
+        }
+        for (qsizetype i = 0; i < m->actions().size() && !(m->activeAction() && m->activeAction()->text() == item); ++i)
+            QTest::keyClick(m, Qt::Key_Down);
+        choisi = m->activeAction() && m->activeAction()->text() == item && m->activeAction()->isEnabled();
+        QTest::keyClick(m, choisi ? Qt::Key_Return : Qt::Key_Escape);
+    };
+    QTimer::singleShot(0, au_menu);
+    QWindow* w = champ.window()->windowHandle();
+    QTest::mouseClick(w, Qt::RightButton, {}, w->mapFromGlobal(champ.mapToGlobal(QPoint(4, 4))));
+    return choisi;
+}
+
+} // namespace
+
+TEST_F(Fields, ContextualMenuChosenByTheOperatorCutsPastesAndSelects)
+{
+    QWidget fenetre;
+    auto* f = new textfield_saisie(&fenetre);
+    auto* a = new textarea_saisie(&fenetre);
+    f->setGeometry(0, 0, 200, 24);
+    a->setGeometry(0, 40, 200, 100);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+
+    // Each step: the selection set, start and length (start -1: left as it is), the item chosen
+    // (or found disabled), then the text, the clipboard and the selection.
+    struct pas {
+        std::pair<int, int> avant;
+        const char* item;
+        bool offert;
+        const char* texte;
+        const char* presse_papier;
+        std::pair<int, int> apres;
+    };
+    const auto joue = [](auto& champ, const std::function<QString()>& texte, std::initializer_list<pas> l) {
+        for (const pas& p : l) {
+            SCOPED_TRACE(p.item);
+            if (p.avant.first >= 0)
+                champ.definit_selection(p.avant.first, p.avant.second);
+            EXPECT_EQ(menu_contextuel(champ, QString::fromLatin1(p.item)), p.offert);
+            EXPECT_EQ(texte(), QString::fromLatin1(p.texte));
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(p.presse_papier));
+            EXPECT_EQ(std::make_pair(champ.sel_start(), champ.sel_length()), p.apres);
+        }
+    };
+    // The line: line ends pasted are removed.
+    f->setText(QStringLiteral("abcd"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("X\nY"));
+    joue(*f, [f] { return f->text(); },
+         {{{0, 1}, "&Paste", true, "XYbcd", "X\nY", {2, 0}},
+          {{1, 2}, "Cu&t", true, "Xcd", "Yb", {1, 0}},
+          {{-1, 0}, "Select &All", true, "Xcd", "Yb", {0, 3}},
+          {{-1, 0}, "&Delete", true, "", "Yb", {0, 0}},
+          {{-1, 0}, "&Copy", false, "", "Yb", {0, 0}}});
+    // The area: line ends kept, both ways.
+    a->setPlainText(QStringLiteral("12\n34"));
+    joue(*a, [a] { return a->toPlainText(); },
+         {{{1, 3}, "Cu&t", true, "14", "2\n3", {1, 0}},
+          {{-1, 0}, "&Paste", true, "12\n34", "2\n3", {4, 0}},
+          {{-1, 0}, "Select &All", true, "12\n34", "2\n3", {0, 5}},
+          {{-1, 0}, "&Copy", true, "12\n34", "12\n34", {0, 5}},
+          {{-1, 0}, "&Delete", true, "", "12\n34", {0, 0}}});
 }
 
 TEST_F(Fields, LineEndsSetByProgramAreRemovedAndReportedTwice)

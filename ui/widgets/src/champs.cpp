@@ -214,33 +214,60 @@ void vers_presse_papiers(const QString& t)
 
 // The five items of the contextual menu, each enabled by what it needs: a selection, a text to
 // paste or a text to select.
-QMenu* menu(QWidget* parent, bool selection, bool texte, const std::function<void(const QString&)>& agir)
+QMenu* menu(QWidget* parent, bool selection, bool texte, const std::function<void(commande_champ)>& agir)
 {
     auto* m = new QMenu(parent);
     struct item {
         const char* caption;
         const char* raccourci;
         bool actif;
+        commande_champ commande;
     };
     const bool colle = !presse_papiers().isEmpty();
-    const item items[] = {{"Cu&t", "Ctrl+X", selection}, {"&Copy", "Ctrl+C", selection},
-                          {"&Paste", "Ctrl+V", colle},  {"&Delete", nullptr, selection},
-                          {"-", nullptr, true},         {"Select &All", "Ctrl+A", texte}};
+    const item items[] = {{"Cu&t", "Ctrl+X", selection, commande_champ::couper},
+                          {"&Copy", "Ctrl+C", selection, commande_champ::copier},
+                          {"&Paste", "Ctrl+V", colle, commande_champ::coller},
+                          {"&Delete", nullptr, selection, commande_champ::effacer},
+                          {"Select &All", "Ctrl+A", texte, commande_champ::tout_selectionner}};
     for (const item& i : items) {
-        const QString c = QString::fromLatin1(i.caption);
-        if (c == QLatin1String("-")) {
+        if (i.commande == commande_champ::tout_selectionner)
             m->addSeparator();
-            continue;
-        }
-        QAction* a = m->addAction(c);
+        QAction* a = m->addAction(QString::fromLatin1(i.caption));
         if (i.raccourci) {
             a->setShortcut(QKeySequence(QString::fromLatin1(i.raccourci)));
             a->setShortcutContext(Qt::WidgetShortcut);
         }
         a->setEnabled(i.actif);
-        QObject::connect(a, &QAction::triggered, m, [agir, c] { agir(c); });
+        QObject::connect(a, &QAction::triggered, m, [agir, k = i.commande] { agir(k); });
     }
     return m;
+}
+
+// Cut, for both fields: the selection copied, then taken out of the text `texte` that `ecrit`
+// writes back; the insertion point at its start.
+template <class Champ, class Ecrit>
+void coupe(Champ& c, const QString& texte, Ecrit ecrit)
+{
+    const int debut = c.sel_start();
+    const int longueur = c.sel_length();
+    c.copier();
+    ecrit(texte.left(debut) + texte.mid(debut + longueur));
+    c.definit_selection(debut, 0);
+}
+
+// The contextual menu's commands, for both fields: `efface` takes the selection out, `longueur`
+// is the text's. False for a value that is no command.
+template <class Champ, class Efface>
+bool execute(Champ& c, commande_champ k, qsizetype longueur, Efface efface)
+{
+    switch (k) {
+    case commande_champ::couper: c.couper(); return true;
+    case commande_champ::copier: c.copier(); return true;
+    case commande_champ::coller: c.coller(); return true;
+    case commande_champ::effacer: efface(); return true;
+    case commande_champ::tout_selectionner: c.definit_selection(0, static_cast<int>(longueur)); return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -343,39 +370,19 @@ bool textfield_saisie::inserer_sans_eol(const QString& texte, bool plus_tard)
 void textfield_saisie::coller() { inserer_sans_eol(presse_papiers()); }
 void textfield_saisie::copier() { vers_presse_papiers(selectedText()); }
 
-void textfield_saisie::couper()
-{
-    const int debut = sel_start();
-    const int longueur = sel_length();
-    copier();
-    const QString t = text();
-    setText(t.left(debut) + t.mid(debut + longueur));
-    definit_selection(debut, 0);
-}
+void textfield_saisie::couper() { coupe(*this, text(), [this](const QString& t) { setText(t); }); }
 
 QMenu* textfield_saisie::construit_menu_contextuel(QWidget* parent)
 {
     // The menu acts on the selection the operator had before the contextual click.
     if (memo_selstart_ > 0 || memo_sellength_ > 0)
         definit_selection(memo_selstart_, memo_sellength_);
-    return menu(parent, sel_length() > 0, !text().isEmpty(), [this](const QString& c) { action_menu_contextuel(c); });
+    return menu(parent, sel_length() > 0, !text().isEmpty(), [this](commande_champ k) { action_menu_contextuel(k); });
 }
 
-bool textfield_saisie::action_menu_contextuel(const QString& caption)
+bool textfield_saisie::action_menu_contextuel(commande_champ k)
 {
-    bool connu = true;
-    if (caption == QLatin1String("Cu&t"))
-        couper();
-    else if (caption == QLatin1String("&Copy"))
-        copier();
-    else if (caption == QLatin1String("&Paste"))
-        coller();
-    else if (caption == QLatin1String("&Delete"))
-        inserer_sans_eol(QString());
-    else if (caption == QLatin1String("Select &All"))
-        definit_selection(0, static_cast<int>(text().size()));
-    else
-        connu = false;
+    const bool connu = execute(*this, k, text().size(), [this] { inserer_sans_eol(QString()); });
     memo_selstart_ = 0;
     memo_sellength_ = 0;
     return connu;
@@ -522,37 +529,17 @@ bool textarea_saisie::inserer_avec_eol(const QString& texte, bool plus_tard)
 void textarea_saisie::coller() { inserer_avec_eol(presse_papiers()); }
 void textarea_saisie::copier() { vers_presse_papiers(textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n')); }
 
-void textarea_saisie::couper()
-{
-    const int debut = sel_start();
-    const int longueur = sel_length();
-    copier();
-    const QString t = toPlainText();
-    setPlainText(t.left(debut) + t.mid(debut + longueur));
-    definit_selection(debut, 0);
-}
+void textarea_saisie::couper() { coupe(*this, toPlainText(), [this](const QString& t) { setPlainText(t); }); }
 
 QMenu* textarea_saisie::construit_menu_contextuel(QWidget* parent)
 {
     return menu(parent, sel_length() > 0, !toPlainText().isEmpty(),
-                [this](const QString& c) { action_menu_contextuel(c); });
+                [this](commande_champ k) { action_menu_contextuel(k); });
 }
 
-bool textarea_saisie::action_menu_contextuel(const QString& caption)
+bool textarea_saisie::action_menu_contextuel(commande_champ k)
 {
-    if (caption == QLatin1String("Cu&t"))
-        couper();
-    else if (caption == QLatin1String("&Copy"))
-        copier();
-    else if (caption == QLatin1String("&Paste"))
-        coller();
-    else if (caption == QLatin1String("&Delete"))
-        inserer_avec_eol(QString());
-    else if (caption == QLatin1String("Select &All"))
-        definit_selection(0, static_cast<int>(toPlainText().size()));
-    else
-        return false;
-    return true;
+    return execute(*this, k, toPlainText().size(), [this] { inserer_avec_eol(QString()); });
 }
 
 void textarea_saisie::contextMenuEvent(QContextMenuEvent* e)

@@ -97,19 +97,20 @@ TEST(MesurePolices, SizedFontsLandOnWholeDots)
         double resolution;
         logiciel l;
         double reel;
-        const char* raison;
+        raison_dimensionnement raison;
         int64_t points;   // dots per module expected
     };
+    using r = raison_dimensionnement;
     const cas lignes[] = {
         {"Code 39, 812.8 dpi, word processing", 3, "C39Q36N", "CODE 39", "*", 812.8,
-         logiciel::traitement_texte, 36, "codage", 7},
-        {"EAN-13, 600 dpi", 1, "EanQ36L", "590123412345", "", 600, logiciel::traitement_texte, 36, "pref", 8},
+         logiciel::traitement_texte, 36, r::codage, 7},
+        {"EAN-13, 600 dpi", 1, "EanQ36L", "590123412345", "", 600, logiciel::traitement_texte, 36, r::pref, 8},
         {"Code 128, 1200 dpi, graphic", 8, "C128Q24N", "Quorvane", "", 1200, logiciel::graphique, 30,
-         "codage", 15},
-        {"EAN-8, 200 dpi, graphic", 2, "EanQ24N", "9638507", "", 200, logiciel::graphique, 24, "codage", 3},
-        {"2 of 5, 360 dpi, graphic", 7, "E25Q48L", "12345678", "", 360, logiciel::graphique, 48, "resolution",
+         r::codage, 15},
+        {"EAN-8, 200 dpi, graphic", 2, "EanQ24N", "9638507", "", 200, logiciel::graphique, 24, r::codage, 3},
+        {"2 of 5, 360 dpi, graphic", 7, "E25Q48L", "12345678", "", 360, logiciel::graphique, 48, r::resolution,
          4},
-        {"UPC-A, 2400 dpi, spreadsheet", 4, "UpcQ36L", "03600029145", "", 2400, logiciel::tableur, 36, "pref",
+        {"UPC-A, 2400 dpi, spreadsheet", 4, "UpcQ36L", "03600029145", "", 2400, logiciel::tableur, 36, r::pref,
          32},
     };
     for (const cas& c : lignes) {
@@ -127,7 +128,7 @@ TEST(MesurePolices, SizedFontsLandOnWholeDots)
         e.resolution = c.resolution;
         e.logiciel_cible = c.l;
         page_factice p;
-        ASSERT_TRUE(moteur_dimensionnement(e, p).maj_dimensionnement(QString::fromLatin1(c.raison)));
+        ASSERT_TRUE(moteur_dimensionnement(e, p).maj_dimensionnement(c.raison));
         EXPECT_DOUBLE_EQ(e.largeur_x * c.resolution / 1000, double(c.points));
         const bool large_etroit = constantes_du_codage(c.codage).k == 3 && c.codage != 8;
         verifie_modules(barres(m.famille, m.t.imprimer, e.corps_reel() * c.resolution / 72), int(c.points),
@@ -163,7 +164,7 @@ TEST(MesurePolices, FixedWalksMatchTheirFonts)
         e.entete_nom_polices = QStringLiteral("Ean128");
         e.tailles.corps_nominal_GS1_128 = e.tailles.corps_reel_GS1_128 = corps;
         page_factice p;
-        ASSERT_TRUE(moteur_dimensionnement(e, p).maj_dimensionnement(u"codage"));
+        ASSERT_TRUE(moteur_dimensionnement(e, p).maj_dimensionnement(raison_dimensionnement::codage));
         // At 2540 dpi a millimetre is 100 dots, and 100 % is a 1 mm module.
         const QString famille = charge_police(QStringLiteral("Ean128Q%1N").arg(corps));
         // These sizes are fractional pixel sizes: an edge may fall one dot aside.

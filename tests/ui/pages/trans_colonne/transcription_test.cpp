@@ -161,39 +161,39 @@ TEST(ColumnTranscription, LineEndTreatmentComesFromTheCodingAndTheOptionTag)
 
 TEST(ColumnReport, HeadingAndSentencesAsTheStepsWent)
 {
-    EXPECT_EQ(rapport_initie(actions::importer_transcrire),
+    EXPECT_EQ(rapport_initie(action_colonne::importer_transcrire),
               QStringLiteral("Transcribe a column, final report: import the clipboard, then transcribe")
                   + bibliotheque::eol(2));
     const QString fin = bibliotheque::eol(1);
     struct cas {
-        QString action;
+        action_colonne action;
         comptes_colonne c;
         QString attendu;
     };
     const QString t = QStringLiteral("Operation performed in 1.0 second");
     const cas table[] = {
         // The worked example: one sentence for the whole chain.
-        {actions::importer_transcrire_exporter, {12, 2, false, 12, 2, 1, 12, 2, 1},
+        {action_colonne::importer_transcrire_exporter, {12, 2, false, 12, 2, 1, 12, 2, 1},
          t + fin + fin + "12 lines were imported then transcribed then exported, including:" + fin
              + "- 2 were detected empty" + fin + "- one was detected with a transcribing error"},
-        {actions::transcrire, {1, 0, false, 1, 0, 1, 0, 0, 0},
+        {action_colonne::transcrire, {1, 0, false, 1, 0, 1, 0, 0, 0},
          t + fin + fin + "One line was transcribed, including:" + fin + "- one was detected with a transcribing error"},
         // Stopped during the transcription: two sentences, an empty line between them.
-        {actions::importer_transcrire, {100, 0, false, 40, 0, 0, 0, 0, 0},
+        {action_colonne::importer_transcrire, {100, 0, false, 40, 0, 0, 0, 0, 0},
          t + fin + fin + "100 lines were imported" + fin + fin
              + "40 lines were transcribed (amount limited by operator cancel)"},
-        {actions::importer_transcrire, {30, 0, true, 0, 0, 0, 0, 0, 0},
+        {action_colonne::importer_transcrire, {30, 0, true, 0, 0, 0, 0, 0, 0},
          t + fin + fin + "30 lines were imported (amount limited by operator cancel)" + fin + fin
              + "0 lines were transcribed (amount limited by operator cancel)"},
         // Three different counts: three lines under one another.
-        {actions::importer_transcrire_exporter, {10, 0, false, 8, 0, 0, 5, 0, 0},
+        {action_colonne::importer_transcrire_exporter, {10, 0, false, 8, 0, 0, 5, 0, 0},
          t + fin + fin + "10 lines were imported" + fin
              + "8 lines were transcribed (amount limited by operator cancel)" + fin
              + "5 lines were exported (amount limited by operator cancel)"},
-        {actions::vider, {}, t},
+        {action_colonne::vider, {}, t},
     };
     for (const cas& c : table) {
-        SCOPED_TRACE(c.action.toStdString());
+        SCOPED_TRACE(libelle(c.action).toStdString());
         EXPECT_EQ(rapport_colonne(c.action, c.c, QStringLiteral("1.0 second")), c.attendu);
     }
 }

@@ -62,6 +62,23 @@ QString texte_logiciel(logiciel l)
     return {};
 }
 
+QString texte_raison(raison_dimensionnement raison)
+{
+    switch (raison) {
+    case raison_dimensionnement::init: return QStringLiteral("init");
+    case raison_dimensionnement::pref: return QStringLiteral("pref");
+    case raison_dimensionnement::etat: return QStringLiteral("etat");
+    case raison_dimensionnement::codage: return QStringLiteral("codage");
+    case raison_dimensionnement::precodage: return QStringLiteral("precodage");
+    case raison_dimensionnement::plus: return QStringLiteral("+");
+    case raison_dimensionnement::moins: return QStringLiteral("-");
+    case raison_dimensionnement::entier: return QStringLiteral("entier");
+    case raison_dimensionnement::resolution: return QStringLiteral("resolution");
+    case raison_dimensionnement::hauteur: return QStringLiteral("hauteur");
+    }
+    return {};
+}
+
 constantes_1D constantes_du_codage(int64_t codage)
 {
     if (est_ean_upc(codage))
@@ -77,7 +94,7 @@ ligne_itf ligne_itf_du_corps(int64_t corps_nominal)
     return {corps_nominal, 0, 0};
 }
 
-bool moteur_dimensionnement::maj_dimensionnement(QStringView raison)
+bool moteur_dimensionnement::maj_dimensionnement(raison_dimensionnement raison)
 {
     if (egal(e_.entete_nom_polices, u"ITF"))
         return maj_dimensionnement_ITF(raison);
@@ -86,14 +103,14 @@ bool moteur_dimensionnement::maj_dimensionnement(QStringView raison)
     return maj_dimensionnement_1D(raison);
 }
 
-bool moteur_dimensionnement::maj_dimensionnement_ITF(QStringView raison)
+bool moteur_dimensionnement::maj_dimensionnement_ITF(raison_dimensionnement raison)
 {
     int64_t& n = e_.tailles.corps_nominal_ITF;
     const bool hors_table = ligne_itf_du_corps(n).facteur == 0;
     const auto i = std::find_if(table_itf.begin(), table_itf.end(),
                                 [&](const ligne_itf& l) { return l.corps == n; });
-    if (egal(raison, u"+") || egal(raison, u"-")) {
-        const bool plus = egal(raison, u"+");
+    if (raison == raison_dimensionnement::plus || raison == raison_dimensionnement::moins) {
+        const bool plus = raison == raison_dimensionnement::plus;
         if (hors_table) {
             n = 120;
         } else if (plus ? i + 1 == table_itf.end() : i == table_itf.begin()) {
@@ -102,7 +119,8 @@ bool moteur_dimensionnement::maj_dimensionnement_ITF(QStringView raison)
         } else {
             n = (plus ? i + 1 : i - 1)->corps;
         }
-    } else if (!egal(raison, u"codage") && !egal(raison, u"etat") && !egal(raison, u"pref")) {
+    } else if (raison != raison_dimensionnement::codage && raison != raison_dimensionnement::etat
+               && raison != raison_dimensionnement::pref) {
         return false;
     }
     if (ligne_itf_du_corps(n).facteur == 0)
@@ -115,11 +133,11 @@ bool moteur_dimensionnement::maj_dimensionnement_ITF(QStringView raison)
     return true;
 }
 
-bool moteur_dimensionnement::maj_dimensionnement_GS1_128(QStringView raison)
+bool moteur_dimensionnement::maj_dimensionnement_GS1_128(raison_dimensionnement raison)
 {
     int64_t& n = e_.tailles.corps_nominal_GS1_128;
     int64_t& r = e_.tailles.corps_reel_GS1_128;
-    if (egal(raison, u"+")) {
+    if (raison == raison_dimensionnement::plus) {
         if (n >= 56 && n <= 59) {
             n = r = n + 1;
         } else if (n == 60) {
@@ -134,7 +152,7 @@ bool moteur_dimensionnement::maj_dimensionnement_GS1_128(QStringView raison)
         } else {
             return false;
         }
-    } else if (egal(raison, u"-")) {
+    } else if (raison == raison_dimensionnement::moins) {
         if (n == 56) {
             page_.bip(1);
             return false;
@@ -149,7 +167,8 @@ bool moteur_dimensionnement::maj_dimensionnement_GS1_128(QStringView raison)
         } else {
             return false;
         }
-    } else if (!egal(raison, u"codage") && !egal(raison, u"etat") && !egal(raison, u"pref")) {
+    } else if (raison != raison_dimensionnement::codage && raison != raison_dimensionnement::etat
+               && raison != raison_dimensionnement::pref) {
         return false;
     }
     switch (n) {
@@ -219,19 +238,19 @@ int64_t moteur_dimensionnement::maj_dimensionnement_1D_mini(int64_t k, double x_
     return bas_dehors ? haut : plus_proche();
 }
 
-QString moteur_dimensionnement::texte_accord_operateur_x(QStringView raison, QStringView limite,
+QString moteur_dimensionnement::texte_accord_operateur_x(raison_dimensionnement raison, limite_x limite,
                                                          double x, double valeur_limite) const
 {
-    const bool maxi = egal(limite, u"maxi");
+    const bool maxi = limite == limite_x::maxi;
     const auto valeur = [&](double v, const char16_t* mode) {
         if (e_.unite_largeur_x == 0)
             return bibliotheque::str_format(25.4 * v / 1000, 3, mode) + QStringLiteral(" mm");
         return bibliotheque::str_format(v, 2, mode) + QStringLiteral(" mill");
     };
     QString t = QStringLiteral("This change ");
-    if (egal(raison, u"resolution"))
+    if (raison == raison_dimensionnement::resolution)
         t += QStringLiteral("of printing resolution ");
-    else if (egal(raison, u"entier"))
+    else if (raison == raison_dimensionnement::entier)
         t += QStringLiteral("to a type of software that supports only integer sizes ");
     else
         t += QStringLiteral("in size ");
@@ -242,7 +261,7 @@ QString moteur_dimensionnement::texte_accord_operateur_x(QStringView raison, QSt
         + QStringLiteral(" in this coding.") + bibliotheque::eol(2)
         + QStringLiteral("Would you overpass this limit to obtain a barcode out of standard and may "
                          "be not readable with a classic reader");
-    if (egal(raison, u"entier"))
+    if (raison == raison_dimensionnement::entier)
         t += QStringLiteral(" or cancel the choose of an office software") + QStringLiteral("?")
             + bibliotheque::eol(2) + resolution_classique;
     else
@@ -250,8 +269,8 @@ QString moteur_dimensionnement::texte_accord_operateur_x(QStringView raison, QSt
     return t;
 }
 
-bool moteur_dimensionnement::maj_dimensionnement_1D_accord_operateur_x(QStringView raison,
-                                                                       QStringView limite, double x,
+bool moteur_dimensionnement::maj_dimensionnement_1D_accord_operateur_x(raison_dimensionnement raison,
+                                                                       limite_x limite, double x,
                                                                        double valeur_limite)
 {
     return page_.proposition_ok_annuler(texte_accord_operateur_x(raison, limite, x, valeur_limite),
@@ -259,19 +278,19 @@ bool moteur_dimensionnement::maj_dimensionnement_1D_accord_operateur_x(QStringVi
 }
 
 bool moteur_dimensionnement::applique(int64_t n, int64_t k, double x_min, double x_max,
-                                      bool peut_demander, QStringView raison, double& x)
+                                      bool peut_demander, raison_dimensionnement raison, double& x)
 {
     x = static_cast<double>(n) * 1000 / e_.resolution;
     int64_t& s = e_.largeur_x_statut;
     if (x < x_min) {
         if (s >= 0) {
-            if (peut_demander && !maj_dimensionnement_1D_accord_operateur_x(raison, u"mini", x, x_min))
+            if (peut_demander && !maj_dimensionnement_1D_accord_operateur_x(raison, limite_x::mini, x, x_min))
                 return false;
             s = -1;
         }
     } else if (x_max > 0 && x > x_max) {
         if (s < 1) {
-            if (peut_demander && !maj_dimensionnement_1D_accord_operateur_x(raison, u"maxi", x, x_max))
+            if (peut_demander && !maj_dimensionnement_1D_accord_operateur_x(raison, limite_x::maxi, x, x_max))
                 return false;
             s = 1;
         }
@@ -282,22 +301,22 @@ bool moteur_dimensionnement::applique(int64_t n, int64_t k, double x_min, double
     return true;
 }
 
-bool moteur_dimensionnement::echec_mini(QStringView raison, const constantes_1D& c, bool& rafraichi)
+bool moteur_dimensionnement::echec_mini(raison_dimensionnement raison, const constantes_1D& c, bool& rafraichi)
 {
     rafraichi = false;
-    if (egal(raison, u"hauteur")) {
+    if (raison == raison_dimensionnement::hauteur) {
         page_.message(QStringLiteral("In the current resolution, an office software, which only "
                                      "accepts integer sizes, does not allow this height change.")
                           + deux_lignes + resolution_ou_pao,
                       {}, 0);
         return false;
     }
-    if (egal(raison, u"precodage")) {
+    if (raison == raison_dimensionnement::precodage) {
         e_.logiciel_cible = logiciel::graphique;
         page_.logiciel_devient_graphique();
         return false;
     }
-    if (egal(raison, u"entier")) {
+    if (raison == raison_dimensionnement::entier) {
         page_.message(QStringLiteral("The choice of an office software is not here possible because "
                                      "the current resolution requires fractional sizes to obtain "
                                      "barcode without micro-defects.")
@@ -305,7 +324,7 @@ bool moteur_dimensionnement::echec_mini(QStringView raison, const constantes_1D&
                       {}, 0);
         return false;
     }
-    if (egal(raison, u"resolution")) {
+    if (raison == raison_dimensionnement::resolution) {
         if (e_.graphique()) {
             page_.message(texte_rappel_micro_defauts(), {}, 0);
             return false;
@@ -334,11 +353,11 @@ bool moteur_dimensionnement::echec_mini(QStringView raison, const constantes_1D&
         rafraichi = true;
         return true;
     }
-    page_.msgdebug(QStringLiteral("erreur en maj_dimensionnement_1D : comment = ") + raison.toString());
+    page_.msgdebug(QStringLiteral("erreur en maj_dimensionnement_1D : comment = ") + texte_raison(raison));
     return false;
 }
 
-bool moteur_dimensionnement::maj_dimensionnement_1D(QStringView raison)
+bool moteur_dimensionnement::maj_dimensionnement_1D(raison_dimensionnement raison)
 {
     const constantes_1D c = constantes_du_codage(e_.codage);
     enum class action { aucune, egale, pas, mini };
@@ -346,22 +365,27 @@ bool moteur_dimensionnement::maj_dimensionnement_1D(QStringView raison)
     bool peut_demander = false;
     int64_t pas = 0;
     const bool reel_entier = bibliotheque::is_that_double_an_integer(e_.corps_reel());
-    if (egal(raison, u"init") || egal(raison, u"etat") || egal(raison, u"pref")) {
-        a = action::egale;
-    } else if (egal(raison, u"precodage")) {
-        a = reel_entier ? action::aucune : action::mini;
-    } else if (egal(raison, u"codage")) {
-        a = action::mini;
-    } else if (egal(raison, u"+") || egal(raison, u"-")) {
+    switch (raison) {
+    case raison_dimensionnement::init:
+    case raison_dimensionnement::etat:
+    case raison_dimensionnement::pref: a = action::egale; break;
+    case raison_dimensionnement::precodage: a = reel_entier ? action::aucune : action::mini; break;
+    case raison_dimensionnement::codage: a = action::mini; break;
+    case raison_dimensionnement::plus:
+    case raison_dimensionnement::moins:
         a = action::pas;
         peut_demander = true;
-        pas = egal(raison, u"+") ? 1 : -1;
-    } else if (egal(raison, u"entier")) {
+        pas = raison == raison_dimensionnement::plus ? 1 : -1;
+        break;
+    case raison_dimensionnement::entier:
         a = reel_entier ? action::aucune : action::mini;
         peut_demander = a == action::mini;
-    } else if (egal(raison, u"resolution") || egal(raison, u"hauteur")) {
+        break;
+    case raison_dimensionnement::resolution:
+    case raison_dimensionnement::hauteur:
         a = action::mini;
         peut_demander = true;
+        break;
     }
 
     // Every action divides by the resolution and the nominal size: a resolution or size that a
@@ -440,13 +464,13 @@ bool moteur_dimensionnement::maj_dimensionnement_1D(QStringView raison)
     return true;
 }
 
-bool moteur_dimensionnement::change_hauteur(QStringView quoi, int64_t ligne_legende)
+bool moteur_dimensionnement::change_hauteur(changement_hauteur quoi, int64_t ligne_legende)
 {
     const int64_t codage = e_.codage;
     std::vector<int64_t> l0;
-    if (egal(quoi, u"NL"))
+    if (quoi == changement_hauteur::NL)
         l0 = corps_nominal_possibles(codage, 0, e_.tag_ean128);
-    else if (egal(quoi, u"LN"))
+    else if (quoi == changement_hauteur::LN)
         l0 = corps_nominal_possibles(codage, 1, e_.tag_ean128);
     else
         l0 = corps_nominal_possibles(codage == 12 ? 8 : codage, ligne_legende, e_.tag_ean128);
@@ -456,14 +480,14 @@ bool moteur_dimensionnement::change_hauteur(QStringView quoi, int64_t ligne_lege
 
     std::vector<int64_t> l;
     bool deplace = false;
-    if (egal(quoi, u"NL") || egal(quoi, u"LN")) {
-        l = corps_nominal_possibles(codage, egal(quoi, u"NL") ? 1 : 0, e_.tag_ean128);
+    if (quoi == changement_hauteur::NL || quoi == changement_hauteur::LN) {
+        l = corps_nominal_possibles(codage, quoi == changement_hauteur::NL ? 1 : 0, e_.tag_ean128);
         deplace = i < l.size();
-    } else if (egal(quoi, u"+")) {
+    } else if (quoi == changement_hauteur::plus) {
         l = l0;
         deplace = i + 1 < l.size();
         i += deplace ? 1 : 0;
-    } else if (egal(quoi, u"-")) {
+    } else if (quoi == changement_hauteur::moins) {
         l = l0;
         deplace = i > 0;
         i -= deplace ? 1 : 0;
@@ -478,7 +502,7 @@ bool moteur_dimensionnement::change_hauteur(QStringView quoi, int64_t ligne_lege
     e_.set_corps_reel(n0 > 0 ? static_cast<double>(nouveau) * r0 / static_cast<double>(n0)
                              : static_cast<double>(nouveau));
     if (!e_.graphique() && !bibliotheque::is_that_double_an_integer(e_.corps_reel())
-        && !maj_dimensionnement(u"hauteur")) {
+        && !maj_dimensionnement(raison_dimensionnement::hauteur)) {
         e_.set_corps_reel(r0);
         e_.set_corps_nominal(n0);
         return false;
@@ -531,7 +555,7 @@ void moteur_dimensionnement::maj_legende_f_codage(int64_t ligne_selectionnee, in
         e_.set_corps_reel(ancienne > 0 ? e_.corps_reel() * static_cast<double>(nouvelle) / static_cast<double>(ancienne)
                                        : static_cast<double>(nouvelle));
         if (!e_.graphique())
-            maj_dimensionnement(u"precodage");
+            maj_dimensionnement(raison_dimensionnement::precodage);
     }
 }
 

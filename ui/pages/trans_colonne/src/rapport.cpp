@@ -6,29 +6,46 @@
 
 namespace trans_colonne {
 
-bool action_importe(const QString& a)
+QString libelle(action_colonne action)
 {
-    return a == actions::importer || a == actions::importer_transcrire || a == actions::importer_transcrire_exporter;
+    switch (action) {
+    case action_colonne::aucune: return {};
+    case action_colonne::importer: return actions::importer;
+    case action_colonne::transcrire: return actions::transcrire;
+    case action_colonne::exporter: return actions::exporter;
+    case action_colonne::importer_transcrire: return actions::importer_transcrire;
+    case action_colonne::transcrire_exporter: return actions::transcrire_exporter;
+    case action_colonne::importer_transcrire_exporter: return actions::importer_transcrire_exporter;
+    case action_colonne::vider: return actions::vider;
+    }
+    return {};
 }
 
-bool action_transcrit(const QString& a)
+bool action_importe(action_colonne a)
 {
-    return a == actions::transcrire || a == actions::importer_transcrire || a == actions::transcrire_exporter
-           || a == actions::importer_transcrire_exporter;
+    return a == action_colonne::importer || a == action_colonne::importer_transcrire
+           || a == action_colonne::importer_transcrire_exporter;
 }
 
-bool action_exporte(const QString& a)
+bool action_transcrit(action_colonne a)
 {
-    return a == actions::exporter || a == actions::transcrire_exporter || a == actions::importer_transcrire_exporter;
+    return a == action_colonne::transcrire || a == action_colonne::importer_transcrire
+           || a == action_colonne::transcrire_exporter || a == action_colonne::importer_transcrire_exporter;
 }
 
-QString rapport_initie(const QString& action)
+bool action_exporte(action_colonne a)
+{
+    return a == action_colonne::exporter || a == action_colonne::transcrire_exporter
+           || a == action_colonne::importer_transcrire_exporter;
+}
+
+QString rapport_initie(action_colonne action)
 {
     return QStringLiteral("Transcribe a column, ") + QStringLiteral("Final report").toLower() + QStringLiteral(": ")
-           + action.toLower() + bibliotheque::eol(2);
+           + libelle(action).toLower() + bibliotheque::eol(2);
 }
 
-QString rapport_colonne(const QString& action, const comptes_colonne& c, const QString& duree)
+QString rapport_colonne(action_colonne action, const comptes_colonne& c, const QString& duree)
 {
     struct phrase {
         QString verbe;
@@ -38,13 +55,13 @@ QString rapport_colonne(const QString& action, const comptes_colonne& c, const Q
         int64_t erreurs;
     };
     std::vector<phrase> phrases;
-    if (action == actions::importer_transcrire && c.importees == c.transcrites)
+    if (action == action_colonne::importer_transcrire && c.importees == c.transcrites)
         phrases.push_back({QStringLiteral("imported then transcribed"), c.transcrites, c.import_restreint,
                            c.transcrites_vierges, c.transcrites_erreur});
-    else if (action == actions::importer_transcrire_exporter && c.importees == c.exportees)
+    else if (action == action_colonne::importer_transcrire_exporter && c.importees == c.exportees)
         phrases.push_back({QStringLiteral("imported then transcribed then exported"), c.transcrites,
                            c.import_restreint, c.transcrites_vierges, c.transcrites_erreur});
-    else if (action == actions::transcrire_exporter && c.transcrites == c.exportees)
+    else if (action == action_colonne::transcrire_exporter && c.transcrites == c.exportees)
         phrases.push_back({QStringLiteral("transcribed then exported"), c.transcrites,
                            c.import_restreint || c.importees > c.transcrites, c.transcrites_vierges,
                            c.transcrites_erreur});

@@ -14,6 +14,7 @@
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/w_post_it.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -440,6 +441,56 @@ TEST_F(CreateOnePage, CaptionChangeMovesTheSize)
     page->popup_legende->setCurrentIndex(0);   // without: the list without caption, same place
     EXPECT_EQ(page->tf_police->text(), "EanQ24N");
     EXPECT_EQ(page->indice_legende, 0);
+}
+
+// The size and height arrows clicked, and the target software chosen from the keyboard, each
+// size the barcode for its own reason.
+TEST_F(CreateOnePage, ArrowsAndSoftwareSizeTheBarcode)
+{
+    // Font, real size and X-dimension (mm); EAN-13 at 300 dpi starts at 4 dots per module.
+    const auto tailles = [&] {
+        return page->tf_police->text() + QStringLiteral(" ") + page->tf_corps->text() + QStringLiteral(" ")
+               + page->tf_largeur_x->text();
+    };
+    ASSERT_EQ(tailles(), "EanQ36L 36 0.34");
+    const auto clic = [&](QToolButton* b) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        return tailles();
+    };
+    EXPECT_EQ(clic(page->bt_grandeur_haut), "EanQ36L 45 0.42");   // 5 dots
+    EXPECT_EQ(clic(page->bt_grandeur_bas), "EanQ36L 36 0.34");
+    EXPECT_EQ(clic(page->bt_hauteur_haut), "EanQ48L 48 0.34");    // the next height, same dots
+    EXPECT_EQ(clic(page->bt_hauteur_bas), "EanQ36L 36 0.34");
+    // A publishing software shows decimals; back to an office software a whole size stays.
+    page->popup_logiciel->setFocus();
+    QTest::keyClick(page->popup_logiciel, Qt::Key_End);
+    ASSERT_EQ(page->popup_logiciel->currentText(), "graphic or publishing");
+    EXPECT_EQ(tailles(), "EanQ36L 36.00 0.34");
+    EXPECT_EQ(clic(page->bt_grandeur_haut), "EanQ36L 45.00 0.42");
+    QTest::keyClick(page->popup_logiciel, Qt::Key_Home);
+    ASSERT_EQ(page->popup_logiciel->currentText(), "word processing");
+    EXPECT_EQ(tailles(), "EanQ36L 45 0.42");
+    EXPECT_TRUE(alerte.questions.isEmpty());
+    // 360 dpi, picked in the resolution list: the size is sized again (45 is 6 dots there) and an
+    // office software earns the note on its limits, again when it comes back after a fractional
+    // size of the publishing software (the tie between 30 and 45 takes the smaller count).
+    QTest::mouseClick(page->popup_resolution, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+    QTest::keyClick(page->popup_resolution->view(), Qt::Key_Down);
+    QTest::keyClick(page->popup_resolution->view(), Qt::Key_Return);
+    ASSERT_EQ(page->popup_resolution->currentText(), "360");
+    EXPECT_EQ(tailles(), "EanQ36L 45 0.42");
+    const QString note = QStringLiteral("In the selected coding and resolution, an office software");
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_TRUE(alerte.questions[0].msg.startsWith(note));
+    QTest::keyClick(page->popup_logiciel, Qt::Key_End);
+    EXPECT_EQ(tailles(), "EanQ36L 45.00 0.42");
+    EXPECT_EQ(clic(page->bt_grandeur_haut), "EanQ36L 52.50 0.49");
+    EXPECT_EQ(alerte.questions.size(), 1);
+    QTest::keyClick(page->popup_logiciel, Qt::Key_Home);
+    EXPECT_EQ(tailles(), "EanQ36L 45 0.42");
+    ASSERT_EQ(alerte.questions.size(), 2);
+    EXPECT_TRUE(alerte.questions[1].msg.startsWith(note));
 }
 
 TEST_F(CreateOnePage, SettingsAreCheckedBeforeUse)

@@ -13,6 +13,7 @@
 #include "quorvane/ui/widgets/jauge_thread.h"
 #if QUORVANE_XCB
 #include "gestionnaire_x.h"
+#include "menu_essai.h"
 #endif
 
 #include <QApplication>
@@ -232,7 +233,7 @@ TEST(ExportToOtherProgramsChild, PageOnTheDisplay)
         page.show();
         // The chained action, picked in the actions menu.
         page.actions_multiples = true;
-        page.choix_menu = [](QMenu&, QPoint) { return actions::importer_transcrire_exporter; };
+        page.choix_menu = [](QMenu& m, QPoint) { return trans_colonne_essai::item_de(m, actions::importer_transcrire_exporter); };
         QTest::mouseClick(page.bt_action, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page.interface_colonne_active() && !page.jt_colonnes->run_en_cours(); },
                                     60000));
@@ -241,7 +242,7 @@ TEST(ExportToOtherProgramsChild, PageOnTheDisplay)
         EXPECT_FALSE(QGuiApplication::clipboard()->ownsClipboard());
         // Importing it again is refused: Qt asks the page's thread what the clipboard holds.
         alerte.questions.clear();
-        page.choix_menu = [](QMenu&, QPoint) { return actions::importer; };
+        page.choix_menu = [](QMenu& m, QPoint) { return trans_colonne_essai::item_de(m, actions::importer); };
         QTest::mouseClick(page.bt_action, Qt::LeftButton);
         ASSERT_EQ(alerte.questions.size(), 1);
         EXPECT_TRUE(alerte.questions[0].msg.contains(QLatin1String("result of a transcription")))

@@ -10,6 +10,8 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 
+#include "menu_essai.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -19,8 +21,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace trans_colonne;
 
@@ -67,7 +73,7 @@ protected:
         ui::installe_dialogue(nullptr);
     }
     // Runs an action and waits for the end of the run.
-    void lance(const QString& action)
+    void lance(action_colonne action)
     {
         page->action = action;
         page->lancer_action();
@@ -87,7 +93,7 @@ TEST_F(ColumnPage, ChainedRunImportsTranscribesExportsAndReports)
 {
     presse_papier().setText(QStringLiteral("590123412345\r\n\r\nABC\r\n4006381333931\r\n"));
     page->rapport_final = true;
-    lance(actions::importer_transcrire_exporter);
+    lance(action_colonne::importer_transcrire_exporter);
     EXPECT_EQ(page->stade, export_affiche);
     EXPECT_EQ(colonne(0), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(colonne(1), (QStringList{"590123412345", "", "ABC", "4006381333931"}));
@@ -105,11 +111,11 @@ TEST_F(ColumnPage, ChainedRunImportsTranscribesExportsAndReports)
     // The report, then the interface back; the coding and options pages were locked meanwhile.
     ASSERT_FALSE(alerte.questions.isEmpty());
     const QString rapport = alerte.questions.last().msg;
-    EXPECT_TRUE(rapport.startsWith(rapport_initie(actions::importer_transcrire_exporter)));
+    EXPECT_TRUE(rapport.startsWith(rapport_initie(action_colonne::importer_transcrire_exporter)));
     EXPECT_TRUE(rapport.contains(u"4 lines were imported then transcribed then exported, including:"));
     EXPECT_TRUE(rapport.contains(u"- one was detected empty"));
     EXPECT_TRUE(rapport.contains(u"- one was detected with a transcribing error"));
-    EXPECT_TRUE(page->action.isEmpty());
+    EXPECT_EQ(page->action, action_colonne::aucune);
     EXPECT_FALSE(page->label_mention->isVisibleTo(page.get()));
     EXPECT_FALSE(page->bt_annuler->isVisibleTo(page.get()));
     EXPECT_EQ(objectif, (QList<bool>{false, true}));
@@ -118,12 +124,12 @@ TEST_F(ColumnPage, ChainedRunImportsTranscribesExportsAndReports)
 TEST_F(ColumnPage, ImportRefusesAClipboardWithoutTextOrWithItsOwnExport)
 {
     presse_papier().setText(QStringLiteral("A\nB"));
-    lance(actions::importer);
+    lance(action_colonne::importer);
     ASSERT_EQ(page->modele()->rowCount(), 2);
     alerte.questions.clear();
 
     presse_papier().clear();
-    page->action = actions::importer;
+    page->action = action_colonne::importer;
     page->lancer_action();
     ASSERT_EQ(alerte.questions.size(), 1);
     EXPECT_TRUE(alerte.questions[0].msg.endsWith(u"The clipboard doesn't contain text!\n\nThe operation is cancelled."));
@@ -145,7 +151,7 @@ TEST_F(ColumnPage, FailedImportShowsItsMessageAndLeavesAnEmptyBoard)
 {
     presse_papier().setText(QStringLiteral("a\r\nb\tc\r\nd"));
     page->rapport_final = true;
-    lance(actions::importer_transcrire);
+    lance(action_colonne::importer_transcrire);
     ASSERT_EQ(alerte.questions.size(), 1);   // the failure, no report
     EXPECT_TRUE(alerte.questions[0].msg.endsWith(u"The clipboard appears to contain multiple columns!\r\rThe import is impossible!"));
     EXPECT_EQ(page->stade, stade_vide);
@@ -159,7 +165,7 @@ TEST_F(ColumnPage, StoppedExportLeavesTheClipboardAsItWas)
     for (int i = 0; i < 200000; ++i)
         texte += QStringLiteral("590123412345\n");
     presse_papier().setText(texte);
-    lance(actions::importer_transcrire);
+    lance(action_colonne::importer_transcrire);
     ASSERT_EQ(page->nbLignesTranscritesEtAffichees, 200000);
     presse_papier().setText(QStringLiteral("the operator's own text"));
     // A document, the longest export to write ("RTF table", chosen from the keyboard): a plain
@@ -173,7 +179,7 @@ TEST_F(ColumnPage, StoppedExportLeavesTheClipboardAsItWas)
         if (page->stade == export_en_cours)
             QTest::mouseClick(page->bt_annuler, Qt::LeftButton);
     });
-    lance(actions::exporter);
+    lance(action_colonne::exporter);
     EXPECT_EQ(presse_papier().text(), u"the operator's own text");
     EXPECT_EQ(contenu_presse_papier(presse_papier().mimeData()), enum_contenu_presse_papier::texte);
     EXPECT_EQ(page->nbLignesExportees, 0);
@@ -185,7 +191,7 @@ TEST_F(ColumnPage, CancelledTranscriptionResumesWhereItStopped)
     for (int i = 0; i < 100000; ++i)
         texte += i % 1000 == 7 ? QStringLiteral("X\n") : QStringLiteral("590123412345\n");
     presse_papier().setText(texte);
-    lance(actions::importer);
+    lance(action_colonne::importer);
     bool arrete = false;
     auto c = QObject::connect(page->jt_colonnes, &ui::jauge_thread::Timer, page.get(), [&] {
         if (page->stade == transcription_en_cours && page->nbLignesTranscritesEtAffichees > 0 && !arrete) {
@@ -193,13 +199,13 @@ TEST_F(ColumnPage, CancelledTranscriptionResumesWhereItStopped)
             QTest::mouseClick(page->bt_annuler, Qt::LeftButton);
         }
     });
-    lance(actions::transcrire);
+    lance(action_colonne::transcrire);
     QObject::disconnect(c);
     const int64_t fait = page->nbLignesTranscritesEtAffichees;
     EXPECT_GT(fait, 0);
     EXPECT_LT(fait, 100000);
     EXPECT_EQ(page->tableau_a_imprimer.size(), fait);
-    lance(actions::transcrire);
+    lance(action_colonne::transcrire);
     EXPECT_EQ(page->nbLignesTranscritesEtAffichees, 100000);
     EXPECT_EQ(page->nbLignesTranscritesErreur(), 100);
     // Error indexes ascending, each pointing at an "X".
@@ -211,7 +217,7 @@ TEST_F(ColumnPage, CancelledTranscriptionResumesWhereItStopped)
 TEST_F(ColumnPage, ErrorArrowsWalkTheErrorsWithoutWrapping)
 {
     presse_papier().setText(QStringLiteral("1\n590123412345\n2\n3"));
-    lance(actions::importer_transcrire);
+    lance(action_colonne::importer_transcrire);
     ASSERT_EQ(page->nbLignesTranscritesErreur(), 3);
     page->montre_erreur(1);
     EXPECT_EQ(page->tf_nombre_erreurs->text(), u"1/3");
@@ -232,13 +238,13 @@ TEST_F(ColumnPage, EmptiedBoardShowsTheNextColumnAsTheFirst)
 {
     const QString texte = QStringLiteral("1\n590123412345\n2\n3");
     presse_papier().setText(texte);
-    lance(actions::importer_transcrire);
+    lance(action_colonne::importer_transcrire);
     const int hauteur = page->lb_colonnes->rowHeight(0);
     ASSERT_GT(hauteur, 0);
-    lance(actions::vider);
+    lance(action_colonne::vider);
     ASSERT_EQ(page->modele()->rowCount(), 0);
     presse_papier().setText(texte);
-    lance(actions::importer_transcrire);
+    lance(action_colonne::importer_transcrire);
     ASSERT_EQ(page->modele()->rowCount(), 4);
     EXPECT_TRUE(page->lb_colonnes->verticalHeader()->isHidden());
     for (int r = 0; r < 4; ++r)
@@ -260,7 +266,7 @@ TEST_F(ColumnPage, ActionsMenuOffersWhatTheBoardAllows)
             if (!a->isSeparator() && a->isEnabled())
                 actifs << a->text();
         }
-        return reponse;
+        return trans_colonne_essai::item_de(m, reponse);
     };
     page->bt_action_MouseDown();
     EXPECT_EQ(tous.size(), 10);
@@ -277,7 +283,7 @@ TEST_F(ColumnPage, ActionsMenuOffersWhatTheBoardAllows)
     EXPECT_EQ(tous.size(), 15);
 
     presse_papier().setText(QStringLiteral("590123412345"));
-    lance(actions::importer);
+    lance(action_colonne::importer);
     page->bt_action_MouseDown();
     EXPECT_TRUE(actifs.contains(actions::transcrire));
     EXPECT_TRUE(actifs.contains(actions::vider));
@@ -291,11 +297,11 @@ TEST_F(ColumnPage, ActionsMenuOffersWhatTheBoardAllows)
 TEST_F(ColumnPage, EditedCellIsTranscribedAgainAndReExportedWhileTheExportIsOnTheClipboard)
 {
     presse_papier().setText(QStringLiteral("590123412345\nABC\n"));
-    lance(actions::importer_transcrire_exporter);
+    lance(action_colonne::importer_transcrire_exporter);
     ASSERT_EQ(page->nbLignesTranscritesErreur(), 1);
     const QString avant = presse_papier().text();
     // "Edit the cell" on the error line, answered with a valid value.
-    page->choix_menu = [](QMenu&, QPoint) { return QStringLiteral("Edit the cell"); };
+    page->choix_menu = [](QMenu& m, QPoint) { return trans_colonne_essai::item_de(m, QStringLiteral("Edit the cell")); };
     alerte.a_venir = {{QStringLiteral("OK"), QStringLiteral("4006381333931")}};
     page->lb_colonnes_CellClick(1, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->interface_colonne_active() && !page->jt_colonnes->run_en_cours(); },
@@ -318,7 +324,7 @@ TEST_F(ColumnPage, EditedCellIsTranscribedAgainAndReExportedWhileTheExportIsOnTh
 TEST_F(ColumnPage, CodingChangeClearsTheTranscriptionAndWaitsForARunToEnd)
 {
     presse_papier().setText(QStringLiteral("590123412345\nABC"));
-    lance(actions::importer_transcrire);
+    lance(action_colonne::importer_transcrire);
     page->maj_depuis("codage");
     EXPECT_EQ(page->stade, import_affiche);
     EXPECT_EQ(colonne(2), (QStringList{"", ""}));
@@ -335,7 +341,7 @@ TEST_F(ColumnPage, CodingChangeClearsTheTranscriptionAndWaitsForARunToEnd)
         pendant = page->tableau_a_imprimer.size();
         return ui::alerte_factice::reponse{QStringLiteral("OK"), {}};
     };
-    lance(actions::transcrire);
+    lance(action_colonne::transcrire);
     EXPECT_TRUE(change);
     EXPECT_EQ(pendant, 2);
     EXPECT_EQ(page->stade, import_affiche);
@@ -369,7 +375,7 @@ TEST_F(ColumnPage, QuitDuringARunStopsAndWaitsForTheWorker)
         if (!quitte && page->stade == transcription_en_cours)
             quitte = page->quitter();
     });
-    page->action = actions::importer_transcrire;
+    page->action = action_colonne::importer_transcrire;
     page->lancer_action();
     ASSERT_TRUE(QTest::qWaitFor([&] { return quitte; }, 60000));
     EXPECT_FALSE(page->jt_colonnes->run_en_cours());
@@ -398,4 +404,150 @@ TEST_F(ColumnPage, SelfLearningHasThePageTextAndFourteenControls)
     EXPECT_EQ(page->controles_formation().value(5), page->lb_colonnes);
     EXPECT_EQ(page->controles_formation().value(14), page->bt_aide);
     EXPECT_TRUE(page->messages_formation()[0].startsWith(u"This screen allows to transcribe with one click"));
+}
+
+namespace {
+
+// Once a menu pops up, `choix` runs on it; then whatever popup is left is closed. Runs inside
+// the menu's own event loop.
+void au_menu(std::function<void(QMenu&)> choix, bool& vu)
+{
+    QTimer::singleShot(0, [choix = std::move(choix), &vu]() mutable {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m) {
+            au_menu(std::move(choix), vu);
+            return;
+        }
+        vu = true;
+        choix(*m);
+        if (QWidget* reste = QApplication::activePopupWidget())
+            QTest::keyClick(reste, Qt::Key_Escape);
+    });
+}
+
+// The enabled item `texte` chosen with the arrow keys and Return; false when it is not offered.
+bool choisit(QMenu& m, const QString& texte)
+{
+    QAction* cible = nullptr;
+    for (QAction* a : m.actions())
+        if (!a->isSeparator() && a->isEnabled() && a->text() == texte)
+            cible = a;
+    if (!cible)
+        return false;
+    for (qsizetype i = 0; i < m.actions().size() && m.activeAction() != cible; ++i)
+        QTest::keyClick(&m, Qt::Key_Down);
+    if (m.activeAction() != cible)
+        return false;
+    QTest::keyClick(&m, Qt::Key_Return);
+    return true;
+}
+
+} // namespace
+
+// The page on screen, its menus popped up by the mouse and chosen from the keyboard.
+class ColumnPageMenus : public ColumnPage {
+protected:
+    void SetUp() override
+    {
+        ColumnPage::SetUp();
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    }
+    bool fin_du_run() const
+    {
+        return QTest::qWaitFor([&] { return page->interface_colonne_active() && !page->jt_colonnes->run_en_cours(); },
+                               60000);
+    }
+    // A press on the actions button, then `texte` chosen in its menu; false when the item was
+    // not offered enabled.
+    bool action(const QString& texte)
+    {
+        bool vu = false;
+        bool choisi = false;
+        au_menu([&](QMenu& m) { choisi = choisit(m, texte); }, vu);
+        QTest::mouseClick(page->bt_action, Qt::LeftButton);
+        return vu && choisi;
+    }
+    // A press on the table at (column, row) (row -1: below the rows), then `texte` chosen in the
+    // menu that pops up.
+    bool table(int colonne, int ligne, const QString& texte)
+    {
+        QTableView* t = page->lb_colonnes;
+        const QHeaderView* h = t->horizontalHeader();
+        const int x = h->sectionViewportPosition(colonne) + h->sectionSize(colonne) / 2;
+        const int y = ligne < 0 ? t->viewport()->height() - 4 : t->rowViewportPosition(ligne) + t->rowHeight(ligne) / 2;
+        bool vu = false;
+        bool choisi = false;
+        au_menu([&](QMenu& m) { choisi = choisit(m, texte); }, vu);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+        return vu && choisi;
+    }
+    int lignes() const { return page->modele()->rowCount(); }
+};
+
+TEST_F(ColumnPageMenus, EachItemStartsItsAction)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("590123412345\nABC\n"));
+    // The actions menu: import, then transcription.
+    ASSERT_TRUE(action(actions::importer));
+    ASSERT_TRUE(fin_du_run());
+    EXPECT_EQ(lignes(), 2);
+    EXPECT_EQ(page->stade, import_affiche);
+    EXPECT_FALSE(action(actions::exporter));   // offered disabled: nothing starts
+    EXPECT_EQ(page->stade, import_affiche);
+    ASSERT_TRUE(action(actions::transcrire));
+    ASSERT_TRUE(fin_du_run());
+    EXPECT_EQ(page->stade, transcription_affichee);
+    EXPECT_EQ(page->nbLignesTranscritesErreur(), 1);
+
+    // The check items change the next menu and start nothing.
+    ASSERT_TRUE(action(QStringLiteral("Multiple actions")));
+    EXPECT_TRUE(page->actions_multiples);
+    ASSERT_TRUE(action(QStringLiteral("Final report")));
+    EXPECT_TRUE(page->rapport_final);
+    EXPECT_EQ(page->stade, transcription_affichee);
+    EXPECT_TRUE(alerte.questions.isEmpty());
+
+    // The table's menu below the rows of the column to print: the export, with its report.
+    ASSERT_TRUE(table(2, -1, QStringLiteral("Copy the column in the clipboard")));
+    ASSERT_TRUE(fin_du_run());
+    EXPECT_EQ(page->stade, export_affiche);
+    EXPECT_EQ(contenu_presse_papier(QGuiApplication::clipboard()->mimeData()), enum_contenu_presse_papier::export_page);
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_TRUE(alerte.questions[0].msg.startsWith(rapport_initie(action_colonne::exporter)));
+    EXPECT_TRUE(alerte.questions[0].msg.contains(u"2 lines were exported"));
+
+    // The cell menu: its import is refused on the page's own export, under the import's heading;
+    // outside a run the cell's inspection has the bare heading.
+    alerte.questions.clear();
+    ASSERT_TRUE(table(1, 0, QStringLiteral("Paste the clipboard into the column")));
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_TRUE(alerte.questions[0].msg.startsWith(rapport_initie(action_colonne::importer)));
+    EXPECT_TRUE(alerte.questions[0].msg.contains(u"import it to transcribe a second time does not seem wise!"));
+    EXPECT_EQ(lignes(), 2);
+    ASSERT_TRUE(table(1, 0, QStringLiteral("Inspect the cell")));
+    ASSERT_EQ(alerte.questions.size(), 2);
+    EXPECT_TRUE(alerte.questions[1].msg.startsWith(rapport_initie(action_colonne::importer)));
+
+    // A chained action from the actions menu, then the board emptied from the cell menu.
+    alerte.questions.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("4006381333931\n"));
+    ASSERT_TRUE(action(actions::importer_transcrire));
+    ASSERT_TRUE(fin_du_run());
+    EXPECT_EQ(lignes(), 1);
+    EXPECT_EQ(page->stade, transcription_affichee);
+    ASSERT_EQ(alerte.questions.size(), 1);
+    EXPECT_TRUE(alerte.questions[0].msg.startsWith(rapport_initie(action_colonne::importer_transcrire)));
+    EXPECT_TRUE(alerte.questions[0].msg.contains(u"One line was imported then transcribed"));
+    ASSERT_TRUE(table(1, 0, actions::vider));
+    ASSERT_TRUE(fin_du_run());
+    EXPECT_EQ(lignes(), 0);
+    EXPECT_EQ(page->stade, stade_vide);
+
+    // Below the rows of the empty column to code: the import.
+    QGuiApplication::clipboard()->setText(QStringLiteral("A\nB\nC"));
+    ASSERT_TRUE(table(1, -1, QStringLiteral("Paste the clipboard into the column")));
+    ASSERT_TRUE(fin_du_run());
+    EXPECT_EQ(lignes(), 3);
+    EXPECT_EQ(page->stade, import_affiche);
 }

@@ -11,6 +11,8 @@
 #include "quorvane/ui/widgets/jauge_thread.h"
 #include "quorvane/ui/widgets/resolution.h"
 
+#include "menu_essai.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -124,7 +126,9 @@ protected:
             return -4;
         // The chained action, picked in the actions menu.
         colonne->actions_multiples = true;
-        colonne->choix_menu = [](QMenu&, QPoint) { return trans_colonne::actions::importer_transcrire_exporter; };
+        colonne->choix_menu = [](QMenu& m, QPoint) {
+            return trans_colonne_essai::item_de(m, trans_colonne::actions::importer_transcrire_exporter);
+        };
         QTest::mouseClick(colonne->bt_action, Qt::LeftButton);
         if (!QTest::qWaitFor([&] { return colonne->interface_colonne_active() && !colonne->jt_colonnes->run_en_cours(); },
                              60000))

@@ -48,6 +48,9 @@ namespace {
 
 const QString graphique = QStringLiteral("graphic or publishing");
 
+// The software of the pop-up's selected row.
+logiciel logiciel_du_popup(const QComboBox& p) { return static_cast<logiciel>(std::clamp(p.currentIndex(), 0, 2)); }
+
 int64_t codage_courant() { return transcription_partage::numero_codage_appli.load(); }
 
 csp_creer_un* page_faite = nullptr;
@@ -308,10 +311,10 @@ void csp_creer_un::ordre_tabulation()
 void csp_creer_un::relie_controles()
 {
     connect(popup_legende, &QComboBox::currentIndexChanged, this, [this] { popup_legende_Change(); });
-    connect(bt_hauteur_bas, &QToolButton::clicked, this, [this] { change_hauteur(QStringLiteral("-")); });
-    connect(bt_hauteur_haut, &QToolButton::clicked, this, [this] { change_hauteur(QStringLiteral("+")); });
-    connect(bt_grandeur_bas, &QToolButton::clicked, this, [this] { maj_dimensionnement(QStringLiteral("-")); });
-    connect(bt_grandeur_haut, &QToolButton::clicked, this, [this] { maj_dimensionnement(QStringLiteral("+")); });
+    connect(bt_hauteur_bas, &QToolButton::clicked, this, [this] { change_hauteur(changement_hauteur::moins); });
+    connect(bt_hauteur_haut, &QToolButton::clicked, this, [this] { change_hauteur(changement_hauteur::plus); });
+    connect(bt_grandeur_bas, &QToolButton::clicked, this, [this] { maj_dimensionnement(raison_dimensionnement::moins); });
+    connect(bt_grandeur_haut, &QToolButton::clicked, this, [this] { maj_dimensionnement(raison_dimensionnement::plus); });
     connect(tf_police, &QLineEdit::textChanged, this, [this] { tf_police_TextChange(); });
     connect(popup_unite_largeur_x, &QComboBox::currentIndexChanged, this, [this] { popup_unite_largeur_x_Change(); });
     connect(popup_logiciel, &QComboBox::currentIndexChanged, this, [this] { popup_logiciel_Change(); });
@@ -399,7 +402,7 @@ void csp_creer_un::synchronise_etat()
     etat_.codage = codage_courant();
     etat_.tag_ean128 = tag_ean128();
     etat_.resolution = popup_resolution->valeur;
-    etat_.logiciel_cible = static_cast<logiciel>(std::clamp(popup_logiciel->currentIndex(), 0, 2));
+    etat_.logiciel_cible = logiciel_du_popup(*popup_logiciel);
     etat_.unite_largeur_x = popup_unite_largeur_x->currentIndex();
 }
 
@@ -436,13 +439,13 @@ void csp_creer_un::set_corps_reel(double v)
     etat_.tailles.set_corps_reel(famille_du_codage(codage_courant(), tag_ean128()), v);
 }
 
-bool csp_creer_un::maj_dimensionnement(const QString& raison)
+bool csp_creer_un::maj_dimensionnement(raison_dimensionnement raison)
 {
     synchronise_etat();
     return moteur_.maj_dimensionnement(raison);
 }
 
-void csp_creer_un::change_hauteur(const QString& quoi)
+void csp_creer_un::change_hauteur(changement_hauteur quoi)
 {
     synchronise_etat();
     moteur_.change_hauteur(quoi, popup_legende->currentIndex());
@@ -530,9 +533,9 @@ void csp_creer_un::popup_unite_largeur_x_Change()
 void csp_creer_un::popup_logiciel_Change()
 {
     if (globales_generiques::changement_par_operateur()) {
-        if (popup_logiciel->currentText() == graphique) {
+        if (logiciel_du_popup(*popup_logiciel) == logiciel::graphique) {
             affiche_corps();
-        } else if (maj_dimensionnement(QStringLiteral("entier"))) {
+        } else if (maj_dimensionnement(raison_dimensionnement::entier)) {
             alerte_resolution_prefere_PAO();
         } else {
             globales_generiques::changement_interne_garde garde;
@@ -548,8 +551,8 @@ void csp_creer_un::popup_resolution_Change()
 {
     if (!globales_generiques::changement_par_operateur())
         return;
-    if (maj_dimensionnement(QStringLiteral("resolution"))) {
-        if (popup_logiciel->currentText() != graphique)
+    if (maj_dimensionnement(raison_dimensionnement::resolution)) {
+        if (logiciel_du_popup(*popup_logiciel) != logiciel::graphique)
             alerte_resolution_prefere_PAO();
     } else {
         globales_generiques::changement_interne_garde garde;
@@ -698,9 +701,9 @@ void csp_creer_un::popup_legende_Change()
     const int64_t precedent = indice_legende;
     indice_legende = popup_legende->currentIndex();
     if (indice_legende == 0) {
-        change_hauteur(QStringLiteral("LN"));
+        change_hauteur(changement_hauteur::LN);
     } else if (precedent == 0) {
-        change_hauteur(QStringLiteral("NL"));
+        change_hauteur(changement_hauteur::NL);
     } else {
         affiche_charge_police_courante();
         dessine_sortie();
@@ -1012,10 +1015,13 @@ void csp_creer_un::maj_depuis(const QString& genre)
             maj_interface_raz_transcription();
         maj_interface_f_codage_options(genre == u"codage" ? genre : QString());
         maj_interface_bouton_coder();
-        maj_dimensionnement(genre);
+        maj_dimensionnement(genre == u"init"     ? raison_dimensionnement::init
+                            : genre == u"pref"   ? raison_dimensionnement::pref
+                            : genre == u"etat"   ? raison_dimensionnement::etat
+                                                 : raison_dimensionnement::codage);
     } else if (genre == u"popup_ean128") {
         maj_interface_f_codage_options(QString());
-        maj_dimensionnement(QStringLiteral("pref"));
+        maj_dimensionnement(raison_dimensionnement::pref);
     } else if (genre == u"options") {
         maj_interface_raz_transcription();
         maj_interface_f_codage_options(genre);

@@ -51,6 +51,34 @@ const QString rouge = QStringLiteral("color: #8C0736;");
 // hold the interface for seconds.
 constexpr qsizetype longueur_cellule = 1000;
 
+// What an item of the page's menus does, besides starting an action.
+enum class commande_menu { apercu, multiples, rapport, inspecter, copier_cellule, transferer, editer, coller_cellule };
+
+// A menu item that starts an action (its caption by default) or runs a command: the item carries
+// what it does, its caption is only for the operator.
+QAction* item_menu(QMenu& m, const QString& texte, action_colonne a)
+{
+    QAction* i = m.addAction(texte);
+    i->setData(QVariant::fromValue(a));
+    return i;
+}
+QAction* item_menu(QMenu& m, action_colonne a) { return item_menu(m, libelle(a), a); }
+QAction* item_menu(QMenu& m, const QString& texte, commande_menu c)
+{
+    QAction* i = m.addAction(texte);
+    i->setData(QVariant::fromValue(c));
+    return i;
+}
+
+// What the chosen item carries, when it is a T.
+template <class T>
+std::optional<T> porte(const QAction* a)
+{
+    if (!a || a->data().metaType() != QMetaType::fromType<T>())
+        return std::nullopt;
+    return a->data().value<T>();
+}
+
 QString legende_mention(int64_t n)
 {
     switch (n) {
@@ -240,7 +268,7 @@ void inscrit_page()
 // ---- What one run carries to the worker (fixed when it starts)
 
 struct csp_trans_colonne::run {
-    QString action;
+    action_colonne action = action_colonne::aucune;
     std::optional<QString> texte;   // the clipboard text of an import, when Qt holds it
     QByteArray affichage_x;         // else the X display whose clipboard the worker reads
     classe_objet_transcripteur transcripteur;
@@ -366,10 +394,7 @@ csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
     cree_controles();
 
     // Default seams.
-    choix_menu = [](QMenu& m, QPoint ou) {
-        const QAction* a = m.exec(ou);
-        return a ? a->text() : QString();
-    };
+    choix_menu = [](QMenu& m, QPoint ou) { return m.exec(ou); };
     montrer_page = [](int64_t page, int64_t origine) { ui::hote_montrer(page, origine); };
     texte_objectif = [] {
         const ui::voisins_pages& v = ui::pages_voisines();
@@ -575,7 +600,7 @@ void csp_trans_colonne::lancer_action()
         if (r->affichage_x.isEmpty() && m && m->hasText())
             r->texte = m->text();
     }
-    if (action_importe(action) || action == actions::vider)
+    if (action_importe(action) || action == action_colonne::vider)
         reinitialise_tableau();
     if (action_transcrit(action)) {
         const int64_t codage = transcription_partage::numero_codage_appli.load();
@@ -609,7 +634,7 @@ void csp_trans_colonne::lancer_action()
 // thread; the steps read the columns in place, which nothing changes while a run goes on.
 // Import step: reads the clipboard column into the table; a failure leaves the table empty and,
 // for some failures, no step after it (`act` emptied).
-void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, QString& act)
+void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, action_colonne& act)
 {
     const auto sur_interface = [&jt](std::function<void()> f) { return jt.execute_sur_interface(std::move(f)); };
     sur_interface([this] {
@@ -654,7 +679,7 @@ void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, QString& act)
         jt.affiche_ok(rapport_initie(act) + message_echec(ri->echec));
         jt.arret_premature_demande = true;
         if (ri->echec == echec_import::plusieurs_colonnes_valeur)
-            act.clear();
+            act = action_colonne::aucune;
     } else {
         vide = ri->valeurs.isEmpty();
         // The column in one move; the table takes its rows in slices, so that no hand-over holds
@@ -683,10 +708,10 @@ void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, QString& act)
     }
     ri.reset();
     if (vide) {
-        act.clear();
+        act = action_colonne::aucune;
         sur_interface([this] {
             stade = stade_vide;
-            action.clear();
+            action = action_colonne::aucune;
         });
     }
 }
@@ -790,7 +815,7 @@ void csp_trans_colonne::etape_export(ui::jauge_thread& jt, run& r)
 void csp_trans_colonne::corps_run(ui::jauge_thread& jt, run& r)
 {
     const auto sur_interface = [&jt](std::function<void()> f) { return jt.execute_sur_interface(std::move(f)); };
-    QString act = r.action;
+    action_colonne act = r.action;
 
     if (action_importe(act))
         etape_import(jt, r, act);
@@ -801,7 +826,7 @@ void csp_trans_colonne::corps_run(ui::jauge_thread& jt, run& r)
     if (!jt.arret_premature_demande && action_exporte(act))
         etape_export(jt, r);
 
-    if (!act.isEmpty()) {
+    if (act != action_colonne::aucune) {
         bool rapport = false;
         comptes_colonne c;
         sur_interface([&] {
@@ -819,7 +844,7 @@ void csp_trans_colonne::corps_run(ui::jauge_thread& jt, run& r)
         if (rapport)
             jt.affiche_ok(rapport_initie(act) + rapport_colonne(act, c, jt.chrono.heure_minute_seconde()));
     }
-    sur_interface([this] { action.clear(); });
+    sur_interface([this] { action = action_colonne::aucune; });
     jt.lance_timer_final();
 }
 
@@ -833,7 +858,7 @@ void csp_trans_colonne::jt_colonnes_Timer()
         }
         num_mention_affichee = num_mention_souhaitee;
     }
-    if (jt_colonnes->declenchement_final() && action.isEmpty())
+    if (jt_colonnes->declenchement_final() && action == action_colonne::aucune)
         fin_de_run();
 }
 
@@ -842,7 +867,7 @@ void csp_trans_colonne::fin_de_run()
     if (!run_)
         return;
     run_.reset();
-    action.clear();
+    action = action_colonne::aucune;
     erreurs_maj();
     label_mention->clear();
     label_mention->hide();
@@ -936,67 +961,48 @@ void csp_trans_colonne::maj_largeur_numeros()
 
 // ---- Actions menu and the Edit menu
 
-QString csp_trans_colonne::menu(const QStringList& items, QPoint ou)
-{
-    QMenu m(this);
-    m.setFont(bibliotheque::police_page(13, false));
-    for (const QString& i : items) {
-        if (i == QLatin1String("-"))
-            m.addSeparator();
-        else
-            m.addAction(i);
-    }
-    return choix_menu(m, ou);
-}
-
 void csp_trans_colonne::bt_action_MouseDown()
 {
     QMenu m(this);
     m.setFont(bibliotheque::police_page(13, false));
     const bool transcrire = stade >= import_affiche && nbLignesTranscritesEtAffichees < tableau_a_coder.size();
-    auto item = [&m](const QString& t, bool actif) {
-        QAction* a = m.addAction(t);
-        a->setEnabled(actif);
-        return a;
-    };
-    item(actions::importer, true);
+    auto action_item = [&m](action_colonne a, bool actif) { item_menu(m, a)->setEnabled(actif); };
+    action_item(action_colonne::importer, true);
     if (actions_multiples) {
-        item(actions::importer_transcrire, true);
-        item(actions::importer_transcrire_exporter, true);
+        action_item(action_colonne::importer_transcrire, true);
+        action_item(action_colonne::importer_transcrire_exporter, true);
         m.addSeparator();
     }
-    item(actions::transcrire, transcrire);
+    action_item(action_colonne::transcrire, transcrire);
     if (actions_multiples) {
-        item(actions::transcrire_exporter, transcrire);
+        action_item(action_colonne::transcrire_exporter, transcrire);
         m.addSeparator();
     }
-    item(actions::exporter, stade >= transcription_affichee);
+    action_item(action_colonne::exporter, stade >= transcription_affichee);
     m.addSeparator();
-    item(QStringLiteral("Preview the clipboard"), true);
+    item_menu(m, QStringLiteral("Preview the clipboard"), commande_menu::apercu);
     m.addSeparator();
-    item(actions::vider, stade >= import_affiche);
+    action_item(action_colonne::vider, stade >= import_affiche);
     m.addSeparator();
-    QAction* multiples = item(QStringLiteral("Multiple actions"), true);
+    QAction* multiples = item_menu(m, QStringLiteral("Multiple actions"), commande_menu::multiples);
     multiples->setCheckable(true);
     multiples->setChecked(actions_multiples);
-    QAction* rapport = item(QStringLiteral("Final report"), true);
+    QAction* rapport = item_menu(m, QStringLiteral("Final report"), commande_menu::rapport);
     rapport->setCheckable(true);
     rapport->setChecked(rapport_final);
-    const QString choisi = choix_menu(m, bt_action->mapToGlobal(QPoint(4, 8)));
-    if (choisi.isEmpty())
-        return;
     // Only an enabled item may be chosen.
-    for (QAction* a : m.actions())
-        if (a->text() == choisi && !a->isEnabled())
-            return;
-    if (choisi == QLatin1String("Multiple actions")) {
+    const QAction* choisi = choix_menu(m, bt_action->mapToGlobal(QPoint(4, 8)));
+    if (!choisi || !choisi->isEnabled())
+        return;
+    const std::optional<commande_menu> c = porte<commande_menu>(choisi);
+    if (c == commande_menu::multiples) {
         actions_multiples = !actions_multiples;
-    } else if (choisi == QLatin1String("Final report")) {
+    } else if (c == commande_menu::rapport) {
         rapport_final = !rapport_final;
-    } else if (choisi == QLatin1String("Preview the clipboard")) {
+    } else if (c == commande_menu::apercu) {
         previsualiser_presse_papier();
-    } else {
-        action = choisi;
+    } else if (const std::optional<action_colonne> a = porte<action_colonne>(choisi)) {
+        action = *a;
         lancer_action();
     }
 }
@@ -1019,11 +1025,11 @@ bool csp_trans_colonne::commande_edition(const QString& item)
     if (!active_edition(item))
         return false;
     if (item == QLatin1String("EditCopy"))
-        action = actions::exporter;
+        action = action_colonne::exporter;
     else if (item == QLatin1String("EditPaste"))
-        action = actions::importer;
+        action = action_colonne::importer;
     else
-        action = actions::vider;
+        action = action_colonne::vider;
     lancer_action();
     return true;
 }
@@ -1051,25 +1057,25 @@ bool csp_trans_colonne::lb_colonnes_MouseDown(int x, int y)
     const int64_t lignes = modele_->rowCount();
     if (!a_coder && lignes == 0)
         return true;
-    QStringList items;
+    QMenu m(this);
+    m.setFont(bibliotheque::police_page(13, false));
     if (a_coder) {
-        items << QStringLiteral("Paste the clipboard into the column");
-        if (lignes > 0)
-            items << QStringLiteral("-") << actions::vider;
+        item_menu(m, QStringLiteral("Paste the clipboard into the column"), action_colonne::importer);
+        if (lignes > 0) {
+            m.addSeparator();
+            item_menu(m, action_colonne::vider);
+        }
     } else {
-        if (nbLignesTranscritesEtAffichees > 0)
-            items << QStringLiteral("Copy the column in the clipboard") << QStringLiteral("-");
-        items << actions::vider;
+        if (nbLignesTranscritesEtAffichees > 0) {
+            item_menu(m, QStringLiteral("Copy the column in the clipboard"), action_colonne::exporter);
+            m.addSeparator();
+        }
+        item_menu(m, action_colonne::vider);
     }
-    const QString choisi = menu(items, QCursor::pos() - QPoint(10, 10));
-    if (choisi.isEmpty())
+    const std::optional<action_colonne> choisi = porte<action_colonne>(choix_menu(m, QCursor::pos() - QPoint(10, 10)));
+    if (!choisi)
         return true;
-    if (choisi == QLatin1String("Paste the clipboard into the column"))
-        action = actions::importer;
-    else if (choisi == QLatin1String("Copy the column in the clipboard"))
-        action = actions::exporter;
-    else
-        action = actions::vider;
+    action = *choisi;
     lancer_action();
     return true;
 }
@@ -1080,23 +1086,29 @@ void csp_trans_colonne::lb_colonnes_CellClick(int ligne, int colonne)
         return;
     // The whole text: the table shows only its beginning.
     const QString texte = colonne == 1 ? tableau_a_coder.value(ligne) : tableau_a_imprimer.value(ligne);
-    QStringList items;
-    if (colonne == 1) {
-        if (!texte.isEmpty())
-            items << QStringLiteral("Inspect the cell") << QStringLiteral("Copy the cell in the clipboard")
-                  << QStringLiteral("Transfert the content to \"Create one barcode\"") << QStringLiteral("-");
-        items << QStringLiteral("Edit the cell") << QStringLiteral("Paste the clipboard into the cell")
-              << QStringLiteral("-") << QStringLiteral("Paste the clipboard into the column") << QStringLiteral("-")
-              << actions::vider;
-    } else {
-        if (!texte.isEmpty())
-            items << QStringLiteral("Inspect the cell") << QStringLiteral("Copy the cell in the clipboard")
-                  << QStringLiteral("-");
-        items << QStringLiteral("Copy the column in the clipboard") << QStringLiteral("-") << actions::vider;
+    QMenu m(this);
+    m.setFont(bibliotheque::police_page(13, false));
+    if (!texte.isEmpty()) {
+        item_menu(m, QStringLiteral("Inspect the cell"), commande_menu::inspecter);
+        item_menu(m, QStringLiteral("Copy the cell in the clipboard"), commande_menu::copier_cellule);
+        if (colonne == 1)
+            item_menu(m, QStringLiteral("Transfert the content to \"Create one barcode\""), commande_menu::transferer);
+        m.addSeparator();
     }
+    if (colonne == 1) {
+        item_menu(m, QStringLiteral("Edit the cell"), commande_menu::editer);
+        item_menu(m, QStringLiteral("Paste the clipboard into the cell"), commande_menu::coller_cellule);
+        m.addSeparator();
+        item_menu(m, QStringLiteral("Paste the clipboard into the column"), action_colonne::importer);
+    } else {
+        item_menu(m, QStringLiteral("Copy the column in the clipboard"), action_colonne::exporter);
+    }
+    m.addSeparator();
+    item_menu(m, action_colonne::vider);
     if (colonne == 1 || !texte.isEmpty())
         modele_->marque(ligne, colonne);
-    const QString choisi = menu(items, QCursor::pos() - QPoint(10, 10));
+    const QAction* choisi = choix_menu(m, QCursor::pos() - QPoint(10, 10));
+    const std::optional<commande_menu> c = porte<commande_menu>(choisi);
     const auto change_valeur = [&](const QString& v) {
         if (v == tableau_a_coder.value(ligne))
             return;
@@ -1105,17 +1117,17 @@ void csp_trans_colonne::lb_colonnes_CellClick(int ligne, int colonne)
         emit modele_->dataChanged(modele_->index(ligne, 1), modele_->index(ligne, 1));
         retranscrire_ligne_et_exporter_eventuellement(ligne);
     };
-    if (choisi == QLatin1String("Inspect the cell")) {
+    if (c == commande_menu::inspecter) {
         ui::dialogue().message(rapport_initie(action) + QStringLiteral("Line #") + QString::number(ligne + 1)
                                + (colonne == 1 ? QStringLiteral(", data to code:") : QStringLiteral(", data to print:"))
                                + bibliotheque::eol(2) + texte);
-    } else if (choisi == QLatin1String("Copy the cell in the clipboard")) {
+    } else if (c == commande_menu::copier_cellule) {
         QGuiApplication::clipboard()->setText(texte);
-    } else if (choisi == QLatin1String("Transfert the content to \"Create one barcode\"")) {
+    } else if (c == commande_menu::transferer) {
         if (transfert_creer_un)
             transfert_creer_un(texte);
         montrer_page(ui::page_creer_un, 1);
-    } else if (choisi == QLatin1String("Edit the cell")) {
+    } else if (c == commande_menu::editer) {
         QString v = texte;
         if (ui::dialogue().saisie_texte_multilignes(rapport_initie(action) + QStringLiteral("Line #")
                                                         + QString::number(ligne + 1)
@@ -1124,18 +1136,15 @@ void csp_trans_colonne::lb_colonnes_CellClick(int ligne, int colonne)
             v.replace(bibliotheque::eol(1), QStringLiteral("\r"));
             change_valeur(v);
         }
-    } else if (choisi == QLatin1String("Paste the clipboard into the cell")) {
-        const QMimeData* m = QGuiApplication::clipboard()->mimeData();
-        if (!m || !m->hasText())
+    } else if (c == commande_menu::coller_cellule) {
+        const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
+        if (!donnees || !donnees->hasText())
             ui::dialogue().message(rapport_initie(action)
                                    + QStringLiteral("The clipboard doesn't contain text!\n\nThe operation is cancelled."));
         else
-            change_valeur(valeur_collee(m->text()));
-    } else if (choisi == QLatin1String("Paste the clipboard into the column")
-               || choisi == QLatin1String("Copy the column in the clipboard") || choisi == actions::vider) {
-        action = choisi == QLatin1String("Paste the clipboard into the column") ? actions::importer
-                 : choisi == actions::vider                                     ? actions::vider
-                                                                                : actions::exporter;
+            change_valeur(valeur_collee(donnees->text()));
+    } else if (const std::optional<action_colonne> a = porte<action_colonne>(choisi)) {
+        action = *a;
         lancer_action();
     }
     if (ligne < modele_->rowCount())
@@ -1175,7 +1184,7 @@ void csp_trans_colonne::retranscrire_ligne_et_exporter_eventuellement(int64_t li
         }
     }
     if (contenu_presse_papier(QGuiApplication::clipboard()->mimeData()) == enum_contenu_presse_papier::export_page) {
-        action = actions::exporter;
+        action = action_colonne::exporter;
         lancer_action();
     }
 }
@@ -1217,7 +1226,7 @@ void csp_trans_colonne::popup_format_Change()
     maj_visibilite_format();
     if (stade == export_affiche && !run_
         && contenu_presse_papier(QGuiApplication::clipboard()->mimeData()) == enum_contenu_presse_papier::export_page) {
-        action = actions::exporter;
+        action = action_colonne::exporter;
         lancer_action();
     }
 }

@@ -25,6 +25,9 @@ std::optional<QString> texte_depose(const QMimeData* m, QString* echec = nullptr
 // of at most 16 MiB.
 bool depot_accepte(const QMimeData* m);
 
+// The commands of the fields' contextual menu: Cut, Copy, Paste, Delete, Select All.
+enum class commande_champ : int { couper, copier, coller, effacer, tout_selectionner };
+
 class textfield_saisie : public QLineEdit {
     Q_OBJECT
 public:
@@ -43,9 +46,9 @@ public:
     void couper();
 
     // The contextual menu as the operator sees it (Cut, Copy, Paste, Delete, -, Select All),
-    // and what its items do; true when the caption was an item.
+    // and what its items do; false for a value that is no command.
     QMenu* construit_menu_contextuel(QWidget* parent);
-    bool action_menu_contextuel(const QString& caption);
+    bool action_menu_contextuel(commande_champ k);
 
     // Selection start (insertion point without a selection) and length, in characters.
     int sel_start() const;
@@ -108,7 +111,7 @@ public:
     void copier();
     void couper();
     QMenu* construit_menu_contextuel(QWidget* parent);
-    bool action_menu_contextuel(const QString& caption);
+    bool action_menu_contextuel(commande_champ k);
     int sel_start() const;
     int sel_length() const;
     void definit_selection(int start, int length);

@@ -5,6 +5,12 @@
 
 namespace trans_colonne {
 
+// The page's actions, which the runner tells apart; `aucune` outside a run.
+enum class action_colonne {
+    aucune, importer, transcrire, exporter, importer_transcrire, transcrire_exporter, importer_transcrire_exporter,
+    vider,
+};
+
 // The captions of the page's actions.
 namespace actions {
 inline const QString importer = QStringLiteral("Import the clipboard");
@@ -17,12 +23,15 @@ inline const QString importer_transcrire_exporter =
 inline const QString vider = QStringLiteral("Empty the board");
 } // namespace actions
 
-bool action_importe(const QString& action);
-bool action_transcrit(const QString& action);
-bool action_exporte(const QString& action);
+// The caption of an action, "" for none.
+QString libelle(action_colonne action);
 
-// "Transcribe a column, final report: " + the action in lower case + two ends of line.
-QString rapport_initie(const QString& action);
+bool action_importe(action_colonne action);
+bool action_transcrit(action_colonne action);
+bool action_exporte(action_colonne action);
+
+// "Transcribe a column, final report: " + the action's caption in lower case + two ends of line.
+QString rapport_initie(action_colonne action);
 
 // The counters the report reads.
 struct comptes_colonne {
@@ -39,7 +48,7 @@ struct comptes_colonne {
 
 // The body of the final report: the time, then one sentence per step (or one for a chain whose
 // steps covered the same lines).
-QString rapport_colonne(const QString& action, const comptes_colonne& c, const QString& duree);
+QString rapport_colonne(action_colonne action, const comptes_colonne& c, const QString& duree);
 
 // A value pasted into a cell: line ends made CRs, trailing CRs dropped, and a value quoted at both
 // ends unquoted (its doubled quotes made single).

@@ -6,10 +6,10 @@
 // No widget: the page keeps one etat_dimensionnement (its sizes, resolution, software, unit,
 // X-dimension, status and factor), implements interlocuteur_dimensionnement over its dialog and
 // controls, and calls:
-//   maj_dimensionnement(reason)  from its reactions ("init", "pref", "etat", "codage"), the caption
-//                                change ("precodage"), the size arrows ("+", "-"), the software
-//                                ("entier") and resolution ("resolution") pop-ups;
-//   change_hauteur(quoi, row)    from the height arrows ("+", "-") and the caption pop-up ("NL", "LN");
+//   maj_dimensionnement(reason)  from its reactions (init, pref, etat, codage), the caption
+//                                change (precodage), the size arrows (plus, moins), the software
+//                                (entier) and resolution (resolution) pop-ups;
+//   change_hauteur(quoi, row)    from the height arrows (plus, moins) and the caption pop-up (NL, LN);
 //   maj_legende_f_codage         from its interface refresh after a coding change.
 // A successful sizing ends in interlocuteur_dimensionnement::rafraichit, where the page shows the
 // sizes (affichage_tailles.h), recomputes its font name and redraws the output windows.
@@ -20,6 +20,20 @@
 #include <cstdint>
 
 namespace creer_un {
+
+// Why the sizing runs; plus and moins are the size arrows.
+enum class raison_dimensionnement : int64_t {
+    init, pref, etat, codage, precodage, plus, moins, entier, resolution, hauteur,
+};
+// Its name in developer messages: "init", "+", "entier"...
+QString texte_raison(raison_dimensionnement raison);
+
+// The X-dimension limit that a size passes.
+enum class limite_x : int64_t { mini, maxi };
+
+// A move of the height: the next size up or down in the list in force, or the same place in the
+// list with a caption ("NL") or without ("LN").
+enum class changement_hauteur : int64_t { plus, moins, NL, LN };
 
 // Rows of the target-software pop-up; the first two are office software (whole sizes only).
 enum class logiciel : int64_t { traitement_texte = 0, tableur = 1, graphique = 2 };
@@ -93,30 +107,30 @@ public:
 
     // The entry: the route by family code ("Itf", "Ean128", anything else). True when the sizing
     // was applied or nothing needed applying.
-    bool maj_dimensionnement(QStringView raison);
-    bool maj_dimensionnement_ITF(QStringView raison);
-    bool maj_dimensionnement_GS1_128(QStringView raison);
-    bool maj_dimensionnement_1D(QStringView raison);
+    bool maj_dimensionnement(raison_dimensionnement raison);
+    bool maj_dimensionnement_ITF(raison_dimensionnement raison);
+    bool maj_dimensionnement_GS1_128(raison_dimensionnement raison);
+    bool maj_dimensionnement_1D(raison_dimensionnement raison);
 
     // Next acceptable dot count from n by pas (+1 or -1); 0 when none.
     int64_t maj_dimensionnement_1D_nb_points_suivant(int64_t n, int64_t pas, int64_t k) const;
     // Acceptable dot count nearest to the current real size; 0 when none.
     int64_t maj_dimensionnement_1D_mini(int64_t k, double x_min, double x_max) const;
-    // Asks the operator to accept an X-dimension x (mils) beyond `limite` ("mini" or "maxi").
-    bool maj_dimensionnement_1D_accord_operateur_x(QStringView raison, QStringView limite, double x,
+    // Asks the operator to accept an X-dimension x (mils) beyond `limite`.
+    bool maj_dimensionnement_1D_accord_operateur_x(raison_dimensionnement raison, limite_x limite, double x,
                                                    double valeur_limite);
     // The text of that question, in the page's unit.
-    QString texte_accord_operateur_x(QStringView raison, QStringView limite, double x,
+    QString texte_accord_operateur_x(raison_dimensionnement raison, limite_x limite, double x,
                                      double valeur_limite) const;
 
     // Height arrows and caption change: another nominal size of the list in force for the caption
     // row `ligne_legende`, the real size in proportion. A beep when there is no move; a move
     // that the sizing refuses restores both sizes. True when the sizes moved.
-    bool change_hauteur(QStringView quoi, int64_t ligne_legende);
+    bool change_hauteur(changement_hauteur quoi, int64_t ligne_legende);
 
     // After a coding change (codings other than 12 and 13): keeps the family's nominal size on a
     // size offered with the caption row now selected, the real size in proportion (sized again
-    // with "precodage" for an office software), then records the row in `indice_legende`.
+    // for precodage with an office software), then records the row in `indice_legende`.
     void maj_legende_f_codage(int64_t ligne_selectionnee, int64_t& indice_legende);
 
 private:
@@ -125,8 +139,8 @@ private:
     double points_de(double corps, int64_t k) const;
     // Applies n dots per module (limits, consent); false when the operator refuses.
     bool applique(int64_t n, int64_t k, double x_min, double x_max, bool peut_demander,
-                  QStringView raison, double& x);
-    bool echec_mini(QStringView raison, const constantes_1D& c, bool& rafraichi);
+                  raison_dimensionnement raison, double& x);
+    bool echec_mini(raison_dimensionnement raison, const constantes_1D& c, bool& rafraichi);
 
     etat_dimensionnement& e_;
     interlocuteur_dimensionnement& page_;

@@ -135,8 +135,8 @@ public:
     int64_t corps_documents() const;
     creer_un::tailles_familles& tailles() { return etat_.tailles; }
     const creer_un::etat_dimensionnement& etat_dimensionnement() const { return etat_; }
-    bool maj_dimensionnement(const QString& raison);
-    void change_hauteur(const QString& quoi);
+    bool maj_dimensionnement(creer_un::raison_dimensionnement raison);
+    void change_hauteur(creer_un::changement_hauteur quoi);
     void affiche_largeur_x_et_facteur();
     void affiche_corps();
     void affiche_prescription();

@@ -5,6 +5,7 @@
 // thread captures the clipboard text when a run starts, takes each step's results in one move and
 // sets the export's clipboard data at the hand-over. The table is a model over the page's arrays.
 #include "quorvane/pages/trans_colonne/exportation.h"
+#include "quorvane/pages/trans_colonne/rapport.h"
 #include "quorvane/pages/trans_colonne/transcription.h"
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/platform/fil_travail.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -143,7 +145,7 @@ public:
     void lien_police_corps_Action();
 
     // ---- Page data (main thread)
-    QString action;
+    trans_colonne::action_colonne action = trans_colonne::action_colonne::aucune;
     int64_t stade = trans_colonne::stade_vide;
     // Compact columns: one text buffer each, one flag per line for the mentions.
     trans_colonne::colonne_textes tableau_a_coder;
@@ -168,8 +170,8 @@ public:
     trans_colonne::parametres_export reglages_export;
 
     // ---- Seams (tests and captures)
-    // Pops a menu at a screen point; returns the text chosen, "" when dismissed.
-    std::function<QString(QMenu& menu, QPoint ou)> choix_menu;
+    // Pops a menu at a screen point; returns the item chosen, nullptr when dismissed.
+    std::function<QAction*(QMenu& menu, QPoint ou)> choix_menu;
     std::function<void(int64_t page, int64_t origine)> montrer_page;
     // The options page's goal sentence and the tag of its end-of-line row.
     std::function<QString()> texte_objectif;
@@ -217,7 +219,7 @@ private:
     struct run;
     void cree_controles();
     void corps_run(ui::jauge_thread& jt, run& r);
-    void etape_import(ui::jauge_thread& jt, run& r, QString& act);
+    void etape_import(ui::jauge_thread& jt, run& r, trans_colonne::action_colonne& act);
     void etape_transcription(ui::jauge_thread& jt, run& r);
     void etape_export(ui::jauge_thread& jt, run& r);
     void jt_colonnes_Timer();
@@ -229,7 +231,6 @@ private:
     // The table's row header: hidden, every row of one height.
     void nouvel_entete_lignes();
     void rend_memoire_en_fond();
-    QString menu(const QStringList& items, QPoint ou);
 
     trans_colonne::modele_colonnes* modele_;
     std::shared_ptr<run> run_;
