@@ -72,15 +72,6 @@ TEST(QuitterThread, OnlyCloseAndQuitQuits)
     EXPECT_EQ(f.questions[0].choix, (QStringList{"Close and quit", "Cancel"}));
 }
 
-TEST(FinsDeLigne, ByCodingAndRow)
-{
-    EXPECT_EQ(fins_de_ligne_pour(1, ""), fins_sans_objet);
-    EXPECT_EQ(fins_de_ligne_pour(10, "\n"), fins_sans_objet);
-    EXPECT_EQ(fins_de_ligne_pour(8, ""), fins_interdites);
-    EXPECT_EQ(fins_de_ligne_pour(9, QString(QChar(0))), fins_a_retirer);
-    EXPECT_EQ(fins_de_ligne_pour(9, "\r\n"), fins_codees);
-}
-
 TEST(CaracteresAcceptables, TextAndWidthByCoding)
 {
     const note n11 = texte_caracteres_acceptables("Digits\r\nonly", 11);

@@ -17,17 +17,6 @@ namespace csp_partage_un {
 
 using bibliotheque::eol;
 
-enum_fins_de_ligne fins_de_ligne_pour(int64_t codage, const QString& tag)
-{
-    if (codage != 8 && codage != 9)
-        return fins_sans_objet;
-    if (tag.isEmpty())
-        return fins_interdites;
-    if (tag == QString(QChar(0)))
-        return fins_a_retirer;
-    return fins_codees;
-}
-
 namespace {
 QString liste(const QStringList& items)
 {
