@@ -32,11 +32,6 @@
 namespace app {
 namespace {
 
-bool commence_par(const QString& texte, const char* prefixe)
-{
-    return texte.startsWith(QLatin1String(prefixe), Qt::CaseInsensitive);
-}
-
 // Whether a path names an item as it is written (a link counts, even a broken one).
 bool designe_un_element(const QString& chemin)
 {
@@ -188,8 +183,7 @@ application::mots_lancement application::decoupe_mots(const QString& texte)
 
 bool application::echo_arrete_lancement(const QString& recue, const mots_lancement& l)
 {
-    // Never for an internal relaunch.
-    if (serveur::serveur_afficher_ligne_commande.load() == 0 || commence_par(l.texte, "-@") || !interface_)
+    if (!echo_a_montrer(serveur::serveur_afficher_ligne_commande.load(), l.texte) || !interface_)
         return false;
     if (!interface_->montre_echo(recue, l.mots))
         return false;

@@ -41,6 +41,11 @@ QString texte_parametres(const QString& recue, const QString& executable)
     return t;
 }
 
+bool echo_a_montrer(int64_t afficher_ligne_commande, const QString& texte_parametres)
+{
+    return afficher_ligne_commande != 0 && !texte_parametres.startsWith(QLatin1String("-@"), Qt::CaseInsensitive);
+}
+
 QStringList mots_parametres(const QString& texte)
 {
     if (texte.isEmpty())

@@ -247,8 +247,7 @@ int64_t verse_entrees_xml(const QString& racine, const entrees_xml& entrees)
     return d.size();
 }
 
-template <class Entree>
-int64_t lit_xml(const Entree& entree)
+int64_t lit_xml(const QByteArray& entree)
 {
     QXmlStreamReader r(entree);
     r.setNamespaceProcessing(false);
@@ -349,13 +348,6 @@ int64_t importe_xml_depuis_string(QByteArrayView xml)
     if (xml.size() > taille_max_fichier)
         return 0;
     return lit_xml(xml.toByteArray());
-}
-
-int64_t importe_xml_depuis_string(const QString& xml)
-{
-    if (xml.size() > taille_max_fichier)
-        return 0;
-    return lit_xml(xml);
 }
 
 int64_t importe_xml_depuis_fichier(const QString& fichier)

@@ -41,18 +41,6 @@ mutex_multi_try::mutex_multi_try(const QString& nom) : nom_interne(nom) {}
 
 mutex_multi_try::~mutex_multi_try() { delete mutex_interne; }
 
-bool mutex_multi_try::TryEnterConstant(int64_t n, int64_t pause_ms)
-{
-    for (int64_t i = 1; i <= n; ++i) {
-        delete mutex_interne;
-        mutex_interne = new impl(chemin_mutex_reglages(nom_interne));
-        if (mutex_interne->verrou.essaie())
-            return true;
-        interne::pause_ms(pause_ms);
-    }
-    return false;
-}
-
 bool mutex_multi_try::TryEnterProgressif(int64_t n)
 {
     int64_t pause = 1;

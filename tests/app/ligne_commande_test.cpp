@@ -34,6 +34,14 @@ TEST(CommandLine, ParameterTextAndWords)
     EXPECT_TRUE(texte_parametres(ligne_recue(exe, {}), exe).isEmpty());
 }
 
+TEST(CommandLine, EchoShownWhenSetUnlessAnInternalRelaunch)
+{
+    EXPECT_TRUE(echo_a_montrer(1, ""));
+    EXPECT_TRUE(echo_a_montrer(1, "-s U8 10 P0110 1"));
+    EXPECT_FALSE(echo_a_montrer(1, "-@ report"));
+    EXPECT_FALSE(echo_a_montrer(0, ""));
+}
+
 TEST(CommandLine, GeneralErrorText)
 {
     EXPECT_EQ(lc_compose_message_erreur({"-x"}),

@@ -129,10 +129,10 @@ TEST_F(FichiersXml, ReadingRules)
     }
 }
 
-TEST_F(FichiersXml, TextInputReadsLikeBytes)
+TEST_F(FichiersXml, Utf8TextReadsAsItsCharacters)
 {
     nouveau_dictionnaire();
-    EXPECT_EQ(importe_xml_depuis_string(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><a>é</a></quorvane>")), 1);
+    EXPECT_EQ(importe_xml_depuis_string(QByteArrayView(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><a>é</a></quorvane>").toUtf8())), 1);
     EXPECT_EQ(dictionnaire_parametres().value(QStringLiteral("a")), QString::fromUtf8("é"));
 }
 

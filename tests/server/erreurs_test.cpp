@@ -115,7 +115,7 @@ TEST_F(ErrorRecords, DepositMutexBusy)
     EXPECT_FALSE(m.TryEnterProgressif(1));
     EXPECT_FALSE(m.TryEnterProgressif(10));
     EXPECT_GE(t.elapsed(), 1 + 55);
-    EXPECT_FALSE(m.TryEnterConstant(3, 2));
+    EXPECT_FALSE(m.TryEnterProgressif(3));
     autre.libere();
     EXPECT_TRUE(m.TryEnterProgressif(1));
     // Held by this object now: another one cannot take it, even in this process.

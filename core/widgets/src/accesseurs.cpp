@@ -41,13 +41,6 @@ void parametre_textarea(QPlainTextEdit* zone, QStringView sens, const QString& s
         zone->setPlainText(t);
 }
 
-void parametre_textarea(QTextEdit* zone, QStringView sens, const QString& section, QStringView filtre)
-{
-    QString t = exige(zone)->toPlainText();
-    if (parametre_texte(zone->objectName(), t, sens, section, filtre, true))
-        zone->setPlainText(t);
-}
-
 liste_resolution_combo::liste_resolution_combo(QComboBox* popup, std::function<void(QComboBox*)> ajoute_item_autre)
     : popup_(exige(popup)), autre_(std::move(ajoute_item_autre))
 {

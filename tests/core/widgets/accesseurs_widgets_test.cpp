@@ -83,7 +83,7 @@ TEST_F(AccesseursControles, MissingControlsFailForTheOwnerToCatch)
     EXPECT_THROW(parametre_checkbox(nullptr, u"export", QStringLiteral("x")), objet_absent);
     EXPECT_THROW(parametre_popup(nullptr, u"import", QStringLiteral("x")), objet_absent);
     EXPECT_THROW(parametre_textfield(nullptr, u"import", QStringLiteral("x"), u""), objet_absent);
-    EXPECT_THROW(parametre_textarea(static_cast<QTextEdit*>(nullptr), u"import", QStringLiteral("x"), u""), objet_absent);
+    EXPECT_THROW(parametre_textarea(nullptr, u"import", QStringLiteral("x"), u""), objet_absent);
     EXPECT_THROW(parametre_popup_resolution(nullptr, u"import", QStringLiteral("x"), u"init"), objet_absent);
     EXPECT_THROW(parametre_checkbox(&sans_nom, u"export", QStringLiteral("x")), objet_absent);
 }

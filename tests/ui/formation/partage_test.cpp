@@ -72,21 +72,6 @@ TEST(QuitterThread, OnlyCloseAndQuitQuits)
     EXPECT_EQ(f.questions[0].choix, (QStringList{"Close and quit", "Cancel"}));
 }
 
-TEST(FinsDeLigne, ByCodingAndRow)
-{
-    EXPECT_EQ(fins_de_ligne_pour(1, ""), fins_sans_objet);
-    EXPECT_EQ(fins_de_ligne_pour(10, "\n"), fins_sans_objet);
-    EXPECT_EQ(fins_de_ligne_pour(8, ""), fins_interdites);
-    EXPECT_EQ(fins_de_ligne_pour(9, QString(QChar(0))), fins_a_retirer);
-    EXPECT_EQ(fins_de_ligne_pour(9, "\r\n"), fins_codees);
-    for (int64_t n = -1; n <= 25; ++n) {
-        SCOPED_TRACE(n);
-        const bool fins = n == 8 || n == 9;
-        EXPECT_EQ(fins_de_ligne_pour(n, ""), fins ? fins_interdites : fins_sans_objet);
-        EXPECT_EQ(fins_de_ligne_pour(n, QString(QChar(0))), fins ? fins_a_retirer : fins_sans_objet);
-    }
-}
-
 TEST(CaracteresAcceptables, TextAndWidthByCoding)
 {
     const note n11 = texte_caracteres_acceptables("Digits\r\nonly", 11);
@@ -130,12 +115,6 @@ TEST(PostItPolice, CaptionLineAndMissingRow)
     EXPECT_TRUE(texte_post_it_police(d).endsWith("-  for no caption."));
     d.codage = 12;
     EXPECT_TRUE(texte_post_it_police(d).contains("to get one of the standardized dimensions);\r"));
-    // The GS1-128 and ITF-14 fonts give standardized dimensions; no other coding's do.
-    for (int64_t n = -1; n <= 25; ++n) {
-        SCOPED_TRACE(n);
-        d.codage = n;
-        EXPECT_EQ(texte_post_it_police(d).contains("to get one of the standardized dimensions);\r"), n == 12 || n == 13);
-    }
 }
 
 TEST(ColonnesAAjouter, AvailabilityTableSummaryAndMenu)

@@ -39,10 +39,6 @@ protected:
 
 TEST_F(Comptes, EchoWindowTexts)
 {
-    EXPECT_TRUE(echo_ligne_commande::doit_montrer(1, ""));
-    EXPECT_TRUE(echo_ligne_commande::doit_montrer(1, "-s U8 10 P0110 1"));
-    EXPECT_FALSE(echo_ligne_commande::doit_montrer(1, "-@ report"));
-    EXPECT_FALSE(echo_ligne_commande::doit_montrer(0, ""));
     EXPECT_EQ(echo_ligne_commande::texte_ligne_decomposee(1), "and decomposed by Quorvane into 1 parameter: ");
     EXPECT_EQ(echo_ligne_commande::texte_ligne_decomposee(3), "and decomposed by Quorvane into 3 parameters: ");
     EXPECT_TRUE(echo_ligne_commande::texte_ligne_decomposee(0).startsWith("in which Quorvane found no parameter.\n\n"));

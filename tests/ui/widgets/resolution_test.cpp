@@ -2,6 +2,7 @@
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/resolution.h"
 
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -35,6 +36,18 @@ w_resolution& fenetre_avec(const QStringList& l)
     w.lb_valeurs()->addItems(l);
     w.chn_resolution()->clear();
     return w;
+}
+
+// The operator's pick of a row: a press opens the pop-up's menu, the keys go to the row, Return
+// takes it.
+void choisit(popup_resolution* p, int ligne)
+{
+    QTest::mousePress(p, Qt::LeftButton);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu did not open";
+    QTest::keyClick(p->view(), Qt::Key_Home);
+    for (int i = 0; i < ligne; ++i)
+        QTest::keyClick(p->view(), Qt::Key_Down);
+    QTest::keyClick(p->view(), Qt::Key_Return);
 }
 
 void saisit(w_resolution& w, const QString& t)
@@ -164,7 +177,7 @@ TEST_F(Resolution, OtherThenOkHandsTheListBack)
         w.clic_ligne(8);
         w.bt_ok()->click();
     });
-    p->choix_operateur(p->count() - 1);
+    choisit(p, p->count() - 1);
     EXPECT_EQ(p->currentText(), QStringLiteral("1219.2"));
     EXPECT_DOUBLE_EQ(p->valeur, 1219.2);
     EXPECT_EQ(lignes(p), popup_resolution::lignes_initiales() + QStringList{popup_resolution::autre});
@@ -181,7 +194,7 @@ TEST_F(Resolution, CancelComesBackToTheRowAndTellsThePageOnce)
     QSignalSpy change(p, &popup_resolution::Change);
     ui::script_modal s;
     s.ajoute([](w_secondaire& f) { static_cast<w_resolution&>(f).bt_annuler()->click(); });
-    p->choix_operateur(p->count() - 1);
+    choisit(p, p->count() - 1);
     EXPECT_EQ(p->currentText(), QStringLiteral("300"));
     EXPECT_DOUBLE_EQ(p->valeur, 300);
     EXPECT_EQ(change.count(), 1);
@@ -205,7 +218,7 @@ TEST_F(Resolution, NeverHandsBackAnEmptyListNorZeroDpi)
         EXPECT_TRUE(w.isVisible());
         w.valider();
     });
-    p->choix_operateur(p->count() - 1);
+    choisit(p, p->count() - 1);
     EXPECT_EQ(p->count(), 15);
     EXPECT_DOUBLE_EQ(p->valeur, 300);
     EXPECT_FALSE(vues.contains(0.0));
@@ -213,7 +226,7 @@ TEST_F(Resolution, NeverHandsBackAnEmptyListNorZeroDpi)
     p->remplace_lignes({"600"});
     p->selectionne(0);
     s.ajoute([](w_secondaire& f) { static_cast<w_resolution&>(f).bt_annuler()->click(); });
-    p->choix_operateur(1);
+    choisit(p, 1);
     EXPECT_EQ(p->currentIndex(), 0);
     EXPECT_EQ(s.nb_echecs(), 0);
 }
@@ -256,7 +269,7 @@ TEST_F(Resolution, LeftWithoutSelectionPicksTheRowNearestTheOldValue)
         w.lb_valeurs()->clearSelection();
         w.valider();
     });
-    p->choix_operateur(p->count() - 1);
+    choisit(p, p->count() - 1);
     EXPECT_EQ(p->currentText(), QStringLiteral("360"));
 }
 
@@ -268,9 +281,7 @@ TEST_F(Resolution, PressThenAnotherRowThenRefusal)
     QObject::connect(p, &popup_resolution::MouseDown, [&] { ordre << QString("down %1").arg(p->valeur_memo); });
     QObject::connect(p, &popup_resolution::Change, [&] { ordre << QString("change %1").arg(p->valeur); });
     p->valeur_memo = 0;
-    QTest::mousePress(p, Qt::LeftButton);
-    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : p, Qt::Key_Escape);
-    p->choix_operateur(5);
+    choisit(p, 5);
     EXPECT_EQ(ordre, QStringList({"down 0", "change 800"}));
     EXPECT_DOUBLE_EQ(p->valeur_memo, 300);
     p->annule_changement();

@@ -8,11 +8,6 @@ namespace ui_serveur {
 
 // ---- Command-line echo window ----------------------------------------------------------------
 
-bool echo_ligne_commande::doit_montrer(int64_t afficher_ligne_commande, const QString& texte_parametres)
-{
-    return afficher_ligne_commande != 0 && !texte_parametres.startsWith(QLatin1String("-@"));
-}
-
 QString echo_ligne_commande::texte_ligne_decomposee(qsizetype mots)
 {
     if (mots <= 0)

@@ -63,14 +63,6 @@ void popup_resolution::selectionne(int i)
         setCurrentIndex(i);
 }
 
-void popup_resolution::choix_operateur(int i)
-{
-    if (i < 0 || i >= count())
-        return;
-    setCurrentIndex(i);
-    emit activated(i);
-}
-
 void popup_resolution::annule_changement()
 {
     for (int i = 0; i < count() - 1; ++i) {

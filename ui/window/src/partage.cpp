@@ -2,7 +2,6 @@
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/widgets/interface.h"
-#include "quorvane/transcription/codages.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/window/w_post_it.h"
 
@@ -17,17 +16,6 @@ namespace ui {
 namespace csp_partage_un {
 
 using bibliotheque::eol;
-
-enum_fins_de_ligne fins_de_ligne_pour(int64_t codage, const QString& tag)
-{
-    if (!transcription_bibliotheque::fait_du_codage(codage, &transcription_bibliotheque::info_codage::fins_ligne))
-        return fins_sans_objet;
-    if (tag.isEmpty())
-        return fins_interdites;
-    if (tag == QString(QChar(0)))
-        return fins_a_retirer;
-    return fins_codees;
-}
 
 namespace {
 QString liste(const QStringList& items)
@@ -110,7 +98,7 @@ QString texte_post_it_police(const donnees_police& d)
          + d.tf_codage + QStringLiteral(";") + cr;
     r += QStringLiteral("- Q for TrueType/OpenType technology;") + cr;
     r += QStringLiteral("- ") + QString::number(d.corps_nominal) + QStringLiteral(" as nominal size ");
-    if (transcription_bibliotheque::fait_du_codage(d.codage, &transcription_bibliotheque::info_codage::dimensions_normalisees))
+    if (d.codage == 12 || d.codage == 13)
         r += QStringLiteral("(the size to assign to this font, in points, to get one of the standardized dimensions)");
     else
         r += QStringLiteral("(the size to assign to this font, in points, when the print resolution is not known and no "

@@ -102,7 +102,6 @@ bool exporte_xml(const QString& fichier);
 // -1 wrong root; 0 not XML, a DTD, too many keys, or no child; else the number of keys now in
 // the dictionary. The dictionary changes only on success.
 int64_t importe_xml_depuis_string(QByteArrayView xml);
-int64_t importe_xml_depuis_string(const QString& xml);
 // 0 when the file is not a readable regular file of at most taille_max_fichier bytes.
 int64_t importe_xml_depuis_fichier(const QString& fichier);
 

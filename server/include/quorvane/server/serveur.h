@@ -185,7 +185,6 @@ public:
     ~mutex_multi_try();
     // Up to n tries, pausing 1, 2, 3... ms between them.
     bool TryEnterProgressif(int64_t n);
-    bool TryEnterConstant(int64_t n, int64_t pause_ms);
     void Leave();
 private:
     struct impl;

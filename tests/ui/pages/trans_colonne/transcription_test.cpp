@@ -39,42 +39,47 @@ std::pair<QString, bool> attendu(int64_t codage, const QString& v)
     return {r, ok};
 }
 
+colonne_textes colonne_de(const QStringList& valeurs)
+{
+    colonne_textes colonne;
+    for (const QString& v : valeurs)
+        colonne.append(v);
+    return colonne;
+}
+
 } // namespace
 
 TEST(ColumnTranscription, BatchEngineGivesWhatTheTranscriberGivesLineByLine)
 {
     const QStringList valeurs{"590123412345", "", "12", "ABC", "4006381333931", "", "978020137962", "1x3"};
-    transcription_colonne tc(transcripteur(ean_13), fins_sans_objet);
-    lot_transcrit lot;
-    tc.transcrit(valeurs, 0, 5, lot);
-    tc.transcrit(valeurs, 5, valeurs.size(), lot);
-    ASSERT_EQ(lot.a_imprimer.size(), valeurs.size());
-    ASSERT_EQ(lot.mentions.size(), valeurs.size());
+    const resultat_transcription r = transcrit_colonne(transcripteur(ean_13), fins_sans_objet, colonne_de(valeurs), 0);
+    ASSERT_EQ(r.a_imprimer.size(), valeurs.size());
+    ASSERT_EQ(r.mentions.size(), valeurs.size());
     QList<int64_t> erreurs;
     for (qsizetype i = 0; i < valeurs.size(); ++i) {
         SCOPED_TRACE(valeurs[i].toStdString());
         if (valeurs[i].isEmpty()) {
-            EXPECT_TRUE(lot.a_imprimer[i].isEmpty());
-            EXPECT_TRUE(lot.mentions[i].isEmpty());
+            EXPECT_TRUE(r.a_imprimer[i].isEmpty());
+            EXPECT_TRUE(r.mentions[i].isEmpty());
             continue;
         }
         const auto [texte, ok] = attendu(ean_13, valeurs[i]);
-        EXPECT_EQ(lot.a_imprimer[i], texte);
-        EXPECT_EQ(lot.mentions[i], ok ? QString() : mention_erreur);
-        EXPECT_FALSE(lot.a_imprimer[i].contains(QLatin1Char('\n')));
+        EXPECT_EQ(r.a_imprimer[i], texte);
+        EXPECT_EQ(r.mentions[i], ok ? QString() : mention_erreur);
+        EXPECT_FALSE(r.a_imprimer[i].contains(QLatin1Char('\n')));
         if (!ok) {
             erreurs << i;
             // The complete wording, not the engine's one-line form.
-            EXPECT_FALSE(lot.a_imprimer[i].startsWith(u"Error: "));
+            EXPECT_FALSE(r.a_imprimer[i].startsWith(u"Error: "));
         }
     }
-    EXPECT_EQ(lot.indices_erreurs, erreurs);
+    EXPECT_EQ(r.indices_erreurs, erreurs);
     EXPECT_EQ(erreurs.size(), 3);
-    EXPECT_EQ(lot.vierges, 2);
+    EXPECT_EQ(r.vierges, 2);
 }
 
 // The page takes the longest datum every channel takes: one more character, or a 9000-character
-// value, is a length error on every line ending, in the list and the compact column alike.
+// value, is a length error on every line ending.
 TEST(ColumnTranscription, LongestDatumIsTheSameAsOnEveryChannel)
 {
     constexpr int64_t code_128_b = 10;
@@ -86,21 +91,15 @@ TEST(ColumnTranscription, LongestDatumIsTheSameAsOnEveryChannel)
             if ((codage == code_128_b) != (fins == fins_sans_objet))
                 continue;
             SCOPED_TRACE(QStringLiteral("coding %1, line ends %2").arg(codage).arg(int(fins)).toStdString());
-            transcription_colonne tc(transcripteur(codage), fins);
-            lot_transcrit lot;
-            tc.transcrit(valeurs, 0, valeurs.size(), lot);
-            ASSERT_EQ(lot.a_imprimer.size(), valeurs.size());
-            EXPECT_EQ(lot.indices_erreurs, (QList<int64_t>{1, 2}));
-            EXPECT_EQ(lot.a_imprimer[1], longueur);
-            EXPECT_EQ(lot.a_imprimer[2], longueur);
-            colonne_textes colonne;
-            for (const QString& v : valeurs)
-                colonne.append(v);
-            const resultat_transcription r = transcrit_colonne(transcripteur(codage), fins, colonne, 0);
-            EXPECT_EQ(r.indices_erreurs, (QList<int64_t>{1, 2}));
+            const resultat_transcription r = transcrit_colonne(transcripteur(codage), fins, colonne_de(valeurs), 0);
             ASSERT_EQ(r.a_imprimer.size(), valeurs.size());
-            EXPECT_EQ(r.a_imprimer[0], lot.a_imprimer[0]);
+            EXPECT_EQ(r.indices_erreurs, (QList<int64_t>{1, 2}));
+            EXPECT_EQ(r.a_imprimer[1], longueur);
             EXPECT_EQ(r.a_imprimer[2], longueur);
+            classe_objet_transcripteur t = transcripteur(codage);
+            QString imprimer;
+            EXPECT_TRUE(transcrit_valeur(t, fins, valeurs[0], imprimer));
+            EXPECT_EQ(r.a_imprimer[0], imprimer);
         }
     }
 }
@@ -108,30 +107,25 @@ TEST(ColumnTranscription, LongestDatumIsTheSameAsOnEveryChannel)
 TEST(ColumnTranscription, LineEndsInsideAValueFollowTheOption)
 {
     const QString v = QStringLiteral("AB\rC");
+    const colonne_textes colonne = colonne_de({v});
     {
-        transcription_colonne tc(transcripteur(code_128_a), fins_interdites);
-        lot_transcrit lot;
-        tc.transcrit(std::span<const QString>(&v, 1), 0, 1, lot);
+        const resultat_transcription r = transcrit_colonne(transcripteur(code_128_a), fins_interdites, colonne, 0);
         classe_objet_transcripteur t = transcripteur(code_128_a);
         QString s;
         QString message = t.message_erreur_complet(2, 3, s);
         message.replace(bibliotheque::eol(1), QStringLiteral(" "));
-        EXPECT_EQ(lot.a_imprimer.value(0), message);
-        EXPECT_EQ(lot.mentions.value(0), mention_erreur);
+        EXPECT_EQ(r.a_imprimer.value(0), message);
+        EXPECT_EQ(r.mentions[0], mention_erreur);
         EXPECT_TRUE(message.contains(u"3"));
     }
     {
-        transcription_colonne tc(transcripteur(code_128_a), fins_a_retirer);
-        lot_transcrit lot;
-        tc.transcrit(std::span<const QString>(&v, 1), 0, 1, lot);
-        EXPECT_EQ(lot.a_imprimer.value(0), attendu(code_128_a, QStringLiteral("ABC")).first);
-        EXPECT_TRUE(lot.mentions.value(0).isEmpty());
+        const resultat_transcription r = transcrit_colonne(transcripteur(code_128_a), fins_a_retirer, colonne, 0);
+        EXPECT_EQ(r.a_imprimer.value(0), attendu(code_128_a, QStringLiteral("ABC")).first);
+        EXPECT_TRUE(r.mentions[0].isEmpty());
     }
     {
-        transcription_colonne tc(transcripteur(code_128_a), fins_codees);
-        lot_transcrit lot;
-        tc.transcrit(std::span<const QString>(&v, 1), 0, 1, lot);
-        EXPECT_EQ(lot.a_imprimer.value(0), attendu(code_128_a, v).first);
+        const resultat_transcription r = transcrit_colonne(transcripteur(code_128_a), fins_codees, colonne, 0);
+        EXPECT_EQ(r.a_imprimer.value(0), attendu(code_128_a, v).first);
     }
     // A first character CR names position 1.
     classe_objet_transcripteur t = transcripteur(code_128_a);
@@ -221,9 +215,7 @@ TEST(CompactColumn, TranscribedOnTheEngineLineByLine)
 {
     const QStringList valeurs{"590123412345", "", "12", "AB\rC", "\r\r", "4006381333931", "", "ABC",
                               "978020137962", "1x3", "\xc3\xa9t\xc3\xa9", "", "\"Q\"", "Z\r"};
-    colonne_textes colonne;
-    for (const QString& v : valeurs)
-        colonne.append(v);
+    const colonne_textes colonne = colonne_de(valeurs);
     ASSERT_EQ(colonne.size(), valeurs.size());
     for (const int64_t codage : {ean_13, code_128_a}) {
         for (const fins_de_ligne fins : {fins_sans_objet, fins_interdites, fins_a_retirer, fins_codees}) {

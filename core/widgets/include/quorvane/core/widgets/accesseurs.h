@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <functional>
 
 namespace preferences {
@@ -16,7 +15,6 @@ void parametre_checkbox(QAbstractButton* cb, QStringView sens, const QString& se
 void parametre_popup(QComboBox* popup, QStringView sens, const QString& section);
 void parametre_textfield(QLineEdit* champ, QStringView sens, const QString& section, QStringView filtre);
 void parametre_textarea(QPlainTextEdit* zone, QStringView sens, const QString& section, QStringView filtre);
-void parametre_textarea(QTextEdit* zone, QStringView sens, const QString& section, QStringView filtre);
 
 // The printer-resolution pop-up as a combo box. ajoute_item_autre appends the last row
 // ("Other..." when none is given); a resolution pop-up class passes its own.

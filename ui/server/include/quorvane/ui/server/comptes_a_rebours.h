@@ -46,9 +46,6 @@ enum class suite_fenetre { rien, fermer, cacher, quitter };
 
 class echo_ligne_commande {
 public:
-    // Whether the open event shows the window: the echo setting is on and the parameters do not
-    // begin with "-@" (an internal relaunch).
-    static bool doit_montrer(int64_t afficher_ligne_commande, const QString& texte_parametres);
     // The text above the words; words: how many the command line was split into.
     static QString texte_ligne_decomposee(qsizetype mots);
     // The words, one a line.

@@ -34,8 +34,6 @@ public:
     void annule_changement();
     // Selects row i as code does (the change handling runs).
     void selectionne(int i);
-    // The operator's pick of row i ("Other..." opens the list window).
-    void choix_operateur(int i);
     // The value row nearest v (a tie goes to the larger row); -1 without value rows.
     int ligne_la_plus_proche(double v) const;
     // Replaces every row (no change handling while rows come and go), then appends "Other...".

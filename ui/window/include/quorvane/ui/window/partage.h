@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the working pages: the acceptable-characters and font-name notes, the
-// quit question of a running file job, the end-of-run report of the file pages, the end-of-line
-// treatment of the column page, and the extra result columns of the file pages.
+// quit question of a running file job, the end-of-run report of the file pages, and the extra
+// result columns of the file pages.
 #include "quorvane/transcription/codages.h"
 #include "quorvane/ui/window/rapport_fichier.h"
 
@@ -19,16 +19,6 @@ class QWidget;
 namespace ui {
 
 namespace csp_partage_un {
-
-// How the column page treats ends of line inside its data.
-enum enum_fins_de_ligne : int64_t {
-    fins_sans_objet = 0,  // the coding is neither Code 128 set A nor optimised Code 128
-    fins_interdites = 1,  // "prohibited"
-    fins_a_retirer = 2,   // "to remove"
-    fins_codees = 3,      // coded as the chosen end of line
-};
-// From the current coding and the tag of the options page's end-of-line row ("", "\0", LF...).
-enum_fins_de_ligne fins_de_ligne_pour(int64_t codage, const QString& tag);
 
 // The acceptable-characters note of a coding: the coding page's description, then what the
 // coding adds; its width (0: the note's design width).

@@ -6,8 +6,8 @@
 // What the page and its job runner call:
 // - main thread, when a run starts: a transcriber filled from the current coding and options
 //   (empty data not an error, complete wordings) and the line-end treatment;
-// - worker thread: a transcription_colonne over the imported values; transcrit(valeurs, debut,
-//   fin, lot) appends lines debut to fin - 1 to a lot that is handed to the page in one move;
+// - worker thread: transcrit_colonne over the imported column, from the first line not yet
+//   transcribed; its parts are handed to the page as they are done;
 // - main thread, for one edited line: transcrit_valeur with the last run's transcriber.
 #include "quorvane/pages/trans_colonne/colonne.h"
 #include "quorvane/transcription/moteur_lot.h"
@@ -19,11 +19,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <span>
 
 namespace trans_colonne {
 
-// How line ends inside a value are treated (the values of the shared end-of-line enumeration).
+// How line ends inside a value are treated.
 enum fins_de_ligne : int64_t {
     fins_sans_objet = 0,   // the coding takes no line end: the value goes as it is
     fins_interdites = 1,   // a value holding a CR is refused
@@ -41,36 +40,11 @@ classe_objet_transcripteur transcripteur_colonne();
 // end of line made one blank). An empty value gives an empty text and is no error. True on success.
 bool transcrit_valeur(classe_objet_transcripteur& t, fins_de_ligne fins, const QString& valeur, QString& imprimer);
 
-// What a part of a transcription brings to the page.
-struct lot_transcrit {
-    QStringList a_imprimer;
-    QStringList mentions;            // "" or "Error"
-    QList<int64_t> indices_erreurs;  // line numbers, ascending
-    int64_t vierges = 0;
-};
-
 // The words the page writes for a line in error.
 inline const QString mention_erreur = QStringLiteral("Error");
 
-class transcription_colonne {
-public:
-    transcription_colonne(const classe_objet_transcripteur& t, fins_de_ligne fins);
-    // Appends lines debut to fin - 1 of `valeurs` to the lot.
-    void transcrit(std::span<const QString> valeurs, int64_t debut, int64_t fin, lot_transcrit& lot);
-
-private:
-    void ajoute(const QString& valeur, int64_t indice, const QString& resultat, lot_transcrit& lot);
-
-    classe_objet_transcripteur transcripteur_;
-    fins_de_ligne fins_;
-    transcription_bibliotheque::reglages_lot reglages_;
-    transcription_bibliotheque::sortie_lot sortie_;
-    QByteArray octets_;
-    QList<QString> donnees_;
-};
-
 // A transcription of a compact column (what the page runs): lines debut to the end of `valeurs`
-// through the batch engine on every core, each line as transcription_colonne gives it.
+// through the batch engine on every core, each line as transcrit_valeur gives it.
 struct resultat_transcription {
     colonne_textes a_imprimer;
     colonne_mentions mentions;
