@@ -70,7 +70,7 @@ void BM_import(benchmark::State& state)
     double nous = 0, pair = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        const resultat_import r = importer_colonne(t);
+        const resultat_import_compact r = importer_colonne_utf8(t.toUtf8());
         nous += secondes(t0);
         if (r.valeurs.size() != nb_lignes)
             state.SkipWithError("lines lost");

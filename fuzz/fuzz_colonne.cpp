@@ -13,6 +13,14 @@ using namespace trans_colonne;
 
 namespace {
 
+QStringList liste(const colonne_textes& c)
+{
+    QStringList l;
+    for (qsizetype i = 0; i < c.size(); ++i)
+        l << c.value(i);
+    return l;
+}
+
 bool a_proteger(const QString& v)
 {
     for (const QChar c : v)
@@ -32,38 +40,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype n = qsizetype(size - 1);
     const QString texte = utf16 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(p), n / 2)
                                 : QString::fromUtf8(p, n);
-    const resultat_import r = importer_colonne(texte);
+    // As the page takes the clipboard's text: in UTF-8 (a lone surrogate becomes a replacement
+    // character).
+    const resultat_import_compact r = importer_colonne_utf8(texte.toUtf8());
     if (r.echec != echec_import::aucun) {
         if (!r.valeurs.isEmpty() || message_echec(r.echec).isEmpty())
             __builtin_trap();
         return 0;
     }
-    if (r.valeurs.isEmpty() || r.valeurs.last().isEmpty() || r.import_restreint)
+    const QStringList lus = liste(r.valeurs);
+    if (lus.isEmpty() || lus.last().isEmpty() || r.import_restreint)
         __builtin_trap();
-    if (r.valeurs.count(QString()) != r.nbLignesImporteesVierges)
+    if (lus.count(QString()) != r.nbLignesImporteesVierges)
         __builtin_trap();
 
     // The columns as the page keeps them, no line in error.
     colonne_textes valeurs;
     colonne_mentions mentions;
-    for (const QString& v : r.valeurs) {
+    for (const QString& v : lus) {
         valeurs.append(v);
         mentions.append(false);
     }
     parametres_export pe;
     pe.protection_texte = true;
     const bilan_export b = exporter_colonne(pe, valeurs, mentions, valeurs.size());
-    if (!b.contenu || b.nbLignesExportees != r.valeurs.size())
+    if (!b.contenu || b.nbLignesExportees != lus.size())
         __builtin_trap();
-    const resultat_import relu = importer_colonne(QString::fromUtf8(texte_utf8(*b.contenu)));
-    if (relu.echec != echec_import::aucun || relu.valeurs.size() != r.valeurs.size())
+    const resultat_import_compact relu = importer_colonne_utf8(texte_utf8(*b.contenu));
+    if (relu.echec != echec_import::aucun || relu.valeurs.size() != lus.size())
         __builtin_trap();
-    for (qsizetype i = 0; i < r.valeurs.size(); ++i) {
-        // The column holds the value as UTF-8 (a lone surrogate becomes a replacement character).
+    for (qsizetype i = 0; i < lus.size(); ++i) {
         const QString v = valeurs.value(i);
-        if (v != QString::fromUtf8(r.valeurs[i].toUtf8()))
+        if (v != lus[i])
             __builtin_trap();
-        const bool dernier = i + 1 == r.valeurs.size();
+        const bool dernier = i + 1 == lus.size();
         QString attendu;
         if (v.isEmpty())
             attendu = QStringLiteral("\" \"");
@@ -71,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             attendu = v;
         else
             attendu = QLatin1Char('"') + v + QLatin1Char('"');
-        if (relu.valeurs[i] != attendu)
+        if (relu.valeurs.value(i) != attendu)
             __builtin_trap();
     }
 

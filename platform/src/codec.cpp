@@ -221,7 +221,9 @@ void decode_dans(QByteArrayView octets, encodage e, QString& texte)
     case encodage::macroman: decode_un_octet(octets, table_macroman, texte); return;
     case encodage::windows_latin1: decode_un_octet(octets, table_latin1_windows, texte); return;
     case encodage::utf8: {
-        QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // A leading U+FEFF is kept, as in UTF-16: the text may be a piece cut anywhere.
+        QStringDecoder d(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         texte.resize(d.requiredSpace(octets.size()));
         QChar* fin = d.appendToBuffer(texte.data(), octets);
         texte.resize(fin - texte.constData());

@@ -194,10 +194,7 @@ void lit_numero_et_parametre(QByteArrayView o, const rangee& r, qsizetype pos, a
     qsizetype fin0 = -1;
     const qsizetype c0 = coupure_ligne(o, r, a.separateur, pos, fin0);
     const QByteArrayView ligne0 = o.sliced(pos, c0 - pos);
-    QString texte0 = plateforme::decode(ligne0, r.enc);
-    // The decoder drops a leading byte-order mark; here it is data that begins the line.
-    if (r.enc == encodage::utf8 && ligne0.startsWith("\xEF\xBB\xBF") && !texte0.startsWith(QChar(0xFEFF)))
-        texte0.prepend(QChar(0xFEFF));
+    const QString texte0 = plateforme::decode(ligne0, r.enc);
     a.numero = lit_numero_processus(texte0);
     if (a.numero < 1 || a.numero > numero_processus_maximum) {
         a.issue = issue_lecture::numero_incorrect;

@@ -62,7 +62,8 @@ TEST(Lecteur, ByteOrderMarkAndCodingName)
         if (c.erreur)
             continue;
         EXPECT_EQ(l.Encoding(), QString::fromUtf16(c.encodage));
-        EXPECT_EQ(l.ReadArray_Transcription(), QStringList{QString::fromUtf16(c.champ)});
+        // Not QString::fromUtf16: it drops a leading U+FEFF.
+        EXPECT_EQ(l.ReadArray_Transcription(), QStringList{QStringView(c.champ).toString()});
         EXPECT_TRUE(l.EOF_);
         EXPECT_FALSE(l.erreur);
     }

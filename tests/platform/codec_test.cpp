@@ -64,8 +64,8 @@ TEST(Codec, UnmappableAndBrokenInputNeverCrash)
     const QString paire = QString::fromUcs4(U"\U0001F600");
     EXPECT_EQ(decode(encode(paire, encodage::utf16be), encodage::utf16be), paire);
     EXPECT_EQ(decode(QByteArray("\xC3", 1), encodage::utf8), QString::fromUtf16(u"\uFFFD"));
-    // A leading mark is kept for the caller to judge.
-    EXPECT_EQ(decode(QByteArray("\xEF\xBB\xBF" "A"), encodage::utf8), QString::fromUtf16(u"\uFEFFA"));
+    // A leading mark is kept for the caller to judge (QString::fromUtf16 would drop it here).
+    EXPECT_EQ(decode(QByteArray("\xEF\xBB\xBF" "A"), encodage::utf8), QStringView(u"\uFEFFA").toString());
 }
 
 TEST(Texte, ComparisonCodesFollowTheDatumEncoding)
@@ -95,7 +95,7 @@ TEST(Codec, AppendingEncodesTheSameBytes)
     }
 }
 
-// Decoding at the edges: marks kept, odd tails dropped, lone or misordered surrogates replaced
+// Decoding at the edges: marks kept (UTF-8 too), odd tails dropped, lone or misordered surrogates replaced
 // one unit each, pairs kept whole, in both UTF-16 byte orders and in UTF-8.
 struct CasDecodage {
     const char* nom;
@@ -122,6 +122,10 @@ const CasDecodage cas_decodage[] = {
     {"UTF-8 cut in the middle", QByteArray("a\xE2\x82" "b"), encodage::utf8, u"a\uFFFD\uFFFDb"},
     {"UTF-8 stray byte", QByteArray("\xFF" "a"), encodage::utf8, u"\uFFFDa"},
     {"UTF-8 four-byte", QByteArray("\xF0\x9F\x98\x80"), encodage::utf8, u"\U0001F600"},
+    // A piece of a text may begin with U+FEFF: a character, as in UTF-16 (the readers skip the
+    // mark of a file themselves).
+    {"UTF-8 mark kept", QByteArray("\xEF\xBB\xBF" "a"), encodage::utf8, u"\uFEFFa"},
+    {"UTF-8 mark alone kept", QByteArray("\xEF\xBB\xBF"), encodage::utf8, u"\uFEFF"},
     {"single byte empty", QByteArray(), encodage::macroman, u""},
 };
 

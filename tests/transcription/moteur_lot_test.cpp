@@ -209,14 +209,14 @@ TEST(BatchEngine, MatchesOneDatumPathOnMalformedAndMixedText)
 {
     // Chunk boundaries fall inside multi-byte characters, inside CR LF pairs and between the
     // units of a surrogate pair; the text has invalid UTF-8, lone surrogates, lone CRs in a CR LF
-    // file, no final separator and an odd last UTF-16 byte.
+    // file, a datum that begins with U+FEFF, no final separator and an odd last UTF-16 byte.
     struct Cas {
         encodage e;
         QString sep;
         QByteArray octets;
     };
     const QByteArray utf8 = QByteArray("5901234123457\r\n\xC3\xA9\xE2\x82\xAC\r\r\n12\xF0\x9D\x84\x9E" "34\n"
-                                       "\xFF\xC3\r\n\xE2\x82\r\n123456\xE2\x80\xA8" "96385074\r\n\r\n\r")
+                                       "\xFF\xC3\r\n\xE2\x82\r\n123456\xE2\x80\xA8" "96385074\r\n\xEF\xBB\xBF" "123\r\n\r\n\r")
         + QByteArray("\xC3", 1);
     QByteArray utf16;
     for (char16_t u : {u'1', u'2', u'\r', u'\n', char16_t(0xD834), char16_t(0xDD1E), u'\r', char16_t(0xDC00),

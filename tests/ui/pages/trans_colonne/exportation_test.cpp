@@ -102,9 +102,9 @@ TEST(ProtectedText, ReadBackByTheImportAsTheSameValues)
         c.ajoute(l);
     const bilan_export b = c.exporte(texte_pur(true));
     ASSERT_TRUE(b.contenu);
-    const resultat_import r = importer_colonne(texte(b));
+    const resultat_import_compact r = importer_colonne_utf8(texte(b).toUtf8());
     EXPECT_EQ(r.echec, echec_import::aucun);
-    EXPECT_EQ(r.valeurs, lignes);
+    EXPECT_EQ(liste(r.valeurs), lignes);
 }
 
 TEST(PureText, TwoLinesPlainAndProtected)

@@ -11,8 +11,8 @@ using namespace trans_colonne;
 
 namespace {
 
-// Items separated by blanks, read without the blanks: DQ, CR, LF, TAB, LS (U+2028), PS (U+2029)
-// stand for their character, any other item for its own letters.
+// Items separated by blanks, read without the blanks: DQ, CR, LF, TAB, LS (U+2028), PS (U+2029),
+// ZW (U+FEFF, the zero-width no-break space a byte-order mark is made of) stand for their character, any other item for its own letters.
 QString texte(const char* items)
 {
     QString r;
@@ -29,6 +29,8 @@ QString texte(const char* items)
             r += QChar(0x2028);
         else if (i == u"PS")
             r += QChar(0x2029);
+        else if (i == u"ZW")
+            r += QChar(0xFEFF);
         else if (i != u"[]")
             r += i;
     }
@@ -76,6 +78,9 @@ const cas_import cas[] = {
     {"ParagraphSeparatorStaysInValue", "a PS CR PS", {"a PS", "PS"}, 0, echec_import::aucun},
     {"TrailingLineSeparatorKept", "a LS", {"a LS"}, 0, echec_import::aucun},
     {"QuotedLineSeparator", "DQ a LS b DQ CR LF c", {"DQ a LS b DQ", "c"}, 0, echec_import::aucun},
+    // A value is not a document: a zero-width no-break space that starts it is one of its characters.
+    {"ZeroWidthNoBreakSpaceAloneIsAValue", "ZW", {"ZW"}, 0, echec_import::aucun},
+    {"ZeroWidthNoBreakSpaceStartsValues", "ZW a CR ZW ZW", {"ZW a", "ZW ZW"}, 0, echec_import::aucun},
 };
 
 class Import : public testing::TestWithParam<cas_import> {};
@@ -83,12 +88,12 @@ class Import : public testing::TestWithParam<cas_import> {};
 TEST_P(Import, ValuesOfTheColumn)
 {
     const cas_import& c = GetParam();
-    const resultat_import r = importer_colonne(texte(c.entree));
+    const resultat_import_compact r = importer_colonne_utf8(texte(c.entree).toUtf8());
     EXPECT_EQ(r.echec, c.echec);
     QStringList attendu;
     for (const char* v : c.valeurs)
         attendu << texte(v);
-    EXPECT_EQ(r.valeurs, attendu);
+    EXPECT_EQ(liste(r.valeurs), attendu);
     EXPECT_EQ(r.nbLignesImporteesVierges, c.vierges);
     EXPECT_FALSE(r.import_restreint);
 }
@@ -98,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Import, testing::ValuesIn(cas),
 
 TEST(ImportFailures, NoTextAndMessages)
 {
-    const resultat_import r = importer_colonne(std::nullopt);
+    const resultat_import_compact r = importer_colonne_utf8(std::nullopt);
     EXPECT_EQ(r.echec, echec_import::pas_de_colonne);
     EXPECT_EQ(message_echec(r.echec), u"The clipboard doesn't contain a column!");
     EXPECT_EQ(message_echec(echec_import::pas_de_ligne),
@@ -112,7 +117,7 @@ TEST(ImportFailures, NoTextAndMessages)
 TEST(ImportFailures, SeveralColumnsKeepNoValue)
 {
     // Values read before the tab are not kept: the import is refused as a whole.
-    const resultat_import r = importer_colonne(texte("a CR b CR c TAB d"));
+    const resultat_import_compact r = importer_colonne_utf8(texte("a CR b CR c TAB d").toUtf8());
     EXPECT_EQ(r.echec, echec_import::plusieurs_colonnes_valeur);
     EXPECT_TRUE(r.valeurs.isEmpty());
 }
@@ -124,7 +129,7 @@ TEST(ImportStop, ValueBeingReadIsDroppedEarlierOnesStay)
     for (int i = 0; i < 1000; ++i)
         t += QStringLiteral("line%1\r\n").arg(i);
     int appels = 0;
-    const resultat_import r = importer_colonne(t, &arret, [&](int passe, int64_t pc) {
+    const resultat_import_compact r = importer_colonne_utf8(t.toUtf8(), &arret, [&](int passe, int64_t pc) {
         ++appels;
         if (passe == 2 && pc >= 50)
             arret = true;
@@ -141,7 +146,7 @@ TEST(ImportStop, ValueBeingReadIsDroppedEarlierOnesStay)
 TEST(ImportStop, StopBeforeTheFirstPassWroteAnythingIsNoTextLine)
 {
     std::atomic<bool> arret{true};
-    const resultat_import r = importer_colonne(QStringLiteral("a\nb"), &arret);
+    const resultat_import_compact r = importer_colonne_utf8(QByteArray("a\nb"), &arret);
     EXPECT_TRUE(r.valeurs.isEmpty());
     EXPECT_EQ(r.echec, echec_import::pas_de_ligne);
 }
@@ -152,7 +157,7 @@ TEST(ImportProgress, EachPassReachesAHundredOnce)
     for (int i = 0; i < 5000; ++i)
         t += QStringLiteral("v\n");
     std::vector<std::pair<int, int64_t>> vu;
-    const resultat_import r = importer_colonne(t, nullptr, [&](int passe, int64_t pc) { vu.emplace_back(passe, pc); });
+    const resultat_import_compact r = importer_colonne_utf8(t.toUtf8(), nullptr, [&](int passe, int64_t pc) { vu.emplace_back(passe, pc); });
     EXPECT_EQ(r.valeurs.size(), 5000);
     int derniers_cent = 0;
     for (std::size_t i = 0; i < vu.size(); ++i) {

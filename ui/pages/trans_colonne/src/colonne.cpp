@@ -1,5 +1,6 @@
 #include "quorvane/pages/trans_colonne/colonne.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <utility>
 
@@ -8,6 +9,13 @@
 #endif
 
 namespace trans_colonne {
+
+QString texte_des_octets(QByteArrayView utf8)
+{
+    QStringDecoder d(QStringDecoder::Utf8,
+                     QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return d.decode(utf8);
+}
 
 void bornes_lignes::ajoute_fin(qsizetype fin)
 {
@@ -175,8 +183,8 @@ QString colonne_textes::apercu(qsizetype i, qsizetype longueur) const
     const QByteArrayView o = octets(i);
     // At most four bytes per character: the beginning is enough to decode.
     if (o.size() <= longueur)
-        return QString::fromUtf8(o);
-    QString t = QString::fromUtf8(o.first(std::min(o.size(), longueur * 4)));
+        return texte_des_octets(o);
+    QString t = texte_des_octets(o.first(std::min(o.size(), longueur * 4)));
     if (t.size() <= longueur && o.size() <= longueur * 4)
         return t;
     t.truncate(longueur);

@@ -70,7 +70,7 @@ bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& 
         b.nbLignesExporteesErreur += erreur;
         b.nbLignesExporteesVierges += t.isEmpty();
         if (rtf || html) {
-            const QString ligne = QString::fromUtf8(t);
+            const QString ligne = texte_des_octets(t);
             if (rtf && tableau)
                 doc_rtf.ajoute_ligne_transcrire_colonne_tableau(ligne, erreur);
             else if (rtf)
@@ -217,11 +217,11 @@ protected:
     QVariant retrieveData(const QString& type, QMetaType genre) const override
     {
         if (type == plateforme::type_texte_macroman)
-            return plateforme::encode(QString::fromUtf8(texte_utf8(contenu_)), plateforme::encodage::macroman);
+            return plateforme::encode(texte_des_octets(texte_utf8(contenu_)), plateforme::encodage::macroman);
         if (type != QLatin1String("text/plain"))
             return QMimeData::retrieveData(type, genre);
         if (genre.id() == QMetaType::QString)
-            return QString::fromUtf8(texte_utf8(contenu_));
+            return texte_des_octets(texte_utf8(contenu_));
         return texte_utf8(contenu_);
     }
 

@@ -300,22 +300,4 @@ resultat_import_compact importer_colonne_utf8(std::optional<QByteArray> texte, c
     return r;
 }
 
-resultat_import importer_colonne(std::optional<QString> texte, const std::atomic<bool>* arret,
-                                 const std::function<void(int, int64_t)>& progression)
-{
-    std::optional<QByteArray> octets;
-    if (texte)
-        octets = texte->toUtf8();
-    texte.reset();
-    resultat_import_compact c = importer_colonne_utf8(std::move(octets), arret, progression);
-    resultat_import r;
-    r.nbLignesImporteesVierges = c.nbLignesImporteesVierges;
-    r.import_restreint = c.import_restreint;
-    r.echec = c.echec;
-    r.valeurs.reserve(c.valeurs.size());
-    for (qsizetype i = 0; i < c.valeurs.size(); ++i)
-        r.valeurs.append(c.valeurs.value(i));
-    return r;
-}
-
 } // namespace trans_colonne

@@ -293,7 +293,7 @@ private:
         if (!res.startsWith(erreur) && !hors_lot_octets(fins_, v))
             return true;
         QString imprimer;
-        const bool ok = transcrit_valeur(transcripteur_, fins_, QString::fromUtf8(v), imprimer);
+        const bool ok = transcrit_valeur(transcripteur_, fins_, texte_des_octets(v), imprimer);
         texte_.truncate(debut_resultat_);
         texte_ += imprimer.toUtf8();
         return ok;

@@ -48,11 +48,12 @@ QByteArray colonne()
 // The protected text export of the column's values, each transcribed on its own.
 QByteArray export_attendu(const QByteArray& texte)
 {
-    const resultat_import r = importer_colonne(QString::fromUtf8(texte));
+    const resultat_import_compact r = importer_colonne_utf8(texte);
     classe_objet_transcripteur t = transcripteur_colonne();
     colonne_textes imprimer;
     colonne_mentions mentions;
-    for (const QString& v : r.valeurs) {
+    for (qsizetype k = 0; k < r.valeurs.size(); ++k) {
+        const QString v = r.valeurs.value(k);
         QString i;
         const bool ok = transcrit_valeur(t, fins_sans_objet, v, i);
         imprimer.append(i);

@@ -13,6 +13,10 @@
 
 namespace trans_colonne {
 
+// The text of UTF-8 bytes of the column: a U+FEFF that starts them is a character of the value,
+// not a byte-order mark to drop (QString::fromUtf8 drops it).
+QString texte_des_octets(QByteArrayView utf8);
+
 // Where the lines of a buffer end, built line by line: nothing more than their length while they
 // all have the same (a column of codes of one length), else one byte per line for its length, a
 // longer line kept apart, and the start of every 32nd line.
@@ -63,7 +67,7 @@ public:
     // The bytes of line i (UTF-8); empty out of range.
     QByteArrayView octets(qsizetype i) const;
     // The text of line i; empty out of range.
-    QString value(qsizetype i) const { return QString::fromUtf8(octets(i)); }
+    QString value(qsizetype i) const { return texte_des_octets(octets(i)); }
     QString operator[](qsizetype i) const { return value(i); }
     // The text of line i, cut after `longueur` characters (an ellipsis then ends it).
     QString apercu(qsizetype i, qsizetype longueur) const;

@@ -6,8 +6,8 @@
 // - main thread, before an import: contenu_presse_papier(QGuiApplication::clipboard()->mimeData())
 //   (1 text: go on; 0 and 2 refused with their messages); then the clipboard's text is taken
 //   (std::nullopt when it holds none) and handed to the worker;
-// - worker thread: resultat_import r = importer_colonne(text, &jt.arret_premature_demande,
-//   progress); the progress is called at each change of the whole percentage (jt.maximum =
+// - worker thread: resultat_import_compact r = importer_colonne_utf8(the text in UTF-8,
+//   &jt.arret_premature_demande, progress); the progress is called at each change of the whole percentage (jt.maximum =
 //   sans_fin, jt.pourcentage = pc, jt.execute_ou_non_timer_graphique(0, false)), pass 1 while
 //   the line ends are checked ("Checking the clipboard"), pass 2 while the values are read
 //   ("Importing the clipboard"); the values reach the page through jt.execute_sur_interface;
@@ -17,7 +17,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -48,31 +47,19 @@ enum class echec_import : int64_t {
 // The failure's text, without the run's heading.
 QString message_echec(echec_import e);
 
-struct resultat_import {
-    QStringList valeurs;                     // one per line, empty lines kept before a value
-    int64_t nbLignesImporteesVierges = 0;    // empty values among them
-    bool import_restreint = false;           // the operator stopped the import before its end
-    echec_import echec = echec_import::aucun;   // on a failure no value is kept
-};
-
 // Pass 1 drops the trailing line ends and makes every CR LF, LF and CR one CR; pass 2 reads the
 // values: an unquoted value ends at its line end; a value opened with a double quote keeps its
 // line ends and tabs, its doubled quotes count as one, and its closing quote goes; a quoted value
 // followed by anything but a line end turns unquoted with its quotes kept. Only CR, LF, tab and
 // the double quote are recognised: U+2028 and U+2029 are characters of the value. Empty lines
 // are kept only when a value follows them. The stop request is read at each character; a value
-// being read when it comes is dropped.
-resultat_import importer_colonne(std::optional<QString> texte, const std::atomic<bool>* arret = nullptr,
-                                 const std::function<void(int passe, int64_t pourcentage)>& progression = {});
-
-
-// The same over the clipboard's UTF-8 bytes, the values kept compact in the bytes given (what
-// the page runs).
+// being read when it comes is dropped. The text is the clipboard's, in UTF-8; the values are
+// kept compact in the bytes given.
 struct resultat_import_compact {
-    colonne_textes valeurs;
-    int64_t nbLignesImporteesVierges = 0;
-    bool import_restreint = false;
-    echec_import echec = echec_import::aucun;
+    colonne_textes valeurs;                  // one per line, empty lines kept before a value
+    int64_t nbLignesImporteesVierges = 0;    // empty values among them
+    bool import_restreint = false;           // the operator stopped the import before its end
+    echec_import echec = echec_import::aucun;   // on a failure no value is kept
 };
 resultat_import_compact importer_colonne_utf8(std::optional<QByteArray> texte, const std::atomic<bool>* arret = nullptr,
                                              const std::function<void(int passe, int64_t pourcentage)>& progression = {});
