@@ -205,16 +205,16 @@ TEST_F(CreateFilePage, EncodingKeepsTheEndOfLineCompatible)
     // The end-of-line menu offers only the rows the encoding allows, the current one checked.
     QStringList actifs;
     QString coche;
-    page->choix_menu = [&](QMenu& m, QPoint) -> QString {
+    page->choix_menu = [&](QMenu& m, QPoint) -> QAction* {
         actifs.clear();
-        QString pris;
+        QAction* pris = nullptr;
         for (QAction* a : m.actions()) {
             if (a->isEnabled())
                 actifs << a->text();
             if (a->isChecked())
                 coche = a->text();
             if (a->text() == u"MacOS 9 (ascii 13)")
-                pris = a->text();
+                pris = a;
         }
         return pris;
     };
