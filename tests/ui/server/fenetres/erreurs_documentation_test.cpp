@@ -331,3 +331,26 @@ TEST_F(Documentation, ContextMenuCopiesTheSelection)
     w.action_menu_contextuel(QStringLiteral("&Copy"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), w_serveur_documentation::pages()[3].texte);
 }
+
+// The same from a right click on the text: "Select All", then "Copy" once there is a selection.
+TEST_F(Documentation, ContextMenuChosenAfterARightClickSelectsThenCopies)
+{
+    w_serveur_documentation& w = w_serveur_documentation::instance();
+    w.montre(4, QStringLiteral("lien"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    const auto clic_droit = [&w] {
+        QWindow* f = w.windowHandle();
+        QTest::mouseClick(f, Qt::RightButton, {}, f->mapFromGlobal(w.ta_texte->mapToGlobal(QPoint(20, 20))));
+    };
+    reponses_menus << QStringLiteral("Select &All");
+    clic_droit();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0], (QStringList{"&Copy", "-", "Select &All"}));
+    EXPECT_TRUE(w.ta_texte->textCursor().hasSelection());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before");
+    reponses_menus << QStringLiteral("&Copy");
+    clic_droit();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), w_serveur_documentation::pages()[3].texte);
+}
