@@ -326,9 +326,9 @@ TEST_F(Documentation, ContextMenuCopiesTheSelection)
     w_serveur_documentation& w = w_serveur_documentation::instance();
     w.montre(4, QStringLiteral("lien"));
     EXPECT_FALSE(w.menu_contextuel()[0].active);
-    w.action_menu_contextuel(QStringLiteral("Select &All"));
+    w.action_menu_contextuel(w_serveur_documentation::commande_doc::tout_selectionner);
     EXPECT_TRUE(w.menu_contextuel()[0].active);
-    w.action_menu_contextuel(QStringLiteral("&Copy"));
+    w.action_menu_contextuel(w_serveur_documentation::commande_doc::copier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), w_serveur_documentation::pages()[3].texte);
 }
 
