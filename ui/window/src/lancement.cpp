@@ -231,12 +231,13 @@ bool accepte_quitter()
                                                     : (QGuiApplication::queryKeyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier))
                                                           == (Qt::AltModifier | Qt::ControlModifier));
     if (modificateurs) {
-        const QString r = dialogue().proposition_multi_boutons(QStringLiteral("Saving the state of the software"),
+        // "Destroy", "Unchange", "Save".
+        const bouton_alerte r = dialogue().proposition_boutons(QStringLiteral("Saving the state of the software"),
                                                                QStringLiteral("Destroy"), QStringLiteral("Unchange"),
                                                                QStringLiteral("Save"));
-        if (r == QLatin1String("Destroy"))
+        if (r == bouton_alerte::premier)
             preferences::detruit_preferences();
-        else if (r == QLatin1String("Save"))
+        else if (r == bouton_alerte::troisieme)
             preferences::exporte_preferences();
     } else {
         preferences::exporte_preferences();
