@@ -363,10 +363,11 @@ void csp_polices_auto::maj_depuis(const QString& genre)
 {
     if (genre != QLatin1String("quit"))
         return;
-    const QString choix = popup_fermeture->currentText();
-    if (choix == QLatin1String("uninstall all barcode fonts except the current one"))
+    // Rows: 0 "do not uninstall any font", 1 "... except the current one", 2 "uninstall all barcode fonts".
+    const int choix = popup_fermeture->currentIndex();
+    if (choix == 1)
         w_polices::instance().desinstalle_tout(true);
-    else if (choix == QLatin1String("uninstall all barcode fonts"))
+    else if (choix == 2)
         w_polices::instance().desinstalle_tout(false);
 }
 
