@@ -77,7 +77,7 @@ parametres_transcription parametres(int64_t lignes)
     p.delimiteur_origine = 59;
     p.sortie = {59, QStringLiteral("Unicode UTF-8"), QStringLiteral("\n"),
                 ArrayPartageStream::protection_guillemets::si_necessaire};
-    p.plan = verifie_prepare_saisies({59, QStringLiteral("2"), QStringLiteral("replace the column")}, {}, {}).plan;
+    p.plan = verifie_prepare_saisies({59, QStringLiteral("2"), action_transcription::remplacer_colonne}, {}, {}).plan;
     p.objet_transcripteur.init_numero_codage = 1;   // EAN-13
     p.objet_transcripteur.init_erreurs_simplifiees = true;
     p.type_mots_symbologie = type_mot::simple;

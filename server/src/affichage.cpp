@@ -11,6 +11,7 @@ texte_partage message_simple;
 std::atomic<int64_t> comment_montrer{0};
 interne::porte_principale porte_liste, porte_simple, porte_principale;
 
+// In the order of item_afficher.
 const char16_t* const items_menu[] = {textes_serveur::menu_instructions, textes_serveur::menu_resultats,
                                       textes_serveur::menu_erreurs, textes_serveur::menu_fenetre};
 
@@ -64,13 +65,12 @@ QStringList serveur_items_bt_afficher()
     return l;
 }
 
-void ft_serv_erreur_affiche_bt_afficher(const QString& choix)
+void ft_serv_erreur_affiche_bt_afficher(item_afficher choix)
 {
     hote& h = hote_courant();
-    const int n = int(serveur_items_bt_afficher().indexOf(choix));
-    if (n < 0)
+    if (choix < item_afficher::dossier_instructions || choix > item_afficher::fenetre_principale)
         return;
-    if (n == 3) {
+    if (choix == item_afficher::fenetre_principale) {
         if (h.lancement_reel() == lancement_relance_rapport) {
             h.definit_lancement_reel(lancement_toutes_fonctions);
             h.lancer_interface_operateur();
@@ -81,9 +81,9 @@ void ft_serv_erreur_affiche_bt_afficher(const QString& choix)
     }
     const QString problemes = serveur_verifie_cree_dossiers();
     const QString mode = QStringLiteral("operateur");
-    const QString d = n == 0 ? serveur_fi_dossier_instructions(mode)
-                    : n == 1 ? serveur_fi_dossier_resultats(mode)
-                             : serveur_fi_dossier_erreurs(mode);
+    const QString d = choix == item_afficher::dossier_instructions ? serveur_fi_dossier_instructions(mode)
+                    : choix == item_afficher::dossier_resultats  ? serveur_fi_dossier_resultats(mode)
+                                                                 : serveur_fi_dossier_erreurs(mode);
     if (!d.isEmpty())
         h.ouvre_dossier(d);
     if (!problemes.isEmpty())

@@ -59,20 +59,20 @@ TEST_F(Display, ShowButtonMenu)
 {
     EXPECT_EQ(serveur_items_bt_afficher(), (QStringList{"Open the instructions files folder", "Open the results files folder",
                                                         "Open the wrong instructions files folder", "Show the Quorvane main window"}));
-    ft_serv_erreur_affiche_bt_afficher({});
+    ft_serv_erreur_affiche_bt_afficher(item_afficher(-1));
     EXPECT_TRUE(espion.lit(&hote_espion::dossiers_ouverts).isEmpty());
-    ft_serv_erreur_affiche_bt_afficher("Open the results files folder");
+    ft_serv_erreur_affiche_bt_afficher(item_afficher::dossier_resultats);
     EXPECT_EQ(espion.lit(&hote_espion::dossiers_ouverts), QStringList{resultats()});
     EXPECT_TRUE(espion.lit(&hote_espion::messages).isEmpty());
     QDir(erreurs()).removeRecursively();
     ecrit(erreurs(), "x");
-    ft_serv_erreur_affiche_bt_afficher("Open the results files folder");
+    ft_serv_erreur_affiche_bt_afficher(item_afficher::dossier_resultats);
     ASSERT_EQ(espion.lit(&hote_espion::messages).size(), 1);
     EXPECT_TRUE(espion.lit(&hote_espion::messages)[0].endsWith("\nThe errors folder is is actually a file, not a directory!"));
-    ft_serv_erreur_affiche_bt_afficher("Show the Quorvane main window");
+    ft_serv_erreur_affiche_bt_afficher(item_afficher::fenetre_principale);
     EXPECT_EQ(espion.lit(&hote_espion::montre_main), 1);
     espion.definit_lancement_reel(lancement_relance_rapport);
-    ft_serv_erreur_affiche_bt_afficher("Show the Quorvane main window");
+    ft_serv_erreur_affiche_bt_afficher(item_afficher::fenetre_principale);
     EXPECT_EQ(espion.lancement_reel(), 5);
     EXPECT_EQ(espion.lit(&hote_espion::interface), 1);
 }

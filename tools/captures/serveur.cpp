@@ -115,7 +115,7 @@ void serveur(ecrivain& e)
         e.ecrit(&previsu, QStringLiteral("w_serveur_previsu"), QStringLiteral("compte"));
         previsu.stop_timer();
         e.ecrit(&previsu, QStringLiteral("w_serveur_previsu"), QStringLiteral("arrete"));
-        previsu.choix_aide(QStringLiteral("Go to the tab \"Transcribe from another software\""));
+        previsu.choix_aide(ui_serveur::previsu_lancement::item_aide::onglet_transcrire);
     }
 
     csp_serveur_parametrer parametrer;

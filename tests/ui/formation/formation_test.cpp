@@ -1,5 +1,6 @@
 // The page base's self-learning steps and contextual help, and the self-learning window.
 #include "appli.h"
+#include "quorvane/core/messages.h"
 #include "quorvane/essais/clic.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -353,6 +355,34 @@ TEST_F(WFormation, TaskRowsShowTheirPageAndActionRowsDoNot)
     EXPECT_FALSE(coche);
     EXPECT_EQ(transferts, 1);
     EXPECT_EQ(appels.last(), "");
+}
+
+// The action rows chosen from the keyboard: the documentation shows no page and keeps the
+// window; the last row leaves the mode.
+TEST_F(WFormation, ActionRowsChosenFromTheKeyboard)
+{
+    auto& w = ui::w_formation::instance();
+    w.montrer();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QStringList urls;
+    bibliotheque::installe_ouvreur_url([&urls](const QUrl& u) {
+        urls << u.toString();
+        return true;
+    });
+    QComboBox* p = w.popup_formation();
+    p->setFocus();
+    QTest::keyClicks(p, "Co");   // "C" passes over a page row, "Co" reaches "Consult the documentation online"
+    const qsizetype montres_avant = montres.size();
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_TRUE(urls[0].contains(u"utiliser.html")) << urls[0].toStdString();
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(p, Qt::Key_End);
+    bibliotheque::installe_ouvreur_url({});
+    EXPECT_EQ(montres.size(), montres_avant);
+    EXPECT_EQ(urls.size(), 1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(coche);
+    EXPECT_EQ(transferts, 1);
 }
 
 TEST_F(WFormation, CloseBoxLeavesTheModeAndKeepsTheWindow)

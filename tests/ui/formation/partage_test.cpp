@@ -136,11 +136,15 @@ TEST(ColonnesAAjouter, AvailabilityTableSummaryAndMenu)
     bool checksum = true, reel = false, legende = true;
     QStringList vus;
     QString pick = "data really coded";
-    deux::installe_choix_menu([&](QMenu& m, const QPoint&) {
+    deux::installe_choix_menu([&](QMenu& m, const QPoint&) -> QAction* {
         vus.clear();
-        for (QAction* a : m.actions())
+        QAction* pris = nullptr;
+        for (QAction* a : m.actions()) {
             vus << QString("%1:%2:%3").arg(a->text()).arg(a->isEnabled()).arg(a->isChecked());
-        return pick;
+            if (a->text() == pick)
+                pris = a;
+        }
+        return pris;
     });
     deux::menu_colonnes_a_ajouter(nullptr, checksum, reel, legende);
     EXPECT_EQ(vus, (QStringList{"check char:0:0", "data really coded:1:0", "caption:1:1"}));

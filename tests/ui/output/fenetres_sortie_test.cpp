@@ -392,7 +392,7 @@ TEST_F(Sortie, CanvasPressOutsideTheOutputIsNotHandledAndADialogSwallowsIt)
     QStringList menus;
     ui::choix_menu_canvas = [&](const QStringList& l, QPoint) {
         menus << l;
-        return QString();
+        return qsizetype(-1);
     };
     clic(w.canvas_cb(), Qt::RightButton);
     // A dismissed menu copies nothing and leaves the output selected.
@@ -406,7 +406,7 @@ TEST_F(Sortie, CopyFlashesWithoutANestedLoopAndKeepsALaterDeselection)
     page.chaine = QStringLiteral("AB");
     w_sortie_dimensionne_dessine_sortie();
     loc().show();
-    ui::choix_menu_canvas = [](const QStringList&, QPoint) { return QStringLiteral("&Copy"); };
+    ui::choix_menu_canvas = [](const QStringList& l, QPoint) { return l.indexOf(QStringLiteral("&Copy")); };
     clic(loc().canvas_cb(), Qt::RightButton);
     EXPECT_EQ(page.copies, QList<int64_t>{dessin_code_barres::texte});
     EXPECT_TRUE(loc().EditCopy_Action());

@@ -126,7 +126,7 @@ TEST_F(Comptes, PreviewChoices)
         p.radio_memoriser = c.memoriser;
         if (c.par_aide) {
             p.tick();
-            EXPECT_EQ(p.choix_aide(previsu_lancement::items_aide()[0]), suite_fenetre::fermer);
+            EXPECT_EQ(p.choix_aide(previsu_lancement::item_aide::onglet_transcrire), suite_fenetre::fermer);
         } else {
             for (int i = 1; i < 80; ++i)
                 ASSERT_EQ(p.tick(), suite_fenetre::rien);
@@ -168,8 +168,8 @@ TEST_F(Comptes, PreviewStopThenConfirm)
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(p.tick(), suite_fenetre::rien);
     // The documentation leaves the window open, stopped.
-    EXPECT_EQ(p.choix_aide(previsu_lancement::items_aide()[1]), suite_fenetre::rien);
-    EXPECT_EQ(p.choix_aide(QString()), suite_fenetre::rien);
+    EXPECT_EQ(p.choix_aide(previsu_lancement::item_aide::documentation), suite_fenetre::rien);
+    EXPECT_EQ(p.choix_aide(previsu_lancement::item_aide::aucun), suite_fenetre::rien);
     ASSERT_EQ(urls.size(), 1);
     EXPECT_TRUE(urls[0].contains("utiliser/serveur.html?lg=en"));
     EXPECT_EQ(p.bt_quitter(), suite_fenetre::fermer);

@@ -164,6 +164,40 @@ TEST_F(Dialog, ThreeButtonsGrowTheWindowForOneDisplayOnly)
     EXPECT_EQ(w.size(), QSize(480, 282));
 }
 
+// The question that answers with the button pressed tells the buttons apart whatever their
+// captions (two alike here), the real dialog and the scripted one alike; the keyboard is none.
+TEST_F(Dialog, ButtonsAnswerWithTheButtonPressedNotItsCaption)
+{
+    w_alerte& w = w_alerte::instance();
+    const QString meme = QStringLiteral("Same");
+    const struct {
+        std::function<QWidget*(w_alerte&)> clic;
+        ui::bouton_alerte attendu;
+    } lignes[] = {
+        {[](w_alerte& a) { return a.bt_un(); }, ui::bouton_alerte::premier},
+        {[](w_alerte& a) { return a.bt_deux(); }, ui::bouton_alerte::deuxieme},
+        {[](w_alerte& a) { return a.bt_trois(); }, ui::bouton_alerte::troisieme},
+        {[](w_alerte&) { return nullptr; }, ui::bouton_alerte::aucun},
+    };
+    for (const auto& l : lignes) {
+        ui::script_modal script;
+        script.ajoute(clique(l.clic));
+        EXPECT_EQ(w.proposition_boutons(QStringLiteral("m"), meme, meme, QStringLiteral("Other")), l.attendu);
+    }
+    ui::alerte_factice f;
+    f.a_venir = {{QStringLiteral("Other"), {}}, {QString(), {}}, {QStringLiteral("Two"), {}}};
+    ui::alerte& a = f;
+    EXPECT_EQ(a.proposition_boutons(QStringLiteral("m"), QStringLiteral("One"), {}, QStringLiteral("Other")),
+              ui::bouton_alerte::troisieme);
+    EXPECT_EQ(a.proposition_boutons(QStringLiteral("m"), QStringLiteral("One"), QStringLiteral("Two")),
+              ui::bouton_alerte::aucun);
+    EXPECT_EQ(a.proposition_boutons(QStringLiteral("m"), QStringLiteral("One"), QStringLiteral("Two")),
+              ui::bouton_alerte::deuxieme);
+    ASSERT_EQ(f.questions.size(), 3);
+    EXPECT_EQ(f.questions[0].forme, u"proposition_multi_boutons");
+    EXPECT_EQ(f.questions[0].choix, (QStringList{"One", "Other"}));
+}
+
 TEST_F(Dialog, FactorTwoDoublesTheNextDisplay)
 {
     w_alerte& w = w_alerte::instance();

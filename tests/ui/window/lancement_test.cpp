@@ -277,7 +277,12 @@ TEST_F(LancementTest, HelpButtonMenu)
 
     QPushButton bouton(sp(2));
     QString choix = "Consult the documentation online";
-    choix_menu_contextuel = [&choix](const QList<ligne_contextuelle>&, QPoint) { return choix; };
+    choix_menu_contextuel = [&choix](const QList<ligne_contextuelle>& l, QPoint) {
+        for (qsizetype i = 0; i < l.size(); ++i)
+            if (l[i].texte == choix)
+                return i;
+        return qsizetype(-1);
+    };
     gere_bouton_aide(&bouton, w().page(2));
     w().montrer(page_serveur_parametrer, 1);
     gere_bouton_aide(&bouton, w().page(6));
@@ -323,7 +328,7 @@ TEST(Chapitres, TwentyTwoRowsWithTheirPages)
     int separateurs = 0;
     int64_t dernier = -2;
     w_formation_initialise(
-        [&](int64_t& n, const QString& t, int64_t tag) {
+        [&](int64_t& n, const QString& t, int64_t tag, action_chapitre) {
             ++n;
             dernier = n;
             lignes << t;

@@ -19,20 +19,21 @@
 
 namespace ui {
 
-std::function<QString(const QStringList& lignes, QPoint ecran)> choix_menu_canvas;
+std::function<qsizetype(const QStringList& lignes, QPoint ecran)> choix_menu_canvas;
 std::function<void(QDrag& drag)> execute_drag;
 
 namespace {
 
-QString choisit_menu(QWidget* parent, const QStringList& lignes, QPoint ecran)
+// The chosen row's place in `lignes`; -1 when dismissed.
+qsizetype choisit_menu(QWidget* parent, const QStringList& lignes, QPoint ecran)
 {
     if (choix_menu_canvas)
         return choix_menu_canvas(lignes, ecran);
     QMenu menu(parent);
-    for (const QString& l : lignes)
-        menu.addAction(l);
-    QAction* a = menu.exec(ecran);
-    return a ? a->text() : QString();
+    for (qsizetype i = 0; i < lignes.size(); ++i)
+        menu.addAction(lignes[i])->setData(i);
+    const QAction* a = menu.exec(ecran);
+    return a ? a->data().toLongLong() : -1;
 }
 
 } // namespace
@@ -76,8 +77,8 @@ bool canvas_sortie::Event_MouseDown(const QPoint& pt, Qt::MouseButton bouton)
             w_sorties_fonctions::w_sortie_selectionner_cb();
         QPointer<canvas_sortie> moi(this);
         if (bouton == Qt::RightButton) {
-            const QString choix = choisit_menu(this, {QStringLiteral("&Copy")}, mapToGlobal(pt));
-            if (choix == QLatin1String("&Copy"))
+            // One row: copy.
+            if (choisit_menu(this, {QStringLiteral("&Copy")}, mapToGlobal(pt)) == 0)
                 w_sorties_fonctions::w_sortie_copie();
         } else if (bouton == Qt::LeftButton) {
             const QImage image = w_sorties_fonctions::dessin_a_draguer();

@@ -155,19 +155,18 @@ suite_fenetre previsu_lancement::bt_quitter()
     return applique_et_ferme();
 }
 
-suite_fenetre previsu_lancement::choix_aide(const QString& item)
+suite_fenetre previsu_lancement::choix_aide(item_aide item)
 {
     if (etat_ == etat::ferme)
         return suite_fenetre::rien;
     stop_timer();
-    const QStringList items = items_aide();
-    if (item == items[0]) {
+    if (item == item_aide::onglet_transcrire) {
         applique_et_ferme();
         serveur::hote_courant().definit_lancement_reel(serveur::lancement_toutes_fonctions);
         ecran_initial_ = 6;
         return suite_fenetre::fermer;
     }
-    if (item == items[1])
+    if (item == item_aide::documentation)
         serveur::serveur_lance_doc_html(QString());
     return suite_fenetre::rien;
 }

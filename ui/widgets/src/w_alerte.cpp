@@ -123,6 +123,11 @@ public:
     {
         return libre([&](w_alerte& w) { return w.proposition_multi_boutons(m, b1, b2, b3, c); });
     }
+    bouton_alerte proposition_boutons(const QString& m, const QString& b1, const QString& b2, const QString& b3,
+                                      const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_boutons(m, b1, b2, b3, c); });
+    }
     QString proposition_multi_boutons_long(const QString& m, const QString& b1, const QString& b2, const QString& b3,
                                            const QString& c) override
     {
@@ -721,6 +726,15 @@ QString w_alerte::libelle_choisi(int code) const
     return controles_.value(code - 1) == cb_ne_plus_ ? QString() : caption(code);
 }
 
+bouton_alerte w_alerte::bouton_choisi(int code) const
+{
+    const QWidget* c = controles_.value(code - 1);
+    return c == bt_un_ ? bouton_alerte::premier
+         : c == bt_deux_ ? bouton_alerte::deuxieme
+         : c == bt_trois_ ? bouton_alerte::troisieme
+                          : bouton_alerte::aucun;
+}
+
 void w_alerte::message(const QString& msg, const QString& clef, int64_t bip)
 {
     affiche_forme({.clef = clef, .bip = bip, .bip_si_sautee = true, .controles = {{bt_un_, QStringLiteral("OK")}},
@@ -755,6 +769,14 @@ QString w_alerte::proposition_multi_boutons(const QString& msg, const QString& b
     const auto code =
         affiche_forme({.clef = clef, .controles = boutons({bt_un_, bt_deux_, bt_trois_}, b1, b2, b3), .message = msg});
     return code ? libelle_choisi(*code) : QString();
+}
+
+bouton_alerte w_alerte::proposition_boutons(const QString& msg, const QString& b1, const QString& b2,
+                                          const QString& b3, const QString& clef)
+{
+    const auto code =
+        affiche_forme({.clef = clef, .controles = boutons({bt_un_, bt_deux_, bt_trois_}, b1, b2, b3), .message = msg});
+    return code ? bouton_choisi(*code) : bouton_alerte::aucun;
 }
 
 QString w_alerte::proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,
@@ -986,6 +1008,19 @@ QString alerte_factice::proposition_multi_boutons(const QString& msg, const QStr
 {
     const QStringList c = boutons(b1, b2, b3);
     return parmi(repond({QStringLiteral("proposition_multi_boutons"), {}, msg, c, {}, clef, 0, {}}).choix, c);
+}
+
+bouton_alerte alerte_factice::proposition_boutons(const QString& msg, const QString& b1, const QString& b2,
+                                                const QString& b3, const QString& clef)
+{
+    const QString choix =
+        repond({QStringLiteral("proposition_multi_boutons"), {}, msg, boutons(b1, b2, b3), {}, clef, 0, {}}).choix;
+    if (choix.isEmpty())
+        return bouton_alerte::aucun;
+    return choix == b1 ? bouton_alerte::premier
+         : choix == b2 ? bouton_alerte::deuxieme
+         : choix == b3 ? bouton_alerte::troisieme
+                       : bouton_alerte::aucun;
 }
 
 QString alerte_factice::proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -106,7 +107,7 @@ void suite_lancement(uint64_t generation, bool prevenir)
 } // namespace
 
 std::function<int64_t()> horloge_ticks = ticks_horloge_defaut;
-std::function<QString(const QList<ligne_contextuelle>&, QPoint)> choix_menu_contextuel;
+std::function<qsizetype(const QList<ligne_contextuelle>&, QPoint)> choix_menu_contextuel;
 std::function<void()> w_sortie_recentre;
 
 voisins_lancement& voisins_du_lancement()
@@ -230,12 +231,13 @@ bool accepte_quitter()
                                                     : (QGuiApplication::queryKeyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier))
                                                           == (Qt::AltModifier | Qt::ControlModifier));
     if (modificateurs) {
-        const QString r = dialogue().proposition_multi_boutons(QStringLiteral("Saving the state of the software"),
+        // "Destroy", "Unchange", "Save".
+        const bouton_alerte r = dialogue().proposition_boutons(QStringLiteral("Saving the state of the software"),
                                                                QStringLiteral("Destroy"), QStringLiteral("Unchange"),
                                                                QStringLiteral("Save"));
-        if (r == QLatin1String("Destroy"))
+        if (r == bouton_alerte::premier)
             preferences::detruit_preferences();
-        else if (r == QLatin1String("Save"))
+        else if (r == bouton_alerte::troisieme)
             preferences::exporte_preferences();
     } else {
         preferences::exporte_preferences();
@@ -268,13 +270,14 @@ QList<ligne_contextuelle> lignes_bouton_aide(const interface_page* page)
 {
     const voisins_w_main& v = voisins_fenetre();
     QList<ligne_contextuelle> r;
-    r.append({QStringLiteral("Self learning mode"), v.formation_visible && v.formation_visible()});
+    using c = commande_contextuelle;
+    r.append({QStringLiteral("Self learning mode"), v.formation_visible && v.formation_visible(), c::formation});
     QAction* aide = w_main::instance().item(QStringLiteral("menu_aide_contextuelle"));
-    r.append({QStringLiteral("Contextual help"), aide && aide->isChecked()});
-    r.append({QStringLiteral("Consult the documentation online"), false});
+    r.append({QStringLiteral("Contextual help"), aide && aide->isChecked(), c::aide_contextuelle});
+    r.append({QStringLiteral("Consult the documentation online"), false, c::documentation});
     const cp_onglets* o = w_main::instance().p_onglets;
     if (page && o && (page == o->sp_creer_un() || page == o->sp_polices_auto()))
-        r.append({QStringLiteral("Refocus the \"Information to print\" window"), false});
+        r.append({QStringLiteral("Refocus the \"Information to print\" window"), false, c::recentrer});
     return r;
 }
 
@@ -286,36 +289,44 @@ QStringList lignes_bouton_enregistrer_restaurer()
 }
 
 namespace {
-QString choisit(const QList<ligne_contextuelle>& lignes, QWidget* bouton)
+// The command of the row chosen; none when the menu is dismissed.
+std::optional<commande_contextuelle> choisit(const QList<ligne_contextuelle>& lignes, QWidget* bouton)
 {
     const QPoint p(bibliotheque::left_absolu(bouton) + 4, bibliotheque::top_absolu(bouton) + 8);
-    if (choix_menu_contextuel)
-        return choix_menu_contextuel(lignes, p);
-    QMenu menu(bouton);
-    for (const ligne_contextuelle& l : lignes) {
-        QAction* a = menu.addAction(l.texte);
-        a->setCheckable(l.cochee);
-        a->setChecked(l.cochee);
+    qsizetype rang = -1;
+    if (choix_menu_contextuel) {
+        rang = choix_menu_contextuel(lignes, p);
+    } else {
+        QMenu menu(bouton);
+        for (qsizetype i = 0; i < lignes.size(); ++i) {
+            QAction* a = menu.addAction(lignes[i].texte);
+            a->setData(i);
+            a->setCheckable(lignes[i].cochee);
+            a->setChecked(lignes[i].cochee);
+        }
+        if (const QAction* a = menu.exec(p))
+            rang = a->data().toLongLong();
     }
-    QAction* a = menu.exec(p);
-    return a ? a->text() : QString();
+    if (rang < 0 || rang >= lignes.size())
+        return std::nullopt;
+    return lignes[rang].commande;
 }
 } // namespace
 
 void gere_bouton_aide(QWidget* bouton, const interface_page* page)
 {
-    const QString choix = choisit(lignes_bouton_aide(page), bouton);
+    const auto choix = choisit(lignes_bouton_aide(page), bouton);
     w_main& w = w_main::instance();
-    if (choix == QLatin1String("Self learning mode")) {
+    if (choix == commande_contextuelle::formation) {
         w._menu_formation_Action();
-    } else if (choix == QLatin1String("Contextual help")) {
+    } else if (choix == commande_contextuelle::aide_contextuelle) {
         w._menu_aide_contextuelle_Action();
-    } else if (choix == QLatin1String("Consult the documentation online")) {
+    } else if (choix == commande_contextuelle::documentation) {
         if (w.contenu_courant == page_serveur_parametrer || w.contenu_courant == page_serveur_programmer)
             serveur::serveur_lance_doc_html(QString());
         else
             w.gere_menu_documentation();
-    } else if (choix.startsWith(QLatin1String("Refocus"))) {
+    } else if (choix == commande_contextuelle::recentrer) {
         if (w_sortie_recentre)
             w_sortie_recentre();
     }
@@ -323,13 +334,13 @@ void gere_bouton_aide(QWidget* bouton, const interface_page* page)
 
 void gere_bouton_enregistrer_restaurer(QWidget* bouton)
 {
-    QList<ligne_contextuelle> lignes;
-    for (const QString& t : lignes_bouton_enregistrer_restaurer())
-        lignes.append({t, false});
-    const QString choix = choisit(lignes, bouton);
-    if (choix == lignes[0].texte)
+    const QStringList textes = lignes_bouton_enregistrer_restaurer();
+    const QList<ligne_contextuelle> lignes{{textes[0], false, commande_contextuelle::enregistrer},
+                                           {textes[1], false, commande_contextuelle::restaurer}};
+    const auto choix = choisit(lignes, bouton);
+    if (choix == commande_contextuelle::enregistrer)
         preferences::exporte_fichier_etat();
-    else if (choix == lignes[1].texte)
+    else if (choix == commande_contextuelle::restaurer)
         preferences::choisit_importe_fichier_etat();
 }
 
@@ -374,14 +385,14 @@ const QList<chapitre>& chapitres_formation()
         {QStringLiteral("-"), -1},
         {QStringLiteral("Check the version of this software"), 11},
         {QStringLiteral("-"), -1},
-        {QStringLiteral("Consult the documentation online"), -1},
+        {QStringLiteral("Consult the documentation online"), -1, action_chapitre::documentation},
         {QStringLiteral("-"), -1},
-        {QStringLiteral("Exit self learning mode"), -1},
+        {QStringLiteral("Exit self learning mode"), -1, action_chapitre::sortie},
     };
     return c;
 }
 
-void w_formation_initialise(const std::function<void(int64_t&, const QString&, int64_t)>& ajout_ligne,
+void w_formation_initialise(const std::function<void(int64_t&, const QString&, int64_t, action_chapitre)>& ajout_ligne,
                             const std::function<void(int64_t&)>& ajout_separateur)
 {
     int64_t n = -1;
@@ -389,7 +400,7 @@ void w_formation_initialise(const std::function<void(int64_t&, const QString&, i
         if (c.texte == QLatin1String("-"))
             ajout_separateur(n);
         else
-            ajout_ligne(n, c.texte, c.tag);
+            ajout_ligne(n, c.texte, c.tag, c.action);
     }
 }
 

@@ -138,8 +138,8 @@ bool quitter_thread(const QString& phrase)
     const QString msg = QStringLiteral("Quorvane") + eol(2) + phrase + eol(2)
                         + QStringLiteral("Do you want to close it in its state and exit ") + QStringLiteral("Quorvane")
                         + QStringLiteral("?");
-    return dialogue().proposition_multi_boutons(msg, QStringLiteral("Close and quit"), QStringLiteral("Cancel"))
-           == QLatin1String("Close and quit");
+    return dialogue().proposition_boutons(msg, QStringLiteral("Close and quit"), QStringLiteral("Cancel"))
+           == bouton_alerte::premier;
 }
 
 } // namespace csp_partage_un
@@ -166,9 +166,9 @@ void maj_details_courants(const details& d)
 namespace {
 const char* const noms[3] = {"check char", "data really coded", "caption"};
 
-std::function<QString(QMenu&, const QPoint&)>& choix_menu()
+std::function<QAction*(QMenu&, const QPoint&)>& choix_menu()
 {
-    static std::function<QString(QMenu&, const QPoint&)> f;
+    static std::function<QAction*(QMenu&, const QPoint&)> f;
     return f;
 }
 } // namespace
@@ -193,7 +193,7 @@ void maj_tf_colonnes_a_ajouter(bool checksum, bool reel, bool legende, QLineEdit
         tf->setText(resume_colonnes(checksum, reel, legende));
 }
 
-void installe_choix_menu(std::function<QString(QMenu&, const QPoint&)> f) { choix_menu() = std::move(f); }
+void installe_choix_menu(std::function<QAction*(QMenu&, const QPoint&)> f) { choix_menu() = std::move(f); }
 
 void menu_colonnes_a_ajouter(QWidget* bouton, bool& checksum, bool& reel, bool& legende, const details& d)
 {
@@ -207,14 +207,9 @@ void menu_colonnes_a_ajouter(QWidget* bouton, bool& checksum, bool& reel, bool& 
         a->setEnabled(dispo[i]);
     }
     const QPoint ou = bouton ? QPoint(bibliotheque::left_absolu(bouton) + 4, bibliotheque::top_absolu(bouton) + 8) : QPoint();
-    QString pris;
-    if (choix_menu()) {
-        pris = choix_menu()(menu, ou);
-    } else if (QAction* a = menu.exec(ou)) {
-        pris = a->text();
-    }
+    const QAction* pris = choix_menu() ? choix_menu()(menu, ou) : menu.exec(ou);
     for (int i = 0; i < 3; ++i) {
-        if (pris == QLatin1String(noms[i]) && menu.actions()[i]->isEnabled())
+        if (pris == menu.actions()[i] && pris->isEnabled())
             *choix[i] = !*choix[i];
     }
 }

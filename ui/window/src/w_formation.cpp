@@ -23,6 +23,10 @@
 namespace ui {
 
 namespace {
+
+// The item data role of a row's action (action_chapitre), beside its tag.
+constexpr int role_action = Qt::UserRole + 1;
+
 w_formation*& instance_formation()
 {
     static w_formation* w = nullptr;
@@ -96,9 +100,10 @@ w_formation::w_formation()
     popup_formation_->setGeometry(14, 33, 314, 20);
     // The chapter list is the application's (lancement.h): one row per task, separators between.
     w_formation_initialise(
-        [this](int64_t& n, const QString& texte, int64_t tag) {
+        [this](int64_t& n, const QString& texte, int64_t tag, action_chapitre action) {
             ++n;
             popup_formation_->addItem(texte, QVariant::fromValue<qlonglong>(tag));
+            popup_formation_->setItemData(popup_formation_->count() - 1, int(action), role_action);
         },
         [this](int64_t& n) {
             ++n;
@@ -260,12 +265,12 @@ void w_formation::choisit_tache(int i)
             return;
         if (popup_formation_->currentIndex() != i)
             popup_formation_->setCurrentIndex(i);
-        const QString texte = popup_formation_->itemText(i);
         const qlonglong tag = popup_formation_->itemData(i).isValid() ? popup_formation_->itemData(i).toLongLong() : -1;
-        if (texte == QLatin1String("Consult the documentation online")) {
+        const auto action = action_chapitre(popup_formation_->itemData(i, role_action).toInt());
+        if (action == action_chapitre::documentation) {
             bibliotheque::lance_html_racine_site(QStringLiteral("utiliser.html"));
             maj_popup();
-        } else if (texte == QLatin1String("Exit self learning mode")) {
+        } else if (action == action_chapitre::sortie) {
             cacher();
         } else if (tag < 0) {
             // A separator or a row that names no page: back to the page on display.

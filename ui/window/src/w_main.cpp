@@ -385,11 +385,11 @@ void w_main::montrer(int64_t demandee, int64_t origine)
         } else if (memo_numero_quorvane != transcription_partage::numero_codage_appli.load()) {
             maj_depuis(QStringLiteral("codage"));
             if (demandee != page_objectif_options && page(page_objectif_options)->codage_a_des_options()) {
-                const QString reponse = dialogue().proposition_multi_boutons(
+                const bouton_alerte reponse = dialogue().proposition_boutons(
                     QStringLiteral("You have changed the coding without checking the options of the "
                                    "transcription!\r\rWould you continue or check these options?"),
                     QStringLiteral("Continue"), QStringLiteral("Check"), QString(), QStringLiteral("clef_codage"));
-                if (reponse == QLatin1String("Check"))
+                if (reponse == bouton_alerte::deuxieme)   // "Check"
                     demandee = page_objectif_options;
             }
         }

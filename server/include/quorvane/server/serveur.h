@@ -211,9 +211,11 @@ int64_t vt_serv_erreurs_liste_comment_montrer();
 void definit_vt_serv_erreurs_liste_comment_montrer(int64_t v);
 // "The file "<name>", <how it came>, " (names with control characters are made harmless).
 QString serveur_message_un_fi_erreur(const QString& f, int64_t origine);
-// The four items of the error windows' show menu, and the action of a chosen item.
+// The four items of the error windows' show menu, in the order of `item_afficher`, and the action
+// of a chosen item (none for a value outside the four).
+enum class item_afficher : int64_t { dossier_instructions, dossier_resultats, dossier_erreurs, fenetre_principale };
 QStringList serveur_items_bt_afficher();
-void ft_serv_erreur_affiche_bt_afficher(const QString& choix);
+void ft_serv_erreur_affiche_bt_afficher(item_afficher choix);
 // Brings the main window or the server-only window forward, on the main thread.
 void ft_w_principale_montrer();
 

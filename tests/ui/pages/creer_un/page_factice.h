@@ -39,12 +39,15 @@ struct page_factice : creer_un::interlocuteur_dimensionnement {
         cles_questions << cle;
         return reponse_ok;
     }
-    QString proposition_multi_boutons(const QString& texte, const QString& b1, const QString& b2,
+    // The button whose caption is `reponse_multi`; none for "".
+    int64_t proposition_multi_boutons(const QString& texte, const QString& b1, const QString& b2,
                                       const QString& b3, const QString&) override
     {
         questions_multi << texte + QStringLiteral(" [") + b1 + QStringLiteral("|") + b2
                 + QStringLiteral("|") + b3 + QStringLiteral("]");
-        return reponse_multi;
+        if (reponse_multi.isEmpty())
+            return -1;
+        return QStringList{b1, b2, b3}.indexOf(reponse_multi);
     }
     void bip(int64_t n) override { bips += n; }
     void msgdebug(const QString& texte) override { debug << texte; }

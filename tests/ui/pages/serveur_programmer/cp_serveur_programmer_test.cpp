@@ -76,7 +76,13 @@ protected:
         });
         ui_serveur::choix_menu = [this](const QList<ui_serveur::ligne_menu>& l, QPoint) {
             menus << l;
-            return reponses_menus.isEmpty() ? QString() : reponses_menus.takeFirst();
+            if (reponses_menus.isEmpty())
+                return qsizetype(-1);
+            const QString r = reponses_menus.takeFirst();
+            for (qsizetype i = 0; i < l.size(); ++i)
+                if (l[i].texte == r)
+                    return i;
+            return qsizetype(-1);
         };
         transcription_partage::numero_codage_appli = 1;
         p = std::make_unique<cp_serveur_programmer>();
@@ -183,7 +189,7 @@ TEST_F(ClientProgrammingPage, MissingDataAsksForItBeforeAnyExample)
     for (const QString& texte : {QString(), QStringLiteral("\n\n"), QStringLiteral("Type here the data to code!\n1")}) {
         alerte.questions.clear();
         p->ta_info_a_coder->setPlainText(texte);
-        p->action_exemples(QStringLiteral("Obtain an example of instructions file"));
+        clic_menu(p->bt_obtenir_exemples, QStringLiteral("Obtain an example of instructions file"));
         ASSERT_EQ(alerte.questions.size(), 1);
         EXPECT_TRUE(alerte.questions[0].msg.startsWith("Obtaining an instructions file requires prior entry"));
         EXPECT_EQ(p->ta_info_a_coder->toPlainText(), "Type here the data to code!");

@@ -202,15 +202,17 @@ TEST(Documents, NoErrorStyleWithoutErrorLines)
     EXPECT_FALSE(c.exporte(p).contenu->html.contains(".er"));
 }
 
-TEST(Formats, CaptionsBothWays)
+TEST(Formats, EachFormatHasItsOwnCaption)
 {
+    QStringList vus;
     for (int i = 0; i < 5; ++i) {
-        const auto f = enum_formats(i);
-        EXPECT_EQ(format_depuis_libelle(libelle_format(f)), f);
+        const QString l = libelle_format(enum_formats(i));
+        EXPECT_FALSE(l.isEmpty());
+        EXPECT_FALSE(vus.contains(l)) << l.toStdString();
+        vus << l;
     }
     EXPECT_EQ(libelle_format(enum_formats::texte_pur), u"pure text format");
     EXPECT_EQ(libelle_format(enum_formats::html_tableau), u"HTML table");
-    EXPECT_FALSE(format_depuis_libelle(u"RTF Table"));
 }
 
 TEST(Stop, StoppedExportLeavesTheClipboardAlone)

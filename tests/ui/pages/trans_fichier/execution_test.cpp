@@ -113,13 +113,16 @@ struct essai {
     }
 };
 
+constexpr auto ajoute = action_transcription::ajouter_colonne;
+constexpr auto remplace = action_transcription::remplacer_colonne;
+
 struct scenario {
     const char* nom;
     QByteArray source;
     const char* codage_origine;
     int64_t delimiteur_origine;
     const char* colonne;
-    const char* action;
+    action_transcription action;
     colonnes_demandees voulues;
     choix_sortie sortie;
     bool erreur_si_vierge;
@@ -143,46 +146,46 @@ const std::vector<scenario>& scenarios()
 {
     static const std::vector<scenario> s{
         {"AddColumnAfterTheSecondOfThree", "a;978020137962;c\nb;400638133393;d", "Unicode UTF-8", 59, "2",
-         "add a column", {}, point_virgule_utf8, false, false, {},
+         ajoute, {}, point_virgule_utf8, false, false, {},
          "a;978020137962;<978020137962>;c\nb;400638133393;<400638133393>;d", {2, 0, 0, 0, 0}, 0},
         {"ReplaceWithCheckAndCaptionBeforeTheNextColumn", "a;978020137962;c", "Unicode UTF-8", 59, "2",
-         "replace the column", {true, false, true}, point_virgule_utf8, false, false, {},
+         remplace, {true, false, true}, point_virgule_utf8, false, false, {},
          "a;<978020137962>;<c:978020137962>;<l:978020137962>;c", {1, 0, 0, 0, 0}, 0},
-        {"AddWithAllThreeExtraColumns", "978020137962", "Unicode UTF-8", 0, "", "add a column", {true, true, true},
+        {"AddWithAllThreeExtraColumns", "978020137962", "Unicode UTF-8", 0, "", ajoute, {true, true, true},
          sortie_avec(9, protection_guillemets::si_necessaire), false, false, {},
          "978020137962\t<978020137962>\t<c:978020137962>\t<r:978020137962>\t<l:978020137962>", {1, 0, 0, 0, 0}, 0},
-        {"SingleColumnIgnoresTheColumnField", "978020137962\n", "Unicode UTF-8", 0, "7", "replace the column", {},
+        {"SingleColumnIgnoresTheColumnField", "978020137962\n", "Unicode UTF-8", 0, "7", remplace, {},
          point_virgule_utf8, false, false, {}, "<978020137962>", {1, 0, 0, 0, 0}, 0},
-        {"EmptyLineKeptAndCountedEmpty", "978020137962\n\n400638133393", "Unicode UTF-8", 0, "", "replace the column",
+        {"EmptyLineKeptAndCountedEmpty", "978020137962\n\n400638133393", "Unicode UTF-8", 0, "", remplace,
          {}, point_virgule_utf8, false, false, {}, "<978020137962>\n\n<400638133393>", {2, 0, 0, 1, 0}, 0},
-        {"EmptyLineIsAnErrorWhenAsked", "978020137962\n\n400638133393", "Unicode UTF-8", 0, "", "replace the column",
+        {"EmptyLineIsAnErrorWhenAsked", "978020137962\n\n400638133393", "Unicode UTF-8", 0, "", remplace,
          {}, point_virgule_utf8, true, false, {}, "<978020137962>\n<>\n<400638133393>", {2, 1, 0, 0, 0}, 0},
-        {"EmptyFirstRecordKeepsLinesAligned", "\n978020137962", "Unicode UTF-8", 0, "", "replace the column", {},
+        {"EmptyFirstRecordKeepsLinesAligned", "\n978020137962", "Unicode UTF-8", 0, "", remplace, {},
          point_virgule_utf8, false, false, {}, "\n<978020137962>", {1, 0, 0, 1, 0}, 0},
-        {"ShortRecordCopiedUnchanged", "a;b\na;b;978020137962", "Unicode UTF-8", 59, "3", "replace the column", {},
+        {"ShortRecordCopiedUnchanged", "a;b\na;b;978020137962", "Unicode UTF-8", 59, "3", remplace, {},
          point_virgule_utf8, false, false, {}, "a;b\na;b;<978020137962>", {1, 0, 0, 0, 1}, 0},
         {"BadValueCarriesItsErrorWithoutQuestion", "abc;1\n978020137962;2", "Unicode UTF-8", 59, "1",
-         "add a column", {true, false, false}, point_virgule_utf8, false, false, {},
+         ajoute, {true, false, false}, point_virgule_utf8, false, false, {},
          "abc;<abc>;;1\n978020137962;<978020137962>;<c:978020137962>;2", {1, 1, 0, 0, 0}, 0},
-        {"BadValueGoOnKeepsRunning", "x\n978020137962\nabc", "Unicode UTF-8", 0, "", "replace the column", {},
+        {"BadValueGoOnKeepsRunning", "x\n978020137962\nabc", "Unicode UTF-8", 0, "", remplace, {},
          point_virgule_utf8, false, true, {QStringLiteral("Go on"), QStringLiteral("Go on")},
          "<x>\n<978020137962>\n<abc>", {1, 2, 0, 0, 0}, 2},
-        {"BadValueCancelWritesItThenStops", "x\n978020137962", "Unicode UTF-8", 0, "", "replace the column", {},
+        {"BadValueCancelWritesItThenStops", "x\n978020137962", "Unicode UTF-8", 0, "", remplace, {},
          point_virgule_utf8, false, true, {QStringLiteral("Cancel")}, "<x>", {0, 1, 0, 0, 0}, 1},
         {"QuotedSourceFieldRequotedOnlyWhenIdem", "\"x y\",978020137962", "Unicode UTF-8", 44, "2",
-         "add a column", {}, sortie_avec(59, protection_guillemets::idem_origine), false, false, {},
+         ajoute, {}, sortie_avec(59, protection_guillemets::idem_origine), false, false, {},
          "\"x y\";978020137962;<978020137962>", {1, 0, 0, 0, 0}, 0},
         {"FieldHoldingTheDelimiterIsQuotedIfNecessary", "\"x;y\",978020137962", "Unicode UTF-8", 44, "2",
-         "replace the column", {}, sortie_avec(59, protection_guillemets::si_necessaire), false, false, {},
+         remplace, {}, sortie_avec(59, protection_guillemets::si_necessaire), false, false, {},
          "\"x;y\";<978020137962>", {1, 0, 0, 0, 0}, 0},
-        {"NeverQuotesGivesAQuoteError", "\"x;y\",978020137962", "Unicode UTF-8", 44, "2", "replace the column", {},
+        {"NeverQuotesGivesAQuoteError", "\"x;y\",978020137962", "Unicode UTF-8", 44, "2", remplace, {},
          sortie_avec(59, protection_guillemets::jamais), false, true, {QStringLiteral("Go on")},
          "Error: quotes needed;<978020137962>", {0, 0, 1, 0, 0}, 1},
-        {"WindowsLatin1SourceReadAsSuch", "\xe9t\xe9|978020137962", "Windows Latin 1", 124, "2", "replace the column",
+        {"WindowsLatin1SourceReadAsSuch", "\xe9t\xe9|978020137962", "Windows Latin 1", 124, "2", remplace,
          {}, sortie_avec(9, protection_guillemets::toujours, "\r\n"), false, false, {},
          "\"\u00e9t\u00e9\"\t\"<978020137962>\"", {1, 0, 0, 0, 0}, 0},
         {"ByteOrderMarkWinsOverTheChosenEncoding", "\xef\xbb\xbf\xc3\xa9;978020137962\r\nb;400638133393\r\n",
-         "Mac Roman", 59, "2", "replace the column", {}, sortie_avec(59, protection_guillemets::si_necessaire, "\r\n"),
+         "Mac Roman", 59, "2", remplace, {}, sortie_avec(59, protection_guillemets::si_necessaire, "\r\n"),
          false, false, {}, "\u00e9;<978020137962>\r\nb;<400638133393>", {2, 0, 0, 0, 0}, 0},
     };
     return s;
@@ -196,7 +199,7 @@ TEST_P(Scenarios, ResultAndCounts)
     essai e;
     e.source(s.source);
     const verdict v = verifie_prepare_saisies({s.delimiteur_origine, QString::fromUtf8(s.colonne),
-                                               QString::fromUtf8(s.action)},
+                                               s.action},
                                               s.voulues, {true, true, true});
     ASSERT_TRUE(v.ok) << v.message.toStdString();
     e.p.plan = v.plan;
@@ -233,7 +236,7 @@ TEST(TransFichierRun, QuestionsNameColumnAndLine)
     essai e;
     e.source("a;1\nb;2\nc;abc");
     e.p.delimiteur_origine = 59;
-    e.p.plan = verifie_prepare_saisies({59, QStringLiteral("2"), QStringLiteral("add a column")}, {}, {}).plan;
+    e.p.plan = verifie_prepare_saisies({59, QStringLiteral("2"), action_transcription::ajouter_colonne}, {}, {}).plan;
     e.p.arret_sur_erreur = true;
     e.reponses = {QStringLiteral("Go on"), QStringLiteral("Go on"), QStringLiteral("Go on")};
     e.lance();
@@ -251,7 +254,7 @@ TEST(TransFichierRun, PartialRunReadsExactlyItsLinesAndSaysSo)
 {
     essai e;
     e.source("978020137962\n400638133393\n978020137962\n");
-    e.p.plan = verifie_prepare_saisies({0, {}, QStringLiteral("replace the column")}, {}, {}).plan;
+    e.p.plan = verifie_prepare_saisies({0, {}, remplace}, {}, {}).plan;
     e.p.nb_lignes_a_transcrire = 2;
     e.p.quantite_restreinte = true;
     e.lance();
@@ -283,7 +286,7 @@ TEST(TransFichierRun, RunAndPreviewCountTheSameRecords)
         essai e;
         e.source(c.source);
         e.p.delimiteur_origine = 59;
-        e.p.plan = verifie_prepare_saisies({59, QStringLiteral("1"), QStringLiteral("add a column")}, {}, {}).plan;
+        e.p.plan = verifie_prepare_saisies({59, QStringLiteral("1"), action_transcription::ajouter_colonne}, {}, {}).plan;
         e.lance();
         EXPECT_TRUE(e.r.publie);
         EXPECT_EQ(e.r.lus, c.enregistrements);
@@ -300,7 +303,7 @@ TEST(TransFichierRun, CancelFinishesTheRecordInHandAndPublishesWhatWasDone)
     for (int i = 0; i < 20000; ++i)
         source += "978020137962\n";
     e.source(source);
-    e.p.plan = verifie_prepare_saisies({0, {}, QStringLiteral("replace the column")}, {}, {}).plan;
+    e.p.plan = verifie_prepare_saisies({0, {}, remplace}, {}, {}).plan;
     e.a_chaque_pourcentage = [&](int64_t pc) {
         if (pc >= 10)
             e.arret = true;
@@ -325,7 +328,7 @@ TEST(TransFichierRun, DataFileCutWhileReadIsAReadErrorAndKeepsOnlyWholeRecords)
     for (int i = 0; i < 20000; ++i)
         source += "978020137962\n";
     e.source(source);
-    e.p.plan = verifie_prepare_saisies({0, {}, QStringLiteral("replace the column")}, {}, {}).plan;
+    e.p.plan = verifie_prepare_saisies({0, {}, remplace}, {}, {}).plan;
     constexpr qint64 coupe = 7692 * 13 + 9;
     bool coupee = false;
     e.a_chaque_pourcentage = [&](int64_t pc) {
@@ -380,7 +383,7 @@ TEST(TransFichierRun, FullDiskIsReportedAndReplacesNothing)
         source += "978020137962\n";
     e.source(source);
     ecrit(e.p.fichier_ecriture, "precious");
-    e.p.plan = verifie_prepare_saisies({0, {}, QStringLiteral("add a column")}, {true, true, true}, {true, true, true}).plan;
+    e.p.plan = verifie_prepare_saisies({0, {}, action_transcription::ajouter_colonne}, {true, true, true}, {true, true, true}).plan;
     // The process may not grow a file past 64 KiB: the result's writes fail as on a full disk.
     rlimit avant{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &avant), 0);
@@ -441,27 +444,27 @@ TEST(TransFichierChecks, EndOfLineTheEncodingCannotCarryIsRefused)
 TEST(TransFichierChecks, ColumnPlanAndMessages)
 {
     const colonnes_demandees tout{true, true, true};
-    verdict v = verifie_prepare_saisies({59, QString(), QStringLiteral("add a column")}, {}, {});
+    verdict v = verifie_prepare_saisies({59, QString(), action_transcription::ajouter_colonne}, {}, {});
     EXPECT_FALSE(v.ok);
     EXPECT_TRUE(v.message.contains(QStringLiteral("must be specified")));
-    v = verifie_prepare_saisies({59, QStringLiteral("0"), QStringLiteral("add a column")}, {}, {});
+    v = verifie_prepare_saisies({59, QStringLiteral("0"), action_transcription::ajouter_colonne}, {}, {});
     EXPECT_FALSE(v.ok);
     EXPECT_TRUE(v.message.contains(QStringLiteral("cannot be zero")));
-    v = verifie_prepare_saisies({9, QStringLiteral("007"), QStringLiteral("add a column")}, {}, {});
+    v = verifie_prepare_saisies({9, QStringLiteral("007"), action_transcription::ajouter_colonne}, {}, {});
     EXPECT_EQ(v.plan.index_colonne_a_coder, 6);
-    v = verifie_prepare_saisies({59, QStringLiteral("3"), QStringLiteral("replace the column")}, tout, tout);
+    v = verifie_prepare_saisies({59, QStringLiteral("3"), remplace}, tout, tout);
     EXPECT_EQ(v.plan.index_colonne_codee, 2);
     EXPECT_EQ(v.plan.index_colonne_checksum, 3);
     EXPECT_EQ(v.plan.index_colonne_reel, 4);
     EXPECT_EQ(v.plan.index_colonne_legende, 5);
     EXPECT_EQ(v.plan.colonnes_a_ajouter, 123);
-    v = verifie_prepare_saisies({44, QStringLiteral("1"), QStringLiteral("replace the column")}, tout,
+    v = verifie_prepare_saisies({44, QStringLiteral("1"), remplace}, tout,
                                 {true, false, true});
     EXPECT_EQ(v.plan.index_colonne_checksum, 1);
     EXPECT_EQ(v.plan.index_colonne_reel, -1);
     EXPECT_EQ(v.plan.index_colonne_legende, 2);
     EXPECT_EQ(v.plan.colonnes_a_ajouter, 13);
-    v = verifie_prepare_saisies({0, QStringLiteral("5"), QStringLiteral("add a column")}, {false, false, true}, tout);
+    v = verifie_prepare_saisies({0, QStringLiteral("5"), action_transcription::ajouter_colonne}, {false, false, true}, tout);
     EXPECT_EQ(v.plan.index_colonne_codee, 1);
     EXPECT_EQ(v.plan.index_colonne_legende, 2);
     EXPECT_EQ(v.plan.colonnes_a_ajouter, 3);

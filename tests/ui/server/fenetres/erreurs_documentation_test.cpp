@@ -326,8 +326,31 @@ TEST_F(Documentation, ContextMenuCopiesTheSelection)
     w_serveur_documentation& w = w_serveur_documentation::instance();
     w.montre(4, QStringLiteral("lien"));
     EXPECT_FALSE(w.menu_contextuel()[0].active);
-    w.action_menu_contextuel(QStringLiteral("Select &All"));
+    w.action_menu_contextuel(w_serveur_documentation::commande_doc::tout_selectionner);
     EXPECT_TRUE(w.menu_contextuel()[0].active);
-    w.action_menu_contextuel(QStringLiteral("&Copy"));
+    w.action_menu_contextuel(w_serveur_documentation::commande_doc::copier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), w_serveur_documentation::pages()[3].texte);
+}
+
+// The same from a right click on the text: "Select All", then "Copy" once there is a selection.
+TEST_F(Documentation, ContextMenuChosenAfterARightClickSelectsThenCopies)
+{
+    w_serveur_documentation& w = w_serveur_documentation::instance();
+    w.montre(4, QStringLiteral("lien"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    const auto clic_droit = [&w] {
+        QWindow* f = w.windowHandle();
+        QTest::mouseClick(f, Qt::RightButton, {}, f->mapFromGlobal(w.ta_texte->mapToGlobal(QPoint(20, 20))));
+    };
+    reponses_menus << QStringLiteral("Select &All");
+    clic_droit();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0], (QStringList{"&Copy", "-", "Select &All"}));
+    EXPECT_TRUE(w.ta_texte->textCursor().hasSelection());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before");
+    reponses_menus << QStringLiteral("&Copy");
+    clic_droit();
+    ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), w_serveur_documentation::pages()[3].texte);
 }

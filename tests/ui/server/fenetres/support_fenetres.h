@@ -57,7 +57,8 @@ protected:
             for (const auto& l : lignes)
                 t << l.texte;
             menus << t;
-            return reponses_menus.isEmpty() ? QString() : reponses_menus.takeFirst();
+            // The row of the scripted caption; -1 (dismissed) when none.
+            return reponses_menus.isEmpty() ? qsizetype(-1) : t.indexOf(reponses_menus.takeFirst());
         };
         ui::definit_fenetre_affichee(nullptr);
     }

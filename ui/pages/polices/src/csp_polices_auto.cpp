@@ -293,13 +293,13 @@ void csp_polices_auto::regle_installation(QComboBox* popup, enum_polices_statut&
         int autre = 0;
         if (globales_generiques::changement_par_operateur()) {
             const QString vers_utilisateur = QStringLiteral("Install in user folder");
-            const QString r = ui::dialogue().proposition_multi_boutons(
+            const ui::bouton_alerte r = ui::dialogue().proposition_boutons(
                 QStringLiteral("Installing fonts in computer folder requires Quorvane to run in a session with "
                                "administrative right, which is not currently the case."),
                 QStringLiteral("Do not install"), vers_utilisateur, QString(), QString());
             // Only the button moves the choice to the user folder; a dialog closed from the keyboard
             // keeps the default answer, "Do not install".
-            if (r == vers_utilisateur)
+            if (r == ui::bouton_alerte::deuxieme)
                 autre = popup->findText(popup->itemText(ligne).replace(QStringLiteral("computer folder"),
                                                                        QStringLiteral("user folder")));
         }
@@ -363,10 +363,11 @@ void csp_polices_auto::maj_depuis(const QString& genre)
 {
     if (genre != QLatin1String("quit"))
         return;
-    const QString choix = popup_fermeture->currentText();
-    if (choix == QLatin1String("uninstall all barcode fonts except the current one"))
+    // Rows: 0 "do not uninstall any font", 1 "... except the current one", 2 "uninstall all barcode fonts".
+    const int choix = popup_fermeture->currentIndex();
+    if (choix == 1)
         w_polices::instance().desinstalle_tout(true);
-    else if (choix == QLatin1String("uninstall all barcode fonts"))
+    else if (choix == 2)
         w_polices::instance().desinstalle_tout(false);
 }
 

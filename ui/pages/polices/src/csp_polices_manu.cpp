@@ -122,7 +122,7 @@ csp_polices_manu::csp_polices_manu(QWidget* parent) : ui::classe_page(parent)
 
     // The listing pop-up: two rows, "codings" first; nothing is listed until the first
     // broadcast or another choice.
-    popup_lister_par->addItems({QStringLiteral("codings"), QStringLiteral("names")});
+    popup_lister_par->addItems({QStringLiteral("codings"), QStringLiteral("names")});   // the order of liste_par
     popup_lister_par->setCurrentIndex(0);
     connect(popup_lister_par, &QComboBox::currentIndexChanged, this, [this] { popup_lister_par_Change(); });
 
@@ -220,15 +220,20 @@ void csp_polices_manu::popup_lister_par_Change()
     lb_polices->setFocus();
 }
 
+csp_polices_manu::liste_par csp_polices_manu::liste_choisie() const
+{
+    return liste_par(popup_lister_par->currentIndex());
+}
+
 void csp_polices_manu::lister_selon_popup()
 {
     lb_polices->clear();
-    const QString t = popup_lister_par->currentText();
+    const liste_par t = liste_choisie();
     // Only the listing by codings has rows to open.
-    lb_polices->setRootIsDecorated(t != QLatin1String("names"));
-    if (t == QLatin1String("codings"))
+    lb_polices->setRootIsDecorated(t != liste_par::noms);
+    if (t == liste_par::codages)
         lister_par_codages();
-    else if (t == QLatin1String("names"))
+    else if (t == liste_par::noms)
         lister_par_noms();
 }
 
@@ -328,8 +333,8 @@ void csp_polices_manu::montrer()
 
 void csp_polices_manu::affiche_polices_avec_une_selectionnee(const QString& nom)
 {
-    if (popup_lister_par->currentText() != QLatin1String("names"))
-        bibliotheque::selectionne_item(popup_lister_par, QStringLiteral("names"));
+    if (liste_choisie() != liste_par::noms)
+        popup_lister_par->setCurrentIndex(int(liste_par::noms));
     lb_polices->clearSelection();
     for (QTreeWidgetItem* i : lb_polices->toutes_les_lignes()) {
         if (i->text(0) != nom)
@@ -474,8 +479,7 @@ void csp_polices_manu::menu_manuel_traite(int64_t action)
     case menu_desinstaller: menu_manuel_traite_desinstaller_selection(action); break;
     case menu_enregistrer: enregistre_polices(t_noms_polices_selectionnees, window()); break;
     case menu_pourquoi:
-        ui::dialogue().message(texte_pourquoi(popup_lister_par->currentText() == QLatin1String("names")), QString(),
-                               0);
+        ui::dialogue().message(texte_pourquoi(liste_choisie() == liste_par::noms), QString(), 0);
         break;
     case menu_desinstaller_tout: menu_manuel_traite_desinstaller_tout(action); break;
     case menu_deselectionner: lister_selon_popup(); break;
@@ -492,7 +496,7 @@ void csp_polices_manu::menu_manuel_traite_installer(int64_t action)
     const bool sans_droits = module().droits_polices != droits_tous;
     if ((action == menu_installer_ordinateur || action == menu_installer_ordinateur_quorvane) && sans_droits) {
         const QString vers_utilisateur = QStringLiteral("Install Quorvane fonts in user folder");
-        const QString r = ui::dialogue().proposition_multi_boutons(
+        const ui::bouton_alerte r = ui::dialogue().proposition_boutons(
             QStringLiteral("Installing fonts in computer folder requires Quorvane to run in a session with "
                            "administrative right, which is not currently the case:\n- either choose to install "
                            "Quorvane fonts in user folder (they will only be usable by this user);\n- either cancel "
@@ -501,7 +505,7 @@ void csp_polices_manu::menu_manuel_traite_installer(int64_t action)
                            "files, and choose an administrator account."),
             QStringLiteral("Cancel"), vers_utilisateur, QString(), QString());
         // Only the button itself installs: a dialog closed from the keyboard installs nothing.
-        if (r != vers_utilisateur)
+        if (r != ui::bouton_alerte::deuxieme)
             return;
         action = action == menu_installer_ordinateur ? menu_installer_utilisateur : menu_installer_utilisateur_quorvane;
     }

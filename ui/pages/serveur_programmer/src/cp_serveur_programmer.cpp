@@ -62,12 +62,10 @@ QList<ps::ligne_menu> lignes_de(const QList<ps::rangee_menu>& rangees)
     return l;
 }
 
-QString action_de(const QList<ps::rangee_menu>& rangees, const QString& texte)
+// The action behind the chosen row; "" when the menu was dismissed.
+QString action_de(const QList<ps::rangee_menu>& rangees, qsizetype rang)
 {
-    for (const ps::rangee_menu& r : rangees)
-        if (r.texte == texte)
-            return r.action;
-    return {};
+    return rang >= 0 && rang < rangees.size() ? rangees[rang].action : QString();
 }
 
 void copie(const QString& texte)
@@ -270,10 +268,10 @@ void cp_serveur_programmer::popup_fin_ligne_MouseDown()
     QList<ps::ligne_menu> lignes;
     for (int i = 0; i < popup_fin_ligne->count(); ++i)
         lignes.append({popup_fin_ligne->itemText(i), 0, permises.value(i),
-                       popup_fin_ligne->itemText(i) == popup_fin_ligne->currentText()});
-    const int choisi = popup_fin_ligne->findText(ps::choisit_menu(lignes, popup_fin_ligne, 0, 1));
+                       i == popup_fin_ligne->currentIndex()});
+    const qsizetype choisi = ps::choisit_menu(lignes, popup_fin_ligne, 0, 1);
     if (choisi >= 0 && permises.value(choisi))
-        popup_fin_ligne->setCurrentIndex(choisi);
+        popup_fin_ligne->setCurrentIndex(int(choisi));
 }
 
 bool cp_serveur_programmer::verifie_saisies(const QString& quoi, bool pour_ligne_commande)
@@ -448,9 +446,9 @@ void cp_serveur_programmer::executer_fichier_instructions()
     }
 }
 
-void cp_serveur_programmer::action_exemples(const QString& texte)
+void cp_serveur_programmer::action_exemples(qsizetype rang)
 {
-    const QString a = action_de(ps::menu_exemples(), texte);
+    const QString a = action_de(ps::menu_exemples(), rang);
     if (a == QLatin1String("fichier"))
         obtenir_fichier_instructions();
     else if (a == QLatin1String("c") || a == QLatin1String("s") || a == QLatin1String("f"))
@@ -463,9 +461,9 @@ void cp_serveur_programmer::action_exemples(const QString& texte)
         obtenir_parametre_transcription();
 }
 
-void cp_serveur_programmer::action_autres(const QString& texte)
+void cp_serveur_programmer::action_autres(qsizetype rang)
 {
-    const QString a = action_de(ps::menu_autres(), texte);
+    const QString a = action_de(ps::menu_autres(), rang);
     if (a == QLatin1String("principal") || a == QLatin1String("instructions") || a == QLatin1String("resultats"))
         transmet_chemin_par_dossier_serveur(a);
     else if (a == QLatin1String("exe"))

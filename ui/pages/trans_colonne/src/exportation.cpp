@@ -25,14 +25,6 @@ QString libelle_format(enum_formats f)
     return i < libelles.size() ? QString::fromUtf16(libelles[i]) : QString();
 }
 
-std::optional<enum_formats> format_depuis_libelle(QStringView libelle)
-{
-    for (std::size_t i = 0; i < libelles.size(); ++i)
-        if (libelle == QStringView(libelles[i]))
-            return enum_formats(i);
-    return std::nullopt;
-}
-
 bilan_export exporter_colonne(const parametres_export& p, const colonne_textes& tableau_a_imprimer,
                               const colonne_mentions& tableau_mentions_erreurs, int64_t n,
                               const std::atomic<bool>* arret,

@@ -478,7 +478,9 @@ bool csp_trans_fichier::verifie_prepare_saisies()
     saisies_source s;
     s.delimiteur_origine = popup_delimiteur_origine->currentData().toLongLong();
     s.numero_colonne = tf_numero_colonne->text();
-    s.action = popup_transcription->currentText();
+    s.action = popup_transcription->currentIndex() == int(action_transcription::remplacer_colonne)
+                   ? action_transcription::remplacer_colonne
+                   : action_transcription::ajouter_colonne;
     const colonnes_demandees d = details_disponibles ? details_disponibles() : colonnes_demandees{};
     const verdict v =
         trans_fichier::verifie_prepare_saisies(s, {colonne_checksum, colonne_reel, colonne_legende}, d);

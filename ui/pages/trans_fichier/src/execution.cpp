@@ -72,7 +72,7 @@ verdict verifie_prepare_saisies(const saisies_source& s, colonnes_demandees voul
         }
         p.index_colonne_a_coder = n - 1;
     }
-    p.ajout_colonne = s.action == u"add a column";
+    p.ajout_colonne = s.action == action_transcription::ajouter_colonne;
     p.index_colonne_codee = p.index_colonne_a_coder + (p.ajout_colonne ? 1 : 0);
     int64_t m = p.index_colonne_codee;
     int64_t code = 0;

@@ -16,7 +16,7 @@
 
 namespace ui_serveur {
 
-std::function<QString(const QList<ligne_menu>&, QPoint)> choix_menu;
+std::function<qsizetype(const QList<ligne_menu>&, QPoint)> choix_menu;
 
 QFont police(int px, bool gras)
 {
@@ -130,7 +130,7 @@ QProgressBar* jauge_compte(QWidget* parent, const QRect& cadre)
     return j;
 }
 
-QString choisit_menu(const QList<ligne_menu>& lignes, QWidget* controle, int dx, int dy)
+qsizetype choisit_menu(const QList<ligne_menu>& lignes, QWidget* controle, int dx, int dy)
 {
     const QPoint p(bibliotheque::left_absolu(controle) + dx, bibliotheque::top_absolu(controle) + dy);
     if (choix_menu)
@@ -147,12 +147,13 @@ QString choisit_menu(const QList<ligne_menu>& lignes, QWidget* controle, int dx,
             continue;
         }
         QAction* a = pile.back()->addAction(l.texte);
+        a->setData(i);
         a->setEnabled(l.active);
         a->setCheckable(l.cochee);
         a->setChecked(l.cochee);
     }
-    QAction* a = racine.exec(p);
-    return a ? a->text() : QString();
+    const QAction* a = racine.exec(p);
+    return a ? a->data().toLongLong() : -1;
 }
 
 void relie_bt_afficher(QPushButton* bt_afficher)
@@ -161,9 +162,9 @@ void relie_bt_afficher(QPushButton* bt_afficher)
         QList<ligne_menu> lignes;
         for (const QString& t : serveur::serveur_items_bt_afficher())
             lignes.append({t});
-        const QString choix = choisit_menu(lignes, bt_afficher);
-        if (!choix.isEmpty())
-            serveur::ft_serv_erreur_affiche_bt_afficher(choix);
+        const qsizetype choix = choisit_menu(lignes, bt_afficher);
+        if (choix >= 0)
+            serveur::ft_serv_erreur_affiche_bt_afficher(serveur::item_afficher(choix));
         return true;
     });
 }

@@ -36,22 +36,26 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override
     {
-        const QString choix = choix_menu ? choix_menu(fenetre->menu_contextuel(), e->globalPos()) : QString();
-        if (!choix_menu) {
+        qsizetype choix = -1;
+        if (choix_menu) {
+            choix = choix_menu(fenetre->menu_contextuel(), e->globalPos());
+        } else {
             QMenu m(this);
-            for (const ligne_menu& l : fenetre->menu_contextuel()) {
-                if (l.texte == QLatin1String("-")) {
+            const QList<ligne_menu> lignes = fenetre->menu_contextuel();
+            for (qsizetype i = 0; i < lignes.size(); ++i) {
+                if (!w_serveur_documentation::commande_de_ligne(i)) {
                     m.addSeparator();
                     continue;
                 }
-                QAction* a = m.addAction(l.texte);
-                a->setEnabled(l.active);
+                QAction* a = m.addAction(lignes[i].texte);
+                a->setData(i);
+                a->setEnabled(lignes[i].active);
             }
-            if (QAction* a = m.exec(e->globalPos()))
-                fenetre->action_menu_contextuel(a->text());
-            return;
+            if (const QAction* a = m.exec(e->globalPos()))
+                choix = a->data().toLongLong();
         }
-        fenetre->action_menu_contextuel(choix);
+        if (const auto c = w_serveur_documentation::commande_de_ligne(choix))
+            fenetre->action_menu_contextuel(*c);
     }
 };
 } // namespace
@@ -176,7 +180,7 @@ w_serveur_documentation::w_serveur_documentation()
     if (QAction* copier = ui::menu_copier_windows().item(QStringLiteral("EditCopy")))
         connect(copier, &QAction::triggered, this, [this] {
             if (isActiveWindow() && ta_texte->textCursor().hasSelection())
-                action_menu_contextuel(QStringLiteral("&Copy"));
+                action_menu_contextuel(commande_doc::copier);
         });
     connect(lien_serveur_documentation, &ui::label_lien::Action, this, [this] {
         if (numero_courant >= 1 && numero_courant <= 4)
@@ -237,6 +241,7 @@ void w_serveur_documentation::montre(int64_t page, const QString& origine)
     raise();
 }
 
+// The rows in the order commande_de_ligne reads them.
 QList<ligne_menu> w_serveur_documentation::menu_contextuel() const
 {
     return {{QStringLiteral("&Copy"), 0, ta_texte->textCursor().hasSelection()},
@@ -244,9 +249,18 @@ QList<ligne_menu> w_serveur_documentation::menu_contextuel() const
             {QStringLiteral("Select &All")}};
 }
 
-void w_serveur_documentation::action_menu_contextuel(const QString& texte)
+std::optional<w_serveur_documentation::commande_doc> w_serveur_documentation::commande_de_ligne(qsizetype rang)
 {
-    if (texte == QLatin1String("&Copy")) {
+    switch (rang) {
+    case 0: return commande_doc::copier;
+    case 2: return commande_doc::tout_selectionner;
+    default: return std::nullopt;
+    }
+}
+
+void w_serveur_documentation::action_menu_contextuel(commande_doc commande)
+{
+    if (commande == commande_doc::copier) {
         QString s = ta_texte->textCursor().selectedText();
         s.replace(QChar(0x2029), QStringLiteral("\n"));
         s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -254,7 +268,7 @@ void w_serveur_documentation::action_menu_contextuel(const QString& texte)
         s.replace(QStringLiteral("\n"), bibliotheque::eol(1));
         if (QClipboard* c = QGuiApplication::clipboard())
             c->setText(s);
-    } else if (texte == QLatin1String("Select &All")) {
+    } else if (commande == commande_doc::tout_selectionner) {
         ta_texte->selectAll();
     }
 }

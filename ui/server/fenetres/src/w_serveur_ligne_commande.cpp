@@ -172,8 +172,7 @@ void w_serveur_ligne_commande::bt_stop_Action()
 void w_serveur_ligne_commande::bt_aide_MouseDown()
 {
     stop_timer();
-    const QString doc = QStringLiteral("Consult the documentation online");
-    if (choisit_menu({{doc}}, bt_aide) == doc)
+    if (choisit_menu({{QStringLiteral("Consult the documentation online")}}, bt_aide) == 0)
         serveur::serveur_lance_doc_html(QString());
 }
 

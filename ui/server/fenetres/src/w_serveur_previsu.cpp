@@ -72,7 +72,8 @@ w_serveur_previsu::w_serveur_previsu(bool par_commutateur)
         QList<ligne_menu> lignes;
         for (const QString& t : previsu_lancement::items_aide())
             lignes.append({t});
-        choix_aide(choisit_menu(lignes, bt_aide));
+        const qsizetype choix = choisit_menu(lignes, bt_aide);
+        choix_aide(choix < 0 ? previsu_lancement::item_aide::aucun : previsu_lancement::item_aide(choix));
         return true;
     });
 }
@@ -138,7 +139,7 @@ bool w_serveur_previsu::stop_timer()
     return true;
 }
 
-void w_serveur_previsu::choix_aide(const QString& item)
+void w_serveur_previsu::choix_aide(previsu_lancement::item_aide item)
 {
     lit_radios();
     timer_visualisation->stop();

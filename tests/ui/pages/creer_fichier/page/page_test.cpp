@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "../outils.h"
 
@@ -203,15 +205,18 @@ TEST_F(CreateFilePage, EncodingKeepsTheEndOfLineCompatible)
     // The end-of-line menu offers only the rows the encoding allows, the current one checked.
     QStringList actifs;
     QString coche;
-    page->choix_menu = [&](QMenu& m, QPoint) {
+    page->choix_menu = [&](QMenu& m, QPoint) -> QAction* {
         actifs.clear();
+        QAction* pris = nullptr;
         for (QAction* a : m.actions()) {
             if (a->isEnabled())
                 actifs << a->text();
             if (a->isChecked())
                 coche = a->text();
+            if (a->text() == u"MacOS 9 (ascii 13)")
+                pris = a;
         }
-        return QStringLiteral("MacOS 9 (ascii 13)");
+        return pris;
     };
     page->popup_codage_final->setCurrentText(QStringLiteral("Mac Roman"));
     page->popup_fin_ligne->showPopup();
@@ -222,6 +227,52 @@ TEST_F(CreateFilePage, EncodingKeepsTheEndOfLineCompatible)
     page->popup_fin_ligne->showPopup();
     EXPECT_EQ(actifs, QStringList{"Windows (ascii 13 ascii 10)"});
     EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 2);   // a disabled row is never taken
+}
+
+// The end-of-line menu popped up by a click on its pop-up, its row chosen with the arrow keys and
+// Return; the keys pass over the rows the encoding does not allow.
+TEST_F(CreateFilePage, EndOfLineMenuClickedAndChosenFromTheKeyboard)
+{
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    const auto au_menu = [](int descentes) {
+        auto pilote = std::make_shared<std::function<void()>>();
+        *pilote = [descentes, soi = std::weak_ptr(pilote)] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m) {
+                if (const auto p = soi.lock())
+                    QTimer::singleShot(0, *p);
+                return;
+            }
+            for (int i = 0; i < descentes; ++i)
+                QTest::keyClick(m, Qt::Key_Down);
+            QTest::keyClick(m, descentes > 0 ? Qt::Key_Return : Qt::Key_Escape);
+        };
+        QTimer::singleShot(0, *pilote);
+        return pilote;
+    };
+    page->popup_codage_final->setFocus();
+    QTest::keyClick(page->popup_codage_final, Qt::Key_Home);   // "Mac Roman"
+    ASSERT_EQ(page->popup_codage_final->currentIndex(), 0);
+    ASSERT_EQ(page->popup_fin_ligne->currentIndex(), 0);
+    {
+        const auto garde = au_menu(2);   // "MacOS X / Unix (ascii 10)", then "MacOS 9 (ascii 13)"
+        QTest::mouseClick(page->popup_fin_ligne, Qt::LeftButton);
+    }
+    EXPECT_EQ(page->popup_fin_ligne->currentText(), u"MacOS 9 (ascii 13)");
+    {
+        const auto garde = au_menu(0);   // dismissed: nothing changes
+        QTest::mouseClick(page->popup_fin_ligne, Qt::LeftButton);
+    }
+    EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 1);
+    QTest::keyClick(page->popup_codage_final, Qt::Key_Down);   // "Windows Latin 1": CR LF only
+    ASSERT_EQ(page->popup_fin_ligne->currentIndex(), 2);
+    {
+        const auto garde = au_menu(3);   // every Down lands on the one row allowed
+        QTest::mouseClick(page->popup_fin_ligne, Qt::LeftButton);
+    }
+    EXPECT_EQ(page->popup_fin_ligne->currentText(), u"Windows (ascii 13 ascii 10)");
 }
 
 TEST_F(CreateFilePage, ChecksRefuseWithTheirMessageAndFocus)

@@ -121,6 +121,30 @@ TEST_F(ColumnPage, ChainedRunImportsTranscribesExportsAndReports)
     EXPECT_EQ(objectif, (QList<bool>{false, true}));
 }
 
+TEST_F(ColumnPage, ProtectionPickedFromTheKeyboardExportsAgainWithOrWithoutQuotes)
+{
+    presse_papier().setText(QStringLiteral("590123412345\n4006381333931\n"));
+    lance(action_colonne::importer_transcrire_exporter);
+    ASSERT_EQ(page->stade, export_affiche);
+    ASSERT_TRUE(presse_papier().text().startsWith(QLatin1Char('"')));
+    const auto attend_fin = [&] {
+        return QTest::qWaitFor([&] { return page->interface_colonne_active() && !page->jt_colonnes->run_en_cours(); },
+                               60000);
+    };
+    // "pure", the second row: the page's export on the clipboard is made again, unquoted.
+    page->popup_protection_texte->setFocus();
+    QTest::keyClick(page->popup_protection_texte, Qt::Key_End);
+    ASSERT_EQ(page->popup_protection_texte->currentText(), u"pure");
+    ASSERT_TRUE(attend_fin());
+    EXPECT_EQ(contenu_presse_papier(presse_papier().mimeData()), enum_contenu_presse_papier::export_page);
+    EXPECT_FALSE(presse_papier().text().contains(QLatin1Char('"')));
+    EXPECT_EQ(presse_papier().text().split(QLatin1Char('\n')).size(), 2);
+    // Back to "protected": quoted again.
+    QTest::keyClick(page->popup_protection_texte, Qt::Key_Home);
+    ASSERT_TRUE(attend_fin());
+    EXPECT_TRUE(presse_papier().text().startsWith(QLatin1Char('"')));
+}
+
 TEST_F(ColumnPage, ImportRefusesAClipboardWithoutTextOrWithItsOwnExport)
 {
     presse_papier().setText(QStringLiteral("A\nB"));

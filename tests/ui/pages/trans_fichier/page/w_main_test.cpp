@@ -154,11 +154,15 @@ TEST_F(DansLaFenetre, CreateFileColumnsFollowTheCodingWithoutTheTranscribeFilePa
     ASSERT_NE(codage, nullptr);
     QStringList vus;
     QString choix;
-    ui::csp_partage_deux::installe_choix_menu([&](QMenu& m, const QPoint&) {
+    ui::csp_partage_deux::installe_choix_menu([&](QMenu& m, const QPoint&) -> QAction* {
         vus.clear();
-        for (QAction* a : m.actions())
+        QAction* pris = nullptr;
+        for (QAction* a : m.actions()) {
             vus << QStringLiteral("%1:%2:%3").arg(a->text()).arg(a->isEnabled()).arg(a->isChecked());
-        return choix;
+            if (a->text() == choix)
+                pris = a;
+        }
+        return pris;
     });
     struct remise {
         ~remise() { ui::csp_partage_deux::installe_choix_menu({}); }

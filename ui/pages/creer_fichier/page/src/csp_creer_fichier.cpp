@@ -222,10 +222,7 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
     cree_controles();
 
     // Default seams.
-    choix_menu = [](QMenu& m, QPoint ou) {
-        const QAction* a = m.exec(ou);
-        return a ? a->text() : QString();
-    };
+    choix_menu = [](QMenu& m, QPoint ou) { return m.exec(ou); };
     montrer_page = [](int64_t page, int64_t origine) { ui::hote_montrer(page, origine); };
     texte_objectif = [] {
         const ui::voisins_pages& v = ui::pages_voisines();
@@ -377,15 +374,15 @@ bool csp_creer_fichier::popup_fin_ligne_MouseDown()
         const int64_t codage = popup_codage_final->currentIndex();
         for (int i = 0; i < popup_fin_ligne->count(); ++i) {
             QAction* a = menu.addAction(popup_fin_ligne->itemText(i));
+            a->setData(i);
             a->setEnabled(fin_ligne_permise(codage, i));
             a->setCheckable(true);
             a->setChecked(i == popup_fin_ligne->currentIndex());
         }
         const QPoint ou = popup_fin_ligne->mapToGlobal(QPoint(0, 1));
-        const QString choisi = choix_menu(menu, ou);
-        if (!choisi.isEmpty()) {
-            const int i = popup_fin_ligne->findText(choisi);
-            if (i >= 0 && fin_ligne_permise(codage, i))
+        if (const QAction* choisie = choix_menu(menu, ou)) {
+            const int i = choisie->data().toInt();
+            if (fin_ligne_permise(codage, i))
                 popup_fin_ligne->setCurrentIndex(i);
         }
         return true;

@@ -495,10 +495,16 @@ bool csp_creer_un::proposition_ok_annuler(const QString& texte, bool defaut, con
     return ui::dialogue().proposition_ok_annuler(texte, defaut, cle, bips);
 }
 
-QString csp_creer_un::proposition_multi_boutons(const QString& texte, const QString& bouton1, const QString& bouton2,
+int64_t csp_creer_un::proposition_multi_boutons(const QString& texte, const QString& bouton1, const QString& bouton2,
                                                 const QString& bouton3, const QString& cle)
 {
-    return ui::dialogue().proposition_multi_boutons(texte, bouton1, bouton2, bouton3, cle);
+    switch (ui::dialogue().proposition_boutons(texte, bouton1, bouton2, bouton3, cle)) {
+    case ui::bouton_alerte::premier: return 0;
+    case ui::bouton_alerte::deuxieme: return 1;
+    case ui::bouton_alerte::troisieme: return 2;
+    case ui::bouton_alerte::aucun: break;
+    }
+    return -1;
 }
 
 void csp_creer_un::bip(int64_t n) { bibliotheque::bip(n); }
@@ -892,9 +898,9 @@ void csp_creer_un::transcrire(bool interactif)
     if (!notice.isEmpty()) {
         if (d.isVisible()) {
             ui::dialogue().message(notice, QStringLiteral("0E25"), 0);
-        } else if (ui::dialogue().proposition_multi_boutons(notice, QStringLiteral("OK"), QStringLiteral("See details"),
-                                                            QString(), QStringLiteral("0E25"))
-                   == u"See details") {
+        } else if (ui::dialogue().proposition_boutons(notice, QStringLiteral("OK"), QStringLiteral("See details"),
+                                                      QString(), QStringLiteral("0E25"))
+                   == ui::bouton_alerte::deuxieme) {
             d.montrer();
             cb_details->setChecked(true);
         }

@@ -363,7 +363,7 @@ void csp_trans_colonne::cree_controles()
     popup_format->setGeometry(248, 330, 160, 24);
     for (auto f : {enum_formats::texte_pur, enum_formats::rtf_paragraphes, enum_formats::rtf_tableau,
                    enum_formats::html_paragraphes, enum_formats::html_tableau})
-        popup_format->addItem(libelle_format(f));
+        popup_format->addItem(libelle_format(f), QVariant::fromValue(int64_t(f)));
     label_presse_papier = label(QStringLiteral("Export format to clipboard"), 11, 332, 234, 20, Qt::AlignRight);
     lien_corps_fractionnaire = lien(new ui::label_lien(this),
                                     QStringLiteral("text format due to\na fractional font size"), 248, 324, 172, 36,
@@ -374,7 +374,8 @@ void csp_trans_colonne::cree_controles()
     popup_protection_texte = new QComboBox(this);
     popup_protection_texte->setFont(bibliotheque::police_page());
     popup_protection_texte->setGeometry(412, 330, 100, 24);
-    popup_protection_texte->addItems({QStringLiteral("protected"), QStringLiteral("pure")});
+    popup_protection_texte->addItem(QStringLiteral("protected"), true);
+    popup_protection_texte->addItem(QStringLiteral("pure"), false);
     lien_protection = new ui::label_post_it(this);
     lien(lien_protection, QStringLiteral("\u00a0?\u00a0"), 514, 332, 18, 20, Qt::AlignHCenter);
 
@@ -609,9 +610,9 @@ void csp_trans_colonne::lancer_action()
     }
     // A hidden format pop-up (fractional font size) means a text export.
     reglages_export.format = lien_corps_fractionnaire->isHidden()
-                                 ? format_depuis_libelle(popup_format->currentText()).value_or(enum_formats::texte_pur)
+                                 ? format_choisi()
                                  : enum_formats::texte_pur;
-    reglages_export.protection_texte = popup_protection_texte->currentText() == QLatin1String("protected");
+    reglages_export.protection_texte = popup_protection_texte->currentData().toBool();
     const valeurs_creer_un cu = lecture_creer_un ? lecture_creer_un() : valeurs_creer_un{};
     reglages_export.police = cu.police;
     reglages_export.corps = cu.corps;
@@ -1191,9 +1192,14 @@ void csp_trans_colonne::retranscrire_ligne_et_exporter_eventuellement(int64_t li
 
 // ---- Export format and its links
 
+enum_formats csp_trans_colonne::format_choisi() const
+{
+    return enum_formats(popup_format->currentData().toLongLong());
+}
+
 void csp_trans_colonne::maj_visibilite_format()
 {
-    const bool texte = popup_format->currentText() == libelle_format(enum_formats::texte_pur);
+    const bool texte = format_choisi() == enum_formats::texte_pur;
     const bool fractionnaire = !lien_corps_fractionnaire->isHidden();
     lien_police_corps->setVisible(!fractionnaire && !texte);
     popup_protection_texte->setVisible(fractionnaire || texte);

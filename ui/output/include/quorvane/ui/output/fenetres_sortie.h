@@ -42,9 +42,9 @@ private:
     bool Event_MouseDown(const QPoint& p, Qt::MouseButton bouton);
 };
 
-// Seams of the canvas (tests and captures): the contextual menu (the row chosen, "" when
+// Seams of the canvas (tests and captures): the contextual menu (the chosen row's place, -1 when
 // dismissed) and the run of a drag. Empty: the real menu and QDrag::exec.
-extern std::function<QString(const QStringList& lignes, QPoint ecran)> choix_menu_canvas;
+extern std::function<qsizetype(const QStringList& lignes, QPoint ecran)> choix_menu_canvas;
 extern std::function<void(QDrag& drag)> execute_drag;
 
 // The 16 x 16 progress wheel that stands in for the barcode-font box during an installation.

@@ -94,6 +94,8 @@ QString texte_message_previsu(bool par_commutateur);
 
 class previsu_lancement {
 public:
+    // The rows of the help menu, in the order of its texts; aucun when it is dismissed.
+    enum class item_aide : int64_t { aucun = -1, onglet_transcrire = 0, documentation = 1 };
     // The texts of the help menu.
     static QStringList items_aide();
 
@@ -103,8 +105,8 @@ public:
     bool stop_timer();
     // The button "Stop the tempo" / "OK" (or Return).
     suite_fenetre bt_quitter();
-    // The help menu: stops the countdown, then the chosen item ("" when dismissed).
-    suite_fenetre choix_aide(const QString& item);
+    // The help menu: stops the countdown, then the chosen item.
+    suite_fenetre choix_aide(item_aide item);
     // Applies the radio buttons: the launch mode in force, and the saved one when asked to
     // remember the choice (with or without the operator interface).
     void traite_choix_operateur();

@@ -20,6 +20,10 @@
 
 namespace ui {
 
+// The button that ended a question of several buttons: the first (b1, rightmost), the second or
+// the third, whatever their captions; aucun for the keyboard, the check box or a skipped question.
+enum class bouton_alerte { aucun, premier, deuxieme, troisieme };
+
 class alerte {
 public:
     virtual ~alerte() = default;
@@ -33,6 +37,9 @@ public:
                                      int64_t bip = 0) = 0;
     // Up to three buttons, b1 rightmost; the caption pressed, "" for the keyboard.
     virtual QString proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2 = {},
+                                              const QString& b3 = {}, const QString& clef = {}) = 0;
+    // The same question answered with the button pressed.
+    virtual bouton_alerte proposition_boutons(const QString& msg, const QString& b1, const QString& b2 = {},
                                               const QString& b3 = {}, const QString& clef = {}) = 0;
     // The same with the message in a scrolling text area.
     virtual QString proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2 = {},
@@ -124,6 +131,9 @@ public:
     bool proposition_ok_annuler(const QString& msg, bool defaut, const QString& clef, int64_t bip) override;
     bool proposition_oui_non(const QString& msg, bool defaut, const QString& clef, int64_t bip) override;
     QString proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2, const QString& b3,
+                                      const QString& clef) override;
+    // Recorded as "proposition_multi_boutons"; the scripted caption tells the button.
+    bouton_alerte proposition_boutons(const QString& msg, const QString& b1, const QString& b2, const QString& b3,
                                       const QString& clef) override;
     QString proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,
                                            const QString& b3, const QString& clef) override;

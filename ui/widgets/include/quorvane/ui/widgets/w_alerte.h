@@ -66,6 +66,8 @@ public:
                              int64_t bip = 0) override;
     QString proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2 = {},
                                       const QString& b3 = {}, const QString& clef = {}) override;
+    bouton_alerte proposition_boutons(const QString& msg, const QString& b1, const QString& b2 = {},
+                                      const QString& b3 = {}, const QString& clef = {}) override;
     QString proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2 = {},
                                            const QString& b3 = {}, const QString& clef = {}) override;
     QString proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
@@ -143,6 +145,8 @@ private:
     std::function<void()> remplit_corps(const forme& f);
     void montre_libelle_bas(const QString& libelle);
     QString libelle_choisi(int code) const;
+    // The button of the control that ended the display.
+    bouton_alerte bouton_choisi(int code) const;
     void test_popup_change(int index);
 
     QPushButton* bt_un_;

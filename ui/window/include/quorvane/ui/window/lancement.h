@@ -65,15 +65,17 @@ bool accepte_quitter();
 // the window on display, no longer minimised.
 void reactive_toutes_fenetres(serveur::hote& app);
 
-// The help menu of a page's help button and the save/restore menu: the rows, and the seam that
-// pops a menu up (the row chosen, "" when dismissed).
+// The help menu of a page's help button and the save/restore menu: the rows, each with what it
+// does, and the seam that pops a menu up (the chosen row's place in the list, -1 when dismissed).
+enum class commande_contextuelle { formation, aide_contextuelle, documentation, recentrer, enregistrer, restaurer };
 struct ligne_contextuelle {
     QString texte;
     bool cochee = false;
+    commande_contextuelle commande = commande_contextuelle::formation;
 };
 QList<ligne_contextuelle> lignes_bouton_aide(const interface_page* page);
 QStringList lignes_bouton_enregistrer_restaurer();
-extern std::function<QString(const QList<ligne_contextuelle>&, QPoint)> choix_menu_contextuel;
+extern std::function<qsizetype(const QList<ligne_contextuelle>&, QPoint)> choix_menu_contextuel;
 void gere_bouton_aide(QWidget* bouton, const interface_page* page);
 void gere_bouton_enregistrer_restaurer(QWidget* bouton);
 // The seam the help menu's last row uses: the output window back over the main window.
@@ -83,16 +85,19 @@ extern std::function<void()> w_sortie_recentre;
 void import_export_specifiques(const QString& quoi, const QString& sens);
 
 // The self-learning chapter list: 22 rows, a tag per row (the page shown, -1 for a separator
-// or an action row).
+// or an action row) and what choosing the row does.
+enum class action_chapitre { page, documentation, sortie };
 struct chapitre {
     QString texte;   // "-" for a separator
     int64_t tag;
+    action_chapitre action = action_chapitre::page;
 };
 const QList<chapitre>& chapitres_formation();
 // Fills the self-learning window's pop-up with its rows, through the window's two adders
 // (each raises the row counter, which starts at -1).
-void w_formation_initialise(const std::function<void(int64_t& n, const QString& texte, int64_t tag)>& ajout_ligne,
-                            const std::function<void(int64_t& n)>& ajout_separateur);
+void w_formation_initialise(
+    const std::function<void(int64_t& n, const QString& texte, int64_t tag, action_chapitre action)>& ajout_ligne,
+    const std::function<void(int64_t& n)>& ajout_separateur);
 
 // Installs the main window as the settings cascade's participant (preference and state files).
 void installe_participants_reglages();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 
+class QAction;
 class QLineEdit;
 class QMenu;
 class QWidget;
@@ -72,8 +73,8 @@ void maj_tf_colonnes_a_ajouter(bool checksum, bool reel, bool legende, QLineEdit
 // Pops the choice menu up at the button and inverts the choice picked.
 void menu_colonnes_a_ajouter(QWidget* bouton, bool& checksum, bool& reel, bool& legende,
                              const details& d = details_courants());
-// Test seam: shows the menu at a screen point and returns the text picked ("" none).
-void installe_choix_menu(std::function<QString(QMenu& menu, const QPoint& ou)> f);
+// Test seam: shows the menu at a screen point and returns the item picked (nullptr none).
+void installe_choix_menu(std::function<QAction*(QMenu& menu, const QPoint& ou)> f);
 
 } // namespace csp_partage_deux
 

@@ -4,9 +4,9 @@
 // page's private type that marks the clipboard as holding its export.
 //
 // What the page and its job runner call:
-// - main thread, when a run starts: the format from the format pop-up's caption
-//   (format_depuis_libelle; pure text when the pop-up is hidden), the protection from the
-//   protection pop-up ("protected"), the font name and the whole size of the create-one page;
+// - main thread, when a run starts: the format of the format pop-up's row (pure text when the
+//   pop-up is hidden), the protection of the protection pop-up's row ("protected"), the font
+//   name and the whole size of the create-one page;
 // - worker thread: bilan_export b = exporter_colonne(settings, tableau_a_imprimer,
 //   tableau_mentions_erreurs, nbLignesTranscritesEtAffichees, &stop, progress); the progress is
 //   called at each change of the whole percentage;
@@ -38,7 +38,6 @@ enum class enum_formats : int64_t {
 // The caption of the format pop-up's row: "pure text format", "RTF paragraphs", "RTF table",
 // "HTML paragraphs", "HTML table".
 QString libelle_format(enum_formats f);
-std::optional<enum_formats> format_depuis_libelle(QStringView libelle);
 
 // MIME types of the documents.
 inline const QString type_rtf = QStringLiteral("text/rtf");

@@ -56,6 +56,8 @@ using options_fichier::lignes_delimiteur_origine;
 using options_fichier::lignes_fin_ligne;
 inline constexpr const auto& lignes_guillemets = options_fichier::lignes_guillemets_transcription;
 inline constexpr std::array<const char16_t*, 2> lignes_transcription{u"add a column", u"replace the column"};
+// What the run does with the transcribed column, in the rows' order of `lignes_transcription`.
+enum class action_transcription : int64_t { ajouter_colonne = 0, remplacer_colonne = 1 };
 
 // Whether the end-of-line row is offered with the result encoding row, and the row that
 // follows a change of that encoding.
@@ -84,7 +86,7 @@ struct plan_colonnes {
 struct saisies_source {
     int64_t delimiteur_origine = 0;   // tag of popup_delimiteur_origine
     QString numero_colonne;           // text of tf_numero_colonne
-    QString action = QStringLiteral("add a column");   // text of popup_transcription
+    action_transcription action = action_transcription::ajouter_colonne;   // row of popup_transcription
 };
 
 struct verdict {

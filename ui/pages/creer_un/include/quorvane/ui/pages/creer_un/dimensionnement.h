@@ -82,11 +82,12 @@ struct etat_dimensionnement {
 class interlocuteur_dimensionnement {
 public:
     virtual ~interlocuteur_dimensionnement() = default;
-    // The dialog's message, OK/Cancel question and multi-button question.
+    // The dialog's message, OK/Cancel question and multi-button question; the last answers with
+    // the button pressed: 0 bouton1, 1 bouton2, 2 bouton3, -1 none (the keyboard).
     virtual void message(const QString& texte, const QString& cle, int64_t bips) = 0;
     virtual bool proposition_ok_annuler(const QString& texte, bool defaut, const QString& cle,
                                         int64_t bips) = 0;
-    virtual QString proposition_multi_boutons(const QString& texte, const QString& bouton1,
+    virtual int64_t proposition_multi_boutons(const QString& texte, const QString& bouton1,
                                               const QString& bouton2, const QString& bouton3,
                                               const QString& cle) = 0;
     virtual void bip(int64_t n) = 0;

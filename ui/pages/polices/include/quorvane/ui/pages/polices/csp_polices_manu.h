@@ -83,7 +83,9 @@ public:
     // Lists by names and selects one font (another page then shows this one).
     void affiche_polices_avec_une_selectionnee(const QString& nom);
 
-    // The list.
+    // The list, by the row of popup_lister_par: "codings" or "names".
+    enum class liste_par { codages = 0, noms = 1 };
+    liste_par liste_choisie() const;
     void lister_selon_popup();
     void lister_par_codages();
     void lister_par_noms();

@@ -40,9 +40,10 @@ public:
     void transmet_chemin(const QString& quoi);
     void transmet_chemin_exe();
     void executer_fichier_instructions();
-    // Runs the action of a row of the examples or further-information menu.
-    void action_exemples(const QString& texte);
-    void action_autres(const QString& texte);
+    // Runs the action of the row chosen in the examples or further-information menu (its place
+    // in the menu's rows; -1 when dismissed).
+    void action_exemples(qsizetype rang);
+    void action_autres(qsizetype rang);
 
     // Seams: the options page's goal text, and the acceptable-characters note of the coding.
     std::function<QString()> mention_objectif;

@@ -68,11 +68,12 @@ struct ligne_menu {
     bool active = true;
     bool cochee = false;
 };
-// The seam that pops a menu up at a screen point and gives the chosen row's text ("" when
-// dismissed). Empty: a real QMenu.
-extern std::function<QString(const QList<ligne_menu>&, QPoint)> choix_menu;
-// Pops the menu up at the control's screen position moved by (dx, dy).
-QString choisit_menu(const QList<ligne_menu>& lignes, QWidget* controle, int dx = 4, int dy = 8);
+// The seam that pops a menu up at a screen point and gives the chosen row's place in the list
+// (-1 when dismissed). Empty: a real QMenu.
+extern std::function<qsizetype(const QList<ligne_menu>&, QPoint)> choix_menu;
+// Pops the menu up at the control's screen position moved by (dx, dy); the chosen row's place
+// in `lignes`, -1 when dismissed.
+qsizetype choisit_menu(const QList<ligne_menu>& lignes, QWidget* controle, int dx = 4, int dy = 8);
 // The "Show" button of the two error windows: its menu of the server's views, run on a choice.
 void relie_bt_afficher(QPushButton* bt_afficher);
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QList>
 #include <functional>
+#include <optional>
 
 #include "quorvane/ui/server/fenetres/commun.h"
 
@@ -39,9 +40,12 @@ public:
     static const QList<page_doc>& pages();
     static QString phrase_formation();
 
-    // The text area's contextual menu, and what its rows do.
+    // The text area's contextual menu, the command of its row `rang` (none for the separator),
+    // and what the commands do.
+    enum class commande_doc { copier, tout_selectionner };
     QList<ligne_menu> menu_contextuel() const;
-    void action_menu_contextuel(const QString& texte);
+    static std::optional<commande_doc> commande_de_ligne(qsizetype rang);
+    void action_menu_contextuel(commande_doc commande);
 
     int64_t numero_courant = 0;
     bool positionnee = false;

@@ -26,8 +26,8 @@ public:
     void montre_et_attend();
     void tick();
     bool stop_timer();
-    // The help menu's row chosen ("" when dismissed).
-    void choix_aide(const QString& item);
+    // The help menu's row chosen.
+    void choix_aide(previsu_lancement::item_aide item);
     const previsu_lancement& choix() const { return previsu_; }
     bool fermee() const { return previsu_.ferme(); }
 

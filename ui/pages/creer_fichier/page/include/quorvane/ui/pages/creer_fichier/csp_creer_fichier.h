@@ -15,6 +15,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QAction;
 class QMenu;
 class QPushButton;
 
@@ -81,8 +82,8 @@ public:
     creer_fichier::modele_creer_fichier modele;
 
     // ---- Seams (tests and captures)
-    // Pops a menu at a screen point; returns the text chosen, "" when dismissed.
-    std::function<QString(QMenu& menu, QPoint ou)> choix_menu;
+    // Pops a menu at a screen point; returns the item chosen, nullptr when dismissed.
+    std::function<QAction*(QMenu& menu, QPoint ou)> choix_menu;
     // The main window's page switch.
     std::function<void(int64_t page, int64_t origine)> montrer_page;
     // The goal sentence of the options page.

@@ -226,6 +226,8 @@ private:
     void fin_de_run();
     void reinitialise_tableau();
     void maj_visibilite_format();
+    // The format of the format pop-up's row.
+    trans_colonne::enum_formats format_choisi() const;
     void maj_largeur_numeros();
     void vide_colonnes();
     // The table's row header: hidden, every row of one height.
