@@ -64,6 +64,7 @@ private:
     int64_t taille_ = 0, lu_ = 0;
     bool entier_ = false, change_ = false, fin_ = false;
 };
+
 // Called by lecture_en_flux::ouvre with the path once it has taken the length it streams up to,
 // before any byte of the rest is read (tests change the file there). Each call replaces the
 // previous hook; an empty function removes it.
