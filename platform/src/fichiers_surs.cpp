@@ -24,6 +24,9 @@ QByteArray nom_natif(const QString& c) { return QFile::encodeName(c); }
 std::mutex verrou_racine;
 QByteArray racine_protegee;   // guarded by verrou_racine
 
+std::mutex verrou_crochet_flux;
+std::function<void(const QString&)> longueur_prise_en_flux;   // guarded by verrou_crochet_flux
+
 QByteArray racine()
 {
     std::lock_guard v(verrou_racine);
@@ -327,6 +330,13 @@ lecture lecture_en_flux::ouvre(const QString& chemin, int64_t taille_max, int64_
         return r;
     }
     taille_ = st.st_size;
+    std::function<void(const QString&)> crochet;
+    {
+        std::lock_guard v(verrou_crochet_flux);
+        crochet = longueur_prise_en_flux;
+    }
+    if (crochet)
+        crochet(chemin);
     r.octets.resize(static_cast<qsizetype>(debut));
     // A fresh buffer: mapped at once rather than page by page by the read.
     pages::mappe(r.octets.data(), static_cast<std::size_t>(r.octets.size()));
@@ -382,6 +392,12 @@ int64_t lecture_en_flux::lit(char* tampon, int64_t n)
         lu_ += k;
         return k;
     }
+}
+
+void installe_longueur_prise_en_flux(std::function<void(const QString& chemin)> f)
+{
+    std::lock_guard v(verrou_crochet_flux);
+    longueur_prise_en_flux = std::move(f);
 }
 
 int ecrit_atomique(const QString& chemin, QByteArrayView octets, mode_t mode, bool synchronise)

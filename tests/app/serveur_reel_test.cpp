@@ -165,11 +165,16 @@ protected:
         p->setWorkingDirectory(dossier.path());
         p->setStandardOutputFile(QProcess::nullDevice());
         p->setStandardErrorFile(dossier.path() + QStringLiteral("/serveur.err"), QIODevice::Append);
-        if (limite_memoire > 0)
-            p->setChildProcessModifier([limite_memoire] {
+        p->setChildProcessModifier([limite_memoire] {
+            // A process group of its own: when the group of the tests becomes orphaned (its
+            // leader ends) while this server is stopped, the kernel sends the whole group SIGHUP
+            // and SIGCONT, and the server would quit on the hang-up.
+            ::setpgid(0, 0);
+            if (limite_memoire > 0) {
                 const rlimit r{rlim_t(limite_memoire), rlim_t(limite_memoire)};
                 ::setrlimit(RLIMIT_AS, &r);
-            });
+            }
+        });
         p->start();
         EXPECT_TRUE(p->waitForStarted(attente_serveur_ms));
         EXPECT_TRUE(essais::attend([&] { return QFileInfo(instructions()).isDir() && session_tenue(); }, attente_serveur_ms));

@@ -2,11 +2,10 @@
 // file as the whole-file path, and a file changed while it is read gives none.
 #include "support.h"
 
+#include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/instructions.h"
 
-#include <atomic>
 #include <random>
-#include <thread>
 
 using namespace serveur;
 
@@ -77,20 +76,21 @@ TEST_F(Flux, FileThatGrowsWhileStreamedGivesNoResult)
         = grande_requete(encodage::utf8, QByteArray::fromHex("C2A7") + "Quorvane", QStringLiteral("\n"), 9);
     const QString f = instructions() + "/grandit";
     ecrit(f, octets);
-    // The writer appends while the server reads: a hook on the engine's reading is not public,
-    // so the file is grown by another thread as soon as the server has opened it.
-    QFile ajout(f);
-    ASSERT_TRUE(ajout.open(QIODevice::Append));
-    std::atomic<bool> fini{false};
-    std::thread t([&] {
-        while (!fini.load()) {
-            ajout.write("\n1234");
-            ajout.flush();
-        }
+    // The writer appends once the server has taken the length it streams up to, before it reads
+    // the rest of the file.
+    int ajouts = 0;
+    plateforme::fichiers::installe_longueur_prise_en_flux([&](const QString& chemin) {
+        if (chemin != f)
+            return;
+        QFile ajout(f);
+        if (ajout.open(QIODevice::Append) && ajout.write("\n1234") == 5)
+            ++ajouts;
     });
+    struct retire_crochet {
+        ~retire_crochet() { plateforme::fichiers::installe_longueur_prise_en_flux({}); }
+    } retire;
     const QString texte = serveur_traite_fi_tous(f, origine_scan);
-    fini = true;
-    t.join();
+    EXPECT_EQ(ajouts, 1);
     EXPECT_EQ(texte, QString());
     // No result, nothing hidden left behind, and the request stays for a later scan.
     EXPECT_EQ(contenu(resultats()), QStringList());

@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
@@ -63,6 +64,11 @@ private:
     int64_t taille_ = 0, lu_ = 0;
     bool entier_ = false, change_ = false, fin_ = false;
 };
+
+// Called by lecture_en_flux::ouvre with the path once it has taken the length it streams up to,
+// before any byte of the rest is read (tests change the file there). Each call replaces the
+// previous hook; an empty function removes it.
+void installe_longueur_prise_en_flux(std::function<void(const QString& chemin)> f);
 
 // Writes octets under a fresh hidden name in the folder of chemin (O_CREAT|O_EXCL|O_NOFOLLOW,
 // given mode less the umask), then renames it over chemin (a link at chemin is replaced, not
