@@ -108,8 +108,40 @@ int ouvre(const QByteArray& c, int drapeaux, mode_t mode = 0)
     return fd;
 }
 
-// The same, for the members of a class that has its own ouvre().
-int ouvre_chemin(const QByteArray& c, int drapeaux, mode_t mode = 0) { return ouvre(c, drapeaux, mode); }
+// A file opened for reading as the readers open it.
+int ouvre_lecture(const QString& chemin, bool suivre_liens)
+{
+    return ouvre(nom_natif(chemin), O_RDONLY | O_NONBLOCK | O_NOCTTY | (suivre_liens ? 0 : O_NOFOLLOW));
+}
+
+// Opens a file to read and checks that it is a regular file of at most taille_max bytes: fills its
+// owner, size and modification time in r and its state in st, and returns the descriptor; on a
+// fault, r.erreur and -1, nothing left open.
+int ouvre_regulier(const QString& chemin, int64_t taille_max, bool suivre_liens, lecture& r, struct stat& st)
+{
+    const int fd = ouvre_lecture(chemin, suivre_liens);
+    if (fd < 0) {
+        r.erreur = errno == ELOOP ? EINVAL : errno;
+        return -1;
+    }
+    if (::fstat(fd, &st) < 0) {
+        r.erreur = errno;
+        ::close(fd);
+        return -1;
+    }
+    r.proprietaire = st.st_uid;
+    r.taille = st.st_size;
+    r.modification_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    if (!S_ISREG(st.st_mode))
+        r.erreur = EINVAL;
+    else if (st.st_size > taille_max)
+        r.erreur = EFBIG;
+    if (r.erreur) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 int supprime_natif(const QByteArray& c)
 {
@@ -220,51 +252,35 @@ bool verrouille(const QString& chemin)
 lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max, bool suivre_liens)
 {
     lecture r;
-    const int fd = ouvre(nom_natif(chemin), O_RDONLY | O_NONBLOCK | O_NOCTTY | (suivre_liens ? 0 : O_NOFOLLOW));
-    if (fd < 0) {
-        r.erreur = errno == ELOOP ? EINVAL : errno;
-        return r;
-    }
     struct stat st;
-    if (::fstat(fd, &st) < 0) {
-        r.erreur = errno;
-        ::close(fd);
+    const int fd = ouvre_regulier(chemin, taille_max, suivre_liens, r, st);
+    if (fd < 0)
         return r;
+    r.octets.resize(static_cast<qsizetype>(st.st_size));
+    qsizetype lu = 0;
+    while (lu < r.octets.size()) {
+        const ssize_t n = ::read(fd, r.octets.data() + lu, static_cast<size_t>(r.octets.size() - lu));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            r.erreur = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        lu += n;
     }
-    r.proprietaire = st.st_uid;
-    r.taille = st.st_size;
-    r.modification_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    if (!S_ISREG(st.st_mode)) {
-        r.erreur = EINVAL;
-    } else if (st.st_size > taille_max) {
-        r.erreur = EFBIG;
-    } else {
-        r.octets.resize(static_cast<qsizetype>(st.st_size));
-        qsizetype lu = 0;
-        while (lu < r.octets.size()) {
-            const ssize_t n = ::read(fd, r.octets.data() + lu, static_cast<size_t>(r.octets.size() - lu));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                r.erreur = errno;
-                break;
-            }
-            if (n == 0)
-                break;
-            lu += n;
-        }
-        if (!r.erreur) {
-            // Anything past the length first seen, or a shorter file, means it changed meanwhile.
-            char sonde;
-            ssize_t encore;
-            do
-                encore = ::read(fd, &sonde, 1);
-            while (encore < 0 && errno == EINTR);
-            struct stat apres;
-            r.change = lu != r.octets.size() || encore > 0
-                || (::fstat(fd, &apres) == 0 && apres.st_size != st.st_size);
-            r.octets.truncate(lu);
-        }
+    if (!r.erreur) {
+        // Anything past the length first seen, or a shorter file, means it changed meanwhile.
+        char sonde;
+        ssize_t encore;
+        do
+            encore = ::read(fd, &sonde, 1);
+        while (encore < 0 && errno == EINTR);
+        struct stat apres;
+        r.change = lu != r.octets.size() || encore > 0
+            || (::fstat(fd, &apres) == 0 && apres.st_size != st.st_size);
+        r.octets.truncate(lu);
     }
     ::close(fd);
     if (r.erreur)
@@ -291,28 +307,9 @@ lecture lecture_en_flux::ouvre(const QString& chemin, int64_t taille_max, int64_
     struct stat st;
     // A file no longer than `debut` is read whole, exactly as lit_fichier_regulier reads it.
     lecture r;
-    const int fd = ouvre_chemin(nom_natif(chemin), O_RDONLY | O_NONBLOCK | O_NOCTTY | (suivre_liens ? 0 : O_NOFOLLOW));
-    if (fd < 0) {
-        r.erreur = errno == ELOOP ? EINVAL : errno;
+    const int fd = ouvre_regulier(chemin, taille_max, suivre_liens, r, st);
+    if (fd < 0)
         return r;
-    }
-    if (::fstat(fd, &st) < 0) {
-        r.erreur = errno;
-        ::close(fd);
-        return r;
-    }
-    r.proprietaire = st.st_uid;
-    r.taille = st.st_size;
-    r.modification_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    if (!S_ISREG(st.st_mode)) {
-        r.erreur = EINVAL;
-    } else if (st.st_size > taille_max) {
-        r.erreur = EFBIG;
-    }
-    if (r.erreur) {
-        ::close(fd);
-        return r;
-    }
     ::close(fd);
     if (st.st_size <= debut) {
         r = lit_fichier_regulier(chemin, taille_max, suivre_liens);
@@ -320,7 +317,7 @@ lecture lecture_en_flux::ouvre(const QString& chemin, int64_t taille_max, int64_
         return r;
     }
     // Reopened as it was opened above, and kept for lit().
-    fd_ = ouvre_chemin(nom_natif(chemin), O_RDONLY | O_NONBLOCK | O_NOCTTY | (suivre_liens ? 0 : O_NOFOLLOW));
+    fd_ = ouvre_lecture(chemin, suivre_liens);
     struct stat st2;
     if (fd_ < 0 || ::fstat(fd_, &st2) < 0 || st2.st_ino != st.st_ino || st2.st_dev != st.st_dev) {
         r.erreur = fd_ < 0 ? errno : EAGAIN;

@@ -177,6 +177,28 @@ void entrelace_dans(composeur& c, std::span<const char32_t> chars)
     }
 }
 
+// The 2 of 5 codes taking any count of digits: digits only, the check digit added when asked for,
+// the caption and the data really coded are the coded digits; `pair`: a leading "0" when data and
+// check digit make an odd count; `glyphes` writes the glyphs of the coded digits.
+template <class G>
+int64_t code_chiffres(const plateforme::texte_donnee& data, bool reserves, int64_t controle, bool pair,
+                      QString& imprimer, QString& reelle, QString& legende, QString& checksum,
+                      int64_t& position, G&& glyphes)
+{
+    std::u32string& chiffres = chiffres_de(data);
+    if (const int64_t p = premier_non_chiffre(chiffres))
+        return echec(caractere_invalide, p, imprimer, reelle, legende, checksum, position);
+    vide_dans(imprimer, reelle, legende, checksum);
+    if (pair && (chiffres.size() + (controle != 0 ? 1 : 0)) % 2 != 0)
+        chiffres.insert(chiffres.begin(), U'0');
+    ajoute_controle_dans(chiffres, controle, checksum);
+    texte_dans(legende, chiffres);
+    reelle.append(legende);
+    encadre_dans(imprimer, reserves, [&](composeur& c) { glyphes(c, std::span<const char32_t>(chiffres)); });
+    position = 0;
+    return succes;
+}
+
 } // namespace
 
 int64_t c25_checksum(std::span<const char32_t> chars, int64_t first, int64_t last)
@@ -219,59 +241,32 @@ int64_t c25ne_code(const plateforme::texte_donnee& data, bool reserves, int64_t 
                    QString& imprimer, QString& reelle, QString& legende, QString& checksum,
                    int64_t& position)
 {
-    std::u32string& chiffres = chiffres_de(data);
-    if (const int64_t p = premier_non_chiffre(chiffres))
-        return echec(caractere_invalide, p, imprimer, reelle, legende, checksum, position);
-    vide_dans(imprimer, reelle, legende, checksum);
-    ajoute_controle_dans(chiffres, controle, checksum);
-    texte_dans(legende, chiffres);
-    reelle.append(legende);
     // Each digit is its own glyph.
-    encadre_dans(imprimer, reserves, [&](composeur& c) { c.ajoute(QStringView(legende)); });
-    position = 0;
-    return succes;
+    return code_chiffres(data, reserves, controle, false, imprimer, reelle, legende, checksum, position,
+                         [&](composeur& c, std::span<const char32_t>) { c.ajoute(QStringView(legende)); });
 }
 
 int64_t c25e_code(const plateforme::texte_donnee& data, bool reserves, int64_t controle,
                   QString& imprimer, QString& reelle, QString& legende, QString& checksum,
                   int64_t& position)
 {
-    std::u32string& chiffres = chiffres_de(data);
-    if (const int64_t p = premier_non_chiffre(chiffres))
-        return echec(caractere_invalide, p, imprimer, reelle, legende, checksum, position);
-    vide_dans(imprimer, reelle, legende, checksum);
-    // An even count of coded digits: a leading "0" when data and check digit make it odd.
-    if ((chiffres.size() + (controle != 0 ? 1 : 0)) % 2 != 0)
-        chiffres.insert(chiffres.begin(), U'0');
-    ajoute_controle_dans(chiffres, controle, checksum);
-    texte_dans(legende, chiffres);
-    reelle.append(legende);
-    encadre_dans(imprimer, reserves, [&](composeur& c) { entrelace_dans(c, chiffres); });
-    position = 0;
-    return succes;
+    // An even count of coded digits, in pair glyphs.
+    return code_chiffres(data, reserves, controle, true, imprimer, reelle, legende, checksum, position,
+                         [](composeur& c, std::span<const char32_t> chiffres) { entrelace_dans(c, chiffres); });
 }
 
 int64_t c25s_code(const plateforme::texte_donnee& data, bool reserves, int64_t controle,
                   QString& imprimer, QString& reelle, QString& legende, QString& checksum,
                   int64_t& position)
 {
-    std::u32string& chiffres = chiffres_de(data);
-    if (const int64_t p = premier_non_chiffre(chiffres))
-        return echec(caractere_invalide, p, imprimer, reelle, legende, checksum, position);
-    vide_dans(imprimer, reelle, legende, checksum);
-    ajoute_controle_dans(chiffres, controle, checksum);
-    texte_dans(legende, chiffres);
-    reelle.append(legende);
     // An odd count ends with the glyph of the lone last digit.
-    const std::span<const char32_t> tous(chiffres);
-    const bool impair = chiffres.size() % 2 != 0;
-    encadre_dans(imprimer, reserves, [&](composeur& c) {
-        entrelace_dans(c, impair ? tous.first(tous.size() - 1) : tous);
-        if (impair)
-            c.ajoute(glyphes_seuls[static_cast<std::size_t>(tous.back() - U'0')]);
-    });
-    position = 0;
-    return succes;
+    return code_chiffres(data, reserves, controle, false, imprimer, reelle, legende, checksum, position,
+                         [](composeur& c, std::span<const char32_t> tous) {
+                             const bool impair = tous.size() % 2 != 0;
+                             entrelace_dans(c, impair ? tous.first(tous.size() - 1) : tous);
+                             if (impair)
+                                 c.ajoute(glyphes_seuls[static_cast<std::size_t>(tous.back() - U'0')]);
+                         });
 }
 
 int64_t c25e_itf_code(const plateforme::texte_donnee& data, QString& imprimer, QString& reelle,

@@ -1087,26 +1087,30 @@ QString alerte_factice::proposition_menu(const QString& msg, const QString& libe
     return i >= 0 ? QString::number(i) : QString();
 }
 
-bool alerte_factice::saisie_texte_monoligne(const QString& msg, QString& texte)
+namespace {
+// The answer to a text entry: the text it gives is taken on OK only.
+bool texte_si_ok(const alerte_factice::reponse& r, QString& texte)
 {
-    const reponse r = repond({QStringLiteral("saisie_texte_monoligne"), {}, msg,
-                              {QStringLiteral("OK"), QStringLiteral("Cancel")}, {}, {}, 0, texte});
     if (r.choix != QLatin1String("OK"))
         return false;
     if (r.texte)
         texte = *r.texte;
     return true;
 }
+} // namespace
+
+bool alerte_factice::saisie_texte_monoligne(const QString& msg, QString& texte)
+{
+    return texte_si_ok(repond({QStringLiteral("saisie_texte_monoligne"), {}, msg,
+                               {QStringLiteral("OK"), QStringLiteral("Cancel")}, {}, {}, 0, texte}),
+                       texte);
+}
 
 bool alerte_factice::saisie_texte_multilignes(const QString& msg, QString& texte)
 {
-    const reponse r = repond({QStringLiteral("saisie_texte_multilignes"), {}, msg,
-                              {QStringLiteral("OK"), QStringLiteral("Cancel")}, {}, {}, 0, texte});
-    if (r.choix != QLatin1String("OK"))
-        return false;
-    if (r.texte)
-        texte = *r.texte;
-    return true;
+    return texte_si_ok(repond({QStringLiteral("saisie_texte_multilignes"), {}, msg,
+                               {QStringLiteral("OK"), QStringLiteral("Cancel")}, {}, {}, 0, texte}),
+                       texte);
 }
 
 bool alerte_factice::saisie_nombre(const QString&, double&, QString&) { return false; }
