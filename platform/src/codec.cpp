@@ -235,7 +235,9 @@ void decode_dans(QByteArrayView octets, encodage e, QString& texte)
         const qsizetype n = octets.size() / 2;
         texte.resize(n);
         QChar* out = texte.data();
-        if (le == (QSysInfo::ByteOrder == QSysInfo::LittleEndian)) {
+        if (n == 0) {
+            // Nothing to copy (an empty view may have no data at all).
+        } else if (le == (QSysInfo::ByteOrder == QSysInfo::LittleEndian)) {
             std::memcpy(static_cast<void*>(out), octets.data(), static_cast<std::size_t>(n) * 2);
         } else {
             const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
