@@ -1,4 +1,5 @@
 #include "aide_ui.h"
+#include "quorvane/essais/dialogue.h"
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -29,36 +30,7 @@ int largeur_texte(const QString& t, bool gras = true)
 
 int largeur_bouton(const QString& t) { return std::max(80, 33 + largeur_texte(t)); }
 
-// Clicks a control of the dialog once its modal show runs, as the operator does: a mouse press
-// and release over it. No control stands for the keyboard (Esc).
-ui::script_modal::action clique(std::function<QWidget*(w_alerte&)> quoi)
-{
-    return [quoi](ui::w_secondaire& f) {
-        auto& w = static_cast<w_alerte&>(f);
-        if (QWidget* c = quoi(w))
-            QTest::mouseClick(c, Qt::LeftButton);
-        else
-            QTest::keyClick(&w, Qt::Key_Escape);
-    };
-}
-
-// Picks row i of the menu button as the operator does: a press on the button drops its menu
-// down, a click on the row picks it.
-void clique_rang_quand_visible(QMenu* m, int i)
-{
-    if (!m->isVisible()) {
-        QTimer::singleShot(5, m, [m, i] { clique_rang_quand_visible(m, i); });
-        return;
-    }
-    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(m->actions().at(i)).center());
-}
-
-void choisit_rang(w_alerte& w, int i)
-{
-    QMenu* m = w.bt_menu()->menu();
-    QTimer::singleShot(0, m, [m, i] { clique_rang_quand_visible(m, i); });
-    QTest::mouseClick(w.bt_menu(), Qt::LeftButton);
-}
+using namespace essais::dialogue;
 
 ui::script_modal::action touche(Qt::Key k)
 {

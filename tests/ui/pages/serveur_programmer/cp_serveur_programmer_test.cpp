@@ -3,6 +3,7 @@
 #include "../appli_pages.h"
 #include "../liens.h"
 #include "quorvane/essais/clic.h"
+#include "quorvane/essais/dialogue.h"
 #include "../../server/support.h"
 
 #include "quorvane/core/dialogues.h"
@@ -118,36 +119,7 @@ protected:
     }
 };
 
-// The real dialog answered as the operator does: a click on a control, Esc for none.
-ui::script_modal::action clique(std::function<QWidget*(ui::w_alerte&)> quoi)
-{
-    return [quoi](ui::w_secondaire& f) {
-        auto& w = static_cast<ui::w_alerte&>(f);
-        if (QWidget* c = quoi(w))
-            QTest::mouseClick(c, Qt::LeftButton);
-        else
-            QTest::keyClick(&w, Qt::Key_Escape);
-    };
-}
-
-// Row i of the dialog's menu button: a press drops the menu down, a click picks the row.
-void clique_rang_quand_visible(QMenu* m, int i)
-{
-    if (!m->isVisible()) {
-        QTimer::singleShot(5, m, [m, i] { clique_rang_quand_visible(m, i); });
-        return;
-    }
-    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(m->actions().at(i)).center());
-}
-
-ui::script_modal::action choisit_rang(int i)
-{
-    return [i](ui::w_secondaire& f) {
-        QMenu* m = static_cast<ui::w_alerte&>(f).bt_menu()->menu();
-        QTimer::singleShot(0, m, [m, i] { clique_rang_quand_visible(m, i); });
-        QTest::mouseClick(static_cast<ui::w_alerte&>(f).bt_menu(), Qt::LeftButton);
-    };
-}
+using essais::dialogue::clique;
 
 const QString lf = QStringLiteral("MacOS X / Unix (ascii 10)");
 const QString cr = QStringLiteral("MacOS 9 (ascii 13)");
@@ -442,7 +414,7 @@ TEST_F(ClientProgrammingPage, ExecutablePathsMenuFollowsTheRowOrTheLink)
     ui::installe_dialogue(nullptr);
     {
         ui::script_modal s;
-        s.ajoute(choisit_rang(0));
+        s.ajoute([](ui::w_secondaire& w) { essais::dialogue::choisit_rang(static_cast<ui::w_alerte&>(w), 0); });
         s.ajoute([](ui::w_secondaire& w) {
             EXPECT_EQ(static_cast<ui::w_alerte&>(w).bt_deux()->text(), u"Transfer to the clipboard");
             clique([](ui::w_alerte& a) -> QWidget* { return a.bt_deux(); })(w);

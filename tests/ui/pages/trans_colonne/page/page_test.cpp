@@ -4,12 +4,12 @@
 #include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
 
 #include "quorvane/core/preferences.h"
+#include "quorvane/essais/dialogue.h"
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
-#include "quorvane/ui/widgets/w_alerte.h"
 
 #include "menu_essai.h"
 
@@ -285,10 +285,7 @@ TEST_F(ColumnPage, SizeLinksGoToTheCreateOneTabUnlessCancelled)
             auto& w = static_cast<ui::w_alerte&>(f);
             EXPECT_EQ(w.bt_un()->text(), u"Cancel");
             EXPECT_EQ(w.lien_un()->text(), u"Go to \"Create barcode\" tab");
-            if (QWidget* c = l.clic(w))
-                QTest::mouseClick(c, Qt::LeftButton);
-            else
-                QTest::keyClick(&w, Qt::Key_Escape);
+            essais::dialogue::clique(l.clic)(f);
         });
         QTest::mouseClick(cible, Qt::LeftButton);
         EXPECT_EQ(s.nb_affichages(), 1);
