@@ -229,9 +229,6 @@ TEST(ProgrammationClient, PathTexts)
     }
     EXPECT_TRUE(texte_chemin_complet("resultat", "/r").endsWith(
         "\n\nCarefull, this path depend on the currently keyed client process number!"));
-    EXPECT_TRUE(copie_apres_reponse("Transfer to the clipboard"));
-    EXPECT_FALSE(copie_apres_reponse(""));
-    EXPECT_FALSE(copie_apres_reponse("OK"));
 }
 
 TEST(ProgrammationClient, Menus)

@@ -1,4 +1,5 @@
 #include "aide_ui.h"
+#include "quorvane/essais/dialogue.h"
 #include "quorvane/core/widgets/interface.h"
 #include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -29,36 +30,7 @@ int largeur_texte(const QString& t, bool gras = true)
 
 int largeur_bouton(const QString& t) { return std::max(80, 33 + largeur_texte(t)); }
 
-// Clicks a control of the dialog once its modal show runs, as the operator does: a mouse press
-// and release over it. No control stands for the keyboard (Esc).
-ui::script_modal::action clique(std::function<QWidget*(w_alerte&)> quoi)
-{
-    return [quoi](ui::w_secondaire& f) {
-        auto& w = static_cast<w_alerte&>(f);
-        if (QWidget* c = quoi(w))
-            QTest::mouseClick(c, Qt::LeftButton);
-        else
-            QTest::keyClick(&w, Qt::Key_Escape);
-    };
-}
-
-// Picks row i of the menu button as the operator does: a press on the button drops its menu
-// down, a click on the row picks it.
-void clique_rang_quand_visible(QMenu* m, int i)
-{
-    if (!m->isVisible()) {
-        QTimer::singleShot(5, m, [m, i] { clique_rang_quand_visible(m, i); });
-        return;
-    }
-    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(m->actions().at(i)).center());
-}
-
-void choisit_rang(w_alerte& w, int i)
-{
-    QMenu* m = w.bt_menu()->menu();
-    QTimer::singleShot(0, m, [m, i] { clique_rang_quand_visible(m, i); });
-    QTest::mouseClick(w.bt_menu(), Qt::LeftButton);
-}
+using namespace essais::dialogue;
 
 ui::script_modal::action touche(Qt::Key k)
 {
@@ -198,6 +170,85 @@ TEST_F(Dialog, ButtonsAnswerWithTheButtonPressedNotItsCaption)
     EXPECT_EQ(f.questions[0].choix, (QStringList{"One", "Other"}));
 }
 
+// The long, titled, link and menu questions that answer with the control clicked tell it apart
+// from another of the same caption; the keyboard is none.
+TEST_F(Dialog, ValueFormsAnswerWithTheControlNotItsCaption)
+{
+    w_alerte& w = w_alerte::instance();
+    const QString meme = QStringLiteral("Same");
+    const QStringList rangs = {meme, meme, meme};
+    using ui::bouton_alerte;
+    using ui::controle_alerte;
+    const auto bt_un = [](w_alerte& a) -> QWidget* { return a.bt_un(); };
+    const auto bt_deux = [](w_alerte& a) -> QWidget* { return a.bt_deux(); };
+    const auto bt_trois = [](w_alerte& a) -> QWidget* { return a.bt_trois(); };
+    const auto lien = [](w_alerte& a) -> QWidget* { return a.lien_un(); };
+    const auto clavier = [](w_alerte&) -> QWidget* { return nullptr; };
+    const struct {
+        const char* cas;
+        std::function<ui::choix_alerte()> appel;
+        ui::script_modal::action action;
+        ui::choix_alerte attendu;
+    } lignes[] = {
+        {"third of boutons_long",
+         [&] { return ui::choix_alerte{controle_alerte::bouton, qsizetype(w.proposition_boutons_long("m", meme, meme, meme))}; },
+         clique(bt_trois), {controle_alerte::bouton, qsizetype(bouton_alerte::troisieme)}},
+        {"second of boutons_titre",
+         [&] { return ui::choix_alerte{controle_alerte::bouton, qsizetype(w.proposition_boutons_titre("T", "m", meme, meme, meme))}; },
+         clique(bt_deux), {controle_alerte::bouton, qsizetype(bouton_alerte::deuxieme)}},
+        {"keyboard on boutons_titre",
+         [&] { return ui::choix_alerte{controle_alerte::bouton, qsizetype(w.proposition_boutons_titre("T", "m", meme, meme))}; },
+         clique(clavier), {controle_alerte::bouton, qsizetype(bouton_alerte::aucun)}},
+        {"button of bouton_ou_lien", [&] { return ui::choix_alerte{w.proposition_bouton_ou_lien("m", meme, meme)}; },
+         clique(bt_un), {controle_alerte::bouton}},
+        {"link of bouton_ou_lien", [&] { return ui::choix_alerte{w.proposition_bouton_ou_lien("m", meme, meme)}; },
+         clique(lien), {controle_alerte::lien}},
+        {"keyboard on bouton_ou_lien", [&] { return ui::choix_alerte{w.proposition_bouton_ou_lien("m", meme, meme)}; },
+         clique(clavier), {controle_alerte::aucun}},
+        {"link of long_bouton_ou_lien",
+         [&] { return ui::choix_alerte{w.proposition_long_bouton_ou_lien("m", meme, meme)}; }, clique(lien),
+         {controle_alerte::lien}},
+        {"button of long_bouton_ou_lien",
+         [&] { return ui::choix_alerte{w.proposition_long_bouton_ou_lien("m", meme, meme)}; }, clique(bt_un),
+         {controle_alerte::bouton}},
+        {"row of menu_ou_lien", [&] { return w.proposition_menu_ou_lien("m", meme, rangs, meme); },
+         [&](ui::w_secondaire&) { choisit_rang(w, 1); }, {controle_alerte::ligne, 1}},
+        {"link of menu_ou_lien", [&] { return w.proposition_menu_ou_lien("m", meme, rangs, meme); }, clique(lien),
+         {controle_alerte::lien}},
+        {"keyboard on menu_ou_lien", [&] { return w.proposition_menu_ou_lien("m", meme, rangs, meme); },
+         clique(clavier), {controle_alerte::aucun}},
+        {"row of menu_ou_bouton", [&] { return w.proposition_menu_ou_bouton("m", meme, rangs, meme); },
+         [&](ui::w_secondaire&) { choisit_rang(w, 2); }, {controle_alerte::ligne, 2}},
+        {"button of menu_ou_bouton", [&] { return w.proposition_menu_ou_bouton("m", meme, rangs, meme); },
+         clique(bt_deux), {controle_alerte::bouton}},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        ui::script_modal s;
+        s.ajoute(l.action);
+        const ui::choix_alerte r = l.appel();
+        EXPECT_EQ(r.controle, l.attendu.controle);
+        EXPECT_EQ(r.ligne, l.attendu.ligne);
+        EXPECT_EQ(s.nb_echecs(), 0);
+    }
+    // The scripted answerer reads its caption as the control of that caption, the rows first.
+    ui::alerte_factice f;
+    f.a_venir = {{QStringLiteral("Go"), {}}, {QStringLiteral("b"), {}}, {QStringLiteral("Cancel"), {}},
+                 {QStringLiteral("Other"), {}}, {QString(), {}}};
+    ui::alerte& a = f;
+    EXPECT_EQ(a.proposition_bouton_ou_lien("m", "Cancel", "Go"), controle_alerte::lien);
+    const ui::choix_alerte rang = a.proposition_menu_ou_lien("m", "Obtain", {"a", "b"}, "Folder");
+    EXPECT_EQ(rang.controle, controle_alerte::ligne);
+    EXPECT_EQ(rang.ligne, 1);
+    EXPECT_EQ(a.proposition_menu_ou_bouton("m", "Install", {"a"}, "Cancel").controle, controle_alerte::bouton);
+    EXPECT_EQ(a.proposition_boutons_titre("T", "m", "OK", "Other"), bouton_alerte::deuxieme);
+    EXPECT_EQ(a.proposition_boutons_long("m", "OK", "Other"), bouton_alerte::aucun);
+    ASSERT_EQ(f.questions.size(), 5);
+    EXPECT_EQ(f.questions[0].forme, u"proposition_bouton_lien");
+    EXPECT_EQ(f.questions[1].forme, u"proposition_menu_lien");
+    EXPECT_EQ(f.questions[3].forme, u"proposition_multi_boutons_titre");
+}
+
 TEST_F(Dialog, FactorTwoDoublesTheNextDisplay)
 {
     w_alerte& w = w_alerte::instance();
@@ -268,6 +319,12 @@ TEST_F(Dialog, YesNoPutsTheDefaultAnswerRightmost)
             QTest::mouseClick(w.bt_un(), Qt::LeftButton);
         });
         EXPECT_EQ(w.proposition_oui_non(QStringLiteral("?"), defaut), defaut);
+        // The other button answers the other way; the keyboard is "No".
+        s.ajoute(clique([](w_alerte& a) { return a.bt_deux(); }));
+        EXPECT_EQ(w.proposition_oui_non(QStringLiteral("?"), defaut), !defaut);
+        s.ajoute(clique([](w_alerte&) -> QWidget* { return nullptr; }));
+        EXPECT_FALSE(w.proposition_oui_non(QStringLiteral("?"), defaut));
+        EXPECT_EQ(s.nb_echecs(), 0);
     }
 }
 

@@ -337,10 +337,10 @@ bool cl_cc_sortie::clic_sur_cb_police()
     int64_t page_a_montrer = 0;
     bool enregistree = false;
     for (;;) {
-        const QString choix = dialogue().proposition_menu_bouton(message, QStringLiteral("Install"),
-                                                                 items_installation, QStringLiteral("Cancel"),
-                                                                 QStringLiteral("w_sortie_police"));
-        const qsizetype i = items_installation.indexOf(choix);
+        const choix_alerte choix = dialogue().proposition_menu_ou_bouton(message, QStringLiteral("Install"),
+                                                                         items_installation, QStringLiteral("Cancel"),
+                                                                         QStringLiteral("w_sortie_police"));
+        const qsizetype i = choix.controle == controle_alerte::ligne ? choix.ligne : -1;
         if (i == 0) {
             if (droits == 4) {
                 lieu = polices_fonctions::statut_ordinateur_quorvane;
@@ -373,7 +373,8 @@ bool cl_cc_sortie::clic_sur_cb_police()
                                                   w_main::existe() ? &w_main::instance() : nullptr);
             enregistree = true;
             break;
-        } else if (choix.isEmpty() || choix == QLatin1String("Cancel")) {
+        } else if (choix.controle != controle_alerte::ligne) {
+            // "Cancel", the keyboard or a skipped question.
             break;
         }
     }

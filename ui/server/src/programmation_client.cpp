@@ -405,8 +405,6 @@ QString chemin_fichier_resultat(const QString& numero)
     return ok ? serveur::serveur_fi_fichier_resultat(n) : QString();
 }
 
-bool copie_apres_reponse(const QString& reponse) { return reponse == QLatin1String("Transfer to the clipboard"); }
-
 QString texte_copie_faite() { return QStringLiteral("The information has been transferred to the clipboard!"); }
 
 QString texte_probleme_dossiers(const QString& problemes)

@@ -249,34 +249,35 @@ void jauge_thread::execute_ou_non_timer_graphique(int64_t n, bool)
 
 void jauge_thread::execute_ou_non_regulation_vitesse(int64_t, int64_t) { verifie_tue(); }
 
-QString jauge_thread::annulation(int type)
+jauge_thread::reponse_question jauge_thread::annulation(int type)
 {
     switch (type) {
     case annuler_poursuivre:
     case ok_annuler:
-        return QStringLiteral("Cancel");
+        return {QStringLiteral("Cancel"), false};
     case ok:
     case ok_visu:
-        return QStringLiteral("OK");
+        return {QStringLiteral("OK"), true};
     default:
         return {};
     }
 }
 
-QString jauge_thread::poser(int type, const QString& msg, const QString& fichier, std::function<void()> f)
+jauge_thread::reponse_question jauge_thread::poser(int type, const QString& msg, const QString& fichier,
+                                                  std::function<void()> f)
 {
     verifie_tue();
     const bool question = type != finale && type != action;
     if (question)
         chrono.stop();
-    QString r;
+    reponse_question r;
     bool posee = false;
     {
         std::lock_guard l(verrou_);
         reponse_.clear();
         if (liberation_) {
             r = annulation(type);
-            reponse_ = r;
+            reponse_ = r.libelle;
         } else {
             demande d;
             d.numero = ++numero_;
@@ -294,7 +295,7 @@ QString jauge_thread::poser(int type, const QString& msg, const QString& fichier
         condition_.wait(l, [this] { return !demande_ || demande_->servie || liberation_; });
         r = demande_ && demande_->servie ? demande_->reponse : annulation(type);
         demande_.reset();
-        reponse_ = r;
+        reponse_ = r.libelle;
     }
     if (question)
         chrono.restart();
@@ -302,10 +303,18 @@ QString jauge_thread::poser(int type, const QString& msg, const QString& fichier
     return r;
 }
 
-QString jauge_thread::affiche_annuler_poursuivre(const QString& msg) { return poser(annuler_poursuivre, msg, {}); }
-QString jauge_thread::affiche_ok(const QString& msg) { return poser(ok, msg, {}); }
-QString jauge_thread::affiche_ok_annuler(const QString& msg) { return poser(ok_annuler, msg, {}); }
-QString jauge_thread::affiche_ok_visu(const QString& msg, const QString& fichier) { return poser(ok_visu, msg, fichier); }
+QString jauge_thread::affiche_annuler_poursuivre(const QString& msg)
+{
+    return poser(annuler_poursuivre, msg, {}).libelle;
+}
+QString jauge_thread::affiche_ok(const QString& msg) { return poser(ok, msg, {}).libelle; }
+QString jauge_thread::affiche_ok_annuler(const QString& msg) { return poser(ok_annuler, msg, {}).libelle; }
+QString jauge_thread::affiche_ok_visu(const QString& msg, const QString& fichier)
+{
+    return poser(ok_visu, msg, fichier).libelle;
+}
+bool jauge_thread::poursuit(const QString& msg) { return poser(annuler_poursuivre, msg, {}).accord; }
+bool jauge_thread::accepte(const QString& msg) { return poser(ok_annuler, msg, {}).accord; }
 
 QString jauge_thread::reponse() const
 {
@@ -345,7 +354,7 @@ void jauge_thread::dessine()
     }
 }
 
-void jauge_thread::repond(uint64_t numero, const QString& r)
+void jauge_thread::repond(uint64_t numero, const reponse_question& r)
 {
     {
         std::lock_guard l(verrou_);
@@ -415,26 +424,34 @@ void jauge_thread::declenchement()
             return;
         demande_->en_cours = true;
     }
-    QString r = annulation(type);
+    reponse_question r = annulation(type);
     try {
         alerte& a = dialogue();
         switch (type) {
-        case annuler_poursuivre:
-            r = a.proposition_multi_boutons(d->message, QStringLiteral("Cancel"), QStringLiteral("Go on"), {}, {});
+        case annuler_poursuivre: {
+            const QString annuler = QStringLiteral("Cancel"), poursuivre = QStringLiteral("Go on");
+            const bouton_alerte b = a.proposition_boutons(d->message, annuler, poursuivre, {}, {});
+            r = b == bouton_alerte::deuxieme ? reponse_question{poursuivre, true}
+              : b == bouton_alerte::premier ? reponse_question{annuler, false}
+                                            : reponse_question{};
             break;
+        }
         case ok:
             a.message(d->message, {}, 0);
-            r = QStringLiteral("OK");
+            r = {QStringLiteral("OK"), true};
             break;
-        case ok_annuler:
-            r = a.proposition_ok_annuler(d->message, false, {}, 0) ? QStringLiteral("OK") : QStringLiteral("Cancel");
+        case ok_annuler: {
+            const bool oui = a.proposition_ok_annuler(d->message, false, {}, 0);
+            r = {oui ? QStringLiteral("OK") : QStringLiteral("Cancel"), oui};
             break;
+        }
         case ok_visu: {
-            const QString choix = a.proposition_bouton_lien(d->message, QStringLiteral("OK"), lien_dossier, {});
             // Only the link opens the folder; the keyboard just closes the report.
-            if (choix == lien_dossier && voisinage().ouvre_dossier_de)
+            if (a.proposition_bouton_ou_lien(d->message, QStringLiteral("OK"), lien_dossier, {})
+                    == controle_alerte::lien
+                && voisinage().ouvre_dossier_de)
                 voisinage().ouvre_dossier_de(d->fichier);
-            r = QStringLiteral("OK");
+            r = {QStringLiteral("OK"), true};
             break;
         }
         default:

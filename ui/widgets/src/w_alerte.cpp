@@ -167,6 +167,36 @@ public:
     {
         return libre([&](w_alerte& w) { return w.proposition_menu_bouton(m, lm, it, b, c); });
     }
+    bouton_alerte proposition_boutons_long(const QString& m, const QString& b1, const QString& b2, const QString& b3,
+                                           const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_boutons_long(m, b1, b2, b3, c); });
+    }
+    bouton_alerte proposition_boutons_titre(const QString& t, const QString& m, const QString& b1, const QString& b2,
+                                            const QString& b3, const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_boutons_titre(t, m, b1, b2, b3, c); });
+    }
+    controle_alerte proposition_bouton_ou_lien(const QString& m, const QString& b, const QString& l,
+                                               const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_bouton_ou_lien(m, b, l, c); });
+    }
+    controle_alerte proposition_long_bouton_ou_lien(const QString& m, const QString& b, const QString& l,
+                                                    const QString& c, int64_t bp) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_long_bouton_ou_lien(m, b, l, c, bp); });
+    }
+    choix_alerte proposition_menu_ou_lien(const QString& m, const QString& lm, const QStringList& it, const QString& l,
+                                          const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_menu_ou_lien(m, lm, it, l, c); });
+    }
+    choix_alerte proposition_menu_ou_bouton(const QString& m, const QString& lm, const QStringList& it,
+                                            const QString& b, const QString& c) override
+    {
+        return libre([&](w_alerte& w) { return w.proposition_menu_ou_bouton(m, lm, it, b, c); });
+    }
     QString proposition_menu(const QString& m, const QString& lm, const QStringList& it, const QString& c) override
     {
         return libre([&](w_alerte& w) { return w.proposition_menu(m, lm, it, c); });
@@ -735,6 +765,21 @@ bouton_alerte w_alerte::bouton_choisi(int code) const
                           : bouton_alerte::aucun;
 }
 
+controle_alerte w_alerte::controle_choisi(int code) const
+{
+    const QWidget* c = controles_.value(code - 1);
+    return c == lien_un_ ? controle_alerte::lien
+         : c == bt_menu_ ? controle_alerte::ligne
+         : c == bt_un_ || c == bt_deux_ ? controle_alerte::bouton
+                                        : controle_alerte::aucun;
+}
+
+choix_alerte w_alerte::choix_menu(int code) const
+{
+    const controle_alerte c = controle_choisi(code);
+    return {c, c == controle_alerte::ligne ? qsizetype(ligne_menu_) : qsizetype(-1)};
+}
+
 void w_alerte::message(const QString& msg, const QString& clef, int64_t bip)
 {
     affiche_forme({.clef = clef, .bip = bip, .bip_si_sautee = true, .controles = {{bt_un_, QStringLiteral("OK")}},
@@ -760,7 +805,9 @@ bool w_alerte::proposition_oui_non(const QString& msg, bool defaut, const QStrin
                                      .bip_si_sautee = true,
                                      .controles = {{bt_un_, defaut ? oui : non}, {bt_deux_, defaut ? non : oui}},
                                      .message = msg});
-    return code ? caption(*code) == oui : defaut;
+    // bt_un_ carries "Yes" when defaut is true; the check box is no answer.
+    const bouton_alerte b = code ? bouton_choisi(*code) : bouton_alerte::aucun;
+    return !code ? defaut : b == bouton_alerte::premier ? defaut : b == bouton_alerte::deuxieme && !defaut;
 }
 
 QString w_alerte::proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2,
@@ -779,17 +826,51 @@ bouton_alerte w_alerte::proposition_boutons(const QString& msg, const QString& b
     return code ? bouton_choisi(*code) : bouton_alerte::aucun;
 }
 
+namespace {
+// The caption of the button the value forms answered with.
+QString libelle_bouton(bouton_alerte b, const QString& b1, const QString& b2, const QString& b3)
+{
+    switch (b) {
+    case bouton_alerte::premier: return b1;
+    case bouton_alerte::deuxieme: return b2;
+    case bouton_alerte::troisieme: return b3;
+    case bouton_alerte::aucun: break;
+    }
+    return {};
+}
+QString libelle_controle(controle_alerte c, const QString& bouton, const QString& lien)
+{
+    return c == controle_alerte::bouton ? bouton : c == controle_alerte::lien ? lien : QString();
+}
+QString libelle_choix(const choix_alerte& c, const QStringList& items, const QString& autre)
+{
+    return c.controle == controle_alerte::ligne ? items.value(c.ligne) : libelle_controle(c.controle, autre, autre);
+}
+} // namespace
+
 QString w_alerte::proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,
+                                                 const QString& b3, const QString& clef)
+{
+    return libelle_bouton(proposition_boutons_long(msg, b1, b2, b3, clef), b1, b2, b3);
+}
+
+bouton_alerte w_alerte::proposition_boutons_long(const QString& msg, const QString& b1, const QString& b2,
                                                  const QString& b3, const QString& clef)
 {
     const auto code = affiche_forme({.clef = clef,
                                      .controles = boutons({bt_un_, bt_deux_, bt_trois_}, b1, b2, b3),
                                      .corps = forme::sorte_corps::message_long,
                                      .message = msg});
-    return code ? libelle_choisi(*code) : QString();
+    return code ? bouton_choisi(*code) : bouton_alerte::aucun;
 }
 
 QString w_alerte::proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
+                                                  const QString& b2, const QString& b3, const QString& clef)
+{
+    return libelle_bouton(proposition_boutons_titre(titre, msg, b1, b2, b3, clef), b1, b2, b3);
+}
+
+bouton_alerte w_alerte::proposition_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
                                                   const QString& b2, const QString& b3, const QString& clef)
 {
     const auto code = affiche_forme({.clef = clef,
@@ -797,18 +878,30 @@ QString w_alerte::proposition_multi_boutons_titre(const QString& titre, const QS
                                      .corps = forme::sorte_corps::titre,
                                      .message = msg,
                                      .texte = titre});
-    return code ? libelle_choisi(*code) : QString();
+    return code ? bouton_choisi(*code) : bouton_alerte::aucun;
 }
 
 QString w_alerte::proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
                                           const QString& clef)
 {
+    return libelle_controle(proposition_bouton_ou_lien(msg, bouton, lien, clef), bouton, lien);
+}
+
+controle_alerte w_alerte::proposition_bouton_ou_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                                     const QString& clef)
+{
     const auto code = affiche_forme({.clef = clef, .controles = {{bt_un_, bouton}, {lien_un_, lien}}, .message = msg});
-    return code ? libelle_choisi(*code) : QString();
+    return code ? controle_choisi(*code) : controle_alerte::aucun;
 }
 
 QString w_alerte::proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
                                                const QString& clef, int64_t bip)
+{
+    return libelle_controle(proposition_long_bouton_ou_lien(msg, bouton, lien, clef, bip), bouton, lien);
+}
+
+controle_alerte w_alerte::proposition_long_bouton_ou_lien(const QString& msg, const QString& bouton,
+                                                          const QString& lien, const QString& clef, int64_t bip)
 {
     const auto code = affiche_forme({.clef = clef,
                                      .bip = bip,
@@ -816,7 +909,7 @@ QString w_alerte::proposition_long_bouton_lien(const QString& msg, const QString
                                      .controles = {{bt_un_, bouton}, {lien_un_, lien}},
                                      .corps = forme::sorte_corps::message_long,
                                      .message = msg});
-    return code ? libelle_choisi(*code) : QString();
+    return code ? controle_choisi(*code) : controle_alerte::aucun;
 }
 
 QString w_alerte::proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2,
@@ -838,21 +931,30 @@ QString w_alerte::proposition_bouton_2liens(const QString& msg, const QString& b
 QString w_alerte::proposition_menu_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
                                         const QString& lien, const QString& clef)
 {
+    return libelle_choix(proposition_menu_ou_lien(msg, libelle_menu, items, lien, clef), items, lien);
+}
+
+choix_alerte w_alerte::proposition_menu_ou_lien(const QString& msg, const QString& libelle_menu,
+                                                const QStringList& items, const QString& lien, const QString& clef)
+{
     const auto code = affiche_forme(
         {.clef = clef, .controles = {{bt_menu_, libelle_menu}, {lien_un_, lien}}, .items = items, .message = msg});
-    if (code == 1)
-        return items.value(ligne_menu_);
-    return code == 2 ? lien : QString();
+    return code ? choix_menu(*code) : choix_alerte{};
 }
 
 QString w_alerte::proposition_menu_bouton(const QString& msg, const QString& libelle_menu, const QStringList& items,
                                           const QString& bouton, const QString& clef)
 {
+    return libelle_choix(proposition_menu_ou_bouton(msg, libelle_menu, items, bouton, clef), items, bouton);
+}
+
+choix_alerte w_alerte::proposition_menu_ou_bouton(const QString& msg, const QString& libelle_menu,
+                                                  const QStringList& items, const QString& bouton,
+                                                  const QString& clef)
+{
     const auto code = affiche_forme(
         {.clef = clef, .controles = {{bt_deux_, bouton}, {bt_menu_, libelle_menu}}, .items = items, .message = msg});
-    if (code == 1)
-        return bouton;
-    return code == 2 ? items.value(ligne_menu_) : QString();
+    return code ? choix_menu(*code) : choix_alerte{};
 }
 
 QString w_alerte::proposition_menu(const QString& msg, const QString& libelle_menu, const QStringList& items,
@@ -1001,6 +1103,32 @@ QStringList boutons(const QString& b1, const QString& b2, const QString& b3)
     return l;
 }
 QString parmi(const QString& choix, const QStringList& captions) { return captions.contains(choix) ? choix : QString(); }
+// The button whose caption was scripted; none for "" or another text.
+bouton_alerte bouton_de(const QString& choix, const QString& b1, const QString& b2, const QString& b3)
+{
+    if (choix.isEmpty())
+        return bouton_alerte::aucun;
+    return choix == b1 ? bouton_alerte::premier
+         : choix == b2 ? bouton_alerte::deuxieme
+         : choix == b3 ? bouton_alerte::troisieme
+                       : bouton_alerte::aucun;
+}
+// The button or the link whose caption was scripted.
+controle_alerte controle_de(const QString& choix, const QString& bouton, const QString& lien)
+{
+    if (choix.isEmpty())
+        return controle_alerte::aucun;
+    return choix == bouton ? controle_alerte::bouton : choix == lien ? controle_alerte::lien : controle_alerte::aucun;
+}
+// The row or the control whose caption was scripted, the rows first.
+choix_alerte choix_de(const QString& choix, const QStringList& items, const QString& autre, controle_alerte sorte)
+{
+    if (choix.isEmpty())
+        return {};
+    if (const qsizetype i = items.indexOf(choix); i >= 0)
+        return {controle_alerte::ligne, i};
+    return choix == autre ? choix_alerte{sorte, -1} : choix_alerte{};
+}
 } // namespace
 
 QString alerte_factice::proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2,
@@ -1013,14 +1141,48 @@ QString alerte_factice::proposition_multi_boutons(const QString& msg, const QStr
 bouton_alerte alerte_factice::proposition_boutons(const QString& msg, const QString& b1, const QString& b2,
                                                 const QString& b3, const QString& clef)
 {
-    const QString choix =
-        repond({QStringLiteral("proposition_multi_boutons"), {}, msg, boutons(b1, b2, b3), {}, clef, 0, {}}).choix;
-    if (choix.isEmpty())
-        return bouton_alerte::aucun;
-    return choix == b1 ? bouton_alerte::premier
-         : choix == b2 ? bouton_alerte::deuxieme
-         : choix == b3 ? bouton_alerte::troisieme
-                       : bouton_alerte::aucun;
+    return bouton_de(
+        repond({QStringLiteral("proposition_multi_boutons"), {}, msg, boutons(b1, b2, b3), {}, clef, 0, {}}).choix, b1,
+        b2, b3);
+}
+
+bouton_alerte alerte_factice::proposition_boutons_long(const QString& msg, const QString& b1, const QString& b2,
+                                                       const QString& b3, const QString& clef)
+{
+    return bouton_de(proposition_multi_boutons_long(msg, b1, b2, b3, clef), b1, b2, b3);
+}
+
+bouton_alerte alerte_factice::proposition_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
+                                                        const QString& b2, const QString& b3, const QString& clef)
+{
+    return bouton_de(proposition_multi_boutons_titre(titre, msg, b1, b2, b3, clef), b1, b2, b3);
+}
+
+controle_alerte alerte_factice::proposition_bouton_ou_lien(const QString& msg, const QString& bouton,
+                                                           const QString& lien, const QString& clef)
+{
+    return controle_de(proposition_bouton_lien(msg, bouton, lien, clef), bouton, lien);
+}
+
+controle_alerte alerte_factice::proposition_long_bouton_ou_lien(const QString& msg, const QString& bouton,
+                                                                const QString& lien, const QString& clef, int64_t bip)
+{
+    return controle_de(proposition_long_bouton_lien(msg, bouton, lien, clef, bip), bouton, lien);
+}
+
+choix_alerte alerte_factice::proposition_menu_ou_lien(const QString& msg, const QString& libelle_menu,
+                                                      const QStringList& items, const QString& lien,
+                                                      const QString& clef)
+{
+    return choix_de(proposition_menu_lien(msg, libelle_menu, items, lien, clef), items, lien, controle_alerte::lien);
+}
+
+choix_alerte alerte_factice::proposition_menu_ou_bouton(const QString& msg, const QString& libelle_menu,
+                                                        const QStringList& items, const QString& bouton,
+                                                        const QString& clef)
+{
+    return choix_de(proposition_menu_bouton(msg, libelle_menu, items, bouton, clef), items, bouton,
+                    controle_alerte::bouton);
 }
 
 QString alerte_factice::proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,

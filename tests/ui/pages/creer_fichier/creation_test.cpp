@@ -59,7 +59,9 @@ struct essai {
         };
         l.demande = [this](const question& q) {
             questions.append(q);
-            return reponses.isEmpty() ? QString() : reponses.takeFirst();
+            // A scripted caption stands for its button: "Go on" or "OK" accepts.
+            const QString c = reponses.isEmpty() ? QString() : reponses.takeFirst();
+            return c == (q.genre == genre_question::annuler_poursuivre ? u"Go on" : u"OK");
         };
         l.duree = [] { return QStringLiteral("1.0 second"); };
         r = creer_thread(p, l);

@@ -3,6 +3,7 @@
 #include "../appli_pages.h"
 #include "../liens.h"
 #include "quorvane/essais/clic.h"
+#include "quorvane/essais/dialogue.h"
 #include "../../server/support.h"
 
 #include "quorvane/core/dialogues.h"
@@ -11,6 +12,7 @@
 #include "quorvane/platform/texte.h"
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/parametre.h"
+#include "quorvane/server/serveur.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/serveur_programmer/cp_serveur_programmer.h"
 #include "quorvane/ui/server/fenetres/commun.h"
@@ -18,6 +20,7 @@
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/w_alerte.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,9 +30,12 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <QtEndian>
 
@@ -112,6 +118,8 @@ protected:
         QTest::mousePress(b, Qt::LeftButton);
     }
 };
+
+using essais::dialogue::clique;
 
 const QString lf = QStringLiteral("MacOS X / Unix (ascii 10)");
 const QString cr = QStringLiteral("MacOS 9 (ascii 13)");
@@ -358,6 +366,83 @@ TEST_F(ClientProgrammingPage, TestRunPublishesTheResultAndLeavesTheFile)
     clic_menu(p->bt_obtenir_autres, QStringLiteral("Test an instructions file"));
     ASSERT_EQ(alerte.questions.size(), 2);
     EXPECT_EQ(alerte.questions[1].titre, "Quorvane Server\nFile in error");
+}
+
+// The test run's report on the real dialog: "Open this file" opens the result, "Open this
+// folder" its folder, "OK" nothing.
+TEST_F(ClientProgrammingPage, TestRunReportOpensWhatItsButtonSays)
+{
+    ui::installe_dialogue(nullptr);
+    const QString f = temp.filePath(QStringLiteral("documents/essai.txt"));
+    ecrit(f, serveur::compose_instructions({plateforme::encodage::utf8, false}, QStringLiteral("\n"),
+                                           QStringLiteral("7"), serveur::serveur_parametre_transcription(),
+                                           {QStringLiteral("978014300723")}));
+    const struct {
+        const char* cas;
+        std::function<QWidget*(ui::w_alerte&)> clic;
+        const char* ouvert;   // the end of the path opened, nothing for ""
+    } lignes[] = {
+        {"Open this file", [](ui::w_alerte& w) -> QWidget* { return w.bt_deux(); }, "/Result_7.txt"},
+        {"Open this folder", [](ui::w_alerte& w) -> QWidget* { return w.bt_trois(); }, "/Results"},
+        {"OK", [](ui::w_alerte& w) -> QWidget* { return w.bt_un(); }, ""},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        app.dossiers.clear();
+        fichiers.reponses << f;
+        ui::script_modal s;
+        s.ajoute([&](ui::w_secondaire& w) {
+            EXPECT_EQ(l.clic(static_cast<ui::w_alerte&>(w))->property("text").toString(), QString::fromUtf8(l.cas));
+            clique(l.clic)(w);
+        });
+        clic_menu(p->bt_obtenir_autres, QStringLiteral("Test an instructions file"));
+        EXPECT_EQ(s.nb_affichages(), 1);
+        EXPECT_EQ(s.nb_echecs(), 0);
+        if (*l.ouvert) {
+            ASSERT_EQ(app.dossiers.size(), 1);
+            EXPECT_TRUE(app.dossiers[0].endsWith(QString::fromUtf8(l.ouvert))) << app.dossiers[0].toStdString();
+        } else {
+            EXPECT_TRUE(app.dossiers.isEmpty());
+        }
+    }
+}
+
+// The executable's paths menu on the real dialog: its first row shows the path, to transfer;
+// its link opens the server folder; the keyboard does nothing.
+TEST_F(ClientProgrammingPage, ExecutablePathsMenuFollowsTheRowOrTheLink)
+{
+    ui::installe_dialogue(nullptr);
+    {
+        ui::script_modal s;
+        s.ajoute([](ui::w_secondaire& w) { essais::dialogue::choisit_rang(static_cast<ui::w_alerte&>(w), 0); });
+        s.ajoute([](ui::w_secondaire& w) {
+            EXPECT_EQ(static_cast<ui::w_alerte&>(w).bt_deux()->text(), u"Transfer to the clipboard");
+            clique([](ui::w_alerte& a) -> QWidget* { return a.bt_deux(); })(w);
+        });
+        s.ajoute(clique([](ui::w_alerte& a) -> QWidget* { return a.bt_un(); }));
+        clic_menu(p->bt_obtenir_autres, QStringLiteral("Obtain the path of the Quorvane exe"));
+        EXPECT_EQ(s.nb_affichages(), 3);
+        EXPECT_EQ(s.nb_echecs(), 0);
+        EXPECT_TRUE(presse_papiers().contains(QCoreApplication::applicationFilePath())) << presse_papiers().toStdString();
+        EXPECT_TRUE(app.dossiers.isEmpty());
+    }
+    {
+        ui::script_modal s;
+        s.ajoute(clique([](ui::w_alerte& a) -> QWidget* { return a.lien_un(); }));
+        clic_menu(p->bt_obtenir_autres, QStringLiteral("Obtain the path of the Quorvane exe"));
+        EXPECT_EQ(s.nb_echecs(), 0);
+        ASSERT_EQ(app.dossiers.size(), 1);
+        EXPECT_EQ(app.dossiers[0], serveur::serveur_fi_dossier(QStringLiteral("operateur")));
+    }
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        ui::script_modal s;
+        s.ajoute(clique([](ui::w_alerte&) -> QWidget* { return nullptr; }));
+        clic_menu(p->bt_obtenir_autres, QStringLiteral("Obtain the path of the Quorvane exe"));
+        EXPECT_EQ(s.nb_affichages(), 1);
+        EXPECT_EQ(app.dossiers.size(), 1);
+        EXPECT_EQ(presse_papiers(), "before");
+    }
 }
 
 TEST_F(ClientProgrammingPage, DocumentationMenuOpensEachAnchor)

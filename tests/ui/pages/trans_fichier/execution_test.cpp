@@ -95,7 +95,9 @@ struct essai {
         l.arret = &arret;
         l.demande = [this](const question& q) {
             questions.append(q);
-            return reponses.isEmpty() ? QString() : reponses.takeFirst();
+            // A scripted caption stands for its button: "Go on" or "OK" accepts.
+            const QString c = reponses.isEmpty() ? QString() : reponses.takeFirst();
+            return c == (q.genre == genre_question::annuler_poursuivre ? u"Go on" : u"OK");
         };
         l.duree = [] { return QStringLiteral("0 second"); };
         l.progression = [this](int64_t pc) {

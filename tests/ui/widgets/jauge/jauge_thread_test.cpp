@@ -6,7 +6,9 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <atomic>
 #include <stdexcept>
@@ -177,6 +179,56 @@ TEST_F(JobRunner, QuestionsAreShownByTheMainThread)
     }
     // The report with its folder link is the button-and-link form.
     EXPECT_EQ(fausse.questions[0].forme, QStringLiteral("proposition_bouton_lien"));
+}
+
+// The worker's questions told by the button pressed on the real dialog, with the mouse or the
+// keyboard: "Go on" and "OK" accept, "Cancel" and the keyboard do not; the caption is kept.
+TEST_F(JobRunner, WorkerQuestionsTellTheButtonPressed)
+{
+    ui::installe_dialogue(nullptr);
+    using clic = QWidget* (*)(ui::w_alerte&);
+    const clic premier = [](ui::w_alerte& w) -> QWidget* { return w.bt_un(); };
+    const clic deuxieme = [](ui::w_alerte& w) -> QWidget* { return w.bt_deux(); };
+    const clic clavier = [](ui::w_alerte&) -> QWidget* { return nullptr; };
+    const struct {
+        const char* nom;
+        bool poursuivre;   // the "Cancel"/"Go on" question, else "OK"/"Cancel"
+        clic bouton;
+        bool attendu;
+        QString gardee;
+    } lignes[] = {
+        {"go on", true, deuxieme, true, "Go on"},
+        {"cancel", true, premier, false, "Cancel"},
+        {"keyboard on cancel/go on", true, clavier, false, ""},
+        {"ok", false, premier, true, "OK"},
+        {"cancel of ok/cancel", false, deuxieme, false, "Cancel"},
+        {"keyboard on ok/cancel", false, clavier, false, "Cancel"},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.nom);
+        ui::script_modal s;
+        s.ajoute([&](ui::w_secondaire& f) {
+            auto& w = static_cast<ui::w_alerte&>(f);
+            EXPECT_EQ(w.bt_un()->text(), l.poursuivre ? QStringLiteral("Cancel") : QStringLiteral("OK"));
+            if (QWidget* c = l.bouton(w))
+                QTest::mouseClick(c, Qt::LeftButton);
+            else
+                QTest::keyClick(&w, Qt::Key_Escape);
+        });
+        termine.clear();
+        bool recue = !l.attendu;
+        QString gardee;
+        lance([&](jauge_thread& j) {
+            recue = l.poursuivre ? j.poursuit(QStringLiteral("Bad line")) : j.accepte(QStringLiteral("Keep?"));
+            gardee = j.reponse();
+            j.lance_timer_final();
+        });
+        ASSERT_TRUE(fini());
+        EXPECT_EQ(recue, l.attendu);
+        EXPECT_EQ(gardee, l.gardee);
+        EXPECT_EQ(s.nb_affichages(), 1);
+        EXPECT_EQ(s.nb_echecs(), 0);
+    }
 }
 
 TEST_F(JobRunner, QuestionWaitsForTheDialogOnScreenInsteadOfBeingCancelled)

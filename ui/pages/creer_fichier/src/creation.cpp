@@ -40,9 +40,9 @@ QString rapport_initie()
 
 namespace {
 
-QString demande(const parametres_creation& p, const liaisons_creation& l, genre_question g, const QString& texte)
+bool demande(const parametres_creation& p, const liaisons_creation& l, genre_question g, const QString& texte)
 {
-    return l.demande ? l.demande(question{g, texte, p.fichier}) : QString();
+    return l.demande && l.demande(question{g, texte, p.fichier});
 }
 
 // The progress shown: once a percent.
@@ -84,7 +84,7 @@ struct passe_creation {
 
     void demande_poursuivre(const QString& texte)
     {
-        if (demande(p, l, genre_question::annuler_poursuivre, texte) != u"Go on")
+        if (!demande(p, l, genre_question::annuler_poursuivre, texte))
             arret = true;
     }
 
@@ -178,8 +178,7 @@ void conclut(const parametres_creation& p, const liaisons_creation& l, resultat_
     } else if (demande(p, l, genre_question::ok_annuler,
                        texte + bibliotheque::eol(2)
                            + QStringLiteral("Do you want to register the last value computed, that is to say ") + v
-                           + fin_question)
-               == u"OK") {
+                           + fin_question)) {
         r.valeur_variable_finale = v;
     }
 }

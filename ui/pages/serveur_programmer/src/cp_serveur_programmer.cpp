@@ -316,10 +316,10 @@ void cp_serveur_programmer::obtenir_fichier_instructions()
         ui::dialogue().message(ps::texte_erreur_ecriture());
         return;
     }
-    const QString lien_dossier = QStringLiteral("Open the obtained file folder");
-    if (ui::dialogue().proposition_long_bouton_lien(ps::rapport_fichier_instructions(f.avec_bom), QStringLiteral("OK"),
-                                                    lien_dossier)
-        == lien_dossier)
+    if (ui::dialogue().proposition_long_bouton_ou_lien(ps::rapport_fichier_instructions(f.avec_bom),
+                                                       QStringLiteral("OK"),
+                                                       QStringLiteral("Open the obtained file folder"))
+        == ui::controle_alerte::lien)
         serveur::hote_courant().ouvre_dossier(QFileInfo(*chemin).absolutePath());
 }
 
@@ -358,9 +358,8 @@ void cp_serveur_programmer::obtenir_clipboard_path()
 void cp_serveur_programmer::montre_chemin(const QString& texte)
 {
     // Only "Transfer to the clipboard" copies; "OK" or a dismissed dialog leaves the clipboard.
-    const QString r = ui::dialogue().proposition_multi_boutons_long(texte, QStringLiteral("OK"),
-                                                                    QStringLiteral("Transfer to the clipboard"));
-    if (!ps::copie_apres_reponse(r))
+    if (ui::dialogue().proposition_boutons_long(texte, QStringLiteral("OK"), QStringLiteral("Transfer to the clipboard"))
+        != ui::bouton_alerte::deuxieme)
         return;
     copie(texte);
     ui::dialogue().message(ps::texte_copie_faite());
@@ -399,10 +398,8 @@ void cp_serveur_programmer::transmet_chemin(const QString& quoi)
 
 void cp_serveur_programmer::transmet_chemin_exe()
 {
-    const QString constant = QStringLiteral("Get a constant path");
-    const QString fichiers_path = QStringLiteral("Get the paths of the files \"Quorvane.path...\"");
-    const QString ouvrir = QStringLiteral("Open the \"Quorvane_Server\" folder");
-    const QString r = ui::dialogue().proposition_menu_lien(
+    // Rows: a constant path, then the paths files.
+    const ui::choix_alerte r = ui::dialogue().proposition_menu_ou_lien(
         QStringLiteral("Warning! After standard installation, the version and subversion numbers of Quorvane will be "
                        "included in the path of the executable. This path will therefore be modified with each new "
                        "sub-version of Quorvane.\n\nRather than writing this path as a constant in the client's "
@@ -410,18 +407,21 @@ void cp_serveur_programmer::transmet_chemin_exe()
                        "\"Quorvane.path_...\" files created for this purpose by Quorvane.\n\nThey are located in the "
                        "folder \"Quorvane_Server\", and updated every time Quorvane is launched for permanent "
                        "execution."),
-        QStringLiteral("Obtain one or more paths..."), {constant, fichiers_path}, ouvrir);
-    if (r == constant) {
+        QStringLiteral("Obtain one or more paths..."),
+        {QStringLiteral("Get a constant path"), QStringLiteral("Get the paths of the files \"Quorvane.path...\"")},
+        QStringLiteral("Open the \"Quorvane_Server\" folder"));
+    const bool fichiers_path = r.controle == ui::controle_alerte::ligne && r.ligne == 1;
+    if (r.controle == ui::controle_alerte::ligne && r.ligne == 0) {
         transmet_chemin(QStringLiteral("exe"));
         return;
     }
     // A dismissed dialog does nothing; the link opens the main server folder.
-    if (r != fichiers_path && r != ouvrir)
+    if (!fichiers_path && r.controle != ui::controle_alerte::lien)
         return;
     const QString dossier = serveur::serveur_fi_dossier(QStringLiteral("operateur"));
     if (dossier.isEmpty())
         return;
-    if (r == fichiers_path)
+    if (fichiers_path)
         serveur::serveur_fi_paths(QStringLiteral("transmet"), dossier);
     else
         serveur::hote_courant().ouvre_dossier(dossier);
@@ -435,11 +435,11 @@ void cp_serveur_programmer::executer_fichier_instructions()
         return;
     const ps::issue_test t = ps::executer_fichier_instructions(*f);
     if (t.issue == ps::issue_test::genre::succes) {
-        const QString r = ui::dialogue().proposition_multi_boutons_titre(
+        const ui::bouton_alerte r = ui::dialogue().proposition_boutons_titre(
             t.titre, t.texte, QStringLiteral("OK"), QStringLiteral("Open this file"), QStringLiteral("Open this folder"));
-        if (r == QLatin1String("Open this file"))
+        if (r == ui::bouton_alerte::deuxieme)
             serveur::hote_courant().ouvre_dossier(t.fichier_resultat);
-        else if (r == QLatin1String("Open this folder"))
+        else if (r == ui::bouton_alerte::troisieme)
             serveur::hote_courant().ouvre_dossier(QFileInfo(t.fichier_resultat).absolutePath());
     } else if (t.issue == ps::issue_test::genre::echec) {
         ui::dialogue().proposition_multi_boutons_titre(t.titre, t.texte, QStringLiteral("OK"));

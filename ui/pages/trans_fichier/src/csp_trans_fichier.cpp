@@ -610,8 +610,10 @@ void csp_trans_fichier::lancer_transcription()
             jt.execute_ou_non_timer_graphique(0, false);
         };
         l.demande = [&jt](const question& q) {
-            return q.genre == genre_question::annuler_poursuivre ? jt.affiche_annuler_poursuivre(q.texte)
-                                                                 : jt.affiche_ok_visu(q.texte, q.fichier);
+            if (q.genre == genre_question::annuler_poursuivre)
+                return jt.poursuit(q.texte);
+            jt.affiche_ok_visu(q.texte, q.fichier);
+            return true;
         };
         l.duree = [&jt] { return jt.chrono.heure_minute_seconde(); };
         l.jauge = &pont;

@@ -183,10 +183,10 @@ bool fin_apres_fin_ligne(const ArrayInputStream& lecteur, const QStringList& cha
 
 namespace {
 
-QString demande(const parametres_transcription& p, const liaisons_transcription& l, genre_question g,
-                const QString& texte)
+bool demande(const parametres_transcription& p, const liaisons_transcription& l, genre_question g,
+             const QString& texte)
 {
-    return l.demande ? l.demande(question{g, texte, p.fichier_ecriture}) : QString();
+    return l.demande && l.demande(question{g, texte, p.fichier_ecriture});
 }
 
 // The report shown at the end of a run the operator did not stop, with the result.
@@ -216,7 +216,7 @@ struct passe_transcription {
 
     bool poursuit(const QString& texte) const
     {
-        return demande(p, l, genre_question::annuler_poursuivre, texte) == u"Go on";
+        return demande(p, l, genre_question::annuler_poursuivre, texte);
     }
 
     void progression()

@@ -4,6 +4,7 @@
 #include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
 
 #include "quorvane/core/preferences.h"
+#include "quorvane/essais/dialogue.h"
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
 #include "quorvane/ui/widgets/alerte.h"
@@ -236,6 +237,61 @@ TEST_F(ColumnPage, CancelledTranscriptionResumesWhereItStopped)
     for (int64_t i : page->tableau_indices_erreurs)
         EXPECT_EQ(page->tableau_a_coder[i], u"X");
     EXPECT_TRUE(std::is_sorted(page->tableau_indices_erreurs.begin(), page->tableau_indices_erreurs.end()));
+}
+
+// The two size links ask on the real dialog: its button "Cancel" stays on the page; its link
+// and the keyboard go to the create-one tab.
+TEST_F(ColumnPage, SizeLinksGoToTheCreateOneTabUnlessCancelled)
+{
+    ui::installe_dialogue(nullptr);
+    QList<int64_t> pages;
+    page->montrer_page = [&](int64_t p, int64_t) { pages << p; };
+    page->resize(800, 600);
+    page->show();
+    const auto bouton = [](ui::w_alerte& w) -> QWidget* { return w.bt_un(); };
+    const auto lien = [](ui::w_alerte& w) -> QWidget* { return w.lien_un(); };
+    const auto clavier = [](ui::w_alerte&) -> QWidget* { return nullptr; };
+    const struct {
+        const char* cas;
+        const char* corps;
+        std::function<QWidget*(ui::w_alerte&)> clic;
+        QList<int64_t> attendu;
+    } lignes[] = {
+        {"fractional size, Cancel", "10.5", bouton, {}},
+        {"fractional size, link", "10.5", lien, {ui::page_creer_un}},
+        {"fractional size, keyboard", "10.5", clavier, {ui::page_creer_un}},
+        {"font and size, Cancel", "12", bouton, {}},
+        {"font and size, link", "12", lien, {ui::page_creer_un}},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        const QString corps = QString::fromLatin1(l.corps);
+        page->lecture_creer_un = [corps] {
+            return valeurs_creer_un{QStringLiteral("C128Q24C"), corps, corps.toDouble(), int64_t(corps.toDouble())};
+        };
+        page->montrer();
+        const auto texte_pur = [&] { return page->popup_format->currentData().toLongLong() == int64_t(enum_formats::texte_pur); };
+        if (corps == u"12" && texte_pur()) {
+            // A graphic format, picked from the keyboard, shows the font and size link.
+            page->popup_format->setFocus();
+            QTest::keyClick(page->popup_format, Qt::Key_End);
+            ASSERT_FALSE(texte_pur());
+        }
+        ui::label_lien* cible = corps == u"12" ? page->lien_police_corps : page->lien_corps_fractionnaire;
+        ASSERT_TRUE(cible->isVisible());
+        pages.clear();
+        ui::script_modal s;
+        s.ajoute([&](ui::w_secondaire& f) {
+            auto& w = static_cast<ui::w_alerte&>(f);
+            EXPECT_EQ(w.bt_un()->text(), u"Cancel");
+            EXPECT_EQ(w.lien_un()->text(), u"Go to \"Create barcode\" tab");
+            essais::dialogue::clique(l.clic)(f);
+        });
+        QTest::mouseClick(cible, Qt::LeftButton);
+        EXPECT_EQ(s.nb_affichages(), 1);
+        EXPECT_EQ(s.nb_echecs(), 0);
+        EXPECT_EQ(pages, l.attendu);
+    }
 }
 
 TEST_F(ColumnPage, ErrorArrowsWalkTheErrorsWithoutWrapping)

@@ -291,11 +291,12 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
         };
         l.demande = [&jt](const question& q) {
             switch (q.genre) {
-            case genre_question::annuler_poursuivre: return jt.affiche_annuler_poursuivre(q.texte);
-            case genre_question::ok_annuler: return jt.affiche_ok_annuler(q.texte);
+            case genre_question::annuler_poursuivre: return jt.poursuit(q.texte);
+            case genre_question::ok_annuler: return jt.accepte(q.texte);
             case genre_question::ok_visu: break;
             }
-            return jt.affiche_ok_visu(q.texte, q.fichier);
+            jt.affiche_ok_visu(q.texte, q.fichier);
+            return true;
         };
         l.duree = [&jt] { return jt.chrono.heure_minute_seconde(); };
         const resultat_creation r = creer_thread(parametres_, l);

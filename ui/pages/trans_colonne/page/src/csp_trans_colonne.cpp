@@ -1251,9 +1251,10 @@ void csp_trans_colonne::lien_corps_fractionnaire_Action()
                                          "accept integer text sizes.\n\nTo obtain one of these graphic formats, go to "
                                          "the \"Create barcode\" tab and choose an office printing software, such as "
                                          "word processor or spreadsheet.");
-    if (ui::dialogue().proposition_bouton_lien(msg, QStringLiteral("Cancel"),
-                                               QStringLiteral("Go to \"Create barcode\" tab"))
-        != QLatin1String("Cancel"))
+    // Only the button stays; the link and the keyboard go to the tab.
+    if (ui::dialogue().proposition_bouton_ou_lien(msg, QStringLiteral("Cancel"),
+                                                  QStringLiteral("Go to \"Create barcode\" tab"))
+        != ui::controle_alerte::bouton)
         montrer_page(ui::page_creer_un, 1);
 }
 
@@ -1267,9 +1268,10 @@ void csp_trans_colonne::lien_police_corps_Action()
         + QStringLiteral(" pts.\n\nThe size or legend of the barcodes obtained here, so the font name and size, can be "
                          "changed in the tab \"Create barcode\", or even in the tabs \"Set coding\" or \"Set "
                          "options\"!");
-    if (ui::dialogue().proposition_bouton_lien(msg, QStringLiteral("Cancel"),
-                                               QStringLiteral("Go to \"Create barcode\" tab"))
-        != QLatin1String("Cancel"))
+    // Only the button stays; the link and the keyboard go to the tab.
+    if (ui::dialogue().proposition_bouton_ou_lien(msg, QStringLiteral("Cancel"),
+                                                  QStringLiteral("Go to \"Create barcode\" tab"))
+        != ui::controle_alerte::bouton)
         montrer_page(ui::page_creer_un, 1);
 }
 

@@ -14,7 +14,7 @@
 //   "Obtain an example of instructions file": fichier_instructions_exemple(), then
 //     rapport_fichier_instructions() (or texte_erreur_ecriture / texte_non_encodable);
 //   the command lines: ligne_commande_exemple() / ligne_chemin_exemple() and their messages;
-//   the paths: texte_chemin() with titre_chemin_*() and the notes; copie_apres_reponse();
+//   the paths: texte_chemin() with titre_chemin_*() and the notes;
 //   "Test an instructions file": executer_fichier_instructions().
 #include "quorvane/platform/codec.h"
 
@@ -145,8 +145,6 @@ texte_a_montrer chemin_dossier_serveur(const QString& quoi, const QString& numer
 QString chemin_executable();
 // The result file of a typed process number, by the number's value.
 QString chemin_fichier_resultat(const QString& numero);
-// Only the button "Transfer to the clipboard" copies; a dismissed dialog does nothing.
-bool copie_apres_reponse(const QString& reponse);
 QString texte_copie_faite();
 QString texte_probleme_dossiers(const QString& problemes);
 

@@ -24,6 +24,14 @@ namespace ui {
 // the third, whatever their captions; aucun for the keyboard, the check box or a skipped question.
 enum class bouton_alerte { aucun, premier, deuxieme, troisieme };
 
+// The control that ended a question of a button or a menu beside a link or a button: the
+// button, the link, a row of the menu, or none (the keyboard, the check box, a skipped question).
+enum class controle_alerte { aucun, bouton, lien, ligne };
+struct choix_alerte {
+    controle_alerte controle = controle_alerte::aucun;
+    qsizetype ligne = -1;  // the row picked, for controle_alerte::ligne
+};
+
 class alerte {
 public:
     virtual ~alerte() = default;
@@ -44,8 +52,13 @@ public:
     // The same with the message in a scrolling text area.
     virtual QString proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2 = {},
                                                    const QString& b3 = {}, const QString& clef = {}) = 0;
+    virtual bouton_alerte proposition_boutons_long(const QString& msg, const QString& b1, const QString& b2 = {},
+                                                   const QString& b3 = {}, const QString& clef = {}) = 0;
     // The same under a red title beside the logo.
     virtual QString proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
+                                                    const QString& b2 = {}, const QString& b3 = {},
+                                                    const QString& clef = {}) = 0;
+    virtual bouton_alerte proposition_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
                                                     const QString& b2 = {}, const QString& b3 = {},
                                                     const QString& clef = {}) = 0;
     // A button and a link: the caption clicked, "" for the keyboard.
@@ -53,6 +66,12 @@ public:
                                             const QString& clef = {}) = 0;
     virtual QString proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
                                                  const QString& clef = {}, int64_t bip = 0) = 0;
+    // The same two questions answered with the control clicked.
+    virtual controle_alerte proposition_bouton_ou_lien(const QString& msg, const QString& bouton,
+                                                       const QString& lien, const QString& clef = {}) = 0;
+    virtual controle_alerte proposition_long_bouton_ou_lien(const QString& msg, const QString& bouton,
+                                                            const QString& lien, const QString& clef = {},
+                                                            int64_t bip = 0) = 0;
     virtual QString proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2,
                                               const QString& lien, const QString& clef = {}) = 0;
     virtual QString proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
@@ -63,6 +82,13 @@ public:
     virtual QString proposition_menu_bouton(const QString& msg, const QString& libelle_menu,
                                             const QStringList& items, const QString& bouton,
                                             const QString& clef = {}) = 0;
+    // The same two questions answered with the row picked or the control clicked.
+    virtual choix_alerte proposition_menu_ou_lien(const QString& msg, const QString& libelle_menu,
+                                                  const QStringList& items, const QString& lien,
+                                                  const QString& clef = {}) = 0;
+    virtual choix_alerte proposition_menu_ou_bouton(const QString& msg, const QString& libelle_menu,
+                                                    const QStringList& items, const QString& bouton,
+                                                    const QString& clef = {}) = 0;
     // The 0-based index of the row picked, in decimal, or "".
     virtual QString proposition_menu(const QString& msg, const QString& libelle_menu, const QStringList& items,
                                      const QString& clef = {}) = 0;
@@ -137,12 +163,21 @@ public:
                                       const QString& clef) override;
     QString proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,
                                            const QString& b3, const QString& clef) override;
+    bouton_alerte proposition_boutons_long(const QString& msg, const QString& b1, const QString& b2,
+                                           const QString& b3, const QString& clef) override;
     QString proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
+                                            const QString& b2, const QString& b3, const QString& clef) override;
+    bouton_alerte proposition_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
                                             const QString& b2, const QString& b3, const QString& clef) override;
     QString proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
                                     const QString& clef) override;
     QString proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
                                          const QString& clef, int64_t bip) override;
+    // Recorded under the caption forms' names; the scripted caption tells the control.
+    controle_alerte proposition_bouton_ou_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                               const QString& clef) override;
+    controle_alerte proposition_long_bouton_ou_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                                    const QString& clef, int64_t bip) override;
     QString proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2, const QString& lien,
                                       const QString& clef) override;
     QString proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
@@ -151,6 +186,10 @@ public:
                                   const QString& lien, const QString& clef) override;
     QString proposition_menu_bouton(const QString& msg, const QString& libelle_menu, const QStringList& items,
                                     const QString& bouton, const QString& clef) override;
+    choix_alerte proposition_menu_ou_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                                          const QString& lien, const QString& clef) override;
+    choix_alerte proposition_menu_ou_bouton(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                                            const QString& bouton, const QString& clef) override;
     QString proposition_menu(const QString& msg, const QString& libelle_menu, const QStringList& items,
                              const QString& clef) override;
     bool saisie_texte_monoligne(const QString& msg, QString& texte) override;

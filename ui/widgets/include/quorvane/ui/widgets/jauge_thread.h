@@ -10,7 +10,7 @@
 //      `++jt.valeur`, `jt.execute_ou_non_timer_graphique(0, false)`; leave the loop when
 //      `jt.arret_premature_demande` is true. The worker never touches a widget nor page data
 //      read by the main thread: it hands results over with `execute_sur_interface`.
-//   3. Worker, on a problem: `if (jt.affiche_annuler_poursuivre(text) != "Go on") stop`. The
+//   3. Worker, on a problem: `if (!jt.poursuit(text)) stop`. The
 //      question is shown by the main thread once no other dialog is on screen; the worker waits
 //      for the answer (the stopwatch pauses meanwhile).
 //   4. Worker, at the end: the report (`affiche_ok`, or `affiche_ok_visu` with the result file),
@@ -103,6 +103,10 @@ public:
     QString affiche_ok_annuler(const QString& msg);          // "OK" or "Cancel"
     // "OK"; the link "Open the obtained file folder" opens the folder of `fichier` first.
     QString affiche_ok_visu(const QString& msg, const QString& fichier);
+    // The same questions answered with the button pressed: true for "Go on", true for "OK";
+    // false for "Cancel", the keyboard or a question released on quitting.
+    bool poursuit(const QString& msg);
+    bool accepte(const QString& msg);
     QString reponse() const;
     // The job's last call: the final percent (100, or the share done after a stop request or
     // when the job did not reach its end, `complet` false) and a last firing; returns once the
@@ -124,6 +128,11 @@ protected:
 private:
     enum type_demande : int { progression = 0, annuler_poursuivre = 1, ok = 2, ok_annuler = 3, ok_visu = 5,
                               finale = 10, action = 11 };
+    // The caption answered, and whether it was the question's "Go on" or "OK".
+    struct reponse_question {
+        QString libelle;
+        bool accord = false;
+    };
     struct demande {
         uint64_t numero = 0;
         int type = progression;
@@ -132,20 +141,20 @@ private:
         std::function<void()> f;
         bool en_cours = false;
         bool servie = false;
-        QString reponse;
+        reponse_question reponse;
     };
     struct arret_force {};
 
     void demande_quitter();
     void corps_thread(const corps& c);
-    QString poser(int type, const QString& msg, const QString& fichier, std::function<void()> f = {});
+    reponse_question poser(int type, const QString& msg, const QString& fichier, std::function<void()> f = {});
     void armer();
     void declenchement();
-    void repond(uint64_t numero, const QString& r);
+    void repond(uint64_t numero, const reponse_question& r);
     void affecte_pourcentage();
     void dessine();
     void verifie_tue() const;
-    static QString annulation(int type);
+    static reponse_question annulation(int type);
 
     QLabel* label_jauge_;
     QLabel* label_pourcent_;

@@ -77,6 +77,20 @@ public:
                                     const QString& clef = {}) override;
     QString proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
                                          const QString& clef = {}, int64_t bip = 0) override;
+    bouton_alerte proposition_boutons_long(const QString& msg, const QString& b1, const QString& b2 = {},
+                                           const QString& b3 = {}, const QString& clef = {}) override;
+    bouton_alerte proposition_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
+                                            const QString& b2 = {}, const QString& b3 = {},
+                                            const QString& clef = {}) override;
+    controle_alerte proposition_bouton_ou_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                               const QString& clef = {}) override;
+    controle_alerte proposition_long_bouton_ou_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                                    const QString& clef = {}, int64_t bip = 0) override;
+    choix_alerte proposition_menu_ou_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                                          const QString& lien, const QString& clef = {}) override;
+    choix_alerte proposition_menu_ou_bouton(const QString& msg, const QString& libelle_menu,
+                                            const QStringList& items, const QString& bouton,
+                                            const QString& clef = {}) override;
     QString proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2, const QString& lien,
                                       const QString& clef = {}) override;
     QString proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
@@ -147,6 +161,9 @@ private:
     QString libelle_choisi(int code) const;
     // The button of the control that ended the display.
     bouton_alerte bouton_choisi(int code) const;
+    // The button, the link or the menu (a row picked) that ended the display.
+    controle_alerte controle_choisi(int code) const;
+    choix_alerte choix_menu(int code) const;
     void test_popup_change(int index);
 
     QPushButton* bt_un_;

@@ -9,10 +9,10 @@
 //     l.arret = &jt.arret_premature_demande;          // read before each row
 //     l.progression = [&](int64_t v, int64_t m) {      // at each change of the whole percent
 //         jt.maximum = m; jt.valeur = v; jt.execute_ou_non_timer_graphique(0, false); };
-//     l.demande = [&](const question& q) {             // the caption answered, "" from the keyboard
-//         return q.genre == genre_question::annuler_poursuivre ? jt.affiche_annuler_poursuivre(q.texte)
-//              : q.genre == genre_question::ok_annuler ? jt.affiche_ok_annuler(q.texte)
-//              : jt.affiche_ok_visu(q.texte, q.fichier); };
+//     l.demande = [&](const question& q) {             // true for "Go on" or "OK"
+//         return q.genre == genre_question::annuler_poursuivre ? jt.poursuit(q.texte)
+//              : q.genre == genre_question::ok_annuler ? jt.accepte(q.texte)
+//              : (jt.affiche_ok_visu(q.texte, q.fichier), true); };
 //     l.duree = [&] { return jt.chrono.heure_minute_seconde(); };
 //     const resultat_creation r = creer_thread(p, l);
 //   then r handed to the page with jt.execute_sur_interface (valeur_variable_finale, stage 2),
@@ -69,7 +69,7 @@ struct question {
 struct liaisons_creation {
     std::atomic<bool>* arret = nullptr;   // the stop request; the worker sets it too
     std::function<void(int64_t valeur, int64_t maximum)> progression;
-    std::function<QString(const question&)> demande;
+    std::function<bool(const question&)> demande;   // true for "Go on" or "OK"
     std::function<QString()> duree;   // elapsed time in words (chronometre::heure_minute_seconde)
 };
 

@@ -160,7 +160,7 @@ struct question {
 struct liaisons_transcription {
     std::atomic<bool>* arret = nullptr;   // the operator's stop request, read before each record
     std::function<void(int64_t pourcentage)> progression;   // at each change of the whole percent
-    std::function<QString(const question&)> demande;        // the caption answered
+    std::function<bool(const question&)> demande;           // true for "Go on"
     std::function<QString()> duree;                         // elapsed time in words
     interlocuteur_annuler_poursuivre* jauge = nullptr;      // the reader's long-record question
 };
