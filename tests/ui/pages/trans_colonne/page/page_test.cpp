@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <functional>
 
@@ -244,8 +245,9 @@ TEST_F(ColumnPage, CancelledTranscriptionResumesWhereItStopped)
 TEST_F(ColumnPage, SizeLinksGoToTheCreateOneTabUnlessCancelled)
 {
     ui::installe_dialogue(nullptr);
-    QList<int64_t> pages;
-    page->montrer_page = [&](int64_t p, int64_t) { pages << p; };
+    // std::vector: two empty QLists compare through memcmp with null pointers (UBSan).
+    std::vector<int64_t> pages;
+    page->montrer_page = [&](int64_t p, int64_t) { pages.push_back(p); };
     page->resize(800, 600);
     page->show();
     const auto bouton = [](ui::w_alerte& w) -> QWidget* { return w.bt_un(); };
@@ -255,7 +257,7 @@ TEST_F(ColumnPage, SizeLinksGoToTheCreateOneTabUnlessCancelled)
         const char* cas;
         const char* corps;
         std::function<QWidget*(ui::w_alerte&)> clic;
-        QList<int64_t> attendu;
+        std::vector<int64_t> attendu;
     } lignes[] = {
         {"fractional size, Cancel", "10.5", bouton, {}},
         {"fractional size, link", "10.5", lien, {ui::page_creer_un}},
