@@ -26,9 +26,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <vector>
 
 #include <functional>
+#include <vector>
 
 using namespace trans_colonne;
 
