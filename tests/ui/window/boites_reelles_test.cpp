@@ -72,10 +72,8 @@ protected:
 
     void SetUp() override
     {
-        if (essais::sous_tsan())
-            GTEST_SKIP() << "the real program on a window manager is not timed under the thread sanitizer";
         // The desktop's opener stands in as a script that does nothing.
-        prepare({"xdotool", "xprop", "xwininfo", "import"}, "exit 0\n");
+        prepare_chronometre({"xdotool", "xprop", "xwininfo", "import"}, "exit 0\n");
         if (IsSkipped() || HasFatalFailure())
             return;
         // A plain text file in the documents: no instructions file, so executing it is reported.

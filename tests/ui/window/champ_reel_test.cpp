@@ -21,9 +21,7 @@ class ChampReel : public essais_fenetre::ProgrammeReel {
 protected:
     void SetUp() override
     {
-        if (essais::sous_tsan())
-            GTEST_SKIP() << "the real program on a window manager is not timed under the thread sanitizer";
-        prepare({"xdotool", "xclip", "import"}, "exit 0\n");
+        prepare_chronometre({"xdotool", "xclip", "import"}, "exit 0\n");
         if (IsSkipped() || HasFatalFailure())
             return;
         // The create-one page on display, EAN-13, the welcome page skipped.

@@ -128,9 +128,7 @@ protected:
 // returns IgnoreAction, as for a drag refused from the start.
 TEST_F(DepotReel, AFileGoneBeforeTheDropIsRefusedToItsSource)
 {
-    if (essais::sous_tsan())
-        GTEST_SKIP() << "the real program on a window manager is not timed under the thread sanitizer";
-    prepare({"xdotool"}, "exit 0\n");
+    prepare_chronometre({"xdotool"}, "exit 0\n");
     if (IsSkipped() || HasFatalFailure())
         return;
     lance_sur_creer_un();

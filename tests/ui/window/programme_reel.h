@@ -170,6 +170,15 @@ protected:
         ASSERT_TRUE(ecrit_reglages_serveur(env));
     }
 
+    // The same for a test timed on the window manager: skipped under the thread sanitizer, which
+    // slows the real program past what such a test waits for.
+    void prepare_chronometre(std::initializer_list<const char*> outils, const QByteArray& ouvreur)
+    {
+        if (essais::sous_tsan())
+            GTEST_SKIP() << "the real program on a window manager is not timed under the thread sanitizer";
+        prepare(outils, ouvreur);
+    }
+
     // The preference file the next start reads: `elements` in its root element.
     void ecrit_preferences(const QByteArray& elements)
     {

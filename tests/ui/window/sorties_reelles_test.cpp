@@ -51,9 +51,7 @@ class SortiesReelles : public essais_fenetre::ProgrammeReel, public ::testing::W
 protected:
     void SetUp() override
     {
-        if (essais::sous_tsan())
-            GTEST_SKIP() << "the real program on a window manager is not timed under the thread sanitizer";
-        prepare({"xdotool", "xprop", "xwininfo"}, "exit 0\n");
+        prepare_chronometre({"xdotool", "xprop", "xwininfo"}, "exit 0\n");
         if (IsSkipped() || HasFatalFailure())
             return;
         // The create-one page at start, without the welcome page, the window in use as the case says.

@@ -47,9 +47,7 @@ class TouchesReelles : public essais_fenetre::ProgrammeReel {
 protected:
     void SetUp() override
     {
-        if (essais::sous_tsan())
-            GTEST_SKIP() << "the real program on a window manager is not timed under the thread sanitizer";
-        prepare({"xdotool", "xprop", "xwininfo", "import"}, "exit 0\n");
+        prepare_chronometre({"xdotool", "xprop", "xwininfo", "import"}, "exit 0\n");
         if (IsSkipped() || HasFatalFailure())
             return;
         lance();
@@ -322,9 +320,7 @@ class FenetresDeLancement : public essais_fenetre::ProgrammeReel {
 protected:
     void SetUp() override
     {
-        if (essais::sous_tsan())
-            GTEST_SKIP() << "the real program on a window manager is not timed under the thread sanitizer";
-        prepare({"xdotool", "xprop", "xwininfo", "xmessage"}, "exit 0\n");
+        prepare_chronometre({"xdotool", "xprop", "xwininfo", "xmessage"}, "exit 0\n");
     }
 };
 
