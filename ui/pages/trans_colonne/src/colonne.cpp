@@ -1,6 +1,7 @@
 #include "quorvane/pages/trans_colonne/colonne.h"
 
-#include <QStringDecoder>
+#include "quorvane/platform/codec.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -10,12 +11,7 @@
 
 namespace trans_colonne {
 
-QString texte_des_octets(QByteArrayView utf8)
-{
-    QStringDecoder d(QStringDecoder::Utf8,
-                     QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return d.decode(utf8);
-}
+QString texte_des_octets(QByteArrayView utf8) { return plateforme::decode(utf8, plateforme::encodage::utf8); }
 
 void bornes_lignes::ajoute_fin(qsizetype fin)
 {

@@ -13,8 +13,9 @@
 
 namespace trans_colonne {
 
-// The text of UTF-8 bytes of the column: a U+FEFF that starts them is a character of the value,
-// not a byte-order mark to drop (QString::fromUtf8 drops it).
+// The text of UTF-8 bytes of the column, decoded as the platform's codec does: a U+FEFF that
+// starts them is a character of the value, not a byte-order mark to drop (QString::fromUtf8
+// drops it).
 QString texte_des_octets(QByteArrayView utf8);
 
 // Where the lines of a buffer end, built line by line: nothing more than their length while they
