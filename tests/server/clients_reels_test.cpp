@@ -11,6 +11,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <memory>
 
 using namespace serveur;
@@ -26,19 +27,51 @@ protected:
     }
     void TearDown() override
     {
-        for (auto& p : serveurs)
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(30000);
-            }
+        for (size_t i = 0; i < groupes.size(); ++i)
+            arrete(i);
         ServeurTest::TearDown();
+    }
+
+    // Kills the process group of server i (strace and the server it traces alike) and waits for
+    // the process started.
+    void arrete(size_t i)
+    {
+        if (groupes[i] > 0)   // never 0: that would be the test's own group
+            ::kill(-groupes[i], SIGKILL);
+        serveurs[i]->waitForFinished(30000);
+    }
+
+    // A server process to start, in a process group of its own: under strace, the server is
+    // strace's child.
+    QProcess* nouveau_serveur()
+    {
+        serveurs.push_back(std::make_unique<QProcess>());
+        QProcess* p = serveurs.back().get();
+        p->setChildProcessModifier([] { ::setpgid(0, 0); });
+        return p;
+    }
+
+    // The processes of group `g` still alive (a zombie waiting for its parent is not).
+    static int vivants_du_groupe(pid_t g)
+    {
+        int n = 0;
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile f(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            // pid (name) state ppid pgrp ...: the name may hold spaces, the rest follows its ')'.
+            const QByteArray stat = f.readAll();
+            const QList<QByteArray> champs = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            if (champs.size() > 2 && champs[0] != "Z" && champs[2].toLongLong() == g)
+                ++n;
+        }
+        return n;
     }
 
     // The server process, under strace when strace_arguments are given.
     QProcess* lance(const QStringList& strace_arguments = {})
     {
-        serveurs.push_back(std::make_unique<QProcess>());
-        QProcess* p = serveurs.back().get();
+        QProcess* p = nouveau_serveur();
         const QString aide = QStringLiteral(QUORVANE_BUILD_DIR "/aide_serveur");
         if (strace_arguments.isEmpty()) {
             p->setProgram(aide);
@@ -48,6 +81,7 @@ protected:
         }
         p->start();
         EXPECT_TRUE(p->waitForStarted(30000));
+        groupes.push_back(pid_t(p->processId()));
         return p;
     }
 
@@ -62,6 +96,7 @@ protected:
     QString resultat(int n) const { return resultats() + "/Result_" + QString::number(n) + ".txt"; }
 
     std::vector<std::unique_ptr<QProcess>> serveurs;
+    std::vector<pid_t> groupes;   // the servers' process groups
 };
 
 QByteArray transcription(const QList<QByteArray>& donnees, const char* separateur = "\n")
@@ -315,17 +350,19 @@ TEST_F(RealClients, ResultIsSyncedBeforeTheRequestGoes)
     if (!strace_disponible())
         GTEST_SKIP() << "strace is missing";
     const QString journal = temp.filePath("strace.log");
-    serveurs.push_back(std::make_unique<QProcess>());
-    QProcess* p = serveurs.back().get();
+    QProcess* p = nouveau_serveur();
     p->setProgram(QStringLiteral("strace"));
     p->setArguments({"-f", "-qq", "-y", "-o", journal, "-e", "trace=fsync,fdatasync,unlink,unlinkat",
                      QStringLiteral(QUORVANE_BUILD_DIR "/aide_serveur")});
     p->start();
-    ASSERT_TRUE(p->waitForStarted(30000));
+    const bool demarre = p->waitForStarted(30000);
+    groupes.push_back(pid_t(p->processId()));
+    ASSERT_TRUE(demarre);
     depose("r5", requete(5));
     ASSERT_TRUE(attend([&] { return existe(resultat(5)); }));
-    p->kill();
-    p->waitForFinished(30000);
+    arrete(groupes.size() - 1);
+    // Nothing of the run outlives it: neither strace nor the server it traced.
+    EXPECT_TRUE(attend([&] { return vivants_du_groupe(groupes.back()) == 0; }));
 
     // In the order of the calls: the hidden result synced, then its folder, then the request
     // removed.
