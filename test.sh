@@ -35,13 +35,25 @@ ctest_sanitise() {
   local rapports; rapports=$(mktemp -d)
   local supp=$racine/tools/sanitizers
   local statut=0
-  ASAN_OPTIONS="log_path=$rapports/asan:detect_leaks=1:abort_on_error=0" \
+  # A report's file is named after the program and its process (log_exe_name). In an ASan+UBSan
+  # program the log_path of UBSAN_OPTIONS holds for every report (UBSAN_OPTIONS is read last).
+  ASAN_OPTIONS="log_path=$rapports/asan:log_exe_name=1:detect_leaks=1:abort_on_error=0" \
   LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS="log_path=$rapports/ubsan:print_stacktrace=1:halt_on_error=1" \
-  TSAN_OPTIONS="log_path=$rapports/tsan:suppressions=$supp/tsan.supp:second_deadlock_stack=1:history_size=4" \
+  UBSAN_OPTIONS="log_path=$rapports/ubsan:log_exe_name=1:print_stacktrace=1:halt_on_error=1" \
+  TSAN_OPTIONS="log_path=$rapports/tsan:log_exe_name=1:suppressions=$supp/tsan.supp:second_deadlock_stack=1:history_size=4" \
     ctest --test-dir "$dossier" --output-on-failure -j "$essais" "$@" || statut=1
+  # A program of the tree still running once every test has ended was left by a test: named,
+  # then ended, before the reports are read (it could be writing one).
+  local restes; restes=$(pgrep -a -f "^$racine/$dossier/" || true)
+  if [ -n "$restes" ]; then
+    echo "=== left running by a test, now ended:"; echo "$restes"
+    pkill -KILL -f "^$racine/$dossier/" || true
+  fi
   if compgen -G "$rapports/*" >/dev/null; then
-    for r in "$rapports"/*; do echo "=== sanitizer report $(basename "$r")"; head -80 "$r"; done
+    for r in "$rapports"/*; do
+      echo "=== sanitizer report $(basename "$r")"
+      if [ -s "$r" ]; then head -80 "$r"; else echo "(empty: the process began a report and wrote nothing)"; fi
+    done
     statut=1
   fi
   rm -rf "$rapports"
