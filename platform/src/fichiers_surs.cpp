@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <dirent.h>
 #include <mutex>
 #include <fcntl.h>
@@ -131,7 +132,7 @@ int ouvre_regulier(const QString& chemin, int64_t taille_max, bool suivre_liens,
     }
     r.proprietaire = st.st_uid;
     r.taille = st.st_size;
-    r.modification_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    r.modification_ns = instant_ns(st.st_mtim);
     if (!S_ISREG(st.st_mode))
         r.erreur = EINVAL;
     else if (st.st_size > taille_max)
@@ -192,6 +193,15 @@ int cree_et_ecrit(const QString& dossier, const QString& prefixe, const QString&
 }
 
 } // namespace
+
+int64_t instant_ns(const timespec& t)
+{
+    int64_t ns = 0;
+    if (__builtin_mul_overflow(int64_t(t.tv_sec), int64_t(1000000000), &ns)
+        || __builtin_add_overflow(ns, int64_t(t.tv_nsec), &ns))
+        return t.tv_sec < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return ns;
+}
 
 int ecrit_tout(int fd, QByteArrayView octets)
 {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <sys/stat.h>
 #include <thread>
@@ -73,7 +74,7 @@ int64_t horloge_fichiers_ns()
 {
     timespec t{};
     ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+    return fs::instant_ns(t);
 }
 
 void reveille()
@@ -336,9 +337,13 @@ bool pret(etat_scan& etat, const QByteArray& nom, const QByteArray& chemin, int6
     suivi_entree& s = etat.suivis[nom];
     if (s.renomme)
         return true;
-    const int64_t modification = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const int64_t modification = fs::instant_ns(st.st_mtim);
     const int64_t maintenant = horloge_ms();
-    const int64_t age_ms = (horloge_fichiers_ns() - modification) / 1000000;
+    // A time held at the low end is older than any settle time.
+    int64_t age_ns = 0;
+    const int64_t age_ms = __builtin_sub_overflow(horloge_fichiers_ns(), modification, &age_ns)
+        ? std::numeric_limits<int64_t>::max()
+        : age_ns / 1000000;
     if (age_ms >= delai_calme_ms)
         return true;
     // A time in the future: quiet once unchanged for the settle time as seen here.

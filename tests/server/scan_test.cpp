@@ -188,6 +188,19 @@ TEST_F(Scan, ADroppedFileIsServedWithoutWaitingForTheFallback)
     EXPECT_TRUE(attend([&] { return existe(resultat(7)); }, 4000));
 }
 
+// A request written in place whose time is past what nanoseconds since the epoch hold (a client
+// may set any time; this one is in 2286) is served once quiet, like any request timed ahead.
+TEST_F(Scan, RequestTimedPastTheClockRangeIsServed)
+{
+    serveur_run_en_thread();
+    const QString f = instructions() + "/lointain";
+    ecrit(f, requete(8));
+    const timespec t[2] = {{0, UTIME_OMIT}, {10000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), t, 0), 0);
+    ASSERT_TRUE(attend([&] { return existe(resultat(8)); }));
+    EXPECT_EQ(lit(resultat(8)), attendu(8));
+}
+
 TEST_F(Scan, BlockingErrorStopsTheScanUntilUnlocked)
 {
     QDir().mkpath(resultat(8) + "/plein");

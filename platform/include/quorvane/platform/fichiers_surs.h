@@ -29,6 +29,10 @@ bool etat_entree(const QString& chemin, struct stat& st);
 // The immutable or append-only inode flag (a "locked" item); false where unsupported.
 bool verrouille(const QString& chemin);
 
+// A file time in nanoseconds since the epoch; a time past what they hold (before 1677, after
+// 2262: a file's time is whatever its writer set) is held at the nearest end.
+int64_t instant_ns(const timespec& t);
+
 // Writes every byte to fd, resuming partial writes and EINTR; 0, or the errno of the failure.
 int ecrit_tout(int fd, QByteArrayView octets);
 
