@@ -308,46 +308,98 @@ TEST_F(Installation, TwoStateFilesLaunchedTogetherAreEachOffered)
     const QString pid = affichage.xdotool({QStringLiteral("getwindowpid"), QString::number(principale)});
     ASSERT_FALSE(pid.isEmpty());
     // Each restore question is a window of that title over the main window (the one dialog,
-    // shown again for the next question): every one on screen is answered (Escape: nothing
-    // restored). Its showings are counted from the window manager's state of it (xprop -spy
-    // prints it at each change), until two questions have been asked and none is left.
-    QStringList vues;
-    QProcess espion;
-    espion.setProcessEnvironment(env);
-    QByteArray etats;
-    const auto questions = [&] {
-        etats += espion.readAllStandardOutput();
-        return int(etats.count("window state: Normal")) + int(std::max<qsizetype>(vues.size() - 1, 0));
+    // shown again for the next question). Each such window is followed through its own X events
+    // (xev): its mappings and unmappings, selected before the test answers, so that a showing
+    // that follows an answer at once is counted all the same. The questions are answered one at
+    // a time (Escape: nothing restored): the next one only once the answered one is gone.
+    struct suivie {
+        std::unique_ptr<QProcess> xev;
+        QByteArray lu;
+        int montree = 0;     // showings begun
+        int finie = 0;       // showings ended (unmapped or destroyed)
+        bool marque = false; // the test's own property change came through: its events are selected
     };
-    const bool deux = essais::attend([&] {
-        const QStringList fenetres = affichage.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                        QStringLiteral("--name"), QStringLiteral("^Quorvane$")})
-                                         .split(u'\n', Qt::SkipEmptyParts);
-        bool question = false;
-        for (const QString& f : fenetres) {
-            if (f == QString::number(principale))
+    std::map<QString, suivie> fenetres;
+    QString erreur;
+    const auto lit = [&](suivie& s) {
+        s.xev->waitForReadyRead(5);
+        s.lu += s.xev->readAllStandardOutput();
+        for (qsizetype fin; (fin = s.lu.indexOf('\n')) >= 0; s.lu.remove(0, fin + 1)) {
+            const QByteArray ligne = s.lu.left(fin);
+            if (ligne.startsWith("MapNotify event"))
+                ++s.montree;
+            else if (ligne.startsWith("UnmapNotify event") || ligne.startsWith("DestroyNotify event"))
+                ++s.finie;
+            else if (ligne.contains("(_QUORVANE_ESSAI)"))
+                s.marque = true;
+        }
+    };
+    // A question window not followed yet, on screen: followed from now on. Its events are
+    // selected once a change of a property of the test's own is reported; the showing under way
+    // (it waits for its answer) is counted.
+    const auto suit_les_nouvelles = [&] {
+        for (const QString& f : affichage.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                   QStringLiteral("--name"), QStringLiteral("^Quorvane$")})
+                                    .split(u'\n', Qt::SkipEmptyParts)) {
+            if (f == QString::number(principale) || fenetres.count(f))
                 continue;
-            question = true;
-            if (!vues.contains(f)) {
-                vues << f;
-                if (vues.size() == 1) {
-                    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_deux_etats_premiere_question.png"));
-                    espion.start(QStringLiteral("xprop"), {QStringLiteral("-spy"), QStringLiteral("-id"), f, QStringLiteral("WM_STATE")});
-                    espion.waitForStarted();
-                    // The state as it is comes first: wait for it before answering.
-                    if (!essais::attend([&] { espion.waitForReadyRead(100); return questions() >= 1; }))
-                        return false;
-                }
-            }
+            suivie& s = fenetres[f];
+            s.xev = std::make_unique<QProcess>();
+            s.xev->setProcessEnvironment(env);
+            s.xev->start(QStringLiteral("xev"), {QStringLiteral("-id"), f, QStringLiteral("-event"), QStringLiteral("structure"),
+                                                 QStringLiteral("-event"), QStringLiteral("property")});
+            int essai = 0;
+            const bool suivi = s.xev->waitForStarted() && essais::attend([&] {
+                essais::sortie_de(QStringLiteral("xprop"), {QStringLiteral("-id"), f, QStringLiteral("-f"), QStringLiteral("_QUORVANE_ESSAI"),
+                                                            QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_QUORVANE_ESSAI"),
+                                                            QString::number(++essai)},
+                                  env);
+                lit(s);
+                return s.marque;
+            });
+            if (!suivi)
+                erreur = QStringLiteral("the events of window ") + f + QStringLiteral(" could not be followed");
+            ++s.montree;
+        }
+    };
+    int questions = 0;
+    QString repondue; // the window of the question answered last, until that showing has ended
+    int fin_attendue = 0;
+    const bool deux = essais::attend([&] {
+        suit_les_nouvelles();
+        for (auto& [f, s] : fenetres)
+            lit(s);
+        if (!erreur.isEmpty())
+            return true;
+        if (!repondue.isEmpty()) {
+            if (fenetres[repondue].finie < fin_attendue)
+                return false;
+            repondue.clear();
+        }
+        for (auto& [f, s] : fenetres) {
+            if (s.montree <= s.finie)
+                continue;
+            if (++questions == 1)
+                affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_deux_etats_premiere_question.png"));
+            repondue = f;
+            fin_attendue = s.finie + 1;
             affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), f, QStringLiteral("key"),
                                QStringLiteral("Escape")});
+            return false;
         }
-        espion.waitForReadyRead(20);
-        return questions() >= 2 && !question;
+        return questions >= 2;
     });
-    espion.kill();
-    espion.waitForFinished();
-    EXPECT_TRUE(deux) << "questions seen: " << questions();
+    for (auto& [f, s] : fenetres) {
+        s.xev->kill();
+        s.xev->waitForFinished();
+    }
+    EXPECT_TRUE(erreur.isEmpty()) << erreur.toStdString();
+    std::string vues;
+    for (const auto& [f, s] : fenetres)
+        vues += ' ' + f.toStdString() + ':' + std::to_string(s.montree) + '/' + std::to_string(s.finie);
+    EXPECT_TRUE(deux) << "questions seen: " << questions << (repondue.isEmpty() ? "" : ", the last one answered still up")
+                      << "; windows (showings begun/ended):" << vues;
+    EXPECT_EQ(questions, 2) << "one question for each file";
     // Both files reached that one instance, the first on its command line.
     QFile ligne(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
     ASSERT_TRUE(ligne.open(QIODevice::ReadOnly));
