@@ -68,13 +68,15 @@ protected:
         return n;
     }
 
-    // The server process, under strace when strace_arguments are given.
-    QProcess* lance(const QStringList& strace_arguments = {})
+    // The server process, under strace when strace_arguments are given; arguments go to the server
+    // started alone.
+    QProcess* lance(const QStringList& strace_arguments = {}, const QStringList& arguments = {})
     {
         QProcess* p = nouveau_serveur();
         const QString aide = QStringLiteral(QUORVANE_BUILD_DIR "/aide_serveur");
         if (strace_arguments.isEmpty()) {
             p->setProgram(aide);
+            p->setArguments(arguments);
         } else {
             p->setProgram(QStringLiteral("strace"));
             p->setArguments(QStringList{"-f", "-qq", "-o", "/dev/null"} + strace_arguments + QStringList{aide});
@@ -261,33 +263,21 @@ TEST_F(RealClients, NamesThatAreNotUtf8AreServedAndMoved)
 // A long request does not hold up a small one dropped while it is being served.
 TEST_F(RealClients, ALongRequestDoesNotHoldUpTheSmallOnes)
 {
-    lance();
+    lance({}, {"--retient", "long", temp.path()});
     QByteArray longue = "\xC2\xA7Quorvane\n40\nP0110";
     constexpr int lignes = 1000000;
     longue.reserve(longue.size() + 13 * lignes);
     for (int i = 0; i < lignes; ++i)
         longue += "\n590123412345";
 
-    // Told when the server opens the long request.
-    const int veille = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(::inotify_add_watch(veille, QFile::encodeName(instructions()).constData(), IN_OPEN), 0);
     depose("long", longue);
-    for (bool ouvert = false; !ouvert;) {
-        alignas(inotify_event) char tampon[8192];
-        const ssize_t n = ::read(veille, tampon, sizeof tampon);
-        ASSERT_GT(n, 0);
-        for (ssize_t i = 0; i < n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(tampon + i);
-            ouvert = ouvert || (e->len > 0 && QByteArray(e->name) == "long");
-            i += ssize_t(sizeof(inotify_event)) + e->len;
-        }
-    }
-    ::close(veille);
-
+    // Held by the server once it has begun to read the long request, until it is let go on.
+    ASSERT_TRUE(attend([&] { return existe(temp.filePath("tenu")); }));
     depose("petit", requete(41));
     ASSERT_TRUE(attend([&] { return existe(resultat(41)); }));
     EXPECT_FALSE(existe(resultat(40)));
     EXPECT_EQ(lit(resultat(41)), attendu(41));
+    ecrit(temp.filePath("lache"), {});
     ASSERT_TRUE(attend([&] { return existe(resultat(40)); }, 120000));
     const QByteArray r = lit(resultat(40));
     EXPECT_EQ(r.count('\n'), lignes - 1);
