@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -128,6 +129,165 @@ protected:
         e.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><etat_page>0</etat_page></quorvane>");
         return f;
     }
+};
+
+// The program's windows of its title other than its main one: its questions and messages. Each
+// is followed, from when it is first seen on screen, through its own X events (xev): its
+// mappings and unmappings, selected before the test answers it (a change of a property of the
+// test's own has come through), so that a showing that follows an answer at once is counted all
+// the same. A window seen on screen waits for its answer: that showing is counted.
+class dialogues_suivis {
+public:
+    dialogues_suivis(const essais::affichage_virtuel& affichage, const QProcessEnvironment& env, qulonglong principale)
+        : affichage_(affichage), env_(env), principale_(QString::number(principale))
+    {
+    }
+    dialogues_suivis(const dialogues_suivis&) = delete;
+    dialogues_suivis& operator=(const dialogues_suivis&) = delete;
+    ~dialogues_suivis()
+    {
+        for (auto& [f, s] : fenetres_) {
+            s.xev->kill();
+            s.xev->waitForFinished();
+        }
+    }
+
+    // Follows those newly on screen and reads what each reported: how many are up now.
+    int releve()
+    {
+        suit_les_nouvelles();
+        int ensemble = 0;
+        for (auto& [f, s] : fenetres_) {
+            lit(s);
+            ensemble += s.montree > s.finie ? 1 : 0;
+        }
+        ensemble_max_ = std::max(ensemble_max_, ensemble);
+        return ensemble;
+    }
+    // Answers the one up on top with `reponse`, one question at a time: the next only once the
+    // answered showing has ended, until `attendus` showings in all have been seen and none is up.
+    // False past the bound, or when a window could not be followed.
+    bool repond(int attendus, const std::function<void(const QString&)>& reponse)
+    {
+        const bool fini = essais::attend([&] {
+            const int ensemble = releve();
+            if (!erreur_.isEmpty())
+                return true;
+            if (!repondue_.isEmpty()) {
+                if (fenetres_[repondue_].finie < fin_attendue_)
+                    return false;
+                repondue_.clear();
+            }
+            if (ensemble == 0)
+                return montrees() >= attendus;
+            const QString f = dessus();
+            if (!f.isEmpty()) {
+                repondue_ = f;
+                fin_attendue_ = fenetres_[f].finie + 1;
+                reponse(f);
+            }
+            return false;
+        });
+        return fini && erreur_.isEmpty();
+    }
+    int montrees() const
+    {
+        int n = 0;
+        for (const auto& [f, s] : fenetres_)
+            n += s.montree;
+        return n;
+    }
+    // The most that were up at once.
+    int ensemble_max() const { return ensemble_max_; }
+    const QString& erreur() const { return erreur_; }
+    // Each window with its showings begun/ended, and whether the one answered last is still up.
+    std::string bilan() const
+    {
+        std::string b = "windows (showings begun/ended):";
+        for (const auto& [f, s] : fenetres_)
+            b += ' ' + f.toStdString() + ':' + std::to_string(s.montree) + '/' + std::to_string(s.finie);
+        return repondue_.isEmpty() ? b : b + "; the one answered last still up";
+    }
+
+private:
+    struct suivie {
+        std::unique_ptr<QProcess> xev;
+        QByteArray lu;
+        int montree = 0;     // showings begun
+        int finie = 0;       // showings ended (unmapped or destroyed)
+        bool marque = false; // the test's own property change came through: its events are selected
+    };
+
+    void lit(suivie& s)
+    {
+        s.xev->waitForReadyRead(5);
+        s.lu += s.xev->readAllStandardOutput();
+        for (qsizetype fin; (fin = s.lu.indexOf('\n')) >= 0; s.lu.remove(0, fin + 1)) {
+            const QByteArray ligne = s.lu.left(fin);
+            if (ligne.startsWith("MapNotify event"))
+                ++s.montree;
+            else if (ligne.startsWith("UnmapNotify event"))
+                ++s.finie;
+            else if (ligne.startsWith("DestroyNotify event"))
+                s.finie = s.montree;
+            else if (ligne.contains("(_QUORVANE_ESSAI)"))
+                s.marque = true;
+        }
+    }
+    // A window not followed yet, on screen: followed from now on, its events selected once a
+    // change of a property of the test's own is reported; the showing under way is counted.
+    void suit_les_nouvelles()
+    {
+        for (const QString& f : affichage_.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--name"), QStringLiteral("^Quorvane$")})
+                                    .split(u'\n', Qt::SkipEmptyParts)) {
+            if (f == principale_ || fenetres_.count(f))
+                continue;
+            suivie& s = fenetres_[f];
+            s.xev = std::make_unique<QProcess>();
+            s.xev->setProcessEnvironment(env_);
+            s.xev->start(QStringLiteral("xev"), {QStringLiteral("-id"), f, QStringLiteral("-event"), QStringLiteral("structure"),
+                                                 QStringLiteral("-event"), QStringLiteral("property")});
+            int essai = 0;
+            const bool suivi = s.xev->waitForStarted() && essais::attend([&] {
+                essais::sortie_de(QStringLiteral("xprop"), {QStringLiteral("-id"), f, QStringLiteral("-f"), QStringLiteral("_QUORVANE_ESSAI"),
+                                                            QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_QUORVANE_ESSAI"),
+                                                            QString::number(++essai)},
+                                  env_);
+                lit(s);
+                return s.marque;
+            });
+            if (!suivi)
+                erreur_ = QStringLiteral("the events of window ") + f + QStringLiteral(" could not be followed");
+            ++s.montree;
+        }
+    }
+    // The one up on top, by the window manager's stacking order when several are up.
+    QString dessus() const
+    {
+        QStringList en_haut;
+        for (const auto& [f, s] : fenetres_)
+            if (s.montree > s.finie)
+                en_haut << f;
+        if (en_haut.size() <= 1)
+            return en_haut.value(0);
+        const QString pile = essais::sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")},
+                                               env_);
+        QString haut;
+        for (const auto& m : QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).globalMatch(pile))
+            if (const QString f = QString::number(m.captured().toULongLong(nullptr, 16)); en_haut.contains(f))
+                haut = f;
+        return haut;
+    }
+
+    const essais::affichage_virtuel& affichage_;
+    const QProcessEnvironment env_;
+    const QString principale_;
+    std::map<QString, suivie> fenetres_;
+    QString erreur_;
+    int ensemble_max_ = 0;
+    QString repondue_; // the window answered last, until that showing has ended
+    int fin_attendue_ = 0;
 };
 
 } // namespace
@@ -308,98 +468,18 @@ TEST_F(Installation, TwoStateFilesLaunchedTogetherAreEachOffered)
     const QString pid = affichage.xdotool({QStringLiteral("getwindowpid"), QString::number(principale)});
     ASSERT_FALSE(pid.isEmpty());
     // Each restore question is a window of that title over the main window (the one dialog,
-    // shown again for the next question). Each such window is followed through its own X events
-    // (xev): its mappings and unmappings, selected before the test answers, so that a showing
-    // that follows an answer at once is counted all the same. The questions are answered one at
-    // a time (Escape: nothing restored): the next one only once the answered one is gone.
-    struct suivie {
-        std::unique_ptr<QProcess> xev;
-        QByteArray lu;
-        int montree = 0;     // showings begun
-        int finie = 0;       // showings ended (unmapped or destroyed)
-        bool marque = false; // the test's own property change came through: its events are selected
-    };
-    std::map<QString, suivie> fenetres;
-    QString erreur;
-    const auto lit = [&](suivie& s) {
-        s.xev->waitForReadyRead(5);
-        s.lu += s.xev->readAllStandardOutput();
-        for (qsizetype fin; (fin = s.lu.indexOf('\n')) >= 0; s.lu.remove(0, fin + 1)) {
-            const QByteArray ligne = s.lu.left(fin);
-            if (ligne.startsWith("MapNotify event"))
-                ++s.montree;
-            else if (ligne.startsWith("UnmapNotify event") || ligne.startsWith("DestroyNotify event"))
-                ++s.finie;
-            else if (ligne.contains("(_QUORVANE_ESSAI)"))
-                s.marque = true;
-        }
-    };
-    // A question window not followed yet, on screen: followed from now on. Its events are
-    // selected once a change of a property of the test's own is reported; the showing under way
-    // (it waits for its answer) is counted.
-    const auto suit_les_nouvelles = [&] {
-        for (const QString& f : affichage.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                   QStringLiteral("--name"), QStringLiteral("^Quorvane$")})
-                                    .split(u'\n', Qt::SkipEmptyParts)) {
-            if (f == QString::number(principale) || fenetres.count(f))
-                continue;
-            suivie& s = fenetres[f];
-            s.xev = std::make_unique<QProcess>();
-            s.xev->setProcessEnvironment(env);
-            s.xev->start(QStringLiteral("xev"), {QStringLiteral("-id"), f, QStringLiteral("-event"), QStringLiteral("structure"),
-                                                 QStringLiteral("-event"), QStringLiteral("property")});
-            int essai = 0;
-            const bool suivi = s.xev->waitForStarted() && essais::attend([&] {
-                essais::sortie_de(QStringLiteral("xprop"), {QStringLiteral("-id"), f, QStringLiteral("-f"), QStringLiteral("_QUORVANE_ESSAI"),
-                                                            QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_QUORVANE_ESSAI"),
-                                                            QString::number(++essai)},
-                                  env);
-                lit(s);
-                return s.marque;
-            });
-            if (!suivi)
-                erreur = QStringLiteral("the events of window ") + f + QStringLiteral(" could not be followed");
-            ++s.montree;
-        }
-    };
-    int questions = 0;
-    QString repondue; // the window of the question answered last, until that showing has ended
-    int fin_attendue = 0;
-    const bool deux = essais::attend([&] {
-        suit_les_nouvelles();
-        for (auto& [f, s] : fenetres)
-            lit(s);
-        if (!erreur.isEmpty())
-            return true;
-        if (!repondue.isEmpty()) {
-            if (fenetres[repondue].finie < fin_attendue)
-                return false;
-            repondue.clear();
-        }
-        for (auto& [f, s] : fenetres) {
-            if (s.montree <= s.finie)
-                continue;
-            if (++questions == 1)
-                affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_deux_etats_premiere_question.png"));
-            repondue = f;
-            fin_attendue = s.finie + 1;
-            affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), f, QStringLiteral("key"),
-                               QStringLiteral("Escape")});
-            return false;
-        }
-        return questions >= 2;
+    // shown again for the next question), answered with Escape (nothing restored).
+    dialogues_suivis questions(affichage, env, principale);
+    int reponses = 0;
+    const bool deux = questions.repond(2, [&](const QString& f) {
+        if (++reponses == 1)
+            affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_deux_etats_premiere_question.png"));
+        affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), f, QStringLiteral("key"),
+                           QStringLiteral("Escape")});
     });
-    for (auto& [f, s] : fenetres) {
-        s.xev->kill();
-        s.xev->waitForFinished();
-    }
-    EXPECT_TRUE(erreur.isEmpty()) << erreur.toStdString();
-    std::string vues;
-    for (const auto& [f, s] : fenetres)
-        vues += ' ' + f.toStdString() + ':' + std::to_string(s.montree) + '/' + std::to_string(s.finie);
-    EXPECT_TRUE(deux) << "questions seen: " << questions << (repondue.isEmpty() ? "" : ", the last one answered still up")
-                      << "; windows (showings begun/ended):" << vues;
-    EXPECT_EQ(questions, 2) << "one question for each file";
+    EXPECT_TRUE(questions.erreur().isEmpty()) << questions.erreur().toStdString();
+    EXPECT_TRUE(deux) << "questions answered: " << reponses << "; " << questions.bilan();
+    EXPECT_EQ(reponses, 2) << "one question for each file";
     // Both files reached that one instance, the first on its command line.
     QFile ligne(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
     ASSERT_TRUE(ligne.open(QIODevice::ReadOnly));
@@ -414,8 +494,8 @@ TEST_F(Installation, TwoStateFilesLaunchedTogetherAreEachOffered)
 
 // State files handed over to an instance already running: while a restore question is up, the
 // next file waits for its answer, and the files are offered, and restored, in the order they
-// came. Every window of that title other than the main one is followed through the window
-// manager's state of it (xprop -spy), so that each showing is seen, however short.
+// came. Every window of that title other than the main one is followed through its own X events,
+// so that each showing is seen, however short.
 TEST_F(Installation, StateFilesHandedToARunningInstanceAreOfferedOneAfterAnother)
 {
     essais::affichage_virtuel affichage;
@@ -453,101 +533,31 @@ TEST_F(Installation, StateFilesHandedToARunningInstanceAreOfferedOneAfterAnother
     affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(principale), QStringLiteral("320"),
                        QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
 
-    // The dialogs of the program, each with its state as the window manager reports it.
-    struct dialogue {
-        std::unique_ptr<QProcess> espion;
-        QByteArray etats;
-        int montres = 0;       // showings seen
-        bool visible = false;  // its last state
-        int repondu = 0;       // the showing last answered
-    };
-    std::map<QString, dialogue> dialogues;
-    int ensemble_max = 0;
-    const auto releve = [&] {
-        for (const QString& f : affichage.xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Quorvane$")})
-                                    .split(u'\n', Qt::SkipEmptyParts)) {
-            if (f == QString::number(principale) || dialogues.count(f))
-                continue;
-            dialogue& d = dialogues[f];
-            d.espion = std::make_unique<QProcess>();
-            d.espion->setProcessEnvironment(env);
-            d.espion->start(QStringLiteral("xprop"), {QStringLiteral("-spy"), QStringLiteral("-id"), f, QStringLiteral("WM_STATE")});
-            d.espion->waitForStarted();
-        }
-        int ensemble = 0;
-        for (auto& [f, d] : dialogues) {
-            d.espion->waitForReadyRead(5);
-            d.etats += d.espion->readAllStandardOutput();
-            for (qsizetype fin; (fin = d.etats.indexOf('\n')) >= 0; d.etats.remove(0, fin + 1)) {
-                const QByteArray ligne = d.etats.left(fin);
-                if (ligne.contains("window state: Normal")) {
-                    d.visible = true;
-                    ++d.montres;
-                } else if (ligne.contains("window state: ") || ligne.contains("not found")) {
-                    d.visible = false;
-                }
-            }
-            // A window destroyed: its spy has ended.
-            if (d.espion->state() == QProcess::NotRunning)
-                d.visible = false;
-            ensemble += d.visible ? 1 : 0;
-        }
-        ensemble_max = std::max(ensemble_max, ensemble);
-        return ensemble;
-    };
-    const auto montres = [&] {
-        int n = 0;
-        for (const auto& [f, d] : dialogues)
-            n += d.montres;
-        return n;
-    };
+    // The dialogs of the program.
+    dialogues_suivis dialogues(affichage, env, principale);
 
     // The first file; its question comes up. The second comes while it is up.
     execute(programme, {premier}, env, 30000);
-    ASSERT_TRUE(essais::attend([&] { return releve() >= 1; })) << "no restore question appeared";
+    ASSERT_TRUE(essais::attend([&] { return dialogues.releve() >= 1; })) << "no restore question appeared";
     execute(programme, {second}, env, 30000);
     const auto internes = [&] {
         return QDir(instructions).entryList({QStringLiteral("Quorvane_instruction_interne_*")}, QDir::Files);
     };
-    EXPECT_TRUE(essais::attend([&] { releve(); return internes().isEmpty(); })) << "the instance did not take the second file";
+    EXPECT_TRUE(essais::attend([&] { dialogues.releve(); return internes().isEmpty(); })) << "the instance did not take the second file";
 
     // The operator answers OK to each question and each outcome, the one on top first, until two
-    // questions and their outcomes have been shown and nothing is left. The dialog on top, when
-    // it has not been answered yet.
-    const auto dessus = [&]() -> QString {
-        const QString pile = essais::sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")},
-                                               env);
-        QString haut;
-        for (const auto& m : QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).globalMatch(pile)) {
-            const QString f = QString::number(m.captured().toULongLong(nullptr, 16));
-            if (const auto d = dialogues.find(f); d != dialogues.end() && d->second.visible)
-                haut = f;
-        }
-        return !haut.isEmpty() && dialogues[haut].repondu < dialogues[haut].montres ? haut : QString();
-    };
-    // Answers until `attendus` showings in all and none left; false past the bound.
+    // questions and their outcomes have been shown and nothing is left: OK, the dialog's first
+    // button, in its bottom right corner, once the dialog is the active window.
     const auto repond = [&](int attendus) {
-        const bool fini = essais::attend([&] {
-            const int ensemble = releve();
-            if (ensemble == 0)
-                return montres() >= attendus;
-            const QString f = dessus();
-            if (!f.isEmpty()) {
-                dialogues[f].repondu = dialogues[f].montres;
-                // OK, the dialog's first button, in its bottom right corner, once the dialog is
-                // the active window.
-                affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), f, QStringLiteral("mousemove"),
-                                   QStringLiteral("--window"), f, QStringLiteral("424"), QStringLiteral("254"),
-                                   QStringLiteral("click"), QStringLiteral("1")});
-            }
-            return false;
+        const bool fini = dialogues.repond(attendus, [&](const QString& f) {
+            affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), f, QStringLiteral("mousemove"),
+                               QStringLiteral("--window"), f, QStringLiteral("424"), QStringLiteral("254"),
+                               QStringLiteral("click"), QStringLiteral("1")});
         });
-        std::string vus;
-        for (const auto& [f, d] : dialogues)
-            vus += ' ' + f.toStdString() + ':' + std::to_string(d.montres) + (d.visible ? "+" : "");
-        EXPECT_TRUE(fini) << "dialogs (window:showings, + still up):" << vus;
-        EXPECT_EQ(ensemble_max, 1) << "several dialogs were up at once";
-        EXPECT_EQ(montres(), attendus) << "a question and its outcome for each file";
+        EXPECT_TRUE(dialogues.erreur().isEmpty()) << dialogues.erreur().toStdString();
+        EXPECT_TRUE(fini) << dialogues.bilan();
+        EXPECT_EQ(dialogues.ensemble_max(), 1) << "several dialogs were up at once";
+        EXPECT_EQ(dialogues.montrees(), attendus) << "a question and its outcome for each file";
         return fini;
     };
     QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
@@ -564,10 +574,6 @@ TEST_F(Installation, StateFilesHandedToARunningInstanceAreOfferedOneAfterAnother
                                        env, 30000);
         EXPECT_EQ(lance.code, 0) << lance.sortie.toStdString();
         repond(8);
-    }
-    for (auto& [f, d] : dialogues) {
-        d.espion->kill();
-        d.espion->waitForFinished();
     }
 
     // The quit saves the state restored last: the second file's.
