@@ -9,6 +9,8 @@
 #include "quorvane/server/serveur.h"
 
 #include <QFileInfo>
+#include <cerrno>
+#include <mutex>
 #include <unistd.h>
 
 namespace serveur {
@@ -18,6 +20,23 @@ namespace fs = plateforme::fichiers;
 
 const QLatin1String mode_scan("scan"), mode_traite("traite"), mode_operateur("operateur"),
     mode_open("open");
+
+std::mutex verrou_crochet;
+std::function<void(const QString&)> avant_creation;   // guarded by verrou_crochet
+
+// mkdir of one folder of the tree: 0 or errno. EEXIST is a folder that another launch made
+// meanwhile (two launches at once make the tree together): the caller takes what is there.
+int cree(const QString& d)
+{
+    std::function<void(const QString&)> crochet;
+    {
+        std::lock_guard v(verrou_crochet);
+        crochet = avant_creation;
+    }
+    if (crochet)
+        crochet(d);
+    return fs::cree_dossier(d, 0777);
+}
 
 bool accessible(const QString& chemin, int droits)
 {
@@ -56,7 +75,8 @@ QString sous_dossier_ecriture(const QString& mode, const textes_sous_dossier& t)
     const QString d = principal + u'/' + QLatin1String(t.nom);
     fs::genre g = fs::genre_entree(d);
     if (absent(g)) {
-        if (fs::cree_dossier(d, 0777) != 0) {
+        const int e = cree(d);
+        if (e != 0 && e != EEXIST) {
             serveur_erreur_sous_dossier.definit(textes_serveur::texte(t.creation) + u'\n' + entre_guillemets(d));
             return {};
         }
@@ -96,7 +116,8 @@ QString serveur_fi_dossier(const QString& mode)
         if (mode == mode_scan)
             return {};
         // The shared folder itself is left as it is: it is not ours to change.
-        if (fs::cree_dossier(d, 0777) != 0) {
+        const int e = cree(d);
+        if (e != 0 && e != EEXIST) {
             // Worded in "operateur" too, so that the check of the tree never passes on a missing
             // main folder.
             if (mode == mode_traite || mode == mode_operateur)
@@ -105,7 +126,8 @@ QString serveur_fi_dossier(const QString& mode)
                     + entre_guillemets(plateforme::chemins::dossier_partage()));
             return {};
         }
-        serveur_fi_paths(QStringLiteral("cree"), d);
+        if (e == 0)
+            serveur_fi_paths(QStringLiteral("cree"), d);
         g = fs::genre_entree(d);
     }
     if (g != fs::genre::dossier) {
@@ -137,7 +159,8 @@ QString serveur_fi_dossier_instructions(const QString& mode)
     if (absent(g)) {
         if (mode == mode_scan)
             return {};
-        if (fs::cree_dossier(d, 0777) != 0) {
+        const int e = cree(d);
+        if (e != 0 && e != EEXIST) {
             if (mode != mode_open)
                 serveur_erreur_sous_dossier.definit(
                     textes_serveur::texte(textes_serveur::instructions_non_cree) + u'\n'
@@ -170,6 +193,12 @@ QString serveur_fi_fichier_resultat(int64_t numero)
 {
     const QString d = serveur_fi_dossier_resultats(mode_operateur);
     return d.isEmpty() ? QString() : d + u'/' + nom_resultat(numero);
+}
+
+void installe_avant_creation_dossier(std::function<void(const QString& chemin)> f)
+{
+    std::lock_guard v(verrou_crochet);
+    avant_creation = std::move(f);
 }
 
 QString serveur_verifie_cree_dossiers()

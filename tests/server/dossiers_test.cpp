@@ -42,6 +42,30 @@ TEST_F(Folders, OperatorCreatesTheTreeAndPathFiles)
     EXPECT_EQ(lit(principal() + "/Quorvane.version"), QByteArray("6.0"));
 }
 
+// Two launches at once make the tree together: a folder that the other one makes between this
+// one's look and its own mkdir is taken as it stands. The launch handing its state file over
+// ("open") still writes its instruction, and the instance's check of the tree finds no problem.
+TEST_F(Folders, FolderMadeMeanwhileByAnotherLaunchIsTaken)
+{
+    struct retire_crochet {
+        ~retire_crochet() { installe_avant_creation_dossier({}); }
+    } garde;
+    for (const QString& dossier : {principal(), instructions(), resultats(), erreurs()}) {
+        SCOPED_TRACE(dossier.toStdString());
+        installe_avant_creation_dossier([dossier](const QString& d) {
+            if (d == dossier)
+                QDir().mkdir(d);
+        });
+        QDir(principal()).removeRecursively();
+        EXPECT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat/x/a.quorvane"), QStringLiteral("open")));
+        EXPECT_EQ(contenu(instructions()).size(), 1);
+        QDir(principal()).removeRecursively();
+        EXPECT_EQ(serveur_verifie_cree_dossiers(), QString());
+        for (const QString& d : {instructions(), resultats(), erreurs()})
+            EXPECT_TRUE(QFileInfo(d).isDir()) << d.toStdString();
+    }
+}
+
 TEST_F(Folders, ProblemTexts)
 {
     // A file in place of the main folder.

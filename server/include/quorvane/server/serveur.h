@@ -9,6 +9,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace serveur {
 
@@ -62,6 +63,9 @@ QString serveur_fi_dossier_erreurs(const QString& mode);
 QString serveur_fi_fichier_resultat(int64_t numero);
 // Checks and creates the tree; the problems found, "" when none.
 QString serveur_verifie_cree_dossiers();
+// Called with a folder of the tree just before this process makes it (tests make it there, as
+// another launch would). Each call replaces the previous hook; an empty function removes it.
+void installe_avant_creation_dossier(std::function<void(const QString& chemin)> f);
 // Checks the tree, opens the folders for the operator and warns about the problems.
 void serveur_ouvre_dossiers();
 // "init": path files into the existing main folder; "cree": into dossier; "transmet": shows
