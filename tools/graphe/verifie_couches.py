@@ -2,8 +2,9 @@
 """Checks the include graph of the project's own code against the README's Layout table.
 
 Every #include "..." or <...> of a source or header is resolved as the compiler would (for
-"...", the including file's folder first; then its library's src/, then every library's include/)
-to the library folder that holds it. The run fails, naming each one, on:
+"...", the including file's folder first; then its library's src/, then every library's include/;
+"." and ".." segments taken as the file system takes them) to the library folder that holds it.
+The run fails, naming each one, on:
   - an edge between two library folders that the table's "uses" column does not list;
   - a header included from another library's src/ (a private header);
   - an edge the table lists that no include uses any more;
@@ -12,9 +13,13 @@ to the library folder that holds it. The run fails, naming each one, on:
   - a page that reaches another page's class: a file of a page's folder whose includes, followed
     from header to header, reach the header of a class derived from classe_page that another
     page's folder holds;
-  - a library that quorvane_library(name DIR ... LIBS ... PRIVATE_LIBS ...) links to another
-    one none of its includes reaches, or that includes a library it does not link;
-  - a cycle among the libraries that quorvane_library links.
+  - a library that quorvane_library(name DIR ... LIBS ... PRIVATE_LIBS ...), or a
+    target_link_libraries(name [PRIVATE|PUBLIC|INTERFACE] ...) on it or on an engine library's
+    name_objets, links to another one none of its includes reaches, or that includes a library
+    it does not link;
+  - a generator expression ($<...>) among a library's links: which libraries it links depends
+    on the build, so the check cannot judge it;
+  - a cycle among the libraries that these calls link.
 
 A library folder is a folder holding include/ or src/ (a sub-folder one is its own library); a
 folder the table names is its own too. A page's folder is a library holding a page's class,
@@ -28,6 +33,7 @@ Usage: verifie_couches.py [--edges] [root]   (root: the source tree, by default 
 tree; --edges also prints the edges the includes make and their cycles)
 """
 import os
+import posixpath
 import re
 import sys
 
@@ -36,6 +42,9 @@ SANS_CONTROLE = 'the folder tested'
 PAGE = 'classe_page'
 ENTETES = ('.h', '.hh', '.hpp', '.inc')
 IGNORES = {'.git', 'node_modules'}
+# Words of target_link_libraries that give the scope of the links after them.
+PORTEES = {'PRIVATE', 'PUBLIC', 'INTERFACE', 'LINK_PRIVATE', 'LINK_PUBLIC', 'LINK_INTERFACE_LIBRARIES'}
+OBJETS = '_objets'
 
 
 def est_ignore(nom):
@@ -220,6 +229,7 @@ def verifie(racine, readme=None, graphe_reel=None):
 
     motif = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
     existants = set(fichiers)
+    racines_incluses = [f'{l}/include' for l in sorted(libs)]
     aretes = {}
     inclusions = {}   # file -> the files of ours it includes
     entetes = {}      # header of a checked folder -> its text
@@ -234,14 +244,19 @@ def verifie(racine, readme=None, graphe_reel=None):
         for guillemets, chevrons in motif.findall(texte):
             inclus = guillemets or chevrons
             cible = None
-            local = os.path.normpath(os.path.join(os.path.dirname(chemin), inclus)).replace(os.sep, '/')
-            prive = f'{source}/src/{inclus}'
+            net = posixpath.normpath(inclus)
+            local = posixpath.normpath(posixpath.join(posixpath.dirname(chemin), inclus))
+            prive = posixpath.normpath(f'{source}/src/{inclus}')
             if guillemets and local in existants:
                 cible = local
             elif prive in existants:
                 cible = prive
-            elif inclus in index:
-                cible = index[inclus][0]
+            elif net in index:
+                cible = index[net][0]
+            elif net == '..' or net.startswith('../'):
+                # Out of an include folder: wherever it lands from the first one that holds it.
+                cible = next((c for c in (posixpath.normpath(f'{r}/{inclus}') for r in racines_incluses)
+                              if c in existants), None)
             if cible is None:
                 continue   # a system, Qt or generated header
             inclusions.setdefault(chemin, []).append(cible)
@@ -277,9 +292,9 @@ def verifie(racine, readme=None, graphe_reel=None):
         graphe.setdefault(a, set()).add(b)
     fautes += cycles(graphe, 'the includes')
     fautes += pages_voisines(libs, permis, inclusions, classes_de_page(entetes))
-    liens, dossiers = liens_cmake(racine)
+    liens, dossiers, expressions = liens_cmake(racine)
     fautes += cycles(liens, 'the links of quorvane_library')
-    fautes += liens_et_inclusions(liens, dossiers, graphe, permis)
+    fautes += liens_et_inclusions(liens, dossiers, expressions, graphe, permis)
     if graphe_reel is not None:
         graphe_reel.update(aretes)
     return fautes
@@ -324,42 +339,69 @@ def pages_voisines(libs, permis, inclusions, classes):
 
 
 def liens_cmake(racine):
-    """({library target: targets it links}, {library target: its folder, relative}), from every
-    quorvane_library(name DIR ... LIBS ... PRIVATE_LIBS ...)."""
-    liens, dossiers = {}, {}
-    appel = re.compile(r'quorvane_library\s*\(([^()]*)\)')
+    """({library target: targets it links}, {library target: its folder, relative},
+    {library target: the generator expressions among its links}), from every
+    quorvane_library(name [MOTEUR] DIR ... LIBS ... PRIVATE_LIBS ...) and every
+    target_link_libraries(name ...) or (name_objets ...) for an engine library, in any scope."""
+    liens, dossiers, moteurs, ajouts = {}, {}, set(), []
+    appel = re.compile(r'\bquorvane_library\s*\(([^()]*)\)')
+    lien = re.compile(r'\btarget_link_libraries\s*\(([^()]*)\)')
     for dossier, sous, noms in os.walk(racine):
         sous[:] = [s for s in sous if not est_ignore(s)]
-        if 'CMakeLists.txt' not in noms:
-            continue
-        with open(os.path.join(dossier, 'CMakeLists.txt'), encoding='utf-8') as f:
-            texte = re.sub(r'#[^\n]*', '', f.read())
-        for arguments in appel.findall(texte):
-            mots = arguments.split()
-            if not mots or mots[0] == 'name':
+        for nom in sorted(noms):
+            if nom != 'CMakeLists.txt' and not nom.endswith('.cmake'):
                 continue
-            cibles = liens.setdefault(mots[0], set())
-            mot_cle = None
-            for m in mots[1:]:
-                if m in ('DIR', 'MOTEUR', 'PRIVATE_LIBS', 'LIBS'):
-                    mot_cle = m
-                elif mot_cle == 'DIR':
-                    chemin = m.replace('${CMAKE_CURRENT_SOURCE_DIR}', dossier)
-                    dossiers[mots[0]] = os.path.relpath(chemin, racine).replace(os.sep, '/')
-                    mot_cle = None
-                elif mot_cle in ('LIBS', 'PRIVATE_LIBS'):
-                    cibles.add(m)
-    return {n: {c for c in cibles if c in liens} for n, cibles in liens.items()}, dossiers
+            with open(os.path.join(dossier, nom), encoding='utf-8') as f:
+                texte = re.sub(r'#[^\n]*', '', f.read())
+            for arguments in appel.findall(texte):
+                mots = arguments.split()
+                if not mots or mots[0] == 'name':
+                    continue
+                cibles = liens.setdefault(mots[0], set())
+                mot_cle = None
+                for m in mots[1:]:
+                    if m == 'MOTEUR':
+                        moteurs.add(mots[0])
+                    elif m in ('DIR', 'PRIVATE_LIBS', 'LIBS'):
+                        mot_cle = m
+                    elif mot_cle == 'DIR':
+                        chemin = m.replace('${CMAKE_CURRENT_SOURCE_DIR}', dossier)
+                        dossiers[mots[0]] = os.path.relpath(chemin, racine).replace(os.sep, '/')
+                        mot_cle = None
+                    elif mot_cle in ('LIBS', 'PRIVATE_LIBS'):
+                        cibles.add(m)
+            for arguments in lien.findall(texte):
+                mots = arguments.split()
+                if mots:
+                    ajouts.append((mots[0], [m for m in mots[1:] if m not in PORTEES]))
+
+    def bibliotheque(cible):
+        # An engine library's objects are that library's code.
+        if cible.endswith(OBJETS) and cible[:-len(OBJETS)] in moteurs:
+            return cible[:-len(OBJETS)]
+        return cible
+
+    for cible, mots in ajouts:
+        cible = bibliotheque(cible)
+        if cible in liens:
+            liens[cible].update(mots)
+    expressions = {n: sorted(c for c in cibles if '$<' in c) for n, cibles in liens.items()}
+    lies = {n: {bibliotheque(c) for c in cibles} & set(liens) for n, cibles in liens.items()}
+    return lies, dossiers, expressions
 
 
-def liens_et_inclusions(liens, dossiers, graphe, permis):
-    """One fault per link of a library that none of its includes reaches, and per library its
-    includes reach that it does not link (libraries of checked folders only)."""
+def liens_et_inclusions(liens, dossiers, expressions, graphe, permis):
+    """One fault per link of a library that none of its includes reaches, per library its
+    includes reach that it does not link, and per generator expression among its links
+    (libraries of checked folders only)."""
     cible_de = {d: c for c, d in dossiers.items()}
     fautes = []
     for cible, dossier in sorted(dossiers.items()):
         if permis.get(dossier) is None:
             continue
+        for e in expressions.get(cible, ()):
+            fautes.append(f'{cible} links {e}, a generator expression the check cannot judge: '
+                          f'link the libraries by name')
         inclus = graphe.get(dossier, set())
         lies = {dossiers[c] for c in liens.get(cible, ()) if c in dossiers}
         for d in sorted(lies - inclus):

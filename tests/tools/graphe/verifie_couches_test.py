@@ -142,6 +142,67 @@ class LayerCheck(unittest.TestCase):
                 for attendue in [attendues] if isinstance(attendues, str) else attendues:
                     self.assertTrue(any(attendue in f for f in fautes), fautes)
 
+    def test_links_written_by_target_link_libraries_are_checked_against_includes(self):
+        # Links a library gets outside quorvane_library, in any scope, on the library or on the
+        # objects of an engine library, count as its links.
+        faux = [
+            # (what is changed, the faults expected)
+            ('a private link',
+             {'a/CMakeLists.txt': LIENS['a/CMakeLists.txt'] + 'target_link_libraries(lib_a PRIVATE lib_c)\n'},
+             ['lib_a links lib_c, but no include of a/ reaches c/']),
+            ('a public link after another scope',
+             {'a/CMakeLists.txt': LIENS['a/CMakeLists.txt'] + 'target_link_libraries(lib_a\n'
+                                  '  INTERFACE Qt6::Core PUBLIC lib_c)\n'},
+             ['lib_a links lib_c, but no include of a/ reaches c/']),
+            ('an interface link written in another folder',
+             {'c/CMakeLists.txt': LIENS['c/CMakeLists.txt'] + 'target_link_libraries(lib_a INTERFACE lib_c)\n'},
+             ['lib_a links lib_c, but no include of a/ reaches c/']),
+            ('a link of an engine library\'s objects that closes a cycle',
+             {'b/CMakeLists.txt': LIENS['b/CMakeLists.txt'] + 'target_link_libraries(lib_b_objets PRIVATE lib_c)\n'},
+             ['lib_b links lib_c, but no include of b/ reaches c/',
+              'cycle in the links of quorvane_library: lib_b -> lib_c -> lib_b']),
+        ]
+        for quoi, changes, attendues in faux:
+            with self.subTest(quoi):
+                fautes = self.arbre(RANGS, {**BASE, **LIENS, **changes}).fautes()
+                for attendue in attendues:
+                    self.assertTrue(any(attendue in f for f in fautes), fautes)
+        # A library that links what it includes only there keeps to the rule.
+        lie = {'c/CMakeLists.txt': 'quorvane_library(lib_c DIR ${CMAKE_CURRENT_SOURCE_DIR})\n'
+                                   'target_link_libraries(lib_c PRIVATE lib_b)\n'}
+        self.assertEqual(self.arbre(RANGS, {**BASE, **LIENS, **lie}).fautes(), [])
+
+    def test_generator_expression_in_a_library_s_links_is_a_fault(self):
+        cas = [
+            ('in quorvane_library',
+             {'a/CMakeLists.txt': 'quorvane_library(lib_a DIR ${CMAKE_CURRENT_SOURCE_DIR}\n'
+                                  '  LIBS lib_b $<$<BOOL:${AVEC_C}>:lib_c>)\n'},
+             'lib_a links $<$<BOOL:${AVEC_C}>:lib_c>, a generator expression'),
+            ('in target_link_libraries',
+             {'c/CMakeLists.txt': 'quorvane_library(lib_c DIR ${CMAKE_CURRENT_SOURCE_DIR})\n'
+                                  'target_link_libraries(lib_c PRIVATE $<TARGET_NAME_IF_EXISTS:lib_b>)\n'},
+             'lib_c links $<TARGET_NAME_IF_EXISTS:lib_b>, a generator expression'),
+        ]
+        for quoi, changes, attendue in cas:
+            with self.subTest(quoi):
+                fautes = self.arbre(RANGS, {**BASE, **LIENS, **changes}).fautes()
+                self.assertTrue(any(attendue in f for f in fautes), fautes)
+
+    def test_include_path_with_dot_segments_is_resolved_to_its_folder(self):
+        cas = [
+            ('"./" in angle brackets',
+             {'b/src/b.cpp': '#include <quorvane/a/./a.h>\n'}, 'edge b -> a not in the README'),
+            ('"../" in quotes',
+             {'b/src/b.cpp': '#include "quorvane/b/../a/a.h"\n'}, 'edge b -> a not in the README'),
+            ('"../" that leaves an include folder for a private header',
+             {'c/src/c.cpp': '#include "quorvane/b/b.h"\n#include <../src/prive.h>\n'},
+             'c/src/c.cpp: includes "../src/prive.h", a private header of b/'),
+        ]
+        for quoi, changes, attendue in cas:
+            with self.subTest(quoi):
+                fautes = self.arbre(RANGS, {**BASE, **changes}).fautes()
+                self.assertTrue(any(attendue in f for f in fautes), fautes)
+
     def test_sub_folder_may_use_its_folder_and_what_its_segment_lists(self):
         fichiers = {**BASE, 'a/page/src/p.cpp': '#include "quorvane/a/a.h"\n#include "quorvane/b/b.h"\n'}
         self.assertEqual(self.arbre([('a/', '→ b; page/ → b')] + RANGS[1:], fichiers).fautes(), [])
