@@ -118,8 +118,7 @@ void valide_reglages_importes(tailles_familles& t, int64_t& indice_legende, int6
 {
     indice_legende = std::clamp<int64_t>(indice_legende, 0, 3);
     // The current family only: a size offered for the coding with the caption row it will show,
-    // else the first one. The other families are taken as stored; a coding change brings each
-    // one back onto its sizes when it becomes current.
+    // else the first one. The other families are taken as stored.
     const famille_taille courante = famille_du_codage(codage, tag);
     const int64_t ligne = lignes_popup_legende(codage, indice_legende).selection;
     const std::vector<int64_t> offertes = corps_nominal_possibles(codage, ligne, tag);

@@ -511,7 +511,7 @@ TEST_F(CreateOnePage, SettingsAreCheckedBeforeUse)
     EXPECT_LE(page->indice_legende, 3);
     EXPECT_NE(t.corps_nominal_ean_upc, 37);
     EXPECT_LE(t.corps_reel_ean_upc, 999);
-    // Another family's sizes are taken as stored; the coding change brings them onto its own.
+    // Another family's sizes are taken as stored; the change to Code 39 brings them onto its own.
     EXPECT_EQ(t.corps_nominal_1D, 0);
     EXPECT_EQ(t.corps_reel_1D, -5);
     page->maj_depuis(QStringLiteral("etat"));
@@ -588,7 +588,7 @@ TEST_F(CreateOnePage, StateFileSizesOutsideTheFamilyOfTheCurrentCoding)
         EXPECT_EQ(page->tf_police->text().toStdString(), c.police);
         EXPECT_EQ(page->tailles().corps_nominal_1D, c.corps_nominal_1D);
         EXPECT_EQ(page->popup_legende->currentIndex(), QString::fromLatin1(c.legende).toInt());
-        // The other families as stored, until a coding change brings one onto its sizes.
+        // The other families as stored, until the change to EAN-13 brings that one onto its sizes.
         EXPECT_EQ(page->tailles().corps_nominal_ean_upc, 50);
         EXPECT_EQ(page->tailles().corps_reel_ean_upc, 1000.0);
         codage(1);
