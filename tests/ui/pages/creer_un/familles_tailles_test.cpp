@@ -127,15 +127,22 @@ TEST(FamillesTailles, StoredSizesAndCaptionRowAreCheckedBeforeUse)
         {"real size 1000", avec(d, [](auto& t) { t.corps_reel_1D = 1000; }), 1, 3, "Ean128", d, 1},
         {"real size 999 kept", avec(d, [](auto& t) { t.corps_reel_1D = 999; }), 1, 3, "Ean128",
          avec(d, [](auto& t) { t.corps_reel_1D = 999; }), 1},
-        // Every other family too, so that a later coding change never divides by 0.
+        {"Code 39 without caption, 50", avec(d, [](auto& t) { t.corps_nominal_1D = 50; t.corps_reel_1D = 50; }),
+         0, 3, "Ean128", avec(d, [](auto& t) { t.corps_nominal_1D = 12; t.corps_reel_1D = 50; }), 0},
+        {"Code 39 with caption, 50", avec(d, [](auto& t) { t.corps_nominal_1D = 50; }), 1, 3, "Ean128",
+         avec(d, [](auto& t) { t.corps_nominal_1D = 24; }), 1},
+        {"current real NaN", avec(d, [](auto& t) { t.corps_reel_1D = std::nan(""); }), 1, 3, "Ean128", d, 1},
+        // Only the current family: the others are taken as stored.
         {"other family nominal 0", avec(d, [](auto& t) { t.corps_nominal_1D = 0; t.corps_reel_1D = 0; }),
-         1, 1, "Ean128", d, 1},
-        {"other family real NaN", avec(d, [](auto& t) { t.corps_reel_ean_upc = std::nan(""); }), 1, 3,
-         "Ean128", d, 1},
+         1, 1, "Ean128", avec(d, [](auto& t) { t.corps_nominal_1D = 0; t.corps_reel_1D = 0; }), 1},
+        {"other family real 1000", avec(d, [](auto& t) { t.corps_reel_ean_upc = 1000; }), 1, 3, "Ean128",
+         avec(d, [](auto& t) { t.corps_reel_ean_upc = 1000; }), 1},
         {"other family ITF off the list", avec(d, [](auto& t) { t.corps_nominal_ITF = 100; }), 1, 1,
-         "Ean128", d, 1},
+         "Ean128", avec(d, [](auto& t) { t.corps_nominal_ITF = 100; }), 1},
         {"other family GS1-128", avec(d, [](auto& t) { t.corps_nominal_GS1_128 = 0; t.corps_reel_GS1_128 = -3; }),
-         1, 1, "Ean128", d, 1},
+         1, 1, "Ean128", avec(d, [](auto& t) { t.corps_nominal_GS1_128 = 0; t.corps_reel_GS1_128 = -3; }), 1},
+        {"other family 1D off its sizes", avec(d, [](auto& t) { t.corps_nominal_1D = 50; }), 1, 1, "Ean128",
+         avec(d, [](auto& t) { t.corps_nominal_1D = 50; }), 1},
         {"other family kept when it has a font",
          avec(d, [](auto& t) { t.corps_nominal_1D = 12; t.corps_reel_1D = 13.5; }), 1, 1, "Ean128",
          avec(d, [](auto& t) { t.corps_nominal_1D = 12; t.corps_reel_1D = 13.5; }), 1},
@@ -146,7 +153,8 @@ TEST(FamillesTailles, StoredSizesAndCaptionRowAreCheckedBeforeUse)
          avec(d, [](auto& t) { t.corps_nominal_1D = 12; }), 1},
         {"GS1-128 in C128 fonts", avec(d, [](auto& t) { t.corps_nominal_1D = 30; }), 1, 12, "C128",
          avec(d, [](auto& t) { t.corps_nominal_1D = 12; }), 1},
-        {"ITF current", avec(d, [](auto& t) { t.corps_nominal_ITF = 0; }), 0, 13, "Ean128", d, 0},
+        {"ITF current", avec(d, [](auto& t) { t.corps_nominal_ITF = 0; }), 0, 13, "Ean128",
+         avec(d, [](auto& t) { t.corps_nominal_ITF = 75; }), 0},
     };
     for (const cas& c : lignes) {
         SCOPED_TRACE(c.nom);

@@ -13,24 +13,9 @@ bool egal(QStringView a, const char16_t* b) { return a.compare(QStringView(b), Q
 
 bool contient(const std::vector<int64_t>& l, int64_t v) { return std::find(l.begin(), l.end(), v) != l.end(); }
 
-// Every nominal size of a family's fonts, whatever the coding and caption row.
-std::vector<int64_t> tailles_de_la_famille(famille_taille f)
-{
-    switch (f) {
-    case famille_taille::ean_upc: return {18, 24, 30, 36, 48, 60, 72, 84};
-    case famille_taille::itf: return {75, 84, 96, 108, 120, 132, 144};
-    case famille_taille::gs1_128: return {56, 57, 58, 59, 60, 90};
-    case famille_taille::un_d: return {12, 18, 24, 30, 36, 48, 60, 72, 84};
-    }
-    return {};
-}
-
 constexpr double corps_reel_maximal = 999;
 
 bool corps_reel_valide(double r) { return r > 0 && r <= corps_reel_maximal; }   // NaN fails
-
-constexpr std::array<famille_taille, 4> familles = {famille_taille::ean_upc, famille_taille::itf,
-                                                    famille_taille::gs1_128, famille_taille::un_d};
 
 } // namespace
 
@@ -132,14 +117,8 @@ void valide_reglages_importes(tailles_familles& t, int64_t& indice_legende, int6
                               QStringView tag)
 {
     indice_legende = std::clamp<int64_t>(indice_legende, 0, 3);
-    const tailles_familles defauts;
-    for (famille_taille f : familles) {
-        if (!contient(tailles_de_la_famille(f), t.corps_nominal(f)))
-            t.set_corps_nominal(f, defauts.corps_nominal(f));
-        if (!corps_reel_valide(t.corps_reel(f)))
-            t.set_corps_reel(f, static_cast<double>(t.corps_nominal(f)));
-    }
-    // The current family: a size offered for the coding with the caption row it will show.
+    // The current family only: a size offered for the coding with the caption row it will show,
+    // else the first one. The other families are taken as stored.
     const famille_taille courante = famille_du_codage(codage, tag);
     const int64_t ligne = lignes_popup_legende(codage, indice_legende).selection;
     const std::vector<int64_t> offertes = corps_nominal_possibles(codage, ligne, tag);

@@ -1,7 +1,9 @@
 #pragma once
 // Tests whose condition is a permission refused. Root passes every permission check, and CI runs
-// as root: there such a test runs itself again, in a process of its own, as an unprivileged user
-// (setpriv), so its checks still run. Header only.
+// as root: there such a test runs itself again, in a process of its own, without the
+// capabilities that pass over file permissions (setpriv), so its checks still run. The run stays
+// root, so it reaches the build wherever it lives (a checkout under /root, mode 0700). Header
+// only.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -13,20 +15,34 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace essais {
 
-// The unprivileged user and group the test runs as: nobody and nogroup.
+// The unprivileged user and group of the system: nobody and nogroup.
 inline constexpr uid_t utilisateur_sans_privileges = 65534;
 inline constexpr gid_t groupe_sans_privileges = 65534;
 
-// Whether permissions bind this process: false for root.
-inline bool permissions_effectives() { return ::geteuid() != 0; }
+// The capabilities that pass over file permissions, as setpriv names them to drop them.
+inline constexpr const char* capacites_hors_permissions = "-dac_override,-dac_read_search,-fowner";
 
-// Runs the current test again as the unprivileged user, with a temporary folder and a home of its
-// own (ctest's may be closed to that user). Succeeds when it ran and passed, not skipped; the
+// Whether permissions bind this process: false while it holds a capability that passes over
+// them (root's), true for an ordinary user and for root without them.
+inline bool permissions_effectives()
+{
+    __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct donnees[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &entete, donnees) != 0)
+        return ::geteuid() != 0;
+    constexpr __u32 hors_permissions = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+    return (donnees[0].effective & hors_permissions) == 0;
+}
+
+// Runs the current test again without the capabilities that pass over file permissions, with a
+// temporary folder and a home of its own. Succeeds when it ran and passed, not skipped; the
 // failure carries its output.
 inline ::testing::AssertionResult relance_sans_privileges()
 {
@@ -36,24 +52,21 @@ inline ::testing::AssertionResult relance_sans_privileges()
     if (setpriv.isEmpty())
         return ::testing::AssertionFailure() << "setpriv (util-linux) is missing";
     const QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    // A folder every user can reach, then one of the user's own inside it.
-    QTemporaryDir parent(QStringLiteral("/tmp/quorvane_sans_privileges-XXXXXX"));
-    if (!parent.isValid() || ::chmod(QFile::encodeName(parent.path()).constData(), 0755) != 0)
+    QTemporaryDir dossier(QStringLiteral("/tmp/quorvane_sans_privileges-XXXXXX"));
+    if (!dossier.isValid())
         return ::testing::AssertionFailure() << "no temporary folder";
-    const QString dossier = parent.filePath(QStringLiteral("utilisateur"));
-    if (!QDir().mkpath(dossier)
-        || ::chown(QFile::encodeName(dossier).constData(), utilisateur_sans_privileges, groupe_sans_privileges) != 0)
-        return ::testing::AssertionFailure() << "the user's folder could not be made";
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("TMPDIR"), dossier);
-    e.insert(QStringLiteral("HOME"), dossier);
-    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), dossier);
+    e.insert(QStringLiteral("TMPDIR"), dossier.path());
+    e.insert(QStringLiteral("HOME"), dossier.path());
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), dossier.path());
     QProcess p;
     p.setProcessEnvironment(e);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setWorkingDirectory(dossier);
-    p.start(setpriv, {QStringLiteral("--reuid=%1").arg(utilisateur_sans_privileges),
-                      QStringLiteral("--regid=%1").arg(groupe_sans_privileges), QStringLiteral("--clear-groups"),
+    p.setWorkingDirectory(dossier.path());
+    // Out of the bounding and inheritable sets, they are not given back by the exec of a root
+    // process, nor reach any program it starts.
+    const QString hors = QString::fromLatin1(capacites_hors_permissions);
+    p.start(setpriv, {QStringLiteral("--inh-caps=") + hors, QStringLiteral("--bounding-set=") + hors,
                       QStringLiteral("--"), programme, QStringLiteral("--gtest_filter=") + filtre});
     if (!p.waitForStarted(30000) || !p.waitForFinished(120000)) {
         p.kill();

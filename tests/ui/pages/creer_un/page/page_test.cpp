@@ -1,6 +1,7 @@
 // The create-one page driven as the operator does, offscreen: typing, "Code", errors, the
 // clipboard flavours, the interface by coding, settings, and the page lock with a fake font
 // module.
+#include "quorvane/core/dialogues.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/texte.h"
@@ -23,10 +24,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -506,13 +509,16 @@ TEST_F(CreateOnePage, SettingsAreCheckedBeforeUse)
     const auto& t = page->tailles();
     EXPECT_GE(page->indice_legende, 0);
     EXPECT_LE(page->indice_legende, 3);
-    EXPECT_GT(t.corps_nominal_1D, 0);
-    EXPECT_GT(t.corps_reel_1D, 0);
     EXPECT_NE(t.corps_nominal_ean_upc, 37);
     EXPECT_LE(t.corps_reel_ean_upc, 999);
+    // Another family's sizes are taken as stored; the change to Code 39 brings them onto its own.
+    EXPECT_EQ(t.corps_nominal_1D, 0);
+    EXPECT_EQ(t.corps_reel_1D, -5);
     page->maj_depuis(QStringLiteral("etat"));
     codage(3);
     EXPECT_FALSE(page->tf_police->text().contains("Q0"));
+    EXPECT_GT(t.corps_nominal_1D, 0);
+    EXPECT_GT(t.corps_reel_1D, 0);
 
     // Export writes the section under its names.
     preferences::nouveau_dictionnaire();
@@ -520,6 +526,81 @@ TEST_F(CreateOnePage, SettingsAreCheckedBeforeUse)
     EXPECT_TRUE(preferences::dictionnaire_parametres().contains("unique_corps_reel_GS1_128"));
     EXPECT_TRUE(preferences::dictionnaire_parametres().contains("unique_popup_unite_largeur_x"));
     EXPECT_EQ(preferences::dictionnaire_parametres().value("unique_legende"), "1");
+}
+
+// A state file restored through the settings cascade, the page standing for the main window.
+TEST_F(CreateOnePage, StateFileSizesOutsideTheFamilyOfTheCurrentCoding)
+{
+    struct cascade_page : preferences::participants_reglages {
+        csp_creer_un* page;
+        explicit cascade_page(csp_creer_un* p) : page(p) {}
+        void import_export_specifiques(QStringView, QStringView) override {}
+        void import_export_parametres(QStringView quoi, QStringView sens) override
+        {
+            page->import_export_parametres(quoi.toString(), sens.toString());
+        }
+        void maj_depuis(QStringView genre) override { page->maj_depuis(genre.toString()); }
+        void nouvelle_version() override {}
+    } cascade(page.get());
+    preferences::installe_participants(&cascade);
+    QStringList annonces;
+    bibliotheque::installe_alerte([&annonces](const QString& m) { annonces << m; });
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QFile modele(QStringLiteral(QUORVANE_SOURCE_DIR "/tests/installation/etat_essai.quorvane"));
+    ASSERT_TRUE(modele.open(QIODevice::ReadOnly));
+    const QByteArray etat = modele.readAll();
+
+    // Code 39 without caption: 50 is no size of its fonts, and the EAN/UPC family's 50 is not
+    // the current family's.
+    struct cas {
+        const char* nom;
+        const char* legende;
+        const char* police;
+        int64_t corps_nominal_1D;
+    };
+    const cas lignes[] = {
+        {"without caption: the first size without caption", "0", "C39Q12N", 12},
+        {"with caption: the first size with caption", "1", "C39Q24L", 24},
+    };
+    for (const cas& c : lignes) {
+        SCOPED_TRACE(c.nom);
+        codage(3);
+        QByteArray octets = etat;
+        for (const auto& [cle, valeur] : {std::pair<QByteArray, QByteArray>{"legende", c.legende},
+                                          {"corps_nominal_1D", "50"}, {"corps_reel_1D", "50"},
+                                          {"corps_nominal_ean_upc", "50"}, {"corps_reel_ean_upc", "1000"}}) {
+            const QByteArray debut = "<unique_" + cle + ">", fin = "</unique_" + cle + ">";
+            const qsizetype i = octets.indexOf(debut), j = octets.indexOf(fin);
+            ASSERT_TRUE(i >= 0 && j > i) << cle.constData();
+            octets.replace(i + debut.size(), j - i - debut.size(), valeur);
+        }
+        const QString fichier = tmp.filePath(QStringLiteral("etat.quorvane"));
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(octets), octets.size());
+        f.close();
+        annonces.clear();
+        ASSERT_TRUE(preferences::importe_fichier_etat(fichier));
+        ASSERT_EQ(annonces.size(), 1);
+        EXPECT_TRUE(annonces[0].contains("restored")) << annonces[0].toStdString();
+
+        EXPECT_EQ(page->tf_police->text().toStdString(), c.police);
+        EXPECT_EQ(page->tailles().corps_nominal_1D, c.corps_nominal_1D);
+        EXPECT_EQ(page->popup_legende->currentIndex(), QString::fromLatin1(c.legende).toInt());
+        // The other families as stored, until the change to EAN-13 brings that one onto its sizes.
+        EXPECT_EQ(page->tailles().corps_nominal_ean_upc, 50);
+        EXPECT_EQ(page->tailles().corps_reel_ean_upc, 1000.0);
+        codage(1);
+        EXPECT_TRUE(page->tf_police->text().startsWith("EanQ")) << page->tf_police->text().toStdString();
+        const std::vector<int64_t> offertes =
+            creer_un::corps_nominal_possibles(1, page->indice_legende, creer_un::tag_ligne_ean128);
+        EXPECT_NE(std::find(offertes.begin(), offertes.end(), page->tailles().corps_nominal_ean_upc), offertes.end());
+        EXPECT_GT(page->tailles().corps_reel_ean_upc, 0);
+        EXPECT_LE(page->tailles().corps_reel_ean_upc, 999);
+    }
+    bibliotheque::installe_alerte({});
+    preferences::installe_participants(nullptr);
 }
 
 // The current font and the page lock, with the font module faked.

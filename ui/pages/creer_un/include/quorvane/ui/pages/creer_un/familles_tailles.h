@@ -59,10 +59,10 @@ struct tailles_familles {
     bool operator==(const tailles_familles&) const = default;
 };
 
-// Checks what a settings file gave before anything uses it: every family's nominal size is
-// one of its fonts (else its first size for the current caption row), the current family's
-// one of the sizes offered for the current coding and caption row, and every real size within
-// (0, 999] (else the nominal size); the caption row is brought into 0..3 first.
+// Checks what a settings file gave for the current coding's family before anything uses it: its
+// nominal size one of those offered for the coding and caption row (else the first of them), its
+// real size within (0, 999] (else the nominal size); the caption row is brought into 0..3 first.
+// The other families are left as stored.
 void valide_reglages_importes(tailles_familles& t, int64_t& indice_legende, int64_t codage,
                               QStringView tag);
 
