@@ -51,3 +51,50 @@ TEST_F(SharedTree, NothingWrittenIsWritableByOthersWhateverTheUmask)
     const int mode = essais::mode_de(instructions());
     EXPECT_TRUE((mode & 022) == 0 || (mode & S_ISVTX)) << std::oct << mode;
 }
+
+// The tree of an earlier run under umask 000 (a Results folder and a result that any account could
+// write), an Instructions folder open to clients: another account rewrites the server's result
+// as a quit and moves it in. Neither that file nor a file of the account that another could write
+// or that has a second link is obeyed: each goes to the Errors folder.
+TEST_F(SharedTree, InternalInstructionOnlyFromAFileOfTheServerAlone)
+{
+    if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
+        GTEST_SKIP() << pourquoi.toStdString();
+    const essais::dossier_commun commun;
+    ASSERT_TRUE(commun.valide());
+    qputenv("QUORVANE_SHARED_DIR", QFile::encodeName(commun.chemin()));
+    cree_arbre();
+    const QString arbre = commun.chemin() + "/Quorvane_Server";
+    const QString instructions = arbre + "/Instructions", resultats = arbre + "/Results", erreurs = arbre + "/Errors";
+    ASSERT_EQ(::chmod(QFile::encodeName(instructions).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(resultats).constData(), 0777), 0);
+    const auto cree = [](const QString& chemin, mode_t mode) {
+        ecrit(chemin, "QuorvaneQuit");
+        ASSERT_EQ(::chmod(QFile::encodeName(chemin).constData(), mode), 0);
+    };
+
+    cree(resultats + "/Result_8.txt", 0666);
+    QByteArray sortie;
+    ASSERT_TRUE(essais::comme_autre_compte(QStringLiteral("printf QuorvaneQuit > \"$1\" && mv \"$1\" \"$2\""),
+                                           {resultats + "/Result_8.txt", instructions + "/Result_8.txt"}, &sortie))
+        << sortie.toStdString();
+    cree(instructions + "/groupe", 0620);
+    cree(instructions + "/lie", 0600);
+    ASSERT_EQ(::link(QFile::encodeName(instructions + "/lie").constData(),
+                     QFile::encodeName(resultats + "/lie").constData()), 0);
+
+    for (const char* nom : {"Result_8.txt", "groupe", "lie"}) {
+        SCOPED_TRACE(nom);
+        const QString f = instructions + u'/' + QLatin1String(nom);
+        EXPECT_TRUE(serveur_traite_fi_tous(f, origine_scan).contains("is an internal instruction file of another account."));
+        EXPECT_FALSE(existe(f));
+        EXPECT_TRUE(existe(erreurs + u'/' + QLatin1String(nom)));
+    }
+    // The account's own instruction is obeyed, once: the refused ones were not.
+    QString propre;
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), QStringLiteral("operateur"), &propre));
+    EXPECT_EQ(serveur_traite_fi_tous(propre, origine_scan), QString());
+    EXPECT_FALSE(existe(propre));
+    EXPECT_TRUE(attend([&] { return espion.lit(&test_serveur::hote_espion::quitter) > 0; }));
+    EXPECT_EQ(espion.lit(&test_serveur::hote_espion::quitter), 1);
+}
