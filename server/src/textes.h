@@ -72,12 +72,6 @@ inline constexpr const char16_t* est_un_alias = u"is an alias.";
 inline constexpr const char16_t* pas_un_fichier = u"is not a regular file.";
 inline constexpr const char16_t* erreur_de_traitement = u"could not be processed due to an error.";
 inline constexpr const char16_t* autre_compte = u"is an internal instruction file of another account.";
-
-// The lock file of the permanent session cannot be used (around its path).
-inline constexpr const char16_t* verrou_session_refuse_debut = u"The lock file of the permanent session, \"";
-inline constexpr const char16_t* verrou_session_refuse_fin =
-    u"\", belongs to another account or cannot be opened: no server is started and nothing is handed "
-    u"over. Remove it, or give this account a server folder of its own.";
 inline constexpr const char16_t* entete_invalide =
     u"does not have a valid instructions file header or has been truncated.";
 inline constexpr const char16_t* sans_fin_de_ligne =
@@ -91,6 +85,12 @@ inline constexpr const char16_t* non_traite = u"It could not be processed!";
 inline constexpr const char16_t* non_interprete =
     u"\" could not be interpreted.\nIt is :\n- neither a state file;\n- nor an instructions file;\n"
     u"- nor a script file!";
+
+// The lock file of the permanent session cannot be used (around its path).
+inline constexpr const char16_t* verrou_session_refuse_debut = u"The lock file of the permanent session, \"";
+inline constexpr const char16_t* verrou_session_refuse_fin =
+    u"\", belongs to another account or cannot be opened: no server is started and nothing is handed "
+    u"over. Remove it, or give this account a server folder of its own.";
 
 // Outcome of a processed file (after "The file "<name>", ... ").
 inline constexpr const char16_t* issue_non_traite = u"could not be processed!";
