@@ -270,8 +270,9 @@ void application::fin_ligne_commande()
         lc_rapport_erreur = serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
         if (serveur::serveur_rapport_type.load() != serveur::rapport_enregistre_seul && !lc_rapport_erreur.isEmpty()) {
             if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
-                serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + lc_rapport_erreur,
-                                                             QStringLiteral("open"));
+                if (!dit_session_refusee())
+                    serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + lc_rapport_erreur,
+                                                                 QStringLiteral("open"));
             } else if ((interface_ || affichage_disponible_) && relancer_par_shell_prepare(QStringLiteral("export"))) {
                 // Only an instance that can open a window is started to show the report; without
                 // a display the report stays on standard error.
@@ -325,6 +326,10 @@ void application::session_permanente(bool sans_mots)
         }
         return;
     }
+    if (dit_session_refusee()) {
+        quitter_par_timer();
+        return;
+    }
     if (sans_mots) {
         serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), QStringLiteral("open"));
     } else if (!etat.isEmpty()) {
@@ -332,6 +337,20 @@ void application::session_permanente(bool sans_mots)
                                                      QStringLiteral("open"));
     }
     quitter_par_timer();
+}
+
+// A lock file of the permanent session that this account cannot use: whoever holds it is not
+// this account's instance, so nothing is handed to it; the run says so and fails.
+bool application::dit_session_refusee()
+{
+    const QString refus = serveur::serveur_session_refusee();
+    if (refus.isEmpty())
+        return false;
+    std::fprintf(stderr, "Quorvane: %s\n", qPrintable(refus));
+    if (interface_)
+        interface_->message(refus);
+    code_sortie_ = 1;
+    return true;
 }
 
 // ---- Switches ------------------------------------------------------------------------------
@@ -356,7 +375,7 @@ void application::lc_execute_un_parametre()
     } else if (egal(mot, QStringLiteral("-r"))) {
         lancement_reel_ = lancement_operateur_.load();
     } else if (egal(mot, QStringLiteral("-q"))) {
-        if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs))
+        if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs) && !dit_session_refusee())
             demande_fin_instance_permanente();
     } else {
         lc_rapport_erreur = lc_compose_message_erreur();

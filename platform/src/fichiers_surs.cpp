@@ -131,6 +131,8 @@ int ouvre_regulier(const QString& chemin, int64_t taille_max, bool suivre_liens,
         return -1;
     }
     r.proprietaire = st.st_uid;
+    r.mode = st.st_mode;
+    r.liens = st.st_nlink;
     r.taille = st.st_size;
     r.modification_ns = instant_ns(st.st_mtim);
     if (!S_ISREG(st.st_mode))

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plateforme {
@@ -16,13 +17,24 @@ bool verrou_nomme::essaie()
 {
     if (fd_ >= 0)
         return true;
+    refus_ = 0;
     const QByteArray c = QFile::encodeName(chemin_);
     int fd;
     do
         fd = ::open(c.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        refus_ = errno;
         return false;
+    }
+    // Only a lock file of this account is a lock of its own: another account's would let that
+    // account hold, free or rewrite it.
+    struct stat st;
+    if (::fstat(fd, &st) < 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        refus_ = EPERM;
+        ::close(fd);
+        return false;
+    }
     int r;
     do
         r = ::flock(fd, LOCK_EX | LOCK_NB);

@@ -24,9 +24,15 @@ const QLatin1String mode_scan("scan"), mode_traite("traite"), mode_operateur("op
 std::mutex verrou_crochet;
 std::function<void(const QString&)> avant_creation;   // guarded by verrou_crochet
 
+// Modes of the tree's folders (less the umask): only Instructions may let other accounts in, to
+// drop requests, and then none removes another's (sticky).
+constexpr mode_t mode_dossier = 0755, mode_instructions = 01777;
+// Path files: read by clients, written by the server alone.
+constexpr mode_t mode_fichier_path = 0644;
+
 // mkdir of one folder of the tree: 0 or errno. EEXIST is a folder that another launch made
 // meanwhile (two launches at once make the tree together): the caller takes what is there.
-int cree(const QString& d)
+int cree(const QString& d, mode_t mode = mode_dossier)
 {
     std::function<void(const QString&)> crochet;
     {
@@ -35,7 +41,7 @@ int cree(const QString& d)
     }
     if (crochet)
         crochet(d);
-    return fs::cree_dossier(d, 0777);
+    return fs::cree_dossier(d, mode);
 }
 
 bool accessible(const QString& chemin, int droits)
@@ -159,7 +165,7 @@ QString serveur_fi_dossier_instructions(const QString& mode)
     if (absent(g)) {
         if (mode == mode_scan)
             return {};
-        const int e = cree(d);
+        const int e = cree(d, mode_instructions);
         if (e != 0 && e != EEXIST) {
             if (mode != mode_open)
                 serveur_erreur_sous_dossier.definit(
@@ -244,7 +250,7 @@ void serveur_fi_path_create(const QString& dossier, const QString& nom, const QS
         e = plateforme::encodage::macroman;
     else if (encodage == QLatin1String("UTF-16"))
         e = plateforme::encodage::utf16le;
-    fs::ecrit_atomique(dossier + u'/' + nom, plateforme::encode(texte, e), 0666);
+    fs::ecrit_atomique(dossier + u'/' + nom, plateforme::encode(texte, e), mode_fichier_path);
 }
 
 void serveur_fi_paths(const QString& mode, const QString& dossier)

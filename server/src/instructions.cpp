@@ -319,7 +319,8 @@ bool ecrit_resultat_en_flux(const QString& chemin, const analyse_instructions& a
 {
     namespace tb = transcription_bibliotheque;
     plateforme::fichiers::ecriture_atomique f;
-    if (f.ouvre(chemin, 0666) != 0 || f.ecrit(marque_de_code(a.code_bom)) != 0)
+    // Read by clients, written by the server alone.
+    if (f.ouvre(chemin, 0644) != 0 || f.ecrit(marque_de_code(a.code_bom)) != 0)
         return false;
     const tb::issue_lot i = tb::transcrit_flux(
         reglages_du_parametre(a.parametre, a.encodage == encodage::macroman), a.encodage, a.separateur, lire,

@@ -151,7 +151,8 @@ bool serveur_multi_write_octets(const QString& fi, const QByteArray& octets, int
     QElapsedTimer t;
     t.start();
     for (;;) {
-        if (fs::ecrit_atomique(fi, octets, 0666) == 0)
+        // Read by clients, written by the server alone.
+        if (fs::ecrit_atomique(fi, octets, 0644) == 0)
             return true;
         if (t.elapsed() > delai)
             return false;

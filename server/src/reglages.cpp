@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QtEndian>
+#include <unistd.h>
 
 namespace serveur {
 namespace {
@@ -35,10 +36,13 @@ bool mode_valide(int64_t m)
 }
 
 // Reads a regular file of at most taille_max bytes (links followed: the folder is private).
-bool lit(const QString& chemin, qint64 taille_max, QByteArray& o)
+// With proprietaire_sur, only a file of this account or of root is read.
+bool lit(const QString& chemin, qint64 taille_max, QByteArray& o, bool proprietaire_sur = false)
 {
     fs::lecture l = fs::lit_fichier_regulier(chemin, taille_max, true);
     if (l.erreur || l.change)
+        return false;
+    if (proprietaire_sur && l.proprietaire != ::geteuid() && l.proprietaire != 0)
         return false;
     o = std::move(l.octets);
     return true;
@@ -117,7 +121,9 @@ bool serveur_import_preferences_origine()
     if (!QFileInfo::exists(chemin))
         return false;
     QByteArray o;
-    if (!lit(chemin, 1 << 20, o) || o.size() % 8 != 0 || o.size() < taille_preferences_serveur)
+    // The shared folder may be written by other accounts: a file that is neither this account's
+    // nor root's is taken as missing, so that nobody chooses the settings of another account.
+    if (!lit(chemin, 1 << 20, o, true) || o.size() % 8 != 0 || o.size() < taille_preferences_serveur)
         return false;
     const int64_t code = entier(o, 0), rapport = entier(o, 8), gardees = entier(o, 16), echo = entier(o, 32);
     const int64_t mode = code == 1 ? lancement_toutes_fonctions

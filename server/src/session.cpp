@@ -1,4 +1,5 @@
 // The permanent-session mutex: one permanent server instance per server tree.
+#include "textes.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/verrou_nomme.h"
 #include "quorvane/server/serveur.h"
@@ -14,6 +15,8 @@ namespace serveur {
 namespace {
 
 std::unique_ptr<plateforme::verrou_nomme> mutex_session;
+// Why the last acquire or test could not use the lock file (0: it could).
+int refus_verrou = 0;
 
 // The lock file lives beside the server tree it guards.
 QString chemin_verrou()
@@ -81,6 +84,14 @@ QString serveur_nom_mutex_session()
     return QStringLiteral("org.quorvane.") + QStringLiteral("Quorvane").toLower() + QStringLiteral("_6_0.tmp");
 }
 
+QString serveur_session_refusee()
+{
+    if (refus_verrou == 0)
+        return {};
+    return textes_serveur::texte(textes_serveur::verrou_session_refuse_debut) + chemin_verrou()
+        + textes_serveur::texte(textes_serveur::verrou_session_refuse_fin);
+}
+
 bool serveur_mutex_session_permanente(int64_t operation)
 {
     switch (operation) {
@@ -89,9 +100,11 @@ bool serveur_mutex_session_permanente(int64_t operation)
             return true;
         mutex_session = std::make_unique<plateforme::verrou_nomme>(chemin_verrou());
         if (mutex_session->essaie()) {
+            refus_verrou = 0;
             inscrit_detenteur();
             return true;
         }
+        refus_verrou = mutex_session->refus();
         mutex_session.reset();
         return false;
     case session_tenue_ailleurs: {
@@ -99,6 +112,7 @@ bool serveur_mutex_session_permanente(int64_t operation)
             return false;
         plateforme::verrou_nomme essai(chemin_verrou());
         const bool libre = essai.essaie();
+        refus_verrou = essai.refus();
         essai.libere();
         return !libre;
     }

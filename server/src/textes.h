@@ -86,6 +86,12 @@ inline constexpr const char16_t* non_interprete =
     u"\" could not be interpreted.\nIt is :\n- neither a state file;\n- nor an instructions file;\n"
     u"- nor a script file!";
 
+// The lock file of the permanent session cannot be used (around its path).
+inline constexpr const char16_t* verrou_session_refuse_debut = u"The lock file of the permanent session, \"";
+inline constexpr const char16_t* verrou_session_refuse_fin =
+    u"\", belongs to another account or cannot be opened: no server is started and nothing is handed "
+    u"over. Remove it, or give this account a server folder of its own.";
+
 // Outcome of a processed file (after "The file "<name>", ... ").
 inline constexpr const char16_t* issue_non_traite = u"could not be processed!";
 inline constexpr const char16_t* issue_corbeille =

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace serveur {
@@ -97,15 +98,16 @@ QString traite_fichier_etat(const demande& d)
     }
 }
 
-// An internal instruction: only from the folder scan, only from this account's files, and only
-// once its file is gone, so that it is never carried out twice.
+// An internal instruction: only from the folder scan, only from a file of this account's alone
+// (one link, writable by no other account, so that nobody else wrote it), and only once its file
+// is gone, so that it is never carried out twice.
 QString traite_instruction_interne(const demande& d, const analyse_instructions& a, const fs::lecture& lu)
 {
     const bool connue = a.commande == commande_mont || a.commande == commande_erre
         || a.commande == commande_etat || a.commande == commande_quit;
     if (!d.scan || !connue)
         return refuse_non_reconnu(d);
-    if (lu.proprietaire != ::geteuid())
+    if (lu.proprietaire != ::geteuid() || !S_ISREG(lu.mode) || lu.liens != 1 || (lu.mode & (S_IWGRP | S_IWOTH)))
         return serveur_transfere_fi_en_erreurs(d.f, textes_serveur::texte(textes_serveur::autre_compte));
     if (lu.change)
         return {};

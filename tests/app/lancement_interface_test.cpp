@@ -157,4 +157,21 @@ TEST_F(LancementInterface, ServerOnlyKeepsItsFileForTheServer)
     EXPECT_EQ(a.stade_lancement(), app::stade_serveur_seul);
 }
 
+// A launch that can open windows and finds a session lock file it cannot use shows why in a
+// window, fails, and neither opens an interface nor hands a plain launch over.
+TEST_F(LancementInterface, UnusableSessionLockIsShownInAWindow)
+{
+    const QString verrou = tmp.path() + "/s/.org.quorvane.quorvane_6_0.tmp";
+    ASSERT_TRUE(QDir().mkdir(verrou));
+    app::application a(&interface, &livreur);
+    serveur::installe_hote(&a);
+    a.Event_Open(QString(), QString());
+    serveur::installe_hote(nullptr);
+    ASSERT_EQ(interface.appels.size(), 1) << interface.appels.join(u'\n').toStdString();
+    EXPECT_TRUE(interface.appels[0].startsWith("message ")) << interface.appels[0].toStdString();
+    EXPECT_TRUE(interface.appels[0].contains(verrou)) << interface.appels[0].toStdString();
+    EXPECT_EQ(a.code_sortie(), 1);
+    EXPECT_TRUE(QDir(tmp.path() + "/s/Quorvane_Server/Instructions").isEmpty());
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <functional>
 #include "quorvane/essais/attente.h"
+#include "quorvane/essais/autre_compte.h"
 
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -616,6 +617,64 @@ TEST_F(RealProcess, LaterRunsBesideAPermanentInstance)
         EXPECT_EQ(suivant->exitCode(), 0);
 
         QFile::remove(reglages() + QStringLiteral("/Quorvane_Server_New_Errors.txt"));
+    }
+}
+
+// In a folder that several accounts share, the lock file of the permanent session may be another
+// account's (made before this account's first launch, or held by that account's own instance) or
+// something that cannot be opened. Every launch then says so on standard error and fails: it
+// takes no session and hands nothing over, not even a failed run's report.
+TEST_F(RealProcess, SessionLockNotTheAccountsOwnIsToldAndNothingIsHandedOver)
+{
+    if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
+        GTEST_SKIP() << pourquoi.toStdString();
+    const essais::dossier_commun commun;
+    ASSERT_TRUE(commun.valide());
+    extra.insert(QStringLiteral("QUORVANE_SHARED_DIR"), commun.chemin());
+    ASSERT_TRUE(QFile::copy(partage() + QStringLiteral("/.Quorvane_6_server.bin"),
+                            commun.chemin() + QStringLiteral("/.Quorvane_6_server.bin")));
+    const QString verrou = commun.chemin() + QStringLiteral("/.org.quorvane.quorvane_6_0.tmp");
+    const QString instructions_communes = commun.chemin() + QStringLiteral("/Quorvane_Server/Instructions");
+    const QByteArray setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv")).toLocal8Bit();
+
+    struct cas { const char* nom; std::function<void()> prepare; };
+    // The other account's instance: flock(1) holds the lock until its standard input closes.
+    QProcess detenteur;
+    const cas table[] = {
+        {"a file of another account", [&] {
+             QByteArray sortie;
+             ASSERT_TRUE(essais::comme_autre_compte(QStringLiteral("umask 077 && : > \"$1\""), {verrou}, &sortie))
+                 << sortie.toStdString();
+         }},
+        {"held by another account's instance", [&] {
+             detenteur.start(QString::fromLocal8Bit(setpriv),
+                             {QStringLiteral("--reuid=%1").arg(essais::uid_autre_compte),
+                              QStringLiteral("--regid=%1").arg(essais::gid_autre_compte), QStringLiteral("--clear-groups"),
+                              QStringLiteral("--"), QStringLiteral("flock"), QStringLiteral("-n"), verrou,
+                              QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo pris && exec cat")});
+             ASSERT_TRUE(detenteur.waitForStarted(attente_ms));
+             // Ready once it holds the lock and says so.
+             ASSERT_TRUE(detenteur.waitForReadyRead(attente_ms)) << detenteur.readAllStandardError().toStdString();
+             ASSERT_EQ(detenteur.readLine(), "pris\n");
+         }},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(verrou)); }},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        c.prepare();
+        for (const QStringList& arguments :
+             {QStringList{}, QStringList{"-o"}, QStringList{"-q"}, QStringList{"-f", "0", "U8", "10", "P0110", "1"}}) {
+            SCOPED_TRACE(arguments.join(u' ').toStdString());
+            const issue r = lance(arguments);
+            EXPECT_REFUSE(r);
+            EXPECT_TRUE(r.erreurs.contains(QFile::encodeName(verrou))) << r.erreurs.toStdString();
+            EXPECT_TRUE(QDir(instructions_communes).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+        if (detenteur.state() != QProcess::NotRunning) {
+            detenteur.closeWriteChannel();
+            ASSERT_TRUE(detenteur.waitForFinished(attente_ms));
+        }
+        ASSERT_TRUE(QFile::remove(verrou) || QDir().rmdir(verrou));
     }
 }
 

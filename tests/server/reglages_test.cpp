@@ -1,6 +1,8 @@
 // The 288-byte server settings file and the origin settings file.
 #include "support.h"
 
+#include "quorvane/essais/autre_compte.h"
+
 #include <QtEndian>
 
 using namespace serveur;
@@ -140,6 +142,33 @@ TEST_F(ServerSettings, OriginFile)
     }
     QFile::remove(origine);
     EXPECT_FALSE(serveur_import_preferences_origine());
+}
+
+// In a folder that other accounts write, the origin settings count only when they belong to this
+// account (or to root): another account's file reads as missing, and changes nothing.
+TEST_F(ServerSettings, OriginFileOfAnotherAccountReadAsMissing)
+{
+    if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
+        GTEST_SKIP() << pourquoi.toStdString();
+    const essais::dossier_commun commun;
+    ASSERT_TRUE(commun.valide());
+    qputenv("QUORVANE_SHARED_DIR", QFile::encodeName(commun.chemin()));
+    const QString source = commun.parent() + "/reglages.bin";
+    ecrit(source, octets({3, 1, 12, 0, 1}));
+    ASSERT_TRUE(QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QString origine = commun.chemin() + "/.Quorvane_6_server.bin";
+    QByteArray sortie;
+    ASSERT_TRUE(essais::comme_autre_compte(QStringLiteral("cp \"$1\" \"$2\""), {source, origine}, &sortie))
+        << sortie.toStdString();
+    valeurs(5, 2, 9, 0);
+    EXPECT_FALSE(serveur_import_preferences_origine());
+    EXPECT_EQ(lues(), (std::array<int64_t, 4>{5, 2, 9, 0}));
+    // The same bytes in the account's own file are read.
+    ASSERT_TRUE(QFile::remove(origine));
+    ASSERT_TRUE(QFile::copy(source, origine));
+    EXPECT_TRUE(serveur_import_preferences_origine());
+    EXPECT_EQ(lues(), (std::array<int64_t, 4>{3, 1, 12, 1}));
 }
 
 TEST_F(ServerSettings, WriteFailureReportedOnceTheInterfaceIsReady)

@@ -46,12 +46,12 @@ TEST_F(Processing, AScannedFileGivesAPublishedResult)
     EXPECT_EQ(contenu(resultats()), QStringList{"Result_77.txt"});
     EXPECT_EQ(lit(resultats() + "/Result_77.txt"), (transcription("P0110", "123") + "\n").toUtf8());
     EXPECT_FALSE(serveur_en_erreur_bloquante);
-    // Files that clients read keep the umask.
+    // Files that clients read keep the umask, and only the server writes them.
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(resultats() + "/Result_77.txt").constData(), &st), 0);
     const mode_t masque = ::umask(0);
     ::umask(masque);
-    EXPECT_EQ(st.st_mode & 0777, 0666 & ~masque);
+    EXPECT_EQ(st.st_mode & 0777, 0644 & ~masque);
 }
 
 TEST_F(Processing, EachEncodingAnsweredInItsOwn)

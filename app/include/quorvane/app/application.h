@@ -136,6 +136,9 @@ private:
     QString verifie_chemin(const QString& chemin, bool apres_p) const;
     void quitte_maintenant();
     void demande_fin_instance_permanente();
+    // After the session was found taken: true (said, exit status 1) when its lock file could not
+    // be used at all.
+    bool dit_session_refusee();
 
     interface_operateur* interface_;
     livraison* livreur_;

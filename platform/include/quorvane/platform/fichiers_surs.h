@@ -43,6 +43,8 @@ struct lecture {
     QByteArray octets;
     bool change = false;     // the length differed after reading (the file changed meanwhile)
     uid_t proprietaire = 0;
+    mode_t mode = 0;         // type and permission bits
+    nlink_t liens = 0;       // hard links
     int64_t taille = 0;      // length found before reading
     int64_t modification_ns = 0; // last modification, nanoseconds since the epoch
 };

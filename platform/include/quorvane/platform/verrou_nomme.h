@@ -13,8 +13,12 @@ public:
     verrou_nomme(const verrou_nomme&) = delete;
     verrou_nomme& operator=(const verrou_nomme&) = delete;
 
-    // Tries once without waiting; true when this object holds the lock afterwards.
+    // Tries once without waiting; true when this object holds the lock afterwards. A lock file
+    // that is not a regular file of this account is never taken.
     bool essaie();
+    // Why the last try could not use the lock file at all: 0 when it could (held by another or
+    // not), EPERM for a file that is not a regular file of this account, else the open's errno.
+    int refus() const { return refus_; }
     // Leaves the lock when held.
     void libere();
     bool tenu() const { return fd_ >= 0; }
@@ -23,6 +27,7 @@ public:
 private:
     QString chemin_;
     int fd_ = -1;
+    int refus_ = 0;
 };
 
 } // namespace plateforme

@@ -234,6 +234,10 @@ enum operation_session : int64_t {
 // Any other number gives false.
 bool serveur_mutex_session_permanente(int64_t operation);
 QString serveur_nom_mutex_session();
+// After an acquire that failed or a test that found the session taken: what to tell when the
+// lock file could not be used at all (another account's file, or one that cannot be opened), so
+// that nobody may hold the session that requests would be handed to; "" otherwise.
+QString serveur_session_refusee();
 // The process that last took the permanent session, as it wrote itself in the lock file: its
 // pid and start time; false when none is written.
 bool serveur_detenteur_session(int64_t& pid, int64_t& debut);

@@ -1,0 +1,100 @@
+// A server tree that other accounts share: nothing the server writes there is writable by them,
+// whatever the umask, and an internal instruction is taken only from the server's own file.
+#include "support.h"
+
+#include "quorvane/essais/autre_compte.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace serveur;
+using test_serveur::fichier_utf8;
+
+namespace {
+
+class SharedTree : public test_serveur::ServeurTest {};
+
+} // namespace
+
+TEST_F(SharedTree, NothingWrittenIsWritableByOthersWhateverTheUmask)
+{
+    const essais::umask_temporaire masque(0);
+    cree_arbre();
+
+    // A scanned request, a command line's result file and an error record.
+    const QString demande = instructions() + "/a.txt";
+    ecrit(demande, fichier_utf8("8", "P0110", "123\n"));
+    EXPECT_EQ(serveur_traite_fi_tous(demande, origine_scan), QString());
+    ASSERT_TRUE(serveur_multi_write(resultats() + "/Result_9.txt", 0, QStringLiteral("x"), QStringLiteral("U8"), 100));
+    serveur_erreur_contextualise_enregistre_si_necessaire(QStringLiteral("a failure"));
+
+    struct cas { QString chemin; int plafond; };
+    const cas table[] = {
+        {principal(), 0755},
+        {resultats(), 0755},
+        {erreurs(), 0755},
+        {principal() + "/Quorvane.version", 0644},
+        {principal() + "/Quorvane.path_mac", 0644},
+        {principal() + "/Quorvane.path_u8", 0644},
+        {principal() + "/Quorvane.path_u16", 0644},
+        {resultats() + "/Result_8.txt", 0644},
+        {resultats() + "/Result_9.txt", 0644},
+        {serveur_fi_fichier_erreurs_depot("import"), 0644},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.chemin.toStdString());
+        const int mode = essais::mode_de(c.chemin);
+        ASSERT_GE(mode, 0);
+        EXPECT_EQ(mode & ~c.plafond, 0) << std::oct << mode;
+    }
+    // Clients may be let in to drop their requests, but then none removes another's.
+    const int mode = essais::mode_de(instructions());
+    EXPECT_TRUE((mode & 022) == 0 || (mode & S_ISVTX)) << std::oct << mode;
+}
+
+// The tree of an earlier run under umask 000 (a Results folder and a result that any account could
+// write), an Instructions folder open to clients: another account rewrites the server's result
+// as a quit and moves it in. Neither that file nor a file of the account that another could write
+// or that has a second link is obeyed: each goes to the Errors folder.
+TEST_F(SharedTree, InternalInstructionOnlyFromAFileOfTheServerAlone)
+{
+    if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
+        GTEST_SKIP() << pourquoi.toStdString();
+    const essais::dossier_commun commun;
+    ASSERT_TRUE(commun.valide());
+    qputenv("QUORVANE_SHARED_DIR", QFile::encodeName(commun.chemin()));
+    cree_arbre();
+    const QString arbre = commun.chemin() + "/Quorvane_Server";
+    const QString instructions = arbre + "/Instructions", resultats = arbre + "/Results", erreurs = arbre + "/Errors";
+    ASSERT_EQ(::chmod(QFile::encodeName(instructions).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(resultats).constData(), 0777), 0);
+    const auto cree = [](const QString& chemin, mode_t mode) {
+        ecrit(chemin, "QuorvaneQuit");
+        ASSERT_EQ(::chmod(QFile::encodeName(chemin).constData(), mode), 0);
+    };
+
+    cree(resultats + "/Result_8.txt", 0666);
+    QByteArray sortie;
+    ASSERT_TRUE(essais::comme_autre_compte(QStringLiteral("printf QuorvaneQuit > \"$1\" && mv \"$1\" \"$2\""),
+                                           {resultats + "/Result_8.txt", instructions + "/Result_8.txt"}, &sortie))
+        << sortie.toStdString();
+    cree(instructions + "/groupe", 0620);
+    cree(instructions + "/lie", 0600);
+    ASSERT_EQ(::link(QFile::encodeName(instructions + "/lie").constData(),
+                     QFile::encodeName(resultats + "/lie").constData()), 0);
+
+    for (const char* nom : {"Result_8.txt", "groupe", "lie"}) {
+        SCOPED_TRACE(nom);
+        const QString f = instructions + u'/' + QLatin1String(nom);
+        EXPECT_TRUE(serveur_traite_fi_tous(f, origine_scan).contains("is an internal instruction file of another account."));
+        EXPECT_FALSE(existe(f));
+        EXPECT_TRUE(existe(erreurs + u'/' + QLatin1String(nom)));
+    }
+    // The account's own instruction is obeyed, once: the refused ones were not.
+    QString propre;
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), QStringLiteral("operateur"), &propre));
+    EXPECT_EQ(serveur_traite_fi_tous(propre, origine_scan), QString());
+    EXPECT_FALSE(existe(propre));
+    EXPECT_TRUE(attend([&] { return espion.lit(&test_serveur::hote_espion::quitter) > 0; }));
+    EXPECT_EQ(espion.lit(&test_serveur::hote_espion::quitter), 1);
+}
