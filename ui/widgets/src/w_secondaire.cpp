@@ -98,6 +98,16 @@ private:
             if (sujet_ && f != question_)
                 suivant(f);
         });
+        qApp->installEventFilter(this);
+    }
+
+    // The operator acting before the focus has moved ends the hand-back: what they do next is
+    // theirs to decide.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (sujet_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) && e->spontaneous())
+            sujet_ = nullptr;
+        return QObject::eventFilter(o, e);
     }
 
     // The focus has left the question for `f`: the window asks for it once; the next move ends
