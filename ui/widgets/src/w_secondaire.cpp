@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 namespace ui {
@@ -61,11 +62,81 @@ QPointer<QWidget>& question_courante()
     return q;
 }
 
-// The window a question is about: the one named by `question_sur`, else the window the operator
-// works in (the active one), when it is on screen and neither modal nor `w` itself.
+// The window a question was about takes the keyboard back once the question has gone. The window
+// manager hands the focus on as it sees fit when the question unmaps (openbox passes over tool
+// windows, and over a window that never had the focus), and while the platform still reports
+// the focus on the question, Qt takes its window for active and asks nothing: the request waits
+// until the platform has seen the focus leave the question. Until the window has the focus back,
+// it is still the window the operator works in, for a question that follows at once.
+class rendu_apres_question : public QObject {
+public:
+    static rendu_apres_question& instance()
+    {
+        static auto* r = new rendu_apres_question;
+        return *r;
+    }
+
+    void rend(QWidget* sujet, QWidget* question)
+    {
+        sujet_ = sujet;
+        question_ = question->windowHandle();
+        demande_ = false;
+        QWindow* f = QGuiApplication::focusWindow();
+        if (f != question_)
+            suivant(f);
+    }
+
+    QWidget* en_attente() const
+    {
+        return sujet_ && sujet_->isVisible() && !sujet_->isMinimized() ? sujet_.data() : nullptr;
+    }
+
+private:
+    rendu_apres_question()
+    {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* f) {
+            if (sujet_ && f != question_)
+                suivant(f);
+        });
+        qApp->installEventFilter(this);
+    }
+
+    // The operator acting before the focus has moved ends the hand-back: what they do next is
+    // theirs to decide.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (sujet_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) && e->spontaneous())
+            sujet_ = nullptr;
+        return QObject::eventFilter(o, e);
+    }
+
+    // The focus has left the question for `f`: the window asks for it once; the next move ends
+    // the hand-back, whether it brought the focus there or the operator went elsewhere.
+    void suivant(QWindow* f)
+    {
+        QWindow* s = sujet_ ? sujet_->windowHandle() : nullptr;
+        if (!s || f == s || demande_ || !en_attente() || QApplication::activeModalWidget()) {
+            sujet_ = nullptr;
+            return;
+        }
+        demande_ = true;
+        sujet_->raise();
+        s->requestActivate();
+    }
+
+    QPointer<QWidget> sujet_;
+    QPointer<QWindow> question_;
+    bool demande_ = false;
+};
+
+// The window a question is about: the one named by `question_sur`, else the window an answered
+// question gives back, else the window the operator works in (the active one), when it is on
+// screen and neither modal nor `w` itself.
 QWidget* fenetre_de_l_operateur(const QWidget* w)
 {
     QWidget* f = question_sur::courante();
+    if (!f)
+        f = rendu_apres_question::instance().en_attente();
     if (!f)
         f = QApplication::activeWindow();
     if (f)
@@ -199,7 +270,7 @@ void w_secondaire::montrer_modale(int64_t type)
     exec();
     if (sujet && sujet->isVisible() && !sujet->isMinimized() && !QApplication::activeModalWidget()) {
         sujet->raise();
-        sujet->activateWindow();
+        rendu_apres_question::instance().rend(sujet, this);
     }
 }
 

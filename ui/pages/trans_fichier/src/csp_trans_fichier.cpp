@@ -14,6 +14,7 @@
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
+#include "quorvane/ui/widgets/w_secondaire.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage.h"
@@ -690,7 +691,12 @@ void csp_trans_fichier::lancer_previsualisation()
     }
     essai.close();
     w_previsu_table_->montrer(plan.index_colonne_a_coder);
-    verifie_codage_entree(encodage_en_vigueur(p.fichier, p.codage, p.delimiteur));
+    {
+        // The correction is about the file the preview shows: the message stands over the preview,
+        // which is in front again once it is answered.
+        ui::question_sur sujet(w_previsu_table_);
+        verifie_codage_entree(encodage_en_vigueur(p.fichier, p.codage, p.delimiteur));
+    }
     p.codage = popup_codage_origine->currentText();
     var_stade = enum_stade_fichier::previsu_lecture;
     fin_previsu = enum_fin_previsu::fin_fichier;

@@ -37,8 +37,10 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <map>
+#include <memory>
 #include <optional>
 
 using namespace trans_colonne;
@@ -46,6 +48,63 @@ using namespace trans_colonne;
 namespace {
 
 const QString rouge = QStringLiteral("color: #8C0736;");
+
+// A press outside an open pop-up menu closes it, and on X11 the platform drops that press: a help
+// link held down just after a menu of the table would not hear it, nor would a button. While the
+// menu is up, such a press is noted, and once the menu has closed without a choice it is handed on
+// to the control under the pointer, as the platform does on other desktops.
+class clic_hors_menu : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress && o->isWidgetType()) {
+            const auto* w = static_cast<QWidget*>(o);
+            const auto* m = static_cast<QMouseEvent*>(e);
+            if (w->isWindow() && w->windowType() == Qt::Popup && !w->rect().contains(m->position().toPoint()))
+                clic = std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, QPointF(), QPointF(), m->globalPosition(),
+                                                     m->button(), m->buttons(), m->modifiers());
+        }
+        return false;
+    }
+
+    // The noted press, to the control under the pointer when no modal window holds it.
+    void rend() const
+    {
+        if (!clic)
+            return;
+        const QPoint ou = clic->globalPosition().toPoint();
+        QWidget* c = QApplication::widgetAt(ou);
+        if (!c || !c->isEnabled() || c->window()->windowType() == Qt::Popup)
+            return;
+        const QWidget* modale = QApplication::activeModalWidget();
+        if (modale && !modale->isAncestorOf(c) && modale != c)
+            return;
+        QWidget* fenetre = c->window();
+        QWindow* f = fenetre->windowHandle();
+        if (!f)
+            return;
+        if (!fenetre->isActiveWindow()) {
+            fenetre->raise();
+            fenetre->activateWindow();
+        }
+        const QPointF local = f->mapFromGlobal(ou);
+        QCoreApplication::postEvent(f, new QMouseEvent(QEvent::MouseButtonPress, local, local, clic->globalPosition(),
+                                                      clic->button(), clic->buttons(), clic->modifiers()));
+    }
+
+    std::unique_ptr<QMouseEvent> clic;
+};
+
+QAction* choix_au_menu(QMenu& m, QPoint ou)
+{
+    clic_hors_menu guet;
+    qApp->installEventFilter(&guet);
+    QAction* choisi = m.exec(ou);
+    qApp->removeEventFilter(&guet);
+    if (!choisi)
+        guet.rend();
+    return choisi;
+}
 
 // A cell shows the beginning of its text: laying out millions of characters to elide them would
 // hold the interface for seconds.
@@ -395,7 +454,7 @@ csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)
     cree_controles();
 
     // Default seams.
-    choix_menu = [](QMenu& m, QPoint ou) { return m.exec(ou); };
+    choix_menu = choix_au_menu;
     montrer_page = [](int64_t page, int64_t origine) { ui::hote_montrer(page, origine); };
     texte_objectif = [] {
         const ui::voisins_pages& v = ui::pages_voisines();
