@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -19,14 +20,18 @@ namespace essais {
 
 class disque_plein {
 public:
-    // Mounts a tmpfs of taille_ko KiB on a fresh folder.
-    explicit disque_plein(int taille_ko = 512)
+    // Mounts a tmpfs of taille_ko KiB on `point` (made when missing), or on a fresh folder.
+    explicit disque_plein(int taille_ko = 512, const QString& point = {})
     {
-        if (!parent_.isValid()) {
-            raison_ = QStringLiteral("no temporary folder");
-            return;
+        chemin_ = point;
+        if (point.isEmpty()) {
+            parent_.emplace();
+            if (!parent_->isValid()) {
+                raison_ = QStringLiteral("no temporary folder");
+                return;
+            }
+            chemin_ = parent_->filePath(QStringLiteral("disque"));
         }
-        chemin_ = parent_.filePath(QStringLiteral("disque"));
         QDir().mkpath(chemin_);
         const QByteArray options = "size=" + QByteArray::number(taille_ko) + "k,mode=0755";
         if (::mount("tmpfs", QFile::encodeName(chemin_).constData(), "tmpfs", 0, options.constData()) != 0) {
@@ -85,7 +90,7 @@ public:
     }
 
 private:
-    QTemporaryDir parent_;
+    std::optional<QTemporaryDir> parent_;
     QString chemin_, raison_;
     bool monte_ = false;
 };
