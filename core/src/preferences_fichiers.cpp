@@ -288,14 +288,6 @@ std::optional<QByteArray> lit_fichier(const QString& fichier)
 
 void message(const QString& m) { bibliotheque::alerte_message(m); }
 
-// A failure's message followed by the cause found, when one was.
-QString avec_cause(const QString& m, int cause)
-{
-    if (!cause)
-        return m;
-    return m + QStringLiteral("\n\n") + textes_core::texte(textes_core::cause) + plateforme::fichiers::cause_ecriture(cause)
-        + u'.';
-}
 
 const bibliotheque::type_fichier type_natif{QStringLiteral("Quorvane"), QStringLiteral(".quorvane")};
 
@@ -493,7 +485,7 @@ void exporte_fichier_etat()
     if (exporte_xml(*fichier, &cause))
         message(textes_core::texte(textes_core::etat_enregistre));
     else
-        message(avec_cause(textes_core::texte(textes_core::ecriture_echouee), cause));
+        message(bibliotheque::avec_cause(textes_core::texte(textes_core::ecriture_echouee), cause));
 }
 
 void choisit_importe_fichier_etat()

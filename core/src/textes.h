@@ -53,7 +53,6 @@ inline constexpr const char16_t* etat_enregistre = u"The state of the software h
 inline constexpr const char16_t* ecriture_echouee =
     u"An error occurred while writing the file!\n\nThis file may already be opened by "
     u"another application?\n\nThe operation was aborted!";
-inline constexpr const char16_t* cause = u"Cause: ";
 inline constexpr const char16_t* choisir_etat = u"Choose a software state log file!";
 inline constexpr const char16_t* pas_un_etat = u"This file doesn't seem to be a registered state of Quorvane!";
 inline constexpr const char16_t* etat_abime =

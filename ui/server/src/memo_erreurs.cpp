@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <deque>
-#include <unistd.h>
 
 namespace ui_serveur {
 namespace {
@@ -35,23 +34,19 @@ QByteArray fin_de_ligne() { return bibliotheque::eol(1).toUtf8(); }
 int64_t taille(const QString& chemin) { return QFileInfo(chemin).size(); }
 
 // Copies every line of the deposit to the end of the memo and deletes the deposit. On any
-// failure the memo is cut back to its length before and the deposit stays: nothing is lost
-// and nothing will be copied twice. The lines copied go to `nouvelles`, raw in `brutes`.
+// failure (a full disk among them) the memo is cut back to its length before and the deposit
+// stays: nothing is lost and nothing will be copied twice. The lines copied go to `nouvelles`,
+// raw in `brutes`.
 bool transfere(const QString& depot, const QString& memo, QList<ligne_erreur>& nouvelles,
                QList<QByteArray>& brutes)
 {
     QFile d(depot);
     if (!d.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false; // no deposit: the usual case
-    QFile m(memo);
-    if (!m.open(QIODevice::WriteOnly | QIODevice::Append, prive))
+    const int64_t avant = taille(memo);
+    plateforme::fichiers::ajout_entier m;   // whole or not at all: abandoned, it cuts back
+    if (m.ouvre(memo, 0600) != 0)
         return false;
-    const int64_t avant = m.size();
-    const auto annule = [&] {
-        m.resize(avant);
-        m.close();
-        return false;
-    };
 
     const QByteArray eol = fin_de_ligne();
     lecteur_lignes l(d);
@@ -64,20 +59,19 @@ bool transfere(const QString& depot, const QString& memo, QList<ligne_erreur>& n
             brutes.append(ligne);
             sortie += ligne + eol;
             if (sortie.size() >= 65536) {
-                if (m.write(sortie) != sortie.size())
-                    return annule();
+                if (m.ecrit(sortie) != 0)
+                    return false;
                 sortie.clear();
             }
         }
         if (l.erreur())
-            return annule();
+            return false;
         if (taille(depot) <= l.position() || tour >= 1000)
             break;
     }
-    if (m.write(sortie) != sortie.size() || !m.flush() || ::fsync(m.handle()) != 0)
-        return annule();
-    m.close();
-    m.setPermissions(prive);
+    if (m.ecrit(sortie) != 0 || m.termine(true) != 0)
+        return false;
+    QFile::setPermissions(memo, prive);
     if (taille(depot) > l.position() || !QFile::remove(depot)) {
         QFile::resize(memo, avant);
         return false;
