@@ -5,9 +5,11 @@
 
 #include "quorvane/essais/disque_plein.h"
 #include "quorvane/platform/fichiers_surs.h"
+#include "quorvane/server/instructions.h"
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 using namespace serveur;
 
@@ -166,4 +168,27 @@ TEST_F(FullDisk, SettingsPathFilesAndInstructionsKeepWhatTheyHad)
         qputenv("QUORVANE_SHARED_DIR", temp.filePath(QStringLiteral("partage")).toLocal8Bit());
         qputenv("QUORVANE_APPDATA_DIR", temp.filePath(QStringLiteral("appdata")).toLocal8Bit());
     }
+}
+
+// The result files, streamed for an instructions file or written whole for "-f": an old result of
+// the same name stays as it was and the writer answers false.
+TEST_F(FullDisk, ResultFilesKeepWhatTheyHad)
+{
+    const QString chemin = temp.filePath("Result_7.txt"), pre = temp.filePath("Pre_8.txt");
+    ecrit(chemin, "ancien resultat");
+    ecrit(pre, "ancien resultat");
+    const analyse_instructions a = analyse_entete_instructions(QByteArray::fromHex("C2A7") + "Quorvane\n7\nP0110\n");
+    panne_disque p("Result_7.txt");
+    bool lu = false;
+    EXPECT_FALSE(ecrit_resultat_en_flux(chemin, a, [&](char* t, int64_t) -> int64_t {
+        if (std::exchange(lu, true))
+            return 0;
+        t[0] = '1';
+        return 1;
+    }, nullptr, true));
+    EXPECT_EQ(lit(chemin), "ancien resultat");
+    panne_disque q("Pre_8.txt");
+    EXPECT_FALSE(serveur_multi_write(pre, 0, "resultat", "U8", 30));
+    EXPECT_EQ(lit(pre), "ancien resultat");
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("qvtmp")), QStringList());
 }
