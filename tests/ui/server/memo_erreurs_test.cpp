@@ -350,3 +350,31 @@ TEST_F(Memo, FullDiskKeepsMemoDepositAndSettingAsTheyWere)
     EXPECT_EQ(lit(memo()), huit + en_attente);
     EXPECT_FALSE(existe(depot()));
 }
+
+// A record the server could not write (a full disk) still reaches the list, said not kept, and
+// the memo file does not get it.
+TEST_F(Memo, RecordNotWrittenIsShownAndSaidNotKept)
+{
+    ecrit(memo(), "@kept\n");
+    serveur::serveur_prend_erreurs_non_enregistrees();
+    serveur::serveur_rapport_type = 0;
+    plateforme::fichiers::installe_panne_ecriture(
+        [](const QString& c) { return c.endsWith(QStringLiteral("_New_Errors.txt")) ? ENOSPC : 0; });
+    const QString perdu = serveur::serveur_erreur_contextualise_enregistre_si_necessaire(QStringLiteral("lost"));
+    plateforme::fichiers::installe_panne_ecriture({});
+    ASSERT_TRUE(perdu.startsWith(u'@'));
+
+    memo_erreurs m;
+    ASSERT_TRUE(m.lb_erreurs_maj_demande());
+    ASSERT_EQ(m.lignes().size(), 4);
+    EXPECT_EQ(m.lignes()[0], (ligne_erreur{QStringLiteral("kept"), true, 1}));
+    EXPECT_EQ(m.lignes()[1], (ligne_erreur{perdu.section(u'\n', 0, 0).mid(1), true, 2}));
+    EXPECT_EQ(m.lignes()[2].texte, QStringLiteral("lost"));
+    EXPECT_EQ(m.lignes()[3].texte,
+              QStringLiteral("(This error could not be recorded in the history: no space left on the disk.)"));
+    EXPECT_EQ(m.ligne_a_montrer(), 3);
+    EXPECT_EQ(lit(memo()), "@kept\n");
+    // Shown once.
+    ASSERT_TRUE(m.lb_erreurs_maj_demande());
+    EXPECT_EQ(m.lignes().size(), 4);
+}

@@ -125,32 +125,34 @@ void memo_erreurs::lb_erreurs_maj_reelle()
 {
     const QString depot = serveur::serveur_fi_fichier_erreurs_depot(QStringLiteral("export"));
     const QString memo = serveur::serveur_fi_fichier_erreurs_memo(QStringLiteral("export"));
-    if (depot.isEmpty() || memo.isEmpty())
-        return;
     double plus_large = 0;
     bool defile = false;
     ligne_a_montrer_ = -1;
 
-    if (!listbox_initialisee_) {
-        QList<ligne_erreur> lues;
-        QFile f(memo);
-        if (f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            lecteur_lignes l(f);
-            QByteArray ligne;
-            while (l.suivante(ligne))
-                lues.append(ligne_de(ligne));
-            defile = !l.erreur();
+    if (!depot.isEmpty() && !memo.isEmpty()) {
+        if (!listbox_initialisee_) {
+            QList<ligne_erreur> lues;
+            QFile f(memo);
+            if (f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+                lecteur_lignes l(f);
+                QByteArray ligne;
+                while (l.suivante(ligne))
+                    lues.append(ligne_de(ligne));
+                defile = !l.erreur();
+            }
+            listbox_initialisee_ = true;
+            ajoute(std::move(lues), plus_large, false, nullptr);
         }
-        listbox_initialisee_ = true;
-        ajoute(std::move(lues), plus_large, false, nullptr);
-    }
 
-    QList<ligne_erreur> nouvelles;
-    QList<QByteArray> brutes;
-    if (transfere(depot, memo, nouvelles, brutes)) {
-        ajoute(std::move(nouvelles), plus_large, true, &brutes);
-        defile = true;
+        QList<ligne_erreur> nouvelles;
+        QList<QByteArray> brutes;
+        if (transfere(depot, memo, nouvelles, brutes)) {
+            ajoute(std::move(nouvelles), plus_large, true, &brutes);
+            defile = true;
+        }
     }
+    if (ajoute_non_enregistrees(plus_large))
+        defile = true;
 
     if (plus_large > 0) {
         const int64_t besoin = int64_t(plus_large + 20);
@@ -163,6 +165,27 @@ void memo_erreurs::lb_erreurs_maj_reelle()
     }
     if (defile && !lignes_.isEmpty())
         ligne_a_montrer_ = lignes_.size() - 1;
+}
+
+bool memo_erreurs::ajoute_non_enregistrees(double& plus_large)
+{
+    // The records this instance could not write to the deposit (a full disk, no settings
+    // folder) are shown all the same, each followed by why it is not in the history.
+    const serveur::erreurs_non_enregistrees perdues = serveur::serveur_prend_erreurs_non_enregistrees();
+    if (perdues.enregistrements.isEmpty())
+        return false;
+    const QString avis = QStringLiteral("(This error could not be recorded in the history: ")
+        + plateforme::fichiers::cause_ecriture(perdues.cause) + QStringLiteral(".)");
+    QList<ligne_erreur> lignes;
+    for (const QString& r : perdues.enregistrements) {
+        for (const QString& l : r.split(u'\n')) {
+            const QString t = l.endsWith(u'\r') ? l.chopped(1) : l;
+            lignes.append(t.startsWith(u'@') ? ligne_erreur{t.mid(1), true, 0} : ligne_erreur{t, false, 0});
+        }
+        lignes.append({avis, false, 0});
+    }
+    ajoute(std::move(lignes), plus_large, false, nullptr);
+    return true;
 }
 
 bool memo_erreurs::supprime_erreurs()
