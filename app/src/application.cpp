@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -270,9 +269,11 @@ void application::fin_ligne_commande()
         lc_rapport_erreur = serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
         if (serveur::serveur_rapport_type.load() != serveur::rapport_enregistre_seul && !lc_rapport_erreur.isEmpty()) {
             if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
-                if (!dit_session_refusee())
-                    serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + lc_rapport_erreur,
-                                                                 QStringLiteral("open"));
+                int cause = 0;
+                if (!dit_session_refusee()
+                    && !serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + lc_rapport_erreur,
+                                                                     QStringLiteral("open"), nullptr, &cause))
+                    dit_non_transmis(QStringLiteral("this report could not be handed to the running server"), cause);
             } else if ((interface_ || affichage_disponible_) && relancer_par_shell_prepare(QStringLiteral("export"))) {
                 // Only an instance that can open a window is started to show the report; without
                 // a display the report stays on standard error.
@@ -330,11 +331,18 @@ void application::session_permanente(bool sans_mots)
         quitter_par_timer();
         return;
     }
+    // What could not be handed over is said, with why, never dropped in silence.
+    int cause = 0;
     if (sans_mots) {
-        serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), QStringLiteral("open"));
+        if (!serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), QStringLiteral("open"),
+                                                          nullptr, &cause))
+            dit_non_transmis(QStringLiteral("the running server could not be asked to show its window"), cause);
     } else if (!etat.isEmpty()) {
-        serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etat,
-                                                     QStringLiteral("open"));
+        if (!serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etat,
+                                                          QStringLiteral("open"), nullptr, &cause))
+            dit_non_transmis(QStringLiteral("the state file \"") + etat
+                                 + QStringLiteral("\" could not be handed to the running server"),
+                             cause);
     }
     quitter_par_timer();
 }
@@ -388,10 +396,12 @@ void application::lc_execute_un_parametre()
 void application::demande_fin_instance_permanente()
 {
     QString requete;
+    int cause = 0;
     if (!serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), QStringLiteral("operateur"),
-                                                      &requete)) {
+                                                      &requete, &cause)) {
         std::fprintf(stderr, "Quorvane: the quit request could not reach the running server: its "
-                             "instructions folder cannot be written.\n");
+                             "instructions folder cannot be written (%s).\n",
+                     qPrintable(plateforme::fichiers::cause_ecriture(cause)));
         code_sortie_ = 1;
         return;
     }
@@ -431,6 +441,12 @@ void application::demande_fin_instance_permanente()
 
 // ---- Relaunch ------------------------------------------------------------------------------
 
+void application::dit_non_transmis(const QString& quoi, int cause)
+{
+    std::fprintf(stderr, "Quorvane: %s (%s).\n", qPrintable(quoi), qPrintable(plateforme::fichiers::cause_ecriture(cause)));
+    code_sortie_ = 1;
+}
+
 bool application::relancer_par_shell_prepare(const QString& sens)
 {
     const bool exporte = sens == QLatin1String("export");
@@ -452,8 +468,8 @@ bool application::relancer_par_shell_prepare(const QString& sens)
             if (!precedent.isEmpty())
                 contenu = precedent + bibliotheque::eol(1) + bibliotheque::eol(1) + contenu;
         }
-        QSaveFile f(chemin);
-        resultat = f.open(QIODevice::WriteOnly) && f.write(contenu.toUtf8()) >= 0 && f.commit();
+        // Whole or not at all: a report cut by a full disk is never handed on as if complete.
+        resultat = plateforme::fichiers::ecrit_atomique(chemin, contenu.toUtf8(), 0666, true) == 0;
     } else {
         QFile f(chemin);
         if (f.open(QIODevice::ReadOnly)) {
@@ -742,9 +758,18 @@ void application::montre_erreurs_liste(int64_t comment_montrer)
         interface_->montre_erreurs_liste(comment_montrer);
         return;
     }
+    // Said as it is: the records that could not be kept go to standard error whole, with why.
+    const serveur::erreurs_non_enregistrees perdues = serveur::serveur_prend_erreurs_non_enregistrees();
+    const QString depot = plateforme::chemins::dossier_reglages() + QStringLiteral("/Quorvane_Server_New_Errors.txt");
+    if (perdues.enregistrements.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(textes_app::texte(textes_app::erreurs_enregistrees) + depot));
+        return;
+    }
     std::fprintf(stderr, "%s\n",
-                 qPrintable(textes_app::texte(textes_app::erreurs_enregistrees)
-                            + serveur::serveur_fi_fichier_erreurs_depot(QStringLiteral("import"))));
+                 qPrintable(textes_app::texte(textes_app::erreurs_non_enregistrees) + depot + QStringLiteral(" (")
+                            + plateforme::fichiers::cause_ecriture(perdues.cause) + QStringLiteral("):")));
+    for (const QString& r : perdues.enregistrements)
+        std::fprintf(stderr, "%s\n", qPrintable(r));
 }
 
 void application::montre_erreur_simple(const QString& message)

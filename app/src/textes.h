@@ -47,6 +47,7 @@ inline constexpr const char16_t* sans_interface =
     u"Quorvane: no interface can be shown; the server serves its instructions folder until it is "
     u"asked to quit (-q).";
 inline constexpr const char16_t* erreurs_enregistrees = u"Quorvane server: new errors are recorded in ";
+inline constexpr const char16_t* erreurs_non_enregistrees = u"Quorvane server: these errors could not be recorded in ";
 inline constexpr const char16_t* prefixe_serveur = u"Quorvane server: ";
 
 } // namespace textes_app

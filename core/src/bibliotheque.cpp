@@ -1,4 +1,5 @@
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/platform/fichiers_surs.h"
 
 #include <QLocale>
 #include <charconv>
@@ -17,6 +18,13 @@ QString eol(int64_t count)
 }
 
 QString fin_ligne_OS() { return QString(QChar(13)); }
+
+QString avec_cause(const QString& message, int cause)
+{
+    if (!cause)
+        return message;
+    return message + QStringLiteral("\n\nCause: ") + plateforme::fichiers::cause_ecriture(cause) + u'.';
+}
 
 QString lignes_affichees(const QString& texte)
 {

@@ -4,11 +4,11 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/chemins.h"
+#include "quorvane/platform/fichiers_surs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -288,6 +288,7 @@ std::optional<QByteArray> lit_fichier(const QString& fichier)
 
 void message(const QString& m) { bibliotheque::alerte_message(m); }
 
+
 const bibliotheque::type_fichier type_natif{QStringLiteral("Quorvane"), QStringLiteral(".quorvane")};
 
 } // namespace
@@ -325,19 +326,24 @@ std::optional<QByteArray> cree_xml_depuis_dictionnaire_parametres()
     return xml;
 }
 
-bool exporte_xml(const QString& fichier)
+bool exporte_xml(const QString& fichier, int* cause)
 {
     const auto xml = cree_xml_depuis_dictionnaire_parametres();
+    if (cause)
+        *cause = 0;
     if (!xml)
         return false;
-    QSaveFile f(fichier);
-    if (!f.open(QIODevice::WriteOnly)) {
+    namespace fs = plateforme::fichiers;
+    fs::ecriture_atomique f;
+    int e = f.ouvre(fichier, 0666, true);
+    if (!e)
+        e = f.ecrit(*xml);
+    if (!e)
+        e = f.termine(true);
+    if (e) {
         bibliotheque::msgdebug(QStringLiteral("Exception en preferences.exporte_xml : IOException"));
-        return false;
-    }
-    if (f.write(*xml) != xml->size() || !f.commit()) {
-        f.cancelWriting();
-        bibliotheque::msgdebug(QStringLiteral("Exception en preferences.exporte_xml : IOException"));
+        if (cause)
+            *cause = e;
         return false;
     }
     return true;
@@ -475,10 +481,11 @@ void exporte_fichier_etat()
     const auto fichier = bibliotheque::get_save_fichier(fenetre, type_natif, u"courant", QStringLiteral("etat"));
     if (!fichier)
         return;
-    if (exporte_xml(*fichier))
+    int cause = 0;
+    if (exporte_xml(*fichier, &cause))
         message(textes_core::texte(textes_core::etat_enregistre));
     else
-        message(textes_core::texte(textes_core::ecriture_echouee));
+        message(bibliotheque::avec_cause(textes_core::texte(textes_core::ecriture_echouee), cause));
 }
 
 void choisit_importe_fichier_etat()

@@ -3,7 +3,6 @@
 
 #include "quorvane/files/options_fichier.h"
 
-#include <QSaveFile>
 
 using ArrayPartageStream::protection_guillemets;
 using ArrayPartageStream::type_mot;
@@ -37,10 +36,10 @@ ArrayOutputStream::ArrayOutputStream(const QString& fichier, const QString& nom,
         marque = c->bom;
     }
 
-    auto f = std::make_unique<QSaveFile>(fichier);
-    // A folder where no temporary file can be made still gets its file, written in place.
-    f->setDirectWriteFallback(true);
-    if (!f->open(QIODevice::WriteOnly)) {
+    // Written beside under a hidden name and renamed at Close: a failed write (a full disk)
+    // leaves whatever had the file's name as it was. A replaced file keeps its permissions.
+    auto f = std::make_unique<plateforme::fichiers::ecriture_atomique>();
+    if ((cause = f->ouvre(fichier, 0666, true)) != 0) {
         erreur = true;
         return;
     }
@@ -68,9 +67,11 @@ bool ArrayOutputStream::vide_tampon()
     }
     if (tampon.isEmpty())
         return true;
-    const qint64 ecrits = tos->write(tampon);
+    const int e = tos->ecrit(tampon);
     tampon.resize(0);   // keeps its room for the next records
-    if (ecrits < 0) {
+    if (e != 0) {
+        if (!cause)
+            cause = e;
         erreur = true;
         return false;
     }
@@ -95,8 +96,11 @@ void ArrayOutputStream::Close()
         return;
     }
     vide_tampon();
-    if (!tos->commit())
+    if (const int e = tos->termine(true)) {
+        if (!cause)
+            cause = e;
         erreur = true;
+    }
     tos.reset();
 }
 
@@ -104,7 +108,7 @@ void ArrayOutputStream::Abandonne()
 {
     if (!tos)
         return;
-    tos->cancelWriting();
+    tos->abandonne();
     tos.reset();
 }
 

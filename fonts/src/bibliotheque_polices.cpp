@@ -4,11 +4,11 @@
 #include "quorvane/fonts/services.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/cle_bibliotheque.h"
+#include "quorvane/platform/fichiers_surs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 #include <cstdlib>
 #include <sqlcipher/sqlite3.h>
@@ -139,9 +139,10 @@ std::unique_ptr<base_polices> database_polices_ouvrir(bool creer, bool afficher,
 }
 
 bool database_polices_extraire(const QString& nom, base_polices& db, const QString& fichier,
-                               int64_t* code)
+                               int64_t* code, int* cause)
 {
     int64_t r = extraction_ok;
+    int e = 0;
     sqlite3_stmt* requete = nullptr;
     // Only catalogue names ever become font files.
     if (!est_nom_catalogue(nom))
@@ -169,11 +170,13 @@ bool database_polices_extraire(const QString& nom, base_polices& db, const QStri
             const int taille = sqlite3_column_bytes(requete, colonne_d);
             // Complete or nothing: a temporary file in the same folder, renamed at the end.
             // A link is never written through.
-            QSaveFile sortie(fichier);
-            if (QFileInfo(fichier).isSymLink() || !sortie.open(QIODevice::WriteOnly)
-                || (taille > 0 && sortie.write(static_cast<const char*>(octets), taille) != taille))
+            plateforme::fichiers::ecriture_atomique sortie;
+            if (QFileInfo(fichier).isSymLink())
                 r = extraction_entree_sortie;
-            else if (!sortie.commit())
+            else if ((e = sortie.ouvre(fichier, 0644)) != 0
+                     || (taille > 0 && (e = sortie.ecrit(QByteArrayView(static_cast<const char*>(octets), taille))) != 0))
+                r = extraction_entree_sortie;
+            else if ((e = sortie.termine(true)) != 0)
                 r = extraction_fichier_ferme;
             else if (!QFile::setPermissions(fichier, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                          | QFileDevice::ReadGroup
@@ -184,6 +187,8 @@ bool database_polices_extraire(const QString& nom, base_polices& db, const QStri
     sqlite3_finalize(requete);
     if (code)
         *code = r;
+    if (cause)
+        *cause = e;
     if (r != extraction_ok)
         debug(QStringLiteral("Erreur n°%1 dans la fonction database_polices_extraire").arg(r));
     return r == extraction_ok;

@@ -1,6 +1,7 @@
 #include "quorvane/fonts/bibliotheque_polices.h"
 #include "textes.h"
 #include "quorvane/fonts/polices.h"
+#include "quorvane/platform/fichiers_surs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,20 +52,28 @@ void enregistre_polices(const QStringList& noms, QObject* fenetre)
         return;
     int64_t enregistrees = 0;
     int64_t deja_la = 0;
+    int cause = 0;   // why the latest font not written failed, when a write did
     for (const QString& nom : noms) {
         // Only catalogue names ever become file names; any other counts as failed.
         if (!est_nom_catalogue(nom))
             continue;
         const QString fichier = QDir(dossier).filePath(nom + QStringLiteral(".ttf"));
+        int c = 0;
         if (QFileInfo(fichier).exists() || QFileInfo(fichier).isSymLink())
             ++deja_la;
-        else if (database_polices_extraire(nom, *base, fichier))
+        else if (database_polices_extraire(nom, *base, fichier, nullptr, &c))
             ++enregistrees;
+        else if (c)
+            cause = c;
     }
     base.reset();
+    QString rapport = texte_rapport_enregistrement(noms, enregistrees, deja_la);
+    if (cause)
+        rapport += QStringLiteral("\n\n") + textes_polices::texte(textes_polices::cause)
+            + plateforme::fichiers::cause_ecriture(cause) + u'.';
     const QString lien = textes_polices::texte(textes_polices::ouvrir_dossier_enregistrement);
     const QString choix = services().proposition_bouton_lien
-        ? services().proposition_bouton_lien(texte_rapport_enregistrement(noms, enregistrees, deja_la),
+        ? services().proposition_bouton_lien(rapport,
                                              textes_polices::texte(textes_polices::ok), lien, QString())
         : QString();
     if (choix == lien && services().ouvrir_dossier)

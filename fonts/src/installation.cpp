@@ -2,6 +2,7 @@
 #include "textes.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts/registre.h"
+#include "quorvane/platform/fichiers_surs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,6 +97,7 @@ void installe_polices_selon_tableaux(const QStringList& noms,
     if (m.timer_polices_mac)
         installe_polices_selon_tableaux_timer_mac(nullptr);
 
+    m.ipst_causes_ecriture.clear();
     for (qsizetype i = 0; i < noms.size(); ++i) {
         const QString& nom = noms[i];
         if (!est_nom_catalogue(nom))
@@ -105,9 +107,13 @@ void installe_polices_selon_tableaux(const QStringList& noms,
             continue;
         const QString fichier = QDir(dossier).filePath(nom + QStringLiteral(".ttf"));
         const QFileInfo present(fichier);
+        int cause = 0;
         if (!present.exists() && !present.isSymLink()
-            && !database_polices_extraire(nom, *base, fichier))
+            && !database_polices_extraire(nom, *base, fichier, nullptr, &cause)) {
+            if (cause)
+                m.ipst_causes_ecriture.insert(nom, cause);
             continue;
+        }
         if (registre::enregistre(fichier) && manu)
             avance_barre_manu(1);
     }
@@ -214,7 +220,7 @@ QString entre_guillemets(const QStringList& noms)
     return QStringLiteral("\"") + noms.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
 }
 
-enum class cause { dossier_inutilisable, non_extraite, dossier_non_cherche, non_prise };
+enum class cause { dossier_inutilisable, non_ecrite, non_extraite, dossier_non_cherche, non_prise };
 
 } // namespace
 
@@ -225,21 +231,25 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
         QString dossier;
         cause c;
         QStringList noms;
+        int ecriture = 0;   // the write failure, for non_ecrite
     };
+    const QHash<QString, int>& causes_ecriture = module().ipst_causes_ecriture;
     std::vector<groupe> groupes;
     for (qsizetype i = 0; i < noms.size(); ++i) {
         const QString dossier = fi_dossier_polices_installation(i < lieux.size() ? lieux[i] : 0, true, false);
         cause c = cause::non_prise;
+        const int ecriture = causes_ecriture.value(noms[i]);
         if (dossier.isEmpty())
             c = cause::dossier_inutilisable;
         else if (!QFileInfo::exists(QDir(dossier).filePath(noms[i] + QStringLiteral(".ttf"))))
-            c = cause::non_extraite;
+            c = ecriture ? cause::non_ecrite : cause::non_extraite;
         else if (!registre::dossier_scanne(dossier))
             c = cause::dossier_non_cherche;
-        const auto g = std::find_if(groupes.begin(), groupes.end(),
-                                    [&](const groupe& x) { return x.dossier == dossier && x.c == c; });
+        const auto g = std::find_if(groupes.begin(), groupes.end(), [&](const groupe& x) {
+            return x.dossier == dossier && x.c == c && (c != cause::non_ecrite || x.ecriture == ecriture);
+        });
         if (g == groupes.end())
-            groupes.push_back({dossier, c, {noms[i]}});
+            groupes.push_back({dossier, c, {noms[i]}, c == cause::non_ecrite ? ecriture : 0});
         else
             g->noms.append(noms[i]);
     }
@@ -253,6 +263,13 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
         case cause::dossier_inutilisable:
             paragraphes << (une ? QStringLiteral("The font folder chosen for it cannot be written.")
                                 : QStringLiteral("The font folder chosen for them cannot be written."));
+            break;
+        case cause::non_ecrite:
+            paragraphes << (une ? QStringLiteral("The font \"") + nom + QStringLiteral("\" could not be written into \"")
+                                : QStringLiteral("The fonts ") + entre_guillemets(g.noms)
+                                      + QStringLiteral(" could not be written into \""))
+                    + dossier + QStringLiteral("\": ") + plateforme::fichiers::cause_ecriture(g.ecriture)
+                    + QStringLiteral(".");
             break;
         case cause::non_extraite:
             paragraphes << (une ? QStringLiteral("The font \"") + nom

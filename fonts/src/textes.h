@@ -6,6 +6,7 @@ namespace textes_polices {
 
 inline QString texte(const char16_t* t) { return QString::fromUtf16(t); }
 
+inline constexpr const char16_t* cause = u"Cause: ";
 inline constexpr const char16_t* telecharger = u"Download the last version";
 inline constexpr const char16_t* installation_defaillante =
     u"A failing has been detected in the Quorvane installation.\n\nDownload the latest version and then start the installation again.";

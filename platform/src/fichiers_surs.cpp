@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -27,6 +29,51 @@ QByteArray racine_protegee;   // guarded by verrou_racine
 
 std::mutex verrou_crochet_flux;
 std::function<void(const QString&)> longueur_prise_en_flux;   // guarded by verrou_crochet_flux
+
+std::mutex verrou_panne;
+std::function<int(const QString&)> panne_ecriture;   // guarded by verrou_panne
+std::atomic<bool> panne_installee{false};
+
+// The errno a test's hook asks the next write of chemin to fail with; 0 for none.
+int panne_pour(const QString& chemin)
+{
+    if (!panne_installee.load(std::memory_order_acquire))
+        return 0;
+    std::function<int(const QString&)> f;
+    {
+        std::lock_guard v(verrou_panne);
+        f = panne_ecriture;
+    }
+    return f ? f(chemin) : 0;
+}
+
+// Writes every byte of the file written for chemin; `ecrit` counts the bytes that reached it,
+// a failure's included. 0 or errno.
+int ecrit_fichier(int fd, QByteArrayView octets, const QString& chemin, qsizetype& ecrit)
+{
+    ecrit = 0;
+    const char* p = octets.data();
+    qsizetype reste = octets.size();
+    while (reste > 0) {
+        if (const int e = panne_pour(chemin)) {
+            // As a disk that fills up: part of the bytes land, then the write fails.
+            const qsizetype moitie = reste / 2;
+            if (moitie > 0 && ecrit_tout(fd, QByteArrayView(p, moitie)) == 0)
+                ecrit += moitie;
+            return e;
+        }
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(reste));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        p += n;
+        reste -= n;
+        ecrit += n;
+    }
+    return 0;
+}
 
 QByteArray racine()
 {
@@ -180,7 +227,8 @@ int cree_et_ecrit(const QString& dossier, const QString& prefixe, const QString&
                 continue;
             return errno;
         }
-        int e = ecrit_tout(fd, octets);
+        qsizetype ecrit = 0;
+        int e = ecrit_fichier(fd, octets, chemin, ecrit);
         if (!e && synchronise && ::fsync(fd) < 0)
             e = errno;
         if (::close(fd) < 0 && !e && errno != EINTR)
@@ -409,6 +457,13 @@ void installe_longueur_prise_en_flux(std::function<void(const QString& chemin)> 
     longueur_prise_en_flux = std::move(f);
 }
 
+void installe_panne_ecriture(std::function<int(const QString& chemin)> f)
+{
+    std::lock_guard v(verrou_panne);
+    panne_installee.store(bool(f), std::memory_order_release);
+    panne_ecriture = std::move(f);
+}
+
 int ecrit_atomique(const QString& chemin, QByteArrayView octets, mode_t mode, bool synchronise)
 {
     ecriture_atomique f;
@@ -420,9 +475,10 @@ int ecrit_atomique(const QString& chemin, QByteArrayView octets, mode_t mode, bo
     return e;
 }
 
-int ecriture_atomique::ouvre(const QString& chemin, mode_t mode)
+int ecriture_atomique::ouvre(const QString& chemin, mode_t mode, bool garde_mode)
 {
     abandonne();
+    erreur_ = 0;
     // The folder is opened once: the file is created and renamed in that same folder.
     parent p(nom_natif(chemin));
     if (p.erreur())
@@ -436,6 +492,9 @@ int ecriture_atomique::ouvre(const QString& chemin, mode_t mode)
         if (dossier < 0)
             return errno;
     }
+    struct stat ancien {};
+    const bool mode_repris = garde_mode && ::fstatat(dossier, nom.constData(), &ancien, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG(ancien.st_mode);
     const QByteArray& base = nom;
     for (int essai = 0; essai < 16; ++essai) {
         const QByteArray t = '.' + base + marque_temporaire + nom_natif(suffixe_aleatoire());
@@ -450,10 +509,13 @@ int ecriture_atomique::ouvre(const QString& chemin, mode_t mode)
             ::close(dossier);
             return e;
         }
+        if (mode_repris)
+            ::fchmod(fd, ancien.st_mode & 0777);
         fd_ = fd;
         dossier_ = dossier;
         nom_ = nom;
         temporaire_ = t;
+        chemin_ = chemin;
         return 0;
     }
     ::close(dossier);
@@ -462,15 +524,21 @@ int ecriture_atomique::ouvre(const QString& chemin, mode_t mode)
 
 int ecriture_atomique::ecrit(QByteArrayView octets)
 {
-    return fd_ < 0 ? EBADF : ecrit_tout(fd_, octets);
+    if (fd_ < 0)
+        return EBADF;
+    if (erreur_)
+        return erreur_;
+    qsizetype n = 0;
+    erreur_ = ecrit_fichier(fd_, octets, chemin_, n);
+    return erreur_;
 }
 
 int ecriture_atomique::termine(bool synchronise)
 {
     if (fd_ < 0)
         return EBADF;
-    int e = 0;
-    if (synchronise && ::fsync(fd_) < 0)
+    int e = erreur_;
+    if (!e && synchronise && ::fsync(fd_) < 0)
         e = errno;
     if (::close(fd_) < 0 && !e && errno != EINTR)
         e = errno;
@@ -484,6 +552,7 @@ int ecriture_atomique::termine(bool synchronise)
     temporaire_.clear();
     ::close(dossier_);
     dossier_ = -1;
+    erreur_ = 0;
     return e;
 }
 
@@ -500,6 +569,106 @@ void ecriture_atomique::abandonne()
     if (dossier_ >= 0) {
         ::close(dossier_);
         dossier_ = -1;
+    }
+    erreur_ = 0;
+}
+
+int ajout_entier::ouvre(const QString& chemin, mode_t mode)
+{
+    abandonne();
+    const int fd = fichiers::ouvre(nom_natif(chemin), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, mode);
+    if (fd < 0)
+        return errno == ELOOP ? EINVAL : errno;
+    struct stat st {};
+    if (::fstat(fd, &st) < 0 || !S_ISREG(st.st_mode)) {
+        const int e = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        return e;
+    }
+    fd_ = fd;
+    erreur_ = 0;
+    debut_ = fin_ = -1;
+    chemin_ = chemin;
+    return 0;
+}
+
+int ajout_entier::ecrit(QByteArrayView octets)
+{
+    if (fd_ < 0)
+        return EBADF;
+    if (erreur_)
+        return erreur_;
+    qsizetype n = 0;
+    erreur_ = ecrit_fichier(fd_, octets, chemin_, n);
+    if (n > 0) {
+        // Where these bytes went: O_APPEND put them at the end, wherever a peer left it.
+        const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+        if (position >= 0) {
+            if (debut_ < 0)
+                debut_ = int64_t(position) - n;
+            fin_ = int64_t(position);
+        }
+    }
+    return erreur_;
+}
+
+int ajout_entier::termine(bool synchronise)
+{
+    if (fd_ < 0)
+        return EBADF;
+    int e = erreur_;
+    if (!e && synchronise && ::fsync(fd_) < 0)
+        e = errno;
+    if (e) {
+        abandonne();
+        return e;
+    }
+    if (::close(fd_) < 0 && errno != EINTR)
+        e = errno;
+    fd_ = -1;
+    debut_ = fin_ = -1;
+    erreur_ = 0;
+    return e;
+}
+
+void ajout_entier::abandonne()
+{
+    if (fd_ < 0)
+        return;
+    // Cut back only what is ours: bytes a peer appended after them are left.
+    struct stat st {};
+    if (debut_ >= 0 && ::fstat(fd_, &st) == 0 && int64_t(st.st_size) == fin_)
+        while (::ftruncate(fd_, off_t(debut_)) < 0 && errno == EINTR) {}
+    ::close(fd_);
+    fd_ = -1;
+    debut_ = fin_ = -1;
+    erreur_ = 0;
+}
+
+int ajoute_entier(const QString& chemin, QByteArrayView octets, mode_t mode, bool synchronise)
+{
+    ajout_entier a;
+    int e = a.ouvre(chemin, mode);
+    if (!e)
+        e = a.ecrit(octets);
+    if (!e)
+        e = a.termine(synchronise);
+    return e;
+}
+
+QString cause_ecriture(int erreur)
+{
+    switch (erreur) {
+    case 0: return {};
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("no space left on the disk");
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("not allowed to write there");
+    default: {
+        const char* t = ::strerrordesc_np(erreur);
+        return t ? QString::fromLatin1(t).toLower() : QStringLiteral("error %1").arg(erreur);
+    }
     }
 }
 

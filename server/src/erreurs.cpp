@@ -15,8 +15,9 @@
 #include <algorithm>
 #include <vector>
 #include <cerrno>
-#include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <unistd.h>
 
 namespace serveur {
@@ -86,7 +87,25 @@ void garde_derniers_enregistrements(const QString& depot, int64_t garde, const Q
     fs::ecrit_atomique(depot, QByteArrayView(o).sliced(debuts[debuts.size() - std::size_t(garde)]), 0600);
 }
 
+std::mutex verrou_perdues;
+erreurs_non_enregistrees perdues;   // guarded by verrou_perdues
+
+void retient_non_enregistre(const QString& enregistrement, int cause)
+{
+    std::lock_guard v(verrou_perdues);
+    perdues.enregistrements.append(enregistrement);
+    if (perdues.enregistrements.size() > 100)
+        perdues.enregistrements.removeFirst();
+    perdues.cause = cause;
+}
+
 } // namespace
+
+erreurs_non_enregistrees serveur_prend_erreurs_non_enregistrees()
+{
+    std::lock_guard v(verrou_perdues);
+    return std::exchange(perdues, erreurs_non_enregistrees{});
+}
 
 QString serveur_fi_fichier_erreurs_depot(const QString& sens)
 {
@@ -141,35 +160,23 @@ QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& mes
     }
 
     const QString depot = serveur_fi_fichier_erreurs_depot(QStringLiteral("export"));
+    int cause = EACCES;   // no usable settings folder
     if (!depot.isEmpty()) {
         mutex_multi_try m(serveur_nom_mutex_depot_erreur);
         // A peer that keeps the mutex past every try must not cost the record: it is appended
         // anyway, in one write, which O_APPEND keeps whole among the other records.
         const bool tenu = m.TryEnterProgressif(200);
-        {
-            const QByteArray octets = (r + e).toUtf8();
-            const int fd = ::open(QFile::encodeName(depot).constData(),
-                                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-            if (fd >= 0) {
-                qsizetype fait = 0;
-                while (fait < octets.size()) {
-                    const ssize_t n = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
-                    if (n < 0 && errno == EINTR)
-                        continue;
-                    if (n <= 0)
-                        break;
-                    fait += n;
-                }
-                ::close(fd);
-            }
-            // A server that no window watches: nobody takes the records, the deposit keeps
-            // the latest ones only.
-            if (tenu && !h.operateur_present() && serveur_scan_en_cours.load())
-                garde_derniers_enregistrements(depot, std::max<int64_t>(serveur_nb_erreurs_gardees, 1), octets);
-            if (tenu)
-                m.Leave();
-        }
+        const QByteArray octets = (r + e).toUtf8();
+        cause = plateforme::fichiers::ajoute_entier(depot, octets, 0600);
+        // A server that no window watches: nobody takes the records, the deposit keeps the
+        // latest ones only.
+        if (!cause && tenu && !h.operateur_present() && serveur_scan_en_cours.load())
+            garde_derniers_enregistrements(depot, std::max<int64_t>(serveur_nb_erreurs_gardees, 1), octets);
+        if (tenu)
+            m.Leave();
     }
+    if (cause)
+        retient_non_enregistre(r, cause);
     if (rapport == 2 && !bloquant)
         return {};
     return r;

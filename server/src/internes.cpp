@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <cerrno>
 #include <unistd.h>
 
 namespace serveur {
@@ -74,22 +75,31 @@ void interne::definit_chemin_etat(const QString& chemin)
 
 QString vt_scrut_fichier_etat_chemin() { return chemin_etat.valeur(); }
 
-bool serveur_fi_instruction_interne_cree(const QString& contenu, const QString& contexte, QString* chemin)
+bool serveur_fi_instruction_interne_cree(const QString& contenu, const QString& contexte, QString* chemin,
+                                         int* cause)
 {
+    int e = 0;
+    if (!cause)
+        cause = &e;
+    *cause = 0;
     const QString dossier = serveur_fi_dossier_instructions(contexte);
-    if (dossier.isEmpty())
+    if (dossier.isEmpty()) {
+        *cause = EACCES;
         return false;
+    }
     // Each sender writes under its own name: a name beginning with "_" is skipped by the scan
     // until the file is complete and renamed.
     const QString unique = QString::number(::getpid()) + u'_'
         + QString::number(QRandomGenerator::global()->generate64(), 36);
     QString temporaire;
-    if (fs::cree_fichier_unique(dossier, QStringLiteral("_Quorvane_instruction_interne_") + unique + u'_',
-                                QStringLiteral(".txt"), contenu.toUtf8(), 0600, temporaire) != 0)
+    *cause = fs::cree_fichier_unique(dossier, QStringLiteral("_Quorvane_instruction_interne_") + unique + u'_',
+                                     QStringLiteral(".txt"), contenu.toUtf8(), 0600, temporaire);
+    if (*cause)
         return false;
     const QString final = dossier + QStringLiteral("/Quorvane_instruction_interne_")
         + QFileInfo(temporaire).fileName().mid(int(qstrlen("_Quorvane_instruction_interne_")));
-    if (fs::renomme(temporaire, final, true) != 0) {
+    *cause = fs::renomme(temporaire, final, true);
+    if (*cause) {
         fs::supprime(temporaire);
         return false;
     }

@@ -101,14 +101,16 @@ bool serveur_import_export_preferences_serveur(const QString& sens)
             return false;
         // Written whole under a fresh name and renamed: a crash or a concurrent instance never
         // leaves a short file.
-        if (plateforme::fichiers::ecrit_atomique(d + u'/' + nom_courant, serveur_preferences_octets(), 0600, true) == 0)
+        const int cause = plateforme::fichiers::ecrit_atomique(d + u'/' + nom_courant, serveur_preferences_octets(), 0600, true);
+        if (cause == 0)
             return true;
         hote& h = hote_courant();
         if (h.stade_lancement() == stade_interface_prete)
             h.proposition_multi_boutons_titre(
                 textes_serveur::texte(textes_serveur::titre_serveur),
                 textes_serveur::texte(textes_serveur::reglages_non_enregistres) + bibliotheque::eol(2)
-                    + textes_serveur::texte(textes_serveur::reglages_remede),
+                    + textes_serveur::texte(textes_serveur::cause) + plateforme::fichiers::cause_ecriture(cause)
+                    + u'.' + bibliotheque::eol(2) + textes_serveur::texte(textes_serveur::reglages_remede),
                 textes_serveur::texte(textes_serveur::ok), QStringLiteral("prefs_serveur"));
         return false;
     }

@@ -114,6 +114,7 @@ inline constexpr const char16_t* semble_un_etat =
 // Server settings.
 inline constexpr const char16_t* reglages_non_enregistres =
     u"Quorvane could not save the changes of settings of its server function!";
+inline constexpr const char16_t* cause = u"Cause: ";
 inline constexpr const char16_t* reglages_remede =
     u"To overcome this defect at best, close the instances of Quorvane that are "
     u"open on the computer, restart the computer then restart Quorvane.";

@@ -143,7 +143,7 @@ TEST_F(LancementInterface, FailedServerSettingsWriteShowsTheTitledDialogWithItsK
     serveur::installe_hote(nullptr);
     EXPECT_EQ(interface.appels,
               QStringList{"titre Quorvane Server|Quorvane could not save the changes of settings of its server "
-                          "function!\n\nTo overcome this defect at best, close the instances of Quorvane that are "
+                          "function!\n\nCause: is a directory.\n\nTo overcome this defect at best, close the instances of Quorvane that are "
                           "open on the computer, restart the computer then restart Quorvane.|OK|prefs_serveur"});
 }
 

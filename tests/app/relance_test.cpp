@@ -1,9 +1,15 @@
 #include "quorvane/app/application.h"
+#include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/serveur.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace app;
@@ -91,4 +97,76 @@ TEST_F(Relaunch, SwitchesSetTheLaunchMode)
     EXPECT_EQ(a.lancement_reel(), 1);
     EXPECT_EQ(a.lc_rapport_erreur,
               "The following command line parameter was found:\n -f\nbut it  could not be interpreted!");
+}
+
+TEST_F(Relaunch, FullDiskKeepsTheWaitingReportAndStartsNothing)
+{
+    application premier(nullptr, &l), second(nullptr, &l);
+    premier.lc_rapport_erreur = QStringLiteral("first report");
+    second.lc_rapport_erreur = QStringLiteral("second report");
+    ASSERT_TRUE(premier.relancer_par_shell_prepare(QStringLiteral("export")));
+    const QByteArray avant = [&] {
+        QFile f(fichier());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    plateforme::fichiers::installe_panne_ecriture(
+        [](const QString& c) { return c.endsWith(QStringLiteral("/erreur.txt")) ? ENOSPC : 0; });
+    EXPECT_FALSE(second.relancer_par_shell_prepare(QStringLiteral("export")));
+    plateforme::fichiers::installe_panne_ecriture({});
+    QFile f(fichier());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), avant);
+    EXPECT_EQ(QDir(dossier.path() + QStringLiteral("/Quorvane")).entryList(QDir::Files | QDir::Hidden).filter(
+                  QStringLiteral("qvtmp")),
+              QStringList());
+}
+
+namespace {
+
+// What a call writes on standard error.
+QByteArray erreur_standard(const std::function<void()>& appel)
+{
+    QTemporaryFile f;
+    if (!f.open())
+        return {};
+    std::fflush(stderr);
+    const int ancien = ::dup(STDERR_FILENO);
+    ::dup2(f.handle(), STDERR_FILENO);
+    appel();
+    std::fflush(stderr);
+    ::dup2(ancien, STDERR_FILENO);
+    ::close(ancien);
+    f.seek(0);
+    return f.readAll();
+}
+
+} // namespace
+
+// Without any window the server says on standard error where its new errors are recorded; a
+// record that could not be written is said to be lost, with its cause, and given there whole.
+TEST_F(Relaunch, StandardErrorTellsTheTruthAboutRecords)
+{
+    application a(nullptr, &l);
+    serveur::installe_hote(&a);
+    serveur::serveur_prend_erreurs_non_enregistrees();
+    const int64_t rapport = serveur::serveur_rapport_type;
+    serveur::serveur_rapport_type = 0;
+    const QString depot = dossier.path() + QStringLiteral("/Quorvane/Quorvane_Server_New_Errors.txt");
+
+    serveur::serveur_erreur_contextualise_enregistre_si_necessaire(QStringLiteral("kept"));
+    EXPECT_EQ(erreur_standard([&] { a.montre_erreurs_liste(0); }),
+              "Quorvane server: new errors are recorded in " + QFile::encodeName(depot) + "\n");
+
+    plateforme::fichiers::installe_panne_ecriture(
+        [](const QString& c) { return c.endsWith(QStringLiteral("_New_Errors.txt")) ? ENOSPC : 0; });
+    const QString perdu = serveur::serveur_erreur_contextualise_enregistre_si_necessaire(QStringLiteral("lost"));
+    plateforme::fichiers::installe_panne_ecriture({});
+    EXPECT_EQ(erreur_standard([&] { a.montre_erreurs_liste(0); }),
+              "Quorvane server: these errors could not be recorded in " + QFile::encodeName(depot)
+                  + " (no space left on the disk):\n" + perdu.toUtf8() + "\n");
+    // Said once: the next notice is about the records that follow.
+    EXPECT_TRUE(erreur_standard([&] { a.montre_erreurs_liste(0); }).startsWith("Quorvane server: new errors are recorded"));
+
+    serveur::serveur_rapport_type = rapport;
+    serveur::installe_hote(nullptr);
 }

@@ -1,8 +1,11 @@
 #include "aide_dossiers.h"
 #include "aide_interface.h"
 #include "quorvane/core/preferences.h"
+#include "quorvane/essais/disque_plein.h"
+#include "quorvane/platform/fichiers_surs.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,4 +223,76 @@ TEST_F(Cycles, StateFilesRefusedOrPartlyApplied)
     }
     EXPECT_EQ(p.etat.value(QStringLiteral("v01")), 0);    // "abc" reads as 0
     EXPECT_EQ(p.etat.value(QStringLiteral("v54")), 0);    // missing keys keep their values
+}
+
+namespace {
+
+const QString etat_non_ecrit = QStringLiteral(
+    "An error occurred while writing the file!\n\nThis file may already be opened by another application?\n\n"
+    "The operation was aborted!\n\nCause: no space left on the disk.");
+
+// Writes the preference file and a state file, then writes both again with a changed setting
+// while `en_panne` makes their writes fail: both keep what they held, the state file's failure
+// is told with its cause and the preference file's is silent.
+void ecritures_refusees(const QString& prefs, const QString& fichier_etat, const std::function<void()>& en_panne,
+                        const std::function<void()>& fin_de_panne)
+{
+    dialogues_scriptes d;
+    participants_essai p;
+    ASSERT_TRUE(exporte_preferences());
+    d.reponses = {fichier_etat};
+    exporte_fichier_etat();
+    ASSERT_EQ(d.alertes.takeFirst(), QStringLiteral("The state of the software has been registered!"));
+    const QByteArray prefs_avant = dossiers_temporaires::lit(prefs), etat_avant = dossiers_temporaires::lit(fichier_etat);
+    ASSERT_GT(prefs_avant.size(), 1000);
+
+    p.etat[QStringLiteral("v05")] = 999;
+    en_panne();
+    EXPECT_FALSE(exporte_preferences());
+    EXPECT_TRUE(d.alertes.isEmpty()) << d.alertes.join(u'|').toStdString();
+    d.reponses = {fichier_etat};
+    exporte_fichier_etat();
+    EXPECT_EQ(d.alertes, QStringList{etat_non_ecrit});
+    fin_de_panne();
+
+    EXPECT_EQ(dossiers_temporaires::lit(prefs), prefs_avant);
+    EXPECT_EQ(dossiers_temporaires::lit(fichier_etat), etat_avant);
+    // Nothing half written stays beside them.
+    for (const QString& f : {prefs, fichier_etat})
+        EXPECT_EQ(QDir(QFileInfo(f).path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("qvtmp")), QStringList());
+    // The next quit with room again starts from the settings kept.
+    p.etat[QStringLiteral("v05")] = 0;
+    ASSERT_TRUE(importe_preferences());
+    EXPECT_EQ(p.etat[QStringLiteral("v05")], 5);
+}
+
+} // namespace
+
+TEST_F(Cycles, FailedWritesKeepThePreferenceAndStateFiles)
+{
+    ecritures_refusees(
+        fichier_prefs(), documents + QStringLiteral("/etat.quorvane"),
+        [] {
+            plateforme::fichiers::installe_panne_ecriture([](const QString& c) {
+                return c.endsWith(u"/Quorvane_6_0.prefs") || c.endsWith(u"/etat.quorvane") ? ENOSPC : 0;
+            });
+        },
+        [] { plateforme::fichiers::installe_panne_ecriture({}); });
+}
+
+TEST_F(Cycles, FullDiskKeepsThePreferenceAndStateFiles)
+{
+    essais::disque_plein disque;
+    if (!disque.monte())
+        GTEST_SKIP() << disque.raison().toStdString();
+    // The settings and documents folders both on the small disk.
+    const QString donnees_pleines = disque.fichier(QStringLiteral("appdata"));
+    const QString documents_pleins = disque.fichier(QStringLiteral("documents"));
+    QDir().mkpath(donnees_pleines);
+    QDir().mkpath(documents_pleins);
+    ::setenv("QUORVANE_APPDATA_DIR", QFile::encodeName(donnees_pleines).constData(), 1);
+    ::setenv("QUORVANE_DOCUMENTS_DIR", QFile::encodeName(documents_pleins).constData(), 1);
+    ecritures_refusees(
+        donnees_pleines + QStringLiteral("/Quorvane/Quorvane_6_0.prefs"), documents_pleins + QStringLiteral("/etat.quorvane"),
+        [&] { ASSERT_TRUE(disque.remplit()); }, [&] { disque.libere(); });
 }

@@ -3,8 +3,10 @@
 #include "outils.h"
 
 #include "quorvane/files/ecrivain.h"
+#include "quorvane/platform/fichiers_surs.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <sys/stat.h>
 
 using ArrayPartageStream::protection_guillemets;
@@ -258,6 +260,30 @@ TEST(Ecrivain, CreationFailureIsReported)
     e.Close();
     EXPECT_TRUE(e.erreur);
     EXPECT_FALSE(QFileInfo::exists(d.filePath("absent/x.txt")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Ecrivain, FailedWriteKeepsTheOldFileAndGivesTheCause)
+{
+    QTemporaryDir d;
+    const QString f = essai::ecrit_fichier(d, "plein.txt", "ancien contenu");
+    plateforme::fichiers::installe_panne_ecriture(
+        [](const QString& c) { return c.endsWith(QStringLiteral("/plein.txt")) ? ENOSPC : 0; });
+    {
+        ArrayOutputStream e(f, QStringLiteral("Unicode UTF-8"), 59, QStringLiteral("\n"), si_necessaire);
+        QStringList r;
+        for (int i = 0; i < 20000; ++i)
+            e.WriteArray(r = QStringList{"nouveau"}, {T1});
+        e.Close();
+        EXPECT_TRUE(e.erreur);
+        EXPECT_EQ(e.cause, ENOSPC);
+    }
+    plateforme::fichiers::installe_panne_ecriture({});
+    EXPECT_EQ(lit_octets(f), "ancien contenu");
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plein.txt"});
 }
 
 } // namespace

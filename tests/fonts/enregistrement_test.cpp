@@ -1,6 +1,8 @@
 #include "environnement_polices.h"
+#include "quorvane/platform/fichiers_surs.h"
 
 #include <QFileInfo>
+#include <cerrno>
 
 using namespace polices_fonctions;
 using essai_polices::environnement;
@@ -93,4 +95,21 @@ TEST(EnregistrementPolices, TheLinkOpensTheChosenFolder)
     e.j.reponse_proposition = QStringLiteral("Open recording folder");
     enregistre_polices({QStringLiteral("C39Q12N")}, nullptr);
     EXPECT_EQ(e.j.dossiers_ouverts, QStringList{e.racine});
+}
+
+TEST(EnregistrementPolices, AFullFolderKeepsNoPartOfAFontAndSaysWhy)
+{
+    environnement e;
+    ASSERT_TRUE(e.ecrit_bibliotheque({"C39Q12N", "CodQ12N"}));
+    e.j.dossier_choisi = e.racine + QStringLiteral("/choisi");
+    QDir().mkpath(e.j.dossier_choisi);
+    plateforme::fichiers::installe_panne_ecriture(
+        [](const QString& c) { return c.endsWith(QStringLiteral("/CodQ12N.ttf")) ? ENOSPC : 0; });
+    enregistre_polices({"C39Q12N", "CodQ12N"}, nullptr);
+    plateforme::fichiers::installe_panne_ecriture({});
+    ASSERT_EQ(e.j.propositions.size(), 1);
+    EXPECT_EQ(e.j.propositions[0],
+              "1 font has been recorded as a file, leaving you to install it by the means of your choice\n\n"
+              "1 font could not be recorded as a file in the chosen folder!\n\nCause: no space left on the disk.");
+    EXPECT_EQ(QDir(e.j.dossier_choisi).entryList(QDir::Files | QDir::Hidden), QStringList{"C39Q12N.ttf"});
 }

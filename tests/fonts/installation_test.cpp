@@ -1,4 +1,6 @@
 #include "environnement_polices.h"
+#include "quorvane/essais/disque_plein.h"
+#include "quorvane/platform/fichiers_surs.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -6,6 +8,8 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTimer>
+#include <cerrno>
+#include <optional>
 
 using namespace polices_fonctions;
 using essai_polices::environnement;
@@ -323,4 +327,57 @@ TEST_F(Installation, UninstallOfNothingStillBroadcastsAndReportsToTheManualPage)
     EXPECT_FALSE(e.j.diffusions.isEmpty());
     EXPECT_EQ(e.j.messages,
               QStringList{QStringLiteral("An error seems to have occurred while uninstalling some fonts!")});
+}
+
+// A font folder that fills up: a font lands whole or not at all, the reason names the full disk,
+// and nothing extracted is left anywhere, in the font folder or the temporary folder.
+TEST_F(Installation, FullFolderLeavesNoBrokenFontAndSaysWhy)
+{
+    const QStringList noms = {QStringLiteral("C39Q24L"), QStringLiteral("C39Q12N"), QStringLiteral("CodQ12N")};
+    for (const bool reel : {false, true}) {
+        SCOPED_TRACE(reel ? "full disk" : "fault hook");
+        environnement e;
+        ASSERT_TRUE(e.ecrit_bibliotheque(noms));
+        std::optional<essais::disque_plein> disque;
+        if (reel) {
+            disque.emplace(256, e.utilisateur);
+            if (!disque->monte())
+                GTEST_SKIP() << disque->raison().toStdString();
+            // The first font fits, then the folder is full.
+            installe_police(noms[0], statut_utilisateur, depuis_page_manuelle);
+            ASSERT_TRUE(attend_fin_reverification());
+            ASSERT_TRUE(disque->remplit());
+            e.j.messages.clear();
+        } else {
+            ASSERT_TRUE(e.depose(noms[0], e.utilisateur));
+            plateforme::fichiers::installe_panne_ecriture(
+                [](const QString& c) { return c.endsWith(QStringLiteral("Q12N.ttf")) ? ENOSPC : 0; });
+        }
+        installe_polices(noms, statut_utilisateur, depuis_page_manuelle);
+        ASSERT_TRUE(attend_fin_reverification());
+        plateforme::fichiers::installe_panne_ecriture({});
+
+        EXPECT_EQ(fichiers(e.utilisateur), QStringList{QStringLiteral("C39Q24L.ttf")});
+        EXPECT_EQ(QDir(e.utilisateur).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("qvtmp")),
+                  QStringList());
+        EXPECT_EQ(QDir(e.temporaire).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        ASSERT_EQ(e.j.messages.size(), 1);
+        EXPECT_EQ(e.j.messages[0],
+                  QStringLiteral("An error seems to have occurred while installing some fonts!\n\nOnly 1 font out of 3 "
+                                 "seems to have been installed!\n\nThe fonts \"C39Q12N\", \"CodQ12N\" could not be "
+                                 "written into \"")
+                      + e.utilisateur + QStringLiteral("\": no space left on the disk."));
+        EXPECT_EQ(module().ipst_nb_erreurs, 2);
+        // With room again the same installation completes.
+        if (disque)
+            disque->libere();
+        else
+            continue;
+        e.j.messages.clear();
+        installe_polices(noms, statut_utilisateur, depuis_page_manuelle);
+        ASSERT_TRUE(attend_fin_reverification());
+        EXPECT_EQ(module().ipst_nb_erreurs, 0);
+        for (const QString& n : noms)
+            EXPECT_EQ(lit(e.utilisateur + u'/' + n + QStringLiteral(".ttf")), essai_polices::octets_police_essai(n));
+    }
 }

@@ -192,7 +192,7 @@ TEST_F(ServerSettings, WriteFailureReportedOnceTheInterfaceIsReady)
     QDir().mkpath(fichier() + "/occupe");
     EXPECT_FALSE(serveur_import_export_preferences_serveur("export"));
     EXPECT_EQ(e.titres, QStringList{"Quorvane Server|Quorvane could not save the changes of settings of its server "
-                                    "function!\n\nTo overcome this defect at best, close the instances of Quorvane "
+                                    "function!\n\nCause: is a directory.\n\nTo overcome this defect at best, close the instances of Quorvane "
                                     "that are open on the computer, restart the computer then restart Quorvane.|prefs_serveur"});
     serveur::installe_hote(&espion);
 }

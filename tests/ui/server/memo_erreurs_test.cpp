@@ -2,12 +2,14 @@
 // the deposit from real processes.
 #include "support.h"
 
+#include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/verrou_nomme.h"
 #include "quorvane/ui/server/memo_erreurs.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <cerrno>
 #include <sys/stat.h>
 
 using ui_serveur::ligne_erreur;
@@ -308,4 +310,71 @@ TEST_F(Memo, RecordsKeptSettingIsWrittenToTheServerSettings)
     serveur::serveur_nb_erreurs_gardees = 5;
     ASSERT_TRUE(serveur::serveur_import_export_preferences_serveur(QStringLiteral("import")));
     EXPECT_EQ(serveur::serveur_nb_erreurs_gardees, 0);
+}
+
+// A disk that fills up: the transfer, the purge and the "Keep at most" setting each keep what was
+// there, the deposit keeps its records for a later transfer, and none says it succeeded.
+TEST_F(Memo, FullDiskKeepsMemoDepositAndSettingAsTheyWere)
+{
+    QByteArray huit;
+    for (int i = 1; i <= 8; ++i)
+        huit += "@r" + QByteArray::number(i) + "\nline " + QByteArray::number(i) + "\n";
+    ecrit(memo(), huit);
+    const QByteArray en_attente = "@pending\n" + QByteArray(100000, 'p') + "\n";
+    ecrit(depot(), en_attente);
+    hote.definit_lancement_selon_preferences_operateur(5);
+    ASSERT_TRUE(ui_serveur::definit_nb_erreurs_gardees(7));
+    const QString fichier_reglages = reglages() + QStringLiteral("/Quorvane_6_0_server.prefs");
+    const QByteArray reglages_avant = lit(fichier_reglages);
+
+    plateforme::fichiers::installe_panne_ecriture([](const QString& c) {
+        return c.endsWith(QStringLiteral("/Quorvane_Server_Errors.txt")) || c.endsWith(QStringLiteral("_server.prefs"))
+            ? ENOSPC
+            : 0;
+    });
+    memo_erreurs m;
+    ASSERT_TRUE(m.lb_erreurs_maj_demande());
+    EXPECT_EQ(m.lignes().size(), 16);   // the memo only: nothing arrived
+    EXPECT_EQ(lit(memo()), huit);
+    EXPECT_EQ(lit(depot()), en_attente);
+    serveur::serveur_nb_erreurs_gardees = 5;
+    EXPECT_EQ(m.purge_surplus_erreurs(), memo_erreurs::issue_purge::echec);
+    EXPECT_EQ(lit(memo()), huit);
+    EXPECT_FALSE(ui_serveur::definit_nb_erreurs_gardees(3));
+    EXPECT_EQ(lit(fichier_reglages), reglages_avant);
+    plateforme::fichiers::installe_panne_ecriture({});
+
+    // With room again the records arrive once.
+    ASSERT_TRUE(m.lb_erreurs_maj_demande());
+    EXPECT_EQ(m.lignes().size(), 18);
+    EXPECT_EQ(lit(memo()), huit + en_attente);
+    EXPECT_FALSE(existe(depot()));
+}
+
+// A record the server could not write (a full disk) still reaches the list, said not kept, and
+// the memo file does not get it.
+TEST_F(Memo, RecordNotWrittenIsShownAndSaidNotKept)
+{
+    ecrit(memo(), "@kept\n");
+    serveur::serveur_prend_erreurs_non_enregistrees();
+    serveur::serveur_rapport_type = 0;
+    plateforme::fichiers::installe_panne_ecriture(
+        [](const QString& c) { return c.endsWith(QStringLiteral("_New_Errors.txt")) ? ENOSPC : 0; });
+    const QString perdu = serveur::serveur_erreur_contextualise_enregistre_si_necessaire(QStringLiteral("lost"));
+    plateforme::fichiers::installe_panne_ecriture({});
+    ASSERT_TRUE(perdu.startsWith(u'@'));
+
+    memo_erreurs m;
+    ASSERT_TRUE(m.lb_erreurs_maj_demande());
+    ASSERT_EQ(m.lignes().size(), 4);
+    EXPECT_EQ(m.lignes()[0], (ligne_erreur{QStringLiteral("kept"), true, 1}));
+    EXPECT_EQ(m.lignes()[1], (ligne_erreur{perdu.section(u'\n', 0, 0).mid(1), true, 2}));
+    EXPECT_EQ(m.lignes()[2].texte, QStringLiteral("lost"));
+    EXPECT_EQ(m.lignes()[3].texte,
+              QStringLiteral("(This error could not be recorded in the history: no space left on the disk.)"));
+    EXPECT_EQ(m.ligne_a_montrer(), 3);
+    EXPECT_EQ(lit(memo()), "@kept\n");
+    // Shown once.
+    ASSERT_TRUE(m.lb_erreurs_maj_demande());
+    EXPECT_EQ(m.lignes().size(), 4);
 }

@@ -3,9 +3,11 @@
 
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/parametre.h"
+#include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/ui/server/programmation_client.h"
 
 #include <QProcess>
+#include <cerrno>
 
 using namespace ui_serveur;
 
@@ -292,6 +294,17 @@ TEST_F(EssaiFichier, ExampleFileIsWrittenWholeAndEchoSettingSaved)
     ASSERT_TRUE(enregistre_fichier_exemple(f, octets));
     EXPECT_EQ(lit(f), octets);
     EXPECT_FALSE(enregistre_fichier_exemple(temp.filePath("missing/x.quorvane"), octets));
+    // A disk that fills up: the file already there is kept, and the message says why.
+    plateforme::fichiers::installe_panne_ecriture(
+        [](const QString& c) { return c.endsWith(QStringLiteral("/instructions.quorvane")) ? ENOSPC : 0; });
+    int cause = 0;
+    EXPECT_FALSE(enregistre_fichier_exemple(f, "autre contenu", &cause));
+    plateforme::fichiers::installe_panne_ecriture({});
+    EXPECT_EQ(cause, ENOSPC);
+    EXPECT_EQ(lit(f), octets);
+    EXPECT_EQ(texte_erreur_ecriture(cause),
+              "An error occurred while writing the file!\n\nThis file may already be opened by another application?"
+              "\n\nThe operation was aborted!\n\nCause: no space left on the disk.");
 
     hote.definit_lancement_selon_preferences_operateur(5);
     for (const bool coche : {true, false}) {

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <deque>
-#include <unistd.h>
 
 namespace ui_serveur {
 namespace {
@@ -35,23 +34,19 @@ QByteArray fin_de_ligne() { return bibliotheque::eol(1).toUtf8(); }
 int64_t taille(const QString& chemin) { return QFileInfo(chemin).size(); }
 
 // Copies every line of the deposit to the end of the memo and deletes the deposit. On any
-// failure the memo is cut back to its length before and the deposit stays: nothing is lost
-// and nothing will be copied twice. The lines copied go to `nouvelles`, raw in `brutes`.
+// failure (a full disk among them) the memo is cut back to its length before and the deposit
+// stays: nothing is lost and nothing will be copied twice. The lines copied go to `nouvelles`,
+// raw in `brutes`.
 bool transfere(const QString& depot, const QString& memo, QList<ligne_erreur>& nouvelles,
                QList<QByteArray>& brutes)
 {
     QFile d(depot);
     if (!d.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false; // no deposit: the usual case
-    QFile m(memo);
-    if (!m.open(QIODevice::WriteOnly | QIODevice::Append, prive))
+    const int64_t avant = taille(memo);
+    plateforme::fichiers::ajout_entier m;   // whole or not at all: abandoned, it cuts back
+    if (m.ouvre(memo, 0600) != 0)
         return false;
-    const int64_t avant = m.size();
-    const auto annule = [&] {
-        m.resize(avant);
-        m.close();
-        return false;
-    };
 
     const QByteArray eol = fin_de_ligne();
     lecteur_lignes l(d);
@@ -64,20 +59,19 @@ bool transfere(const QString& depot, const QString& memo, QList<ligne_erreur>& n
             brutes.append(ligne);
             sortie += ligne + eol;
             if (sortie.size() >= 65536) {
-                if (m.write(sortie) != sortie.size())
-                    return annule();
+                if (m.ecrit(sortie) != 0)
+                    return false;
                 sortie.clear();
             }
         }
         if (l.erreur())
-            return annule();
+            return false;
         if (taille(depot) <= l.position() || tour >= 1000)
             break;
     }
-    if (m.write(sortie) != sortie.size() || !m.flush() || ::fsync(m.handle()) != 0)
-        return annule();
-    m.close();
-    m.setPermissions(prive);
+    if (m.ecrit(sortie) != 0 || m.termine(true) != 0)
+        return false;
+    QFile::setPermissions(memo, prive);
     if (taille(depot) > l.position() || !QFile::remove(depot)) {
         QFile::resize(memo, avant);
         return false;
@@ -131,32 +125,34 @@ void memo_erreurs::lb_erreurs_maj_reelle()
 {
     const QString depot = serveur::serveur_fi_fichier_erreurs_depot(QStringLiteral("export"));
     const QString memo = serveur::serveur_fi_fichier_erreurs_memo(QStringLiteral("export"));
-    if (depot.isEmpty() || memo.isEmpty())
-        return;
     double plus_large = 0;
     bool defile = false;
     ligne_a_montrer_ = -1;
 
-    if (!listbox_initialisee_) {
-        QList<ligne_erreur> lues;
-        QFile f(memo);
-        if (f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            lecteur_lignes l(f);
-            QByteArray ligne;
-            while (l.suivante(ligne))
-                lues.append(ligne_de(ligne));
-            defile = !l.erreur();
+    if (!depot.isEmpty() && !memo.isEmpty()) {
+        if (!listbox_initialisee_) {
+            QList<ligne_erreur> lues;
+            QFile f(memo);
+            if (f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+                lecteur_lignes l(f);
+                QByteArray ligne;
+                while (l.suivante(ligne))
+                    lues.append(ligne_de(ligne));
+                defile = !l.erreur();
+            }
+            listbox_initialisee_ = true;
+            ajoute(std::move(lues), plus_large, false, nullptr);
         }
-        listbox_initialisee_ = true;
-        ajoute(std::move(lues), plus_large, false, nullptr);
-    }
 
-    QList<ligne_erreur> nouvelles;
-    QList<QByteArray> brutes;
-    if (transfere(depot, memo, nouvelles, brutes)) {
-        ajoute(std::move(nouvelles), plus_large, true, &brutes);
-        defile = true;
+        QList<ligne_erreur> nouvelles;
+        QList<QByteArray> brutes;
+        if (transfere(depot, memo, nouvelles, brutes)) {
+            ajoute(std::move(nouvelles), plus_large, true, &brutes);
+            defile = true;
+        }
     }
+    if (ajoute_non_enregistrees(plus_large))
+        defile = true;
 
     if (plus_large > 0) {
         const int64_t besoin = int64_t(plus_large + 20);
@@ -169,6 +165,27 @@ void memo_erreurs::lb_erreurs_maj_reelle()
     }
     if (defile && !lignes_.isEmpty())
         ligne_a_montrer_ = lignes_.size() - 1;
+}
+
+bool memo_erreurs::ajoute_non_enregistrees(double& plus_large)
+{
+    // The records this instance could not write to the deposit (a full disk, no settings
+    // folder) are shown all the same, each followed by why it is not in the history.
+    const serveur::erreurs_non_enregistrees perdues = serveur::serveur_prend_erreurs_non_enregistrees();
+    if (perdues.enregistrements.isEmpty())
+        return false;
+    const QString avis = QStringLiteral("(This error could not be recorded in the history: ")
+        + plateforme::fichiers::cause_ecriture(perdues.cause) + QStringLiteral(".)");
+    QList<ligne_erreur> lignes;
+    for (const QString& r : perdues.enregistrements) {
+        for (const QString& l : r.split(u'\n')) {
+            const QString t = l.endsWith(u'\r') ? l.chopped(1) : l;
+            lignes.append(t.startsWith(u'@') ? ligne_erreur{t.mid(1), true, 0} : ligne_erreur{t, false, 0});
+        }
+        lignes.append({avis, false, 0});
+    }
+    ajoute(std::move(lignes), plus_large, false, nullptr);
+    return true;
 }
 
 bool memo_erreurs::supprime_erreurs()

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace ui_serveur {
 namespace {
@@ -209,15 +210,20 @@ QString rapport_fichier_instructions(bool avec_bom)
                          "Quorvane icon.\n");
 }
 
-bool enregistre_fichier_exemple(const QString& chemin, const QByteArray& octets)
+bool enregistre_fichier_exemple(const QString& chemin, const QByteArray& octets, int* cause)
 {
-    return !chemin.isEmpty() && plateforme::fichiers::ecrit_atomique(chemin, octets, 0644, true) == 0;
+    const int e = chemin.isEmpty() ? ENOENT : plateforme::fichiers::ecrit_atomique(chemin, octets, 0644, true);
+    if (cause)
+        *cause = e;
+    return e == 0;
 }
 
-QString texte_erreur_ecriture()
+QString texte_erreur_ecriture(int cause)
 {
-    return QStringLiteral("An error occurred while writing the file!\n\nThis file may already be opened by another "
-                          "application?\n\nThe operation was aborted!");
+    return bibliotheque::avec_cause(
+        QStringLiteral("An error occurred while writing the file!\n\nThis file may already be opened by another "
+                       "application?\n\nThe operation was aborted!"),
+        cause);
 }
 
 QString texte_non_encodable(const QString& libelle_encodage)

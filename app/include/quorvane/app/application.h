@@ -114,6 +114,10 @@ public:
     QString fi_lecture_lancement() const override;
 
 private:
+    // Says on standard error what could not be handed to the running instance, and why; the run
+    // then ends with a failure code.
+    void dit_non_transmis(const QString& quoi, int cause);
+
     // The parameter text of the launch and the words made from it.
     struct mots_lancement {
         QString texte;

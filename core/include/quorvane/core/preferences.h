@@ -97,8 +97,9 @@ constexpr int nb_min_cles_etat = 48;
 // echappe="1", "\uXXXX" and "\\") so that it reads back unchanged; a CR is written &#13;.
 std::optional<QByteArray> cree_xml_depuis_dictionnaire_parametres();
 // Writes the document to the file through a temporary file and a rename: a failed write leaves
-// the previous file in place. New files keep the process's umask.
-bool exporte_xml(const QString& fichier);
+// the previous file in place, and its errno goes to *cause. New files keep the process's umask;
+// a replaced file keeps its permissions.
+bool exporte_xml(const QString& fichier, int* cause = nullptr);
 // -1 wrong root; 0 not XML, a DTD, too many keys, or no child; else the number of keys now in
 // the dictionary. The dictionary changes only on success.
 int64_t importe_xml_depuis_string(QByteArrayView xml);

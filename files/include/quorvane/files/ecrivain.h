@@ -4,6 +4,7 @@
 // temporary name and appears under its own name, complete, when it is closed.
 #include "quorvane/files/partage.h"
 #include "quorvane/platform/codec.h"
+#include "quorvane/platform/fichiers_surs.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,8 +13,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
-class QSaveFile;
 
 class ArrayOutputStream {
 public:
@@ -51,13 +50,14 @@ public:
     static QString texte_erreur_guillemets();
 
     bool erreur = false;   // some operation failed; never goes back to false
+    int cause = 0;         // the errno of the first failed write (ENOSPC...), 0 for none
 
 private:
     void separe();
     void ecrit();   // encodes `ligne` into the buffer
     bool vide_tampon();
 
-    std::unique_ptr<QSaveFile> tos;
+    std::unique_ptr<plateforme::fichiers::ecriture_atomique> tos;
     QString delimiteur_chaine;
     std::int64_t delimiteur_valeur = 0;
     ArrayPartageStream::protection_guillemets demande_operateur_protection;

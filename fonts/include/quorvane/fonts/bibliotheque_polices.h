@@ -58,9 +58,10 @@ enum : int64_t {
 std::unique_ptr<base_polices> database_polices_ouvrir(bool creer, bool afficher,
                                                       int64_t* code = nullptr);
 // Writes the font `nom` from the library into `fichier` (complete or not at all: a temporary
-// file renamed at the end). True on success. `code`, when given, receives the result code.
+// file renamed at the end). True on success. `code`, when given, receives the result code, and
+// `cause` the errno of a failed write (ENOSPC...), 0 otherwise.
 bool database_polices_extraire(const QString& nom, base_polices& db, const QString& fichier,
-                               int64_t* code = nullptr);
+                               int64_t* code = nullptr, int* cause = nullptr);
 
 // Opens (or, with `creer`, makes) a library file at `chemin` with `cle`; nullptr on failure.
 std::unique_ptr<base_polices> ouvre_bibliotheque(const QString& chemin, const QString& cle,

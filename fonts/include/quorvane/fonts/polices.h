@@ -5,6 +5,7 @@
 #include "quorvane/fonts/services.h"
 #include "quorvane/fonts/types.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,8 @@ struct etat_module {
     int64_t ipst_nb_succes = 0;
     QStringList ipst_t_noms_a_verifier;
     QList<enum_polices_statut> ipst_t_lieux_a_verifier;   // the place of each name above
+    // Why a font of the last installation could not be written (errno), by name.
+    QHash<QString, int> ipst_causes_ecriture;
     // Period of the re-check timer (ms) and its number of re-arms.
     int periode_reverification_ms = 500;
     int64_t nb_rearmements_max = 10;

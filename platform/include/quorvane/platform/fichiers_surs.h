@@ -76,20 +76,32 @@ private:
 // previous hook; an empty function removes it.
 void installe_longueur_prise_en_flux(std::function<void(const QString& chemin)> f);
 
+// The one rule of every file the program writes: written beside under a fresh hidden name, every
+// write checked, then renamed over the path; appends whole or not at all. A failure leaves what
+// the path held and gives the errno (ENOSPC, EACCES...), which cause_ecriture() words.
+
+// Called by the writers below before each write with the path written (the final path, not the
+// hidden one); a non-zero answer is the errno that write fails with once half of its bytes went
+// to the file, as on a disk that fills up. Each call replaces the previous hook; an empty function
+// removes it.
+void installe_panne_ecriture(std::function<int(const QString& chemin)> f);
+
 // Writes octets under a fresh hidden name in the folder of chemin (O_CREAT|O_EXCL|O_NOFOLLOW,
 // given mode less the umask), then renames it over chemin (a link at chemin is replaced, not
 // followed). With synchronise the data reach the disk before the rename. Returns 0 or errno.
 int ecrit_atomique(const QString& chemin, QByteArrayView octets, mode_t mode, bool synchronise = false);
 
 // The streaming form of ecrit_atomique: bytes written piece by piece under a fresh hidden name
-// in the folder of the path, renamed over the path by termine(). A file not finished is removed.
+// in the folder of the path, renamed over the path by termine(). A file not finished is removed;
+// after a failed ecrit() only abandonne() or the destructor remain.
 class ecriture_atomique {
 public:
     ecriture_atomique() = default;
     ecriture_atomique(const ecriture_atomique&) = delete;
     ecriture_atomique& operator=(const ecriture_atomique&) = delete;
     ~ecriture_atomique() { abandonne(); }
-    int ouvre(const QString& chemin, mode_t mode);   // 0 or errno
+    // With garde_mode a regular file already at the path passes its permissions to the new one.
+    int ouvre(const QString& chemin, mode_t mode, bool garde_mode = false);   // 0 or errno
     int ecrit(QByteArrayView octets);                 // 0 or errno
     int termine(bool synchronise = false);            // 0 or errno; the file is at its path
     void abandonne();
@@ -97,8 +109,36 @@ public:
 private:
     int fd_ = -1;
     int dossier_ = -1;                 // the folder, opened once: created and renamed there
+    int erreur_ = 0;                   // the first failed write
     QByteArray nom_, temporaire_;
+    QString chemin_;
 };
+
+// Appends bytes at the end of a file (O_APPEND; created with mode less the umask when missing; a
+// link is not followed) whole or not at all: what a failed append wrote is cut off again, so the
+// file keeps what it held before. Writers sharing the file serialise their appends.
+class ajout_entier {
+public:
+    ajout_entier() = default;
+    ajout_entier(const ajout_entier&) = delete;
+    ajout_entier& operator=(const ajout_entier&) = delete;
+    ~ajout_entier() { abandonne(); }
+    int ouvre(const QString& chemin, mode_t mode);   // 0 or errno
+    int ecrit(QByteArrayView octets);                 // 0 or errno
+    int termine(bool synchronise = false);            // 0 or errno; the bytes stay in the file
+    void abandonne();                                 // the file as it was before ouvre()
+
+private:
+    int fd_ = -1;
+    int erreur_ = 0;
+    int64_t debut_ = -1, fin_ = -1;    // where these bytes start and end in the file
+    QString chemin_;
+};
+int ajoute_entier(const QString& chemin, QByteArrayView octets, mode_t mode, bool synchronise = false);
+
+// The cause of a failed write in words, for messages: "no space left on the disk" for ENOSPC
+// and EDQUOT, "not allowed to write there" for EACCES, EPERM and EROFS, else the system's text.
+QString cause_ecriture(int erreur);
 
 // Creates and writes a fresh file under a unique name built from prefixe and suffixe in dossier;
 // gives its path. Returns 0 or errno.

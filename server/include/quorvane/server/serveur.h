@@ -143,9 +143,9 @@ inline constexpr int64_t taille_max_lecture_entiere = 64LL * 1024 * 1024;
 // Writes an internal instruction file into the Instructions folder: contenu is "Quorvane" + the
 // command ("Mont", "Erre", "Etat", "Quit") + its argument. Each call writes under its own unique
 // name. True when the file was handed over (most callers go on either way); its path then goes
-// to *chemin when given.
+// to *chemin when given; otherwise the errno of the failure goes to *cause when given.
 bool serveur_fi_instruction_interne_cree(const QString& contenu, const QString& contexte,
-                                         QString* chemin = nullptr);
+                                         QString* chemin = nullptr, int* cause = nullptr);
 // Asks the operator, then restores the state file.
 void serveur_execute_fi_etat_avec_confirmation(const QString& f);
 // Offers the state files received with "Etat" on the main thread, one question at a time in
@@ -203,6 +203,14 @@ QString chemin_mutex_reglages(const QString& nom);
 QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& message);
 QString serveur_fi_fichier_erreurs_depot(const QString& sens);
 QString serveur_fi_fichier_erreurs_memo(const QString& sens);
+// The records that could not be appended to the deposit (no usable settings folder, a full disk)
+// since they were last taken, the latest 100 at most, with the cause of the latest failure
+// (errno); taking them clears them. Whoever says where the records are says these instead.
+struct erreurs_non_enregistrees {
+    QStringList enregistrements;
+    int cause = 0;
+};
+erreurs_non_enregistrees serveur_prend_erreurs_non_enregistrees();
 
 // ---- Error display -----------------------------------------------------------------------------
 

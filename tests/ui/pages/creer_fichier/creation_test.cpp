@@ -313,7 +313,8 @@ TEST(Creation, WriteFailureShowsOnlyItsMessageAndRemembersNothing)
     ASSERT_EQ(e.questions.size(), 1);
     EXPECT_EQ(e.questions[0].genre, genre_question::ok_visu);
     EXPECT_EQ(e.questions[0].texte, u"An error occurred while writing the file!\n\nThis file may already be opened by "
-                                    u"another application?\n\nThe operation was aborted!");
+                                    u"another application?\n\nThe operation was aborted!\n\nCause: no such file or "
+                                    u"directory.");
     EXPECT_FALSE(QFile::exists(e.p.fichier));
 }
 

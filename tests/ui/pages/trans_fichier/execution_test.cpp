@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cerrno>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -400,7 +401,8 @@ TEST(TransFichierRun, FullDiskIsReportedAndReplacesNothing)
     EXPECT_TRUE(e.r.erreur_ecriture);
     EXPECT_FALSE(e.r.publie);
     EXPECT_EQ(lit(e.p.fichier_ecriture), QByteArray("precious"));
-    EXPECT_EQ(e.r.rapport, rapport_initie() + message_erreur_ecriture());
+    EXPECT_EQ(e.r.rapport, rapport_initie() + message_erreur_ecriture(EFBIG));
+    EXPECT_TRUE(e.r.rapport.endsWith(u"The operation was aborted!\n\nCause: file too large.")) << e.r.rapport.toStdString();
     const QStringList restes = QDir(e.dossier.path()).entryList(QDir::Files);
     EXPECT_EQ(restes.size(), 2) << restes.join(u',').toStdString();   // no temporary file left behind
 }

@@ -20,10 +20,13 @@ namespace {
 
 const QString titre = QStringLiteral("Creating a variable printing data file");
 
-QString message_ecriture()
+// With the cause found (a full disk, a folder not writable) after the usual text.
+QString message_ecriture(int cause)
 {
-    return QStringLiteral("An error occurred while writing the file!\n\nThis file may already be opened by another "
-                          "application?\n\nThe operation was aborted!");
+    return bibliotheque::avec_cause(
+        QStringLiteral("An error occurred while writing the file!\n\nThis file may already be opened by another "
+                       "application?\n\nThe operation was aborted!"),
+        cause);
 }
 
 QString ligne_n(int64_t n)
@@ -215,7 +218,7 @@ resultat_creation creer_thread(const parametres_creation& p, const liaisons_crea
     r.valeur_variable_a_coder = valeur_variable_a_coder;
     if (buffer_ecriture.erreur) {
         r.erreur_ecriture = true;
-        demande(p, l, genre_question::ok_visu, message_ecriture());
+        demande(p, l, genre_question::ok_visu, message_ecriture(buffer_ecriture.cause));
         return r;
     }
     conclut(p, l, r);

@@ -312,8 +312,9 @@ void cp_serveur_programmer::obtenir_fichier_instructions()
         QStringLiteral("instructions"));
     if (!chemin)
         return;
-    if (!ps::enregistre_fichier_exemple(*chemin, f.octets)) {
-        ui::dialogue().message(ps::texte_erreur_ecriture());
+    int cause = 0;
+    if (!ps::enregistre_fichier_exemple(*chemin, f.octets, &cause)) {
+        ui::dialogue().message(ps::texte_erreur_ecriture(cause));
         return;
     }
     if (ui::dialogue().proposition_long_bouton_ou_lien(ps::rapport_fichier_instructions(f.avec_bom),

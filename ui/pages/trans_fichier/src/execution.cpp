@@ -143,10 +143,12 @@ QString message_erreur_lecture()
     return QStringLiteral("An error occurred while reading the file!\r\rThe operation shoud be aborted!");
 }
 
-QString message_erreur_ecriture()
+QString message_erreur_ecriture(int cause)
 {
-    return QStringLiteral("An error occurred while writing the file!\n\nThis file may already be opened by another "
-                          "application?\n\nThe operation was aborted!");
+    return bibliotheque::avec_cause(
+        QStringLiteral("An error occurred while writing the file!\n\nThis file may already be opened by another "
+                       "application?\n\nThe operation was aborted!"),
+        cause);
 }
 
 bool transcrire_ligne(const parametres_transcription& p, classe_objet_transcripteur& t, QStringList& valeurs,
@@ -324,12 +326,12 @@ struct passe_transcription {
         if (ecrivain.erreur) {
             ecrivain.Abandonne();
             r.erreur_ecriture = true;
-            return finir(p, l, r, message_erreur_ecriture());
+            return finir(p, l, r, message_erreur_ecriture(ecrivain.cause));
         }
         ecrivain.Close();   // the last flush and the rename are checked too
         if (ecrivain.erreur) {
             r.erreur_ecriture = true;
-            return finir(p, l, r, message_erreur_ecriture());
+            return finir(p, l, r, message_erreur_ecriture(ecrivain.cause));
         }
         r.publie = true;
         if (r.source_coupee) {

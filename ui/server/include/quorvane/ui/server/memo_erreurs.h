@@ -74,6 +74,8 @@ public:
     issue_purge purge_surplus_erreurs(int64_t tentatives = 50);
 
 private:
+    // Adds the records the server could not write to the deposit; true when there were some.
+    bool ajoute_non_enregistrees(double& plus_large);
     void ajoute(QList<ligne_erreur>&& nouvelles, double& plus_large, bool mesure_entete_avec_arobase,
                 const QList<QByteArray>* brutes);
 

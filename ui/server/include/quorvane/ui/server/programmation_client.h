@@ -93,9 +93,10 @@ fichier_exemple fichier_instructions_exemple(const QString& libelle_encodage, co
                                              const QString& texte_donnees);
 QString rapport_fichier_instructions(bool avec_bom);
 // Writes the example file, complete or not at all (temporary name, then rename), readable by
-// other accounts but writable by its owner only. False on failure (texte_erreur_ecriture).
-bool enregistre_fichier_exemple(const QString& chemin, const QByteArray& octets);
-QString texte_erreur_ecriture();
+// other accounts but writable by its owner only. False on failure (texte_erreur_ecriture), the
+// errno of the failure then in *cause when given; a file already there stays as it was.
+bool enregistre_fichier_exemple(const QString& chemin, const QByteArray& octets, int* cause = nullptr);
+QString texte_erreur_ecriture(int cause = 0);
 QString texte_non_encodable(const QString& libelle_encodage);
 QString message_parametre_transcription(const QString& parametre);
 

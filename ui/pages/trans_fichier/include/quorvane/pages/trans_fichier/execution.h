@@ -143,7 +143,7 @@ QString message_correction_codage();
 // "Transcribing a variable printing data file" and two ends of line.
 QString rapport_initie();
 QString message_erreur_lecture();
-QString message_erreur_ecriture();
+QString message_erreur_ecriture(int cause = 0);   // cause: the errno of the failed write
 
 // A question of the worker, with its buttons.
 enum class genre_question {
