@@ -172,6 +172,53 @@ TEST(FamillesTailles, StoredSizesAndCaptionRowAreCheckedBeforeUse)
     }
 }
 
+// A family becoming current: onto its fonts, the real size in proportion; the others untouched.
+TEST(FamillesTailles, FamilyBecomingCurrentIsBroughtOntoItsFonts)
+{
+    struct cas {
+        const char* nom;
+        tailles_familles avant;
+        int64_t codage;
+        int64_t ligne;
+        const char16_t* tag;
+        tailles_familles apres;
+    };
+    const tailles_familles d;
+    const auto avec = [](tailles_familles t, auto f) {
+        f(t);
+        return t;
+    };
+    const cas lignes[] = {
+        {"sizes with a font untouched", avec(d, [](auto& t) { t.corps_nominal_1D = 30; t.corps_reel_1D = 31.5; }),
+         3, 1, tag_ligne_ean128, avec(d, [](auto& t) { t.corps_nominal_1D = 30; t.corps_reel_1D = 31.5; })},
+        {"GS1-128 50 to its first font",
+         avec(d, [](auto& t) { t.corps_nominal_GS1_128 = 50; t.corps_reel_GS1_128 = 50; t.corps_nominal_1D = 50; }),
+         12, 0, tag_ligne_ean128,
+         avec(d, [](auto& t) { t.corps_nominal_GS1_128 = 56; t.corps_reel_GS1_128 = 56; t.corps_nominal_1D = 50; })},
+        {"GS1-128 0 and real -3", avec(d, [](auto& t) { t.corps_nominal_GS1_128 = 0; t.corps_reel_GS1_128 = -3; }),
+         12, 0, tag_ligne_ean128,
+         avec(d, [](auto& t) { t.corps_nominal_GS1_128 = 56; t.corps_reel_GS1_128 = 56; })},
+        {"Code 128 fonts: 30, real in proportion",
+         avec(d, [](auto& t) { t.corps_nominal_1D = 30; t.corps_reel_1D = 45; t.corps_nominal_GS1_128 = 50; }),
+         12, 0, tag_ligne_c128,
+         avec(d, [](auto& t) { t.corps_nominal_1D = 12; t.corps_reel_1D = 18; t.corps_nominal_GS1_128 = 50; })},
+        {"ITF off the list", avec(d, [](auto& t) { t.corps_nominal_ITF = 100; }), 13, 0, tag_ligne_ean128,
+         avec(d, [](auto& t) { t.corps_nominal_ITF = 75; })},
+        {"real size below 0, nominal with a font", avec(d, [](auto& t) { t.corps_reel_1D = -5; }), 3, 1,
+         tag_ligne_ean128, d},
+        // The sizing reaches real sizes above 999 itself (84 points at 200 mils).
+        {"real size 1680 kept", avec(d, [](auto& t) { t.corps_nominal_1D = 84; t.corps_reel_1D = 1680; }), 3, 1,
+         tag_ligne_ean128, avec(d, [](auto& t) { t.corps_nominal_1D = 84; t.corps_reel_1D = 1680; })},
+        {"real size NaN", avec(d, [](auto& t) { t.corps_reel_ean_upc = std::nan(""); }), 1, 1, tag_ligne_ean128, d},
+    };
+    for (const cas& c : lignes) {
+        SCOPED_TRACE(c.nom);
+        tailles_familles t = c.avant;
+        ramene_famille_courante(t, c.codage, c.ligne, c.tag);
+        EXPECT_EQ(t, c.apres);
+    }
+}
+
 TEST(FamillesTailles, CaptionRowsLettersAndFontName)
 {
     const lignes_legende ean = lignes_popup_legende(1, 3);

@@ -128,6 +128,22 @@ void valide_reglages_importes(tailles_familles& t, int64_t& indice_legende, int6
         t.set_corps_reel(courante, static_cast<double>(t.corps_nominal(courante)));
 }
 
+void ramene_famille_courante(tailles_familles& t, int64_t codage, int64_t ligne_legende, QStringView tag)
+{
+    const famille_taille f = famille_du_codage(codage, tag);
+    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, ligne_legende, tag);
+    const int64_t ancienne = t.corps_nominal(f);
+    if (!contient(offertes, ancienne)) {
+        const int64_t nouvelle = offertes.front();
+        t.set_corps_nominal(f, nouvelle);
+        t.set_corps_reel(f, ancienne > 0 ? t.corps_reel(f) * static_cast<double>(nouvelle) / static_cast<double>(ancienne)
+                                         : static_cast<double>(nouvelle));
+    }
+    // The sizing works from the real size: it needs one above 0. Large ones it reaches itself.
+    if (!(t.corps_reel(f) > 0))   // NaN too
+        t.set_corps_reel(f, static_cast<double>(t.corps_nominal(f)));
+}
+
 lignes_legende lignes_popup_legende(int64_t codage, int64_t indice_legende)
 {
     const int64_t i = std::clamp<int64_t>(indice_legende, 0, 3);

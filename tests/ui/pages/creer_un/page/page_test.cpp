@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
@@ -528,12 +530,12 @@ TEST_F(CreateOnePage, SettingsAreCheckedBeforeUse)
     EXPECT_EQ(preferences::dictionnaire_parametres().value("unique_legende"), "1");
 }
 
-// A state file restored through the settings cascade, the page standing for the main window.
-TEST_F(CreateOnePage, StateFileSizesOutsideTheFamilyOfTheCurrentCoding)
-{
+// A state file restored through the settings cascade, the page standing for the main window:
+// the test state file with some values of the section "unique" replaced.
+class CreateOnePageState : public CreateOnePage {
+protected:
     struct cascade_page : preferences::participants_reglages {
-        csp_creer_un* page;
-        explicit cascade_page(csp_creer_un* p) : page(p) {}
+        csp_creer_un* page = nullptr;
         void import_export_specifiques(QStringView, QStringView) override {}
         void import_export_parametres(QStringView quoi, QStringView sens) override
         {
@@ -541,16 +543,50 @@ TEST_F(CreateOnePage, StateFileSizesOutsideTheFamilyOfTheCurrentCoding)
         }
         void maj_depuis(QStringView genre) override { page->maj_depuis(genre.toString()); }
         void nouvelle_version() override {}
-    } cascade(page.get());
-    preferences::installe_participants(&cascade);
+    } cascade;
     QStringList annonces;
-    bibliotheque::installe_alerte([&annonces](const QString& m) { annonces << m; });
     QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    QFile modele(QStringLiteral(QUORVANE_SOURCE_DIR "/tests/installation/etat_essai.quorvane"));
-    ASSERT_TRUE(modele.open(QIODevice::ReadOnly));
-    const QByteArray etat = modele.readAll();
 
+    void SetUp() override
+    {
+        CreateOnePage::SetUp();
+        cascade.page = page.get();
+        preferences::installe_participants(&cascade);
+        bibliotheque::installe_alerte([this](const QString& m) { annonces << m; });
+    }
+    void TearDown() override
+    {
+        bibliotheque::installe_alerte({});
+        preferences::installe_participants(nullptr);
+        CreateOnePage::TearDown();
+    }
+    // Restores the state file with these keys of "unique" (without the section word) replaced.
+    void restaure(const std::vector<std::pair<QByteArray, QByteArray>>& valeurs)
+    {
+        ASSERT_TRUE(tmp.isValid());
+        QFile modele(QStringLiteral(QUORVANE_SOURCE_DIR "/tests/installation/etat_essai.quorvane"));
+        ASSERT_TRUE(modele.open(QIODevice::ReadOnly));
+        QByteArray octets = modele.readAll();
+        for (const auto& [cle, valeur] : valeurs) {
+            const QByteArray debut = "<unique_" + cle + ">", fin = "</unique_" + cle + ">";
+            const qsizetype i = octets.indexOf(debut), j = octets.indexOf(fin);
+            ASSERT_TRUE(i >= 0 && j > i) << cle.constData();
+            octets.replace(i + debut.size(), j - i - debut.size(), valeur);
+        }
+        const QString fichier = tmp.filePath(QStringLiteral("etat.quorvane"));
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(octets), octets.size());
+        f.close();
+        annonces.clear();
+        ASSERT_TRUE(preferences::importe_fichier_etat(fichier));
+        ASSERT_EQ(annonces.size(), 1);
+        EXPECT_TRUE(annonces[0].contains("restored")) << annonces[0].toStdString();
+    }
+};
+
+TEST_F(CreateOnePageState, StateFileSizesOutsideTheFamilyOfTheCurrentCoding)
+{
     // Code 39 without caption: 50 is no size of its fonts, and the EAN/UPC family's 50 is not
     // the current family's.
     struct cas {
@@ -566,24 +602,10 @@ TEST_F(CreateOnePage, StateFileSizesOutsideTheFamilyOfTheCurrentCoding)
     for (const cas& c : lignes) {
         SCOPED_TRACE(c.nom);
         codage(3);
-        QByteArray octets = etat;
-        for (const auto& [cle, valeur] : {std::pair<QByteArray, QByteArray>{"legende", c.legende},
-                                          {"corps_nominal_1D", "50"}, {"corps_reel_1D", "50"},
-                                          {"corps_nominal_ean_upc", "50"}, {"corps_reel_ean_upc", "1000"}}) {
-            const QByteArray debut = "<unique_" + cle + ">", fin = "</unique_" + cle + ">";
-            const qsizetype i = octets.indexOf(debut), j = octets.indexOf(fin);
-            ASSERT_TRUE(i >= 0 && j > i) << cle.constData();
-            octets.replace(i + debut.size(), j - i - debut.size(), valeur);
-        }
-        const QString fichier = tmp.filePath(QStringLiteral("etat.quorvane"));
-        QFile f(fichier);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(octets), octets.size());
-        f.close();
-        annonces.clear();
-        ASSERT_TRUE(preferences::importe_fichier_etat(fichier));
-        ASSERT_EQ(annonces.size(), 1);
-        EXPECT_TRUE(annonces[0].contains("restored")) << annonces[0].toStdString();
+        restaure({{"legende", c.legende}, {"corps_nominal_1D", "50"}, {"corps_reel_1D", "50"},
+                  {"corps_nominal_ean_upc", "50"}, {"corps_reel_ean_upc", "1000"}});
+        if (HasFatalFailure())
+            return;
 
         EXPECT_EQ(page->tf_police->text().toStdString(), c.police);
         EXPECT_EQ(page->tailles().corps_nominal_1D, c.corps_nominal_1D);
@@ -599,8 +621,79 @@ TEST_F(CreateOnePage, StateFileSizesOutsideTheFamilyOfTheCurrentCoding)
         EXPECT_GT(page->tailles().corps_reel_ean_upc, 0);
         EXPECT_LE(page->tailles().corps_reel_ean_upc, 999);
     }
-    bibliotheque::installe_alerte({});
-    preferences::installe_participants(nullptr);
+}
+
+// A family left as stored by the restore (not the current coding's) becomes current: by a coding
+// change, or by the operator's choice of the GS1-128 fonts. The font shown is one that exists.
+TEST_F(CreateOnePageState, FamilyBecomingCurrentShowsAFontThatExists)
+{
+    struct cas {
+        const char* nom;
+        int64_t avant;                 // the coding current while the state is restored
+        const char* legende;
+        const char* popup_ean128;      // the GS1-128 fonts row restored
+        std::pair<QByteArray, QByteArray> nominal, reel;   // ITF: no real size
+        int64_t apres;                 // the coding then chosen
+        int popup_ean128_apres;        // then the operator's row of the GS1-128 fonts (-1 none)
+        const char16_t* tag;           // the fonts in use at the end
+        const char* entete;
+    };
+    const cas lignes[] = {
+        {"GS1-128 in its own fonts from Code 128", 8, "0", "0", {"corps_nominal_GS1_128", "50"},
+         {"corps_reel_GS1_128", "50"}, 12, -1, creer_un::tag_ligne_ean128, "Ean128"},
+        {"GS1-128 in its own fonts, stored real size 0", 3, "1", "0", {"corps_nominal_GS1_128", "0"},
+         {"corps_reel_GS1_128", "0"}, 12, -1, creer_un::tag_ligne_ean128, "Ean128"},
+        {"GS1-128 in the Code 128 fonts from EAN-13", 1, "1", "1", {"corps_nominal_1D", "50"},
+         {"corps_reel_1D", "50"}, 12, -1, creer_un::tag_ligne_c128, "C128"},
+        // 30 is a Code 39 size with caption, but no Code 128 font has it.
+        {"GS1-128 in the Code 128 fonts from Code 39 with caption", 3, "1", "1", {"corps_nominal_1D", "30"},
+         {"corps_reel_1D", "30"}, 12, -1, creer_un::tag_ligne_c128, "C128"},
+        {"Code 128 fonts chosen for GS1-128", 12, "0", "0", {"corps_nominal_1D", "50"},
+         {"corps_reel_1D", "50"}, 12, 1, creer_un::tag_ligne_c128, "C128"},
+        {"GS1-128 own fonts chosen again", 12, "0", "1", {"corps_nominal_GS1_128", "50"},
+         {"corps_reel_GS1_128", "50"}, 12, 0, creer_un::tag_ligne_ean128, "Ean128"},
+        {"Code 39 from EAN-13, stored real size below 0", 1, "1", "0", {"corps_nominal_1D", "36"},
+         {"corps_reel_1D", "-5"}, 3, -1, creer_un::tag_ligne_ean128, "C39"},
+        {"ITF-14 from Code 128", 8, "0", "0", {"corps_nominal_ITF", "100"}, {}, 13, -1,
+         creer_un::tag_ligne_ean128, "Itf"},
+    };
+    for (const cas& c : lignes) {
+        SCOPED_TRACE(c.nom);
+        codage(c.avant);
+        std::vector<std::pair<QByteArray, QByteArray>> valeurs = {
+            {"legende", c.legende}, {"popup_ean128", c.popup_ean128}, c.nominal};
+        if (!c.reel.first.isEmpty())
+            valeurs.push_back(c.reel);
+        restaure(valeurs);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(page->popup_ean128->currentIndex(), QString::fromLatin1(c.popup_ean128).toInt());
+        codage(c.apres);
+        if (c.popup_ean128_apres >= 0) {
+            page->popup_ean128->setFocus();
+            QTest::keyClick(page->popup_ean128, c.popup_ean128_apres > 0 ? Qt::Key_End : Qt::Key_Home);
+            ASSERT_EQ(page->popup_ean128->currentIndex(), c.popup_ean128_apres);
+        }
+
+        // The font name: family code, "Q", a nominal size offered, the caption letter.
+        const QString police = page->tf_police->text();
+        const QString entete = QString::fromLatin1(c.entete) + QLatin1Char('Q');
+        if (!police.startsWith(entete, Qt::CaseInsensitive)) {
+            ADD_FAILURE() << "not the fonts of the coding: " << police.toStdString();
+            continue;
+        }
+        qsizetype fin = entete.size();
+        while (fin < police.size() && police[fin].isDigit())
+            ++fin;
+        const int64_t corps = police.mid(entete.size(), fin - entete.size()).toLongLong();
+        const std::vector<int64_t> offertes = creer_un::corps_nominal_possibles(
+            c.apres, page->popup_legende->currentIndex(), QStringView(c.tag));
+        EXPECT_TRUE(std::find(offertes.begin(), offertes.end(), corps) != offertes.end())
+            << "no such font: " << police.toStdString();
+        EXPECT_EQ(page->corps_nominal(), corps);
+        EXPECT_GT(page->corps_reel(), 0);
+        EXPECT_LE(page->corps_reel(), 999);
+    }
 }
 
 // The current font and the page lock, with the font module faked.

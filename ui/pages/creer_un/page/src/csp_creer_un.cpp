@@ -986,6 +986,9 @@ void csp_creer_un::maj_interface_f_codage_options(const QString& raison)
     } else {
         indice_legende = popup_legende->currentIndex();
     }
+    // The family now current may hold sizes no font has (another coding's caption row, a restored
+    // state checks only the family current then): the sizing that follows needs one of its fonts.
+    ramene_famille_courante(etat_.tailles, c, popup_legende->currentIndex(), tag_ean128());
     maj_interface_bouton_coder();
 }
 
@@ -1154,7 +1157,7 @@ void csp_creer_un::import_export_parametres(const QString& quoi, const QString& 
         if (quoi == u"init")
             preferences::parametre_popup(popup_unite_largeur_x, sens, section);
         if (sens == u"import") {
-            // Every family and the caption row are checked before anything divides by them.
+            // The current family and the caption row are checked before anything divides by them.
             valide_reglages_importes(t, indice_legende, codage_courant(), tag_ean128());
             const double r = bibliotheque::string_to_double(popup_resolution->currentText());
             if (r > 0)

@@ -9,6 +9,7 @@
 //   lignes_popup_legende            -> the rows, selection and state of popup_legende
 //   entete_nom_polices, legendes_possibles, nom_police -> the current font name
 //   valide_reglages_importes        -> right after its settings section is read
+//   ramene_famille_courante         -> the interface by coding, before the sizing
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -65,6 +66,12 @@ struct tailles_familles {
 // The other families are left as stored.
 void valide_reglages_importes(tailles_familles& t, int64_t& indice_legende, int64_t codage,
                               QStringView tag);
+
+// A family that has just become current (a coding change, the GS1-128 fonts chosen), as stored
+// or left by another coding: a nominal size none of those offered for the coding and caption row
+// falls back to the first of them, the real size in proportion; a real size not above 0 then
+// becomes the nominal size. Sizes that name a font, at a real size above 0, are left as they are.
+void ramene_famille_courante(tailles_familles& t, int64_t codage, int64_t ligne_legende, QStringView tag);
 
 // The caption pop-up of a coding: its rows, the row to select for the caption row in force
 // (always one of its rows), and whether the operator may change it.
