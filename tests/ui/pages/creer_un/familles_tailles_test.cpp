@@ -202,8 +202,8 @@ TEST(FamillesTailles, FamilyBecomingCurrentIsBroughtOntoItsFonts)
          avec(d, [](auto& t) { t.corps_nominal_1D = 30; t.corps_reel_1D = 45; t.corps_nominal_GS1_128 = 50; }),
          12, 0, tag_ligne_c128,
          avec(d, [](auto& t) { t.corps_nominal_1D = 12; t.corps_reel_1D = 18; t.corps_nominal_GS1_128 = 50; })},
-        {"ITF off the list", avec(d, [](auto& t) { t.corps_nominal_ITF = 100; }), 13, 0, tag_ligne_ean128,
-         avec(d, [](auto& t) { t.corps_nominal_ITF = 75; })},
+        {"ITF off the list, left to its sizing", avec(d, [](auto& t) { t.corps_nominal_ITF = 100; }), 13, 0,
+         tag_ligne_ean128, avec(d, [](auto& t) { t.corps_nominal_ITF = 100; })},
         {"real size below 0, nominal with a font", avec(d, [](auto& t) { t.corps_reel_1D = -5; }), 3, 1,
          tag_ligne_ean128, d},
         // The sizing reaches real sizes above 999 itself (84 points at 200 mils).

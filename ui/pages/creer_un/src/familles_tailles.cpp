@@ -131,6 +131,9 @@ void valide_reglages_importes(tailles_familles& t, int64_t& indice_legende, int6
 void ramene_famille_courante(tailles_familles& t, int64_t codage, int64_t ligne_legende, QStringView tag)
 {
     const famille_taille f = famille_du_codage(codage, tag);
+    // The ITF sizing brings a size off its table back to 120 itself, and takes no real size.
+    if (f == famille_taille::itf)
+        return;
     const std::vector<int64_t> offertes = corps_nominal_possibles(codage, ligne_legende, tag);
     const int64_t ancienne = t.corps_nominal(f);
     if (!contient(offertes, ancienne)) {
