@@ -39,14 +39,14 @@ using namespace trans_colonne;
 
 namespace {
 
-// A compact protected text export of these lines.
-contenu_export export_texte(const QList<QByteArray>& lignes)
+// A compact text export of these lines, protected by quotes unless told.
+contenu_export export_texte(const QList<QByteArray>& lignes, bool protection = true)
 {
     contenu_export c;
     for (const QByteArray& l : lignes)
         c.lignes.append(QByteArrayView(l));
     c.nb_lignes = c.lignes.size();
-    c.protection = true;
+    c.protection = protection;
     c.differe = true;
     c.prive = libelle_format(enum_formats::texte_pur).toUtf8();
     return c;
@@ -198,14 +198,17 @@ TEST_F(ServeXClipboard, EveryTargetIsReadBackByteForByte)
     struct cas {
         const char* nom;
         QList<QByteArray> lignes;
+        bool protection = true;
     };
     const cas cas_[] = {
         {"small", {"590123412345", "", QStringLiteral("\u00e9t\u00e9 \"4\" \u20ac").toUtf8()}},
         {"large", lignes_grandes()},
+        // A first value that begins with U+FEFF: every target carries the same text.
+        {"mark", {QStringLiteral("\uFEFF590123412345").toUtf8(), "x"}, false},
     };
     for (const cas& k : cas_) {
         SCOPED_TRACE(k.nom);
-        const contenu_export c = export_texte(k.lignes);
+        const contenu_export c = export_texte(k.lignes, k.protection);
         const QByteArray attendu = texte_utf8(c);
         auto s = sert(c);
         ASSERT_TRUE(s);
@@ -220,10 +223,12 @@ TEST_F(ServeXClipboard, EveryTargetIsReadBackByteForByte)
             EXPECT_EQ(lu.size(), attendu.size()) << t;
             EXPECT_TRUE(lu == attendu) << t;
         }
-        // Latin-1, as Qt gives these: the euro sign is not in it.
-        const QByteArray latin1 = QString::fromUtf8(attendu).toLatin1();
+        // Latin-1, as Qt gives these: the euro sign is not in it, nor U+FEFF.
+        const QString texte = plateforme::decode(attendu, plateforme::encodage::utf8);
+        const QByteArray latin1 = texte.toLatin1();
         for (const char* t : {"STRING", "TEXT"})
             EXPECT_TRUE(lit(QString::fromLatin1(t)) == latin1) << t;
+        EXPECT_TRUE(lit(plateforme::type_texte_macroman) == plateforme::encode(texte, plateforme::encodage::macroman));
         EXPECT_EQ(lit(type_prive), "pure text format");
         int code = 0;
         EXPECT_TRUE(lit(QStringLiteral("image/png"), &code).isEmpty());
