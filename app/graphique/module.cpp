@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 // The helper that keeps a clipboard text available after the run that asked for it has ended:
-// it reads the text (UTF-8) on standard input, takes the clipboard, writes "1" on standard output
+// it reads the text (its UTF-16 units, in this machine's byte order) on standard input, takes the clipboard, writes "1" on standard output
 // once it holds it, then serves it until another owner replaces it. Returns the exit status.
 extern "C" Q_DECL_EXPORT int quorvane_sert_presse_papiers(int argc, char** argv)
 {
@@ -26,7 +26,8 @@ extern "C" Q_DECL_EXPORT int quorvane_sert_presse_papiers(int argc, char** argv)
     QClipboard* c = QGuiApplication::clipboard();
     if (!c)
         return 1;
-    const QString texte = QString::fromUtf8(octets);
+    // The requester's own units: copied, not decoded.
+    const QString texte(reinterpret_cast<const QChar*>(octets.constData()), octets.size() / 2);
     c->setText(texte);
     if (c->text() != texte || (c->supportsSelection() && !c->ownsClipboard()))
         return 1;

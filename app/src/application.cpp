@@ -8,6 +8,7 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/cle_bibliotheque.h"
+#include "quorvane/platform/codec.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/fil_principal.h"
 #include "quorvane/platform/fil_travail.h"
@@ -464,7 +465,7 @@ bool application::relancer_par_shell_prepare(const QString& sens)
         QString contenu = lc_rapport_erreur;
         QFile ancien(chemin);
         if (tenu && ancien.open(QIODevice::ReadOnly)) {
-            const QString precedent = QString::fromUtf8(ancien.readAll());
+            const QString precedent = plateforme::decode(ancien.readAll(), plateforme::encodage::utf8);
             if (!precedent.isEmpty())
                 contenu = precedent + bibliotheque::eol(1) + bibliotheque::eol(1) + contenu;
         }
@@ -475,7 +476,7 @@ bool application::relancer_par_shell_prepare(const QString& sens)
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray octets = f.readAll();
             if (f.error() == QFileDevice::NoError) {
-                lc_rapport_erreur = QString::fromUtf8(octets);
+                lc_rapport_erreur = plateforme::decode(octets, plateforme::encodage::utf8);
                 resultat = !lc_rapport_erreur.isEmpty();
                 f.close();
                 QFile::remove(chemin);

@@ -6,6 +6,7 @@
 #include "quorvane/app/sortie_standard.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/cle_bibliotheque.h"
+#include "quorvane/platform/codec.h"
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/serveur.h"
 
@@ -297,7 +298,8 @@ bool livraison_processus::presse_papiers(const QString& texte)
 {
     if (!affichage_disponible())
         return false;
-    return lance_aide_presse_papiers(texte.toUtf8());
+    // The helper takes the text's own UTF-16 units: nothing to decode, nothing lost.
+    return lance_aide_presse_papiers(QByteArray(reinterpret_cast<const char*>(texte.utf16()), texte.size() * 2));
 }
 
 bool livraison_processus::fichier_resultat(int64_t numero, const QString& texte, plateforme::codage_texte codage)
@@ -324,9 +326,10 @@ int execute(int argc, char** argv)
     if (qgetenv(marque_aide_presse_papiers) == "1")
         return sert_presse_papiers(argc, argv);
 
+    // Through the platform codec: a word that begins with U+FEFF keeps it, as in a file.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromUtf8(argv[i]);
+        arguments << plateforme::decode(QByteArrayView(argv[i]), plateforme::encodage::utf8);
     const QString executable = plateforme::chemins::chemin_executable();
     const QString recue = ligne_recue(executable, arguments);
     const QString texte = texte_parametres(recue, executable);

@@ -24,41 +24,6 @@ constexpr char16_t sep_paragraphe = 0x2029;
 
 bool fin_de_ligne_cr(char16_t c) { return c == cr || c == sep_ligne || c == sep_paragraphe; }
 
-// How many leading bytes of `octets` can be decoded now without cutting a character in two.
-qsizetype longueur_decodable(const QByteArray& octets, plateforme::encodage enc)
-{
-    const qsizetype n = octets.size();
-    switch (enc) {
-    case plateforme::encodage::utf8: {
-        // Walk back over at most three continuation bytes to the lead byte of the last sequence.
-        qsizetype i = n - 1;
-        while (i >= 0 && n - i < 4 && (static_cast<unsigned char>(octets[i]) & 0xC0) == 0x80)
-            --i;
-        if (i < 0)
-            return n;
-        const auto tete = static_cast<unsigned char>(octets[i]);
-        const qsizetype attendu = tete >= 0xF0 ? 4 : tete >= 0xE0 ? 3 : tete >= 0xC0 ? 2 : 1;
-        return n - i < attendu ? i : n;
-    }
-    case plateforme::encodage::utf16le:
-    case plateforme::encodage::utf16be: {
-        qsizetype m = n & ~qsizetype(1);
-        if (m >= 2) {
-            // Keep a high surrogate with the low one that follows it in the next chunk.
-            const auto a = static_cast<unsigned char>(octets[m - 2]);
-            const auto b = static_cast<unsigned char>(octets[m - 1]);
-            const char16_t u = enc == plateforme::encodage::utf16le ? char16_t(a | (b << 8))
-                                                                     : char16_t((a << 8) | b);
-            if (QChar::isHighSurrogate(u))
-                m -= 2;
-        }
-        return m;
-    }
-    default:
-        return n;
-    }
-}
-
 } // namespace
 
 ArrayInputStream::ArrayInputStream(const QString& fichier, const QString& nom_codage,
@@ -190,13 +155,11 @@ bool ArrayInputStream::remplit()
         }
         if (brut.isEmpty())
             return false;
-        const qsizetype n = fin_fichier ? brut.size() : longueur_decodable(brut, codage);
+        const qsizetype n = fin_fichier ? brut.size() : plateforme::longueur_decodable(brut, codage);
         if (n == 0 && !fin_fichier)
             continue;
+        // A lone last byte of a UTF-16 file decodes to U+FFFD, as the server reads it.
         texte = plateforme::decode(QByteArrayView(brut.constData(), n), codage);
-        // A lone last byte of a UTF-16 file is not silently dropped.
-        if (fin_fichier && nb_octets_par_caractere == 2 && (n & 1))
-            texte.append(QChar(QChar::ReplacementCharacter));
         octets_morceau = static_cast<std::uint64_t>(n);
         brut.remove(0, n);
         if (texte.isEmpty()) {

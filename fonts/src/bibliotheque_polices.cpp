@@ -4,6 +4,7 @@
 #include "quorvane/fonts/services.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/cle_bibliotheque.h"
+#include "quorvane/platform/codec.h"
 #include "quorvane/platform/fichiers_surs.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ QString cle_bibliotheque_defaut() { return QStringLiteral("Quorvane barcode glyp
 QString cle_bibliotheque()
 {
     if (const char* v = std::getenv(plateforme::variable_cle_bibliotheque); v && *v)
-        return QString::fromUtf8(v);
+        return plateforme::decode(QByteArrayView(v), plateforme::encodage::utf8);
     // The program takes the key out of its environment at start.
     if (QString prise = plateforme::cle_bibliotheque_prise(); !prise.isEmpty())
         return prise;

@@ -1,4 +1,5 @@
 #include "quorvane/fonts/registre.h"
+#include "quorvane/platform/codec.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,10 @@ config_ptr config_fraiche(bool avec_polices)
     return config_ptr(avec_polices ? FcInitLoadConfigAndFonts() : FcInitLoadConfig());
 }
 
-QString texte(const FcChar8* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }
+QString texte(const FcChar8* s)
+{
+    return plateforme::decode(QByteArrayView(reinterpret_cast<const char*>(s)), plateforme::encodage::utf8);
+}
 
 // Fonts this process added to its own font database, by file.
 QHash<QString, int>& polices_application()

@@ -1,4 +1,5 @@
 #include "quorvane/platform/cle_bibliotheque.h"
+#include "quorvane/platform/codec.h"
 #include "quorvane/platform/fichiers_surs.h"
 
 #include <QFile>
@@ -105,11 +106,11 @@ void prend_cle_bibliotheque()
             cle = lit_tube(fd);
         efface_variable(variable_descripteur_cle);
         if (!cle.isEmpty())
-            cle_prise() = QString::fromUtf8(cle);
+            cle_prise() = decode(cle, encodage::utf8);
         explicit_bzero(cle.data(), size_t(cle.size()));
     }
     if (const char* v = std::getenv(variable_cle_bibliotheque); v && *v)
-        cle_prise() = QString::fromUtf8(v);
+        cle_prise() = decode(QByteArrayView(v), encodage::utf8);
     efface_variable(variable_cle_bibliotheque);
 }
 

@@ -204,6 +204,11 @@ QByteArray encode(QStringView texte, codage_texte c)
     return r;
 }
 
+QByteArray octets_format_texte(QStringView format, QStringView texte)
+{
+    return encode(texte, format == type_texte_macroman ? encodage::macroman : encodage::utf8);
+}
+
 bool encodable(QStringView texte, encodage e)
 {
     if (e != encodage::macroman && e != encodage::windows_latin1)
@@ -233,7 +238,9 @@ void decode_dans(QByteArrayView octets, encodage e, QString& texte)
     case encodage::utf16be: {
         const bool le = e == encodage::utf16le;
         const qsizetype n = octets.size() / 2;
-        texte.resize(n);
+        // A lone last byte is half a character: replaced, as a cut UTF-8 sequence is.
+        const bool impair = octets.size() % 2 != 0;
+        texte.resize(n + (impair ? 1 : 0));
         QChar* out = texte.data();
         if (n == 0) {
             // Nothing to copy (an empty view may have no data at all).
@@ -252,9 +259,45 @@ void decode_dans(QByteArrayView octets, encodage e, QString& texte)
             else if (out[i].isSurrogate())
                 out[i] = QChar(QChar::ReplacementCharacter);
         }
+        if (impair)
+            out[n] = QChar(QChar::ReplacementCharacter);
         return;
     }
     }
+}
+
+qsizetype longueur_decodable(QByteArrayView octets, encodage e)
+{
+    const qsizetype n = octets.size();
+    switch (e) {
+    case encodage::utf8: {
+        // Walk back over at most three continuation bytes to the lead byte of the last sequence.
+        qsizetype i = n - 1;
+        while (i >= 0 && n - i < 4 && (static_cast<unsigned char>(octets[i]) & 0xC0) == 0x80)
+            --i;
+        if (i < 0)
+            return n;
+        const auto tete = static_cast<unsigned char>(octets[i]);
+        const qsizetype attendu = tete >= 0xF0 ? 4 : tete >= 0xE0 ? 3 : tete >= 0xC0 ? 2 : 1;
+        return n - i < attendu ? i : n;
+    }
+    case encodage::utf16le:
+    case encodage::utf16be: {
+        qsizetype m = n & ~qsizetype(1);
+        if (m >= 2) {
+            // A high surrogate waits for the low one that follows it.
+            const auto a = static_cast<unsigned char>(octets[m - 2]);
+            const auto b = static_cast<unsigned char>(octets[m - 1]);
+            const char16_t u = e == encodage::utf16le ? char16_t(a | (b << 8)) : char16_t((a << 8) | b);
+            if (QChar::isHighSurrogate(u))
+                m -= 2;
+        }
+        return m;
+    }
+    case encodage::macroman:
+    case encodage::windows_latin1: return n;
+    }
+    return n;
 }
 
 QString decode(QByteArrayView octets, encodage e)

@@ -943,6 +943,33 @@ TEST_F(RealProcess, OneDatumBoundOnEveryChannel)
     ASSERT_TRUE(x.waitForFinished(attente_ms));
 }
 
+// A data word that begins with U+FEFF keeps it on the command line as in an instructions file:
+// one datum, one answer, the invalid character error.
+TEST_F(RealProcess, WordBeginningWithAByteOrderMarkIsTheSameDatumOnEveryChannel)
+{
+    const QString donnee = QStringLiteral("\uFEFFAB");
+    const QByteArray attendu = transcrit("P1000", {donnee}, {}).toUtf8();
+    ASSERT_TRUE(attendu.startsWith("Error: invalid char")) << attendu.toStdString();
+    {
+        SCOPED_TRACE("-s");
+        const issue r = lance({"-s", "U8", "10", "P1000", donnee});
+        EXPECT_LIVRE(r);
+        EXPECT_EQ(r.sortie, attendu);
+    }
+    {
+        SCOPED_TRACE("-f");
+        EXPECT_LIVRE(lance({"-f", "41", "U8", "10", "P1000", donnee}));
+        EXPECT_EQ(lit(resultats() + QStringLiteral("/Result_41.txt")), attendu);
+    }
+    {
+        SCOPED_TRACE("-p");
+        const QString chemin = dossier.path() + QStringLiteral("/marque.txt");
+        ecrit(chemin, "\xC2\xA7Quorvane\n42\nP1000\n" + donnee.toUtf8());
+        EXPECT_LIVRE(lance({"-p", chemin}));
+        EXPECT_EQ(lit(resultats() + QStringLiteral("/Result_42.txt")), attendu);
+    }
+}
+
 TEST_F(RealProcess, ClipboardTextOutlivesTheRun)
 {
     if (!xvfb_et_xclip())

@@ -58,8 +58,8 @@ TEST(Codec, UnmappableAndBrokenInputNeverCrash)
     EXPECT_EQ(encode(u"a\u4E2Db", encodage::macroman), QByteArray("a?b"));
     EXPECT_FALSE(encodable(u"\u4E2D", encodage::windows_latin1));
     EXPECT_TRUE(encodable(u"\u20AC", encodage::windows_latin1));
-    // Odd UTF-16 tail byte dropped, lone surrogate replaced, pairs kept whole.
-    EXPECT_EQ(decode(QByteArray("\x41\x00\x42", 3), encodage::utf16le), QString("A"));
+    // Odd UTF-16 tail byte and lone surrogate replaced, pairs kept whole.
+    EXPECT_EQ(decode(QByteArray("\x41\x00\x42", 3), encodage::utf16le), QString::fromUtf16(u"A\uFFFD"));
     EXPECT_EQ(decode(QByteArray("\x00\xD8\x41\x00", 4), encodage::utf16le), QString::fromUtf16(u"\uFFFDA"));
     const QString paire = QString::fromUcs4(U"\U0001F600");
     EXPECT_EQ(decode(encode(paire, encodage::utf16be), encodage::utf16be), paire);
@@ -95,7 +95,7 @@ TEST(Codec, AppendingEncodesTheSameBytes)
     }
 }
 
-// Decoding at the edges: marks kept (UTF-8 too), odd tails dropped, lone or misordered surrogates replaced
+// Decoding at the edges: marks kept (UTF-8 too), an odd tail byte replaced as a cut UTF-8 sequence is, lone or misordered surrogates replaced
 // one unit each, pairs kept whole, in both UTF-16 byte orders and in UTF-8.
 struct CasDecodage {
     const char* nom;
@@ -106,12 +106,13 @@ struct CasDecodage {
 
 const CasDecodage cas_decodage[] = {
     {"empty", QByteArray(), encodage::utf16le, u""},
-    {"one byte", QByteArray("\x41", 1), encodage::utf16be, u""},
+    {"one byte", QByteArray("\x41", 1), encodage::utf16be, u"\uFFFD"},
     {"mark kept LE", QByteArray("\xFF\xFE\x41\x00", 4), encodage::utf16le, u"\uFEFFA"},
     {"mark kept BE", QByteArray("\xFE\xFF\x00\x41", 4), encodage::utf16be, u"\uFEFFA"},
     {"swapped mark read as is", QByteArray("\xFE\xFF\x41\x00", 4), encodage::utf16le, u"\uFFFEA"},
-    {"odd tail BE", QByteArray("\x00\x41\x00", 3), encodage::utf16be, u"A"},
-    {"high then odd tail", QByteArray("\x00\xD8\x00", 3), encodage::utf16le, u"\uFFFD"},
+    {"odd tail BE", QByteArray("\x00\x41\x00", 3), encodage::utf16be, u"A\uFFFD"},
+    {"odd tail LE", QByteArray("\x41\x00\x42", 3), encodage::utf16le, u"A\uFFFD"},
+    {"high then odd tail", QByteArray("\x00\xD8\x00", 3), encodage::utf16le, u"\uFFFD\uFFFD"},
     {"high at the end BE", QByteArray("\x00\x41\xD8\x00", 4), encodage::utf16be, u"A\uFFFD"},
     {"lone low LE", QByteArray("\x00\xDC\x41\x00", 4), encodage::utf16le, u"\uFFFDA"},
     {"low before high", QByteArray("\x00\xDC\x00\xD8", 4), encodage::utf16le, u"\uFFFD\uFFFD"},

@@ -85,6 +85,25 @@ TEST_F(Processing, EachEncodingAnsweredInItsOwn)
     EXPECT_EQ(contenu(instructions()), QStringList());
 }
 
+// A lone last byte of a UTF-16 request is an invalid character of its last datum, as the file
+// page reads it: never dropped without a word.
+TEST_F(Processing, LoneLastByteOfAUtf16RequestIsAnInvalidCharacter)
+{
+    using plateforme::encodage;
+    for (const encodage e : {encodage::utf16le, encodage::utf16be}) {
+        SCOPED_TRACE(int(e));
+        const QByteArray octets = QByteArray::fromHex(e == encodage::utf16le ? "FFFE" : "FEFF")
+            + plateforme::encode(QStringLiteral("§Quorvane\n150\nP1000\n1\n2"), e) + QByteArray("7", 1);
+        const QString f = depose(QStringLiteral("impair"), octets);
+        EXPECT_EQ(serveur_traite_fi_tous(f, origine_scan), QString());
+        const QString attendu = transcription("P1000", "1") + u'\n'
+            + transcription("P1000", QStringLiteral("2\uFFFD"));
+        ASSERT_FALSE(transcription("P1000", "2").startsWith(QStringLiteral("Error")));
+        ASSERT_TRUE(transcription("P1000", QStringLiteral("2\uFFFD")).startsWith(QStringLiteral("Error: invalid char")));
+        EXPECT_EQ(plateforme::decode(lit(resultats() + "/Result_150.txt").sliced(2), e), attendu);
+    }
+}
+
 TEST_F(Processing, MalformedFilesGoToErrors)
 {
     struct cas { const char* nom; QByteArray octets; const char* raison; };

@@ -559,7 +559,8 @@ TEST_F(Fields, FilesThatCannotBeTakenAreRefusedDuringTheDrag)
     const cas lignes[] = {{d.filePath(QStringLiteral("absent.txt")), false},
                           {dossier, false},
                           {grand, false},
-                          {limite, true},
+                          // Within the size read, but its text is far longer than a datum.
+                          {limite, false},
                           {disparu, true}};
     textfield_saisie champ;
     textarea_saisie zone;
@@ -605,4 +606,77 @@ TEST_F(Fields, FilesThatCannotBeTakenAreRefusedDuringTheDrag)
     }
     EXPECT_TRUE(champ.text().isEmpty());
     EXPECT_TRUE(zone.toPlainText().isEmpty());
+}
+
+// A drop that the field would refuse for the longest datum is refused while the drag moves, not
+// only at the drop: the size is known, and the source must not hear that its text was copied.
+// What fits is still taken, and the selection counts as the drop keeps it.
+TEST_F(Fields, DragWhoseDropPassesTheLongestDatumIsRefusedWhileItMoves)
+{
+    QTemporaryDir d;
+    const auto fichier = [&](const char* nom, const QByteArray& octets) {
+        const QString c = d.filePath(QString::fromLatin1(nom));
+        QFile f(c);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        return c;
+    };
+    const qsizetype borne = plateforme::longueur_max_donnee;
+    const QString grand = fichier("grand.txt", QByteArray(2 * 1024 * 1024, '7'));
+    const QString juste = fichier("juste.txt", QByteArray(borne - 2, '7'));
+    const QString un_de_trop = fichier("trop.txt", QByteArray(borne - 1, '7'));
+    textfield_saisie champ;
+    textarea_saisie zone;
+    champ.resize(200, 22);
+    zone.resize(200, 100);
+    struct cible {
+        const char* nom;
+        QWidget* w;
+        std::function<void(const QString&)> definit;
+        std::function<QString()> texte;
+    };
+    const cible cibles[] = {
+        {"field", &champ, [&](const QString& t) { champ.setText(t); champ.definit_selection(1, 1); },
+         [&] { return champ.text(); }},
+        {"area", zone.viewport(), [&](const QString& t) { zone.setPlainText(t); zone.definit_selection(1, 1); },
+         [&] { return zone.toPlainText(); }},
+    };
+    struct cas {
+        QString chemin;
+        bool pris;
+    };
+    const cas lignes[] = {{grand, false}, {un_de_trop, false}, {juste, true}};
+    for (const cible& c : cibles) {
+        SCOPED_TRACE(c.nom);
+        for (const cas& k : lignes) {
+            SCOPED_TRACE(k.chemin.toStdString());
+            fausse.questions.clear();
+            c.definit(QStringLiteral("12"));
+            QMimeData m;
+            m.setUrls({QUrl::fromLocalFile(k.chemin)});
+            const QPoint centre(c.w->width() / 2, c.w->height() / 2);
+            QDragEnterEvent entree(centre, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(c.w, &entree);
+            EXPECT_EQ(entree.isAccepted(), k.pris) << "entering";
+            QDragMoveEvent mouvement(centre, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(c.w, &mouvement);
+            EXPECT_EQ(mouvement.isAccepted(), k.pris) << "moving";
+            // Nothing is said while the drag passes over.
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(fausse.questions.isEmpty());
+            if (!k.pris)
+                continue;
+            QDropEvent depot(QPointF(centre), Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(c.w, &depot);
+            EXPECT_TRUE(depot.isAccepted());
+            EXPECT_EQ(c.texte().size(), borne);
+        }
+    }
+    // The same for a dragged text.
+    champ.setText(QStringLiteral("12"));
+    QMimeData m;
+    m.setText(QString(borne, u'7'));
+    QDragMoveEvent mouvement(QPoint(5, 5), Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&champ, &mouvement);
+    EXPECT_FALSE(mouvement.isAccepted());
 }

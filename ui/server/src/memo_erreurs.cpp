@@ -3,6 +3,7 @@
 
 #include "lecteur_lignes.h"
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/platform/codec.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/serveur.h"
 
@@ -23,7 +24,7 @@ struct tenue {
 
 ligne_erreur ligne_de(const QByteArray& octets)
 {
-    const QString t = QString::fromUtf8(octets);
+    const QString t = plateforme::decode(octets, plateforme::encodage::utf8);
     if (t.startsWith(u'@'))
         return {t.mid(1), true, 0};
     return {t, false, 0};
@@ -98,7 +99,7 @@ void memo_erreurs::ajoute(QList<ligne_erreur>&& nouvelles, double& plus_large,
         if (mesure_) {
             // The memo's rows are measured as shown; a transferred header with its "@".
             const QString mesuree = mesure_entete_avec_arobase && l.entete && brutes
-                ? QString::fromUtf8((*brutes)[i]) : l.texte;
+                ? plateforme::decode((*brutes)[i], plateforme::encodage::utf8) : l.texte;
             if (!mesuree.isEmpty())
                 plus_large = qMax(plus_large, mesure_(mesuree, l.entete));
         }

@@ -4,11 +4,13 @@
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
+#include "quorvane/platform/codec.h"
 #include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -83,32 +85,74 @@ qsizetype longueur_apres(qsizetype avant, qsizetype apres, const QString& ajout,
     return std::max(plus_longue, ligne + apres);
 }
 
-// Whether an insertion keeps the datum within the longest one; the operator is told otherwise
-// (once the current event has ended when `plus_tard`: a drop does not keep its source waiting).
-bool dans_la_borne(QObject* champ, qsizetype avant, qsizetype apres, const QString& ajout, bool par_ligne,
-                   bool plus_tard)
+using annonce = annonce_refus;
+
+void dit_refus(QObject* champ, const QString& refus, annonce a)
+{
+    if (a == annonce::plus_tard)
+        QTimer::singleShot(0, champ, [refus] { dialogue().message(refus); });
+    else if (a == annonce::maintenant)
+        dialogue().message(refus);
+}
+
+// The refusal of a field's insertion that would make its datum `n` characters long.
+using mot_refus = std::function<QString(qsizetype)>;
+
+// Whether an insertion keeps the datum within the longest one; the operator is told otherwise,
+// in the field's words.
+bool dans_la_borne(QObject* champ, qsizetype avant, qsizetype apres, const QString& ajout, bool par_ligne, annonce a,
+                   const mot_refus& refus)
 {
     const qsizetype n = longueur_apres(avant, apres, ajout, par_ligne);
     if (n <= plateforme::longueur_max_donnee)
         return true;
-    const QString borne = QString::number(plateforme::longueur_max_donnee);
-    const QString refus = (par_ligne ? QStringLiteral("A line of this field holds at most ")
-                                     : QStringLiteral("This field holds at most "))
-        + borne + QStringLiteral(" characters, far more than any barcode a font can print: with this text ")
-        + (par_ligne ? QStringLiteral("a line") : QStringLiteral("it")) + QStringLiteral(" would hold ")
-        + QString::number(n) + QStringLiteral(" characters.\n\nNothing was inserted.");
-    if (plus_tard)
-        QTimer::singleShot(0, champ, [refus] { dialogue().message(refus); });
-    else
-        dialogue().message(refus);
+    dit_refus(champ, refus(n), a);
     return false;
 }
 
-// The same for a single-line field's selection.
-bool dans_la_borne(QObject* champ, const QString& t, qsizetype debut, qsizetype longueur, const QString& ajout,
-                   bool plus_tard)
+annonce annonce_de(bool plus_tard) { return plus_tard ? annonce::plus_tard : annonce::maintenant; }
+
+// What a drag would insert, read once while it rests over a field: its moves are answered with
+// what the drop would do, and a file read again at each would stall the window. A file is known
+// by its path, size and time; a dragged text by the drag's data, forgotten when a drag enters,
+// leaves or is dropped.
+struct apport_glisser {
+    const QMimeData* source = nullptr;
+    QString chemin;
+    qint64 taille = -1;
+    QDateTime modifie;
+    std::optional<QString> texte;
+};
+
+apport_glisser& apport()
 {
-    return dans_la_borne(champ, debut, t.size() - debut - longueur, ajout, false, plus_tard);
+    static apport_glisser a;
+    return a;
+}
+
+void oublie_apport() { apport() = {}; }
+
+// The text a drag would insert, or nothing when the drop itself will say why it takes none.
+std::optional<QString> texte_survole(const QMimeData* m)
+{
+    apport_glisser& a = apport();
+    if (const auto f = fichier_texte(m)) {
+        const QFileInfo info(*f);
+        if (a.source || a.chemin != *f || a.taille != info.size() || a.modifie != info.lastModified()) {
+            a = {};
+            a.chemin = *f;
+            a.taille = info.size();
+            a.modifie = info.lastModified();
+            a.texte = texte_depose(m);
+        }
+        return a.texte;
+    }
+    if (a.source != m || !a.chemin.isEmpty()) {
+        a = {};
+        a.source = m;
+        a.texte = texte_depose(m);
+    }
+    return a.texte;
 }
 
 // The text a key types: empty for a key that types nothing (moves, deletions, shortcuts, line ends).
@@ -141,7 +185,10 @@ void veille_fichier(QWidget* champ, const std::optional<QString>& fichier)
     if (!veille) {
         veille = new QFileSystemWatcher(champ);
         veille->setObjectName(QStringLiteral("veille_depot"));
-        QObject::connect(veille, &QFileSystemWatcher::fileChanged, champ, [champ] { repasse_glisser(champ); });
+        QObject::connect(veille, &QFileSystemWatcher::fileChanged, champ, [champ] {
+            oublie_apport();
+            repasse_glisser(champ);
+        });
     }
     // Kept apart: the watcher forgets a file that went away.
     if (veille->property("fichier").toString() != *fichier) {
@@ -152,19 +199,27 @@ void veille_fichier(QWidget* champ, const std::optional<QString>& fichier)
     }
 }
 
-// Drag and drop, the same for the single-line field and the text area.
-void survole(QWidget* champ, QDragMoveEvent* e)
+// Drag and drop, the same for the single-line field and the text area. `admet` tells, without a
+// word, whether the field would take a dropped text: one it would refuse is refused to the drag
+// source at once, as the drop would.
+void survole(QWidget* champ, QDragMoveEvent* e, const std::function<bool(const QString&)>& admet)
 {
+    if (e->type() == QEvent::DragEnter)
+        oublie_apport();
     std::optional<QString> fichier = fichier_texte(e->mimeData());
-    bool pris = false;
+    QMimeData refait;
+    const QMimeData* m = e->mimeData();
     if (const QFileSystemWatcher* veille = veille_de(champ); veille && !fichier) {
         // The drag handed again: its data cannot be read once more, its file is the one watched.
         fichier = veille->property("fichier").toString();
-        QMimeData m;
-        m.setUrls({QUrl::fromLocalFile(*fichier)});
-        pris = depot_accepte(&m);
-    } else {
-        pris = depot_accepte(e->mimeData());
+        refait.setUrls({QUrl::fromLocalFile(*fichier)});
+        m = &refait;
+    }
+    bool pris = depot_accepte(m);
+    if (pris) {
+        // A file that cannot be read is told at the drop.
+        if (const std::optional<QString> t = texte_survole(m))
+            pris = admet(*t);
     }
     if (pris)
         e->acceptProposedAction();
@@ -176,6 +231,7 @@ void survole(QWidget* champ, QDragMoveEvent* e)
 void lache(QWidget* champ, QDropEvent* e, bool insere)
 {
     veille_fichier(champ, std::nullopt);
+    oublie_apport();
     if (insere) {
         e->acceptProposedAction();
     } else {
@@ -272,6 +328,15 @@ bool execute(Champ& c, commande_champ k, qsizetype longueur, Efface efface)
 
 } // namespace
 
+QString refus_borne_donnee(qsizetype longueur, const QString& porteur, const QString& lui)
+{
+    if (longueur <= plateforme::longueur_max_donnee)
+        return {};
+    return porteur + QStringLiteral(" holds at most ") + QString::number(plateforme::longueur_max_donnee)
+        + QStringLiteral(" characters, far more than any barcode a font can print: with this text ") + lui
+        + QStringLiteral(" would hold ") + QString::number(longueur) + QStringLiteral(" characters.\n\nNothing was inserted.");
+}
+
 bool depot_accepte(const QMimeData* m)
 {
     if (!m)
@@ -318,7 +383,11 @@ std::optional<QString> texte_depose(const QMimeData* m, QString* echec)
         if (fi.error() != QFileDevice::NoError)
             return refus(QStringLiteral("The dropped file ") + nom + QStringLiteral(" could not be read: ")
                          + fi.errorString());
-        return QString::fromUtf8(octets);
+        // The file's own mark is no datum; the text is decoded as every outside text is.
+        const QByteArray marque = plateforme::marque_ordre(plateforme::encodage::utf8);
+        return plateforme::decode(octets.startsWith(marque) ? QByteArrayView(octets).sliced(marque.size())
+                                                            : QByteArrayView(octets),
+                                  plateforme::encodage::utf8);
     }
     if (!m->hasText())
         return std::nullopt;
@@ -354,13 +423,24 @@ void textfield_saisie::definit_selection(int start, int length)
         setCursorPosition(start);
 }
 
+QString textfield_saisie::refus_longueur(qsizetype longueur) const
+{
+    return refus_borne_donnee(longueur);
+}
+
+bool textfield_saisie::insertion_admise(int debut, int longueur, const QString& ajout, annonce_refus a)
+{
+    return dans_la_borne(this, debut, text().size() - debut - longueur, ajout, false, a,
+                         [this](qsizetype n) { return refus_longueur(n); });
+}
+
 bool textfield_saisie::inserer_sans_eol(const QString& texte, bool plus_tard)
 {
     const QString propre = sans_cr_lf(texte);
     const int debut = sel_start();
     const int longueur = sel_length();
     const QString t = text();
-    if (!dans_la_borne(this, t, debut, longueur, propre, plus_tard))
+    if (!insertion_admise(debut, longueur, propre, annonce_de(plus_tard)))
         return false;
     setText(t.left(debut) + propre + t.right(t.size() - debut - longueur));
     definit_selection(debut + static_cast<int>(propre.size()), 0);
@@ -414,7 +494,7 @@ void textfield_saisie::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (const QString tape = texte_tape(e); !tape.isEmpty() && !isReadOnly()
-        && !dans_la_borne(this, text(), sel_start(), sel_length(), tape, false)) {
+        && !insertion_admise(sel_start(), sel_length(), tape, annonce::maintenant)) {
         e->accept();
         return;
     }
@@ -426,18 +506,32 @@ void textfield_saisie::mouseReleaseEvent(QMouseEvent* e)
     // The middle button pastes the selection's text, as the platform does, within the bound.
     const QClipboard* c = QGuiApplication::clipboard();
     if (e->button() == Qt::MiddleButton && !isReadOnly() && c && c->supportsSelection()
-        && !dans_la_borne(this, text(), sel_start(), sel_length(), sans_cr_lf(c->text(QClipboard::Selection)), false)) {
+        && !insertion_admise(sel_start(), sel_length(), sans_cr_lf(c->text(QClipboard::Selection)),
+                             annonce::maintenant)) {
         e->accept();
         return;
     }
     QLineEdit::mouseReleaseEvent(e);
 }
 
-void textfield_saisie::dragEnterEvent(QDragEnterEvent* e) { survole(this, e); }
-void textfield_saisie::dragMoveEvent(QDragMoveEvent* e) { survole(this, e); }
+// The drop goes in at the selection start, the selection kept.
+bool textfield_saisie::depot_admis(const QString& texte)
+{
+    return insertion_admise(sel_start(), 0, sans_cr_lf(texte), annonce::aucune);
+}
+
+void textfield_saisie::dragEnterEvent(QDragEnterEvent* e)
+{
+    survole(this, e, [this](const QString& t) { return depot_admis(t); });
+}
+void textfield_saisie::dragMoveEvent(QDragMoveEvent* e)
+{
+    survole(this, e, [this](const QString& t) { return depot_admis(t); });
+}
 void textfield_saisie::dragLeaveEvent(QDragLeaveEvent* e)
 {
     veille_fichier(this, std::nullopt);
+    oublie_apport();
     QLineEdit::dragLeaveEvent(e);
 }
 void textfield_saisie::dropEvent(QDropEvent* e) { lache(this, e, depose(e->mimeData())); }
@@ -463,17 +557,83 @@ zone_donnees::zone_donnees(QWidget* parent, bool par_ligne) : QPlainTextEdit(par
 
 bool zone_donnees::insertion_admise(const QString& ajout, bool plus_tard)
 {
-    // Counted on the document's blocks (lines): a long text is not copied at each key.
     const QTextCursor c = textCursor();
+    return insertion_admise_entre(c.selectionStart(), c.selectionEnd(), ajout, annonce_de(plus_tard));
+}
+
+bool zone_donnees::insertion_admise_entre(qsizetype debut, qsizetype fin, const QString& ajout, annonce_refus a)
+{
+    // Counted on the document's blocks (lines): a long text is not copied at each key.
     const QTextDocument* d = document();
-    const qsizetype debut = c.selectionStart(), fin = c.selectionEnd();
     qsizetype avant = debut, apres = qsizetype(d->characterCount() - 1) - fin;
     if (par_ligne_) {
         const QTextBlock premier = d->findBlock(int(debut)), dernier = d->findBlock(int(fin));
         avant = debut - premier.position();
         apres = dernier.position() + dernier.length() - 1 - fin;
     }
-    return dans_la_borne(this, avant, apres, ajout, par_ligne_, plus_tard);
+    return dans_la_borne(this, avant, apres, ajout, par_ligne_, a, [this](qsizetype n) {
+        return par_ligne_ ? refus_borne_donnee(n, QStringLiteral("A line of this field"), QStringLiteral("a line"))
+                          : refus_borne_donnee(n);
+    });
+}
+
+bool zone_donnees::canInsertFromMimeData(const QMimeData* source) const { return depot_accepte(source); }
+
+// A drop goes in where it falls, a dropped text file's text as the other data fields take it;
+// a drag that the drop would refuse is refused to its source at once.
+void zone_donnees::dragEnterEvent(QDragEnterEvent* e)
+{
+    oublie_apport();
+    QPlainTextEdit::dragEnterEvent(e);
+    borne_glisser(e);
+}
+
+void zone_donnees::dragMoveEvent(QDragMoveEvent* e)
+{
+    QPlainTextEdit::dragMoveEvent(e);
+    borne_glisser(e);
+}
+
+void zone_donnees::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    oublie_apport();
+    QPlainTextEdit::dragLeaveEvent(e);
+}
+
+void zone_donnees::borne_glisser(QDragMoveEvent* e)
+{
+    if (e->source() == this || !e->isAccepted())
+        return;
+    const int ici = cursorForPosition(e->position().toPoint()).position();
+    if (const std::optional<QString> t = texte_survole(e->mimeData());
+        t && !insertion_admise_entre(ici, ici, avec_eol(*t), annonce::aucune))
+        e->ignore();
+}
+
+void zone_donnees::dropEvent(QDropEvent* e)
+{
+    oublie_apport();
+    // A text moved within the area stays the platform's.
+    if (e->source() == this) {
+        QPlainTextEdit::dropEvent(e);
+        return;
+    }
+    QString echec;
+    const std::optional<QString> t =
+        !isReadOnly() && depot_accepte(e->mimeData()) ? texte_depose(e->mimeData(), &echec) : std::nullopt;
+    const QString ajout = t ? avec_eol(*t) : QString();
+    const int ici = cursorForPosition(e->position().toPoint()).position();
+    if (!t || !insertion_admise_entre(ici, ici, ajout, annonce::plus_tard)) {
+        signale_depot_refuse(this, echec);
+        e->setDropAction(Qt::IgnoreAction);
+        e->ignore();
+        return;
+    }
+    QTextCursor c = textCursor();
+    c.setPosition(ici);
+    c.insertText(ajout);
+    setTextCursor(c);
+    e->acceptProposedAction();
 }
 
 void zone_donnees::insertFromMimeData(const QMimeData* source)
@@ -550,13 +710,26 @@ void textarea_saisie::contextMenuEvent(QContextMenuEvent* e)
     e->accept();
 }
 
-bool textarea_saisie::canInsertFromMimeData(const QMimeData* source) const { return depot_accepte(source); }
+// The drop goes in at the selection start, the selection kept.
+bool textarea_saisie::depot_admis(const QString& texte)
+{
+    const int debut = sel_start();
+    return insertion_admise_entre(debut, debut, multiligne ? avec_eol(texte) : sans_cr_lf(texte),
+                                  annonce::aucune);
+}
 
-void textarea_saisie::dragEnterEvent(QDragEnterEvent* e) { survole(this, e); }
-void textarea_saisie::dragMoveEvent(QDragMoveEvent* e) { survole(this, e); }
+void textarea_saisie::dragEnterEvent(QDragEnterEvent* e)
+{
+    survole(this, e, [this](const QString& t) { return depot_admis(t); });
+}
+void textarea_saisie::dragMoveEvent(QDragMoveEvent* e)
+{
+    survole(this, e, [this](const QString& t) { return depot_admis(t); });
+}
 void textarea_saisie::dragLeaveEvent(QDragLeaveEvent* e)
 {
     veille_fichier(this, std::nullopt);
+    oublie_apport();
     QPlainTextEdit::dragLeaveEvent(e);
 }
 void textarea_saisie::dropEvent(QDropEvent* e) { lache(this, e, depose(e->mimeData())); }
@@ -596,6 +769,14 @@ compte_chiffres compte(const QString& t)
     return c;
 }
 } // namespace
+
+// A number field's refusal names the number it holds, not a barcode.
+QString textfield_entier_positif::refus_longueur(qsizetype longueur) const
+{
+    return QStringLiteral("This field holds ") + nature + QStringLiteral(" of at most ") + QString::number(nb_maxi_chiffres)
+        + QStringLiteral(" digits: with this text it would hold ") + QString::number(longueur)
+        + QStringLiteral(" characters.\n\nNothing was inserted.");
+}
 
 void textfield_entier_positif::ouvrir()
 {
@@ -657,6 +838,14 @@ void textfield_entier_positif::apres_nettoyage()
 // ---- Positive-decimal field ------------------------------------------------------------------
 
 textfield_reel_positif::textfield_reel_positif(QWidget* parent) : textfield_saisie(parent) {}
+
+QString textfield_reel_positif::refus_longueur(qsizetype longueur) const
+{
+    return QStringLiteral("This field holds ") + nature + QStringLiteral(" of at most ")
+        + QString::number(nb_maxi_chiffres_entiers) + QStringLiteral(" digits and ")
+        + QString::number(nb_maxi_chiffes_decimaux) + QStringLiteral(" decimals: with this text it would hold ")
+        + QString::number(longueur) + QStringLiteral(" characters.\n\nNothing was inserted.");
+}
 
 double textfield_reel_positif::valeur() const { return bibliotheque::string_to_double(text()); }
 

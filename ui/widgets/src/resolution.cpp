@@ -182,6 +182,7 @@ w_resolution::w_resolution()
     chn_resolution_->setFont(bibliotheque::police_ui());
     chn_resolution_->setGeometry(190, 37, 84, 21);
     chn_resolution_->nb_maxi_chiffres_entiers = 4;
+    chn_resolution_->nature = QStringLiteral("a printer resolution");
     chn_resolution_->nb_maxi_chiffes_decimaux = 2;
 
     connect(lb_valeurs_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { clic_ligne(lb_valeurs_->row(it)); });

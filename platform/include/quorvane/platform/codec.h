@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 
@@ -65,10 +66,22 @@ bool encodable(QStringView texte, encodage e);
 
 // The clipboard and drag type of plain text in MacRoman, beside the platform's own text types.
 inline const QString type_texte_macroman = QStringLiteral("com.apple.traditional-mac-plain-text");
+// The UTF-8 text under the name that says so, which some programs ask for.
+inline const QString type_texte_utf8 = QStringLiteral("text/plain;charset=utf-8");
+// The formats every copy of a plain text offers, one list for the whole program (the create-one
+// page's copy and drag, the column page's export): the platform's text (on X, UTF8_STRING,
+// STRING and TEXT go with it), the same UTF-8 named as such, and the MacRoman text.
+inline const QStringList formats_texte{QStringLiteral("text/plain"), type_texte_utf8, type_texte_macroman};
+// The bytes of `texte` in one of those formats (UTF-8, or MacRoman for its type).
+QByteArray octets_format_texte(QStringView format, QStringView texte);
 
-// Decodes bytes; a leading U+FEFF is kept (callers strip a mark they expect).
-// Invalid UTF-8 and lone UTF-16 surrogates become U+FFFD; an odd UTF-16 tail byte is dropped.
+// Decodes bytes; a leading U+FEFF is kept (callers strip a mark they expect). Every outside
+// text (command line, files, clipboard, X replies) is decoded here: one datum, one answer.
+// Invalid UTF-8, lone UTF-16 surrogates and an odd UTF-16 tail byte become U+FFFD.
 QString decode(QByteArrayView octets, encodage e);
+// How many leading bytes of `octets` decode without cutting a character in two: a text read or
+// converted a piece at a time is cut there, the rest going with the next piece.
+qsizetype longueur_decodable(QByteArrayView octets, encodage e);
 // The same text written into `texte`, whose room is reused from call to call (the batch engine
 // decodes each chunk of a stream into one buffer).
 void decode_dans(QByteArrayView octets, encodage e, QString& texte);

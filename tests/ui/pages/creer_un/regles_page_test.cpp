@@ -244,26 +244,27 @@ TEST(PageRules, CopyFlavoursByDeliveryAndDrawingKind)
             t << s.type;
         return t;
     };
-    // Word processing in the installed barcode font: text, MacRoman text, RTF, HTML.
+    // Word processing in the installed barcode font: text, UTF-8 text, MacRoman text, RTF, HTML.
     contenu_copie c = contenu_pour(QStringLiteral("(a\u00E9"), QStringLiteral("word processing"), 1,
                                    QStringLiteral("EanQ36L"), 37);
     EXPECT_EQ(c.texte, "(a\u00E9");
-    EXPECT_EQ(types(c), QStringList({type_mac_texte, type_rtf, type_html}));
-    EXPECT_EQ(c.saveurs[0].octets, plateforme::encode(u"(a\u00E9", plateforme::encodage::macroman));
-    EXPECT_TRUE(c.saveurs[1].octets.contains("{\\fonttbl{\\f0\\fnil EanQ36L;}}"));
-    EXPECT_TRUE(c.saveurs[1].octets.contains("\\pard \\f0\\fs74 "));
-    EXPECT_TRUE(c.saveurs[2].octets.contains("font-family: EanQ36L; font-size: 37pt"));
-    EXPECT_TRUE(c.saveurs[2].octets.contains("<p style="));
-    // Drawing kinds 0, 2 and 3: only the two texts.
+    EXPECT_EQ(types(c), QStringList({plateforme::type_texte_utf8, type_mac_texte, type_rtf, type_html}));
+    EXPECT_EQ(c.saveurs[0].octets, QStringLiteral("(a\u00E9").toUtf8());
+    EXPECT_EQ(c.saveurs[1].octets, plateforme::encode(u"(a\u00E9", plateforme::encodage::macroman));
+    EXPECT_TRUE(c.saveurs[2].octets.contains("{\\fonttbl{\\f0\\fnil EanQ36L;}}"));
+    EXPECT_TRUE(c.saveurs[2].octets.contains("\\pard \\f0\\fs74 "));
+    EXPECT_TRUE(c.saveurs[3].octets.contains("font-family: EanQ36L; font-size: 37pt"));
+    EXPECT_TRUE(c.saveurs[3].octets.contains("<p style="));
+    // Drawing kinds 0, 2 and 3: only the texts.
     for (int64_t k : {0, 2, 3})
-        EXPECT_EQ(types(contenu_pour("x", QStringLiteral("word processing"), k, "F", 36)), QStringList({type_mac_texte}));
-    // Graphic delivery: the two texts whatever the drawing kind.
+        EXPECT_EQ(types(contenu_pour("x", QStringLiteral("word processing"), k, "F", 36)), QStringList({plateforme::type_texte_utf8, type_mac_texte}));
+    // Graphic delivery: the texts whatever the drawing kind.
     EXPECT_EQ(types(contenu_pour("x", QStringLiteral("graphic or publishing"), 1, "F", 36)),
-              QStringList({type_mac_texte}));
+              QStringList({plateforme::type_texte_utf8, type_mac_texte}));
     // Spreadsheet: a CSV field as text, tables of one cell holding the data unquoted.
     c = contenu_pour(QStringLiteral("a\"b;c"), QStringLiteral("spreadsheet"), 1, "Ean128Q90N", 90);
     EXPECT_EQ(c.texte, "\"a\"\"b;c\"");
-    EXPECT_TRUE(c.saveurs[1].octets.contains("\\trowd \\intbl \\f0\\fs180 a\"b;c\\cell \\row"));
-    EXPECT_TRUE(c.saveurs[2].octets.contains("<table><tr><td style="));
-    EXPECT_TRUE(c.saveurs[2].octets.contains("a&quot;b;c</td>") || c.saveurs[2].octets.contains("a\"b;c</td>"));
+    EXPECT_TRUE(c.saveurs[2].octets.contains("\\trowd \\intbl \\f0\\fs180 a\"b;c\\cell \\row"));
+    EXPECT_TRUE(c.saveurs[3].octets.contains("<table><tr><td style="));
+    EXPECT_TRUE(c.saveurs[3].octets.contains("a&quot;b;c</td>") || c.saveurs[3].octets.contains("a\"b;c</td>"));
 }

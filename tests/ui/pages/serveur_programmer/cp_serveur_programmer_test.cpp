@@ -26,6 +26,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -225,6 +228,64 @@ TEST_F(ClientProgrammingPage, DataLinesKeepToTheLongestDatum)
     EXPECT_EQ(p->ta_info_a_coder->toPlainText().size(), 3 + 2 * (borne + 1));
     EXPECT_TRUE(alerte.questions.isEmpty());
     QGuiApplication::clipboard()->clear();
+}
+
+// The process-number field holds a process number: a paste far too long is refused in those
+// words; the barcode wording stays with the data.
+TEST_F(ClientProgrammingPage, ProcessNumberRefusesAHugePasteInItsOwnWords)
+{
+    const QString avant = p->tf_numero_client->text();
+    p->tf_numero_client->setFocus();
+    alerte.questions.clear();
+    QGuiApplication::clipboard()->setText(QString(2000000, u'7'));
+    QTest::keyClick(p->tf_numero_client, Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(p->tf_numero_client->text(), avant);
+    ASSERT_EQ(alerte.questions.size(), 1);
+    const QString& msg = alerte.questions[0].msg;
+    EXPECT_TRUE(msg.contains(u"a process number")) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(u"at most 9 digits")) << msg.toStdString();
+    EXPECT_FALSE(msg.contains(u"barcode")) << msg.toStdString();
+}
+
+// A text file dropped on the data brings its lines, as on the other data fields, never its
+// address; another file is refused while it is dragged, and so is a text file whose drop the
+// data would refuse (a line longer than the longest datum).
+TEST_F(ClientProgrammingPage, FileDroppedOnTheDataIsReadAsTheOtherDataFieldsDo)
+{
+    QWidget* cible = p->ta_info_a_coder->viewport();
+    p->ta_info_a_coder->resize(300, 120);
+    p->ta_info_a_coder->setPlainText(QString());
+    const auto ecrit_fichier = [&](const char* nom, const QByteArray& octets) {
+        const QString c = temp.filePath(QString::fromLatin1(nom));
+        QFile f(c);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        return c;
+    };
+    const QString texte = ecrit_fichier("lignes.txt", "978014300723\r\n590123412345");
+    const QString image = ecrit_fichier("image.png", "x");
+    const QString grand = ecrit_fichier("grand.txt", QByteArray(2 * 1024 * 1024, '7'));
+    const QPoint centre(cible->width() / 2, cible->height() / 2);
+    const auto glisse = [&](const QString& chemin) {
+        QMimeData m;
+        m.setUrls({QUrl::fromLocalFile(chemin)});
+        QDragEnterEvent entree(centre, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cible, &entree);
+        QDragMoveEvent mouvement(centre, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cible, &mouvement);
+        return entree.isAccepted() && mouvement.isAccepted();
+    };
+    EXPECT_FALSE(glisse(image));
+    EXPECT_FALSE(glisse(grand));
+    ASSERT_TRUE(glisse(texte));
+    QMimeData m;
+    m.setUrls({QUrl::fromLocalFile(texte)});
+    QDropEvent depot(QPointF(centre), Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cible, &depot);
+    EXPECT_TRUE(depot.isAccepted());
+    EXPECT_EQ(p->ta_info_a_coder->toPlainText(), QStringLiteral("978014300723\n590123412345"));
+    EXPECT_TRUE(alerte.questions.isEmpty());
 }
 
 TEST_F(ClientProgrammingPage, ExampleFileIsWrittenAsTheServerReadsIt)

@@ -319,9 +319,12 @@ TEST(CompactExport, EachFormatOnTheClipboard)
             EXPECT_EQ(m->hasText(), pur);
             EXPECT_EQ(m->text(), attendu);
             EXPECT_EQ(m->data(QStringLiteral("text/plain")), attendu.toUtf8());
-            const QStringList formats = pur ? QStringList{QStringLiteral("text/plain"), plateforme::type_texte_macroman, type_prive}
+            // A text export offers every format of a plain text copy, the same list as the
+            // create-one page's copy.
+            const QStringList formats = pur ? plateforme::formats_texte + QStringList{type_prive}
                                             : QStringList{rtf ? type_rtf : type_html, type_prive};
             EXPECT_EQ(m->formats(), formats);
+            EXPECT_EQ(m->data(plateforme::type_texte_utf8), pur ? attendu.toUtf8() : QByteArray());
             EXPECT_EQ(m->data(plateforme::type_texte_macroman),
                       pur ? plateforme::encode(attendu, plateforme::encodage::macroman) : QByteArray());
         }

@@ -5,6 +5,7 @@
 
 #include "quorvane/ui/server/fenetres/w_serveur_documentation.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreurs_liste.h"
+#include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/hote_pages.h"
@@ -185,6 +186,28 @@ TEST_F(ErrorList, RecordsKeptFieldIsSavedAndClearEmptiesTheHistory)
     EXPECT_EQ(w.modele().rowCount(), 0);
     EXPECT_FALSE(existe(memo()));
     EXPECT_FALSE(w.label_avis->isVisible());
+}
+
+// The records-kept field holds a number of records: a paste far too long is refused in those
+// words, not in those of the data fields.
+TEST_F(ErrorList, RecordsKeptFieldRefusesAHugePasteInItsOwnWords)
+{
+    ui::alerte_factice alerte;
+    ui::installe_dialogue(&alerte);
+    w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
+    w.montrer(1);
+    const QString avant = w.tf_nb_non_purge->text();
+    w.tf_nb_non_purge->setFocus();
+    QGuiApplication::clipboard()->setText(QString(2000000, u'7'));
+    QTest::keyClick(w.tf_nb_non_purge, Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->clear();
+    ui::installe_dialogue(nullptr);
+    EXPECT_EQ(w.tf_nb_non_purge->text(), avant);
+    ASSERT_EQ(alerte.questions.size(), 1);
+    const QString& msg = alerte.questions[0].msg;
+    EXPECT_TRUE(msg.contains(u"a number of records")) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(u"at most 2 digits")) << msg.toStdString();
+    EXPECT_FALSE(msg.contains(u"barcode")) << msg.toStdString();
 }
 
 TEST_F(ErrorList, QuitPurgesTheMemoDownToTheRecordsKept)

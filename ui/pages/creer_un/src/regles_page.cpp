@@ -215,7 +215,10 @@ contenu_copie contenu_pour(const QString& donnees, const QString& comment, int64
     const bool tableur = comment == u"spreadsheet";
     const bool graphique = comment == u"graphic or publishing";
     c.texte = tableur ? sortie_csv().creer_un_tableur(donnees) : donnees;
-    c.saveurs.push_back({type_mac_texte, plateforme::encode(c.texte, plateforme::encodage::macroman)});
+    // The text in every text format a copy offers; "text/plain" is the copy's own text.
+    for (const QString& f : plateforme::formats_texte)
+        if (f != u"text/plain")
+            c.saveurs.push_back({f, plateforme::octets_format_texte(f, c.texte)});
     if (type_dessin == 1 && !graphique) {
         sortie_rtf rtf(police, corps);
         const sortie_html html(police, corps);
@@ -227,6 +230,13 @@ contenu_copie contenu_pour(const QString& donnees, const QString& comment, int64
         c.saveurs.push_back({type_html, doc_html.toUtf8()});
     }
     return c;
+}
+
+void remplit_donnees(QMimeData& m, const contenu_copie& c)
+{
+    m.setText(c.texte);
+    for (const saveur& s : c.saveurs)
+        m.setData(s.type, s.octets);
 }
 
 } // namespace creer_un

@@ -142,6 +142,7 @@ cp_serveur_programmer::cp_serveur_programmer(QWidget* parent) : ui::classe_page(
     tf_numero_client->setAlignment(Qt::AlignRight);
     tf_numero_client->setGeometry(g(199, 142, 90, 22));
     tf_numero_client->nb_maxi_chiffres = 9;
+    tf_numero_client->nature = QStringLiteral("a process number");
     tf_numero_client->valeur_mini = 1;
     tf_numero_client->alerte_mini = false;
     tf_numero_client->setText(QStringLiteral("1"));

@@ -197,21 +197,16 @@ namespace {
 class donnees_texte_differe : public QMimeData {
 public:
     explicit donnees_texte_differe(const contenu_export& c) : contenu_(c) {}
-    QStringList formats() const override
-    {
-        QStringList f = QMimeData::formats();
-        f.prepend(plateforme::type_texte_macroman);
-        f.prepend(QStringLiteral("text/plain"));
-        return f;
-    }
+    // Every format of a plain text copy, as the create-one page's copy offers them.
+    QStringList formats() const override { return plateforme::formats_texte + QMimeData::formats(); }
 
 protected:
     QVariant retrieveData(const QString& type, QMetaType genre) const override
     {
+        if (!plateforme::formats_texte.contains(type))
+            return QMimeData::retrieveData(type, genre);
         if (type == plateforme::type_texte_macroman)
             return plateforme::encode(texte_des_octets(texte_utf8(contenu_)), plateforme::encodage::macroman);
-        if (type != QLatin1String("text/plain"))
-            return QMimeData::retrieveData(type, genre);
         if (genre.id() == QMetaType::QString)
             return texte_des_octets(texte_utf8(contenu_));
         return texte_utf8(contenu_);

@@ -227,6 +227,7 @@ csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
     for (const ligne_entier& l : lignes_guillemets)
         popup_guillemets->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qlonglong>(l.etiquette));
     tf_numero_colonne->nb_maxi_chiffres = 3;
+    tf_numero_colonne->nature = QStringLiteral("a column number");
     tf_numero_colonne->ouvrir();
     popup_delimiteur_origine_Change();
 

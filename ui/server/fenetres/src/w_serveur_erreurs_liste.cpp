@@ -103,6 +103,7 @@ w_serveur_erreurs_liste::w_serveur_erreurs_liste()
     tf_nb_non_purge->setAlignment(Qt::AlignRight);
     tf_nb_non_purge->setGeometry(124, rangee - 1, 27, 22);
     tf_nb_non_purge->valeur_mini = 0;
+    tf_nb_non_purge->nature = QStringLiteral("a number of records");
     tf_nb_non_purge->nb_maxi_chiffres = 2;
     tf_nb_non_purge->setText(QString::number(serveur::serveur_nb_erreurs_gardees.load()));
     tf_nb_non_purge->ouvrir();

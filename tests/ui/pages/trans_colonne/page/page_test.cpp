@@ -4,6 +4,7 @@
 #include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
 
 #include "quorvane/core/preferences.h"
+#include "quorvane/platform/texte.h"
 #include "quorvane/essais/dialogue.h"
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
@@ -632,4 +633,31 @@ TEST_F(ColumnPageMenus, EachItemStartsItsAction)
     ASSERT_TRUE(fin_du_run());
     EXPECT_EQ(lignes(), 3);
     EXPECT_EQ(page->stade, import_affiche);
+}
+
+// The cell's own paste holds the cell to one datum, as the data fields: a longer clipboard text
+// is refused whole with the bound's message, and the cell keeps its value; the longest datum is
+// taken.
+TEST_F(ColumnPageMenus, CellPasteKeepsToTheLongestDatum)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("590123412345\n"));
+    ASSERT_TRUE(action(actions::importer));
+    ASSERT_TRUE(fin_du_run());
+    ASSERT_EQ(lignes(), 1);
+    alerte.questions.clear();
+    QGuiApplication::clipboard()->setText(QString(2000000, u'7'));
+    ASSERT_TRUE(table(1, 0, QStringLiteral("Paste the clipboard into the cell")));
+    EXPECT_EQ(page->tableau_a_coder.value(0), u"590123412345");
+    ASSERT_EQ(alerte.questions.size(), 1);
+    const QString& msg = alerte.questions[0].msg;
+    EXPECT_TRUE(msg.contains(QStringLiteral("at most %1 characters").arg(plateforme::longueur_max_donnee)))
+        << msg.toStdString();
+    EXPECT_TRUE(msg.contains(u"2000000")) << msg.toStdString();
+
+    alerte.questions.clear();
+    QGuiApplication::clipboard()->setText(QString(plateforme::longueur_max_donnee, u'7'));
+    ASSERT_TRUE(table(1, 0, QStringLiteral("Paste the clipboard into the cell")));
+    EXPECT_EQ(page->tableau_a_coder.value(0).size(), plateforme::longueur_max_donnee);
+    EXPECT_TRUE(alerte.questions.isEmpty());
+    QGuiApplication::clipboard()->clear();
 }

@@ -197,6 +197,9 @@ void csp_creer_fichier::cree_controles()
     // The digit limits of the increment and of the amount of rows.
     tf_increment->nb_maxi_chiffres = chiffres_increment;
     tf_nb_lignes->nb_maxi_chiffres = chiffres_lignes;
+    tf_variable->nature = QStringLiteral("a first number");
+    tf_increment->nature = QStringLiteral("an increment");
+    tf_nb_lignes->nature = QStringLiteral("a number of rows");
     tf_variable->nb_maxi_chiffres = chiffres_variable;
     tf_variable->ouvrir();
     tf_increment->ouvrir();

@@ -1085,9 +1085,7 @@ void csp_creer_un::remplit(QMimeData* m, const QString& comment, int64_t type_de
 {
     const contenu_copie c = contenu_pour(chaine_cb_a_dessiner_, comment, type_dessin, tf_police->text(),
                                          corps_documents());
-    m->setText(c.texte);
-    for (const saveur& s : c.saveurs)
-        m->setData(s.type, s.octets);
+    remplit_donnees(*m, c);
 }
 
 void csp_creer_un::alimente_drag_w_sortie(QMimeData* item, const QString& comment)

@@ -8,9 +8,12 @@
 #include "quorvane/pages/trans_colonne/rapport.h"
 #include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/platform/codec.h"
 #include "quorvane/platform/fil_principal.h"
+#include "quorvane/platform/texte.h"
 #include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 #include "quorvane/ui/window/hote_pages.h"
@@ -1201,8 +1204,11 @@ void csp_trans_colonne::lb_colonnes_CellClick(int ligne, int colonne)
         if (!donnees || !donnees->hasText())
             ui::dialogue().message(rapport_initie(action)
                                    + QStringLiteral("The clipboard doesn't contain text!\n\nThe operation is cancelled."));
+        else if (const QString v = valeur_collee(donnees->text()); v.size() > plateforme::longueur_max_donnee)
+            // The cell holds one datum, as every data field: a longer one is refused whole.
+            ui::dialogue().message(rapport_initie(action) + ui::refus_borne_donnee(v.size(), QStringLiteral("This cell")));
         else
-            change_valeur(valeur_collee(donnees->text()));
+            change_valeur(v);
     } else if (const std::optional<action_colonne> a = porte<action_colonne>(choisi)) {
         action = *a;
         lancer_action();
@@ -1356,7 +1362,7 @@ void csp_trans_colonne::previsualiser_presse_papier()
                 [lu, affichage, this, boucle = QPointer<QEventLoop>(&attente)] {
                     const lecture_x l = lit_presse_papier_x(affichage, &arret_apercu_);
                     if (l.issue == lecture_x::texte)
-                        *lu = QString::fromUtf8(l.octets);
+                        *lu = plateforme::decode(l.octets, plateforme::encodage::utf8);
                     QMetaObject::invokeMethod(qApp, [boucle] {
                         if (boucle)
                             boucle->quit();
@@ -1380,7 +1386,7 @@ void csp_trans_colonne::previsualiser_presse_papier()
     }
     if (m && m->hasFormat(type_prive)) {
         ui::dialogue().message(QStringLiteral("The clipboard memorizes a transcription in graphic format:\n\n      ")
-                               + QString::fromUtf8(m->data(type_prive)) + bibliotheque::eol(2)
+                               + plateforme::decode(m->data(type_prive), plateforme::encodage::utf8) + bibliotheque::eol(2)
                                + QStringLiteral("This format can not be viewed here."));
         return;
     }

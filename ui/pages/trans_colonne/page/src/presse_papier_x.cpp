@@ -9,7 +9,6 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QString>
-#include <QStringDecoder>
 
 #if QUORVANE_XCB
 #include <poll.h>
@@ -256,19 +255,28 @@ struct service_presse_papier_x::etat {
     xcb_timestamp_t horodatage = XCB_CURRENT_TIME;
     qsizetype morceau = taille_morceau;
     xcb_atom_t presse_papier = XCB_NONE, cibles = XCB_NONE, horodatage_a = XCB_NONE, incr = XCB_NONE,
-               utf8 = XCB_NONE, texte = XCB_NONE, texte_brut = XCB_NONE, texte_utf8_a = XCB_NONE,
-               prive = XCB_NONE, rtf = XCB_NONE, html = XCB_NONE, gestionnaire = XCB_NONE,
-               sauve_cibles = XCB_NONE, macroman = XCB_NONE;
+               utf8 = XCB_NONE, texte = XCB_NONE, prive = XCB_NONE, rtf = XCB_NONE, html = XCB_NONE,
+               gestionnaire = XCB_NONE, sauve_cibles = XCB_NONE, macroman = XCB_NONE, multiple = XCB_NONE,
+               paire = XCB_NONE;
+    // The formats of a plain text copy (plateforme::formats_texte), in its order.
+    std::vector<xcb_atom_t> formats;
     std::map<std::pair<xcb_window_t, xcb_atom_t>, transfert> transferts;
     // The text while a transfer uses it, shared by the transfers that overlap.
     std::weak_ptr<const QByteArray> texte_en_cours;
 
     // The text made from the export, or the one a transfer under way still holds.
     std::shared_ptr<const QByteArray> texte_partage();
+    // Whether the target asks for the UTF-8 text.
+    bool est_utf8(xcb_atom_t cible) const;
 
     void sert();
     bool traite(const xcb_generic_event_t* e);
     void repond(const xcb_selection_request_event_t* r);
+    // Converts `cible` into the requestor's property `p`; false when it is not offered.
+    bool convertit(xcb_window_t w, xcb_atom_t cible, xcb_atom_t p);
+    // The targets offered, as a text copy of the program offers them (Qt's own list: TARGETS,
+    // MULTIPLE, TIMESTAMP, SAVE_TARGETS, then the formats).
+    std::vector<xcb_atom_t> offertes() const;
     bool donnees(xcb_atom_t cible, xcb_atom_t& type, std::shared_ptr<const QByteArray>& octets);
     void envoie(xcb_window_t w, xcb_atom_t p, xcb_atom_t type, std::shared_ptr<const QByteArray> octets);
     void envoie_texte(xcb_window_t w, xcb_atom_t p, xcb_atom_t type);
@@ -290,6 +298,26 @@ bool est_texte(const contenu_export& c)
 
 } // namespace
 
+bool service_presse_papier_x::etat::est_utf8(xcb_atom_t cible) const
+{
+    return cible == utf8 || (cible != macroman && std::find(formats.begin(), formats.end(), cible) != formats.end());
+}
+
+std::vector<xcb_atom_t> service_presse_papier_x::etat::offertes() const
+{
+    std::vector<xcb_atom_t> a{cibles, multiple, horodatage_a, sauve_cibles};
+    if (est_texte(contenu)) {
+        a.insert(a.end(), {utf8, XCB_ATOM_STRING, texte});
+        a.insert(a.end(), formats.begin(), formats.end());
+    }
+    if (!contenu.rtf.isEmpty())
+        a.push_back(rtf);
+    if (!contenu.html.isEmpty())
+        a.push_back(html);
+    a.push_back(prive);
+    return a;
+}
+
 std::shared_ptr<const QByteArray> service_presse_papier_x::etat::texte_partage()
 {
     std::shared_ptr<const QByteArray> t = texte_en_cours.lock();
@@ -305,26 +333,31 @@ bool service_presse_papier_x::etat::donnees(xcb_atom_t cible, xcb_atom_t& type,
 {
     type = cible;
     const bool texte_offert = est_texte(contenu);
-    if (texte_offert && (cible == utf8 || cible == texte_brut || cible == texte_utf8_a)) {
+    if (texte_offert && est_utf8(cible)) {
         octets = texte_partage();
         return true;
     }
     const bool latin1 = cible == XCB_ATOM_STRING || cible == texte;
     if (texte_offert && (latin1 || cible == macroman)) {
         // STRING and TEXT as Qt answers them: Latin-1, what it cannot hold as '?'; the MacRoman
-        // text as the create-one page's copy gives it. Decoded a piece at a time, so that no
-        // UTF-16 copy of the whole text is made.
+        // text as the create-one page's copy gives it. Decoded by the platform codec, as the
+        // UTF-8 targets' text is read (a leading U+FEFF kept), a piece at a time cut between
+        // characters, so that no UTF-16 copy of the whole text is made.
         const std::shared_ptr<const QByteArray> t = texte_partage();
         QByteArray un_octet;
         un_octet.reserve(t->size());
-        QStringDecoder decodeur(QStringDecoder::Utf8);
         constexpr qsizetype piece = 1 << 20;
-        for (qsizetype i = 0; i < t->size(); i += piece) {
-            const QString s = decodeur.decode(QByteArrayView(*t).sliced(i, std::min(piece, t->size() - i)));
+        for (qsizetype i = 0; i < t->size();) {
+            const QByteArrayView reste = QByteArrayView(*t).sliced(i);
+            qsizetype n = std::min(piece, reste.size());
+            if (n < reste.size())
+                n = std::max<qsizetype>(plateforme::longueur_decodable(reste.first(n), plateforme::encodage::utf8), 1);
+            const QString s = plateforme::decode(reste.first(n), plateforme::encodage::utf8);
             if (latin1)
                 un_octet += s.toLatin1();
             else
                 plateforme::encode_a_la_suite(s, plateforme::encodage::macroman, un_octet);
+            i += n;
         }
         octets = std::make_shared<const QByteArray>(std::move(un_octet));
         return true;
@@ -417,6 +450,30 @@ void service_presse_papier_x::etat::abandonne(xcb_window_t w)
     std::erase_if(transferts, [w](const auto& e) { return e.first.first == w; });
 }
 
+bool service_presse_papier_x::etat::convertit(xcb_window_t w, xcb_atom_t cible, xcb_atom_t p)
+{
+    xcb_connection_t* c = x->c();
+    if (cible == cibles) {
+        const std::vector<xcb_atom_t> a = offertes();
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, p, XCB_ATOM_ATOM, 32, uint32_t(a.size()), a.data());
+        return true;
+    }
+    if (cible == horodatage_a) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, p, XCB_ATOM_INTEGER, 32, 1, &horodatage);
+        return true;
+    }
+    if (contenu.differe && est_utf8(cible)) {
+        envoie_texte(w, p, cible);
+        return true;
+    }
+    xcb_atom_t type = XCB_NONE;
+    std::shared_ptr<const QByteArray> octets;
+    if (!donnees(cible, type, octets))
+        return false;   // SAVE_TARGETS too: only a clipboard manager answers it
+    envoie(w, p, type, std::move(octets));
+    return true;
+}
+
 void service_presse_papier_x::etat::repond(const xcb_selection_request_event_t* r)
 {
     xcb_connection_t* c = x->c();
@@ -426,31 +483,23 @@ void service_presse_papier_x::etat::repond(const xcb_selection_request_event_t* 
     // The request's time is not checked: Qt asks with the last time it has seen, which may
     // precede the ownership.
     if (r->selection == presse_papier && r->owner == x->fenetre()) {
-        if (r->target == cibles) {
-            std::vector<xcb_atom_t> a{cibles, horodatage_a, prive};
-            if (est_texte(contenu))
-                a.insert(a.end(), {utf8, texte_utf8_a, texte_brut, XCB_ATOM_STRING, texte, macroman});
-            if (!contenu.rtf.isEmpty())
-                a.push_back(rtf);
-            if (!contenu.html.isEmpty())
-                a.push_back(html);
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, p, XCB_ATOM_ATOM, 32, uint32_t(a.size()),
-                                a.data());
-            ok = true;
-        } else if (r->target == horodatage_a) {
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, p, XCB_ATOM_INTEGER, 32, 1, &horodatage);
-            ok = true;
-        } else {
-            // MULTIPLE and anything else not offered: refused.
-            xcb_atom_t type = XCB_NONE;
-            std::shared_ptr<const QByteArray> octets;
-            if (contenu.differe && (r->target == utf8 || r->target == texte_brut || r->target == texte_utf8_a)) {
-                envoie_texte(r->requestor, p, r->target);
-                ok = true;
-            } else if (donnees(r->target, type, octets)) {
-                envoie(r->requestor, p, type, std::move(octets));
+        if (r->target == multiple) {
+            // The requestor's property holds (target, property) pairs: each converted in turn, a
+            // refused one's property given back as None.
+            reponse<xcb_get_property_reply_t> l(xcb_get_property_reply(
+                c, xcb_get_property(c, 0, r->requestor, p, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4), nullptr));
+            if (l && l->format == 32 && r->property != XCB_NONE) {
+                const auto* d = static_cast<const xcb_atom_t*>(xcb_get_property_value(l.get()));
+                std::vector<xcb_atom_t> paires(d, d + xcb_get_property_value_length(l.get()) / 4);
+                for (std::size_t i = 0; i + 1 < paires.size(); i += 2)
+                    if (paires[i] == multiple || !convertit(r->requestor, paires[i], paires[i + 1]))
+                        paires[i + 1] = XCB_NONE;
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, p, paire, 32, uint32_t(paires.size()),
+                                    paires.data());
                 ok = true;
             }
+        } else {
+            ok = convertit(r->requestor, r->target, p);
         }
     }
     xcb_selection_notify_event_t n{};
@@ -578,8 +627,8 @@ std::unique_ptr<service_presse_papier_x> service_presse_papier_x::demarre(const 
             {&e->incr, "INCR"},
             {&e->utf8, "UTF8_STRING"},
             {&e->texte, "TEXT"},
-            {&e->texte_brut, "text/plain"},
-            {&e->texte_utf8_a, "text/plain;charset=utf-8"},
+            {&e->multiple, "MULTIPLE"},
+            {&e->paire, "ATOM_PAIR"},
             {&e->prive, prive.constData()},
             {&e->rtf, rtf.constData()},
             {&e->html, html.constData()},
@@ -590,11 +639,19 @@ std::unique_ptr<service_presse_papier_x> service_presse_papier_x::demarre(const 
         std::vector<xcb_intern_atom_cookie_t> demandes;
         for (const auto& [a, nom] : noms)
             demandes.push_back(xcb_intern_atom(c, 0, uint16_t(std::strlen(nom)), nom));
+        QList<QByteArray> formats;
+        for (const QString& f : plateforme::formats_texte) {
+            formats << f.toLatin1();
+            demandes.push_back(xcb_intern_atom(c, 0, uint16_t(formats.back().size()), formats.back().constData()));
+        }
         for (std::size_t i = 0; i < demandes.size(); ++i) {
             reponse<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, demandes[i], nullptr));
             if (!r)
                 return nullptr;
-            *noms[i].first = r->atom;
+            if (i < std::size(noms))
+                *noms[i].first = r->atom;
+            else
+                e->formats.push_back(r->atom);
         }
     }
     const uint32_t maximum = xcb_get_maximum_request_length(c);   // in 4-byte units

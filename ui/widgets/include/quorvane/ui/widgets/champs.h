@@ -25,6 +25,17 @@ std::optional<QString> texte_depose(const QMimeData* m, QString* echec = nullptr
 // of at most 16 MiB.
 bool depot_accepte(const QMimeData* m);
 
+// The operator's message for an insertion refused because it would make a datum longer than
+// plateforme::longueur_max_donnee, `longueur` characters (empty within the bound): `porteur`
+// names what holds the datum ("This field", "This cell"), `lui` names it again ("it", "a line").
+// Every data field and cell words the one bound so.
+QString refus_borne_donnee(qsizetype longueur, const QString& porteur = QStringLiteral("This field"),
+                           const QString& lui = QStringLiteral("it"));
+
+// How a refused insertion is told: at once, once the current event has ended (a drop does not
+// keep its source waiting), or not at all (a drag only passing over: its source is refused).
+enum class annonce_refus { maintenant, plus_tard, aucune };
+
 // The commands of the fields' contextual menu: Cut, Copy, Paste, Delete, Select All.
 enum class commande_champ : int { couper, copier, coller, effacer, tout_selectionner };
 
@@ -62,6 +73,9 @@ signals:
 protected:
     // The change handling after line ends were removed; raises TextChange by default.
     virtual void apres_nettoyage();
+    // The refusal of a text that would make the field's text `longueur` characters long, in the
+    // words of what the field holds (a datum by default).
+    virtual QString refus_longueur(qsizetype longueur) const;
     void mousePressEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -73,13 +87,19 @@ protected:
 
 private:
     void Event_TextChange();
+    // Whether `ajout` may go in place of the `longueur` characters at `debut`; told as `a` says.
+    bool insertion_admise(int debut, int longueur, const QString& ajout, annonce_refus a);
+    // Whether a drop of `texte` would be taken, without a word.
+    bool depot_admis(const QString& texte);
     int memo_selstart_ = 0;
     int memo_sellength_ = 0;
 };
 
 // A text area for data: its whole text is one datum, or (`par_ligne`) each line is one. Whatever
 // inserts text (the platform's paste, a middle click, a drop, a key) is refused with a message
-// when it would make that datum longer than plateforme::longueur_max_donnee.
+// when it would make that datum longer than plateforme::longueur_max_donnee; a drag whose drop
+// would be refused is refused while it moves. A dropped text file brings its text, where it
+// falls, as the other data fields take it.
 class zone_donnees : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -89,10 +109,19 @@ protected:
     // Whether `ajout` may go in place of the selection; if not, the operator is told (at once,
     // or once the current event has ended when `plus_tard`).
     bool insertion_admise(const QString& ajout, bool plus_tard = false);
+    // The same for `ajout` in place of the characters from `debut` to `fin`.
+    bool insertion_admise_entre(qsizetype debut, qsizetype fin, const QString& ajout, annonce_refus a);
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
+    // Refuses to the drag source a drag whose drop, where the pointer is, would be refused.
+    void borne_glisser(QDragMoveEvent* e);
     bool par_ligne_;
 };
 
@@ -121,7 +150,6 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
-    bool canInsertFromMimeData(const QMimeData* source) const override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dragLeaveEvent(QDragLeaveEvent* e) override;
@@ -129,6 +157,7 @@ protected:
 
 private:
     void Event_TextChange();
+    bool depot_admis(const QString& texte);
 };
 
 // Digits only, at most nb_maxi_chiffres, not below valeur_mini; never emptied once it holds a
@@ -140,12 +169,15 @@ public:
     int64_t nb_maxi_chiffres = 9;
     int64_t valeur_mini = 0;
     bool alerte_mini = false;
+    // What the field holds, as its refusal of a text far too long names it ("a process number").
+    QString nature = QStringLiteral("a number");
     // The host's opening, once its limits and first text are set: the first text is checked
     // once and remembered (a text breaking the limits is emptied instead).
     void ouvrir();
 
 protected:
     void apres_nettoyage() override;
+    QString refus_longueur(qsizetype longueur) const override;
     void focusInEvent(QFocusEvent* e) override;
 
 private:
@@ -163,11 +195,14 @@ public:
     explicit textfield_reel_positif(QWidget* parent = nullptr);
     int64_t nb_maxi_chiffres_entiers = 12;
     int64_t nb_maxi_chiffes_decimaux = 12;
+    // What the field holds, as its refusal of a text far too long names it.
+    QString nature = QStringLiteral("a number");
     // The number of the text ("," read as "."; 0 for no number).
     double valeur() const;
 
 protected:
     void apres_nettoyage() override;
+    QString refus_longueur(qsizetype longueur) const override;
 
 private:
     void restaure();

@@ -6,6 +6,7 @@
 #include "quorvane/platform/codec.h"
 
 #include <QByteArray>
+#include <QMimeData>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -115,5 +116,7 @@ inline const QString type_rtf = QStringLiteral("text/rtf");
 inline const QString type_html = QStringLiteral("text/html");
 contenu_copie contenu_pour(const QString& donnees, const QString& comment, int64_t type_dessin,
                            const QString& police, int64_t corps);
+// Puts a copy's text and flavours on the clipboard's or the drag's data.
+void remplit_donnees(QMimeData& m, const contenu_copie& c);
 
 } // namespace creer_un

@@ -32,9 +32,10 @@ struct contenu_export;
 QByteArray affichage_service_x();
 
 // The page's export served as the X clipboard by a thread of its own, through a connection of its
-// own: the main thread never renders nor sends the text. Text in UTF8_STRING, text/plain,
-// text/plain;charset=utf-8, STRING and TEXT (Latin-1), RTF or HTML, and the private type;
-// anything over one chunk goes through INCR, several transfers at once.
+// own: the main thread never renders nor sends the text. The targets of any text copy of the
+// program (TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS, UTF8_STRING, STRING and TEXT in Latin-1,
+// and plateforme::formats_texte), or RTF or HTML, and the private type; anything over one chunk
+// goes through INCR, several transfers at once.
 class service_presse_papier_x {
 public:
     // Takes the clipboard of `affichage` for `c` (its columns are shared, not copied). nullptr
