@@ -12,6 +12,7 @@
 #include "quorvane/ui/pages/objectif_options/options.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreur_simple.h"
+#include "quorvane/ui/server/fenetres/w_serveur_ligne_commande.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/w_alerte.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -213,6 +215,17 @@ TEST_F(DefaultButtons, ReturnAndKeypadEnterPressTheDefaultButtonEverywhere)
              const bool fermee = !w.isVisible();
              w.cacher();
              return fermee;
+         }},
+        {"server's command-line echo, Stop of its countdown",
+         [](const touche& t) {
+             ui_serveur::w_serveur_ligne_commande& w = ui_serveur::w_serveur_ligne_commande::instance();
+             w.montre(QStringLiteral("\"quorvane\" -s U8 10"), {QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10")});
+             const bool montree = active(&w);
+             if (montree)
+                 presse(&w, t);
+             const bool arrete = montree && !w.timer_visualisation->isActive() && w.isVisible();
+             ui_serveur::w_serveur_ligne_commande::detruit();
+             return arrete;
          }},
         {"the dialog, OK of a question",
          [](const touche& t) {
