@@ -494,7 +494,7 @@ TEST_F(Installation, TwoStateFilesLaunchedTogetherAreEachOffered)
 
 // State files handed over to an instance already running: while a restore question is up, the
 // next file waits for its answer, and the files are offered, and restored, in the order they
-// came. Every window of that title other than the main one is followed through its own X events,
+// came, the questions answered from the keyboard as with the mouse. Every window of that title other than the main one is followed through its own X events,
 // so that each showing is seen, however short.
 TEST_F(Installation, StateFilesHandedToARunningInstanceAreOfferedOneAfterAnother)
 {
@@ -546,10 +546,17 @@ TEST_F(Installation, StateFilesHandedToARunningInstanceAreOfferedOneAfterAnother
     EXPECT_TRUE(essais::attend([&] { dialogues.releve(); return internes().isEmpty(); })) << "the instance did not take the second file";
 
     // The operator answers OK to each question and each outcome, the one on top first, until two
-    // questions and their outcomes have been shown and nothing is left: OK, the dialog's first
-    // button, in its bottom right corner, once the dialog is the active window.
-    const auto repond = [&](int attendus) {
+    // questions and their outcomes have been shown and nothing is left, once the dialog is the
+    // active window: with the keys given in turn (Return, the keypad's Enter: they press OK, the
+    // default button), or without keys by a click on OK, in the dialog's bottom right corner.
+    const auto repond = [&](int attendus, const QStringList& touches = {}) {
+        int n = 0;
         const bool fini = dialogues.repond(attendus, [&](const QString& f) {
+            if (!touches.isEmpty()) {
+                affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), f, QStringLiteral("key"),
+                                   touches.value(n++ % touches.size())});
+                return;
+            }
             affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), f, QStringLiteral("mousemove"),
                                QStringLiteral("--window"), f, QStringLiteral("424"), QStringLiteral("254"),
                                QStringLiteral("click"), QStringLiteral("1")});
@@ -561,7 +568,9 @@ TEST_F(Installation, StateFilesHandedToARunningInstanceAreOfferedOneAfterAnother
         return fini;
     };
     QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
-    const bool premiers = repond(4);
+    // From the keyboard: the second question, which waited for the first, restores as a click does.
+    const bool premiers = repond(4, {QStringLiteral("Return"), QStringLiteral("KP_Enter"), QStringLiteral("KP_Enter"),
+                                     QStringLiteral("Return")});
     affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_etats_remis_a_une_instance.png"));
 
     // Two more opened together through the desktop's entry (a launch each, at the same time):

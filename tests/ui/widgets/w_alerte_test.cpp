@@ -89,25 +89,70 @@ TEST_F(Dialog, MessageWithOneButtonKeepsTheDesignSize)
     EXPECT_EQ(script.nb_echecs(), 0);
 }
 
-TEST_F(Dialog, EscReturnAndEnterEndWithMinusOne)
+// Return and the keypad's Enter press the default button (the first) of every display, the first
+// one and those that follow it on the one dialog alike, wherever the keyboard is in the dialog
+// (a display may start with no control holding it); Escape ends a display with no answer. The
+// keys come to the dialog's window as the window system brings them.
+TEST_F(Dialog, ReturnAndEnterPressTheDefaultButtonOfEveryDisplayEscapeAnswersNothing)
 {
     w_alerte& w = w_alerte::instance();
-    for (Qt::Key k : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-        ui::script_modal script;
-        script.ajoute(touche(k));
-        EXPECT_FALSE(w.proposition_ok_annuler(QStringLiteral("Sure?"), true));
+    struct touche_clavier {
+        const char* nom;
+        Qt::Key cle;
+        Qt::KeyboardModifiers modificateurs;
+    } const touches[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier},
+        {"the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    const auto au_clavier = [](const touche_clavier& t) -> ui::script_modal::action {
+        return [t](ui::w_secondaire& f) {
+            if (QTest::qWaitForWindowActive(&f))
+                QTest::keyClick(f.windowHandle(), t.cle, t.modificateurs);
+        };
+    };
+    for (const touche_clavier& t : touches) {
+        SCOPED_TRACE(t.nom);
+        ui::script_modal s(5000);
+        // A queue of questions, each with its outcome, as restore questions come one after another.
+        for (int i = 0; i < 6; ++i)
+            s.ajoute(au_clavier(t));
+        for (int question = 1; question <= 3; ++question) {
+            SCOPED_TRACE(question);
+            EXPECT_TRUE(w.proposition_ok_annuler(QStringLiteral("Restore the state?"))) << "Cancel, not OK";
+            w.message(QStringLiteral("Restored!"));
+            EXPECT_EQ(w.retour_operateur(), 1);
+        }
+        s.ajoute(au_clavier(t));
+        EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("Saving the state of the software"), QStringLiteral("Save"),
+                                              QStringLiteral("Unchange"), QStringLiteral("Destroy")),
+                  QStringLiteral("Save"));
+        // In the one-line input the key presses OK: the text typed is taken.
+        s.ajoute([&](ui::w_secondaire&) {
+            QTest::mouseClick(w.tf_texte(), Qt::LeftButton);
+            QTest::keyClicks(w.tf_texte(), QStringLiteral(" typed"));
+            QTest::keyClick(w.tf_texte()->window()->windowHandle(), t.cle, t.modificateurs);
+        });
+        QString texte = QStringLiteral("kept");
+        EXPECT_TRUE(w.saisie_texte_monoligne(QStringLiteral("Name?"), texte));
+        EXPECT_EQ(texte, QStringLiteral("kept typed"));
+        // A form without a default button: the key ends it with no answer.
+        s.ajoute(au_clavier(t));
+        EXPECT_EQ(w.proposition_menu(QStringLiteral("Pick"), QStringLiteral("Menu"), {QStringLiteral("a")}), QString());
         EXPECT_EQ(w.retour_operateur(), -1);
-        EXPECT_EQ(script.nb_echecs(), 0);
+        EXPECT_EQ(s.nb_echecs(), 0);
     }
-    // The text field of an input does not swallow Return.
-    ui::script_modal script;
-    script.ajoute([&](ui::w_secondaire&) {
-        w.tf_texte()->setFocus();
-        QTest::keyClick(w.tf_texte(), Qt::Key_Return);
+    ui::script_modal s(5000);
+    s.ajoute(touche(Qt::Key_Escape));
+    EXPECT_FALSE(w.proposition_ok_annuler(QStringLiteral("Sure?"), true));
+    EXPECT_EQ(w.retour_operateur(), -1);
+    s.ajoute([&](ui::w_secondaire&) {
+        QTest::mouseClick(w.tf_texte(), Qt::LeftButton);
+        QTest::keyClick(w.tf_texte(), Qt::Key_Escape);
     });
     QString t = QStringLiteral("kept");
     EXPECT_FALSE(w.saisie_texte_monoligne(QStringLiteral("Name?"), t));
     EXPECT_EQ(t, QStringLiteral("kept"));
+    EXPECT_EQ(s.nb_echecs(), 0);
 }
 
 TEST_F(Dialog, ThreeButtonsGrowTheWindowForOneDisplayOnly)

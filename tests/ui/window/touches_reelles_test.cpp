@@ -92,6 +92,27 @@ protected:
         return sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, env_x())
                + QStringLiteral(", focus ") + focus();
     }
+    // "Code" pressed: the output window shows the data to print, selected.
+    bool code_presse() const
+    {
+        const QString sortie = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$")));
+        if (sortie == QStringLiteral("0"))
+            return false;
+        const QString chemin = tmp.path() + QStringLiteral("/sortie.png");
+        return attend([&] {
+            const QRect r = cadre_client(sortie);
+            if (!affichage.capture(chemin))
+                return false;
+            const QImage i(chemin);
+            int n = 0;
+            for (int y = r.top(); y < r.top() + 60; ++y)
+                for (int x = r.left(); x < r.right(); ++x) {
+                    const QColor p = i.valid(x, y) ? i.pixelColor(x, y) : QColor();
+                    n += std::abs(p.red() - 48) < 20 && std::abs(p.green() - 140) < 20 && std::abs(p.blue() - 198) < 20;
+                }
+            return n > 200;
+        }, 10000);
+    }
     void capture(const QString& nom) const
     {
         QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
@@ -278,23 +299,7 @@ TEST_F(TouchesReelles, PagesAnswerTheirKeysAsSoonAsShown)
             xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QLatin1String(c.texte)});
         xdo({QStringLiteral("key"), QLatin1String(c.touche)});
         if (!*c.titre) {
-            // "Code" pressed: the output window shows the data to print, selected.
-            const QString sortie = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$")));
-            ASSERT_NE(sortie, QStringLiteral("0"));
-            const QString chemin = tmp.path() + QStringLiteral("/sortie.png");
-            EXPECT_TRUE(attend([&] {
-                const QRect r = cadre_client(sortie);
-                if (!affichage.capture(chemin))
-                    return false;
-                const QImage i(chemin);
-                int n = 0;
-                for (int y = r.top(); y < r.top() + 60; ++y)
-                    for (int x = r.left(); x < r.right(); ++x) {
-                        const QColor p = i.valid(x, y) ? i.pixelColor(x, y) : QColor();
-                        n += std::abs(p.red() - 48) < 20 && std::abs(p.green() - 140) < 20 && std::abs(p.blue() - 198) < 20;
-                    }
-                return n > 200;
-            }, 10000)) << "Return did not press Code";
+            EXPECT_TRUE(code_presse()) << "Return did not press Code";
             capture(QStringLiteral("xvfb_creer_un_retour.png"));
             continue;
         }
@@ -311,6 +316,17 @@ TEST_F(TouchesReelles, PagesAnswerTheirKeysAsSoonAsShown)
         xdo({QStringLiteral("key"), QLatin1String(c.fin)});
         EXPECT_TRUE(attend([&] { return !sur_ecran(w); })) << c.fin << " did not end the window";
     }
+}
+
+// The keypad's Enter in the create-one page's data field presses "Code", as Return does.
+TEST_F(TouchesReelles, KeypadEnterPressesCode)
+{
+    commande(2, 2);
+    ASSERT_TRUE(lien_affiche(sur_page(400, {580, 50}))) << "the create-one page did not show";
+    xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("590123412345")});
+    xdo({QStringLiteral("key"), QStringLiteral("KP_Enter")});
+    EXPECT_TRUE(code_presse()) << "the keypad's Enter did not press Code";
+    capture(QStringLiteral("xvfb_creer_un_entree_pave.png"));
 }
 
 // The windows of a launch that name Return: the command-line echo and the launch preview stop

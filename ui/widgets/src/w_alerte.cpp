@@ -6,6 +6,7 @@
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/texte_long.h"
+#include "quorvane/ui/widgets/touches.h"
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QCheckBox>
@@ -575,6 +576,13 @@ void w_alerte::validation(QWidget* c)
 
 void w_alerte::keyPressEvent(QKeyEvent* e)
 {
+    // Return and the keypad's Enter press the default button whichever control has the keyboard,
+    // or none (a display that follows another may start so): the same answer as its click.
+    if (touche_bouton_defaut(*e) && controles_.contains(bt_un_)) {
+        e->accept();
+        bt_un_->click();
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:

@@ -7,13 +7,13 @@
 #include "quorvane/ui/pages/apropos/images.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/touches.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/w_formation.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <exception>
 
 namespace ui {
@@ -137,14 +137,10 @@ cp_accueil::cp_accueil(QWidget* parent) : classe_page(parent)
     connect(bt_ok_, &QPushButton::clicked, this, &cp_accueil::ok);
     // A default button acts on Return only inside a dialog: on this page Return and Enter press
     // OK while it shows (its shortcuts follow its visibility).
-    for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* raccourci = new QShortcut(QKeySequence(k), bt_ok_);
-        raccourci->setContext(Qt::WindowShortcut);
-        connect(raccourci, &QShortcut::activated, bt_ok_, [this] {
-            if (bt_ok_->isDefault())
-                bt_ok_->animateClick();
-        });
-    }
+    ui::raccourcis_bouton_defaut(bt_ok_, [this] {
+        if (bt_ok_->isDefault())
+            bt_ok_->animateClick();
+    });
     connect(lien_version_5_, &label_lien::Action, this, [this] { affiche_stade_accueil(1); });
     connect(lien_polices_auto_, &label_lien::Action, this, [this] { lien_police(8); });
     connect(lien_polices_manu_, &label_lien::Action, this, [this] { lien_police(7); });

@@ -15,6 +15,7 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
+#include "quorvane/ui/widgets/touches.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage.h"
@@ -270,13 +271,10 @@ csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
 
     // Return starts a run, Escape cancels it, wherever the keyboard is in the window while the
     // page shows (a hidden page's shortcuts do not act).
-    for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* entree = new QShortcut(QKeySequence(k), this, nullptr, nullptr, Qt::WindowShortcut);
-        connect(entree, &QShortcut::activated, this, [this] {
-            if (bt_transcrire->isEnabled())
-                bt_transcrire->click();
-        });
-    }
+    ui::raccourcis_bouton_defaut(this, [this] {
+        if (bt_transcrire->isEnabled())
+            bt_transcrire->click();
+    });
     auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut);
     connect(echap, &QShortcut::activated, this, [this] {
         if (bt_annuler->isEnabled())

@@ -14,6 +14,7 @@
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
+#include "quorvane/ui/widgets/touches.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage.h"
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <exception>
 #include <map>
@@ -257,13 +257,10 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
     connect(bt_creer, &QPushButton::clicked, this, [this] { bt_creer_Action(); });
     // "Create a file" is the page's default button: Return or Enter wherever the keyboard is in
     // the window while the page shows (a hidden page's shortcuts do not act).
-    for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* entree = new QShortcut(QKeySequence(k), this, nullptr, nullptr, Qt::WindowShortcut);
-        connect(entree, &QShortcut::activated, this, [this] {
-            if (bt_creer->isEnabled())
-                bt_creer->click();
-        });
-    }
+    ui::raccourcis_bouton_defaut(this, [this] {
+        if (bt_creer->isEnabled())
+            bt_creer->click();
+    });
     connect(bt_annuler, &QPushButton::clicked, this, [this] { bt_annuler_Action(); });
     connect(bt_aide, &QPushButton::pressed, this, [this] { ui::gere_bouton_aide(bt_aide, this); });
     connect(bt_enregistrer_restaurer, &QPushButton::pressed, this,

@@ -17,6 +17,7 @@
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/resolution.h"
+#include "quorvane/ui/widgets/touches.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage.h"
@@ -779,7 +780,7 @@ bool csp_creer_un::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress && o == tf_entree_mono) {
         const auto* k = static_cast<QKeyEvent*>(e);
         // "Code" is the page's default button; Tab is typed into the field.
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+        if (ui::touche_bouton_defaut(*k)) {
             if (bt_coder->isEnabled() && bt_coder->isVisible())
                 bt_coder->click();
             return true;

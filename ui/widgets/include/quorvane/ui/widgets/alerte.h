@@ -3,7 +3,9 @@
 // small text input. `dialogue()` answers with the real dialog (w_alerte) unless a test or a
 // capture installed another answerer, such as `alerte_factice`.
 //
-// Every call is made on the main thread and returns once the operator has answered. A worker
+// Every call is made on the main thread and returns once the operator has answered. Return and
+// the keypad's Enter press the first button (b1, the default one) of the forms that show it;
+// "the keyboard" below is Escape, or those keys where no button stands. A worker
 // thread never calls these: it asks through its job runner (jauge_thread), which shows the
 // question on the main thread when no other display is in progress.
 //

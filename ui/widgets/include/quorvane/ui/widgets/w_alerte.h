@@ -4,7 +4,8 @@
 //
 // A display: key check, count raised, controls cleared, the question's controls added (the
 // first added stands rightmost and answers 1), window sized to the row, filled, shown modally,
-// ended by a click (its position in the order of addition) or by Esc, Return or Enter (-1).
+// ended by a click (its position in the order of addition), by Return or the keypad's Enter
+// (the first button's click, when the form shows it) or by Esc (-1).
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
 
