@@ -1,5 +1,6 @@
 // EAN-13, EAN-8, UPC-A, UPC-E (with 2- or 5-digit add-ons) and ISBN, drawn with the EanQ and
 // UpcQ fonts. One constant glyph table serves the encoders and the font builder.
+#include "cle_gs1.h"
 #include "encodeurs.h"
 #include "outils_encodeurs.h"
 #include "voie_directe.h"
@@ -351,14 +352,11 @@ std::u32string upce_vers_upca(std::u32string_view c)
     return r;
 }
 
-// Dash forms that ISBN data may hold between digits.
+// "-" and the dash forms, which ISBN data may hold between digits; the Unicode dashes are also
+// compared by code point in MacRoman data.
 bool est_tiret(char32_t code, char32_t point, bool macroman)
 {
-    if (code == U'-')
-        return true;
-    if (macroman ? code == 208 : (code == 150 || code == 173))
-        return true;
-    return point == 0x1680 || point == 0x2012 || point == 0x2013 || point == 0x2014 || point == 0x2212;
+    return code == U'-' || outils::forme_tiret(code, macroman) || outils::tiret_unicode(point);
 }
 
 char32_t lettre_majuscule(char32_t c)
@@ -636,10 +634,7 @@ char* ean13_direct(const char16_t* t, qsizetype n, bool reserves, char* p)
     }
     if (hors)
         return nullptr;
-    uint32_t somme = 0;
-    for (int i = 0; i < 12; i += 2)
-        somme += c[i] + 3 * c[i + 1];
-    const uint32_t cle = (10 - somme % 10) % 10;
+    const uint32_t cle = cle_gs1(std::span<const char16_t, 12>(t, 12));
     if (n == 13 && static_cast<uint32_t>(t[12]) - u'0' != cle)
         return nullptr;
     c[12] = cle;
