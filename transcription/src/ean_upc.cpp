@@ -352,13 +352,6 @@ std::u32string upce_vers_upca(std::u32string_view c)
     return r;
 }
 
-// "-" and the dash forms, which ISBN data may hold between digits; the Unicode dashes are also
-// compared by code point in MacRoman data.
-bool est_tiret(char32_t code, char32_t point, bool macroman)
-{
-    return code == U'-' || outils::forme_tiret(code, macroman) || outils::tiret_unicode(point);
-}
-
 char32_t lettre_majuscule(char32_t c)
 {
     return c >= U'a' && c <= U'z' ? c - 32 : c;
@@ -521,7 +514,6 @@ int64_t encode_isbn(const entree_encodeur& e, sortie_encodeur& s)
         return echec(s, parametre_invalide, 5);
 
     const std::u32string_view codes = e.codes;
-    const std::u32string points = plateforme::points_de_code(e.donnees.texte);
     std::size_t i = 0;
     // A leading "ISBN", in any case, and one space after it.
     if (codes.size() >= 4 && lettre_majuscule(codes[0]) == U'I' && lettre_majuscule(codes[1]) == U'S'
@@ -536,7 +528,7 @@ int64_t encode_isbn(const entree_encodeur& e, sortie_encodeur& s)
     for (; i < codes.size(); ++i) {
         const char32_t c = codes[i];
         const auto position = static_cast<int64_t>(i + 1);
-        if (est_tiret(c, i < points.size() ? points[i] : c, e.donnees.macroman))
+        if (outils::est_tiret(c, e.donnees.macroman))   // "-" and the dash forms are dropped
             continue;
         const bool x_permis = (c == U'X' || c == U'x') && gardes.size() == 9;
         if (!est_chiffre(c) && !x_permis)

@@ -81,7 +81,7 @@ int64_t msi_apb_code(const plateforme::texte_donnee& data, bool reserves, QStrin
             continue;
         }
         // One dash form, as the 4th or 5th character, is accepted and dropped.
-        if ((c == U'-' || forme_tiret(c, data.macroman)) && ++tirets == 1 && (p == 4 || p == 5))
+        if (est_tiret(c, data.macroman) && ++tirets == 1 && (p == 4 || p == 5))
             continue;
         return echec(caractere_invalide, p, imprimer, reelle, legende, checksum, position);
     }

@@ -31,8 +31,12 @@ constexpr bool forme_tiret(char32_t code, bool macroman)
 {
     return tiret_unicode(code) || (macroman ? code == 208 : (code == 150 || code == 173));
 }
+// "-" or a dash form (what APB, ISBN and a PZN's minus sign take).
+constexpr bool est_tiret(char32_t code, bool macroman) { return code == U'-' || forme_tiret(code, macroman); }
+
 static_assert(forme_tiret(208, true) && !forme_tiret(208, false) && forme_tiret(150, false)
-              && forme_tiret(173, false) && !forme_tiret(173, true) && !forme_tiret(U'-', false));
+              && forme_tiret(173, false) && !forme_tiret(173, true) && !forme_tiret(U'-', false)
+              && est_tiret(U'-', true));
 
 // Empties the data to print, the data really coded, the caption and the check characters.
 inline void vide_sorties(QString& imprimer, QString& reelle, QString& legende, QString& checksum)
