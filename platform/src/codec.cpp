@@ -323,14 +323,37 @@ std::u32string points_de_code(const QString& t)
     return r;
 }
 
-std::u32string codes_comparaison(const texte_donnee& d)
+void codes_comparaison_dans(const texte_donnee& d, std::u32string& codes)
 {
-    std::u32string r = points_de_code(d.texte);
-    if (d.macroman)
-        for (char32_t& c : r) {
+    const QString& t = d.texte;
+    const qsizetype n = t.size();
+    codes.resize(static_cast<std::size_t>(n));
+    char32_t* o = codes.data();
+    std::size_t k = 0;
+    const QChar* u = t.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = u[i].unicode();
+        if (c < 0x80) {
+            o[k++] = c;
+            continue;
+        }
+        if (u[i].isHighSurrogate() && i + 1 < n && u[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(u[i], u[i + 1]);
+            ++i;
+        }
+        if (d.macroman) {
             const auto b = unicode_vers_macroman(c);
             c = b ? char32_t(*b) : char32_t(0xFFFD);
         }
+        o[k++] = c;
+    }
+    codes.resize(k);
+}
+
+std::u32string codes_comparaison(const texte_donnee& d)
+{
+    std::u32string r;
+    codes_comparaison_dans(d, r);
     return r;
 }
 

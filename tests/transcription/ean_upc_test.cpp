@@ -309,18 +309,20 @@ TEST(EanUpcEncoders, ErrorsAndPositions)
 TEST(EanUpcEncoders, IsbnDropsEveryDashForm)
 {
     // Hyphen, MacRoman en dash (208), soft hyphen and Windows en dash codes in other data, and
-    // the Unicode dashes in any data.
+    // the Unicode dashes, compared by code: in MacRoman data a character is its MacRoman code,
+    // so only the hyphen and the en dash (208) are dashes there.
     struct ligne {
         QString donnees;
         bool macroman;
     } lignes[] = {
         {u("1-23456789-X"), false},
+        {u("1-23456789-X"), true},
         {u("1–23456789–X"), true},                        // en dash, MacRoman 208
         {u("1\u00AD23456789\u00ADX"), false},            // soft hyphen
         {QString(QChar(0x96)) + u("123456789X"), false}, // Windows en dash code
         {u("1\u201223456789\u2014X"), false},
-        {u("1\u221223456789\u1680X"), true},
-        {u("1\u201423456789\u2212X"), true},
+        {u("1\u221223456789\u1680X"), false},
+        {u("1\u201323456789\u2212X"), false},
     };
     for (const auto& l : lignes) {
         SCOPED_TRACE(l.donnees.toStdString());
@@ -328,8 +330,15 @@ TEST(EanUpcEncoders, IsbnDropsEveryDashForm)
         EXPECT_EQ(r.code, 0) << r.position;
         EXPECT_EQ(r.reelle, u("9781234567897"));
     }
-    // A soft hyphen is no dash in MacRoman data, which cannot hold it.
-    EXPECT_EQ(transcrit(20, plateforme::texte_donnee(u("1\u00AD23456789X"), true), false, u("978")).code, 2);
+    // In MacRoman data: the soft hyphen, which it cannot hold; the em dash (209) and the dashes
+    // MacRoman lacks are other characters, as for Code 39, Codabar, PZN and APB.
+    for (const char16_t c : {u'\u00AD', u'\u2014', u'\u2012', u'\u2212', u'\u1680'}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        const QString d = u("1") + QChar(c) + u("23456789X");
+        const auto r = transcrit(20, plateforme::texte_donnee(d, true), false, u("978"));
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.position, 2);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "cle_gs1.h"
 #include "encodeurs.h"
 
 namespace transcription_bibliotheque {
@@ -9,19 +10,18 @@ int64_t interne::calcule_verifie_cle_ean(std::span<const char32_t> caracteres, c
         position_erreur = 0;
         return nombre_caracteres;
     }
-    // The GS1 check digit (GS1 General Specifications; ISO/IEC 15420): weights 3 and 1 from the
-    // right. Item 0 weighs 1 for a count of 12, 3 otherwise; then alternately.
-    const uint32_t poids_pair = count == 12 ? 1 : 3, poids_impair = 4 - poids_pair;
-    uint32_t somme = 0;
     for (int64_t i = 0; i < count; ++i) {
-        const uint32_t chiffre = static_cast<uint32_t>(caracteres[static_cast<std::size_t>(i)] - U'0');
-        if (chiffre > 9) {
+        const char32_t c = caracteres[static_cast<std::size_t>(i)];
+        if (c < U'0' || c > U'9') {
             position_erreur = i + 1;
             return caractere_invalide;
         }
-        somme += chiffre * (i % 2 == 0 ? poids_pair : poids_impair);
     }
-    const char32_t calcule = U'0' + static_cast<char32_t>((10 - somme % 10) % 10);
+    // Item 0 weighs 1 for a count of 12, 3 for any other count: so the last weighs 3 for 12 and
+    // for an odd count, 1 for another even count.
+    const uint32_t poids_dernier = count == 12 || count % 2 == 1 ? 3 : 1;
+    const char32_t calcule =
+        U'0' + static_cast<char32_t>(cle_gs1(caracteres.first(static_cast<std::size_t>(count)), poids_dernier));
     const auto n = static_cast<int64_t>(caracteres.size());
     if (n == count + 1 || n == count + 3 || n == count + 6) {
         if (caracteres[static_cast<std::size_t>(count)] != calcule) {

@@ -43,7 +43,7 @@ int64_t codabar_code(const plateforme::texte_donnee& donnees, bool reserves, int
     thread_local std::u32string codes_du_fil, normalisees_du_fil, suite_du_fil;
     std::u32string& codes = codes_du_fil;
     std::u32string& normalisees = normalisees_du_fil;
-    interne::codes_comparaison_dans(donnees, codes);
+    plateforme::codes_comparaison_dans(donnees, codes);
     normalisees.clear();
     int64_t code = succes;
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -51,7 +51,7 @@ int64_t codabar_code(const plateforme::texte_donnee& donnees, bool reserves, int
         const int valeur = valeur_codabar(c);
         if (valeur >= 0 && static_cast<std::size_t>(valeur) < nombre_donnees_codabar)
             normalisees += c;
-        else if (forme_tiret(c, donnees.macroman))
+        else if (outils::forme_tiret(c, donnees.macroman))
             normalisees += U'-';
         else {
             position_erreur = static_cast<int64_t>(i) + 1;

@@ -1,3 +1,4 @@
+#include "cle_gs1.h"
 #include "code128.h"
 #include "deux_de_cinq.h"
 
@@ -63,17 +64,6 @@ bool longueur_predefinie(int64_t deux_premiers)
 }
 
 bool est_chiffre(int64_t c) { return c >= '0' && c <= '9'; }
-
-// The GS1 check digit of the digits of `chiffres` (weights 3 and 1 from the right; the standard
-// check digit calculation of the GS1 General Specifications).
-int64_t cle_gs1(QStringView chiffres)
-{
-    int64_t somme = 0;
-    const qsizetype n = chiffres.size();
-    for (qsizetype i = 0; i < n; ++i)
-        somme += ((n - i) % 2 == 1 ? 3 : 1) * (chiffres[i].unicode() - u'0');
-    return (10 - somme % 10) % 10;
-}
 
 constexpr int64_t code_fnc1 = c128::code_fnc1;
 
@@ -339,7 +329,8 @@ private:
         if (champ_->cle != nb_champ_)
             return true;
         const QStringView cle = QStringView(reelle_).right(nb_champ_);
-        if (cle.back().unicode() - u'0' == cle_gs1(cle.first(nb_champ_ - 1)))
+        const auto corps = std::span<const char16_t>(cle.utf16(), static_cast<std::size_t>(nb_champ_ - 1));
+        if (static_cast<uint32_t>(cle.back().unicode() - u'0') == cle_gs1(corps))
             return true;
         echec(controle_faux, position_car, indice);
         return false;

@@ -220,7 +220,7 @@ int64_t c128_o_code(const plateforme::texte_donnee& donnees, bool reserves, QStr
                     QString& reelle, QString& legende, int64_t& position_erreur)
 {
     thread_local std::u32string codes;
-    interne::codes_comparaison_dans(donnees, codes);
+    plateforme::codes_comparaison_dans(donnees, codes);
     return c128_o_dans(donnees, codes, reserves, false, imprimer, reelle, legende, position_erreur);
 }
 

@@ -33,7 +33,7 @@ int64_t c39_dans(const plateforme::texte_donnee& donnees, std::u32string_view co
         if (valeur < 0) {
             if (c == espace_insecable)
                 valeur = valeur_c39(U' ');
-            else if (forme_tiret(c, donnees.macroman))
+            else if (outils::forme_tiret(c, donnees.macroman))
                 valeur = valeur_c39(U'-');
             else {
                 donnees_a_imprimer.truncate(0);

@@ -57,15 +57,6 @@ static_assert(valeurs_c39['R'] == 27 && valeurs_c39[' '] == 38 && valeurs_c39['_
 
 constexpr int valeur_c39(char32_t c) { return c < 128 ? valeurs_c39[c] : -1; }
 
-// The characters read as "-": the en dash (208 in MacRoman data, 150 otherwise), the soft
-// hyphen (173, not in MacRoman data) and a few Unicode dashes compared in every data.
-constexpr bool forme_tiret(char32_t c, bool macroman)
-{
-    if (c == 0x1680 || c == 0x2012 || c == 0x2013 || c == 0x2014 || c == 0x2212)
-        return true;
-    return macroman ? c == 208 : (c == 150 || c == 173);
-}
-
 // Code 39 with the optional modulo 43 check character; `chaine_speciale` "*" or "#" is the
 // start/stop character. Returns 0, 2 (invalid character) or 3 (bad start/stop, position 5).
 int64_t c39_code(const plateforme::texte_donnee& donnees, bool reserves, int64_t controle,

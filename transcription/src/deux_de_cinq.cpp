@@ -1,6 +1,7 @@
 #include "deux_de_cinq.h"
 
 #include "cip_pzn.h"
+#include "cle_gs1.h"
 #include "encodeurs.h"
 #include "outils_encodeurs.h"
 
@@ -143,7 +144,7 @@ std::vector<glyphe> glyphes_entrelaces(bool legendes)
 std::u32string& chiffres_de(const plateforme::texte_donnee& data)
 {
     thread_local std::u32string chiffres;
-    interne::codes_comparaison_dans(data, chiffres);
+    plateforme::codes_comparaison_dans(data, chiffres);
     return chiffres;
 }
 
@@ -203,17 +204,15 @@ int64_t code_chiffres(const plateforme::texte_donnee& data, bool reserves, int64
 
 int64_t c25_checksum(std::span<const char32_t> chars, int64_t first, int64_t last)
 {
-    // The GS1 check digit (GS1 General Specifications), as ITF-14 takes it: weight 3 on `last`.
-    // Only indices inside the sequence are read; the weight follows the distance from `last`.
+    // The GS1 check digit, as ITF-14 takes it: weight 3 on `last`. Only indices inside the
+    // sequence are read; the weight follows the distance from `last`.
     const int64_t debut = std::max<int64_t>(first, 0);
     const int64_t fin = std::min<int64_t>(last, static_cast<int64_t>(chars.size()) - 1);
-    int64_t somme = 0;
-    for (int64_t i = debut; i <= fin; ++i) {
-        const char32_t c = chars[static_cast<std::size_t>(i)];
-        if (est_chiffre(c))
-            somme += ((last - i) % 2 == 0 ? 3 : 1) * static_cast<int64_t>(c - U'0');
-    }
-    return (10 - somme % 10) % 10;
+    if (fin < debut)
+        return 0;
+    const uint32_t poids_fin = (last - fin) % 2 == 0 ? 3 : 1;
+    return cle_gs1(chars.subspan(static_cast<std::size_t>(debut), static_cast<std::size_t>(fin - debut + 1)),
+                   poids_fin);
 }
 
 QString c25_entrelace(std::span<const char32_t> chars)

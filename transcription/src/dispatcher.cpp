@@ -1,38 +1,11 @@
 #include "encodeurs.h"
 #include "outils_encodeurs.h"
 
-#include "quorvane/platform/codec.h"
+#include "quorvane/platform/texte.h"
 
 namespace transcription_bibliotheque {
 
 namespace interne {
-
-void codes_comparaison_dans(const plateforme::texte_donnee& d, std::u32string& codes)
-{
-    const QString& t = d.texte;
-    const qsizetype n = t.size();
-    codes.resize(static_cast<std::size_t>(n));
-    char32_t* o = codes.data();
-    std::size_t k = 0;
-    const QChar* u = t.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = u[i].unicode();
-        if (c < 0x80) {
-            o[k++] = c;
-            continue;
-        }
-        if (u[i].isHighSurrogate() && i + 1 < n && u[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(u[i], u[i + 1]);
-            ++i;
-        }
-        if (d.macroman) {
-            const auto b = plateforme::unicode_vers_macroman(c);
-            c = b ? char32_t(*b) : char32_t(0xFFFD);
-        }
-        o[k++] = c;
-    }
-    codes.resize(k);
-}
 
 namespace {
 // Empties a text and keeps its capacity.
@@ -65,7 +38,7 @@ int64_t transcrit_dans(int64_t numero_codage, const plateforme::texte_donnee& do
     if (donnees.texte.size() > plateforme::longueur_max_donnee)
         return nombre_caracteres;
 
-    codes_comparaison_dans(donnees, t.codes);
+    plateforme::codes_comparaison_dans(donnees, t.codes);
     const entree_encodeur entree{donnees, t.codes, reserves, controle, speciale, imprimer_seul};
     const int64_t code = c->encodeur(entree, s);
     if (code != succes) {

@@ -1,5 +1,6 @@
 // EAN-13, EAN-8, UPC-A, UPC-E (with 2- or 5-digit add-ons) and ISBN, drawn with the EanQ and
 // UpcQ fonts. One constant glyph table serves the encoders and the font builder.
+#include "cle_gs1.h"
 #include "encodeurs.h"
 #include "outils_encodeurs.h"
 #include "voie_directe.h"
@@ -351,16 +352,6 @@ std::u32string upce_vers_upca(std::u32string_view c)
     return r;
 }
 
-// Dash forms that ISBN data may hold between digits.
-bool est_tiret(char32_t code, char32_t point, bool macroman)
-{
-    if (code == U'-')
-        return true;
-    if (macroman ? code == 208 : (code == 150 || code == 173))
-        return true;
-    return point == 0x1680 || point == 0x2012 || point == 0x2013 || point == 0x2014 || point == 0x2212;
-}
-
 char32_t lettre_majuscule(char32_t c)
 {
     return c >= U'a' && c <= U'z' ? c - 32 : c;
@@ -523,7 +514,6 @@ int64_t encode_isbn(const entree_encodeur& e, sortie_encodeur& s)
         return echec(s, parametre_invalide, 5);
 
     const std::u32string_view codes = e.codes;
-    const std::u32string points = plateforme::points_de_code(e.donnees.texte);
     std::size_t i = 0;
     // A leading "ISBN", in any case, and one space after it.
     if (codes.size() >= 4 && lettre_majuscule(codes[0]) == U'I' && lettre_majuscule(codes[1]) == U'S'
@@ -538,7 +528,7 @@ int64_t encode_isbn(const entree_encodeur& e, sortie_encodeur& s)
     for (; i < codes.size(); ++i) {
         const char32_t c = codes[i];
         const auto position = static_cast<int64_t>(i + 1);
-        if (est_tiret(c, i < points.size() ? points[i] : c, e.donnees.macroman))
+        if (outils::est_tiret(c, e.donnees.macroman))   // "-" and the dash forms are dropped
             continue;
         const bool x_permis = (c == U'X' || c == U'x') && gardes.size() == 9;
         if (!est_chiffre(c) && !x_permis)
@@ -636,10 +626,7 @@ char* ean13_direct(const char16_t* t, qsizetype n, bool reserves, char* p)
     }
     if (hors)
         return nullptr;
-    uint32_t somme = 0;
-    for (int i = 0; i < 12; i += 2)
-        somme += c[i] + 3 * c[i + 1];
-    const uint32_t cle = (10 - somme % 10) % 10;
+    const uint32_t cle = cle_gs1(std::span<const char16_t, 12>(t, 12));
     if (n == 13 && static_cast<uint32_t>(t[12]) - u'0' != cle)
         return nullptr;
     c[12] = cle;

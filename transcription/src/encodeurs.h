@@ -89,7 +89,4 @@ int64_t transcrit_dans(int64_t numero_codage, const plateforme::texte_donnee& do
 int64_t calcule_verifie_cle_ean(std::span<const char32_t> caracteres, char32_t& cle,
                                 int64_t& position_erreur, int64_t count);
 
-// The comparison codes of a datum into a reused buffer (plateforme::codes_comparaison).
-void codes_comparaison_dans(const plateforme::texte_donnee& d, std::u32string& codes);
-
 } // namespace transcription_bibliotheque::interne

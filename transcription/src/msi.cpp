@@ -24,17 +24,6 @@ constexpr const char* elements_start = "Bs";
 constexpr const char* elements_stop = "bSb";
 constexpr const char* elements_reserve = "ssssssssss";   // ten narrow spaces
 
-// Dash forms read in every datum.
-constexpr std::array<char32_t, 6> tirets_communs = {U'-', U'\u1680', U'\u2012', U'\u2013', U'\u2014', U'\u2212'};
-
-bool est_tiret(char32_t c, bool macroman)
-{
-    for (const char32_t t : tirets_communs)
-        if (c == t)
-            return true;
-    return macroman ? c == 208 : (c == 150 || c == 173);
-}
-
 } // namespace
 
 QString msi_calcule_checksum(std::span<const char32_t> chars, int64_t last)
@@ -60,7 +49,7 @@ int64_t msi_code(const plateforme::texte_donnee& data, bool reserves, int64_t co
 {
     thread_local std::u32string codes_du_fil;
     std::u32string& codes = codes_du_fil;
-    interne::codes_comparaison_dans(data, codes);
+    plateforme::codes_comparaison_dans(data, codes);
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (!est_chiffre(codes[i]))
             return echec(caractere_invalide, static_cast<int64_t>(i) + 1, imprimer, reelle,

@@ -2,12 +2,41 @@
 // Small helpers several encoders share.
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace transcription_bibliotheque::outils {
 
 constexpr bool est_chiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Dash forms: the characters Code 39, Codabar, PZN, APB and ISBN read as "-" besides "-" itself.
+// Unicode dashes (Ogham space mark, figure dash, en dash, em dash, minus sign), compared in every
+// data: against the codes the encoders compare, they only ever match in data that is not MacRoman.
+constexpr std::array<char32_t, 5> tirets_unicode = {U'\u1680', U'\u2012', U'\u2013', U'\u2014', U'\u2212'};
+static_assert(tirets_unicode.size() == 5);
+
+constexpr bool tiret_unicode(char32_t c)
+{
+    for (const char32_t t : tirets_unicode)
+        if (c == t)
+            return true;
+    return false;
+}
+
+// A dash form by its comparison code: the Unicode dashes, and the en dash and soft hyphen by the
+// data's encoding (208 in MacRoman data, which has no soft hyphen; 150, the en dash's Windows
+// Latin 1 code, and 173 otherwise).
+constexpr bool forme_tiret(char32_t code, bool macroman)
+{
+    return tiret_unicode(code) || (macroman ? code == 208 : (code == 150 || code == 173));
+}
+// "-" or a dash form (what APB, ISBN and a PZN's minus sign take).
+constexpr bool est_tiret(char32_t code, bool macroman) { return code == U'-' || forme_tiret(code, macroman); }
+
+static_assert(forme_tiret(208, true) && !forme_tiret(208, false) && forme_tiret(150, false)
+              && forme_tiret(173, false) && !forme_tiret(173, true) && !forme_tiret(U'-', false)
+              && est_tiret(U'-', true));
 
 // Empties the data to print, the data really coded, the caption and the check characters.
 inline void vide_sorties(QString& imprimer, QString& reelle, QString& legende, QString& checksum)

@@ -39,7 +39,7 @@ int64_t c39_pzn_code(const plateforme::texte_donnee& donnees, bool reserves,
     if (premier >= U'0' && premier <= U'9') {
         sequence.append(codes, debut);
         decalage = static_cast<int64_t>(debut) - 1;
-    } else if (premier == U'-' || forme_tiret(premier, donnees.macroman)) {
+    } else if (outils::est_tiret(premier, donnees.macroman)) {
         sequence.append(codes, debut + 1);
         decalage = static_cast<int64_t>(debut);
     } else {

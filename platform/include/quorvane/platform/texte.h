@@ -25,6 +25,9 @@ struct texte_donnee {
 // character of MacRoman data (U+FFFD for one MacRoman lacks), the Unicode code point otherwise.
 // Surrogate pairs count as one character.
 std::u32string codes_comparaison(const texte_donnee& d);
+// The same codes written into `codes`, whose room is reused from call to call (the dispatcher
+// and the encoders keep one buffer per thread).
+void codes_comparaison_dans(const texte_donnee& d, std::u32string& codes);
 
 // Unicode code points of a text, surrogate pairs joined.
 std::u32string points_de_code(const QString& t);
