@@ -544,6 +544,26 @@ int cree_dossier(const QString& chemin, mode_t mode)
     return ::mkdirat(p.fd(), p.nom(), mode) < 0 ? errno : 0;
 }
 
+int corrige_mode_dossier(const QString& chemin, const std::function<mode_t(mode_t mode)>& corrige)
+{
+    const int fd = ouvre(nom_natif(chemin), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    int e = 0;
+    struct stat st;
+    if (::fstat(fd, &st) < 0) {
+        e = errno;
+    } else if (st.st_uid != ::geteuid()) {
+        e = EPERM;
+    } else {
+        const mode_t avant = st.st_mode & 07777, apres = corrige(avant) & 07777;
+        if (apres != avant && ::fchmod(fd, apres) < 0)
+            e = errno;
+    }
+    ::close(fd);
+    return e;
+}
+
 std::vector<QByteArray> noms_dossier(const QString& chemin, int* erreur)
 {
     std::vector<QByteArray> noms;
