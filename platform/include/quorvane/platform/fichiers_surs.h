@@ -115,6 +115,9 @@ int supprime(const QString& chemin);
 
 // Creates one folder (not its parents) with mode less the umask. Returns 0 or errno.
 int cree_dossier(const QString& chemin, mode_t mode);
+// Creates a folder and every missing folder above it, each with mode less the umask (mkpath with
+// a mode of its own); 0 when it is there, else errno (ENOTDIR when a file is in the way).
+int cree_dossiers(const QString& chemin, mode_t mode);
 
 // Opens a folder without following a link in its place (as every call here does below the
 // protected root) and, when the account owns it, gives it the permission bits corrige() makes of
