@@ -376,7 +376,9 @@ QString dossier_preferences(QStringView mode)
         return {};
     const QFileInfo fi(candidat);
     if (mode == u"export") {
-        if (!fi.exists() && !QDir().mkpath(candidat))
+        // The preferences, the server settings and the error records: the account's alone,
+        // whatever the umask (and so is any folder made above it).
+        if (!fi.exists() && plateforme::fichiers::cree_dossiers(candidat, 0700) != 0)
             return {};
         const QFileInfo cree(candidat);
         return cree.isDir() && cree.isWritable() ? candidat : QString();

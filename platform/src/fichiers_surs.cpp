@@ -1,6 +1,7 @@
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/pages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -711,6 +712,46 @@ int cree_dossier(const QString& chemin, mode_t mode)
     if (p.erreur())
         return p.erreur();
     return ::mkdirat(p.fd(), p.nom(), mode) < 0 ? errno : 0;
+}
+
+int cree_dossiers(const QString& chemin, mode_t mode)
+{
+    const QString c = QDir::cleanPath(chemin);
+    const QByteArray n = nom_natif(c);
+    struct stat st;
+    if (::stat(n.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    const QString haut = QFileInfo(c).path();
+    if (haut != c)
+        if (const int e = cree_dossiers(haut, mode))
+            return e;
+    if (::mkdir(n.constData(), mode) == 0)
+        return 0;
+    // Made meanwhile by another launch: taken when it is a folder.
+    const int e = errno;
+    return e == EEXIST && ::stat(n.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : e;
+}
+
+int corrige_mode_dossier(const QString& chemin, const std::function<mode_t(mode_t mode)>& corrige)
+{
+    const int fd = ouvre(nom_natif(chemin), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    int e = 0;
+    struct stat st;
+    if (::fstat(fd, &st) < 0) {
+        e = errno;
+    } else if (st.st_uid != ::geteuid()) {
+        e = EPERM;
+    } else {
+        const mode_t avant = st.st_mode & 07777, apres = corrige(avant) & 07777;
+        if (apres != avant && ::fchmod(fd, apres) < 0)
+            e = errno;
+    }
+    ::close(fd);
+    return e;
 }
 
 std::vector<QByteArray> noms_dossier(const QString& chemin, int* erreur)

@@ -98,6 +98,19 @@ QString sous_dossier_ecriture(const QString& mode, const textes_sous_dossier& t)
     return d;
 }
 
+// A folder of the account's that an earlier run left open to others (made under a looser umask)
+// is closed again as it is found: no write for others in the main folder, Results and Errors, and
+// an Instructions folder others may write gets the sticky bit. One of another account is not ours
+// to change; a link in a folder's place is not gone through.
+void resserre(const QString& principal)
+{
+    const auto sans_ecriture_autres = [](mode_t m) { return mode_t(m & ~(S_IWGRP | S_IWOTH)); };
+    for (const char* nom : {"", "/Results", "/Errors"})
+        fs::corrige_mode_dossier(principal + QLatin1String(nom), sans_ecriture_autres);
+    fs::corrige_mode_dossier(principal + QStringLiteral("/Instructions"),
+                             [](mode_t m) { return mode_t(m & (S_IWGRP | S_IWOTH) ? m | S_ISVTX : m); });
+}
+
 QString chemin_principal()
 {
     const QString partage = plateforme::chemins::dossier_partage();
@@ -209,8 +222,10 @@ void installe_avant_creation_dossier(std::function<void(const QString& chemin)> 
 
 QString serveur_verifie_cree_dossiers()
 {
-    if (serveur_fi_dossier(mode_operateur).isEmpty())
+    const QString d = serveur_fi_dossier(mode_operateur);
+    if (d.isEmpty())
         return serveur_erreur_dossier.valeur();
+    resserre(d);
     serveur_fi_dossier_instructions(mode_operateur);
     QString r = serveur_erreur_sous_dossier.valeur();
     for (auto f : {serveur_fi_dossier_resultats, serveur_fi_dossier_erreurs}) {

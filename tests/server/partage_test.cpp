@@ -98,3 +98,70 @@ TEST_F(SharedTree, InternalInstructionOnlyFromAFileOfTheServerAlone)
     EXPECT_TRUE(attend([&] { return espion.lit(&test_serveur::hote_espion::quitter) > 0; }));
     EXPECT_EQ(espion.lit(&test_serveur::hote_espion::quitter), 1);
 }
+
+// A tree an earlier run made under a looser umask is closed again when the server checks its
+// folders: the main folder, Results and Errors lose the group and other write bits, an
+// Instructions folder that others may write gets the sticky bit. Nothing is ever opened wider.
+TEST_F(SharedTree, FoldersOfAnEarlierRunAreClosedWhenChecked)
+{
+    const essais::umask_temporaire masque(0);
+    struct cas {
+        const char* quoi;
+        int avant[4];   // main, Results, Errors, Instructions
+        int apres[4];
+    };
+    const cas table[] = {
+        {"made under umask 000", {0777, 0777, 0777, 0777}, {0755, 0755, 0755, 01777}},
+        {"made under umask 002", {0775, 0775, 0775, 0775}, {0755, 0755, 0755, 01775}},
+        {"writable by others only", {0757, 0757, 0757, 0757}, {0755, 0755, 0755, 01757}},
+        {"already closed", {0700, 0750, 0711, 0755}, {0700, 0750, 0711, 0755}},
+        {"sticky already", {0755, 0755, 0755, 01777}, {0755, 0755, 0755, 01777}},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.quoi);
+        ASSERT_TRUE(QDir(principal()).removeRecursively());
+        const QString dossiers[4] = {principal(), resultats(), erreurs(), instructions()};
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray d = QFile::encodeName(dossiers[i]);
+            ASSERT_EQ(::mkdir(d.constData(), 0700), 0);
+            ASSERT_EQ(::chmod(d.constData(), mode_t(c.avant[i])), 0);
+        }
+        cree_arbre();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(essais::mode_de(dossiers[i]), c.apres[i]) << dossiers[i].toStdString() << ' ' << std::oct
+                                                               << essais::mode_de(dossiers[i]);
+    }
+}
+
+// Only the account's own folders are changed: a folder of another account keeps its owner and
+// mode, and a link in place of a folder is not gone through (its target is left as it is).
+TEST_F(SharedTree, FoldersOfOtherAccountsAndLinksAreLeftAsTheyStand)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another account needs root";
+    const essais::umask_temporaire masque(0);
+    cree_arbre();
+    const QByteArray r = QFile::encodeName(resultats());
+    ASSERT_EQ(::chmod(r.constData(), 0777), 0);
+    ASSERT_EQ(::chown(r.constData(), essais::uid_autre_compte, essais::gid_autre_compte), 0);
+    const QString ailleurs = temp.filePath(QStringLiteral("ailleurs"));
+    const QByteArray a = QFile::encodeName(ailleurs);
+    ASSERT_EQ(::mkdir(a.constData(), 0777), 0);
+    ASSERT_TRUE(QDir(erreurs()).removeRecursively());
+    ASSERT_EQ(::symlink(a.constData(), QFile::encodeName(erreurs()).constData()), 0);
+    const QByteArray i = QFile::encodeName(instructions());
+    ASSERT_EQ(::chmod(i.constData(), 0777), 0);
+    ASSERT_EQ(::chown(i.constData(), essais::uid_autre_compte, essais::gid_autre_compte), 0);
+
+    serveur_verifie_cree_dossiers();
+
+    struct stat st;
+    ASSERT_EQ(::lstat(r.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0777u);
+    EXPECT_EQ(st.st_uid, essais::uid_autre_compte);
+    ASSERT_EQ(::lstat(i.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0777u);
+    EXPECT_EQ(st.st_uid, essais::uid_autre_compte);
+    EXPECT_EQ(essais::mode_de(ailleurs), 0777);
+    EXPECT_TRUE(QFileInfo(erreurs()).isSymLink());
+}

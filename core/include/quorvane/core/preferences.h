@@ -107,7 +107,8 @@ int64_t importe_xml_depuis_string(QByteArrayView xml);
 int64_t importe_xml_depuis_fichier(const QString& fichier);
 
 // ---- Folders and the preference file ---------------------------------------------------
-// mode "import" (readable), "export" (writable, created when missing), "detruit" (writable),
+// mode "import" (readable), "export" (writable; created when missing, for the account alone:
+// 0700 less the umask, and so any folder made above it), "detruit" (writable),
 // "version_precedente" (the 4.x folder, readable); "" for none.
 QString dossier_preferences(QStringView mode);
 // ".Quorvane" in the documents folder when it exists, else "".

@@ -155,6 +155,15 @@ int supprime(const QString& chemin);
 
 // Creates one folder (not its parents) with mode less the umask. Returns 0 or errno.
 int cree_dossier(const QString& chemin, mode_t mode);
+// Creates a folder and every missing folder above it, each with mode less the umask (mkpath with
+// a mode of its own); 0 when it is there, else errno (ENOTDIR when a file is in the way).
+int cree_dossiers(const QString& chemin, mode_t mode);
+
+// Opens a folder without following a link in its place (as every call here does below the
+// protected root) and, when the account owns it, gives it the permission bits corrige() makes of
+// its own, by fchmod on that descriptor (never by path). Returns 0, EPERM for a folder of another
+// account (left as it is), or errno.
+int corrige_mode_dossier(const QString& chemin, const std::function<mode_t(mode_t mode)>& corrige);
 
 // The names of a folder (bytes as the file system holds them), without "." and "..". A link in
 // the folder's place is not followed: no names, erreur set.
