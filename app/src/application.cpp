@@ -470,7 +470,7 @@ bool application::relancer_par_shell_prepare(const QString& sens)
                 contenu = precedent + bibliotheque::eol(1) + bibliotheque::eol(1) + contenu;
         }
         // Whole or not at all: a report cut by a full disk is never handed on as if complete.
-        resultat = plateforme::fichiers::ecrit_atomique(chemin, contenu.toUtf8(), 0666, true) == 0;
+        resultat = plateforme::fichiers::ecrit_atomique(chemin, contenu.toUtf8(), 0600, true) == 0;
     } else {
         QFile f(chemin);
         if (f.open(QIODevice::ReadOnly)) {

@@ -335,7 +335,7 @@ bool exporte_xml(const QString& fichier, int* cause)
         return false;
     namespace fs = plateforme::fichiers;
     fs::ecriture_atomique f;
-    int e = f.ouvre(fichier, 0666, true);
+    int e = f.ouvre(fichier, 0644, true);
     if (!e)
         e = f.ecrit(*xml);
     if (!e)

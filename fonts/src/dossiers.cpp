@@ -1,6 +1,7 @@
 #include "quorvane/fonts/polices.h"
 #include "textes.h"
 #include "quorvane/platform/chemins.h"
+#include "quorvane/platform/fichiers_surs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,7 +49,8 @@ QString sous_dossier(const QString& parent, bool ordinateur)
     const QString d = QDir(parent).filePath(QStringLiteral("Quorvane"));
     if (est_dossier(d))
         return d;
-    if (!QDir(parent).mkdir(QStringLiteral("Quorvane")) || !est_dossier(d))
+    // Never writable by other accounts, whatever the umask.
+    if (plateforme::fichiers::cree_dossier(d, 0755) != 0 || !est_dossier(d))
         return {};
     if (ordinateur) {
         struct stat s {};
@@ -82,7 +84,7 @@ QString fi_dossier_polices_utilisateur()
     const QString d = plateforme::chemins::dossier_polices_utilisateur();
     if (d.isEmpty())
         return {};
-    if (!QFileInfo::exists(d) && !QDir().mkpath(d))
+    if (!QFileInfo::exists(d) && plateforme::fichiers::cree_dossiers(d, 0755) != 0)
         return {};
     if (!est_dossier(d) || !lisible(d))
         return {};

@@ -511,7 +511,7 @@ int ecriture_atomique::ouvre(const QString& chemin, mode_t mode, bool garde_mode
             return e;
         }
         if (mode_repris)
-            ::fchmod(fd, ancien.st_mode & 0777);
+            ::fchmod(fd, ancien.st_mode & mode & 0777);
         fd_ = fd;
         dossier_ = dossier;
         nom_ = nom;

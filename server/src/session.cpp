@@ -1,10 +1,10 @@
 // The permanent-session mutex: one permanent server instance per server tree.
 #include "textes.h"
 #include "quorvane/platform/chemins.h"
+#include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/verrou_nomme.h"
 #include "quorvane/server/serveur.h"
 
-#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -22,7 +22,8 @@ int refus_verrou = 0;
 QString chemin_verrou()
 {
     const QString d = plateforme::chemins::dossier_partage();
-    QDir().mkpath(d);
+    // Made for the account: others may not put their own tree in its place, whatever the umask.
+    plateforme::fichiers::cree_dossiers(d, 0755);
     return d + QStringLiteral("/.") + serveur_nom_mutex_session();
 }
 

@@ -39,6 +39,23 @@ TEST(DossiersPolices, QuorvaneSubfoldersAreMadeWithoutWriteAccessForEveryone)
     EXPECT_EQ(fi_dossier_polices_utilisateur_Quorvane(), e.utilisateur + QStringLiteral("/Quorvane"));
 }
 
+// The user's font folders the program makes are never writable by other accounts, whatever the
+// umask: no one else could place a font of their own there.
+TEST(DossiersPolices, UserFoldersAreMadeWithoutWriteAccessForOthersWhateverTheUmask)
+{
+    environnement e;
+    const mode_t avant = ::umask(0);
+    const QString sous = fi_dossier_polices_utilisateur_Quorvane();
+    ::umask(avant);
+    ASSERT_EQ(sous, e.utilisateur + QStringLiteral("/Quorvane"));
+    for (const QString& d : {e.utilisateur, sous}) {
+        SCOPED_TRACE(d.toStdString());
+        struct stat s {};
+        ASSERT_EQ(::stat(QFile::encodeName(d).constData(), &s), 0);
+        EXPECT_EQ(s.st_mode & (S_IWGRP | S_IWOTH), 0u) << std::oct << s.st_mode;
+    }
+}
+
 TEST(DossiersPolices, TargetFolderOfEachPlace)
 {
     environnement e;

@@ -104,6 +104,22 @@ TEST(EcritureSure, ReplacedFileCanKeepItsPermissions)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// A file left writable by others by an earlier run is not kept so: the mode asked is a ceiling.
+TEST(EcritureSure, KeptPermissionsNeverPassTheModeAsked)
+{
+    QTemporaryDir d;
+    const QString f = d.filePath("Quorvane_6_0.prefs");
+    ecrit(f, ancien);
+    ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0666), 0);
+    fs::ecriture_atomique w;
+    ASSERT_EQ(w.ouvre(f, 0644, true), 0);
+    ASSERT_EQ(w.ecrit(nouveau), 0);
+    ASSERT_EQ(w.termine(true), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
 TEST(EcritureSure, CauseIsWorded)
 {
     EXPECT_EQ(fs::cause_ecriture(0), QString());

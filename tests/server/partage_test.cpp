@@ -165,3 +165,20 @@ TEST_F(SharedTree, FoldersOfOtherAccountsAndLinksAreLeftAsTheyStand)
     EXPECT_EQ(essais::mode_de(ailleurs), 0777);
     EXPECT_TRUE(QFileInfo(erreurs()).isSymLink());
 }
+
+// The shared folder the session lock lives in, made by the server when missing, is never open
+// to other accounts whatever the umask: none could put a tree of its own in its place.
+TEST_F(SharedTree, SharedFolderMadeForTheLockIsNotWritableByOthers)
+{
+    const essais::umask_temporaire masque(0);
+    const QString partage = temp.filePath(QStringLiteral("nouveau/partage"));
+    qputenv("QUORVANE_SHARED_DIR", partage.toLocal8Bit());
+    ASSERT_TRUE(serveur_mutex_session_permanente(session_prendre));
+    serveur_mutex_session_permanente(session_liberer);
+    for (const QString& d : {partage, temp.filePath(QStringLiteral("nouveau"))}) {
+        SCOPED_TRACE(d.toStdString());
+        const int mode = essais::mode_de(d);
+        ASSERT_GE(mode, 0);
+        EXPECT_EQ(mode & 022, 0) << std::oct << mode;
+    }
+}

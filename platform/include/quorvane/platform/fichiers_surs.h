@@ -100,7 +100,8 @@ public:
     ecriture_atomique(const ecriture_atomique&) = delete;
     ecriture_atomique& operator=(const ecriture_atomique&) = delete;
     ~ecriture_atomique() { abandonne(); }
-    // With garde_mode a regular file already at the path passes its permissions to the new one.
+    // With garde_mode a regular file already at the path passes its permissions to the new one,
+    // none beyond mode.
     int ouvre(const QString& chemin, mode_t mode, bool garde_mode = false);   // 0 or errno
     int ecrit(QByteArrayView octets);                 // 0 or errno
     int termine(bool synchronise = false);            // 0 or errno; the file is at its path
