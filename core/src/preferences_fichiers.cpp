@@ -10,9 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace preferences {
 namespace {
@@ -258,32 +255,14 @@ int64_t lit_xml(const QByteArray& entree)
     return verse_entrees_xml(racine, entrees);
 }
 
-// The whole file, when it is a regular file of a sane size; never blocks on a FIFO.
+// The whole file, when it is a regular file of a sane size; never blocks on a FIFO. A link is
+// followed; a file that changed while read gives nothing.
 std::optional<QByteArray> lit_fichier(const QString& fichier)
 {
-    const int fd = ::open(QFile::encodeName(fichier).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    auto lu = plateforme::fichiers::lit_fichier_regulier(fichier, taille_max_fichier, true);
+    if (lu.erreur || lu.change)
         return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > taille_max_fichier) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    // The descriptor is closed here, not inside Qt: the thread sanitizer then sees it go before
-    // another thread gets the same number.
-    QByteArray octets;
-    bool lu = false;
-    {
-        QFile f;
-        if (f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-            octets = f.read(taille_max_fichier + 1);
-            lu = f.error() == QFileDevice::NoError;
-        }
-    }
-    ::close(fd);
-    if (!lu || octets.size() > taille_max_fichier)
-        return std::nullopt;
-    return octets;
+    return std::move(lu.octets);
 }
 
 void message(const QString& m) { bibliotheque::alerte_message(m); }

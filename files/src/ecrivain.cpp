@@ -11,12 +11,6 @@ namespace {
 
 constexpr qsizetype seuil_ecriture = 64 * 1024;
 
-bool saut_de_ligne(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == 10 || u == 13 || u == 0x2028 || u == 0x2029;
-}
-
 } // namespace
 
 ArrayOutputStream::ArrayOutputStream(const QString& fichier, const QString& nom,
@@ -27,8 +21,8 @@ ArrayOutputStream::ArrayOutputStream(const QString& fichier, const QString& nom,
     , fin_ligne(fin)
     , memo_fi(fichier)
 {
-    const char32_t code = delimiteur >= 0 && delimiteur <= 0x10FFFF ? char32_t(delimiteur) : 0;
-    delimiteur_chaine = QString::fromUcs4(&code, 1);
+    delimiteur_code = delimiteur >= 0 && delimiteur <= 0x10FFFF ? char32_t(delimiteur) : 0;
+    delimiteur_chaine = QString::fromUcs4(&delimiteur_code, 1);
 
     bool marque = false;
     if (const auto c = options_fichier::codage_du_nom(nom)) {
@@ -205,14 +199,7 @@ std::int64_t ArrayOutputStream::WriteArray(QStringList& champs, const QList<type
 
 bool ArrayOutputStream::quotes_necessaires(const QString& texte) const
 {
-    if (texte.isEmpty())
-        return false;
-    if (texte.contains(delimiteur_chaine))
-        return true;
-    for (const QChar c : texte)
-        if (saut_de_ligne(c))
-            return true;
-    return false;
+    return ArrayPartageStream::demande_guillemets(texte, std::u32string_view(&delimiteur_code, 1));
 }
 
 QString ArrayOutputStream::ajoute_quotes_si_necessaire(const QString& texte) const

@@ -31,4 +31,22 @@ QString double_guillemets(const QString& texte, bool encadre)
     return r;
 }
 
+bool demande_guillemets(QStringView texte, std::u32string_view signes)
+{
+    const char16_t* d = texte.utf16();
+    const char16_t* fin = d + texte.size();
+    for (; d != fin; ++d) {
+        char32_t c = *d;
+        if (saut_de_ligne(*d))
+            return true;
+        if (QChar::isHighSurrogate(c) && d + 1 != fin && QChar::isLowSurrogate(d[1])) {
+            c = QChar::surrogateToUcs4(*d, d[1]);
+            ++d;
+        }
+        if (signes.find(c) != std::u32string_view::npos)
+            return true;
+    }
+    return false;
+}
+
 } // namespace ArrayPartageStream

@@ -5,17 +5,9 @@
 
 QString sortie_csv::adapte_texte_csv(const QString& texte)
 {
-    bool a_proteger = false;
-    for (const QChar c : texte) {
-        const char16_t u = c.unicode();
-        // Every form of line break counts, not only the platform's: a lone CR or LF would
-        // split the cell.
-        if (u == u'"' || u == u',' || u == u';' || u == 10 || u == 13 || u == 0x2028 || u == 0x2029) {
-            a_proteger = true;
-            break;
-        }
-    }
-    if (!a_proteger && !texte.contains(bibliotheque::eol(1)))
+    // The comma and the semicolon whatever the spreadsheet's separator; every form of line break,
+    // the platform's among them: a lone CR or LF would split the cell.
+    if (!ArrayPartageStream::demande_guillemets(texte, U"\",;"))
         return texte;
     return ArrayPartageStream::double_guillemets(texte, true);
 }

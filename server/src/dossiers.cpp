@@ -59,6 +59,27 @@ QString entre_guillemets(const QString& t) { return u'"' + t + u'"'; }
 // Nothing there that lstat can see: the folder is to be made.
 bool absent(fs::genre g) { return g == fs::genre::absent || g == fs::genre::inaccessible; }
 
+enum class trouve { dossier, laisse_absent, non_cree, pas_un_dossier };
+
+// A folder of the tree, made (cree) when nothing is there and `creer` is set; a folder another
+// launch made meanwhile (EEXIST) is taken as found. A link in the folder's place is not gone
+// through: it is taken as a file there. `cree_ici` tells whether this call made it.
+trouve assure_dossier(const QString& d, mode_t mode, bool creer, bool* cree_ici = nullptr)
+{
+    fs::genre g = fs::genre_entree(d);
+    if (absent(g)) {
+        if (!creer)
+            return trouve::laisse_absent;
+        const int e = cree(d, mode);
+        if (e != 0 && e != EEXIST)
+            return trouve::non_cree;
+        if (cree_ici)
+            *cree_ici = e == 0;
+        g = fs::genre_entree(d);
+    }
+    return g == fs::genre::dossier ? trouve::dossier : trouve::pas_un_dossier;
+}
+
 struct textes_sous_dossier {
     const char* nom;
     const char16_t* creation;
@@ -79,17 +100,12 @@ QString sous_dossier_ecriture(const QString& mode, const textes_sous_dossier& t)
     if (principal.isEmpty())
         return {};
     const QString d = principal + u'/' + QLatin1String(t.nom);
-    fs::genre g = fs::genre_entree(d);
-    if (absent(g)) {
-        const int e = cree(d);
-        if (e != 0 && e != EEXIST) {
-            serveur_erreur_sous_dossier.definit(textes_serveur::texte(t.creation) + u'\n' + entre_guillemets(d));
-            return {};
-        }
-        g = fs::genre_entree(d);
+    const trouve r = assure_dossier(d, mode_dossier, true);
+    if (r == trouve::non_cree) {
+        serveur_erreur_sous_dossier.definit(textes_serveur::texte(t.creation) + u'\n' + entre_guillemets(d));
+        return {};
     }
-    // A link in the folder's place is not gone through: it is taken as a file there.
-    if (g != fs::genre::dossier) {
+    if (r != trouve::dossier) {
         serveur_erreur_sous_dossier.definit(textes_serveur::texte(t.pas_un_dossier));
         return {};
     }
@@ -130,26 +146,22 @@ QString serveur_fi_dossier(const QString& mode)
     const QString d = chemin_principal();
     if (d.isEmpty())
         return {};
-    fs::genre g = fs::genre_entree(d);
-    if (absent(g)) {
-        if (mode == mode_scan)
-            return {};
-        // The shared folder itself is left as it is: it is not ours to change.
-        const int e = cree(d);
-        if (e != 0 && e != EEXIST) {
-            // Worded in "operateur" too, so that the check of the tree never passes on a missing
-            // main folder.
-            if (mode == mode_traite || mode == mode_operateur)
-                serveur_erreur_dossier.definit(
-                    textes_serveur::texte(textes_serveur::principal_non_cree) + u'\n'
-                    + entre_guillemets(plateforme::chemins::dossier_partage()));
-            return {};
-        }
-        if (e == 0)
-            serveur_fi_paths(QStringLiteral("cree"), d);
-        g = fs::genre_entree(d);
+    // The shared folder itself is left as it is: it is not ours to change.
+    bool cree_ici = false;
+    const trouve r = assure_dossier(d, mode_dossier, mode != mode_scan, &cree_ici);
+    if (r == trouve::non_cree) {
+        // Worded in "operateur" too, so that the check of the tree never passes on a missing
+        // main folder.
+        if (mode == mode_traite || mode == mode_operateur)
+            serveur_erreur_dossier.definit(
+                textes_serveur::texte(textes_serveur::principal_non_cree) + u'\n'
+                + entre_guillemets(plateforme::chemins::dossier_partage()));
+        return {};
     }
-    if (g != fs::genre::dossier) {
+    if (cree_ici)
+        serveur_fi_paths(QStringLiteral("cree"), d);
+    // Left absent only in "scan", which says nothing.
+    if (r != trouve::dossier) {
         if (mode != mode_scan && mode != mode_open)
             serveur_erreur_dossier.definit(
                 textes_serveur::texte(textes_serveur::principal_fichier));
@@ -174,21 +186,15 @@ QString serveur_fi_dossier_instructions(const QString& mode)
         return {};
     const QString d = principal + QStringLiteral("/Instructions");
     const bool parle = mode != mode_scan && mode != mode_open;
-    fs::genre g = fs::genre_entree(d);
-    if (absent(g)) {
-        if (mode == mode_scan)
-            return {};
-        const int e = cree(d, mode_instructions);
-        if (e != 0 && e != EEXIST) {
-            if (mode != mode_open)
-                serveur_erreur_sous_dossier.definit(
-                    textes_serveur::texte(textes_serveur::instructions_non_cree) + u'\n'
-                    + entre_guillemets(d));
-            return {};
-        }
-        g = fs::genre_entree(d);
+    const trouve r = assure_dossier(d, mode_instructions, mode != mode_scan);
+    if (r == trouve::non_cree) {
+        if (mode != mode_open)
+            serveur_erreur_sous_dossier.definit(
+                textes_serveur::texte(textes_serveur::instructions_non_cree) + u'\n'
+                + entre_guillemets(d));
+        return {};
     }
-    if (g != fs::genre::dossier) {
+    if (r != trouve::dossier) {
         if (parle)
             serveur_erreur_sous_dossier.definit(
                 textes_serveur::texte(textes_serveur::instructions_fichier));

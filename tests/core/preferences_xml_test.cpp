@@ -162,6 +162,21 @@ TEST_F(FichiersXml, UnusableFilesReadAsNothing)
     EXPECT_EQ(importe_xml_depuis_string(QByteArrayView(beaucoup)), 0);
 }
 
+TEST_F(FichiersXml, ALinkToAPreferencesFileIsReadThroughTheLink)
+{
+    const QString fichier = tmp.path() + QStringLiteral("/vrai.prefs");
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(declaration + "<quorvane><a>1</a><b>2</b></quorvane>");
+    }
+    const QString lien = tmp.path() + QStringLiteral("/lien.prefs");
+    ASSERT_EQ(::symlink(QFile::encodeName(fichier).constData(), QFile::encodeName(lien).constData()), 0);
+    nouveau_dictionnaire();
+    EXPECT_EQ(importe_xml_depuis_fichier(lien), 2);
+    EXPECT_EQ(dictionnaire_parametres().value(QStringLiteral("b")), QStringLiteral("2"));
+}
+
 TEST_F(FichiersXml, AFailedWriteLeavesThePreviousFile)
 {
     const QString dossier = tmp.path() + QStringLiteral("/prive");

@@ -145,6 +145,32 @@ TEST(Ecrivain, QuotingOperations)
     }
 }
 
+TEST(Partage, AFieldNeedsQuotesForALineBreakOrOneOfTheSigns)
+{
+    struct Cas {
+        std::u16string_view texte;
+        std::u32string_view signes;
+        bool demande;
+    };
+    const Cas cas[] = {
+        {u"", U"|", false},
+        {u"abc", U"", false},
+        {u"a\nb", U"", true},
+        {u"a\u2028b", U"", true},
+        {u"a|b", U"|", true},
+        {u"a\"b", U"|", false},
+        {u"a\"b", U"\",;", true},
+        {u"a;b", U"\",;", true},
+        {u"a\U0001F600b", U"\U0001F600", true},   // a delimiter outside the BMP, as a pair
+        {u"a\U0001F601b", U"\U0001F600", false},  // a pair sharing its first unit
+    };
+    for (const Cas& c : cas) {
+        const QString texte = QString::fromUtf16(c.texte.data(), qsizetype(c.texte.size()));
+        SCOPED_TRACE(texte.toStdString());
+        EXPECT_EQ(ArrayPartageStream::demande_guillemets(texte, c.signes), c.demande);
+    }
+}
+
 TEST(Ecrivain, BytesOfEachEncoding)
 {
     struct Cas {

@@ -2,8 +2,10 @@
 // Field kinds and quote protection shared by the delimited text reader, the writer and the
 // pages that copy records from one to the other.
 #include <QString>
+#include <QStringView>
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace ArrayPartageStream {
 
@@ -55,5 +57,14 @@ C* ecrit_guillemets_doubles(C* w, const C* d, const C* fin)
 }
 // The text with its double quotes doubled, between double quotes when `encadre`.
 QString double_guillemets(const QString& texte, bool encadre);
+
+// A line break that ends a record for a reader of delimited text: LF, CR, U+2028 or U+2029.
+constexpr bool saut_de_ligne(char16_t u)
+{
+    return u == 10 || u == 13 || u == 0x2028 || u == 0x2029;
+}
+// Whether a field must be enclosed in double quotes to be read back whole: it holds a line break
+// or one of `signes` (the delimiters, and the double quote where it counts).
+bool demande_guillemets(QStringView texte, std::u32string_view signes);
 
 } // namespace ArrayPartageStream

@@ -155,16 +155,12 @@ verdict refus_transcription(const QString& phrase, const classe_objet_transcript
     return refus(message, champ);
 }
 
-// Whether a field needs double quotes in a file with this delimiter: it holds the delimiter or a
-// line break.
+// Whether a field needs double quotes in a file with this delimiter, as the writer decides it.
 bool demande_guillemets(const QString& texte, int64_t delimiteur)
 {
-    for (const QChar c : texte) {
-        const char16_t u = c.unicode();
-        if (u == delimiteur || u == 10 || u == 13 || u == 0x2028 || u == 0x2029)
-            return true;
-    }
-    return false;
+    const char32_t d = char32_t(delimiteur);
+    const bool caractere = delimiteur >= 0 && delimiteur <= 0x10FFFF;   // else only line breaks count
+    return ArrayPartageStream::demande_guillemets(texte, std::u32string_view(&d, caractere ? 1 : 0));
 }
 
 QString nom_constante(champ_fautif c)
