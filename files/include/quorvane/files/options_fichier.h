@@ -3,6 +3,7 @@
 // delimiter, encoding, end-of-line and quote pop-ups, the encoding the writer uses for an encoding
 // row, and the ordinal suffix of line numbers in the workers' questions.
 #include "quorvane/platform/codec.h"
+#include "quorvane/platform/fins_ligne.h"
 
 #include <QString>
 #include <QStringView>
@@ -43,13 +44,13 @@ inline constexpr std::array<ligne_entier, 4> lignes_delimiteur_final{{
 inline constexpr std::array<const char16_t*, 6> lignes_codage_final{
     u"Mac Roman", u"Windows Latin 1", u"Unicode UTF-8", u"Unicode UTF-8 with BOM", u"Unicode UTF-16",
     u"Unicode UTF-16 without BOM"};
-inline constexpr std::array<ligne_texte, 5> lignes_fin_ligne{{
-    {u"MacOS X / Unix (ascii 10)", u"\n"},
-    {u"MacOS 9 (ascii 13)", u"\r"},
-    {u"Windows (ascii 13 ascii 10)", u"\r\n"},
-    {u"Unicode (U+2028) line separator", u"\u2028"},
-    {u"Unicode (U+2029) paragraph separator", u"\u2029"},
-}};
+// The platform's end-of-line rows: caption and text.
+inline constexpr std::array<ligne_texte, plateforme::rangees_fin_ligne.size()> lignes_fin_ligne = [] {
+    std::array<ligne_texte, plateforme::rangees_fin_ligne.size()> r{};
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = {plateforme::rangees_fin_ligne[i].libelle, plateforme::rangees_fin_ligne[i].texte};
+    return r;
+}();
 // Quotes of a file written from a file read: "idem file to transcribe" keeps those of the source.
 inline constexpr std::array<ligne_entier, 4> lignes_guillemets_transcription{{
     {u"never", 0},
