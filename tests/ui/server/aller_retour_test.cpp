@@ -203,7 +203,7 @@ TEST_F(AllerRetour, ExamplesGiveTheSameResultsThroughTheFolderAndTheCommandLine)
         const fichier_exemple f = fichier_instructions_exemple(c.encodage, c.fin, QString::number(numero), parametre, texte);
         ASSERT_TRUE(f.encodable);
         const QByteArray par_dossier = resultat_du_dossier(f.octets, numero);
-        const auto codage = plateforme::codage_depuis_code(c.encodage);
+        const auto codage = plateforme::codage_depuis_code(QString::fromLatin1(c.encodage));
         ASSERT_TRUE(codage);
         // One line per datum, in the file's encoding, mark and end of line.
         const QString separateur = fin_de_ligne(c.fin);
