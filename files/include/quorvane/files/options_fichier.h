@@ -22,6 +22,11 @@ struct ligne_texte {
     const char16_t* texte;
     const char16_t* etiquette;
 };
+// An encoding row: its caption and the encoding (and mark, for a file written) it stands for.
+struct ligne_codage {
+    const char16_t* texte;
+    plateforme::codage_texte codage;
+};
 
 // Delimiter of a file read (0: a single column).
 inline constexpr std::array<ligne_entier, 5> lignes_delimiteur_origine{{
@@ -31,8 +36,13 @@ inline constexpr std::array<ligne_entier, 5> lignes_delimiteur_origine{{
     {u"comma (*.csv)", 44},
     {u"vertical bar (*.txt)", 124},
 }};
-inline constexpr std::array<const char16_t*, 5> lignes_codage_origine{
-    u"Mac Roman", u"Windows Latin 1", u"Unicode UTF-8", u"Unicode UTF-16", u"Unicode UTF-16 swapped (Big Endian)"};
+inline constexpr std::array<ligne_codage, 5> lignes_codage_origine{{
+    {u"Mac Roman", {plateforme::encodage::macroman, false}},
+    {u"Windows Latin 1", {plateforme::encodage::windows_latin1, false}},
+    {u"Unicode UTF-8", {plateforme::encodage::utf8, false}},
+    {u"Unicode UTF-16", {plateforme::encodage::utf16le, true}},
+    {u"Unicode UTF-16 swapped (Big Endian)", {plateforme::encodage::utf16be, true}},
+}};
 
 // Options of a file written.
 inline constexpr std::array<ligne_entier, 4> lignes_delimiteur_final{{
@@ -41,9 +51,14 @@ inline constexpr std::array<ligne_entier, 4> lignes_delimiteur_final{{
     {u"comma (*.csv)", 44},
     {u"vertical bar (*.txt)", 124},
 }};
-inline constexpr std::array<const char16_t*, 6> lignes_codage_final{
-    u"Mac Roman", u"Windows Latin 1", u"Unicode UTF-8", u"Unicode UTF-8 with BOM", u"Unicode UTF-16",
-    u"Unicode UTF-16 without BOM"};
+inline constexpr std::array<ligne_codage, 6> lignes_codage_final{{
+    {u"Mac Roman", {plateforme::encodage::macroman, false}},
+    {u"Windows Latin 1", {plateforme::encodage::windows_latin1, false}},
+    {u"Unicode UTF-8", {plateforme::encodage::utf8, false}},
+    {u"Unicode UTF-8 with BOM", {plateforme::encodage::utf8, true}},
+    {u"Unicode UTF-16", {plateforme::encodage::utf16le, true}},
+    {u"Unicode UTF-16 without BOM", {plateforme::encodage::utf16le, false}},
+}};
 // The platform's end-of-line rows: caption and text.
 inline constexpr std::array<ligne_texte, plateforme::rangees_fin_ligne.size()> lignes_fin_ligne = [] {
     std::array<ligne_texte, plateforme::rangees_fin_ligne.size()> r{};
@@ -72,6 +87,9 @@ std::optional<plateforme::codage_texte> codage_du_nom(QStringView nom);
 
 // The encoding the writer uses for an encoding row's name (UTF-8 for a name it does not know).
 plateforme::encodage encodage_ecrivain(QStringView nom);
+// The caption of a source row's encoding, of a result row's encoding and mark ("" for none).
+QString texte_codage_origine(plateforme::encodage e);
+QString texte_codage_final(plateforme::codage_texte c);
 
 // Whether the end-of-line row goes with the result encoding row (`lignes_codage_final`): Mac
 // Roman LF or CR, Windows Latin 1 CR LF, the Unicode rows all five; never outside the rows.
