@@ -73,9 +73,9 @@ parametres_transcription parametres(int64_t lignes)
     parametres_transcription p;
     p.fichier_lecture = source(lignes);
     p.fichier_ecriture = dossier().filePath(QStringLiteral("result.csv"));
-    p.codage_origine = QStringLiteral("Unicode UTF-8");
+    p.codage_origine = plateforme::encodage::utf8;
     p.delimiteur_origine = 59;
-    p.sortie = {59, QStringLiteral("Unicode UTF-8"), QStringLiteral("\n"),
+    p.sortie = {59, {plateforme::encodage::utf8, false}, QStringLiteral("\n"),
                 ArrayPartageStream::protection_guillemets::si_necessaire};
     p.plan = verifie_prepare_saisies({59, QStringLiteral("2"), action_transcription::remplacer_colonne}, {}, {}).plan;
     p.objet_transcripteur.init_numero_codage = 1;   // EAN-13

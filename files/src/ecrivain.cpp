@@ -16,6 +16,14 @@ constexpr qsizetype seuil_ecriture = 64 * 1024;
 ArrayOutputStream::ArrayOutputStream(const QString& fichier, const QString& nom,
                                      std::int64_t delimiteur, const QString& fin,
                                      protection_guillemets mode)
+    : ArrayOutputStream(fichier, options_fichier::codage_du_nom(nom).value_or(plateforme::codage_texte{}), delimiteur,
+                        fin, mode)
+{
+}
+
+ArrayOutputStream::ArrayOutputStream(const QString& fichier, plateforme::codage_texte codage_choisi,
+                                     std::int64_t delimiteur, const QString& fin,
+                                     protection_guillemets mode)
     : delimiteur_valeur(delimiteur)
     , demande_operateur_protection(mode)
     , fin_ligne(fin)
@@ -24,11 +32,8 @@ ArrayOutputStream::ArrayOutputStream(const QString& fichier, const QString& nom,
     delimiteur_code = delimiteur >= 0 && delimiteur <= 0x10FFFF ? char32_t(delimiteur) : 0;
     delimiteur_chaine = QString::fromUcs4(&delimiteur_code, 1);
 
-    bool marque = false;
-    if (const auto c = options_fichier::codage_du_nom(nom)) {
-        codage = c->enc;
-        marque = c->bom;
-    }
+    codage = codage_choisi.enc;
+    const bool marque = codage_choisi.bom;
 
     // Written beside under a hidden name and renamed at Close: a failed write (a full disk)
     // leaves whatever had the file's name as it was. A replaced file keeps its permissions.

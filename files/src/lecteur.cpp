@@ -26,7 +26,35 @@ bool fin_de_ligne_cr(char16_t c) { return c == cr || c == sep_ligne || c == sep_
 
 } // namespace
 
+namespace {
+
+// The encoding of a source row's name.
+std::optional<plateforme::encodage> codage_origine_du_nom(const QString& nom)
+{
+    for (const options_fichier::ligne_codage& l : options_fichier::lignes_codage_origine)
+        if (nom == QStringView(l.texte))
+            return l.codage.enc;
+    return std::nullopt;
+}
+
+} // namespace
+
 ArrayInputStream::ArrayInputStream(const QString& fichier, const QString& nom_codage,
+                                   std::int64_t delimiteur_entree, std::int64_t delimiteur_sortie,
+                                   interlocuteur_annuler_poursuivre* jauge)
+    : ArrayInputStream(fichier, codage_origine_du_nom(nom_codage), delimiteur_entree, delimiteur_sortie, jauge)
+{
+}
+
+ArrayInputStream::ArrayInputStream(const QString& fichier, plateforme::encodage codage_choisi,
+                                   std::int64_t delimiteur_entree, std::int64_t delimiteur_sortie,
+                                   interlocuteur_annuler_poursuivre* jauge)
+    : ArrayInputStream(fichier, std::optional<plateforme::encodage>(codage_choisi), delimiteur_entree,
+                       delimiteur_sortie, jauge)
+{
+}
+
+ArrayInputStream::ArrayInputStream(const QString& fichier, std::optional<plateforme::encodage> codage_choisi,
                                    std::int64_t delimiteur_entree, std::int64_t delimiteur_sortie,
                                    interlocuteur_annuler_poursuivre* jauge)
     : delimiteur_entree_valeur(delimiteur_entree)
@@ -61,10 +89,8 @@ ArrayInputStream::ArrayInputStream(const QString& fichier, const QString& nom_co
         }
     }
     if (!marque) {
-        // The reader takes the names of the source encoding rows.
-        const auto& noms = options_fichier::lignes_codage_origine;
-        if (std::any_of(noms.begin(), noms.end(), [&](const char16_t* n) { return nom_codage == QStringView(n); }))
-            codage = options_fichier::codage_du_nom(nom_codage)->enc;
+        if (codage_choisi)
+            codage = *codage_choisi;
         else
             erreur = true;   // the file stays open, as the caller does not read anyway
     }
@@ -110,10 +136,7 @@ void ArrayInputStream::Close()
 
 QString ArrayInputStream::Encoding() const
 {
-    for (const char16_t* nom : options_fichier::lignes_codage_origine)
-        if (options_fichier::codage_du_nom(nom)->enc == codage)
-            return QString::fromUtf16(nom);
-    return {};
+    return options_fichier::texte_codage_origine(codage);
 }
 
 std::int64_t ArrayInputStream::Percent() const

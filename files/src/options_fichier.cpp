@@ -6,17 +6,8 @@ namespace options_fichier {
 
 namespace {
 
-struct nom_et_codage_texte {
-    const char16_t* nom;
-    plateforme::codage_texte codage;
-};
-constexpr std::array<nom_et_codage_texte, 8> noms_des_codages{{
-    {u"Mac Roman", {plateforme::encodage::macroman, false}},
-    {u"Windows Latin 1", {plateforme::encodage::windows_latin1, false}},
-    {u"Unicode UTF-8", {plateforme::encodage::utf8, false}},
-    {u"Unicode UTF-8 with BOM", {plateforme::encodage::utf8, true}},
-    {u"Unicode UTF-16", {plateforme::encodage::utf16le, true}},
-    {u"Unicode UTF-16 without BOM", {plateforme::encodage::utf16le, false}},
+// The writer's names beyond the rows: big-endian UTF-16 with and without its mark.
+constexpr std::array<ligne_codage, 2> noms_ecrivain_seul{{
     {u"Unicode UTF-16 swapped (Big Endian)", {plateforme::encodage::utf16be, true}},
     {u"Unicode UTF-16 swapped (Big Endian) without BOM", {plateforme::encodage::utf16be, false}},
 }};
@@ -28,17 +19,36 @@ std::optional<plateforme::encodage> encodage_de_ligne_finale(int64_t ligne)
 {
     if (ligne < 0 || ligne >= int64_t(lignes_codage_final.size()))
         return std::nullopt;
-    return encodage_ecrivain(lignes_codage_final[std::size_t(ligne)]);
+    return lignes_codage_final[std::size_t(ligne)].codage.enc;
 }
 
 } // namespace
 
 std::optional<plateforme::codage_texte> codage_du_nom(QStringView nom)
 {
-    for (const auto& n : noms_des_codages)
-        if (nom == QStringView(n.nom))
-            return n.codage;
+    for (const ligne_codage& l : lignes_codage_final)
+        if (nom == QStringView(l.texte))
+            return l.codage;
+    for (const ligne_codage& l : noms_ecrivain_seul)
+        if (nom == QStringView(l.texte))
+            return l.codage;
     return std::nullopt;
+}
+
+QString texte_codage_origine(plateforme::encodage e)
+{
+    for (const ligne_codage& l : lignes_codage_origine)
+        if (l.codage.enc == e)
+            return QString::fromUtf16(l.texte);
+    return {};
+}
+
+QString texte_codage_final(plateforme::codage_texte c)
+{
+    for (const ligne_codage& l : lignes_codage_final)
+        if (l.codage == c)
+            return QString::fromUtf16(l.texte);
+    return {};
 }
 
 plateforme::encodage encodage_ecrivain(QStringView nom)

@@ -4,11 +4,9 @@ namespace plateforme {
 
 std::optional<QString> fin_ligne_de_etiquette(QStringView etiquette)
 {
-    if (etiquette == u"10") return QStringLiteral("\n");
-    if (etiquette == u"13") return QStringLiteral("\r");
-    if (etiquette == u"1310") return QStringLiteral("\r\n");
-    if (etiquette == u"2028") return QString(QChar(0x2028));
-    if (etiquette == u"2029") return QString(QChar(0x2029));
+    for (const rangee_fin_ligne& r : rangees_fin_ligne)
+        if (etiquette == QStringView(r.etiquette))
+            return QString::fromUtf16(r.texte);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "outils.h"
 
 #include "quorvane/files/ecrivain.h"
+#include "quorvane/files/options_fichier.h"
 #include "quorvane/platform/fichiers_surs.h"
 
 #include <QFileInfo>
@@ -201,6 +202,17 @@ TEST(Ecrivain, BytesOfEachEncoding)
         e.Close();
         EXPECT_FALSE(e.erreur);
         EXPECT_EQ(lit_octets(f), c.attendu);
+        // A result row's value writes what its caption writes.
+        for (const options_fichier::ligne_codage& l : options_fichier::lignes_codage_final) {
+            if (QString::fromUtf16(l.texte) != QString::fromUtf8(c.nom))
+                continue;
+            ArrayOutputStream v(f, l.codage, 59, QStringLiteral("\n"), si_necessaire);
+            v.WriteArray(r1, {T1});
+            v.WriteArray(r2, {T1});
+            v.Close();
+            EXPECT_FALSE(v.erreur);
+            EXPECT_EQ(lit_octets(f), c.attendu);
+        }
     }
 }
 

@@ -180,13 +180,13 @@ TEST_F(AllerRetour, ExamplesGiveTheSameResultsThroughTheFolderAndTheCommandLine)
         int valide; // a datum that transcribes without error, -1 for none
     };
     const cas table[] = {
-        {"Unicode UTF-8 without BOM", "10", 1, "590123412345\n\n400638133393\n12", 0},
-        {"Mac Roman", "13", 10, "a b\"c'd$HOME\\e;|&*?~!#`x`", 0},
-        {"Windows Latin 1", "1310", 10, "Caf\u00E9 au lait\n\n  two  spaces  ", 2},
-        {"Unicode UTF-8 with BOM", "2028", 8, "x" + tab + "y\n\u00A7\u00A71\n(1)", 2},
-        {"Unicode UTF-16 LittleEndian (Windows and MacOS Intel and ARM) with BOM", "1310", 3, "CODE 39\nabc", 0},
-        {"Unicode UTF-16 BigEndian without BOM", "2029", 10, "\u00E9t\u00E9 \"quoted\"", -1},
-        {"Unicode UTF-16 BigEndian with BOM", "13", 11, "123456\n12345", 0},
+        {"U8", "10", 1, "590123412345\n\n400638133393\n12", 0},
+        {"MR", "13", 10, "a b\"c'd$HOME\\e;|&*?~!#`x`", 0},
+        {"WL1", "1310", 10, "Caf\u00E9 au lait\n\n  two  spaces  ", 2},
+        {"U8B", "2028", 8, "x" + tab + "y\n\u00A7\u00A71\n(1)", 2},
+        {"U16B", "1310", 3, "CODE 39\nabc", 0},
+        {"U61", "2029", 10, "\u00E9t\u00E9 \"quoted\"", -1},
+        {"U61B", "13", 11, "123456\n12345", 0},
     };
     int64_t numero = 100;
     for (const auto& c : table) {
@@ -203,7 +203,7 @@ TEST_F(AllerRetour, ExamplesGiveTheSameResultsThroughTheFolderAndTheCommandLine)
         const fichier_exemple f = fichier_instructions_exemple(c.encodage, c.fin, QString::number(numero), parametre, texte);
         ASSERT_TRUE(f.encodable);
         const QByteArray par_dossier = resultat_du_dossier(f.octets, numero);
-        const auto codage = codage_de_libelle(c.encodage);
+        const auto codage = plateforme::codage_depuis_code(QString::fromLatin1(c.encodage));
         ASSERT_TRUE(codage);
         // One line per datum, in the file's encoding, mark and end of line.
         const QString separateur = fin_de_ligne(c.fin);

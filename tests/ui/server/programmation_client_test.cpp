@@ -25,12 +25,8 @@ TEST(ProgrammationClient, EncodingAndEndOfLineRows)
     ASSERT_EQ(rangees_encodage().size(), 8);
     ASSERT_EQ(rangees_fin_ligne().size(), 5);
     const char* codes[] = {"MR", "WL1", "U8", "U8B", "U16", "U16B", "U61", "U61B"};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
         EXPECT_EQ(rangees_encodage()[i].code, QLatin1String(codes[i]));
-        EXPECT_EQ(code_encodage(rangees_encodage()[i].libelle), QLatin1String(codes[i]));
-    }
-    EXPECT_EQ(code_encodage("Unicode UTF-16 BigEndian with BOM"), "U61B");
-    EXPECT_EQ(code_encodage("Mac roman"), QString());
     const char* etiquettes[] = {"10", "13", "1310", "2028", "2029"};
     const QString fins[] = {"\n", "\r", "\r\n", ls, QString(QChar(0x2029))};
     for (int i = 0; i < 5; ++i) {
@@ -44,15 +40,15 @@ TEST(ProgrammationClient, EndOfLineFollowsTheEncoding)
     struct cas { const char* encodage; int avant, apres; QList<bool> permises; };
     const QList<bool> toutes{true, true, true, true, true};
     const cas table[] = {
-        {"Mac Roman", 1, 1, {true, true, false, false, false}},
-        {"Mac Roman", 0, 0, {true, true, false, false, false}},
-        {"Mac Roman", 2, 0, {true, true, false, false, false}},
-        {"Mac Roman", 3, 0, {true, true, false, false, false}},
-        {"Mac Roman", 4, 0, {true, true, false, false, false}},
-        {"Windows Latin 1", 0, 2, {false, false, true, false, false}},
-        {"Windows Latin 1", 4, 2, {false, false, true, false, false}},
-        {"Unicode UTF-8 without BOM", 2, 2, toutes},
-        {"Unicode UTF-16 BigEndian with BOM", 4, 4, toutes},
+        {"MR", 1, 1, {true, true, false, false, false}},
+        {"MR", 0, 0, {true, true, false, false, false}},
+        {"MR", 2, 0, {true, true, false, false, false}},
+        {"MR", 3, 0, {true, true, false, false, false}},
+        {"MR", 4, 0, {true, true, false, false, false}},
+        {"WL1", 0, 2, {false, false, true, false, false}},
+        {"WL1", 4, 2, {false, false, true, false, false}},
+        {"U8", 2, 2, toutes},
+        {"U61B", 4, 4, toutes},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(std::string(c.encodage) + " " + std::to_string(c.avant));
@@ -108,14 +104,14 @@ TEST(ProgrammationClient, ExampleFileBytes)
     struct cas { const char* encodage; const char* fin; QString numero; QString donnees; QByteArray attendu; bool bom; };
     const cas table[] = {
         // The byte anchors of the file format.
-        {"Mac Roman", "10", "1", "A\r\nB", "\xA4Quorvane\n1\nP0110\nA\nB", false},
-        {"Unicode UTF-16 BigEndian with BOM", "13", "12", "A\nB",
+        {"MR", "10", "1", "A\r\nB", "\xA4Quorvane\n1\nP0110\nA\nB", false},
+        {"U61B", "13", "12", "A\nB",
          hex("feff00a7") + QByteArray("\0Q\0u\0o\0r\0v\0a\0n\0e\0\r\0001\0002\0\r\0P\0000\0001\0001\0000\0\r\0A\0\r\0B", 42),
          true},
-        {"Unicode UTF-8 without BOM", "2028", "007", "A\nB\rC",
+        {"U8", "2028", "007", "A\nB\rC",
          "\xC2\xA7Quorvane\xE2\x80\xA8" "7\xE2\x80\xA8P0110\xE2\x80\xA8" "A\xE2\x80\xA8" "B\xE2\x80\xA8" "C", false},
-        {"Unicode UTF-8 with BOM", "1310", "3", "\xC3\xA9", "\xEF\xBB\xBF\xC2\xA7Quorvane\r\n3\r\nP0110\r\n\xC3\xA9", true},
-        {"Windows Latin 1", "1310", "4", "x\n\ny", "\xA7Quorvane\r\n4\r\nP0110\r\nx\r\n\r\ny", false},
+        {"U8B", "1310", "3", "\xC3\xA9", "\xEF\xBB\xBF\xC2\xA7Quorvane\r\n3\r\nP0110\r\n\xC3\xA9", true},
+        {"WL1", "1310", "4", "x\n\ny", "\xA7Quorvane\r\n4\r\nP0110\r\nx\r\n\r\ny", false},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.encodage);
@@ -125,7 +121,7 @@ TEST(ProgrammationClient, ExampleFileBytes)
         EXPECT_EQ(f.octets.toHex(' '), c.attendu.toHex(' '));
     }
     // A character Mac Roman cannot hold is caught before anything is written.
-    EXPECT_FALSE(fichier_instructions_exemple("Mac Roman", "10", "1", "P0110", QString(QChar(0x0416))).encodable);
+    EXPECT_FALSE(fichier_instructions_exemple("MR", "10", "1", "P0110", QString(QChar(0x0416))).encodable);
     EXPECT_TRUE(rapport_fichier_instructions(true).contains("byte editor"));
     EXPECT_FALSE(rapport_fichier_instructions(false).contains("byte editor"));
 }
@@ -134,12 +130,12 @@ TEST(ProgrammationClient, EveryExampleFileReadsBackThroughTheServerReader)
 {
     const QString donnees = QStringLiteral("590123412345\n\nA b\t\"c\" ") + section + "13" + QString(QChar(0xE9));
     for (const auto& e : rangees_encodage()) {
-        const QList<bool> permises = fins_ligne_permises(e.libelle);
+        const QList<bool> permises = fins_ligne_permises(e.code);
         for (int i = 0; i < 5; ++i) {
             if (!permises[i])
                 continue;
             SCOPED_TRACE((e.code + " " + rangees_fin_ligne()[i].etiquette).toStdString());
-            const auto f = fichier_instructions_exemple(e.libelle, rangees_fin_ligne()[i].etiquette, "42", "P1010", donnees);
+            const auto f = fichier_instructions_exemple(e.code, rangees_fin_ligne()[i].etiquette, "42", "P1010", donnees);
             ASSERT_TRUE(f.encodable);
             const auto a = serveur::analyse_fichier_instructions(f.octets);
             ASSERT_EQ(a.genre, serveur::genre_fichier::instructions);
@@ -175,7 +171,7 @@ TEST(ProgrammationClient, DataWords)
 TEST(ProgrammationClient, ExampleCommandLines)
 {
     struct cas { const char* quoi; QString numero; QString donnees; QString ligne; };
-    const QString u8 = QStringLiteral("Unicode UTF-8 without BOM");
+    const QString u8 = QStringLiteral("U8");
     const cas table[] = {
         // The worked examples: coding 1 with quiet zones, UTF-8, LF, process number 1.
         {"c", "1", "123\n45 6", "-c P0110 123 45" + section + "326"},
@@ -250,7 +246,7 @@ TEST_F(EssaiFichier, TestRunPublishesTheResultAndLeavesTheFile)
 {
     ASSERT_EQ(serveur::serveur_verifie_cree_dossiers(), QString());
     const QString f = temp.filePath("demande.txt");
-    ecrit(f, fichier_instructions_exemple("Unicode UTF-8 without BOM", "10", "7", "P0110", "590123412345").octets);
+    ecrit(f, fichier_instructions_exemple("U8", "10", "7", "P0110", "590123412345").octets);
     const issue_test r = executer_fichier_instructions(f);
     ASSERT_EQ(r.issue, issue_test::genre::succes) << r.texte.toStdString();
     EXPECT_EQ(r.texte, "The instructions file \"demande.txt\" was executed successfully.\n\nA results file "
@@ -290,7 +286,7 @@ TEST_F(EssaiFichier, ServerFolderPathTexts)
 TEST_F(EssaiFichier, ExampleFileIsWrittenWholeAndEchoSettingSaved)
 {
     const QString f = temp.filePath("instructions.quorvane");
-    const QByteArray octets = fichier_instructions_exemple("Mac Roman", "10", "1", "P0110", "1").octets;
+    const QByteArray octets = fichier_instructions_exemple("MR", "10", "1", "P0110", "1").octets;
     ASSERT_TRUE(enregistre_fichier_exemple(f, octets));
     EXPECT_EQ(lit(f), octets);
     EXPECT_FALSE(enregistre_fichier_exemple(temp.filePath("missing/x.quorvane"), octets));

@@ -69,27 +69,13 @@ const QList<rangee_encodage>& rangees_encodage()
 
 const QList<rangee_fin_ligne>& rangees_fin_ligne()
 {
-    static const QList<rangee_fin_ligne> r = {
-        {QStringLiteral("MacOS X / Unix (ascii 10)"), QStringLiteral("10")},
-        {QStringLiteral("MacOS 9 (ascii 13)"), QStringLiteral("13")},
-        {QStringLiteral("Windows (ascii 13 ascii 10)"), QStringLiteral("1310")},
-        {QStringLiteral("Unicode (U+2028) line separator"), QStringLiteral("2028")},
-        {QStringLiteral("Unicode (U+2029) paragraph separator"), QStringLiteral("2029")},
-    };
+    static const QList<rangee_fin_ligne> r = [] {
+        QList<rangee_fin_ligne> l;
+        for (const plateforme::rangee_fin_ligne& f : plateforme::rangees_fin_ligne)
+            l.append({QString::fromUtf16(f.libelle), QString::fromUtf16(f.etiquette)});
+        return l;
+    }();
     return r;
-}
-
-QString code_encodage(const QString& libelle)
-{
-    for (const auto& r : rangees_encodage())
-        if (r.libelle == libelle)
-            return r.code;
-    return {};
-}
-
-std::optional<plateforme::codage_texte> codage_de_libelle(const QString& libelle)
-{
-    return plateforme::codage_depuis_code(code_encodage(libelle));
 }
 
 QString fin_de_ligne(const QString& etiquette)
@@ -99,27 +85,27 @@ QString fin_de_ligne(const QString& etiquette)
 
 namespace {
 
-// The encoding of an encoding row (UTF-8, which takes every end of line, for an unknown label).
-plateforme::encodage encodage_de_libelle(const QString& libelle)
+// The encoding of an encoding code (UTF-8, which takes every end of line, for an unknown code).
+plateforme::encodage encodage_du_code(const QString& code)
 {
-    const auto c = codage_de_libelle(libelle);
+    const auto c = plateforme::codage_depuis_code(code);
     return c ? c->enc : plateforme::encodage::utf8;
 }
 
 } // namespace
 
-QList<bool> fins_ligne_permises(const QString& libelle_encodage)
+QList<bool> fins_ligne_permises(const QString& code_encodage)
 {
-    const plateforme::encodage e = encodage_de_libelle(libelle_encodage);
+    const plateforme::encodage e = encodage_du_code(code_encodage);
     QList<bool> r;
     for (int64_t rang = 0; rang < plateforme::nombre_fins_ligne; ++rang)
         r << plateforme::fin_ligne_permise(e, rang);
     return r;
 }
 
-int fin_ligne_apres_choix_encodage(const QString& libelle_encodage, int rang)
+int fin_ligne_apres_choix_encodage(const QString& code_encodage, int rang)
 {
-    return int(plateforme::fin_ligne_apres_codage(encodage_de_libelle(libelle_encodage), rang));
+    return int(plateforme::fin_ligne_apres_codage(encodage_du_code(code_encodage), rang));
 }
 
 // ---- Entries check -----------------------------------------------------------------------------
@@ -176,12 +162,12 @@ QString numero_normalise(const QString& numero)
     return ok ? QString::number(n) : numero;
 }
 
-fichier_exemple fichier_instructions_exemple(const QString& libelle_encodage, const QString& etiquette_fin_ligne,
+fichier_exemple fichier_instructions_exemple(const QString& code_encodage, const QString& etiquette_fin_ligne,
                                              const QString& numero, const QString& parametre,
                                              const QString& texte_donnees)
 {
     fichier_exemple f;
-    const auto codage = codage_de_libelle(libelle_encodage);
+    const auto codage = plateforme::codage_depuis_code(code_encodage);
     QString separateur = fin_de_ligne(etiquette_fin_ligne);
     if (!codage || separateur.isEmpty()) {
         f.encodable = false;
@@ -260,7 +246,7 @@ QString mot_donnee(const QString& donnee)
 
 QStringList donnees_du_texte(const QString& texte_donnees) { return lignes_de(texte_donnees); }
 
-QStringList mots_ligne_commande(const QString& quoi, const QString& numero, const QString& libelle_encodage,
+QStringList mots_ligne_commande(const QString& quoi, const QString& numero, const QString& code_encodage,
                                 const QString& etiquette_fin_ligne, const QString& parametre,
                                 const QString& texte_donnees)
 {
@@ -268,7 +254,7 @@ QStringList mots_ligne_commande(const QString& quoi, const QString& numero, cons
     if (quoi == QLatin1String("f"))
         mots << numero_normalise(numero);
     if (quoi == QLatin1String("s") || quoi == QLatin1String("f"))
-        mots << code_encodage(libelle_encodage) << etiquette_fin_ligne;
+        mots << code_encodage << etiquette_fin_ligne;
     mots << parametre;
     for (const QString& d : donnees_du_texte(texte_donnees))
         mots << mot_donnee(d);
@@ -287,11 +273,11 @@ QString protege_shell(const QString& mot)
     return u'\'' + r + u'\'';
 }
 
-QString ligne_commande_exemple(const QString& quoi, const QString& numero, const QString& libelle_encodage,
+QString ligne_commande_exemple(const QString& quoi, const QString& numero, const QString& code_encodage,
                                const QString& etiquette_fin_ligne, const QString& parametre,
                                const QString& texte_donnees)
 {
-    QStringList mots = mots_ligne_commande(quoi, numero, libelle_encodage, etiquette_fin_ligne, parametre,
+    QStringList mots = mots_ligne_commande(quoi, numero, code_encodage, etiquette_fin_ligne, parametre,
                                            texte_donnees);
     for (QString& m : mots)
         m = protege_shell(m);

@@ -25,6 +25,10 @@ public:
     ArrayOutputStream(const QString& fichier, const QString& nom_encodage,
                       std::int64_t delimiteur, const QString& fin_ligne,
                       ArrayPartageStream::protection_guillemets mode);
+    // The same for an encoding and whether the file starts with its byte-order mark.
+    ArrayOutputStream(const QString& fichier, plateforme::codage_texte codage_choisi,
+                      std::int64_t delimiteur, const QString& fin_ligne,
+                      ArrayPartageStream::protection_guillemets mode);
     // Closes the file when Close was not called, so that what was written is kept.
     ~ArrayOutputStream();
     ArrayOutputStream(const ArrayOutputStream&) = delete;

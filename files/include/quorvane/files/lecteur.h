@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class interlocuteur_annuler_poursuivre;
@@ -25,6 +26,10 @@ public:
     // `jauge` (not owned, may be null) asks the long-record question. Never throws: test
     // `erreur` before reading.
     ArrayInputStream(const QString& fichier, const QString& nom_codage,
+                     std::int64_t delimiteur_entree, std::int64_t delimiteur_sortie,
+                     interlocuteur_annuler_poursuivre* jauge = nullptr);
+    // The same for the encoding of a source row.
+    ArrayInputStream(const QString& fichier, plateforme::encodage codage_choisi,
                      std::int64_t delimiteur_entree, std::int64_t delimiteur_sortie,
                      interlocuteur_annuler_poursuivre* jauge = nullptr);
     ~ArrayInputStream();
@@ -41,6 +46,8 @@ public:
     QStringList ReadArray_Transcription();
     // Name of the encoding in force (the byte-order mark's when one was found).
     QString Encoding() const;
+    // The encoding in force (the byte-order mark's when one was found).
+    plateforme::encodage encodage_en_vigueur() const { return codage; }
     // The end of the file came before the size it had when it was opened: it was cut while
     // being read, and the record that met the end may be cut too.
     bool fin_avant_taille_initiale() const { return fin_fichier && octets_lus < nb_octets_total; }
@@ -55,6 +62,10 @@ public:
     static QString message_ligne_longue(std::int64_t k);
 
 private:
+    // Opens with the chosen encoding; none: a name that is no source row (erreur, unless a mark).
+    ArrayInputStream(const QString& fichier, std::optional<plateforme::encodage> codage_choisi,
+                     std::int64_t delimiteur_entree, std::int64_t delimiteur_sortie,
+                     interlocuteur_annuler_poursuivre* jauge);
     enum class sorte_lecture { transcription, apercu };
     struct lecture;   // one record being read, step by step
     QStringList lit_enregistrement(sorte_lecture sorte);

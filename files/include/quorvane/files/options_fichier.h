@@ -3,6 +3,7 @@
 // delimiter, encoding, end-of-line and quote pop-ups, the encoding the writer uses for an encoding
 // row, and the ordinal suffix of line numbers in the workers' questions.
 #include "quorvane/platform/codec.h"
+#include "quorvane/platform/fins_ligne.h"
 
 #include <QString>
 #include <QStringView>
@@ -21,6 +22,11 @@ struct ligne_texte {
     const char16_t* texte;
     const char16_t* etiquette;
 };
+// An encoding row: its caption and the encoding (and mark, for a file written) it stands for.
+struct ligne_codage {
+    const char16_t* texte;
+    plateforme::codage_texte codage;
+};
 
 // Delimiter of a file read (0: a single column).
 inline constexpr std::array<ligne_entier, 5> lignes_delimiteur_origine{{
@@ -30,8 +36,13 @@ inline constexpr std::array<ligne_entier, 5> lignes_delimiteur_origine{{
     {u"comma (*.csv)", 44},
     {u"vertical bar (*.txt)", 124},
 }};
-inline constexpr std::array<const char16_t*, 5> lignes_codage_origine{
-    u"Mac Roman", u"Windows Latin 1", u"Unicode UTF-8", u"Unicode UTF-16", u"Unicode UTF-16 swapped (Big Endian)"};
+inline constexpr std::array<ligne_codage, 5> lignes_codage_origine{{
+    {u"Mac Roman", {plateforme::encodage::macroman, false}},
+    {u"Windows Latin 1", {plateforme::encodage::windows_latin1, false}},
+    {u"Unicode UTF-8", {plateforme::encodage::utf8, false}},
+    {u"Unicode UTF-16", {plateforme::encodage::utf16le, true}},
+    {u"Unicode UTF-16 swapped (Big Endian)", {plateforme::encodage::utf16be, true}},
+}};
 
 // Options of a file written.
 inline constexpr std::array<ligne_entier, 4> lignes_delimiteur_final{{
@@ -40,16 +51,21 @@ inline constexpr std::array<ligne_entier, 4> lignes_delimiteur_final{{
     {u"comma (*.csv)", 44},
     {u"vertical bar (*.txt)", 124},
 }};
-inline constexpr std::array<const char16_t*, 6> lignes_codage_final{
-    u"Mac Roman", u"Windows Latin 1", u"Unicode UTF-8", u"Unicode UTF-8 with BOM", u"Unicode UTF-16",
-    u"Unicode UTF-16 without BOM"};
-inline constexpr std::array<ligne_texte, 5> lignes_fin_ligne{{
-    {u"MacOS X / Unix (ascii 10)", u"\n"},
-    {u"MacOS 9 (ascii 13)", u"\r"},
-    {u"Windows (ascii 13 ascii 10)", u"\r\n"},
-    {u"Unicode (U+2028) line separator", u"\u2028"},
-    {u"Unicode (U+2029) paragraph separator", u"\u2029"},
+inline constexpr std::array<ligne_codage, 6> lignes_codage_final{{
+    {u"Mac Roman", {plateforme::encodage::macroman, false}},
+    {u"Windows Latin 1", {plateforme::encodage::windows_latin1, false}},
+    {u"Unicode UTF-8", {plateforme::encodage::utf8, false}},
+    {u"Unicode UTF-8 with BOM", {plateforme::encodage::utf8, true}},
+    {u"Unicode UTF-16", {plateforme::encodage::utf16le, true}},
+    {u"Unicode UTF-16 without BOM", {plateforme::encodage::utf16le, false}},
 }};
+// The platform's end-of-line rows: caption and text.
+inline constexpr std::array<ligne_texte, plateforme::rangees_fin_ligne.size()> lignes_fin_ligne = [] {
+    std::array<ligne_texte, plateforme::rangees_fin_ligne.size()> r{};
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = {plateforme::rangees_fin_ligne[i].libelle, plateforme::rangees_fin_ligne[i].texte};
+    return r;
+}();
 // Quotes of a file written from a file read: "idem file to transcribe" keeps those of the source.
 inline constexpr std::array<ligne_entier, 4> lignes_guillemets_transcription{{
     {u"never", 0},
@@ -71,6 +87,9 @@ std::optional<plateforme::codage_texte> codage_du_nom(QStringView nom);
 
 // The encoding the writer uses for an encoding row's name (UTF-8 for a name it does not know).
 plateforme::encodage encodage_ecrivain(QStringView nom);
+// The caption of a source row's encoding, of a result row's encoding and mark ("" for none).
+QString texte_codage_origine(plateforme::encodage e);
+QString texte_codage_final(plateforme::codage_texte c);
 
 // Whether the end-of-line row goes with the result encoding row (`lignes_codage_final`): Mac
 // Roman LF or CR, Windows Latin 1 CR LF, the Unicode rows all five; never outside the rows.

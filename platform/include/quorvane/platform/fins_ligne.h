@@ -5,12 +5,27 @@
 
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstdint>
 #include <optional>
 
 namespace plateforme {
 
 inline constexpr int64_t nombre_fins_ligne = 5;
+
+// The rows of every end-of-line pop-up, by rank: the caption, the request tag, the text.
+struct rangee_fin_ligne {
+    const char16_t* libelle;
+    const char16_t* etiquette;
+    const char16_t* texte;
+};
+inline constexpr std::array<rangee_fin_ligne, nombre_fins_ligne> rangees_fin_ligne{{
+    {u"MacOS X / Unix (ascii 10)", u"10", u"\n"},
+    {u"MacOS 9 (ascii 13)", u"13", u"\r"},
+    {u"Windows (ascii 13 ascii 10)", u"1310", u"\r\n"},
+    {u"Unicode (U+2028) line separator", u"2028", u"\u2028"},
+    {u"Unicode (U+2029) paragraph separator", u"2029", u"\u2029"},
+}};
 
 // The text of a request's end-of-line tag: "10" LF, "13" CR, "1310" CR LF, "2028" U+2028,
 // "2029" U+2029; nullopt for any other word.

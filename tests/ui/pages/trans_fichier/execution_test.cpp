@@ -84,8 +84,8 @@ struct essai {
     {
         p.fichier_lecture = dossier.filePath(QStringLiteral("clients.csv"));
         p.fichier_ecriture = dossier.filePath(QStringLiteral("clients_result.txt"));
-        p.codage_origine = QStringLiteral("Unicode UTF-8");
-        p.sortie.codage = QStringLiteral("Unicode UTF-8");
+        p.codage_origine = plateforme::encodage::utf8;
+        p.sortie.codage = {plateforme::encodage::utf8, false};
         p.sortie.guillemets = protection_guillemets::si_necessaire;
         p.objet_transcripteur = transcripteur();
     }
@@ -122,7 +122,7 @@ constexpr auto remplace = action_transcription::remplacer_colonne;
 struct scenario {
     const char* nom;
     QByteArray source;
-    const char* codage_origine;
+    plateforme::encodage codage_origine;
     int64_t delimiteur_origine;
     const char* colonne;
     action_transcription action;
@@ -137,58 +137,59 @@ struct scenario {
     int64_t questions;
 };
 
-const choix_sortie point_virgule_utf8{59, QStringLiteral("Unicode UTF-8"), QStringLiteral("\n"),
+constexpr plateforme::codage_texte utf8_sans_marque{plateforme::encodage::utf8, false};
+const choix_sortie point_virgule_utf8{59, utf8_sans_marque, QStringLiteral("\n"),
                                       protection_guillemets::si_necessaire};
 
 choix_sortie sortie_avec(int64_t delimiteur, protection_guillemets g, const char* fin = "\n")
 {
-    return {delimiteur, QStringLiteral("Unicode UTF-8"), QString::fromUtf8(fin), g};
+    return {delimiteur, utf8_sans_marque, QString::fromUtf8(fin), g};
 }
 
 const std::vector<scenario>& scenarios()
 {
     static const std::vector<scenario> s{
-        {"AddColumnAfterTheSecondOfThree", "a;978020137962;c\nb;400638133393;d", "Unicode UTF-8", 59, "2",
+        {"AddColumnAfterTheSecondOfThree", "a;978020137962;c\nb;400638133393;d", plateforme::encodage::utf8, 59, "2",
          ajoute, {}, point_virgule_utf8, false, false, {},
          "a;978020137962;<978020137962>;c\nb;400638133393;<400638133393>;d", {2, 0, 0, 0, 0}, 0},
-        {"ReplaceWithCheckAndCaptionBeforeTheNextColumn", "a;978020137962;c", "Unicode UTF-8", 59, "2",
+        {"ReplaceWithCheckAndCaptionBeforeTheNextColumn", "a;978020137962;c", plateforme::encodage::utf8, 59, "2",
          remplace, {true, false, true}, point_virgule_utf8, false, false, {},
          "a;<978020137962>;<c:978020137962>;<l:978020137962>;c", {1, 0, 0, 0, 0}, 0},
-        {"AddWithAllThreeExtraColumns", "978020137962", "Unicode UTF-8", 0, "", ajoute, {true, true, true},
+        {"AddWithAllThreeExtraColumns", "978020137962", plateforme::encodage::utf8, 0, "", ajoute, {true, true, true},
          sortie_avec(9, protection_guillemets::si_necessaire), false, false, {},
          "978020137962\t<978020137962>\t<c:978020137962>\t<r:978020137962>\t<l:978020137962>", {1, 0, 0, 0, 0}, 0},
-        {"SingleColumnIgnoresTheColumnField", "978020137962\n", "Unicode UTF-8", 0, "7", remplace, {},
+        {"SingleColumnIgnoresTheColumnField", "978020137962\n", plateforme::encodage::utf8, 0, "7", remplace, {},
          point_virgule_utf8, false, false, {}, "<978020137962>", {1, 0, 0, 0, 0}, 0},
-        {"EmptyLineKeptAndCountedEmpty", "978020137962\n\n400638133393", "Unicode UTF-8", 0, "", remplace,
+        {"EmptyLineKeptAndCountedEmpty", "978020137962\n\n400638133393", plateforme::encodage::utf8, 0, "", remplace,
          {}, point_virgule_utf8, false, false, {}, "<978020137962>\n\n<400638133393>", {2, 0, 0, 1, 0}, 0},
-        {"EmptyLineIsAnErrorWhenAsked", "978020137962\n\n400638133393", "Unicode UTF-8", 0, "", remplace,
+        {"EmptyLineIsAnErrorWhenAsked", "978020137962\n\n400638133393", plateforme::encodage::utf8, 0, "", remplace,
          {}, point_virgule_utf8, true, false, {}, "<978020137962>\n<>\n<400638133393>", {2, 1, 0, 0, 0}, 0},
-        {"EmptyFirstRecordKeepsLinesAligned", "\n978020137962", "Unicode UTF-8", 0, "", remplace, {},
+        {"EmptyFirstRecordKeepsLinesAligned", "\n978020137962", plateforme::encodage::utf8, 0, "", remplace, {},
          point_virgule_utf8, false, false, {}, "\n<978020137962>", {1, 0, 0, 1, 0}, 0},
-        {"ShortRecordCopiedUnchanged", "a;b\na;b;978020137962", "Unicode UTF-8", 59, "3", remplace, {},
+        {"ShortRecordCopiedUnchanged", "a;b\na;b;978020137962", plateforme::encodage::utf8, 59, "3", remplace, {},
          point_virgule_utf8, false, false, {}, "a;b\na;b;<978020137962>", {1, 0, 0, 0, 1}, 0},
-        {"BadValueCarriesItsErrorWithoutQuestion", "abc;1\n978020137962;2", "Unicode UTF-8", 59, "1",
+        {"BadValueCarriesItsErrorWithoutQuestion", "abc;1\n978020137962;2", plateforme::encodage::utf8, 59, "1",
          ajoute, {true, false, false}, point_virgule_utf8, false, false, {},
          "abc;<abc>;;1\n978020137962;<978020137962>;<c:978020137962>;2", {1, 1, 0, 0, 0}, 0},
-        {"BadValueGoOnKeepsRunning", "x\n978020137962\nabc", "Unicode UTF-8", 0, "", remplace, {},
+        {"BadValueGoOnKeepsRunning", "x\n978020137962\nabc", plateforme::encodage::utf8, 0, "", remplace, {},
          point_virgule_utf8, false, true, {QStringLiteral("Go on"), QStringLiteral("Go on")},
          "<x>\n<978020137962>\n<abc>", {1, 2, 0, 0, 0}, 2},
-        {"BadValueCancelWritesItThenStops", "x\n978020137962", "Unicode UTF-8", 0, "", remplace, {},
+        {"BadValueCancelWritesItThenStops", "x\n978020137962", plateforme::encodage::utf8, 0, "", remplace, {},
          point_virgule_utf8, false, true, {QStringLiteral("Cancel")}, "<x>", {0, 1, 0, 0, 0}, 1},
-        {"QuotedSourceFieldRequotedOnlyWhenIdem", "\"x y\",978020137962", "Unicode UTF-8", 44, "2",
+        {"QuotedSourceFieldRequotedOnlyWhenIdem", "\"x y\",978020137962", plateforme::encodage::utf8, 44, "2",
          ajoute, {}, sortie_avec(59, protection_guillemets::idem_origine), false, false, {},
          "\"x y\";978020137962;<978020137962>", {1, 0, 0, 0, 0}, 0},
-        {"FieldHoldingTheDelimiterIsQuotedIfNecessary", "\"x;y\",978020137962", "Unicode UTF-8", 44, "2",
+        {"FieldHoldingTheDelimiterIsQuotedIfNecessary", "\"x;y\",978020137962", plateforme::encodage::utf8, 44, "2",
          remplace, {}, sortie_avec(59, protection_guillemets::si_necessaire), false, false, {},
          "\"x;y\";<978020137962>", {1, 0, 0, 0, 0}, 0},
-        {"NeverQuotesGivesAQuoteError", "\"x;y\",978020137962", "Unicode UTF-8", 44, "2", remplace, {},
+        {"NeverQuotesGivesAQuoteError", "\"x;y\",978020137962", plateforme::encodage::utf8, 44, "2", remplace, {},
          sortie_avec(59, protection_guillemets::jamais), false, true, {QStringLiteral("Go on")},
          "Error: quotes needed;<978020137962>", {0, 0, 1, 0, 0}, 1},
-        {"WindowsLatin1SourceReadAsSuch", "\xe9t\xe9|978020137962", "Windows Latin 1", 124, "2", remplace,
+        {"WindowsLatin1SourceReadAsSuch", "\xe9t\xe9|978020137962", plateforme::encodage::windows_latin1, 124, "2", remplace,
          {}, sortie_avec(9, protection_guillemets::toujours, "\r\n"), false, false, {},
          "\"\u00e9t\u00e9\"\t\"<978020137962>\"", {1, 0, 0, 0, 0}, 0},
         {"ByteOrderMarkWinsOverTheChosenEncoding", "\xef\xbb\xbf\xc3\xa9;978020137962\r\nb;400638133393\r\n",
-         "Mac Roman", 59, "2", remplace, {}, sortie_avec(59, protection_guillemets::si_necessaire, "\r\n"),
+         plateforme::encodage::macroman, 59, "2", remplace, {}, sortie_avec(59, protection_guillemets::si_necessaire, "\r\n"),
          false, false, {}, "\u00e9;<978020137962>\r\nb;<400638133393>", {2, 0, 0, 0, 0}, 0},
     };
     return s;
@@ -206,7 +207,7 @@ TEST_P(Scenarios, ResultAndCounts)
                                               s.voulues, {true, true, true});
     ASSERT_TRUE(v.ok) << v.message.toStdString();
     e.p.plan = v.plan;
-    e.p.codage_origine = QString::fromUtf8(s.codage_origine);
+    e.p.codage_origine = s.codage_origine;
     e.p.delimiteur_origine = s.delimiteur_origine;
     e.p.sortie = s.sortie;
     e.p.type_mots_symbologie = type_mot(transcription_partage::affecte_type_mots_symbologie(s.sortie.delimiteur));
@@ -411,7 +412,7 @@ TEST(TransFichierChecks, SameFileIsRefusedEvenThroughALink)
 {
     QTemporaryDir d;
     parametres_transcription p;
-    p.sortie.codage = QStringLiteral("Unicode UTF-8");
+    p.sortie.codage = utf8_sans_marque;
     p.fichier_lecture = d.filePath(QStringLiteral("data.csv"));
     ecrit(p.fichier_lecture, "978020137962\n");
     p.fichier_ecriture = d.filePath(QStringLiteral("other.txt"));
@@ -428,20 +429,26 @@ TEST(TransFichierChecks, SameFileIsRefusedEvenThroughALink)
 TEST(TransFichierChecks, EndOfLineTheEncodingCannotCarryIsRefused)
 {
     struct cas {
-        const char16_t* codage;
+        plateforme::codage_texte codage;
         const char16_t* fin;
         bool refuse;
     };
+    using enum plateforme::encodage;
     const cas table[] = {
-        {u"Mac Roman", u"\u2028", true},          {u"Windows Latin 1", u"\u2029", true},
-        {u"Mac Roman", u"\r\n", false},           {u"Windows Latin 1", u"\n", false},
-        {u"Unicode UTF-16", u"\u2028", false},    {u"Unicode UTF-8 with BOM", u"\u2029", false},
+        {{macroman, false}, u"\u2028", true},   {{windows_latin1, false}, u"\u2029", true},
+        {{macroman, false}, u"\r\n", false},    {{windows_latin1, false}, u"\n", false},
+        {{utf16le, true}, u"\u2028", false},    {{utf8, true}, u"\u2029", false},
     };
     for (const cas& c : table) {
         parametres_transcription p;
-        p.sortie.codage = QString::fromUtf16(c.codage);
+        p.sortie.codage = c.codage;
         p.sortie.fin_ligne = QString::fromUtf16(c.fin);
-        EXPECT_EQ(!refus_avant_run(p).isEmpty(), c.refuse) << p.sortie.codage.toStdString();
+        const QString refus = refus_avant_run(p);
+        EXPECT_EQ(!refus.isEmpty(), c.refuse) << options_fichier::texte_codage_final(c.codage).toStdString();
+        // The refusal names the encoding by its row's caption.
+        if (c.refuse) {
+            EXPECT_TRUE(refus.contains(u'"' + options_fichier::texte_codage_final(c.codage) + u'"'));
+        }
     }
 }
 
@@ -491,11 +498,11 @@ TEST(TransFichierChecks, EncodingInForceFollowsTheByteOrderMark)
     QTemporaryDir d;
     const QString f = d.filePath(QStringLiteral("bom.txt"));
     ecrit(f, QByteArray("\xff\xfe" "a\0;\0b\0", 8));
-    EXPECT_EQ(encodage_en_vigueur(f, QStringLiteral("Mac Roman"), 59), QStringLiteral("Unicode UTF-16"));
+    EXPECT_EQ(encodage_en_vigueur(f, plateforme::encodage::macroman, 59), plateforme::encodage::utf16le);
     ecrit(f, "abc");
-    EXPECT_EQ(encodage_en_vigueur(f, QStringLiteral("Windows Latin 1"), 59), QStringLiteral("Windows Latin 1"));
-    EXPECT_EQ(encodage_en_vigueur(d.filePath(QStringLiteral("none")), QStringLiteral("Mac Roman"), 0),
-              QStringLiteral("Mac Roman"));
+    EXPECT_EQ(encodage_en_vigueur(f, plateforme::encodage::windows_latin1, 59), plateforme::encodage::windows_latin1);
+    EXPECT_EQ(encodage_en_vigueur(d.filePath(QStringLiteral("none")), plateforme::encodage::macroman, 0),
+              plateforme::encodage::macroman);
 }
 
 TEST(TransFichierChecks, EndOfLineRowsAllowedPerEncoding)

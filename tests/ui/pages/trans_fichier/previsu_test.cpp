@@ -32,7 +32,7 @@ TEST(TransFichierPreview, EveryRecordArrivesInOrderInBatches)
         ++lots;
         recus.append(std::move(lot));
     };
-    const resultat_previsu r = lit_previsu({fichier_de(d, n), QStringLiteral("Unicode UTF-8"), 59}, l);
+    const resultat_previsu r = lit_previsu({fichier_de(d, n), plateforme::encodage::utf8, 59}, l);
     EXPECT_EQ(r.fin, enum_fin_previsu::fin_fichier);
     EXPECT_EQ(r.lus, n);
     ASSERT_EQ(recus.size(), n);
@@ -58,7 +58,7 @@ TEST(TransFichierPreview, StopKeepsWhatWasReadAndCancelIsTold)
             abandon = annuler;
             arret = true;
         };
-        const resultat_previsu r = lit_previsu({f, QStringLiteral("Unicode UTF-8"), 59}, l);
+        const resultat_previsu r = lit_previsu({f, plateforme::encodage::utf8, 59}, l);
         EXPECT_EQ(r.fin, annuler ? enum_fin_previsu::annulee : enum_fin_previsu::ecourtee);
         EXPECT_TRUE(r.quantite_restreinte);
         EXPECT_EQ(recus, r.lus);
@@ -69,7 +69,7 @@ TEST(TransFichierPreview, StopKeepsWhatWasReadAndCancelIsTold)
 TEST(TransFichierPreview, MissingFileIsAReadError)
 {
     QTemporaryDir d;
-    const resultat_previsu r = lit_previsu({d.filePath(QStringLiteral("none")), QStringLiteral("Mac Roman"), 0}, {});
+    const resultat_previsu r = lit_previsu({d.filePath(QStringLiteral("none")), plateforme::encodage::macroman, 0}, {});
     EXPECT_EQ(r.fin, enum_fin_previsu::erreur_lecture);
     EXPECT_EQ(r.lus, 0);
 }

@@ -200,20 +200,18 @@ decision_police decide_police(const entrees_police& e)
 
 QString alimente_comment(int64_t ligne_logiciel, int64_t codage)
 {
-    const QString texte = QStringLiteral("word processing");
-    const QString tableur = QStringLiteral("spreadsheet");
-    const QString graphique = QStringLiteral("graphic or publishing");
-    if (dimensions_normalisees(codage))
-        return ligne_logiciel == 1 ? tableur : texte;
-    return ligne_logiciel == 2 ? graphique : texte;
+    const auto l = logiciel(ligne_logiciel);
+    // Standardized dimensions offer a spreadsheet, the others a graphic program.
+    const logiciel offert = dimensions_normalisees(codage) ? logiciel::tableur : logiciel::graphique;
+    return texte_logiciel(l == offert ? offert : logiciel::traitement_texte);
 }
 
 contenu_copie contenu_pour(const QString& donnees, const QString& comment, int64_t type_dessin,
                            const QString& police, int64_t corps)
 {
     contenu_copie c;
-    const bool tableur = comment == u"spreadsheet";
-    const bool graphique = comment == u"graphic or publishing";
+    const bool tableur = comment == texte_logiciel(logiciel::tableur);
+    const bool graphique = comment == texte_logiciel(logiciel::graphique);
     c.texte = tableur ? sortie_csv().creer_un_tableur(donnees) : donnees;
     // The text in every text format a copy offers; "text/plain" is the copy's own text.
     for (const QString& f : plateforme::formats_texte)

@@ -197,9 +197,9 @@ cp_serveur_programmer::cp_serveur_programmer(QWidget* parent) : ui::classe_page(
     connect(popup_encodage, &QComboBox::currentIndexChanged, this, [this] { popup_encodage_Change(); });
     // A row reached from the keyboard is held to the encoding's rule too.
     connect(popup_fin_ligne, &QComboBox::currentIndexChanged, this, [this](int rang) {
-        const QList<bool> permises = ps::fins_ligne_permises(popup_encodage->currentText());
+        const QList<bool> permises = ps::fins_ligne_permises(encodage_choisi());
         if (rang >= 0 && rang < permises.size() && !permises[rang])
-            popup_fin_ligne->setCurrentIndex(ps::fin_ligne_apres_choix_encodage(popup_encodage->currentText(), rang));
+            popup_fin_ligne->setCurrentIndex(ps::fin_ligne_apres_choix_encodage(encodage_choisi(), rang));
     });
     ps::sur_appui(popup_fin_ligne, [this] {
         popup_fin_ligne_MouseDown();
@@ -254,18 +254,19 @@ void cp_serveur_programmer::maj_depuis(const QString& genre)
 }
 
 QString cp_serveur_programmer::etiquette_fin_ligne() const { return popup_fin_ligne->currentData().toString(); }
+QString cp_serveur_programmer::encodage_choisi() const { return popup_encodage->currentData().toString(); }
 
 void cp_serveur_programmer::popup_encodage_Change()
 {
     if (globales_generiques::Changement_interne.load() > 0)
         return;
     popup_fin_ligne->setCurrentIndex(
-        ps::fin_ligne_apres_choix_encodage(popup_encodage->currentText(), popup_fin_ligne->currentIndex()));
+        ps::fin_ligne_apres_choix_encodage(encodage_choisi(), popup_fin_ligne->currentIndex()));
 }
 
 void cp_serveur_programmer::popup_fin_ligne_MouseDown()
 {
-    const QList<bool> permises = ps::fins_ligne_permises(popup_encodage->currentText());
+    const QList<bool> permises = ps::fins_ligne_permises(encodage_choisi());
     QList<ps::ligne_menu> lignes;
     for (int i = 0; i < popup_fin_ligne->count(); ++i)
         lignes.append({popup_fin_ligne->itemText(i), 0, permises.value(i),
@@ -302,7 +303,7 @@ void cp_serveur_programmer::obtenir_fichier_instructions()
     if (!verifie_saisies(QStringLiteral("f")))
         return;
     const ps::fichier_exemple f = ps::fichier_instructions_exemple(
-        popup_encodage->currentText(), etiquette_fin_ligne(), tf_numero_client->text(),
+        encodage_choisi(), etiquette_fin_ligne(), tf_numero_client->text(),
         serveur::serveur_parametre_transcription(), ta_info_a_coder->toPlainText());
     if (!f.encodable) {
         ui::dialogue().message(ps::texte_non_encodable(popup_encodage->currentText()));
@@ -336,7 +337,7 @@ void cp_serveur_programmer::obtenir_clipboard_instructions(const QString& quoi)
 {
     if (!verifie_saisies(quoi, true))
         return;
-    const QString ligne = ps::ligne_commande_exemple(quoi, tf_numero_client->text(), popup_encodage->currentText(),
+    const QString ligne = ps::ligne_commande_exemple(quoi, tf_numero_client->text(), encodage_choisi(),
                                                      etiquette_fin_ligne(), serveur::serveur_parametre_transcription(),
                                                      ta_info_a_coder->toPlainText());
     copie(ligne);

@@ -215,14 +215,14 @@ csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
     // Rows of the pop-ups, row 0 selected.
     for (const ligne_entier& l : lignes_delimiteur_origine)
         popup_delimiteur_origine->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qlonglong>(l.etiquette));
-    for (const char16_t* t : lignes_codage_origine)
-        popup_codage_origine->addItem(QString::fromUtf16(t));
+    for (const ligne_codage& l : lignes_codage_origine)
+        popup_codage_origine->addItem(QString::fromUtf16(l.texte), QVariant::fromValue(l.codage));
     for (const char16_t* t : lignes_transcription)
         popup_transcription->addItem(QString::fromUtf16(t));
     for (const ligne_entier& l : lignes_delimiteur_final)
         popup_delimiteur_final->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qlonglong>(l.etiquette));
-    for (const char16_t* t : lignes_codage_final)
-        popup_codage_final->addItem(QString::fromUtf16(t));
+    for (const ligne_codage& l : lignes_codage_final)
+        popup_codage_final->addItem(QString::fromUtf16(l.texte), QVariant::fromValue(l.codage));
     for (const ligne_texte& l : lignes_fin_ligne)
         popup_fin_ligne->addItem(QString::fromUtf16(l.texte), QString::fromUtf16(l.etiquette));
     for (const ligne_entier& l : lignes_guillemets)
@@ -337,6 +337,11 @@ void csp_trans_fichier::vide_numero_colonne()
         tf_numero_colonne->setText(QString());
     }
     tf_numero_colonne->ouvrir();
+}
+
+plateforme::encodage csp_trans_fichier::codage_origine() const
+{
+    return popup_codage_origine->currentData().value<plateforme::codage_texte>().enc;
 }
 
 void csp_trans_fichier::popup_codage_final_Change()
@@ -508,12 +513,13 @@ std::optional<QString> csp_trans_fichier::choisir_verifier_ecriture()
     return f;
 }
 
-void csp_trans_fichier::verifie_codage_entree(const QString& nom)
+void csp_trans_fichier::verifie_codage_entree(plateforme::encodage e)
 {
-    if (popup_codage_origine->currentText() == nom)
+    if (codage_origine() == e)
         return;
-    const int i = popup_codage_origine->findText(nom, Qt::MatchExactly);
-    popup_codage_origine->setCurrentIndex(i);
+    for (int i = 0; i < popup_codage_origine->count(); ++i)
+        if (popup_codage_origine->itemData(i).value<plateforme::codage_texte>().enc == e)
+            popup_codage_origine->setCurrentIndex(i);
     ui::dialogue().message(message_correction_codage());
 }
 
@@ -550,11 +556,11 @@ parametres_transcription csp_trans_fichier::parametres_run() const
 {
     parametres_transcription p;
     p.fichier_lecture = fi_lecture_trans;
-    p.codage_origine = popup_codage_origine->currentText();
+    p.codage_origine = codage_origine();
     p.delimiteur_origine = popup_delimiteur_origine->currentData().toLongLong();
     p.fichier_ecriture = fi_ecriture_trans;
     p.sortie.delimiteur = popup_delimiteur_final->currentData().toLongLong();
-    p.sortie.codage = popup_codage_final->currentText();
+    p.sortie.codage = popup_codage_final->currentData().value<plateforme::codage_texte>();
     p.sortie.fin_ligne = popup_fin_ligne->currentData().toString();
     p.sortie.guillemets =
         static_cast<ArrayPartageStream::protection_guillemets>(popup_guillemets->currentData().toLongLong());
@@ -586,7 +592,7 @@ void csp_trans_fichier::lancer_transcription()
         return;
     }
     fi_ecriture_trans = *f;
-    verifie_codage_entree(encodage_en_vigueur(fi_lecture_trans, popup_codage_origine->currentText(),
+    verifie_codage_entree(encodage_en_vigueur(fi_lecture_trans, codage_origine(),
                                               popup_delimiteur_origine->currentData().toLongLong()));
     const parametres_transcription p = parametres_run();
     // The result may not be the data file, nor carry an end of line its encoding cannot write.
@@ -680,7 +686,7 @@ void csp_trans_fichier::lancer_previsualisation()
 {
     parametres_previsu p;
     p.fichier = fi_lecture_trans;
-    p.codage = popup_codage_origine->currentText();
+    p.codage = codage_origine();
     p.delimiteur = popup_delimiteur_origine->currentData().toLongLong();
     QFile essai(p.fichier);
     if (!essai.open(QIODevice::ReadOnly)) {
@@ -696,7 +702,7 @@ void csp_trans_fichier::lancer_previsualisation()
         ui::question_sur sujet(w_previsu_table_);
         verifie_codage_entree(encodage_en_vigueur(p.fichier, p.codage, p.delimiteur));
     }
-    p.codage = popup_codage_origine->currentText();
+    p.codage = codage_origine();
     var_stade = enum_stade_fichier::previsu_lecture;
     fin_previsu = enum_fin_previsu::fin_fichier;
     previsu_annulee_ = false;

@@ -17,7 +17,6 @@ namespace {
 
 const QString titre = QStringLiteral("Transcribing a variable printing data file");
 
-using options_fichier::encodage_ecrivain;
 
 // The end-of-run report, or the error alone under the title.
 QString rapport(const QString& erreur, const QString& duree, const resultat_transcription& r)
@@ -115,17 +114,17 @@ QString refus_avant_run(const parametres_transcription& p)
     if (meme_fichier(p.fichier_lecture, p.fichier_ecriture))
         return QStringLiteral("Error!\r\rThe result file cannot be the data file to transcribe!\r\rPlease choose "
                               "another name for the result file.");
-    const plateforme::encodage e = encodage_ecrivain(p.sortie.codage);
-    if (p.sortie.fin_ligne.isEmpty() || !plateforme::encodable(p.sortie.fin_ligne, e))
-        return QStringLiteral("Error!\r\rThe chosen end of line cannot be written in the coding \"") + p.sortie.codage
+    if (p.sortie.fin_ligne.isEmpty() || !plateforme::encodable(p.sortie.fin_ligne, p.sortie.codage.enc))
+        return QStringLiteral("Error!\r\rThe chosen end of line cannot be written in the coding \"")
+               + options_fichier::texte_codage_final(p.sortie.codage)
                + QStringLiteral("\" of the result file!\r\rPlease choose another end of line or another coding.");
     return {};
 }
 
-QString encodage_en_vigueur(const QString& fichier, const QString& codage, int64_t delimiteur)
+plateforme::encodage encodage_en_vigueur(const QString& fichier, plateforme::encodage codage, int64_t delimiteur)
 {
     ArrayInputStream lecteur(fichier, codage, delimiteur, 9);
-    return lecteur.erreur ? codage : lecteur.Encoding();
+    return lecteur.erreur ? codage : lecteur.encodage_en_vigueur();
 }
 
 QString message_correction_codage()

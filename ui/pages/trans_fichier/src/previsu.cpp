@@ -14,7 +14,7 @@ resultat_previsu lit_previsu(const parametres_previsu& p, const liaisons_previsu
         r.fin = enum_fin_previsu::erreur_lecture;
         return r;
     }
-    r.codage = lecteur.Encoding();
+    r.codage = lecteur.encodage_en_vigueur();
     const auto arret = [&] { return l.arret && l.arret->load(std::memory_order_relaxed); };
     QList<QStringList> lot;
     lot.reserve(taille_lot_previsu);

@@ -212,6 +212,45 @@ TEST_F(PageFichier, TranscribesAFileAndReturnsToRest)
     EXPECT_TRUE(alerte.questions.back().msg.contains(QStringLiteral("3 lines were ")));
 }
 
+TEST_F(PageFichier, EachResultEncodingRowWritesItsEncoding)
+{
+    using enum plateforme::encodage;
+    struct cas {
+        plateforme::codage_texte codage;
+        const char* fin;   // the end of line the row leaves from LF
+    };
+    const cas table[] = {
+        {{macroman, false}, "\n"}, {{windows_latin1, false}, "\r\n"}, {{utf8, false}, "\n"},
+        {{utf8, true}, "\n"},      {{utf16le, true}, "\n"},          {{utf16le, false}, "\n"},
+    };
+    ASSERT_EQ(page->popup_codage_final->count(), int(std::size(table)));
+    const QString source = fichier_ean(2);
+    choisit_point_virgule(2);
+    page->popup_transcription->setCurrentIndex(1);   // replace the column
+    classe_objet_transcripteur t;
+    t.initie_selon_saisies_operateur();
+    t.init_erreurs_simplifiees = true;
+    QStringList lignes;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(t.transcrit(QStringLiteral("59012341234") + QString::number(i)));
+        lignes << QStringLiteral("n%1;%2;x").arg(i).arg(t.retour_chaine_resultat);
+    }
+    for (int rang = 0; rang < int(std::size(table)); ++rang) {
+        SCOPED_TRACE(page->popup_codage_final->itemText(rang).toStdString());
+        page->popup_fin_ligne->setCurrentIndex(0);
+        page->popup_codage_final->setCurrentIndex(rang);
+        const QString resultat = chemin(QStringLiteral("sortie%1.csv").arg(rang));
+        fichiers.ouvertures.push_back(source);
+        fichiers.enregistrements.push_back(resultat);
+        page->bt_transcrire->click();
+        ASSERT_TRUE(attend_repos());
+        const plateforme::codage_texte c = table[rang].codage;
+        const QByteArray attendu = (c.bom ? plateforme::marque_ordre(c.enc) : QByteArray())
+            + plateforme::encode(lignes.join(QString::fromLatin1(table[rang].fin)), c.enc);
+        EXPECT_EQ(lit(resultat).toHex(' '), attendu.toHex(' '));
+    }
+}
+
 TEST_F(PageFichier, ResultThatIsTheDataFileIsRefused)
 {
     const QString source = fichier_ean(2);

@@ -130,8 +130,8 @@ void csp_creer_fichier::cree_controles()
     for (const auto& l : lignes_delimiteur)
         popup_delimiteur_final->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qint64>(l.etiquette));
     popup_codage_final = popup(new QComboBox(gb_resultat), 338, 20, 268);
-    for (const auto* l : lignes_codage)
-        popup_codage_final->addItem(QString::fromUtf16(l));
+    for (const auto& l : lignes_codage)
+        popup_codage_final->addItem(QString::fromUtf16(l.texte), QVariant::fromValue(l.codage));
     popup_fin_ligne = new popup_menu(gb_resultat);
     // 316 wide (268 designed) for "Unicode (U+2029) paragraph separator"; the quotes label narrows.
     popup(popup_fin_ligne, 92, 48, 316);

@@ -37,22 +37,19 @@ struct rangee_fin_ligne {
     QString libelle;
     QString etiquette; // "10", "13", "1310", "2028", "2029"
 };
-// The eight rows of the encoding pop-up and the five of the end-of-line pop-up, in order.
+// The eight rows of the encoding pop-up and the five of the end-of-line pop-up, in order. A row's
+// item data is its code or tag; the page passes those, never the caption.
 const QList<rangee_encodage>& rangees_encodage();
 const QList<rangee_fin_ligne>& rangees_fin_ligne();
 
-// The code of an encoding row's text; "" for a text that is no row.
-QString code_encodage(const QString& libelle);
-// The text encoding and mark of an encoding row's text.
-std::optional<plateforme::codage_texte> codage_de_libelle(const QString& libelle);
 // The end of line of a tag: LF, CR, CR LF, U+2028, U+2029; "" for another tag.
 QString fin_de_ligne(const QString& etiquette);
 
-// Which end-of-line rows the encoding allows: Mac Roman LF and CR, Windows Latin 1 CR LF, the
-// Unicode rows all five.
-QList<bool> fins_ligne_permises(const QString& libelle_encodage);
+// Which end-of-line rows the encoding of a code allows: Mac Roman LF and CR, Windows Latin 1
+// CR LF, the Unicode rows all five.
+QList<bool> fins_ligne_permises(const QString& code_encodage);
 // The end-of-line row once an encoding is chosen with row `rang` selected.
-int fin_ligne_apres_choix_encodage(const QString& libelle_encodage, int rang);
+int fin_ligne_apres_choix_encodage(const QString& code_encodage, int rang);
 
 // ---- Entries check -----------------------------------------------------------------------------
 
@@ -88,7 +85,7 @@ struct fichier_exemple {
     bool encodable = true;
 };
 // The bytes of the example instructions file: the data lines' ends become the chosen end of line.
-fichier_exemple fichier_instructions_exemple(const QString& libelle_encodage, const QString& etiquette_fin_ligne,
+fichier_exemple fichier_instructions_exemple(const QString& code_encodage, const QString& etiquette_fin_ligne,
                                              const QString& numero, const QString& parametre,
                                              const QString& texte_donnees);
 QString rapport_fichier_instructions(bool avec_bom);
@@ -108,14 +105,14 @@ QString mot_donnee(const QString& donnee);
 // The data of the area, one per line (CR, LF or CR LF end a line).
 QStringList donnees_du_texte(const QString& texte_donnees);
 // The words after the executable for quoi "c", "s" or "f", as the program reads them.
-QStringList mots_ligne_commande(const QString& quoi, const QString& numero, const QString& libelle_encodage,
+QStringList mots_ligne_commande(const QString& quoi, const QString& numero, const QString& code_encodage,
                                 const QString& etiquette_fin_ligne, const QString& parametre,
                                 const QString& texte_donnees);
 // A word as a POSIX shell reads it back unchanged: as is when it holds no character special to
 // the shell, else between single quotes (a quote inside written '\'').
 QString protege_shell(const QString& mot);
 // The example line: the words, each protected, separated by single spaces.
-QString ligne_commande_exemple(const QString& quoi, const QString& numero, const QString& libelle_encodage,
+QString ligne_commande_exemple(const QString& quoi, const QString& numero, const QString& code_encodage,
                                const QString& etiquette_fin_ligne, const QString& parametre,
                                const QString& texte_donnees);
 // "-p " and the file's path as one protected word.

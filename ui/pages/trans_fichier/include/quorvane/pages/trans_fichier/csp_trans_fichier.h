@@ -49,7 +49,8 @@ public:
     bool verifie_prepare_saisies();
     std::optional<QString> choisir_verifier_lecture();
     std::optional<QString> choisir_verifier_ecriture();
-    void verifie_codage_entree(const QString& nom);
+    void verifie_codage_entree(plateforme::encodage e);
+    plateforme::encodage codage_origine() const;
     void lancer_transcription() override;
     void lancer_previsualisation();
 

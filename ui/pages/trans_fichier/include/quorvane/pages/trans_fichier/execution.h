@@ -49,6 +49,7 @@ inline constexpr int64_t sans_limite = std::numeric_limits<int64_t>::max();
 // Rows of the pop-ups, in row order: the file options both file pages share.
 using options_fichier::ligne_entier;
 using options_fichier::ligne_texte;
+using options_fichier::ligne_codage;
 using options_fichier::lignes_codage_final;
 using options_fichier::lignes_codage_origine;
 using options_fichier::lignes_delimiteur_final;
@@ -107,7 +108,7 @@ using options_fichier::suffixe_ordinal;
 // The output choices of a run.
 struct choix_sortie {
     int64_t delimiteur = 9;
-    QString codage = QStringLiteral("Mac Roman");
+    plateforme::codage_texte codage{plateforme::encodage::macroman, false};
     QString fin_ligne = QStringLiteral("\n");
     ArrayPartageStream::protection_guillemets guillemets = ArrayPartageStream::protection_guillemets::jamais;
 };
@@ -115,7 +116,7 @@ struct choix_sortie {
 // Everything the worker reads, fixed on the main thread before the run.
 struct parametres_transcription {
     QString fichier_lecture;
-    QString codage_origine = QStringLiteral("Mac Roman");
+    plateforme::encodage codage_origine = plateforme::encodage::macroman;
     int64_t delimiteur_origine = 0;
     QString fichier_ecriture;
     choix_sortie sortie;
@@ -134,9 +135,9 @@ bool meme_fichier(const QString& a, const QString& b);
 // result encoding cannot write the end of line. Empty when the run may start.
 QString refus_avant_run(const parametres_transcription& p);
 
-// The encoding the reader uses for the data file (a byte-order mark wins over the chosen name);
-// the chosen name when the file cannot be opened.
-QString encodage_en_vigueur(const QString& fichier, const QString& codage, int64_t delimiteur);
+// The encoding the reader uses for the data file (a byte-order mark wins over the chosen one);
+// the chosen one when the file cannot be opened.
+plateforme::encodage encodage_en_vigueur(const QString& fichier, plateforme::encodage codage, int64_t delimiteur);
 // "The presence of a header in the data file leads to correct your choice about its coding!"
 QString message_correction_codage();
 

@@ -24,7 +24,7 @@ inline constexpr qsizetype taille_lot_previsu = 2000;
 
 struct parametres_previsu {
     QString fichier;
-    QString codage = QStringLiteral("Mac Roman");
+    plateforme::encodage codage = plateforme::encodage::macroman;
     int64_t delimiteur = 0;
 };
 
@@ -40,7 +40,7 @@ struct resultat_previsu {
     enum_fin_previsu fin = enum_fin_previsu::fin_fichier;
     int64_t lus = 0;
     int64_t nb_colonnes = 0;   // the most fields found in one record
-    QString codage;            // the encoding in force
+    plateforme::encodage codage = plateforme::encodage::macroman;   // the encoding in force
     bool quantite_restreinte = false;
 };
 

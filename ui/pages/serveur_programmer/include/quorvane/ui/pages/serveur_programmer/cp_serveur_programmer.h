@@ -81,6 +81,7 @@ private:
     void popup_encodage_Change();
     void popup_fin_ligne_MouseDown();
     QString etiquette_fin_ligne() const;
+    QString encodage_choisi() const;
     void montre_chemin(const QString& texte);
 };
 
