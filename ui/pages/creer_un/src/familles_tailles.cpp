@@ -28,6 +28,7 @@ bool de_la_famille(int64_t codage, famille_police f)
     const auto* c = transcription_bibliotheque::codage(codage);
     return c && c->police == f;
 }
+
 // The caption pop-up of a coding's fonts.
 enum class popup_legende {
     sans_ou_automatique,   // "without", "automatic"
