@@ -2,6 +2,7 @@
 #include "voie_directe.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace transcription_bibliotheque {
 namespace {
@@ -24,58 +25,102 @@ constexpr offre_details controle_avec_boite{avec_boite, offert, offert};
 constexpr offre_details legende_sans_boite{avec_boite, avec_boite, offert};
 constexpr offre_details toutes_avec_boite{avec_boite, avec_boite, avec_boite};
 
+// Masks of typed lengths: the lengths listed, those from a to b.
+constexpr uint64_t bits(std::initializer_list<int> l)
+{
+    uint64_t m = 0;
+    for (int n : l)
+        m |= uint64_t{1} << n;
+    return m;
+}
+constexpr uint64_t de_a(int a, int b)
+{
+    uint64_t m = 0;
+    for (int n = a; n <= b; ++n)
+        m |= uint64_t{1} << n;
+    return m;
+}
+constexpr longueurs_saisie saisies(std::initializer_list<int> l) { return {bits(l), bits(l), false}; }
+constexpr longueurs_saisie libres{~uint64_t{0}, ~uint64_t{0}, false};
+constexpr symbole_ean_upc aucun_symbole{0, 0, 0};
+
 // Every fact of a coding is in its row, and the rows are in the order of their numbers.
 // numero, nom, police, check output, special option, delimiter class, GS1 identifiers, encoder,
 // transcription details offered;
 // then: ends of line coded, standardized dimensions, batch shortcut, quiet zones imposed, check
-// char inside the symbol, leading zero for an odd count of digits
+// char inside the symbol, leading zero for an odd count of digits;
+// then: typed lengths it may code, its EAN or UPC symbol (digits, modules without and with the
+// left margin digit)
 constexpr std::array<info_codage, nombre_codages> codages = {{
     {1, "EAN-13", EanQ, true, aucune, ean, false, encode_ean13, toutes,
-     false, false, ean13, false, false, false},
+     false, false, ean13, false, false, false,
+     saisies({12, 13, 14, 15, 17, 18}), {13, 95, 106}},
     {2, "EAN-8", EanQ, true, aucune, ean, false, encode_ean8, toutes,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     saisies({7, 8, 9, 10, 12, 13}), {8, 67, 74}},
     {3, "Code 39", C39Q, true, start_stop_code39, jamais, false, encode_c39, legende_sans_boite,
-     false, false, c39, false, false, false},
+     false, false, c39, false, false, false,
+     libres, aucun_symbole},
     {4, "UPC-A", UpcQ, true, aucune, courants, false, encode_upca, toutes,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     saisies({11, 12, 13, 14, 16, 17}), {12, 104, 104}},
     {5, "UPC-E", UpcQ, true, aucune, courants, false, encode_upce, toutes,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     saisies({6, 7, 8, 9, 11, 12}), {8, 60, 60}},
     {6, "Non-interleaved 2 of 5", S25Q, true, aucune, jamais, false, encode_25_standard, toutes_avec_boite,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     libres, aucun_symbole},
     {7, "Interleaved 2 of 5", E25Q, true, aucune, courants, false, encode_25_entrelace, controle_avec_boite,
-     false, false, aucun, false, false, true},
+     false, false, aucun, false, false, true,
+     libres, aucun_symbole},
     {8, "Code 128", C128Q, false, aucune, toujours, false, encode_c128_optimise, sans_controle,
-     true, false, c128_o, false, true, false},
+     true, false, c128_o, false, true, false,
+     libres, aucun_symbole},
     {9, "Code 128 A", C128Q, false, aucune, toujours, false, encode_c128_a, sans_controle,
-     true, false, aucun, false, true, false},
+     true, false, aucun, false, true, false,
+     libres, aucun_symbole},
     {10, "Code 128 B", C128Q, false, aucune, courants, false, encode_c128_b, sans_controle,
-     false, false, aucun, false, true, false},
+     false, false, aucun, false, true, false,
+     libres, aucun_symbole},
     {11, "Code 128 C", C128Q, false, aucune, courants, false, encode_c128_c, sans_controle,
-     false, false, aucun, false, true, false},
+     false, false, aucun, false, true, false,
+     libres, aucun_symbole},
     {12, "GS1-128", Ean128Q, false, aucune, courants, true, encode_gs1_128, sans_controle,
-     false, true, aucun, false, true, false},
+     false, true, aucun, false, true, false,
+     {de_a(3, 63), de_a(3, 63), false}, aucun_symbole},
     {13, "ITF-14", ItfQ, true, aucune, courants, false, encode_itf14, toutes,
-     false, true, aucun, true, false, false},
+     false, true, aucun, true, false, false,
+     {bits({13, 14}), bits({13, 14}), true}, aucun_symbole},
     {14, "Codabar", CodQ, true, start_stop_codabar, jamais, false, encode_codabar, controle_avec_boite,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     libres, aucun_symbole},
     {15, "MSI", MsiQ, true, aucune, jamais, false, encode_msi, toutes_avec_boite,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     libres, aucun_symbole},
     {16, "S code", E25Q, true, aucune, courants, false, encode_s_code, toutes_avec_boite,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     libres, aucun_symbole},
     {17, "CIP 39", C39Q, true, aucune, jamais, false, encode_cip39, toutes,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     saisies({6, 7, 12, 13}), aucun_symbole},
     {18, "CIP HR", E25Q, true, aucune, courants, false, encode_cip_hr, toutes,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     saisies({6, 7}), aucun_symbole},
     {19, "PZN", C39Q, true, pzn, jamais, false, encode_pzn, toutes,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     {de_a(6, 12), de_a(7, 13), false}, aucun_symbole},
     {20, "ISBN", EanQ, true, isbn, jamais, false, encode_isbn, toutes,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     {de_a(9, 22), de_a(12, 22), false}, {13, 95, 106}},
     {21, "Italian Pharmacode", C39Q, false, aucune, jamais, false, encode_pharmacode_it, sans_controle,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     saisies({6, 9, 10}), aucun_symbole},
     {22, "APB", MsiQ, true, aucune, jamais, false, encode_apb, toutes,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     saisies({6, 7, 8}), aucun_symbole},
     {23, "CIP 128", C128Q, true, aucune, courants, false, encode_cip128, toutes,
-     false, false, aucun, false, false, false},
+     false, false, aucun, false, false, false,
+     saisies({12, 13}), aucun_symbole},
 }};
 
 // The encoder of each row is checked by the tests: with UBSan, GCC no longer folds the address
@@ -166,6 +211,51 @@ constexpr bool raccourcis_seuls()
     return n == 3;
 }
 static_assert(raccourcis_seuls());
+
+// The EAN and UPC codings, and only those, have their symbol's digits and modules; the left margin
+// digit only widens the EAN symbols (the UPC fonts always draw it).
+constexpr bool symboles_ean_upc()
+{
+    for (const info_codage& c : codages) {
+        const bool ean = c.police == EanQ, upc = c.police == UpcQ;
+        const symbole_ean_upc& s = c.symbole;
+        if ((s.chiffres != 0) != (ean || upc) || (s.modules != 0) != (ean || upc))
+            return false;
+        if (ean ? s.modules_marge <= s.modules : s.modules_marge != s.modules)
+            return false;
+    }
+    return true;
+}
+static_assert(symboles_ean_upc());
+static_assert(rangee(1).symbole.modules == 95 && rangee(2).symbole.modules == 67
+              && rangee(20).symbole.chiffres == rangee(1).symbole.chiffres);
+// The main symbol typed with or without its check digit, each with or without a 2- or 5-digit
+// add-on; UPC-E is typed without its leading "0".
+constexpr uint64_t formes_ean_upc(int chiffres)
+{
+    return bits({chiffres - 1, chiffres, chiffres + 1, chiffres + 2, chiffres + 4, chiffres + 5});
+}
+static_assert(rangee(1).longueurs.masque == formes_ean_upc(13) && rangee(2).longueurs.masque == formes_ean_upc(8)
+              && rangee(4).longueurs.masque == formes_ean_upc(12) && rangee(5).longueurs.masque == formes_ean_upc(7));
+// Only the PZN and ISBN options change the typed lengths; only ITF-14 leaves its spaces uncounted.
+constexpr bool longueurs_des_options()
+{
+    for (const info_codage& c : codages)
+        if ((c.longueurs.masque != c.longueurs.masque_option) != (c.option == pzn || c.option == isbn))
+            return false;
+    return true;
+}
+static_assert(longueurs_des_options());
+constexpr bool sans_espaces_seul(int64_t n)
+{
+    for (const info_codage& c : codages)
+        if (c.longueurs.sans_espaces != (c.numero == n))
+            return false;
+    return true;
+}
+static_assert(sans_espaces_seul(13));
+// PZN7, and PZN8 one digit longer.
+static_assert(rangee(19).longueurs.masque == de_a(6, 12) && rangee(19).longueurs.masque_option == de_a(7, 13));
 
 } // namespace
 

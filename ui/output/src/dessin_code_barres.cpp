@@ -239,14 +239,8 @@ int64_t modules_ean_upc(int64_t codage, int64_t indice_legende, bool reserves,
     const int64_t a = longueur_complement == 2 || longueur_complement == 5 ? longueur_complement : 0;
     // The symbol; EAN fonts with a caption, and quiet zones, add the left margin digit.
     const bool marge = indice_legende > 0 || reserves;
-    int64_t m = 0;
-    switch (codage) {
-    case 1:
-    case 20: m = marge ? 106 : 95; break;
-    case 2: m = marge ? 74 : 67; break;
-    case 4: m = 104; break;
-    case 5: m = 60; break;
-    }
+    const transcription_bibliotheque::symbole_ean_upc& s = transcription_bibliotheque::codage(codage)->symbole;
+    int64_t m = marge ? s.modules_marge : s.modules;
     // Right quiet zone, or the gap before the add-on.
     if (reserves || a > 0)
         m += ean ? 7 : 9;
@@ -270,16 +264,11 @@ double calcule_largeur_cb_ean_upc(const entrees_geometrie& e)
 
 int64_t longueur_complement(int64_t codage, const QString& chaine_reelle)
 {
-    qsizetype corps = 0;   // digits of the main symbol in the data really coded
-    switch (codage) {
-    case 1:
-    case 20: corps = 13; break;
-    case 2: corps = 8; break;
-    case 4: corps = 12; break;
-    case 5: corps = 8; break;   // "0", six digits, the check digit
-    default: return 0;
-    }
-    const qsizetype a = chaine_reelle.size() - corps;
+    // Digits of the main symbol in the data really coded (UPC-E: "0", six digits, the check digit).
+    const auto* c = transcription_bibliotheque::codage(codage);
+    if (!c || c->symbole.chiffres == 0)
+        return 0;
+    const qsizetype a = chaine_reelle.size() - static_cast<qsizetype>(c->symbole.chiffres);
     return a == 2 || a == 5 ? a : 0;
 }
 

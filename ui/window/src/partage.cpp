@@ -2,6 +2,7 @@
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/widgets/interface.h"
+#include "quorvane/transcription/codages.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/window/w_post_it.h"
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <array>
 #include <mutex>
 
 namespace ui {
@@ -30,6 +32,58 @@ QStringList fonctions()
     return {QStringLiteral("- function char FNC1, typed as §§1 or Ü"), QStringLiteral("- function char FNC2, typed as §§2 ou Å"),
             QStringLiteral("- function char FNC3, typed as §§3 ou Ä"), QStringLiteral("- function char FNC4, typed as §§4 ou Ñ")};
 }
+
+// What the note on a coding's acceptable characters adds to its description.
+struct ajout_note {
+    bool ascii_controle;   // the symbolic expressions of ASCII 0 to 31, with the function chars
+    bool del;              // that of ASCII 127, with the function chars
+    bool separation_gs1;   // how FNC1 ends a pair of indefinite length
+    int64_t largeur;       // the note's width (0: its own)
+};
+constexpr std::array<ajout_note, transcription_bibliotheque::nombre_codages> ajouts_notes = {{
+    {false, false, false, 0},     // 1 EAN-13
+    {false, false, false, 0},     // 2 EAN-8
+    {false, false, false, 0},     // 3 Code 39
+    {false, false, false, 0},     // 4 UPC-A
+    {false, false, false, 0},     // 5 UPC-E
+    {false, false, false, 0},     // 6 Non-interleaved 2 of 5
+    {false, false, false, 0},     // 7 Interleaved 2 of 5
+    {true, true, false, 0},       // 8 Code 128
+    {true, false, false, 0},      // 9 Code 128 A
+    {false, true, false, 0},      // 10 Code 128 B
+    {false, false, false, 0},     // 11 Code 128 C
+    {false, false, true, 560},    // 12 GS1-128
+    {false, false, false, 0},     // 13 ITF-14
+    {false, false, false, 0},     // 14 Codabar
+    {false, false, false, 0},     // 15 MSI
+    {false, false, false, 0},     // 16 S code
+    {false, false, false, 0},     // 17 CIP 39
+    {false, false, false, 0},     // 18 CIP HR
+    {false, false, false, 0},     // 19 PZN
+    {false, false, false, 660},   // 20 ISBN
+    {false, false, false, 0},     // 21 Italian Pharmacode
+    {false, false, false, 0},     // 22 APB
+    {false, false, false, 0},     // 23 CIP 128
+}};
+// Only the Code 128 codings that take any character have symbolic expressions, and only GS1-128
+// its pairs.
+constexpr bool ajouts_seuls()
+{
+    for (std::size_t i = 0; i < ajouts_notes.size(); ++i) {
+        const int64_t n = static_cast<int64_t>(i + 1);
+        if ((ajouts_notes[i].ascii_controle || ajouts_notes[i].del) != (n >= 8 && n <= 10)
+            || ajouts_notes[i].separation_gs1 != (n == 12))
+            return false;
+    }
+    return true;
+}
+static_assert(ajouts_seuls());
+ajout_note ajout_du_codage(int64_t codage)
+{
+    return codage >= 1 && codage <= transcription_bibliotheque::nombre_codages
+               ? ajouts_notes[static_cast<std::size_t>(codage - 1)]
+               : ajout_note{false, false, false, 0};
+}
 } // namespace
 
 note texte_caracteres_acceptables(const QString& description, int64_t codage)
@@ -41,11 +95,16 @@ note texte_caracteres_acceptables(const QString& description, int64_t codage)
     const QString ascii = QStringLiteral("- Ascii chars ordered 0 to 31, typed as §00 à §31");
     const QString del = QStringLiteral("- Ascii char ordered 127, typed as §§7");
     note n;
-    switch (codage) {
-    case 9: texte += liste(QStringList{ascii} + fonctions()); break;
-    case 10: texte += liste(QStringList{del} + fonctions()); break;
-    case 8: texte += liste(QStringList{ascii, del} + fonctions()); break;
-    case 12:
+    const ajout_note a = ajout_du_codage(codage);
+    if (a.ascii_controle || a.del) {
+        QStringList l;
+        if (a.ascii_controle)
+            l << ascii;
+        if (a.del)
+            l << del;
+        texte += liste(l + fonctions());
+    }
+    if (a.separation_gs1)
         texte += QStringLiteral(" ")
                  + QStringLiteral("However, if an identifier-value pair of indefinite length is followed by another "
                                   "identifier-value pair, an opening parenthesis or a FNC1 function char (as Ü) must "
@@ -59,11 +118,7 @@ note texte_caracteres_acceptables(const QString& description, int64_t codage)
                  + QStringLiteral("The opening and closing parentheses and spaces that format the legend are "
                                   "systematically removed by the transcription, unless they are preceded by the "
                                   "character §, the latter being never inserted in the symbol.");
-        n.largeur = 560;
-        break;
-    case 20: n.largeur = 660; break;
-    default: break;
-    }
+    n.largeur = a.largeur;
     n.texte = texte;
     return n;
 }
@@ -98,7 +153,7 @@ QString texte_post_it_police(const donnees_police& d)
          + d.tf_codage + QStringLiteral(";") + cr;
     r += QStringLiteral("- Q for TrueType/OpenType technology;") + cr;
     r += QStringLiteral("- ") + QString::number(d.corps_nominal) + QStringLiteral(" as nominal size ");
-    if (d.codage == 12 || d.codage == 13)
+    if (transcription_bibliotheque::fait_du_codage(d.codage, &transcription_bibliotheque::info_codage::dimensions_normalisees))
         r += QStringLiteral("(the size to assign to this font, in points, to get one of the standardized dimensions)");
     else
         r += QStringLiteral("(the size to assign to this font, in points, when the print resolution is not known and no "

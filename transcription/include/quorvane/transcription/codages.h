@@ -47,6 +47,26 @@ struct offre_details {
     offre_detail legende;
 };
 
+// The lengths of the data typed for a coding that it may code: bit n for n characters, bit 63
+// for 63 characters and more.
+struct longueurs_saisie {
+    uint64_t masque;          // the lengths in force
+    uint64_t masque_option;   // under the special option's other form: PZN8, ISBN prefix to type
+    bool sans_espaces;        // spaces and no-break spaces are not counted
+};
+inline bool longueur_acceptee(uint64_t masque, int64_t n)
+{
+    return n >= 0 && ((masque >> (n < 63 ? n : 63)) & 1) != 0;
+}
+
+// The EAN or UPC symbol as its fonts draw it (all 0 for the other codings): the digits of the
+// main symbol in the data really coded, and its modules without and with the left margin digit.
+struct symbole_ean_upc {
+    int64_t chiffres;
+    int64_t modules;
+    int64_t modules_marge;
+};
+
 struct info_codage {
     int64_t numero;                  // 1..23
     const char* nom;                 // "EAN-13", ...
@@ -65,6 +85,8 @@ struct info_codage {
     bool controle_interne;           // its check char is inside the symbol, never an output
     bool zero_de_parite;             // an odd count of digits, check digit included, gets a
                                      // leading "0"
+    longueurs_saisie longueurs;      // the typed lengths it may code
+    symbole_ean_upc symbole;         // its EAN or UPC symbol
 };
 
 constexpr int64_t nombre_codages = 23;

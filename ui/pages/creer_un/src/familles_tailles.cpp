@@ -3,6 +3,7 @@
 #include "quorvane/transcription/codages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace creer_un {
@@ -26,6 +27,80 @@ bool de_la_famille(int64_t codage, famille_police f)
 {
     const auto* c = transcription_bibliotheque::codage(codage);
     return c && c->police == f;
+}
+
+// The caption pop-up of a coding's fonts.
+enum class popup_legende {
+    sans_ou_automatique,   // "without", "automatic"
+    quatre_tailles,        // "without" and the three automatic caption sizes
+    factice,               // always "automatic", greyed
+    ajoutable,             // "may be added using a classic font"
+    a_ajouter,             // "must be added using a classic font"
+};
+// Its pop-up, and the font-name letter of each of its rows (' ': none).
+struct legende_codage {
+    popup_legende popup;
+    char lettres[5];
+};
+constexpr std::array<legende_codage, transcription_bibliotheque::nombre_codages> legendes_codages = {{
+    {popup_legende::quatre_tailles, "NLRG"},        // 1 EAN-13
+    {popup_legende::quatre_tailles, "NLRG"},        // 2 EAN-8
+    {popup_legende::sans_ou_automatique, "NLL "},   // 3 Code 39
+    {popup_legende::factice, " L  "},               // 4 UPC-A
+    {popup_legende::factice, " L  "},               // 5 UPC-E
+    {popup_legende::sans_ou_automatique, "NL  "},   // 6 Non-interleaved 2 of 5
+    {popup_legende::sans_ou_automatique, "NL  "},   // 7 Interleaved 2 of 5
+    {popup_legende::ajoutable, "N   "},             // 8 Code 128
+    {popup_legende::sans_ou_automatique, "NA  "},   // 9 Code 128 A
+    {popup_legende::sans_ou_automatique, "NB  "},   // 10 Code 128 B
+    {popup_legende::sans_ou_automatique, "NC  "},   // 11 Code 128 C
+    {popup_legende::a_ajouter, "N   "},             // 12 GS1-128
+    {popup_legende::a_ajouter, "N   "},             // 13 ITF-14
+    {popup_legende::sans_ou_automatique, "NLL "},   // 14 Codabar
+    {popup_legende::sans_ou_automatique, "NL  "},   // 15 MSI
+    {popup_legende::sans_ou_automatique, "NL  "},   // 16 S code
+    {popup_legende::factice, " L  "},               // 17 CIP 39
+    {popup_legende::factice, "NL  "},               // 18 CIP HR
+    {popup_legende::a_ajouter, "N   "},             // 19 PZN
+    {popup_legende::quatre_tailles, "NLRG"},        // 20 ISBN
+    {popup_legende::a_ajouter, "N   "},             // 21 Italian Pharmacode
+    {popup_legende::a_ajouter, "NL  "},             // 22 APB
+    {popup_legende::sans_ou_automatique, "NC  "},   // 23 CIP 128
+}};
+// The pop-ups with an automatic caption row have a letter for it, the three sizes one each;
+// the others keep row 0, which has its letter.
+constexpr bool lettres_des_lignes()
+{
+    for (const legende_codage& l : legendes_codages) {
+        switch (l.popup) {
+        case popup_legende::quatre_tailles:
+            if (l.lettres[2] == ' ' || l.lettres[3] == ' ')
+                return false;
+            [[fallthrough]];
+        case popup_legende::sans_ou_automatique:
+        case popup_legende::factice:
+            if (l.lettres[1] == ' ')
+                return false;
+            break;
+        case popup_legende::ajoutable:
+        case popup_legende::a_ajouter:
+            if (l.lettres[0] != 'N')
+                return false;
+            break;
+        }
+        if (l.lettres[4] != '\0')
+            return false;
+    }
+    return true;
+}
+static_assert(lettres_des_lignes());
+// Outside 1..23: "without" or "automatic", letter N.
+constexpr legende_codage legende_hors_registre{popup_legende::sans_ou_automatique, "N   "};
+constexpr const legende_codage& legende_du_codage(int64_t codage)
+{
+    return codage >= 1 && codage <= transcription_bibliotheque::nombre_codages
+               ? legendes_codages[static_cast<std::size_t>(codage - 1)]
+               : legende_hors_registre;
 }
 } // namespace
 
@@ -150,26 +225,17 @@ void ramene_famille_courante(tailles_familles& t, int64_t codage, int64_t ligne_
 lignes_legende lignes_popup_legende(int64_t codage, int64_t indice_legende)
 {
     const int64_t i = std::clamp<int64_t>(indice_legende, 0, 3);
-    switch (codage) {
-    case 8: return {{QStringLiteral("may be added using a classic font")}, 0, true};
-    case 12:
-    case 13:
-    case 19:
-    case 21:
-    case 22: return {{QStringLiteral("must be added using a classic font")}, 0, true};
-    case 4:
-    case 5:
-    case 17:
-    case 18: return {{QStringLiteral("factice"), QStringLiteral("automatic")}, 1, false};
-    case 1:
-    case 2:
-    case 20:
+    switch (legende_du_codage(codage).popup) {
+    case popup_legende::ajoutable: return {{QStringLiteral("may be added using a classic font")}, 0, true};
+    case popup_legende::a_ajouter: return {{QStringLiteral("must be added using a classic font")}, 0, true};
+    case popup_legende::factice: return {{QStringLiteral("factice"), QStringLiteral("automatic")}, 1, false};
+    case popup_legende::quatre_tailles:
         return {{QStringLiteral("without"), QStringLiteral("automatic, standard"),
                  QStringLiteral("automatic, minimized"), QStringLiteral("automatic, increased")},
                 i, true};
-    default:
-        return {{QStringLiteral("without"), QStringLiteral("automatic")}, std::min<int64_t>(i, 1), true};
+    case popup_legende::sans_ou_automatique: break;
     }
+    return {{QStringLiteral("without"), QStringLiteral("automatic")}, std::min<int64_t>(i, 1), true};
 }
 
 QString entete_nom_polices(int64_t codage, QStringView tag)
@@ -187,28 +253,12 @@ QString entete_nom_polices(int64_t codage, QStringView tag)
 
 std::array<QString, 4> legendes_possibles(int64_t codage)
 {
-    const QString N = QStringLiteral("N"), L = QStringLiteral("L"), aucune;
-    switch (codage) {
-    case 1:
-    case 2:
-    case 20: return {N, L, QStringLiteral("R"), QStringLiteral("G")};
-    case 3:
-    case 14: return {N, L, L, aucune};
-    case 4:
-    case 5: return {aucune, L, aucune, aucune};
-    case 6:
-    case 7:
-    case 15:
-    case 16:
-    case 18:
-    case 22: return {N, L, aucune, aucune};
-    case 9: return {N, QStringLiteral("A"), aucune, aucune};
-    case 10: return {N, QStringLiteral("B"), aucune, aucune};
-    case 11:
-    case 23: return {N, QStringLiteral("C"), aucune, aucune};
-    case 17: return {aucune, L, aucune, aucune};
-    default: return {N, aucune, aucune, aucune};   // 8, 12, 13, 19, 21
-    }
+    std::array<QString, 4> r;
+    const char* lettres = legende_du_codage(codage).lettres;
+    for (std::size_t i = 0; i < r.size(); ++i)
+        if (lettres[i] != ' ')
+            r[i] = QString(QLatin1Char(lettres[i]));
+    return r;
 }
 
 QString nom_police(const QString& entete, int64_t corps_nominal, const std::array<QString, 4>& legendes,

@@ -16,8 +16,6 @@ namespace {
 const QChar CR(u'\r');
 const QChar LF(u'\n');
 
-bool parmi(int64_t n, std::initializer_list<int64_t> l) { return std::find(l.begin(), l.end(), n) != l.end(); }
-
 } // namespace
 
 bool entree_multiligne(int64_t codage, QStringView tag_fins_ligne)
@@ -128,28 +126,20 @@ QString notice_parite(int64_t codage, int64_t longueur, bool controle)
 
 bool bouton_coder_actif(int64_t codage, const QString& texte, QStringView tag_pzn, int64_t ligne_isbn)
 {
-    const int64_t n = texte.size();
-    switch (codage) {
-    case 1: return parmi(n, {12, 13, 14, 15, 17, 18});
-    case 2: return parmi(n, {7, 8, 9, 10, 12, 13});
-    case 4: return parmi(n, {11, 12, 13, 14, 16, 17});
-    case 5: return parmi(n, {6, 7, 8, 9, 11, 12});
-    case 12: return n >= 3;
-    case 13: {
-        QString t = texte;
+    using transcription_bibliotheque::option_speciale;
+    const auto* c = transcription_bibliotheque::codage(codage);
+    if (!c)
+        return true;
+    const transcription_bibliotheque::longueurs_saisie& l = c->longueurs;
+    QString t = texte;
+    if (l.sans_espaces) {
         t.remove(QChar(u' '));
         t.remove(QChar(u'\u00A0'));
-        return t.size() == 13 || t.size() == 14;
     }
-    case 17: return parmi(n, {6, 7, 12, 13});
-    case 18: return n == 6 || n == 7;
-    case 19: return tag_pzn == u"8" ? (n >= 7 && n <= 13) : (n >= 6 && n <= 12);
-    case 20: return (ligne_isbn == 0 || ligne_isbn == 1) ? (n >= 9 && n <= 22) : (n >= 12 && n <= 22);
-    case 21: return parmi(n, {6, 9, 10});
-    case 22: return parmi(n, {6, 7, 8});
-    case 23: return n == 12 || n == 13;
-    default: return true;
-    }
+    // PZN8, and the ISBN whose prefix is typed, take other lengths.
+    const bool autre_forme = (c->option == option_speciale::pzn && tag_pzn == u"8")
+                             || (c->option == option_speciale::isbn && ligne_isbn != 0 && ligne_isbn != 1);
+    return transcription_bibliotheque::longueur_acceptee(autre_forme ? l.masque_option : l.masque, t.size());
 }
 
 visibilites_codage visibilites_pour(int64_t codage, QStringView tag_ean128)
