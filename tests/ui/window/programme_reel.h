@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -294,6 +296,31 @@ protected:
             return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(s).captured(1).toInt();
         };
         return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"), nombre("Height")};
+    }
+
+    // A point of a page `hauteur` high, which fills the bottom of the main window, on screen.
+    QPoint sur_page(int hauteur, QPoint p) const
+    {
+        const QRect c = cadre_client(principale);
+        return {c.left() + p.x(), c.top() + c.height() - hauteur + p.y()};
+    }
+    // Waits until the page shows the navy text of a link around `p` (on screen): more than
+    // `points` navy points.
+    bool lien_affiche(QPoint p, int points = 10) const
+    {
+        const QString capture = tmp.path() + QStringLiteral("/page.png");
+        return essais::attend([&] {
+            if (!affichage.capture(capture))
+                return false;
+            const QImage i(capture);
+            int n = 0;
+            for (int x = p.x() - 60; x < p.x() + 60; ++x)
+                for (int y = p.y() - 6; y < p.y() + 6; ++y)
+                    if (i.valid(x, y) && i.pixelColor(x, y).blue() > 90 && i.pixelColor(x, y).red() < 60
+                        && i.pixelColor(x, y).green() < 60)
+                        ++n;
+            return n > points;
+        });
     }
 
     // Whether the window is mapped on screen.

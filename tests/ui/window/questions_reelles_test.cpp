@@ -94,29 +94,6 @@ protected:
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
     }
 
-    // A point of a page `hauteur` high, which fills the bottom of the main window, on screen.
-    QPoint sur_page(int hauteur, QPoint p) const
-    {
-        const QRect c = cadre_client(principale);
-        return {c.left() + p.x(), c.top() + c.height() - hauteur + p.y()};
-    }
-    // Waits until the navy text of a link shows around `p` (on screen).
-    bool lien_affiche(QPoint p) const
-    {
-        const QString capture = tmp.path() + QStringLiteral("/page.png");
-        return attend([&] {
-            if (!affichage.capture(capture))
-                return false;
-            const QImage i(capture);
-            int n = 0;
-            for (int x = p.x() - 60; x < p.x() + 60; ++x)
-                for (int y = p.y() - 6; y < p.y() + 6; ++y)
-                    if (i.valid(x, y) && i.pixelColor(x, y).blue() > 90 && i.pixelColor(x, y).red() < 60
-                        && i.pixelColor(x, y).green() < 60)
-                        ++n;
-            return n > 5;
-        });
-    }
     void capture(const QString& nom) const
     {
         QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
@@ -138,7 +115,7 @@ protected:
 TEST_F(QuestionsReelles, HelpNoteShowsOnThePressThatClosesTheTablesMenu)
 {
     ProgrammeReel::commande(2, 3, "windowactivate");
-    ASSERT_TRUE(lien_affiche(sur_page(400, {600, 100}))) << "the column page did not show";
+    ASSERT_TRUE(lien_affiche(sur_page(400, {600, 100}), 5)) << "the column page did not show";
     const struct {
         const char* nom;
         QPoint lien;  // on the 400-pixel page
@@ -189,7 +166,7 @@ TEST_F(QuestionsReelles, DocumentationWindowIsActiveAgainAfterEachQuestion)
     // The server settings page's first documentation link: 40, 41, 230 x 20 on the page, below
     // the 30-pixel tab bar.
     const QPoint lien = sur_page(430, {155, 81});
-    ASSERT_TRUE(lien_affiche(lien)) << "the server settings page did not show";
+    ASSERT_TRUE(lien_affiche(lien, 5)) << "the server settings page did not show";
     xdo({QStringLiteral("mousemove"), QString::number(lien.x()), QString::number(lien.y()), QStringLiteral("click"),
          QStringLiteral("1")});
     xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});

@@ -59,29 +59,6 @@ protected:
     // A command of the main window's menu bar, the main window activated first.
     void commande(int menu, int rang) { ProgrammeReel::commande(menu, rang, "windowactivate"); }
 
-    // A point of a page `hauteur` high, which fills the bottom of the main window, on screen.
-    QPoint sur_page(int hauteur, QPoint p) const
-    {
-        const QRect c = cadre_client(principale);
-        return {c.left() + p.x(), c.top() + c.height() - hauteur + p.y()};
-    }
-    // Waits until the page shows the navy text of a link around `p` (on screen).
-    bool lien_affiche(QPoint p) const
-    {
-        const QString capture = tmp.path() + QStringLiteral("/page.png");
-        return attend([&] {
-            if (!affichage.capture(capture))
-                return false;
-            const QImage i(capture);
-            int n = 0;
-            for (int x = p.x() - 60; x < p.x() + 60; ++x)
-                for (int y = p.y() - 6; y < p.y() + 6; ++y)
-                    if (i.valid(x, y) && i.pixelColor(x, y).blue() > 90 && i.pixelColor(x, y).red() < 60
-                        && i.pixelColor(x, y).green() < 60)
-                        ++n;
-            return n > 10;
-        });
-    }
     void clic(QPoint p) const
     {
         xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
