@@ -137,7 +137,7 @@ void polices(ecrivain& e)
         autom.ouvre();
         autom.maj_police_courante(QStringLiteral("C128Q24C"));
         autom.label_objectif->setText(polices_auto::description_police(QStringLiteral("Code 128 C"), 24,
-                                                                       QStringLiteral("automatic, standard")));
+                                                                       QStringLiteral("automatic, standard"), true));
         e.ecrit(&autom, QStringLiteral("polices_auto"), QStringLiteral("defaut"));
         autom.popup_lancement->setCurrentIndex(2);
         autom.popup_fonctionnement_installer->setCurrentIndex(4);

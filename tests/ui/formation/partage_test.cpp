@@ -99,6 +99,7 @@ TEST(PostItPolice, CaptionLineAndMissingRow)
     d.legendes_possibles = {"N", "L", "C"};
     d.index_legende = 1;
     d.texte_legende = "automatic, standard, bold";
+    d.avec_legende = true;
     d.tf_codage = "Code 128";
     d.codage = 10;
     const QString t = texte_post_it_police(d);
@@ -106,6 +107,7 @@ TEST(PostItPolice, CaptionLineAndMissingRow)
     EXPECT_TRUE(t.contains("- Q for TrueType/OpenType technology;\r- 24 as nominal size (the size to assign to this font, in points, when"));
     EXPECT_TRUE(t.endsWith("- L for caption automatic standard, bold."));
     d.texte_legende = "without";
+    d.avec_legende = false;
     d.index_legende = 0;
     EXPECT_TRUE(texte_post_it_police(d).endsWith("- N for no caption."));
     // No row chosen, or a row beyond the letters: no letter, no crash.

@@ -164,8 +164,7 @@ QString texte_post_it_police(const donnees_police& d)
                                ? d.legendes_possibles[d.index_legende]
                                : QString();
     r += QStringLiteral("- ") + lettre + QStringLiteral(" for ");
-    if (d.texte_legende == QLatin1String("without") || d.texte_legende == QLatin1String("must be added using a classic font")
-        || d.texte_legende == QLatin1String("may be added using a classic font")) {
+    if (!d.avec_legende) {
         r += QStringLiteral("no caption");
     } else {
         QString t = d.texte_legende;

@@ -249,3 +249,22 @@ TEST(FamillesTailles, CaptionRowsLettersAndFontName)
     // A row index beyond the letters reads as the row without caption.
     EXPECT_EQ(nom_police(QStringLiteral("Ean"), 36, legendes_possibles(1), 7), QStringLiteral("EanQ36N"));
 }
+
+TEST(FamillesTailles, EachCaptionRowSaysWhetherItGivesACaption)
+{
+    // The rows that give none are exactly those whose caption says so.
+    const QStringList sans = {QStringLiteral("without"), QStringLiteral("may be added using a classic font"),
+                              QStringLiteral("must be added using a classic font")};
+    for (int64_t c = 1; c <= 23; ++c) {
+        SCOPED_TRACE(c);
+        const lignes_legende l = lignes_popup_legende(c, 0);
+        ASSERT_EQ(l.avec_legende.size(), l.textes.size());
+        for (qsizetype r = 0; r < l.textes.size(); ++r)
+            EXPECT_EQ(l.avec_legende.at(r), !sans.contains(l.textes.at(r))) << l.textes.at(r).toStdString();
+    }
+    EXPECT_EQ(lignes_popup_legende(1, 0).avec_legende, (QList<bool>{false, true, true, true}));
+    EXPECT_EQ(lignes_popup_legende(3, 1).avec_legende, (QList<bool>{false, true}));
+    EXPECT_EQ(lignes_popup_legende(4, 1).avec_legende, (QList<bool>{true, true}));
+    EXPECT_EQ(lignes_popup_legende(8, 0).avec_legende, QList<bool>{false});
+    EXPECT_EQ(lignes_popup_legende(21, 0).avec_legende, QList<bool>{false});
+}

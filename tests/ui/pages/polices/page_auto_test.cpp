@@ -169,13 +169,13 @@ TEST_F(PolicesAuto, RestoredRowsApplyTheRulesSilently)
 
 TEST_F(PolicesAuto, DescriptionOfTheCurrentFont)
 {
-    EXPECT_EQ(polices_auto::description_police(QStringLiteral("Code 128"), 24, QStringLiteral("automatic, standard")),
+    EXPECT_EQ(polices_auto::description_police(QStringLiteral("Code 128"), 24, QStringLiteral("automatic, standard"), true),
               QStringLiteral("Coding Code 128, TrueType/OpenType technology, nominal size 24, caption automatic "
                              "standard"));
     EXPECT_EQ(polices_auto::description_police(QStringLiteral("EAN 13"), 36,
-                                               QStringLiteral("may be added using a classic font")),
+                                               QStringLiteral("may be added using a classic font"), false),
               QStringLiteral("Coding EAN 13, TrueType/OpenType technology, nominal size 36, without caption"));
-    EXPECT_TRUE(polices_auto::description_police(QString(), 1, QStringLiteral("a, b, c")).endsWith(
+    EXPECT_TRUE(polices_auto::description_police(QString(), 1, QStringLiteral("a, b, c"), true).endsWith(
         QStringLiteral("caption a b, c")));
 
     int montree = -1;
@@ -183,6 +183,7 @@ TEST_F(PolicesAuto, DescriptionOfTheCurrentFont)
     v.nom_codage = [] { return QStringLiteral("ITF 14"); };
     v.corps_nominal = [] { return int64_t{120}; };
     v.texte_legende = [] { return QStringLiteral("without"); };
+    v.avec_legende = [] { return false; };
     v.w_sortie_montrer = [&montree](int64_t p) { montree = static_cast<int>(p); };
     int64_t stade = 3;
     ui::hote().stade_lancement = [&stade] { return stade; };

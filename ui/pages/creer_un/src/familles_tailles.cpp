@@ -226,16 +226,20 @@ lignes_legende lignes_popup_legende(int64_t codage, int64_t indice_legende)
 {
     const int64_t i = std::clamp<int64_t>(indice_legende, 0, 3);
     switch (legende_du_codage(codage).popup) {
-    case popup_legende::ajoutable: return {{QStringLiteral("may be added using a classic font")}, 0, true};
-    case popup_legende::a_ajouter: return {{QStringLiteral("must be added using a classic font")}, 0, true};
-    case popup_legende::factice: return {{QStringLiteral("factice"), QStringLiteral("automatic")}, 1, false};
+    case popup_legende::ajoutable: return {{QStringLiteral("may be added using a classic font")}, {false}, 0, true};
+    case popup_legende::a_ajouter: return {{QStringLiteral("must be added using a classic font")}, {false}, 0, true};
+    // The greyed dummy row stands beside the automatic caption, which is always there.
+    case popup_legende::factice:
+        return {{QStringLiteral("factice"), QStringLiteral("automatic")}, {true, true}, 1, false};
     case popup_legende::quatre_tailles:
         return {{QStringLiteral("without"), QStringLiteral("automatic, standard"),
                  QStringLiteral("automatic, minimized"), QStringLiteral("automatic, increased")},
-                i, true};
+                {false, true, true, true},
+                i,
+                true};
     case popup_legende::sans_ou_automatique: break;
     }
-    return {{QStringLiteral("without"), QStringLiteral("automatic")}, std::min<int64_t>(i, 1), true};
+    return {{QStringLiteral("without"), QStringLiteral("automatic")}, {false, true}, std::min<int64_t>(i, 1), true};
 }
 
 QString entete_nom_polices(int64_t codage, QStringView tag)

@@ -55,11 +55,10 @@ voisins_polices_auto& voisins()
     return v;
 }
 
-QString description_police(const QString& codage, int64_t corps, const QString& legende)
+QString description_police(const QString& codage, int64_t corps, const QString& legende, bool avec_legende)
 {
     QString l;
-    if (legende == QLatin1String("without") || legende == QLatin1String("must be added using a classic font")
-        || legende == QLatin1String("may be added using a classic font"))
+    if (!avec_legende)
         l = QStringLiteral("without") + QStringLiteral(" ") + QStringLiteral("caption");
     else
         l = QStringLiteral("caption") + QStringLiteral(" ") + bibliotheque::Replace_OK(legende, QStringLiteral(","), QString());
@@ -342,7 +341,8 @@ void csp_polices_auto::montrer()
     const polices_auto::voisins_polices_auto& v = polices_auto::voisins();
     label_objectif->setText(polices_auto::description_police(v.nom_codage ? v.nom_codage() : QString(),
                                                              v.corps_nominal ? v.corps_nominal() : 0,
-                                                             v.texte_legende ? v.texte_legende() : QString()));
+                                                             v.texte_legende ? v.texte_legende() : QString(),
+                                                             v.avec_legende && v.avec_legende()));
     if (v.w_sortie_montrer)
         v.w_sortie_montrer(ui::page_polices_auto);
     if (ui::w_main::existe()) {

@@ -118,6 +118,10 @@ void branche_creer_un()
         const ui::voisins_pages& c = ui::pages_voisines();
         return c.creer_un_texte_legende ? c.creer_un_texte_legende() : QString();
     };
+    v.avec_legende = [] {
+        const ui::voisins_pages& c = ui::pages_voisines();
+        return c.creer_un_avec_legende && c.creer_un_avec_legende();
+    };
     // The help note on the current font is the create-one page's own.
     v.post_it_police = [] {
         if (const ui::voisins_pages& c = ui::pages_voisines(); c.creer_un_post_it_police)

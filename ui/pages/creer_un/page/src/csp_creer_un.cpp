@@ -363,6 +363,7 @@ void csp_creer_un::post_it_police()
     d.legendes_possibles = QStringList(legendes_possibles.begin(), legendes_possibles.end());
     d.index_legende = popup_legende->currentIndex();
     d.texte_legende = popup_legende->currentText();
+    d.avec_legende = popup_legende->currentData().toBool();
     const int64_t l = objectif_codage::ligne_du_numero(codage_courant());
     if (l >= 0)
         d.tf_codage = objectif_codage::catalogue()[static_cast<size_t>(l)].nom;
@@ -977,7 +978,8 @@ void csp_creer_un::maj_interface_f_codage_options(const QString& raison)
         const lignes_legende l = lignes_popup_legende(c, indice_legende);
         popup_legende->setCurrentIndex(-1);
         popup_legende->clear();
-        popup_legende->addItems(l.textes);
+        for (qsizetype r = 0; r < l.textes.size(); ++r)
+            popup_legende->addItem(l.textes.at(r), l.avec_legende.value(r));
         popup_legende->setCurrentIndex(static_cast<int>(l.selection));
         popup_legende->setEnabled(l.actif && interface_active_get);
     }

@@ -156,6 +156,9 @@ void branche_pages_voisines()
     v.creer_un_texte_legende = [] {
         return page_creer_un() ? page_creer_un()->popup_legende->currentText() : QString();
     };
+    v.creer_un_avec_legende = [] {
+        return page_creer_un() && page_creer_un()->popup_legende->currentData().toBool();
+    };
     v.creer_un_post_it_police = [] {
         if (page_creer_un())
             page_creer_un()->post_it_police();

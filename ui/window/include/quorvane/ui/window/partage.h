@@ -39,6 +39,7 @@ struct donnees_police {
     QStringList legendes_possibles;   // caption letters by row of the caption pop-up
     int index_legende = -1;           // the row chosen (-1: none)
     QString texte_legende;            // the pop-up's text
+    bool avec_legende = false;        // whether its row gives a caption
     QString tf_codage;                // the coding's name
     int64_t codage = 1;
 };

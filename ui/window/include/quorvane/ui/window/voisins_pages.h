@@ -28,13 +28,15 @@ struct voisins_pages {
     std::function<QString()> mention_objectif_eol_ascii;
     std::function<QString()> etiquette_fins_ligne;
     // Create-one page: its font and sizes, its entry field, the place of its "Save or restore"
-    // button (-1 without the page), its nominal size, its caption pop-up's text and its help note on the current font.
+    // button (-1 without the page), its nominal size, its caption pop-up's text and whether its row
+    // gives a caption, and its help note on the current font.
     std::function<valeurs_creer_un()> creer_un_valeurs;
     std::function<void(const QString& valeur)> creer_un_entree;
     std::function<int()> creer_un_x_enregistrer_restaurer;
     std::function<QString()> creer_un_police;
     std::function<int64_t()> creer_un_corps_nominal;
     std::function<QString()> creer_un_texte_legende;
+    std::function<bool()> creer_un_avec_legende;
     std::function<void()> creer_un_post_it_police;
     // Automatic font page: its install places and uninstall choice, and its copy of the current
     // font name.

@@ -10,6 +10,7 @@
 //   entete_nom_polices, legendes_possibles, nom_police -> the current font name
 //   valide_reglages_importes        -> right after its settings section is read
 //   ramene_famille_courante         -> the interface by coding, before the sizing
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -74,9 +75,11 @@ void valide_reglages_importes(tailles_familles& t, int64_t& indice_legende, int6
 void ramene_famille_courante(tailles_familles& t, int64_t codage, int64_t ligne_legende, QStringView tag);
 
 // The caption pop-up of a coding: its rows, the row to select for the caption row in force
-// (always one of its rows), and whether the operator may change it.
+// (always one of its rows), and whether the operator may change it; by row, whether it gives
+// the barcode a caption (the item data of its row).
 struct lignes_legende {
     QStringList textes;
+    QList<bool> avec_legende;
     int64_t selection = 0;
     bool actif = true;
 };

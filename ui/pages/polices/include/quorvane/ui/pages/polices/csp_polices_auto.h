@@ -29,9 +29,11 @@ namespace polices_auto {
 struct voisins_polices_auto {
     // The name of the current coding as the coding page shows it.
     std::function<QString()> nom_codage;
-    // The create-one page: the nominal size of the current font and the caption pop-up's text.
+    // The create-one page: the nominal size of the current font, the caption pop-up's text and
+    // whether its row gives a caption.
     std::function<int64_t()> corps_nominal;
     std::function<QString()> texte_legende;
+    std::function<bool()> avec_legende;
     // The help note on the current font (the create-one page knows its parts).
     std::function<void()> post_it_police;
     // The output windows: shown for a page, hidden, their self-learning steps for a page.
@@ -41,8 +43,9 @@ struct voisins_polices_auto {
 };
 voisins_polices_auto& voisins();
 
-// The description of the current font from the coding name, nominal size and caption text.
-QString description_police(const QString& codage, int64_t corps, const QString& legende);
+// The description of the current font from the coding name, nominal size, caption text and
+// whether the caption row gives a caption.
+QString description_police(const QString& codage, int64_t corps, const QString& legende, bool avec_legende);
 
 // The choices as the page holds them (defaults while there is no page).
 struct choix_polices {
