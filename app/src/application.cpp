@@ -273,7 +273,7 @@ void application::fin_ligne_commande()
                 int cause = 0;
                 if (!dit_session_refusee()
                     && !serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + lc_rapport_erreur,
-                                                                     QStringLiteral("open"), nullptr, &cause))
+                                                                     serveur::mode_fi_dossier::open, nullptr, &cause))
                     dit_non_transmis(QStringLiteral("this report could not be handed to the running server"), cause);
             } else if ((interface_ || affichage_disponible_) && relancer_par_shell_prepare(QStringLiteral("export"))) {
                 // Only an instance that can open a window is started to show the report; without
@@ -335,12 +335,12 @@ void application::session_permanente(bool sans_mots)
     // What could not be handed over is said, with why, never dropped in silence.
     int cause = 0;
     if (sans_mots) {
-        if (!serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), QStringLiteral("open"),
+        if (!serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), serveur::mode_fi_dossier::open,
                                                           nullptr, &cause))
             dit_non_transmis(QStringLiteral("the running server could not be asked to show its window"), cause);
     } else if (!etat.isEmpty()) {
         if (!serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etat,
-                                                          QStringLiteral("open"), nullptr, &cause))
+                                                          serveur::mode_fi_dossier::open, nullptr, &cause))
             dit_non_transmis(QStringLiteral("the state file \"") + etat
                                  + QStringLiteral("\" could not be handed to the running server"),
                              cause);
@@ -398,7 +398,7 @@ void application::demande_fin_instance_permanente()
 {
     QString requete;
     int cause = 0;
-    if (!serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), QStringLiteral("operateur"),
+    if (!serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), serveur::mode_fi_dossier::operateur,
                                                       &requete, &cause)) {
         std::fprintf(stderr, "Quorvane: the quit request could not reach the running server: its "
                              "instructions folder cannot be written (%s).\n",

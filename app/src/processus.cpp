@@ -304,7 +304,7 @@ bool livraison_processus::presse_papiers(const QString& texte)
 
 bool livraison_processus::fichier_resultat(int64_t numero, const QString& texte, plateforme::codage_texte codage)
 {
-    const QString dossier = serveur::serveur_fi_dossier_resultats(QStringLiteral("traite"));
+    const QString dossier = serveur::serveur_fi_dossier_resultats(serveur::mode_fi_dossier::traite);
     if (dossier.isEmpty())
         return false;
     const QString final = serveur::nom_resultat(numero);

@@ -80,7 +80,7 @@ void ft_serv_erreur_affiche_bt_afficher(item_afficher choix)
         return;
     }
     const QString problemes = serveur_verifie_cree_dossiers();
-    const QString mode = QStringLiteral("operateur");
+    const auto mode = mode_fi_dossier::operateur;
     const QString d = choix == item_afficher::dossier_instructions ? serveur_fi_dossier_instructions(mode)
                     : choix == item_afficher::dossier_resultats  ? serveur_fi_dossier_resultats(mode)
                                                                  : serveur_fi_dossier_erreurs(mode);

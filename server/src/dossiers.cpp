@@ -18,9 +18,6 @@ namespace {
 
 namespace fs = plateforme::fichiers;
 
-const QLatin1String mode_scan("scan"), mode_traite("traite"), mode_operateur("operateur"),
-    mode_open("open");
-
 std::mutex verrou_crochet;
 std::function<void(const QString&)> avant_creation;   // guarded by verrou_crochet
 
@@ -93,7 +90,7 @@ const textes_sous_dossier erreurs{"Errors", textes_serveur::erreurs_non_cree, te
                                   textes_serveur::erreurs_interdit};
 
 // Results and Errors behave alike in every mode.
-QString sous_dossier_ecriture(const QString& mode, const textes_sous_dossier& t)
+QString sous_dossier_ecriture(mode_fi_dossier mode, const textes_sous_dossier& t)
 {
     serveur_erreur_sous_dossier.vide();
     const QString principal = serveur_fi_dossier(mode);
@@ -140,7 +137,7 @@ QString chemin_principal()
 
 } // namespace
 
-QString serveur_fi_dossier(const QString& mode)
+QString serveur_fi_dossier(mode_fi_dossier mode)
 {
     serveur_erreur_dossier.vide();
     const QString d = chemin_principal();
@@ -148,11 +145,11 @@ QString serveur_fi_dossier(const QString& mode)
         return {};
     // The shared folder itself is left as it is: it is not ours to change.
     bool cree_ici = false;
-    const trouve r = assure_dossier(d, mode_dossier, mode != mode_scan, &cree_ici);
+    const trouve r = assure_dossier(d, mode_dossier, mode != mode_fi_dossier::scan, &cree_ici);
     if (r == trouve::non_cree) {
-        // Worded in "operateur" too, so that the check of the tree never passes on a missing
+        // Worded in operateur too, so that the check of the tree never passes on a missing
         // main folder.
-        if (mode == mode_traite || mode == mode_operateur)
+        if (mode == mode_fi_dossier::traite || mode == mode_fi_dossier::operateur)
             serveur_erreur_dossier.definit(
                 textes_serveur::texte(textes_serveur::principal_non_cree) + u'\n'
                 + entre_guillemets(plateforme::chemins::dossier_partage()));
@@ -160,35 +157,35 @@ QString serveur_fi_dossier(const QString& mode)
     }
     if (cree_ici)
         serveur_fi_paths(QStringLiteral("cree"), d);
-    // Left absent only in "scan", which says nothing.
+    // Left absent only in scan, which says nothing.
     if (r != trouve::dossier) {
-        if (mode != mode_scan && mode != mode_open)
+        if (mode != mode_fi_dossier::scan && mode != mode_fi_dossier::open)
             serveur_erreur_dossier.definit(
                 textes_serveur::texte(textes_serveur::principal_fichier));
         return {};
     }
     if (!inscriptible(d)) {
-        if (mode == mode_operateur) {
+        if (mode == mode_fi_dossier::operateur) {
             serveur_erreur_dossier.definit(textes_serveur::texte(textes_serveur::principal_interdit));
             return {};
         }
-        if (mode == mode_open)
+        if (mode == mode_fi_dossier::open)
             return {};
     }
     return d;
 }
 
-QString serveur_fi_dossier_instructions(const QString& mode)
+QString serveur_fi_dossier_instructions(mode_fi_dossier mode)
 {
     serveur_erreur_sous_dossier.vide();
     const QString principal = serveur_fi_dossier(mode);
     if (principal.isEmpty())
         return {};
     const QString d = principal + QStringLiteral("/Instructions");
-    const bool parle = mode != mode_scan && mode != mode_open;
-    const trouve r = assure_dossier(d, mode_instructions, mode != mode_scan);
+    const bool parle = mode != mode_fi_dossier::scan && mode != mode_fi_dossier::open;
+    const trouve r = assure_dossier(d, mode_instructions, mode != mode_fi_dossier::scan);
     if (r == trouve::non_cree) {
-        if (mode != mode_open)
+        if (mode != mode_fi_dossier::open)
             serveur_erreur_sous_dossier.definit(
                 textes_serveur::texte(textes_serveur::instructions_non_cree) + u'\n'
                 + entre_guillemets(d));
@@ -205,18 +202,18 @@ QString serveur_fi_dossier_instructions(const QString& mode)
             serveur_erreur_sous_dossier.definit(textes_serveur::texte(textes_serveur::instructions_interdit));
         return {};
     }
-    if (mode == mode_open)
+    if (mode == mode_fi_dossier::open)
         return d;
     return inscriptible(d) ? d : QString();
 }
 
-QString serveur_fi_dossier_resultats(const QString& mode) { return sous_dossier_ecriture(mode, resultats); }
+QString serveur_fi_dossier_resultats(mode_fi_dossier mode) { return sous_dossier_ecriture(mode, resultats); }
 
-QString serveur_fi_dossier_erreurs(const QString& mode) { return sous_dossier_ecriture(mode, erreurs); }
+QString serveur_fi_dossier_erreurs(mode_fi_dossier mode) { return sous_dossier_ecriture(mode, erreurs); }
 
 QString serveur_fi_fichier_resultat(int64_t numero)
 {
-    const QString d = serveur_fi_dossier_resultats(mode_operateur);
+    const QString d = serveur_fi_dossier_resultats(mode_fi_dossier::operateur);
     return d.isEmpty() ? QString() : d + u'/' + nom_resultat(numero);
 }
 
@@ -228,14 +225,14 @@ void installe_avant_creation_dossier(std::function<void(const QString& chemin)> 
 
 QString serveur_verifie_cree_dossiers()
 {
-    const QString d = serveur_fi_dossier(mode_operateur);
+    const QString d = serveur_fi_dossier(mode_fi_dossier::operateur);
     if (d.isEmpty())
         return serveur_erreur_dossier.valeur();
     resserre(d);
-    serveur_fi_dossier_instructions(mode_operateur);
+    serveur_fi_dossier_instructions(mode_fi_dossier::operateur);
     QString r = serveur_erreur_sous_dossier.valeur();
     for (auto f : {serveur_fi_dossier_resultats, serveur_fi_dossier_erreurs}) {
-        f(mode_operateur);
+        f(mode_fi_dossier::operateur);
         const QString t = serveur_erreur_sous_dossier.valeur();
         if (!t.isEmpty())
             r += (r.isEmpty() ? QString() : bibliotheque::eol(1)) + t;
@@ -249,11 +246,11 @@ QString serveur_verifie_cree_dossiers()
 void serveur_ouvre_dossiers()
 {
     const QString problemes = serveur_verifie_cree_dossiers();
-    const QString principal = serveur_fi_dossier(mode_operateur);
+    const QString principal = serveur_fi_dossier(mode_fi_dossier::operateur);
     if (!principal.isEmpty())
         hote_courant().ouvre_dossier(principal);
-    serveur_fi_dossier_resultats(mode_operateur);
-    serveur_fi_dossier_instructions(mode_operateur);
+    serveur_fi_dossier_resultats(mode_fi_dossier::operateur);
+    serveur_fi_dossier_instructions(mode_fi_dossier::operateur);
     if (!problemes.isEmpty())
         hote_courant().message(
             textes_serveur::texte(textes_serveur::problemes_dossiers)
@@ -278,7 +275,7 @@ void serveur_fi_paths(const QString& mode, const QString& dossier)
 {
     QString cible;
     if (mode == QLatin1String("init")) {
-        cible = serveur_fi_dossier(mode_scan);
+        cible = serveur_fi_dossier(mode_fi_dossier::scan);
         if (cible.isEmpty())
             return;
     } else if (mode == QLatin1String("cree")) {

@@ -75,7 +75,7 @@ void interne::definit_chemin_etat(const QString& chemin)
 
 QString vt_scrut_fichier_etat_chemin() { return chemin_etat.valeur(); }
 
-bool serveur_fi_instruction_interne_cree(const QString& contenu, const QString& contexte, QString* chemin,
+bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier contexte, QString* chemin,
                                          int* cause)
 {
     int e = 0;

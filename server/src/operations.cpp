@@ -170,7 +170,7 @@ bool serveur_multi_write(const QString& fi, int bom, const QString& texte, const
 
 QString serveur_transfere_fi_en_erreurs(const QString& fichier, const QString& raison)
 {
-    const QString dossier_erreurs = serveur_fi_dossier_erreurs(QStringLiteral("traite"));
+    const QString dossier_erreurs = serveur_fi_dossier_erreurs(mode_fi_dossier::traite);
     if (dossier_erreurs.isEmpty()) {
         interne::marque_blocage();
     } else {

@@ -446,7 +446,7 @@ bool conclut(etat_scan& etat, const QByteArray& nom, const QString& chemin, cons
 // One pass; false when the Instructions folder is not usable. dossier receives its path.
 bool passe(etat_scan& etat, QString& dossier)
 {
-    dossier = serveur_fi_dossier_instructions(QStringLiteral("scan"));
+    dossier = serveur_fi_dossier_instructions(mode_fi_dossier::scan);
     if (dossier.isEmpty())
         return false;
     etat.prochain_reveil_ms = -1;
@@ -588,7 +588,7 @@ void boucle()
         // Watch first, then list: a file that arrives in between is seen by one or the other.
         bool veille_active = false;
         {
-            const QString a_suivre = serveur_fi_dossier_instructions(QStringLiteral("scan"));
+            const QString a_suivre = serveur_fi_dossier_instructions(mode_fi_dossier::scan);
             veille_active = !a_suivre.isEmpty() && v.suit(a_suivre);
         }
         v.vide(etat);
@@ -631,7 +631,7 @@ void interne::reprend_resultats_caches(bool demarrage, const QString& en_cours)
 {
     // The request being served beside the scan is its own to finish.
     const QString cle_en_cours = en_cours.isEmpty() ? QString() : cle_instructions(en_cours);
-    const QString principal = serveur_fi_dossier(QStringLiteral("scan"));
+    const QString principal = serveur_fi_dossier(mode_fi_dossier::scan);
     if (principal.isEmpty())
         return;
     const QString resultats = principal + QStringLiteral("/Results");

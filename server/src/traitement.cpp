@@ -207,7 +207,7 @@ issue ecrit_resultat(const demande& d, const analyse_instructions& a, lecture_de
 {
     bool arrete = false;
     change = false;
-    const QString resultats = serveur_fi_dossier_resultats(QStringLiteral("traite"));
+    const QString resultats = serveur_fi_dossier_resultats(mode_fi_dossier::traite);
     if (resultats.isEmpty() || !serveur_erreur_sous_dossier.vierge())
         return issue::resultats_inutilisable;
     if (!serveur_multi_delete(resultats + u'/' + nom_resultat(a.numero), 250))
@@ -240,7 +240,7 @@ void range_instructions_non_servies(const demande& d)
     // The folder texts explain the failure to the error record: keep them.
     const QString raison_dossier = serveur_erreur_dossier.valeur();
     const QString raison_sous_dossier = serveur_erreur_sous_dossier.valeur();
-    const QString erreurs = serveur_fi_dossier_erreurs(QStringLiteral("traite"));
+    const QString erreurs = serveur_fi_dossier_erreurs(mode_fi_dossier::traite);
     if (!erreurs.isEmpty()) {
         const QString homonyme = erreurs + u'/' + QFileInfo(d.f).fileName();
         if (fs::genre_entree(homonyme) != fs::genre::absent)

@@ -100,7 +100,7 @@ TEST_F(Display, StateReceivedInReportMode)
     ecrit(f, "x");
     espion.definit_lancement_reel(lancement_relance_rapport);
     cree_arbre();
-    ASSERT_TRUE(serveur_fi_instruction_interne_cree("QuorvaneEtat" + f, "open"));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree("QuorvaneEtat" + f, mode_fi_dossier::open));
     vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
     EXPECT_EQ(espion.lit(&hote_espion::fichiers_lancement), QStringList{f});

@@ -156,7 +156,7 @@ TEST_F(FullDisk, SettingsPathFilesAndInstructionsKeepWhatTheyHad)
 
         int cause = 0;
         QString chemin;
-        EXPECT_FALSE(serveur_fi_instruction_interne_cree("QuorvaneEtat/un/etat.quorvane", "open", &chemin, &cause));
+        EXPECT_FALSE(serveur_fi_instruction_interne_cree("QuorvaneEtat/un/etat.quorvane", mode_fi_dossier::open, &chemin, &cause));
         EXPECT_EQ(cause, ENOSPC);
         EXPECT_EQ(QDir(principal() + "/Instructions").entryList(QDir::Files | QDir::Hidden), QStringList());
 

@@ -17,7 +17,7 @@ class Folders : public test_serveur::ServeurTest {};
 
 TEST_F(Folders, ScanCreatesNothing)
 {
-    EXPECT_EQ(serveur_fi_dossier_instructions("scan"), QString());
+    EXPECT_EQ(serveur_fi_dossier_instructions(mode_fi_dossier::scan), QString());
     EXPECT_FALSE(existe(principal()));
     EXPECT_EQ(serveur_erreur_dossier.valeur(), QString());
     serveur_fi_paths("init", {});
@@ -34,7 +34,7 @@ TEST_F(Folders, OperatorCreatesTheTreeAndPathFiles)
     EXPECT_EQ(lit(principal() + "/Quorvane.path_u8"), exe.toUtf8());
     EXPECT_EQ(lit(principal() + "/Quorvane.path_mac"), plateforme::encode(exe, plateforme::encodage::macroman));
     EXPECT_EQ(lit(principal() + "/Quorvane.path_u16"), plateforme::encode(exe, plateforme::encodage::utf16le));
-    EXPECT_EQ(serveur_fi_dossier_instructions("scan"), instructions());
+    EXPECT_EQ(serveur_fi_dossier_instructions(mode_fi_dossier::scan), instructions());
     EXPECT_EQ(serveur_fi_fichier_resultat(12), resultats() + "/Result_12.txt");
     // "init" rewrites them in an existing tree.
     QFile::remove(principal() + "/Quorvane.version");
@@ -44,7 +44,7 @@ TEST_F(Folders, OperatorCreatesTheTreeAndPathFiles)
 
 // Two launches at once make the tree together: a folder that the other one makes between this
 // one's look and its own mkdir is taken as it stands. The launch handing its state file over
-// ("open") still writes its instruction, and the instance's check of the tree finds no problem.
+// (open) still writes its instruction, and the instance's check of the tree finds no problem.
 TEST_F(Folders, FolderMadeMeanwhileByAnotherLaunchIsTaken)
 {
     struct retire_crochet {
@@ -57,7 +57,7 @@ TEST_F(Folders, FolderMadeMeanwhileByAnotherLaunchIsTaken)
                 QDir().mkdir(d);
         });
         QDir(principal()).removeRecursively();
-        EXPECT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat/x/a.quorvane"), QStringLiteral("open")));
+        EXPECT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat/x/a.quorvane"), mode_fi_dossier::open));
         EXPECT_EQ(contenu(instructions()).size(), 1);
         QDir(principal()).removeRecursively();
         EXPECT_EQ(serveur_verifie_cree_dossiers(), QString());
@@ -71,9 +71,9 @@ TEST_F(Folders, ProblemTexts)
     // A file in place of the main folder.
     ecrit(principal(), "x");
     EXPECT_EQ(serveur_verifie_cree_dossiers(), "The server main folder is is actually a file, not a directory!");
-    EXPECT_EQ(serveur_fi_dossier("scan"), QString());
+    EXPECT_EQ(serveur_fi_dossier(mode_fi_dossier::scan), QString());
     EXPECT_EQ(serveur_erreur_dossier.valeur(), QString());
-    EXPECT_EQ(serveur_fi_dossier("open"), QString());
+    EXPECT_EQ(serveur_fi_dossier(mode_fi_dossier::open), QString());
     EXPECT_EQ(serveur_erreur_dossier.valeur(), QString());
     QFile::remove(principal());
 
@@ -86,7 +86,7 @@ TEST_F(Folders, ProblemTexts)
               "The instructions folder is is actually a file, not a directory!\n"
               "The results folder is is actually a file, not a directory!\n"
               "The errors folder is is actually a file, not a directory!");
-    EXPECT_EQ(serveur_fi_dossier_instructions("scan"), QString());
+    EXPECT_EQ(serveur_fi_dossier_instructions(mode_fi_dossier::scan), QString());
     EXPECT_EQ(serveur_erreur_sous_dossier.valeur(), QString());
 }
 
@@ -96,9 +96,9 @@ TEST_F(Folders, MainFolderThatCannotBeCreatedIsReported)
     const QString attendu = "The server main folder could not be created under the path:\n\""
         + temp.filePath("manque/encore") + "\"";
     EXPECT_EQ(serveur_verifie_cree_dossiers(), attendu);
-    EXPECT_EQ(serveur_fi_dossier("traite"), QString());
+    EXPECT_EQ(serveur_fi_dossier(mode_fi_dossier::traite), QString());
     EXPECT_EQ(serveur_erreur_dossier.valeur(), attendu);
-    EXPECT_EQ(serveur_fi_dossier("open"), QString());
+    EXPECT_EQ(serveur_fi_dossier(mode_fi_dossier::open), QString());
     EXPECT_EQ(serveur_erreur_dossier.valeur(), QString());
 }
 
@@ -112,13 +112,13 @@ TEST_F(Folders, ResultsFolderReadOnly)
     cree_arbre();
     ASSERT_TRUE(QFile::setPermissions(resultats(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     EXPECT_EQ(serveur_verifie_cree_dossiers(), "The results folder is prohibited in writing!");
-    EXPECT_EQ(serveur_fi_dossier_resultats("traite"), resultats());
+    EXPECT_EQ(serveur_fi_dossier_resultats(mode_fi_dossier::traite), resultats());
     EXPECT_EQ(serveur_erreur_sous_dossier.valeur(), "The results folder is prohibited in writing!");
     ASSERT_TRUE(QFile::setPermissions(instructions(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_EQ(serveur_fi_dossier_instructions("scan"), QString());
-    EXPECT_EQ(serveur_fi_dossier_instructions("operateur"), QString());
+    EXPECT_EQ(serveur_fi_dossier_instructions(mode_fi_dossier::scan), QString());
+    EXPECT_EQ(serveur_fi_dossier_instructions(mode_fi_dossier::operateur), QString());
     EXPECT_EQ(serveur_erreur_sous_dossier.valeur(), QString());
-    EXPECT_EQ(serveur_fi_dossier_instructions("open"), instructions());
+    EXPECT_EQ(serveur_fi_dossier_instructions(mode_fi_dossier::open), instructions());
     QFile::setPermissions(resultats(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(instructions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

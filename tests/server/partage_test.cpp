@@ -92,7 +92,7 @@ TEST_F(SharedTree, InternalInstructionOnlyFromAFileOfTheServerAlone)
     }
     // The account's own instruction is obeyed, once: the refused ones were not.
     QString propre;
-    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), QStringLiteral("operateur"), &propre));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), mode_fi_dossier::operateur, &propre));
     EXPECT_EQ(serveur_traite_fi_tous(propre, origine_scan), QString());
     EXPECT_FALSE(existe(propre));
     EXPECT_TRUE(attend([&] { return espion.lit(&test_serveur::hote_espion::quitter) > 0; }));

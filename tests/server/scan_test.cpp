@@ -209,7 +209,7 @@ TEST_F(Scan, BlockingErrorStopsTheScanUntilUnlocked)
     ASSERT_TRUE(attend([] { return serveur_en_erreur_bloquante.load(); }));
     depose("b", requete(9));
     // A pass ran after "b" arrived: the blocked scan carried out an instruction dropped after it.
-    ASSERT_TRUE(serveur_fi_instruction_interne_cree("QuorvaneMont", "operateur"));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree("QuorvaneMont", mode_fi_dossier::operateur));
     ASSERT_TRUE(attend([&] { return contenu(instructions()) == QStringList{"b"}; }));
     EXPECT_TRUE(existe(instructions() + "/b"));
     EXPECT_FALSE(existe(resultat(9)));
@@ -250,18 +250,18 @@ TEST_F(Scan, BoundedStopAndRestart)
 TEST_F(Scan, InternalInstructionsOnlyFromTheScan)
 {
     serveur_run_en_thread();
-    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), QStringLiteral("operateur")));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), mode_fi_dossier::operateur));
     ASSERT_TRUE(attend([&] { return espion.lit(&hote_espion::quitter) == 1; }));
     EXPECT_EQ(contenu(instructions()), QStringList());
     // "Mont" in stage 4 brings the main window forward; "Erre" shows its report.
-    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), QStringLiteral("open")));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), mode_fi_dossier::open));
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::montre_main) == 1; }));
-    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErreLun message"), QStringLiteral("open")));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErreLun message"), mode_fi_dossier::open));
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::simples) == QStringList{"Lun message"}; }));
     // "Etat" asks for confirmation on the main thread, then restores.
     const QString etat = temp.filePath("s.quorvane");
     ecrit(etat, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane/>");
-    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etat, QStringLiteral("open")));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etat, mode_fi_dossier::open));
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::etats_importes) == QStringList{etat}; }));
     EXPECT_EQ(vt_scrut_fichier_etat_chemin(), etat);
     EXPECT_TRUE(attend([&] { return contenu(instructions()).isEmpty(); }));
@@ -294,12 +294,12 @@ TEST_F(Scan, StateFilesReceivedDuringAQuestionWaitForItsAnswer)
     // after the other, and the main thread keeps serving its events.
     hote.pendant_la_premiere = [&] {
         for (int i : {1, 2}) {
-            ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etats[i], QStringLiteral("open")));
+            ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etats[i], mode_fi_dossier::open));
             EXPECT_TRUE(attend([&] { return vt_scrut_fichier_etat_chemin() == etats[i]; }));
         }
     };
     serveur_run_en_thread();
-    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etats[0], QStringLiteral("open")));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etats[0], mode_fi_dossier::open));
     EXPECT_TRUE(attend([&] { return hote.lit(&hote_espion::etats_importes).size() == 3; }));
     EXPECT_EQ(hote.lit(&hote_espion::etats_importes), etats);
     EXPECT_EQ(hote.ouvertes_max, 1);
@@ -309,8 +309,8 @@ TEST_F(Scan, StateFilesReceivedDuringAQuestionWaitForItsAnswer)
 
 TEST_F(Scan, InternalInstructionWrittenUnderAUniqueName)
 {
-    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), QStringLiteral("open")));
-    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat/tmp/é.quorvane"), QStringLiteral("open")));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), mode_fi_dossier::open));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat/tmp/é.quorvane"), mode_fi_dossier::open));
     const QStringList l = contenu(instructions());
     ASSERT_EQ(l.size(), 2);
     QSet<QByteArray> octets;
@@ -451,7 +451,7 @@ TEST_F(Scan, BlockedScanStillObeysQuit)
     serveur_run_en_thread();
     depose("a", requete(8));
     ASSERT_TRUE(attend([] { return serveur_en_erreur_bloquante.load(); }));
-    ASSERT_TRUE(serveur_fi_instruction_interne_cree("QuorvaneQuit", "operateur"));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree("QuorvaneQuit", mode_fi_dossier::operateur));
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::quitter) == 1; }));
     EXPECT_TRUE(serveur_en_erreur_bloquante);
 }

@@ -81,11 +81,11 @@ void creer_un(ecrivain& e)
         for (QWidget* w : std::initializer_list<QWidget*>{d.label_checksum, d.tf_checksum, d.label_reel, d.tf_reel, d.label_legende, d.tf_legende})
             w->show();
         d.label_pas_detail->hide();
-        page.maj_formation(QString());
+        page.maj_formation(ui::mouvement_formation::debut);
         for (int n = 0; n < 60 && d.controle_encadre() != d.tf_checksum; ++n)
-            page.maj_formation(QStringLiteral("+"));
+            page.maj_formation(ui::mouvement_formation::suivant);
         e.ecrit(&d, QStringLiteral("w_details"), QStringLiteral("formation_checksum"));
-        page.maj_formation(QString());
+        page.maj_formation(ui::mouvement_formation::debut);
         d.hide();
     }
     {

@@ -53,14 +53,14 @@ void guidage(ecrivain& e)
 
     // The self-learning window on the version page's second step, with its frame on the page.
     ui::hote().contenu_courant = [] { return int64_t(11); };
-    ui::hote().maj_formation = [&](const QString& s) { version.maj_formation(s); };
+    ui::hote().maj_formation = [&](ui::mouvement_formation s) { version.maj_formation(s); };
     version.resize(640, 400);
     version.show();
     auto& formation = ui::w_formation::instance();
     formation.montrer();
     e.ecrit(&formation, QStringLiteral("w_formation"), QStringLiteral("introduction"));
-    formation.maj_w_main(QStringLiteral("+"));
-    formation.maj_w_main(QStringLiteral("+"));
+    formation.maj_w_main(ui::mouvement_formation::suivant);
+    formation.maj_w_main(ui::mouvement_formation::suivant);
     formation.maj_autres();
     e.ecrit(&formation, QStringLiteral("w_formation"), QStringLiteral("etape_2"));
     e.ecrit(&version, QStringLiteral("csp_version"), QStringLiteral("etape_2_encadree"));

@@ -49,13 +49,13 @@ void objectif(ecrivain& e)
     codage.resize(640, 400);
     codage.show();
     ui::hote().contenu_courant = [] { return int64_t(ui::page_objectif_codage); };
-    ui::hote().maj_formation = [&](const QString& s) { codage.maj_formation(s); };
+    ui::hote().maj_formation = [&](ui::mouvement_formation s) { codage.maj_formation(s); };
     formation.montrer();
     for (int i = 0; i < 3; ++i)
-        formation.maj_w_main(QStringLiteral("+"));
+        formation.maj_w_main(ui::mouvement_formation::suivant);
     e.ecrit(&codage, QStringLiteral("objectif_codage"), QStringLiteral("etape_3_encadree"));
     formation.cacher();
-    codage.maj_formation(QString());
+    codage.maj_formation(ui::mouvement_formation::debut);
     codage.hide();
     transcription_partage::numero_codage_appli = 3;
     options.maj_depuis(QStringLiteral("codage"));
@@ -66,16 +66,16 @@ void objectif(ecrivain& e)
         // The framed step, then the self-learning window on the check-character steps, whose
         // texts hold lists and paragraphs.
         ui::hote().contenu_courant = [] { return int64_t(ui::page_objectif_options); };
-        ui::hote().maj_formation = [&](const QString& s) { options.maj_formation(s); };
+        ui::hote().maj_formation = [&](ui::mouvement_formation s) { options.maj_formation(s); };
         formation.montrer();
         for (int i = 0; i < 5; ++i)
-            formation.maj_w_main(QStringLiteral("+"));
+            formation.maj_w_main(ui::mouvement_formation::suivant);
         e.ecrit(&options, QStringLiteral("objectif_options"), QStringLiteral("etape_5_encadree"));
         for (int i = 0; i < 5; ++i)
-            formation.maj_w_main(QStringLiteral("+"));
+            formation.maj_w_main(ui::mouvement_formation::suivant);
         formation.maj_autres();
         e.ecrit(&formation, QStringLiteral("w_formation"), QStringLiteral("options_etape_5"));
-        formation.maj_w_main(QStringLiteral("+"));
+        formation.maj_w_main(ui::mouvement_formation::suivant);
         formation.maj_autres();
         e.ecrit(&formation, QStringLiteral("w_formation"), QStringLiteral("options_etape_6"));
         formation.cacher();
@@ -92,7 +92,7 @@ void objectif(ecrivain& e)
         ui::hote() = hote_avant;
         options.maj_aide_contextuelle();
     }
-    options.maj_formation(QString());
+    options.maj_formation(ui::mouvement_formation::debut);
     options.hide();
     ui::w_post_it::installe_position_curseur([] { return QPoint(300, 200); });
     ui::w_post_it::instance().montre(objectif_options::note_fins_ligne(), 500);

@@ -27,7 +27,7 @@ struct cas_marche {
     const char* nom;
     int64_t stade;
     int64_t dernier;
-    const char* s;
+    ui::mouvement_formation s;
     std::set<int64_t> caches;
     int64_t stade_attendu;
     int64_t fleches_attendues;
@@ -35,27 +35,28 @@ struct cas_marche {
 
 TEST(MarcheFormation, StepWalkOverStepTables)
 {
+    using enum ui::mouvement_formation;
     const cas_marche cas[] = {
-        {"no control: step kept, no arrows", 0, 0, "+", {}, 0, ui::fleches_aucune},
-        {"no control, back to start", 0, 0, "", {}, 0, ui::fleches_aucune},
-        {"forward from the introduction", 0, 3, "+", {}, 1, ui::fleches_premiere + 1},
-        {"back on step 0 stays", 0, 3, "-", {}, 0, ui::fleches_premiere},
-        {"plus on the last visible step stays", 3, 3, "+", {}, 3, ui::fleches_derniere},
-        {"plus on a hidden last step wraps to 0", 3, 3, "+", {3}, 0, ui::fleches_premiere},
-        {"equals on a hidden last step wraps to 0", 3, 3, "=", {3}, 0, ui::fleches_premiere},
-        {"forward jumps over a hidden step", 1, 4, "+", {2}, 3, ui::fleches_milieu},
-        {"back jumps over a hidden step toward 0", 3, 4, "-", {2}, 1, ui::fleches_milieu},
-        {"back with every step hidden ends on 0", 4, 4, "-", {1, 2, 3, 4}, 0, ui::fleches_premiere},
-        {"forward with every step hidden ends on 0", 0, 4, "+", {1, 2, 3, 4}, 0, ui::fleches_premiere},
-        {"empty text goes to 0 unchecked", 2, 4, "", {}, 0, ui::fleches_premiere},
-        {"equals keeps a visible step", 2, 4, "=", {}, 2, ui::fleches_milieu},
-        {"equals moves off a hidden middle step", 2, 4, "=", {2}, 3, ui::fleches_milieu},
-        {"a step out of range restarts from 0", 9, 4, "=", {}, 0, ui::fleches_premiere},
+        {"no control: step kept, no arrows", 0, 0, suivant, {}, 0, ui::fleches_aucune},
+        {"no control, back to start", 0, 0, debut, {}, 0, ui::fleches_aucune},
+        {"forward from the introduction", 0, 3, suivant, {}, 1, ui::fleches_premiere + 1},
+        {"back on step 0 stays", 0, 3, precedent, {}, 0, ui::fleches_premiere},
+        {"plus on the last visible step stays", 3, 3, suivant, {}, 3, ui::fleches_derniere},
+        {"plus on a hidden last step wraps to 0", 3, 3, suivant, {3}, 0, ui::fleches_premiere},
+        {"equals on a hidden last step wraps to 0", 3, 3, reste, {3}, 0, ui::fleches_premiere},
+        {"forward jumps over a hidden step", 1, 4, suivant, {2}, 3, ui::fleches_milieu},
+        {"back jumps over a hidden step toward 0", 3, 4, precedent, {2}, 1, ui::fleches_milieu},
+        {"back with every step hidden ends on 0", 4, 4, precedent, {1, 2, 3, 4}, 0, ui::fleches_premiere},
+        {"forward with every step hidden ends on 0", 0, 4, suivant, {1, 2, 3, 4}, 0, ui::fleches_premiere},
+        {"empty text goes to 0 unchecked", 2, 4, debut, {}, 0, ui::fleches_premiere},
+        {"equals keeps a visible step", 2, 4, reste, {}, 2, ui::fleches_milieu},
+        {"equals moves off a hidden middle step", 2, 4, reste, {2}, 3, ui::fleches_milieu},
+        {"a step out of range restarts from 0", 9, 4, reste, {}, 0, ui::fleches_premiere},
     };
     for (const cas_marche& c : cas) {
         SCOPED_TRACE(c.nom);
         int appels = 0;
-        const auto pas = marche_formation(c.stade, c.dernier, QString::fromLatin1(c.s), [&](int64_t k) {
+        const auto pas = marche_formation(c.stade, c.dernier, c.s, [&](int64_t k) {
             ++appels;
             EXPECT_GE(k, 1);
             EXPECT_LE(k, c.dernier);
@@ -123,18 +124,18 @@ TEST_F(ClassePage, StepsPublishMessageUrlAndArrowsAndSkipHiddenControls)
     p.resize(300, 200);
     p.show();
     p.ouvre();
-    p.maj_formation(QStringLiteral("="));
+    p.maj_formation(ui::mouvement_formation::reste);
     EXPECT_EQ(ui::formation_publiee().fleches, ui::fleches_premiere);
     EXPECT_EQ(ui::formation_publiee().message, "Intro");
-    p.maj_formation(QStringLiteral("+"));
+    p.maj_formation(ui::mouvement_formation::suivant);
     EXPECT_EQ(p.stade_formation(), 1);
     EXPECT_EQ(ui::formation_publiee().url_savoir_plus, "champ.html");
     EXPECT_EQ(p.controle_encadre_page(), p.champ);
-    p.maj_formation(QStringLiteral("+"));
+    p.maj_formation(ui::mouvement_formation::suivant);
     EXPECT_EQ(ui::formation_publiee().fleches, ui::fleches_derniere);
     // The button disappears: "=" wraps to the introduction, no frame left.
     p.bouton->hide();
-    p.maj_formation(QStringLiteral("="));
+    p.maj_formation(ui::mouvement_formation::reste);
     EXPECT_EQ(p.stade_formation(), 0);
     EXPECT_EQ(p.controle_encadre_page(), nullptr);
 }
@@ -146,13 +147,13 @@ TEST_F(ClassePage, FramedControlIsDrawnInEmphasisRed)
     p.show();
     p.ouvre();
     // The frame belongs to the self-learning mode: a step set with the mode off draws none.
-    p.maj_formation(QStringLiteral("+"));
+    p.maj_formation(ui::mouvement_formation::suivant);
     EXPECT_NE(p.grab().toImage().pixelColor(p.champ->x() - 2, p.champ->y() + 10), QColor(0x8C, 0x07, 0x36));
     ui::w_formation::instance().show();
     const QImage img = p.grab().toImage();
     // The frame runs 4 pixels outside the field's left edge.
     EXPECT_EQ(img.pixelColor(p.champ->x() - 2, p.champ->y() + 10), QColor(0x8C, 0x07, 0x36));
-    p.maj_formation(QString());
+    p.maj_formation(ui::mouvement_formation::debut);
     const QImage sans = p.grab().toImage();
     EXPECT_NE(sans.pixelColor(p.champ->x() - 2, p.champ->y() + 10), QColor(0x8C, 0x07, 0x36));
     ui::w_formation::instance().hide();
@@ -166,16 +167,16 @@ TEST_F(ClassePage, SecondaryWindowFrameMovesAndIsClearedEvenOnAPageWithoutSteps)
     p.show();
     fenetre.show();
     p.ouvre();
-    p.maj_formation(QStringLiteral("+"));
-    p.maj_formation(QStringLiteral("+"));
-    p.maj_formation(QStringLiteral("+"));
+    p.maj_formation(ui::mouvement_formation::suivant);
+    p.maj_formation(ui::mouvement_formation::suivant);
+    p.maj_formation(ui::mouvement_formation::suivant);
     EXPECT_EQ(p.stade_formation(), 3);
     EXPECT_EQ(fenetre.controle_encadre(), p.champ_fenetre);
     EXPECT_EQ(ui::classe_page::memo_w_secondaire(), &fenetre);
     // Another page without explained controls is shown: the window's frame goes.
     page_vide vide;
     vide.ouvre();
-    vide.maj_formation(QStringLiteral("="));
+    vide.maj_formation(ui::mouvement_formation::reste);
     EXPECT_EQ(fenetre.controle_encadre(), nullptr);
     EXPECT_EQ(ui::classe_page::memo_w_secondaire(), nullptr);
     EXPECT_EQ(ui::formation_publiee().fleches, ui::fleches_aucune);
@@ -190,10 +191,10 @@ TEST_F(ClassePage, HidingTheSecondaryWindowStepsBackAndEnds)
     p.show();
     fenetre.show();
     p.ouvre();
-    ui::hote().maj_formation = [&](const QString& s) { p.maj_formation(s); };
+    ui::hote().maj_formation = [&](ui::mouvement_formation s) { p.maj_formation(s); };
     ui::w_formation::instance();  // installs the hooks the secondary window uses
     for (int i = 0; i < 3; ++i)
-        p.maj_formation(QStringLiteral("+"));
+        p.maj_formation(ui::mouvement_formation::suivant);
     ASSERT_EQ(fenetre.controle_encadre(), p.champ_fenetre);
     fenetre.cacher();
     EXPECT_FALSE(fenetre.isVisible());
@@ -248,7 +249,7 @@ protected:
             courant = p;
             ui::w_formation::instance().maj(2);
         };
-        h.maj_formation = [this](const QString& s) {
+        h.maj_formation = [this](ui::mouvement_formation s) {
             appels.append(s);
             page.maj_formation(s);
         };
@@ -267,7 +268,8 @@ protected:
     }
     int64_t courant = 6;
     QList<std::pair<int64_t, int64_t>> montres;
-    QStringList appels, diffusions;
+    QList<ui::mouvement_formation> appels;
+    QStringList diffusions;
     bool coche = false;
     int transferts = 0;
     bool case_accueil = false;
@@ -354,7 +356,7 @@ TEST_F(WFormation, TaskRowsShowTheirPageAndActionRowsDoNot)
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(coche);
     EXPECT_EQ(transferts, 1);
-    EXPECT_EQ(appels.last(), "");
+    EXPECT_EQ(appels.last(), ui::mouvement_formation::debut);
 }
 
 // The action rows chosen from the keyboard: the documentation shows no page and keeps the

@@ -317,7 +317,7 @@ TEST_F(EssaiFichier, TestRunFailuresAreNeverTakenForSuccess)
     // A failure text that begins with a number would once have read as a process number.
     const QString numerote = temp.filePath("2024 orders.txt");
     ecrit(numerote, "garbage");
-    ecrit(serveur::serveur_fi_dossier_resultats("traite") + "/Result_2024.txt", "old");
+    ecrit(serveur::serveur_fi_dossier_resultats(serveur::mode_fi_dossier::traite) + "/Result_2024.txt", "old");
     const QString etat = temp.filePath("etat.quorvane");
     ecrit(etat, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane></quorvane>");
     for (const QString& f : {numerote, etat}) {

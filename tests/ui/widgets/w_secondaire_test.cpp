@@ -77,8 +77,8 @@ TEST_F(SecondaryWindow, HidingStepsTheSelfLearningFrameOffFirst)
     // Three consecutive steps on this window, the one before them elsewhere.
     QList<QWidget*> pas = {&ailleurs, &a, &b, &c};
     int courant = 3;
-    QStringList appels;
-    ui::voisinage().formation_maj_w_main = [&](const QString& s) {
+    QList<ui::mouvement_formation> appels;
+    ui::voisinage().formation_maj_w_main = [&](ui::mouvement_formation s) {
         appels << s;
         courant = std::max(0, courant - 1);
         QWidget* cible = pas[courant];
@@ -89,7 +89,7 @@ TEST_F(SecondaryWindow, HidingStepsTheSelfLearningFrameOffFirst)
     w.definit_controle_encadre(&c);
     w.show();
     w.cacher();
-    EXPECT_EQ(appels, QStringList({"-", "-", "-"}));
+    EXPECT_EQ(appels, QList<ui::mouvement_formation>(3, ui::mouvement_formation::precedent));
     EXPECT_EQ(courant, 0);
     EXPECT_EQ(w.controle_encadre(), nullptr);
     EXPECT_EQ(rafraichis, 1);
@@ -101,7 +101,7 @@ TEST_F(SecondaryWindow, HidingEndsEvenWhenTheStepsNeverLeaveTheWindow)
     ui::w_secondaire w;
     QLabel a(&w);
     int appels = 0;
-    ui::voisinage().formation_maj_w_main = [&](const QString&) { ++appels; w.definit_controle_encadre(&a); };
+    ui::voisinage().formation_maj_w_main = [&](ui::mouvement_formation) { ++appels; w.definit_controle_encadre(&a); };
     w.definit_controle_encadre(&a);
     w.cacher();
     EXPECT_GT(appels, 0);

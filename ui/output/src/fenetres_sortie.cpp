@@ -415,7 +415,7 @@ bool cl_cc_sortie::clic_sur_cb_change_w()
     nouvelle.canvas_cb()->update();
     if (ancienne.controle_encadre()) {
         if (voisinage().formation_maj_w_main)
-            voisinage().formation_maj_w_main(vers_globale ? QStringLiteral("+") : QStringLiteral("-"));
+            voisinage().formation_maj_w_main(vers_globale ? mouvement_formation::suivant : mouvement_formation::precedent);
         if (voisinage().formation_maj_autres)
             voisinage().formation_maj_autres();
     }

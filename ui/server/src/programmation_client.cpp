@@ -376,11 +376,11 @@ texte_a_montrer chemin_dossier_serveur(const QString& quoi, const QString& numer
     const QString problemes = serveur::serveur_verifie_cree_dossiers();
     QString item;
     if (quoi == QLatin1String("principal"))
-        item = serveur::serveur_fi_dossier(QStringLiteral("operateur"));
+        item = serveur::serveur_fi_dossier(serveur::mode_fi_dossier::operateur);
     else if (quoi == QLatin1String("instructions"))
-        item = serveur::serveur_fi_dossier_instructions(QStringLiteral("operateur"));
+        item = serveur::serveur_fi_dossier_instructions(serveur::mode_fi_dossier::operateur);
     else if (quoi == QLatin1String("resultats"))
-        item = serveur::serveur_fi_dossier_resultats(QStringLiteral("operateur"));
+        item = serveur::serveur_fi_dossier_resultats(serveur::mode_fi_dossier::operateur);
     else if (quoi == QLatin1String("resultat"))
         item = chemin_fichier_resultat(numero);
     if (!problemes.isEmpty() || item.isEmpty())
@@ -485,7 +485,7 @@ issue_test executer_fichier_instructions(const QString& fichier)
         chiffres = chiffres && c >= u'0' && c <= u'9';
     const int64_t n = chiffres ? r.toLongLong() : 0;
     if (n >= 1 && n <= serveur::numero_processus_maximum) {
-        const QString dossier = serveur::serveur_fi_dossier_resultats(QStringLiteral("traite"));
+        const QString dossier = serveur::serveur_fi_dossier_resultats(serveur::mode_fi_dossier::traite);
         const QString nom = serveur::nom_resultat(n);
         if (dossier.isEmpty() || !QFileInfo(dossier + u'/' + nom).isFile())
             return t;

@@ -300,7 +300,7 @@ void w_secondaire::cacher()
     // Each step back may land on another control of this window; the steps of a page are
     // finite, so after that many the frame is taken off whatever the steps did.
     for (int n = 0; controle_encadre_ && n < 200 && v.formation_maj_w_main; ++n)
-        v.formation_maj_w_main(QStringLiteral("-"));
+        v.formation_maj_w_main(mouvement_formation::precedent);
     if (controle_encadre_)
         definit_controle_encadre(nullptr);
     if (v.formation_maj_autres)

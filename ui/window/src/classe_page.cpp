@@ -20,7 +20,7 @@ QPointer<w_secondaire>& memo_secondaire()
 }
 } // namespace
 
-pas_formation marche_formation(int64_t stade, int64_t dernier, const QString& s,
+pas_formation marche_formation(int64_t stade, int64_t dernier, mouvement_formation m,
                                const std::function<bool(int64_t)>& montrable)
 {
     pas_formation r;
@@ -31,12 +31,12 @@ pas_formation marche_formation(int64_t stade, int64_t dernier, const QString& s,
     }
     if (stade < 0 || stade > dernier)
         stade = 0;
-    const bool arriere = s == QLatin1String("-");
+    const bool arriere = m == mouvement_formation::precedent;
     bool teste = true;
-    if (s.isEmpty()) {
+    if (m == mouvement_formation::debut) {
         stade = 0;
         teste = false;
-    } else if (s == QLatin1String("+")) {
+    } else if (m == mouvement_formation::suivant) {
         if (stade < dernier)
             ++stade;
     } else if (arriere) {
@@ -141,13 +141,13 @@ QWidget* classe_page::controle_encadre_page() const
     return controles_formation_[stade_formation_].data();
 }
 
-void classe_page::maj_formation(const QString& s)
+void classe_page::maj_formation(mouvement_formation m)
 {
     try {
         publication_formation& pub = formation_publiee();
         const int64_t dernier = controles_formation_.size() - 1;
         const pas_formation pas =
-            marche_formation(stade_formation_, dernier, s, [this](int64_t k) { return montrable(k); });
+            marche_formation(stade_formation_, dernier, m, [this](int64_t k) { return montrable(k); });
         stade_formation_ = pas.stade;
         const int64_t k = stade_formation_;
         w_secondaire* fenetre_k = (dernier > 0 && k <= dernier) ? w_secondaire_formation_[k].data() : nullptr;

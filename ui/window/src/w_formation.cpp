@@ -134,7 +134,7 @@ w_formation::w_formation()
     bt_moins_->BackColor = QColor(0xF4, 0xF4, 0xF4);
     bt_moins_->setEnabled(false);
     connect(bt_moins_, &fleche_droite::Action, this, [this] {
-        maj_w_main(QStringLiteral("-"));
+        maj_w_main(mouvement_formation::precedent);
         maj_autres();
     });
     bt_plus_ = new fleche_droite(this);
@@ -143,7 +143,7 @@ w_formation::w_formation()
     bt_plus_->BackColor = QColor(0xF4, 0xF4, 0xF4);
     bt_plus_->setEnabled(false);
     connect(bt_plus_, &fleche_droite::Action, this, [this] {
-        maj_w_main(QStringLiteral("+"));
+        maj_w_main(mouvement_formation::suivant);
         maj_autres();
     });
 
@@ -163,7 +163,7 @@ w_formation::w_formation()
     // The dialog and the secondary windows ask the mode and step it through these hooks.
     voisins& v = voisinage();
     v.formation_visible = [] { return existe() && instance().isVisible(); };
-    v.formation_maj_w_main = [](const QString& s) { instance().maj_w_main(s); };
+    v.formation_maj_w_main = [](mouvement_formation m) { instance().maj_w_main(m); };
     v.formation_maj_autres = [] { instance().maj_autres(); };
 }
 
@@ -173,10 +173,10 @@ bool w_formation::ne_pas_afficher_au_demarrage() const { return cb_ne_pas_affich
 
 int w_formation::ligne_choisie() const { return popup_formation_->currentIndex(); }
 
-void w_formation::maj_w_main(const QString& s)
+void w_formation::maj_w_main(mouvement_formation m)
 {
     if (hote().maj_formation)
-        hote().maj_formation(s);
+        hote().maj_formation(m);
 }
 
 void w_formation::montrer()
@@ -190,7 +190,7 @@ void w_formation::montrer()
     }
     if (hote().coche_menu_formation)
         hote().coche_menu_formation(true);
-    maj_w_main(QStringLiteral("="));
+    maj_w_main(mouvement_formation::reste);
     maj_popup();
     maj_autres();
     show();
@@ -203,7 +203,7 @@ void w_formation::cacher()
 {
     if (hote().transfert_en_cacher_w_formation)
         hote().transfert_en_cacher_w_formation();
-    maj_w_main(QString());
+    maj_w_main(mouvement_formation::debut);
     if (hote().coche_menu_formation)
         hote().coche_menu_formation(false);
     hide();
@@ -218,7 +218,7 @@ void w_formation::maj(int64_t origine)
         return;
     if (origine == 1)
         maj_popup();
-    maj_w_main(QStringLiteral("="));
+    maj_w_main(mouvement_formation::reste);
     maj_autres();
 }
 

@@ -131,9 +131,9 @@ void w_main::installe_hote()
         if (instance_)
             instance_->montrer(page, origine);
     };
-    h.maj_formation = [](const QString& s) {
+    h.maj_formation = [](mouvement_formation m) {
         if (instance_)
-            instance_->maj_formation(s);
+            instance_->maj_formation(m);
     };
     h.maj_depuis = [](const QString& genre) {
         if (instance_)
@@ -184,16 +184,16 @@ void w_main::installe_hote()
         l.ne_pas_afficher_au_demarrage = [] { return w_formation::instance().ne_pas_afficher_au_demarrage(); };
 }
 
-void w_main::maj_formation(const QString& s)
+void w_main::maj_formation(mouvement_formation m)
 {
-    if (s.isEmpty()) {
+    if (m == mouvement_formation::debut) {
         for (int64_t n : toutes_les_pages)
             if (classe_page* c = base_de(page(n)))
-                c->maj_formation(QString());
+                c->maj_formation(mouvement_formation::debut);
         return;
     }
     if (classe_page* c = base_de(est_page(contenu_courant) ? page_courante() : nullptr)) {
-        c->maj_formation(s);
+        c->maj_formation(m);
     } else {
         // A page without steps: nothing to walk, nothing framed.
         publication_formation& pub = formation_publiee();

@@ -54,12 +54,16 @@ void definit_serveur_t_parametres_lc(const QStringList& mots);
 
 // ---- Watched folder tree -------------------------------------------------------------------
 
-// Modes: "scan", "traite", "operateur", "open".
-QString serveur_fi_dossier(const QString& mode);
-QString serveur_fi_dossier_instructions(const QString& mode);
-QString serveur_fi_dossier_resultats(const QString& mode);
-QString serveur_fi_dossier_erreurs(const QString& mode);
-// "Result_<numero>.txt" of the Results folder (mode "operateur"), existing or not.
+// Who asks for a folder of the tree; it decides whether a missing folder is made and which
+// problems are reported. scan: makes nothing, says nothing; traite: a request being treated;
+// operateur: the operator, refused a main folder it cannot write; open: another launch handing
+// over a request, says nothing.
+enum class mode_fi_dossier { scan, traite, operateur, open };
+QString serveur_fi_dossier(mode_fi_dossier mode);
+QString serveur_fi_dossier_instructions(mode_fi_dossier mode);
+QString serveur_fi_dossier_resultats(mode_fi_dossier mode);
+QString serveur_fi_dossier_erreurs(mode_fi_dossier mode);
+// "Result_<numero>.txt" of the Results folder (mode operateur), existing or not.
 QString serveur_fi_fichier_resultat(int64_t numero);
 // Checks and creates the tree; the problems found, "" when none.
 QString serveur_verifie_cree_dossiers();
@@ -144,7 +148,7 @@ inline constexpr int64_t taille_max_lecture_entiere = 64LL * 1024 * 1024;
 // command ("Mont", "Erre", "Etat", "Quit") + its argument. Each call writes under its own unique
 // name. True when the file was handed over (most callers go on either way); its path then goes
 // to *chemin when given; otherwise the errno of the failure goes to *cause when given.
-bool serveur_fi_instruction_interne_cree(const QString& contenu, const QString& contexte,
+bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier contexte,
                                          QString* chemin = nullptr, int* cause = nullptr);
 // Asks the operator, then restores the state file.
 void serveur_execute_fi_etat_avec_confirmation(const QString& f);

@@ -97,12 +97,12 @@ TEST_F(CodingPageGuidance, WalkFramesEachControl)
     page->resize(640, 400);
     page->show();
     for (int k = 1; k <= 10; ++k) {
-        page->maj_formation(QStringLiteral("+"));
+        page->maj_formation(ui::mouvement_formation::suivant);
         EXPECT_EQ(page->stade_formation(), k);
         EXPECT_EQ(page->controle_encadre_page(), page->controles_formation().value(k));
     }
     EXPECT_EQ(ui::formation_publiee().fleches, ui::fleches_derniere);
-    page->maj_formation(QString());
+    page->maj_formation(ui::mouvement_formation::debut);
     EXPECT_EQ(page->controle_encadre_page(), nullptr);
 }
 

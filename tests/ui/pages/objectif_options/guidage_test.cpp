@@ -120,10 +120,10 @@ TEST_F(OptionsPageGuidance, HiddenOptionsAreSkipped)
     for (const cas& c : table) {
         SCOPED_TRACE(c.codage);
         codage(c.codage);
-        page->maj_formation(QString());
+        page->maj_formation(ui::mouvement_formation::debut);
         QList<QWidget*> vus;
         for (int i = 0; i < 20 && (vus.isEmpty() || page->stade_formation() != 0); ++i) {
-            page->maj_formation(QStringLiteral("+"));
+            page->maj_formation(ui::mouvement_formation::suivant);
             if (QWidget* w = page->controle_encadre_page(); w && !vus.contains(w))
                 vus << w;
             if (page->stade_formation() == 18)

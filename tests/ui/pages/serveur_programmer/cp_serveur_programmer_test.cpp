@@ -493,7 +493,7 @@ TEST_F(ClientProgrammingPage, ExecutablePathsMenuFollowsTheRowOrTheLink)
         clic_menu(p->bt_obtenir_autres, QStringLiteral("Obtain the path of the Quorvane exe"));
         EXPECT_EQ(s.nb_echecs(), 0);
         ASSERT_EQ(app.dossiers.size(), 1);
-        EXPECT_EQ(app.dossiers[0], serveur::serveur_fi_dossier(QStringLiteral("operateur")));
+        EXPECT_EQ(app.dossiers[0], serveur::serveur_fi_dossier(serveur::mode_fi_dossier::operateur));
     }
     {
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));

@@ -326,7 +326,7 @@ TEST_F(Documentation, PageThreeOnTheSettingsPageOpensTheSelfLearningWindow)
 {
     courant = 6;
     int plus = 0;
-    ui::hote().maj_formation = [&](const QString& s) { plus += s == QLatin1String("+"); };
+    ui::hote().maj_formation = [&](ui::mouvement_formation s) { plus += s == ui::mouvement_formation::suivant; };
     w_serveur_documentation& w = w_serveur_documentation::instance();
     w.montre(3, QStringLiteral("lien"));
     EXPECT_TRUE(w.ta_texte->toPlainText().endsWith("\n\n" + w_serveur_documentation::phrase_formation()));

@@ -226,9 +226,9 @@ void csp_serveur_parametrer::popup_erreur_hors_transcription_Change(int rang)
 
 void csp_serveur_parametrer::maj_w_formation(int64_t n)
 {
-    maj_formation(QString());
+    maj_formation(ui::mouvement_formation::debut);
     for (int64_t i = 0; i < n; ++i)
-        maj_formation(QStringLiteral("+"));
+        maj_formation(ui::mouvement_formation::suivant);
     if (ui::w_formation::existe())
         ui::w_formation::instance().maj(1);
 }

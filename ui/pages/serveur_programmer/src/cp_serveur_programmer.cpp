@@ -421,7 +421,7 @@ void cp_serveur_programmer::transmet_chemin_exe()
     // A dismissed dialog does nothing; the link opens the main server folder.
     if (!fichiers_path && r.controle != ui::controle_alerte::lien)
         return;
-    const QString dossier = serveur::serveur_fi_dossier(QStringLiteral("operateur"));
+    const QString dossier = serveur::serveur_fi_dossier(serveur::mode_fi_dossier::operateur);
     if (dossier.isEmpty())
         return;
     if (fichiers_path)

@@ -205,7 +205,7 @@ void w_serveur_documentation::montre(int64_t page, const QString& origine)
                 texte += bibliotheque::eol(2) + phrase_formation();
                 ui::w_formation& f = ui::w_formation::instance();
                 for (int i = 0; i < 3; ++i)
-                    f.maj_w_main(QStringLiteral("+"));
+                    f.maj_w_main(ui::mouvement_formation::suivant);
                 f.montrer();
             }
         }

@@ -893,14 +893,14 @@ TEST_F(CreateOnePage, SelfLearningFramesTheDetailsWindowFields)
     EXPECT_TRUE(page->tableau_urls_savoir_plus()[13].isEmpty());
 
     auto jusqua = [this](int64_t stade) {
-        page->maj_formation(QString());
+        page->maj_formation(ui::mouvement_formation::debut);
         for (int n = 0; n < 60 && page->stade_formation() != stade; ++n)
-            page->maj_formation(QStringLiteral("+"));
+            page->maj_formation(ui::mouvement_formation::suivant);
         return page->stade_formation() == stade;
     };
     // Details window hidden: from the "Details" box straight to the height button.
     ASSERT_TRUE(jusqua(11));
-    page->maj_formation(QStringLiteral("+"));
+    page->maj_formation(ui::mouvement_formation::suivant);
     EXPECT_EQ(page->stade_formation(), 15);
     EXPECT_EQ(d.controle_encadre(), nullptr);
 
@@ -912,26 +912,26 @@ TEST_F(CreateOnePage, SelfLearningFramesTheDetailsWindowFields)
     d.label_pas_detail->hide();
     ASSERT_TRUE(jusqua(11));
     for (int64_t k : {12, 13, 14}) {
-        page->maj_formation(QStringLiteral("+"));
+        page->maj_formation(ui::mouvement_formation::suivant);
         ASSERT_EQ(page->stade_formation(), k);
         EXPECT_EQ(d.controle_encadre(), c[k]) << k;
         EXPECT_EQ(page->controle_encadre_page(), nullptr) << k;   // the frame is in the window
         EXPECT_EQ(ui::formation_publiee().message, page->messages_formation()[k]);
     }
     // Back on the page: the frame leaves the window.
-    page->maj_formation(QStringLiteral("+"));
+    page->maj_formation(ui::mouvement_formation::suivant);
     EXPECT_EQ(page->stade_formation(), 15);
     EXPECT_EQ(d.controle_encadre(), nullptr);
     EXPECT_EQ(page->controle_encadre_page(), page->bt_hauteur);
-    page->maj_formation(QStringLiteral("-"));
+    page->maj_formation(ui::mouvement_formation::precedent);
     EXPECT_EQ(d.controle_encadre(), d.tf_legende);
 
     // A row the coding does not give is passed over.
     d.tf_checksum->hide();
     ASSERT_TRUE(jusqua(11));
-    page->maj_formation(QStringLiteral("+"));
+    page->maj_formation(ui::mouvement_formation::suivant);
     EXPECT_EQ(page->stade_formation(), 13);
     EXPECT_EQ(d.controle_encadre(), d.tf_reel);
-    page->maj_formation(QString());
+    page->maj_formation(ui::mouvement_formation::debut);
     EXPECT_EQ(d.controle_encadre(), nullptr);
 }

@@ -1001,7 +1001,7 @@ void csp_creer_un::popup_ean128_Change()
         return;
     maj_depuis(QStringLiteral("popup_ean128"));
     if (ui::hote().maj_formation)
-        ui::hote().maj_formation(QStringLiteral("="));
+        ui::hote().maj_formation(ui::mouvement_formation::reste);
 }
 
 void csp_creer_un::cb_details_Action()

@@ -10,6 +10,14 @@ class QWidget;
 
 namespace ui {
 
+// One move of the self-learning step of a page.
+enum class mouvement_formation {
+    debut,     // back to step 0
+    suivant,   // forward
+    precedent, // back
+    reste,     // the same step again (moved on when it is hidden)
+};
+
 struct voisins {
     // The window on display (main window or server-only window); nullptr while none.
     std::function<QWidget*()> w_affichee;
@@ -17,8 +25,8 @@ struct voisins {
     std::function<void()> reactive_toutes_fenetres;
     // Whether the self-learning window is visible.
     std::function<bool()> formation_visible;
-    // One self-learning step: "-" back, "+" forward, "=" again, "" to step 0.
-    std::function<void(const QString&)> formation_maj_w_main;
+    // One self-learning step.
+    std::function<void(mouvement_formation)> formation_maj_w_main;
     // Refreshes the self-learning window after a step.
     std::function<void()> formation_maj_autres;
     // The 64 x 64 application icon.

@@ -2,6 +2,8 @@
 // The base of every page of the main window: the self-learning steps (an introduction, then
 // one explained control at a time, framed in red) and the contextual help (the same texts as
 // tooltips while "Contextual help" is checked).
+#include "quorvane/ui/widgets/voisins.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -24,15 +26,15 @@ enum fleches_formation : int64_t {
 };
 
 // One move of a page's step. `dernier` is the last step (the number of explained controls);
-// `montrable(k)` tells whether step k (1..dernier) can be shown. `s` is "" (back to 0), "+",
-// "-" or any other text ("=": stay unless hidden). Hidden steps are skipped: "-" walks toward
-// 0, any other text walks forward and wraps to 0 past the last; the walk ends within
-// dernier + 1 tries, at step 0 at the latest.
+// `montrable(k)` tells whether step k (1..dernier) can be shown. debut goes to 0 unchecked;
+// reste stays unless hidden. Hidden steps are skipped: precedent walks toward 0, the other moves
+// walk forward and wrap to 0 past the last; the walk ends within dernier + 1 tries, at step 0
+// at the latest.
 struct pas_formation {
     int64_t stade = 0;
     int64_t fleches = fleches_aucune;
 };
-pas_formation marche_formation(int64_t stade, int64_t dernier, const QString& s,
+pas_formation marche_formation(int64_t stade, int64_t dernier, mouvement_formation m,
                                const std::function<bool(int64_t)>& montrable);
 
 // What the page on display publishes for the self-learning window.
@@ -58,8 +60,8 @@ public:
     void ajout_controle_formation(QWidget* controle, const QString& explication, const QString& url,
                                   w_secondaire* fenetre = nullptr);
 
-    // Moves this page's step ("" to 0, "+", "-", "=") and publishes it.
-    void maj_formation(const QString& s);
+    // Moves this page's step and publishes it.
+    void maj_formation(mouvement_formation m);
     // Sets or clears the tooltips of the page and its explained controls after the check mark.
     void maj_aide_contextuelle();
 

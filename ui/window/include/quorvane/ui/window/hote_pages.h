@@ -2,6 +2,8 @@
 // What the pages, the self-learning window and the help notes need of the main window and of
 // the application object. The main window installs these hooks when it is made; until then
 // every hook answers as a run without a main window would. Main thread only.
+#include "quorvane/ui/widgets/voisins.h"
+
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -16,8 +18,8 @@ struct hote_pages {
     std::function<int64_t()> contenu_onglet_precedent;
     // w_main.montrer(page, origine).
     std::function<void(int64_t page, int64_t origine)> montrer;
-    // w_main.maj_formation(s): "" every page to step 0, else the page on display.
-    std::function<void(const QString& s)> maj_formation;
+    // w_main.maj_formation(m): debut sends every page to step 0, another move the page on display.
+    std::function<void(mouvement_formation m)> maj_formation;
     // w_main.maj_depuis(kind): the change broadcast.
     std::function<void(const QString& genre)> maj_depuis;
     // The check mark of the "Contextual help" menu item.

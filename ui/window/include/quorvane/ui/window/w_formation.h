@@ -2,6 +2,8 @@
 // The self-learning window: while it is shown the page on display walks through its explained
 // steps; the window shows the step's explanation, its arrows and "More learning" link, and a
 // pop-up of the operator's tasks that leads to the page of each task. Hiding it leaves the mode.
+#include "quorvane/ui/widgets/voisins.h"
+
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -42,7 +44,7 @@ public:
     // Redraws the message, link and arrows from the published step.
     void maj_autres();
     // Passes a step move to the main window ("" all pages to 0, "+", "-", "=").
-    void maj_w_main(const QString& s);
+    void maj_w_main(mouvement_formation m);
 
     // True while hidden only because the main window is minimised (set by the main window).
     bool minimisee = false;

@@ -3,6 +3,7 @@
 // cascade, dropped files, minimising and closing, the menu bar and its commands.
 #include "quorvane/ui/window/cp_onglets.h"
 #include "quorvane/ui/window/pages.h"
+#include "quorvane/ui/widgets/voisins.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -78,9 +79,9 @@ public:
     // The welcome page's initial stage, set each time the window shows it (its page sets it).
     std::function<void()> accueil_stade_initial;
 
-    // Self-learning and contextual help over the pages: "" sends every page to its step 0,
-    // another text moves the step of the page on display only.
-    void maj_formation(const QString& s);
+    // Self-learning and contextual help over the pages: debut sends every page to its step 0,
+    // another move moves the step of the page on display only.
+    void maj_formation(mouvement_formation m);
     // Every page's help tags after the "Contextual help" check mark, in page order.
     void maj_aide_contextuelle();
     // The two switches of the Help menu.
