@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QDir().mkpath(dossier.filePath(QStringLiteral("partage")));
         serveur::installe_hote(&h);
         serveur::serveur_verifie_cree_dossiers();
-        return serveur::serveur_fi_dossier_instructions(QStringLiteral("operateur"));
+        return serveur::serveur_fi_dossier_instructions(serveur::mode_fi_dossier::operateur);
     }();
     if (instructions.isEmpty() || size > 65536)
         return 0;
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString texte = serveur::serveur_traite_fi_tous(chemin, serveur::origine_scan);
     if (QFile::exists(chemin) || connue != texte.isEmpty())
         __builtin_trap();
-    QDir(serveur::serveur_fi_dossier_erreurs(QStringLiteral("operateur"))).removeRecursively();
+    QDir(serveur::serveur_fi_dossier_erreurs(serveur::mode_fi_dossier::operateur)).removeRecursively();
     if (const QString depot = serveur::serveur_fi_fichier_erreurs_depot(QStringLiteral("import")); !depot.isEmpty())
         QFile::remove(depot);
     return 0;
