@@ -46,6 +46,14 @@ TEST(PopupRows, TextsAndTags)
     ASSERT_EQ(f.size(), 5u);
     EXPECT_EQ(f[1].etiquette, QString(QChar(0)));
     EXPECT_EQ(f[4].etiquette, "\r\n");
+    // The captions shown and the tags stored, row by row.
+    const char* textes[] = {"prohibited", "to remove", "MacOS X / Unix (ascii 10)", "MacOS 9 (ascii 13)",
+                            "Windows (ascii 13 ascii 10)"};
+    const QString etiquettes[] = {QString(), QString(QChar(0)), "\n", "\r", "\r\n"};
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        EXPECT_EQ(f[i].texte, QLatin1String(textes[i])) << i;
+        EXPECT_EQ(f[i].etiquette, etiquettes[i]) << i;
+    }
     etat_options e;
     e.popup_fins_ligne = 3;
     EXPECT_EQ(etiquette_fins_ligne(e), "\r");

@@ -1,5 +1,9 @@
 #include "quorvane/ui/pages/objectif_options/options.h"
 
+#include "quorvane/platform/fins_ligne.h"
+
+#include <algorithm>
+
 namespace objectif_options {
 namespace {
 
@@ -56,11 +60,16 @@ std::vector<ligne_popup> lignes_pzn()
 
 std::vector<ligne_popup> lignes_fins_ligne()
 {
-    return {{QStringLiteral("prohibited"), QString()},
-            {QStringLiteral("to remove"), QString(QChar(0))},
-            {QStringLiteral("MacOS X / Unix (ascii 10)"), QStringLiteral("\n")},
-            {QStringLiteral("MacOS 9 (ascii 13)"), QStringLiteral("\r")},
-            {QStringLiteral("Windows (ascii 13 ascii 10)"), QStringLiteral("\r\n")}};
+    std::vector<ligne_popup> l{{QStringLiteral("prohibited"), QString()},
+                               {QStringLiteral("to remove"), QString(QChar(0))}};
+    // Then the platform's ends of line made of control characters (LF, CR, CR LF), the text as
+    // tag: the Unicode separators are not ends of line these codings code.
+    for (const plateforme::rangee_fin_ligne& f : plateforme::rangees_fin_ligne) {
+        const QString texte = QString::fromUtf16(f.texte);
+        if (std::all_of(texte.begin(), texte.end(), [](QChar c) { return c.unicode() < 0x20; }))
+            l.push_back({QString::fromUtf16(f.libelle), texte});
+    }
+    return l;
 }
 
 // The box is shown for the codings whose check char is a detail only while it is ticked.
