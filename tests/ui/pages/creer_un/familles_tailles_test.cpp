@@ -54,6 +54,11 @@ TEST(FamillesTailles, NominalSizesOffered)
     EXPECT_EQ(corps_nominal_possibles(13, 1, ean128), (v{75, 84, 96, 108, 120, 132, 144}));
     EXPECT_EQ(corps_nominal_possibles(3, 0, ean128).front(), 12);
     EXPECT_EQ(corps_nominal_possibles(3, 2, ean128).front(), 24);
+    // The height arrows walk the coding's own list, but GS1-128's walk Code 128's, whatever its fonts.
+    EXPECT_EQ(corps_nominal_fleches_hauteur(1, 0, ean128), corps_nominal_possibles(1, 0, ean128));
+    EXPECT_EQ(corps_nominal_fleches_hauteur(13, 1, ean128), corps_nominal_possibles(13, 1, ean128));
+    EXPECT_EQ(corps_nominal_fleches_hauteur(12, 0, ean128), (v{12, 18, 24, 36, 48, 60, 72}));
+    EXPECT_EQ(corps_nominal_fleches_hauteur(12, 1, c128), (v{24, 30, 36, 48, 60, 72, 84}));
     // The defaults are offered with the default caption row.
     const tailles_familles t;
     const auto offert = [](const std::vector<int64_t>& l, int64_t n) {

@@ -473,7 +473,7 @@ bool moteur_dimensionnement::change_hauteur(changement_hauteur quoi, int64_t lig
     else if (quoi == changement_hauteur::LN)
         l0 = corps_nominal_possibles(codage, 1, e_.tag_ean128);
     else
-        l0 = corps_nominal_possibles(codage == 12 ? 8 : codage, ligne_legende, e_.tag_ean128);
+        l0 = corps_nominal_fleches_hauteur(codage, ligne_legende, e_.tag_ean128);
     const int64_t n0 = e_.corps_nominal();
     const auto trouve = std::find(l0.begin(), l0.end(), n0);
     std::size_t i = trouve == l0.end() ? 0 : static_cast<std::size_t>(trouve - l0.begin());

@@ -142,6 +142,57 @@ std::vector<int64_t> corps_nominal_possibles(int64_t codage, int64_t indice_lege
                                : std::vector<int64_t>{12, 18, 24, 36, 48, 60, 72};
 }
 
+namespace {
+// The coding whose size list the height arrows walk: its own, but GS1-128's arrows, shown only
+// with its Code 128 fonts, walk the list of Code 128.
+constexpr std::array<int64_t, transcription_bibliotheque::nombre_codages> codages_fleches_hauteur = {{
+    1,    // 1 EAN-13
+    2,    // 2 EAN-8
+    3,    // 3 Code 39
+    4,    // 4 UPC-A
+    5,    // 5 UPC-E
+    6,    // 6 Non-interleaved 2 of 5
+    7,    // 7 Interleaved 2 of 5
+    8,    // 8 Code 128
+    9,    // 9 Code 128 A
+    10,   // 10 Code 128 B
+    11,   // 11 Code 128 C
+    8,    // 12 GS1-128
+    13,   // 13 ITF-14
+    14,   // 14 Codabar
+    15,   // 15 MSI
+    16,   // 16 S code
+    17,   // 17 CIP 39
+    18,   // 18 CIP HR
+    19,   // 19 PZN
+    20,   // 20 ISBN
+    21,   // 21 Italian Pharmacode
+    22,   // 22 APB
+    23,   // 23 CIP 128
+}};
+// Each row names a coding whose arrows walk its own list, and only GS1-128 borrows one.
+constexpr bool listes_fleches_propres()
+{
+    for (std::size_t i = 0; i < codages_fleches_hauteur.size(); ++i) {
+        const int64_t n = codages_fleches_hauteur[i];
+        if (n < 1 || n > transcription_bibliotheque::nombre_codages
+            || codages_fleches_hauteur[static_cast<std::size_t>(n - 1)] != n
+            || (n != static_cast<int64_t>(i + 1)) != (i + 1 == 12))
+            return false;
+    }
+    return true;
+}
+static_assert(listes_fleches_propres());
+} // namespace
+
+std::vector<int64_t> corps_nominal_fleches_hauteur(int64_t codage, int64_t indice_legende, QStringView tag)
+{
+    const int64_t c = codage >= 1 && codage <= transcription_bibliotheque::nombre_codages
+                          ? codages_fleches_hauteur[static_cast<std::size_t>(codage - 1)]
+                          : codage;
+    return corps_nominal_possibles(c, indice_legende, tag);
+}
+
 int64_t tailles_familles::corps_nominal(famille_taille f) const
 {
     switch (f) {

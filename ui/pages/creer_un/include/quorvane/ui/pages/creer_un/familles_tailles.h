@@ -5,7 +5,8 @@
 // No widget: the page holds one tailles_familles and reads its pair through the current
 // coding and the tag of its GS1-128 font pop-up:
 //   corps_nominal / corps_reel      -> tailles.corps_nominal(famille_du_codage(codage, tag)) ...
-//   corps_nominal_possibles         -> the height arrows, the caption change, the import check
+//   corps_nominal_possibles         -> the caption change, the import check
+//   corps_nominal_fleches_hauteur   -> the height arrows
 //   lignes_popup_legende            -> the rows, selection and state of popup_legende
 //   entete_nom_polices, legendes_possibles, nom_police -> the current font name
 //   valide_reglages_importes        -> right after its settings section is read
@@ -41,6 +42,9 @@ bool dimensions_normalisees(int64_t codage);
 
 // The nominal sizes for which a font exists, for a coding and caption row, ascending.
 std::vector<int64_t> corps_nominal_possibles(int64_t codage, int64_t indice_legende, QStringView tag);
+// The nominal sizes the height arrows walk: the coding's own, but Code 128's for GS1-128 (its
+// arrows show with its Code 128 fonts only).
+std::vector<int64_t> corps_nominal_fleches_hauteur(int64_t codage, int64_t indice_legende, QStringView tag);
 
 // The seven size fields of the page, at their defaults.
 struct tailles_familles {
