@@ -192,7 +192,7 @@ TEST_F(AllerRetour, ExamplesGiveTheSameResultsThroughTheFolderAndTheCommandLine)
     for (const auto& c : table) {
         SCOPED_TRACE(c.encodage);
         const QString parametre = serveur::serveur_parametre_transcription(c.codage, options);
-        const QString texte = verifie_saisies("f", c.donnees, c.codage, true).issue
+        const QString texte = verifie_saisies(ligne_exemple::fichier, c.donnees, c.codage, true).issue
                 == verification_saisies::verdict::section_seule
             ? QString() : c.donnees;
         ASSERT_FALSE(texte.isEmpty());
@@ -219,18 +219,21 @@ TEST_F(AllerRetour, ExamplesGiveTheSameResultsThroughTheFolderAndTheCommandLine)
         }
 
         // The -f line, run by a shell exactly as shown: the same bytes.
-        const QString ligne_f = ligne_commande_exemple("f", QString::number(numero + 1000), c.encodage, c.fin, parametre, texte);
+        const QString ligne_f = ligne_commande_exemple(ligne_exemple::fichier, QString::number(numero + 1000),
+                                                       c.encodage, c.fin, parametre, texte);
         const QString resultat_f = resultats() + QStringLiteral("/Result_%1.txt").arg(numero + 1000);
         const issue rf = lance_shell(ligne_f);
         EXPECT_EQ(rf.code, 0) << ligne_f.toStdString() << rf.erreurs.toStdString();
         EXPECT_EQ(lit(resultat_f).toHex(' '), par_dossier.toHex(' ')) << ligne_f.toStdString();
 
         // The -s line: the same bytes on standard output, by the shell and from the words.
-        const QString ligne_s = ligne_commande_exemple("s", "1", c.encodage, c.fin, parametre, texte);
+        const QString ligne_s =
+            ligne_commande_exemple(ligne_exemple::sortie_standard, "1", c.encodage, c.fin, parametre, texte);
         const issue rs = lance_shell(ligne_s);
         EXPECT_EQ(rs.code, 0) << ligne_s.toStdString();
         EXPECT_EQ(rs.sortie.toHex(' '), par_dossier.toHex(' ')) << ligne_s.toStdString();
-        const issue rs2 = lance_argv(mots_ligne_commande("s", "1", c.encodage, c.fin, parametre, texte));
+        const issue rs2 =
+            lance_argv(mots_ligne_commande(ligne_exemple::sortie_standard, "1", c.encodage, c.fin, parametre, texte));
         EXPECT_EQ(rs2.sortie.toHex(' '), par_dossier.toHex(' '));
 
         // The -p line of the same file saved under an awkward path.

@@ -62,7 +62,7 @@ TEST(ProgrammationClient, EntriesCheck)
     using v = verification_saisies::verdict;
     struct cas {
         const char* nom;
-        const char* quoi;
+        ligne_exemple ligne;
         QString texte;
         int64_t codage;
         bool ligne_commande;
@@ -72,24 +72,25 @@ TEST(ProgrammationClient, EntriesCheck)
     };
     const QString invite = QLatin1String(texte_invite_donnees);
     const cas table[] = {
-        {"trailing empty lines go", "f", "A\nB\n\n", 1, false, v::accepte, true, "A\nB"},
-        {"inner empty line stays", "f", "A\n\nB", 1, false, v::accepte, false, {}},
-        {"CR LF is one line end", "s", "A\r\nB\r\n", 1, true, v::accepte, true, "A\nB"},
-        {"empty", "c", "", 1, true, v::donnees_manquantes, true, invite},
-        {"only empty lines", "f", "\n\r\n\r", 1, false, v::donnees_manquantes, true, invite},
-        {"the prompt itself", "f", invite + "\n12", 1, false, v::donnees_manquantes, true, invite},
-        {"path form needs no data", "p", "", 1, true, v::accepte, false, {}},
-        {"two lines in Code 128", "f", "A\nB", 8, false, v::question_multiligne, false, {}},
-        {"two lines in Code 128 A", "s", "A\nB", 9, true, v::question_multiligne, false, {}},
-        {"one line in Code 128", "s", "A\n", 9, true, v::accepte, true, "A"},
-        {"two lines in EAN-13", "f", "A\nB", 1, false, v::accepte, false, {}},
-        {"section alone on a command line", "c", "A\n" + section, 1, true, v::section_seule, false, {}},
-        {"section alone in a file", "f", "A\n" + section, 1, false, v::accepte, false, {}},
-        {"section inside a datum", "c", section + "32x", 1, true, v::accepte, false, {}},
+        {"trailing empty lines go", ligne_exemple::fichier, "A\nB\n\n", 1, false, v::accepte, true, "A\nB"},
+        {"inner empty line stays", ligne_exemple::fichier, "A\n\nB", 1, false, v::accepte, false, {}},
+        {"CR LF is one line end", ligne_exemple::sortie_standard, "A\r\nB\r\n", 1, true, v::accepte, true, "A\nB"},
+        {"empty", ligne_exemple::presse_papiers, "", 1, true, v::donnees_manquantes, true, invite},
+        {"only empty lines", ligne_exemple::fichier, "\n\r\n\r", 1, false, v::donnees_manquantes, true, invite},
+        {"the prompt itself", ligne_exemple::fichier, invite + "\n12", 1, false, v::donnees_manquantes, true, invite},
+        {"path form needs no data", ligne_exemple::chemin, "", 1, true, v::accepte, false, {}},
+        {"two lines in Code 128", ligne_exemple::fichier, "A\nB", 8, false, v::question_multiligne, false, {}},
+        {"two lines in Code 128 A", ligne_exemple::sortie_standard, "A\nB", 9, true, v::question_multiligne, false, {}},
+        {"one line in Code 128", ligne_exemple::sortie_standard, "A\n", 9, true, v::accepte, true, "A"},
+        {"two lines in EAN-13", ligne_exemple::fichier, "A\nB", 1, false, v::accepte, false, {}},
+        {"section alone on a command line", ligne_exemple::presse_papiers, "A\n" + section, 1, true, v::section_seule,
+         false, {}},
+        {"section alone in a file", ligne_exemple::fichier, "A\n" + section, 1, false, v::accepte, false, {}},
+        {"section inside a datum", ligne_exemple::presse_papiers, section + "32x", 1, true, v::accepte, false, {}},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.nom);
-        const auto r = verifie_saisies(c.quoi, c.texte, c.codage, c.ligne_commande);
+        const auto r = verifie_saisies(c.ligne, c.texte, c.codage, c.ligne_commande);
         EXPECT_EQ(r.issue, c.issue);
         EXPECT_EQ(r.texte_modifie, c.modifie);
         if (c.modifie) {
@@ -170,25 +171,26 @@ TEST(ProgrammationClient, DataWords)
 
 TEST(ProgrammationClient, ExampleCommandLines)
 {
-    struct cas { const char* quoi; QString numero; QString donnees; QString ligne; };
+    struct cas { ligne_exemple exemple; QString numero; QString donnees; QString ligne; };
     const QString u8 = QStringLiteral("U8");
     const cas table[] = {
         // The worked examples: coding 1 with quiet zones, UTF-8, LF, process number 1.
-        {"c", "1", "123\n45 6", "-c P0110 123 45" + section + "326"},
-        {"s", "1", "123\n45 6", "-s U8 10 P0110 123 45" + section + "326"},
-        {"f", "1", "123\n45 6", "-f 1 U8 10 P0110 123 45" + section + "326"},
-        {"f", "007", "12\r\n\r\n34", "-f 7 U8 10 P0110 12 " + section + " 34"},
+        {ligne_exemple::presse_papiers, "1", "123\n45 6", "-c P0110 123 45" + section + "326"},
+        {ligne_exemple::sortie_standard, "1", "123\n45 6", "-s U8 10 P0110 123 45" + section + "326"},
+        {ligne_exemple::fichier, "1", "123\n45 6", "-f 1 U8 10 P0110 123 45" + section + "326"},
+        {ligne_exemple::fichier, "007", "12\r\n\r\n34", "-f 7 U8 10 P0110 12 " + section + " 34"},
         // Shell characters are protected; spaces and quotes never reach the shell as such.
-        {"s", "1", "a'b$HOME;x", "-s U8 10 P0110 'a'\\''b$HOME;x'"},
-        {"c", "1", "*.txt\n~", "-c P0110 '*.txt' '~'"},
+        {ligne_exemple::sortie_standard, "1", "a'b$HOME;x", "-s U8 10 P0110 'a'\\''b$HOME;x'"},
+        {ligne_exemple::presse_papiers, "1", "*.txt\n~", "-c P0110 '*.txt' '~'"},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.ligne.toStdString());
-        EXPECT_EQ(ligne_commande_exemple(c.quoi, c.numero, u8, "10", "P0110", c.donnees), c.ligne);
+        EXPECT_EQ(ligne_commande_exemple(c.exemple, c.numero, u8, "10", "P0110", c.donnees), c.ligne);
     }
     EXPECT_EQ(ligne_chemin_exemple("/tmp/a b/c.txt"), "-p '/tmp/a b/c.txt'");
     EXPECT_EQ(ligne_chemin_exemple("/tmp/c.txt"), "-p /tmp/c.txt");
-    EXPECT_TRUE(message_ligne_commande("c", "L").contains("the clipboard\u00A0:\n\nL\n\nwere transferred"));
+    EXPECT_TRUE(message_ligne_commande(ligne_exemple::presse_papiers, "L")
+                    .contains("the clipboard\u00A0:\n\nL\n\nwere transferred"));
 }
 
 TEST(ProgrammationClient, ShellReadsEveryProtectedWordBack)
@@ -225,7 +227,7 @@ TEST(ProgrammationClient, PathTexts)
         SCOPED_TRACE(c.chemin);
         EXPECT_EQ(texte_chemin("T", c.chemin), c.texte);
     }
-    EXPECT_TRUE(texte_chemin_complet("resultat", "/r").endsWith(
+    EXPECT_TRUE(texte_chemin_complet(cible_chemin::fichier_resultat, "/r").endsWith(
         "\n\nCarefull, this path depend on the currently keyed client process number!"));
 }
 
@@ -235,7 +237,8 @@ TEST(ProgrammationClient, Menus)
     EXPECT_EQ(menu_autres().size(), 7);
     ASSERT_EQ(menu_documentation().size(), 17);
     EXPECT_EQ(menu_documentation()[10].texte, "Results");
-    EXPECT_EQ(menu_documentation()[10].action, "resultats");
+    EXPECT_EQ(menu_documentation()[10].action, action_menu::documentation);
+    EXPECT_EQ(menu_documentation()[10].ancre, "resultats");
 }
 
 namespace {
@@ -261,24 +264,24 @@ TEST_F(EssaiFichier, TestRunPublishesTheResultAndLeavesTheFile)
 TEST_F(EssaiFichier, ServerFolderPathTexts)
 {
     const QString racine = temp.filePath("partage/Quorvane_Server");
-    struct cas { const char* quoi; QString chemin; };
+    struct cas { cible_chemin cible; QString chemin; };
     const cas table[] = {
-        {"principal", racine},
-        {"instructions", racine + "/Instructions"},
-        {"resultats", racine + "/Results"},
-        {"resultat", racine + "/Results/Result_7.txt"},
+        {cible_chemin::dossier_principal, racine},
+        {cible_chemin::dossier_instructions, racine + "/Instructions"},
+        {cible_chemin::dossier_resultats, racine + "/Results"},
+        {cible_chemin::fichier_resultat, racine + "/Results/Result_7.txt"},
     };
     for (const auto& c : table) {
-        SCOPED_TRACE(c.quoi);
-        const texte_a_montrer t = chemin_dossier_serveur(c.quoi, "007");
+        SCOPED_TRACE(c.chemin.toStdString());
+        const texte_a_montrer t = chemin_dossier_serveur(c.cible, "007");
         EXPECT_FALSE(t.probleme) << t.texte.toStdString();
-        EXPECT_EQ(t.texte, texte_chemin_complet(c.quoi, c.chemin));
+        EXPECT_EQ(t.texte, texte_chemin_complet(c.cible, c.chemin));
         EXPECT_TRUE(QFileInfo(racine + "/Results").isDir());
     }
     // A server folder that cannot be made: the problems, no path.
     ASSERT_TRUE(QDir(racine).removeRecursively());
     ecrit(racine, "not a folder");
-    const texte_a_montrer t = chemin_dossier_serveur("resultats", "1");
+    const texte_a_montrer t = chemin_dossier_serveur(cible_chemin::dossier_resultats, "1");
     EXPECT_TRUE(t.probleme);
     EXPECT_TRUE(t.texte.startsWith("Carefull!\n\nOne or more errors")) << t.texte.toStdString();
 }

@@ -110,12 +110,23 @@ int fin_ligne_apres_choix_encodage(const QString& code_encodage, int rang)
 
 // ---- Entries check -----------------------------------------------------------------------------
 
-verification_saisies verifie_saisies(const QString& quoi, const QString& texte_donnees, int64_t numero_codage,
+QString option_ligne(ligne_exemple ligne)
+{
+    switch (ligne) {
+    case ligne_exemple::presse_papiers: return QStringLiteral("-c");
+    case ligne_exemple::sortie_standard: return QStringLiteral("-s");
+    case ligne_exemple::fichier: return QStringLiteral("-f");
+    case ligne_exemple::chemin: return QStringLiteral("-p");
+    }
+    return {};
+}
+
+verification_saisies verifie_saisies(ligne_exemple ligne, const QString& texte_donnees, int64_t numero_codage,
                                      bool pour_ligne_commande)
 {
     using verdict = verification_saisies::verdict;
     verification_saisies v;
-    if (quoi == QLatin1String("p"))
+    if (ligne == ligne_exemple::chemin)
         return v;
     QStringList lignes = lignes_de(texte_donnees);
     bool retiree = false;
@@ -246,14 +257,14 @@ QString mot_donnee(const QString& donnee)
 
 QStringList donnees_du_texte(const QString& texte_donnees) { return lignes_de(texte_donnees); }
 
-QStringList mots_ligne_commande(const QString& quoi, const QString& numero, const QString& code_encodage,
+QStringList mots_ligne_commande(ligne_exemple ligne, const QString& numero, const QString& code_encodage,
                                 const QString& etiquette_fin_ligne, const QString& parametre,
                                 const QString& texte_donnees)
 {
-    QStringList mots{u'-' + quoi};
-    if (quoi == QLatin1String("f"))
+    QStringList mots{option_ligne(ligne)};
+    if (ligne == ligne_exemple::fichier)
         mots << numero_normalise(numero);
-    if (quoi == QLatin1String("s") || quoi == QLatin1String("f"))
+    if (ligne == ligne_exemple::sortie_standard || ligne == ligne_exemple::fichier)
         mots << code_encodage << etiquette_fin_ligne;
     mots << parametre;
     for (const QString& d : donnees_du_texte(texte_donnees))
@@ -273,11 +284,11 @@ QString protege_shell(const QString& mot)
     return u'\'' + r + u'\'';
 }
 
-QString ligne_commande_exemple(const QString& quoi, const QString& numero, const QString& code_encodage,
+QString ligne_commande_exemple(ligne_exemple ligne, const QString& numero, const QString& code_encodage,
                                const QString& etiquette_fin_ligne, const QString& parametre,
                                const QString& texte_donnees)
 {
-    QStringList mots = mots_ligne_commande(quoi, numero, code_encodage, etiquette_fin_ligne, parametre,
+    QStringList mots = mots_ligne_commande(ligne, numero, code_encodage, etiquette_fin_ligne, parametre,
                                            texte_donnees);
     for (QString& m : mots)
         m = protege_shell(m);
@@ -286,18 +297,18 @@ QString ligne_commande_exemple(const QString& quoi, const QString& numero, const
 
 QString ligne_chemin_exemple(const QString& chemin) { return QStringLiteral("-p ") + protege_shell(chemin); }
 
-QString message_ligne_commande(const QString& quoi, const QString& ligne)
+QString message_ligne_commande(ligne_exemple ligne, const QString& texte_ligne)
 {
     QString sortie;
-    if (quoi == QLatin1String("c"))
+    if (ligne == ligne_exemple::presse_papiers)
         sortie = QStringLiteral("the clipboard") + insecable + u':';
-    else if (quoi == QLatin1String("s"))
+    else if (ligne == ligne_exemple::sortie_standard)
         sortie = QStringLiteral("the StdOut output") + insecable + u':';
     else
         sortie = QStringLiteral("a file of the \"Results\" subfolder") + insecable + u':';
     return QStringLiteral("The parameters of a command line for immediate transcription for common settings with "
                           "output to ")
-        + sortie + eol(2) + ligne + eol(2) + rappel;
+        + sortie + eol(2) + texte_ligne + eol(2) + rappel;
 }
 
 QString message_ligne_chemin(const QString& ligne)
@@ -318,15 +329,17 @@ QString question_ligne_chemin()
 
 // ---- Paths ---------------------------------------------------------------------------------------
 
-QString titre_chemin(const QString& quoi)
+QString titre_chemin(cible_chemin cible)
 {
-    if (quoi == QLatin1String("principal")) return QStringLiteral("Path of the main \"Quorvane_Server\" folder");
-    if (quoi == QLatin1String("instructions")) return QStringLiteral("Path of the instructions files subfolder");
-    if (quoi == QLatin1String("resultats")) return QStringLiteral("Path of the results files subfolder");
-    if (quoi == QLatin1String("resultat")) return QStringLiteral("Path of the results file");
-    if (quoi == QLatin1String("exe")) return QStringLiteral("Actual path of the exe file");
-    if (quoi == QLatin1String("fichier")) return QStringLiteral("Path of the selected file");
-    if (quoi == QLatin1String("dossier")) return QStringLiteral("Path of the selected folder");
+    switch (cible) {
+    case cible_chemin::dossier_principal: return QStringLiteral("Path of the main \"Quorvane_Server\" folder");
+    case cible_chemin::dossier_instructions: return QStringLiteral("Path of the instructions files subfolder");
+    case cible_chemin::dossier_resultats: return QStringLiteral("Path of the results files subfolder");
+    case cible_chemin::fichier_resultat: return QStringLiteral("Path of the results file");
+    case cible_chemin::executable: return QStringLiteral("Actual path of the exe file");
+    case cible_chemin::fichier_designe: return QStringLiteral("Path of the selected file");
+    case cible_chemin::dossier_designe: return QStringLiteral("Path of the selected folder");
+    }
     return {};
 }
 
@@ -363,29 +376,39 @@ QString texte_chemin(const QString& titre, const QString& chemin)
     return r;
 }
 
-QString texte_chemin_complet(const QString& quoi, const QString& chemin)
+QString texte_chemin_complet(cible_chemin cible, const QString& chemin)
 {
-    QString r = texte_chemin(titre_chemin(quoi), chemin);
-    if (quoi == QLatin1String("resultat"))
+    QString r = texte_chemin(titre_chemin(cible), chemin);
+    if (cible == cible_chemin::fichier_resultat)
         r += eol(2) + QStringLiteral("Carefull, this path depend on the currently keyed client process number!");
     return r;
 }
 
-texte_a_montrer chemin_dossier_serveur(const QString& quoi, const QString& numero)
+texte_a_montrer chemin_dossier_serveur(cible_chemin cible, const QString& numero)
 {
     const QString problemes = serveur::serveur_verifie_cree_dossiers();
     QString item;
-    if (quoi == QLatin1String("principal"))
+    switch (cible) {
+    case cible_chemin::dossier_principal:
         item = serveur::serveur_fi_dossier(serveur::mode_fi_dossier::operateur);
-    else if (quoi == QLatin1String("instructions"))
+        break;
+    case cible_chemin::dossier_instructions:
         item = serveur::serveur_fi_dossier_instructions(serveur::mode_fi_dossier::operateur);
-    else if (quoi == QLatin1String("resultats"))
+        break;
+    case cible_chemin::dossier_resultats:
         item = serveur::serveur_fi_dossier_resultats(serveur::mode_fi_dossier::operateur);
-    else if (quoi == QLatin1String("resultat"))
+        break;
+    case cible_chemin::fichier_resultat:
         item = chemin_fichier_resultat(numero);
+        break;
+    case cible_chemin::executable:
+    case cible_chemin::fichier_designe:
+    case cible_chemin::dossier_designe:
+        break;
+    }
     if (!problemes.isEmpty() || item.isEmpty())
         return {true, texte_probleme_dossiers(problemes)};
-    return {false, texte_chemin_complet(quoi, item)};
+    return {false, texte_chemin_complet(cible, item)};
 }
 
 QString chemin_executable() { return QCoreApplication::applicationFilePath(); }
@@ -416,33 +439,75 @@ bool definit_afficher_ligne_commande(bool coche)
 
 // ---- Menus ---------------------------------------------------------------------------------------
 
+namespace {
+
+rangee_menu rangee(const QString& texte, action_menu action, int niveau = 0)
+{
+    rangee_menu r;
+    r.texte = texte;
+    r.action = action;
+    r.niveau = niveau;
+    return r;
+}
+
+rangee_menu rangee_ligne(const QString& texte, ligne_exemple ligne, int niveau)
+{
+    rangee_menu r = rangee(texte, action_menu::ligne_commande, niveau);
+    r.ligne = ligne;
+    return r;
+}
+
+rangee_menu rangee_chemin(const QString& texte, action_menu action, cible_chemin cible)
+{
+    rangee_menu r = rangee(texte, action);
+    r.cible = cible;
+    return r;
+}
+
+rangee_menu rangee_documentation(const QString& texte, const QString& ancre)
+{
+    rangee_menu r = rangee(texte, action_menu::documentation);
+    r.ancre = ancre;
+    return r;
+}
+
+} // namespace
+
 const QList<rangee_menu>& menu_exemples()
 {
+    using a = action_menu;
     static const QList<rangee_menu> r = {
-        {QStringLiteral("Obtain an example of instructions file"), QStringLiteral("fichier"), 0},
-        {QStringLiteral("Obtain an example of command line"), QString(), 0},
-        {QStringLiteral("to obtain results in the clipboard"), QStringLiteral("c"), 1},
-        {QStringLiteral("to obtain results in the standard output StdOut"), QStringLiteral("s"), 1},
-        {QStringLiteral("to obtain results in a file"), QString(), 1},
-        {QStringLiteral("by direct transfert of instructions"), QStringLiteral("f"), 2},
-        {QStringLiteral("by transfert of a path of an instructions file"), QStringLiteral("p"), 2},
-        {QStringLiteral("Obtain the path of the results file"), QStringLiteral("resultat"), 0},
-        {QStringLiteral("Obtain the transcription parameter corresponding to the coding and current options"),
-         QStringLiteral("parametre"), 0},
+        rangee(QStringLiteral("Obtain an example of instructions file"), a::fichier_instructions),
+        rangee(QStringLiteral("Obtain an example of command line"), a::aucune),
+        rangee_ligne(QStringLiteral("to obtain results in the clipboard"), ligne_exemple::presse_papiers, 1),
+        rangee_ligne(QStringLiteral("to obtain results in the standard output StdOut"),
+                     ligne_exemple::sortie_standard, 1),
+        rangee(QStringLiteral("to obtain results in a file"), a::aucune, 1),
+        rangee_ligne(QStringLiteral("by direct transfert of instructions"), ligne_exemple::fichier, 2),
+        rangee(QStringLiteral("by transfert of a path of an instructions file"), a::ligne_chemin, 2),
+        rangee_chemin(QStringLiteral("Obtain the path of the results file"), a::chemin_serveur,
+                      cible_chemin::fichier_resultat),
+        rangee(QStringLiteral("Obtain the transcription parameter corresponding to the coding and current options"),
+               a::parametre),
     };
     return r;
 }
 
 const QList<rangee_menu>& menu_autres()
 {
+    using a = action_menu;
+    using c = cible_chemin;
     static const QList<rangee_menu> r = {
-        {QStringLiteral("Obtain the path of the \"Quorvane_server\" folder"), QStringLiteral("principal"), 0},
-        {QStringLiteral("Obtain the path of the input files subfolder"), QStringLiteral("instructions"), 0},
-        {QStringLiteral("Obtain the path of the results files subfolder"), QStringLiteral("resultats"), 0},
-        {QStringLiteral("Obtain the path of the Quorvane exe"), QStringLiteral("exe"), 0},
-        {QStringLiteral("Test an instructions file"), QStringLiteral("test"), 0},
-        {QStringLiteral("Designate a file to get its path"), QStringLiteral("fichier"), 0},
-        {QStringLiteral("Designate a folder to get its path"), QStringLiteral("dossier"), 0},
+        rangee_chemin(QStringLiteral("Obtain the path of the \"Quorvane_server\" folder"), a::chemin_serveur,
+                      c::dossier_principal),
+        rangee_chemin(QStringLiteral("Obtain the path of the input files subfolder"), a::chemin_serveur,
+                      c::dossier_instructions),
+        rangee_chemin(QStringLiteral("Obtain the path of the results files subfolder"), a::chemin_serveur,
+                      c::dossier_resultats),
+        rangee(QStringLiteral("Obtain the path of the Quorvane exe"), a::chemin_executable),
+        rangee(QStringLiteral("Test an instructions file"), a::test),
+        rangee_chemin(QStringLiteral("Designate a file to get its path"), a::chemin_designe, c::fichier_designe),
+        rangee_chemin(QStringLiteral("Designate a folder to get its path"), a::chemin_designe, c::dossier_designe),
     };
     return r;
 }
@@ -450,23 +515,30 @@ const QList<rangee_menu>& menu_autres()
 const QList<rangee_menu>& menu_documentation()
 {
     static const QList<rangee_menu> r = {
-        {QStringLiteral("Scan or command line?"), QStringLiteral("scrutation_ou_lc"), 0},
-        {QStringLiteral("Transcription by scan"), QStringLiteral("transcription_scrutation"), 0},
-        {QStringLiteral("Transcription by command line"), QStringLiteral("transcription_ligne_commande"), 0},
-        {QStringLiteral("Folder \"Quorvane_Server\" and subfolders"), QStringLiteral("dossier_server"), 0},
-        {QStringLiteral("Files \"Quorvane.version\" and \"Quorvane.path\""), QStringLiteral("fichiers_version_path"), 0},
-        {QStringLiteral("Instructions files"), QStringLiteral("fichiers_instructions"), 0},
-        {QStringLiteral("Command lines for transcription"), QStringLiteral("lc_pour_transcription"), 0},
-        {QStringLiteral("Case of error in a command line"), QStringLiteral("erreur_lc"), 0},
-        {QStringLiteral("Process-client number"), QStringLiteral("numero_process"), 0},
-        {QStringLiteral("Transcription parameter"), QStringLiteral("parametre_transcription"), 0},
-        {QStringLiteral("Results"), QStringLiteral("resultats"), 0},
-        {QStringLiteral("Insurmountable errors"), QStringLiteral("erreurs"), 0},
-        {QStringLiteral("Permanent launching by command line"), QStringLiteral("lancement_par_lc"), 0},
-        {QStringLiteral("Permanent launching when starting the computer"), QStringLiteral("lancement_start"), 0},
-        {QStringLiteral("Sharing the \"Quorvane_Server\" folder for network access"), QStringLiteral("partage_dossier_server"), 0},
-        {QStringLiteral("Executing an instructions file by double-clicking"), QStringLiteral("double_clic"), 0},
-        {QStringLiteral("Samples of client-softwares"), QStringLiteral("exemples"), 0},
+        rangee_documentation(QStringLiteral("Scan or command line?"), QStringLiteral("scrutation_ou_lc")),
+        rangee_documentation(QStringLiteral("Transcription by scan"), QStringLiteral("transcription_scrutation")),
+        rangee_documentation(QStringLiteral("Transcription by command line"),
+                             QStringLiteral("transcription_ligne_commande")),
+        rangee_documentation(QStringLiteral("Folder \"Quorvane_Server\" and subfolders"),
+                             QStringLiteral("dossier_server")),
+        rangee_documentation(QStringLiteral("Files \"Quorvane.version\" and \"Quorvane.path\""),
+                             QStringLiteral("fichiers_version_path")),
+        rangee_documentation(QStringLiteral("Instructions files"), QStringLiteral("fichiers_instructions")),
+        rangee_documentation(QStringLiteral("Command lines for transcription"),
+                             QStringLiteral("lc_pour_transcription")),
+        rangee_documentation(QStringLiteral("Case of error in a command line"), QStringLiteral("erreur_lc")),
+        rangee_documentation(QStringLiteral("Process-client number"), QStringLiteral("numero_process")),
+        rangee_documentation(QStringLiteral("Transcription parameter"), QStringLiteral("parametre_transcription")),
+        rangee_documentation(QStringLiteral("Results"), QStringLiteral("resultats")),
+        rangee_documentation(QStringLiteral("Insurmountable errors"), QStringLiteral("erreurs")),
+        rangee_documentation(QStringLiteral("Permanent launching by command line"), QStringLiteral("lancement_par_lc")),
+        rangee_documentation(QStringLiteral("Permanent launching when starting the computer"),
+                             QStringLiteral("lancement_start")),
+        rangee_documentation(QStringLiteral("Sharing the \"Quorvane_Server\" folder for network access"),
+                             QStringLiteral("partage_dossier_server")),
+        rangee_documentation(QStringLiteral("Executing an instructions file by double-clicking"),
+                             QStringLiteral("double_clic")),
+        rangee_documentation(QStringLiteral("Samples of client-softwares"), QStringLiteral("exemples")),
     };
     return r;
 }

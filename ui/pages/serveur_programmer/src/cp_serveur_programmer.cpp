@@ -62,10 +62,10 @@ QList<ps::ligne_menu> lignes_de(const QList<ps::rangee_menu>& rangees)
     return l;
 }
 
-// The action behind the chosen row; "" when the menu was dismissed.
-QString action_de(const QList<ps::rangee_menu>& rangees, qsizetype rang)
+// The chosen row; none when the menu was dismissed.
+const ps::rangee_menu* rangee_de(const QList<ps::rangee_menu>& rangees, qsizetype rang)
 {
-    return rang >= 0 && rang < rangees.size() ? rangees[rang].action : QString();
+    return rang >= 0 && rang < rangees.size() ? &rangees[rang] : nullptr;
 }
 
 void copie(const QString& texte)
@@ -237,10 +237,8 @@ cp_serveur_programmer::cp_serveur_programmer(QWidget* parent) : ui::classe_page(
         return true;
     });
     ps::sur_appui(bt_programmer, [this] {
-        const QString ancre =
-            action_de(ps::menu_documentation(), ps::choisit_menu(lignes_de(ps::menu_documentation()), bt_programmer));
-        if (!ancre.isEmpty())
-            serveur::serveur_lance_doc_html(ancre);
+        lance_action(
+            rangee_de(ps::menu_documentation(), ps::choisit_menu(lignes_de(ps::menu_documentation()), bt_programmer)));
         return true;
     });
 }
@@ -276,11 +274,11 @@ void cp_serveur_programmer::popup_fin_ligne_MouseDown()
         popup_fin_ligne->setCurrentIndex(int(choisi));
 }
 
-bool cp_serveur_programmer::verifie_saisies(const QString& quoi, bool pour_ligne_commande)
+bool cp_serveur_programmer::verifie_saisies(ps::ligne_exemple ligne, bool pour_ligne_commande)
 {
     using verdict = ps::verification_saisies::verdict;
     const ps::verification_saisies v =
-        ps::verifie_saisies(quoi, ta_info_a_coder->toPlainText(), transcription_partage::numero_codage_appli.load(),
+        ps::verifie_saisies(ligne, ta_info_a_coder->toPlainText(), transcription_partage::numero_codage_appli.load(),
                             pour_ligne_commande);
     if (v.texte_modifie)
         ta_info_a_coder->setPlainText(v.texte);
@@ -300,7 +298,7 @@ bool cp_serveur_programmer::verifie_saisies(const QString& quoi, bool pour_ligne
 
 void cp_serveur_programmer::obtenir_fichier_instructions()
 {
-    if (!verifie_saisies(QStringLiteral("f")))
+    if (!verifie_saisies(ps::ligne_exemple::fichier))
         return;
     const ps::fichier_exemple f = ps::fichier_instructions_exemple(
         encodage_choisi(), etiquette_fin_ligne(), tf_numero_client->text(),
@@ -333,22 +331,22 @@ void cp_serveur_programmer::obtenir_parametre_transcription()
     ui::dialogue().message(ps::message_parametre_transcription(p));
 }
 
-void cp_serveur_programmer::obtenir_clipboard_instructions(const QString& quoi)
+void cp_serveur_programmer::obtenir_clipboard_instructions(ps::ligne_exemple ligne)
 {
-    if (!verifie_saisies(quoi, true))
+    if (!verifie_saisies(ligne, true))
         return;
-    const QString ligne = ps::ligne_commande_exemple(quoi, tf_numero_client->text(), encodage_choisi(),
+    const QString texte = ps::ligne_commande_exemple(ligne, tf_numero_client->text(), encodage_choisi(),
                                                      etiquette_fin_ligne(), serveur::serveur_parametre_transcription(),
                                                      ta_info_a_coder->toPlainText());
-    copie(ligne);
-    ui::dialogue().message(ps::message_ligne_commande(quoi, ligne));
+    copie(texte);
+    ui::dialogue().message(ps::message_ligne_commande(ligne, texte));
 }
 
 void cp_serveur_programmer::obtenir_clipboard_path()
 {
     if (!ui::dialogue().proposition_ok_annuler(ps::question_ligne_chemin(), false))
         return;
-    if (!verifie_saisies(QStringLiteral("p")))
+    if (!verifie_saisies(ps::ligne_exemple::chemin))
         return;
     const auto f = bibliotheque::get_read_fichier(fenetre_principale(), std::nullopt, u"courant", QString());
     if (!f)
@@ -368,26 +366,26 @@ void cp_serveur_programmer::montre_chemin(const QString& texte)
     ui::dialogue().message(ps::texte_copie_faite());
 }
 
-void cp_serveur_programmer::transmet_chemin_par_dossier_serveur(const QString& quoi)
+void cp_serveur_programmer::transmet_chemin_par_dossier_serveur(ps::cible_chemin cible)
 {
-    const ps::texte_a_montrer t = ps::chemin_dossier_serveur(quoi, tf_numero_client->text());
+    const ps::texte_a_montrer t = ps::chemin_dossier_serveur(cible, tf_numero_client->text());
     if (t.probleme)
         ui::dialogue().message(t.texte);
     else
         montre_chemin(t.texte);
 }
 
-void cp_serveur_programmer::transmet_chemin(const QString& quoi)
+void cp_serveur_programmer::transmet_chemin(ps::cible_chemin cible)
 {
     QString chemin;
-    if (quoi == QLatin1String("exe")) {
+    if (cible == ps::cible_chemin::executable) {
         chemin = ps::chemin_executable();
-    } else if (quoi == QLatin1String("fichier")) {
+    } else if (cible == ps::cible_chemin::fichier_designe) {
         const auto f = bibliotheque::get_read_fichier(fenetre_principale(), std::nullopt, u"courant", QString());
         if (!f)
             return;
         chemin = *f;
-    } else if (quoi == QLatin1String("dossier")) {
+    } else if (cible == ps::cible_chemin::dossier_designe) {
         const auto d = bibliotheque::get_folder(fenetre_principale(), u"courant",
                                                 QStringLiteral("Designate a folder to get its path"));
         if (!d)
@@ -396,7 +394,7 @@ void cp_serveur_programmer::transmet_chemin(const QString& quoi)
     } else {
         return;
     }
-    montre_chemin(ps::texte_chemin_complet(quoi, chemin));
+    montre_chemin(ps::texte_chemin_complet(cible, chemin));
 }
 
 void cp_serveur_programmer::transmet_chemin_exe()
@@ -415,7 +413,7 @@ void cp_serveur_programmer::transmet_chemin_exe()
         QStringLiteral("Open the \"Quorvane_Server\" folder"));
     const bool fichiers_path = r.controle == ui::controle_alerte::ligne && r.ligne == 1;
     if (r.controle == ui::controle_alerte::ligne && r.ligne == 0) {
-        transmet_chemin(QStringLiteral("exe"));
+        transmet_chemin(ps::cible_chemin::executable);
         return;
     }
     // A dismissed dialog does nothing; the link opens the main server folder.
@@ -449,32 +447,26 @@ void cp_serveur_programmer::executer_fichier_instructions()
     }
 }
 
-void cp_serveur_programmer::action_exemples(qsizetype rang)
-{
-    const QString a = action_de(ps::menu_exemples(), rang);
-    if (a == QLatin1String("fichier"))
-        obtenir_fichier_instructions();
-    else if (a == QLatin1String("c") || a == QLatin1String("s") || a == QLatin1String("f"))
-        obtenir_clipboard_instructions(a);
-    else if (a == QLatin1String("p"))
-        obtenir_clipboard_path();
-    else if (a == QLatin1String("resultat"))
-        transmet_chemin_par_dossier_serveur(a);
-    else if (a == QLatin1String("parametre"))
-        obtenir_parametre_transcription();
-}
+void cp_serveur_programmer::action_exemples(qsizetype rang) { lance_action(rangee_de(ps::menu_exemples(), rang)); }
 
-void cp_serveur_programmer::action_autres(qsizetype rang)
+void cp_serveur_programmer::action_autres(qsizetype rang) { lance_action(rangee_de(ps::menu_autres(), rang)); }
+
+void cp_serveur_programmer::lance_action(const ps::rangee_menu* r)
 {
-    const QString a = action_de(ps::menu_autres(), rang);
-    if (a == QLatin1String("principal") || a == QLatin1String("instructions") || a == QLatin1String("resultats"))
-        transmet_chemin_par_dossier_serveur(a);
-    else if (a == QLatin1String("exe"))
-        transmet_chemin_exe();
-    else if (a == QLatin1String("test"))
-        executer_fichier_instructions();
-    else if (a == QLatin1String("fichier") || a == QLatin1String("dossier"))
-        transmet_chemin(a);
+    if (!r)
+        return;
+    switch (r->action) {
+    case ps::action_menu::fichier_instructions: obtenir_fichier_instructions(); break;
+    case ps::action_menu::ligne_commande: obtenir_clipboard_instructions(r->ligne); break;
+    case ps::action_menu::ligne_chemin: obtenir_clipboard_path(); break;
+    case ps::action_menu::parametre: obtenir_parametre_transcription(); break;
+    case ps::action_menu::chemin_serveur: transmet_chemin_par_dossier_serveur(r->cible); break;
+    case ps::action_menu::chemin_executable: transmet_chemin_exe(); break;
+    case ps::action_menu::chemin_designe: transmet_chemin(r->cible); break;
+    case ps::action_menu::test: executer_fichier_instructions(); break;
+    case ps::action_menu::documentation: serveur::serveur_lance_doc_html(r->ancre); break;
+    case ps::action_menu::aucune: break;
+    }
 }
 
 void cp_serveur_programmer::init_formation_page(QString& texte, QString& url)

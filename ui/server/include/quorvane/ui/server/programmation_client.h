@@ -68,9 +68,16 @@ struct verification_saisies {
     QString message;
 };
 
-// quoi: "f" instructions file or -f line, "c", "s", "p". pour_ligne_commande: the example is a
-// command line (a datum made of "§" alone would reach the server as an empty datum).
-verification_saisies verifie_saisies(const QString& quoi, const QString& texte_donnees,
+// The example command lines, by their first word: "-c" results in the clipboard, "-s" on the
+// standard output, "-f" instructions on the line and results in a file, "-p" the path of an
+// instructions file. The example instructions file is checked as its "-f" line.
+enum class ligne_exemple { presse_papiers, sortie_standard, fichier, chemin };
+// The first word of a line: "-c", "-s", "-f" or "-p".
+QString option_ligne(ligne_exemple ligne);
+
+// pour_ligne_commande: the example is a command line (a datum made of "§" alone would reach the
+// server as an empty datum).
+verification_saisies verifie_saisies(ligne_exemple ligne, const QString& texte_donnees,
                                      int64_t numero_codage, bool pour_ligne_commande);
 
 // ---- Example instructions file and transcription parameter ------------------------------------
@@ -104,33 +111,43 @@ QString message_parametre_transcription(const QString& parametre);
 QString mot_donnee(const QString& donnee);
 // The data of the area, one per line (CR, LF or CR LF end a line).
 QStringList donnees_du_texte(const QString& texte_donnees);
-// The words after the executable for quoi "c", "s" or "f", as the program reads them.
-QStringList mots_ligne_commande(const QString& quoi, const QString& numero, const QString& code_encodage,
+// The words after the executable for the "-c", "-s" or "-f" line, as the program reads them.
+QStringList mots_ligne_commande(ligne_exemple ligne, const QString& numero, const QString& code_encodage,
                                 const QString& etiquette_fin_ligne, const QString& parametre,
                                 const QString& texte_donnees);
 // A word as a POSIX shell reads it back unchanged: as is when it holds no character special to
 // the shell, else between single quotes (a quote inside written '\'').
 QString protege_shell(const QString& mot);
 // The example line: the words, each protected, separated by single spaces.
-QString ligne_commande_exemple(const QString& quoi, const QString& numero, const QString& code_encodage,
+QString ligne_commande_exemple(ligne_exemple ligne, const QString& numero, const QString& code_encodage,
                                const QString& etiquette_fin_ligne, const QString& parametre,
                                const QString& texte_donnees);
 // "-p " and the file's path as one protected word.
 QString ligne_chemin_exemple(const QString& chemin);
-QString message_ligne_commande(const QString& quoi, const QString& ligne);
+QString message_ligne_commande(ligne_exemple ligne, const QString& texte_ligne);
 QString message_ligne_chemin(const QString& ligne);
 QString question_ligne_chemin();
 
 // ---- Paths ---------------------------------------------------------------------------------------
 
-// The titles of the path texts: "principal", "instructions", "resultats", "resultat", "exe",
-// "fichier", "dossier".
-QString titre_chemin(const QString& quoi);
+// What a path text shows: the main server folder, its instructions and results subfolders, the
+// result file of the typed process number, the running executable, a designated file or folder.
+enum class cible_chemin {
+    dossier_principal,
+    dossier_instructions,
+    dossier_resultats,
+    fichier_resultat,
+    executable,
+    fichier_designe,
+    dossier_designe,
+};
+// The title of a path text.
+QString titre_chemin(cible_chemin cible);
 // The path text: a path with characters special to a shell is shown protected by single quotes
 // and, alternatively, with those characters protected by backslashes.
 QString texte_chemin(const QString& titre, const QString& chemin);
-// The whole text of a path target, with its note ("resultat": the result file of the number).
-QString texte_chemin_complet(const QString& quoi, const QString& chemin);
+// The whole text of a path target, with its note (the result file depends on the number).
+QString texte_chemin_complet(cible_chemin cible, const QString& chemin);
 // What "Obtain the path of ..." shows for the server folders and the result file: after the
 // folders are checked and created, the path text, or the folder problems (probleme true: show
 // the text as a warning, nothing goes to the clipboard).
@@ -138,8 +155,9 @@ struct texte_a_montrer {
     bool probleme = false;
     QString texte;
 };
-texte_a_montrer chemin_dossier_serveur(const QString& quoi, const QString& numero);
-// The path of the running executable, for "exe".
+// Only the server folders and the result file have such a text; any other target is a problem.
+texte_a_montrer chemin_dossier_serveur(cible_chemin cible, const QString& numero);
+// The path of the running executable.
 QString chemin_executable();
 // The result file of a typed process number, by the number's value.
 QString chemin_fichier_resultat(const QString& numero);
@@ -154,14 +172,30 @@ bool definit_afficher_ligne_commande(bool coche);
 
 // ---- Menus ---------------------------------------------------------------------------------------
 
+// What choosing a row does.
+enum class action_menu {
+    aucune,               // a row that opens a submenu
+    fichier_instructions, // the example instructions file
+    ligne_commande,       // the example line `ligne` ("-c", "-s", "-f")
+    ligne_chemin,         // the "-p" line of a chosen instructions file
+    parametre,            // the transcription parameter
+    chemin_serveur,       // a server folder or the result file, `cible`
+    chemin_executable,    // the executable's path or its paths files
+    chemin_designe,       // the path of a file or folder the operator designates, `cible`
+    test,                 // a test run of an instructions file
+    documentation,        // the server documentation at `ancre`
+};
 struct rangee_menu {
     QString texte;
-    QString action; // the method or anchor behind the row
+    action_menu action = action_menu::aucune;
     int niveau = 0; // 0 a row of the menu, 1 of its submenu, 2 of the submenu's submenu
+    ligne_exemple ligne = ligne_exemple::presse_papiers; // for ligne_commande
+    cible_chemin cible = cible_chemin::dossier_principal; // for chemin_serveur and chemin_designe
+    QString ancre; // for documentation: the anchor in the server documentation
 };
-const QList<rangee_menu>& menu_exemples();      // action: "fichier", "c", "s", "f", "p", "resultat", "parametre"
-const QList<rangee_menu>& menu_autres();        // action: "principal", "instructions", "resultats", "exe", "test", "fichier", "dossier"
-const QList<rangee_menu>& menu_documentation(); // action: the anchor of the server documentation
+const QList<rangee_menu>& menu_exemples();
+const QList<rangee_menu>& menu_autres();
+const QList<rangee_menu>& menu_documentation();
 
 // ---- Test run ------------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // page's process number, data lines, encoding and end of line, it gives example instructions
 // files and command lines, the paths a client needs, a test run of an instructions file and the
 // programming documentation, and sets whether later launches echo their command line.
+#include "quorvane/ui/server/programmation_client.h"
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/pages.h"
 
@@ -31,13 +32,14 @@ public:
 
     // What the menus run.
     // The entries check before an example; pour_ligne_commande: the example is a command line.
-    bool verifie_saisies(const QString& quoi, bool pour_ligne_commande = false);
+    bool verifie_saisies(ui_serveur::ligne_exemple ligne, bool pour_ligne_commande = false);
     void obtenir_fichier_instructions();
     void obtenir_parametre_transcription();
-    void obtenir_clipboard_instructions(const QString& quoi);
+    void obtenir_clipboard_instructions(ui_serveur::ligne_exemple ligne);
     void obtenir_clipboard_path();
-    void transmet_chemin_par_dossier_serveur(const QString& quoi);
-    void transmet_chemin(const QString& quoi);
+    void transmet_chemin_par_dossier_serveur(ui_serveur::cible_chemin cible);
+    // The executable's path or a designated file's or folder's.
+    void transmet_chemin(ui_serveur::cible_chemin cible);
     void transmet_chemin_exe();
     void executer_fichier_instructions();
     // Runs the action of the row chosen in the examples or further-information menu (its place
@@ -83,6 +85,8 @@ private:
     QString etiquette_fin_ligne() const;
     QString encodage_choisi() const;
     void montre_chemin(const QString& texte);
+    // What a chosen menu row does (nothing for none).
+    void lance_action(const ui_serveur::rangee_menu* r);
 };
 
 namespace serveur_programmer {
