@@ -4,6 +4,7 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/serveur.h"
+#include "quorvane/transcription/codages.h"
 
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/fins_ligne.h"
@@ -153,7 +154,9 @@ verification_saisies verifie_saisies(ligne_exemple ligne, const QString& texte_d
             "by command line!\n\nPass this datum in an instructions file instead.");
         return v;
     }
-    if (lignes.size() > 1 && (numero_codage == 8 || numero_codage == 9)) {
+    // A coding that codes ends of line could take the lines as one datum.
+    using transcription_bibliotheque::info_codage;
+    if (lignes.size() > 1 && transcription_bibliotheque::fait_du_codage(numero_codage, &info_codage::fins_ligne)) {
         v.issue = verdict::question_multiligne;
         v.message = QStringLiteral(
             "The selected coding allows transcription of a multi-line information. In the present case, "
