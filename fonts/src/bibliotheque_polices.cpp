@@ -1,5 +1,5 @@
 #include "quorvane/fonts/bibliotheque_polices.h"
-#include "textes.h"
+#include "textes_polices.h"
 #include "quorvane/fonts/catalogue.h"
 #include "quorvane/fonts/services.h"
 #include "quorvane/platform/chemins.h"
