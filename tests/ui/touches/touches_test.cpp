@@ -18,7 +18,7 @@
 #include "quorvane/ui/widgets/w_alerte.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
 #include "quorvane/ui/window/hote_pages.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 
 #include <QApplication>
 #include <QPushButton>

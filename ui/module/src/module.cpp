@@ -20,7 +20,7 @@
 #include "quorvane/ui/window/fenetre_affichee.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/pages.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 #include "quorvane/ui/window/w_main.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "quorvane/server/hote.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/widgets/alerte.h"
 

@@ -1,7 +1,7 @@
 #include "quorvane/pages/trans_colonne/exportation.h"
 
 #include "quorvane/files/documents.h"
-#include "quorvane/files/partage.h"
+#include "quorvane/files/champs_guillemets.h"
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/platform/codec.h"
 

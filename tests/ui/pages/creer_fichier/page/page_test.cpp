@@ -10,7 +10,7 @@
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 
 #include <QApplication>
 #include <QCheckBox>

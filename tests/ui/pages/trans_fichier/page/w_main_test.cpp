@@ -9,7 +9,7 @@
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/window/lancement.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 #include "quorvane/ui/window/w_main.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/widgets/interface.h"
