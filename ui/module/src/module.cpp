@@ -1,8 +1,8 @@
 // The operator interface as the program sees it (app::interface_operateur), and the two entry
 // points the program resolves after loading this module.
-#include "quorvane/app/interface.h"
+#include "quorvane/app/interface_operateur.h"
 #include "quorvane/core/messages.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 #include "quorvane/ui/widgets/ouverture.h"

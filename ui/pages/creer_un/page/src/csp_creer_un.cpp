@@ -4,7 +4,7 @@
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/accesseurs.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/transcription/transcription.h"
