@@ -1,5 +1,5 @@
 // Internal instructions between instances, and state files received through the server.
-#include "interne.h"
+#include "interne_serveur.h"
 #include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/fichiers_surs.h"

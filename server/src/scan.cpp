@@ -1,5 +1,5 @@
 // The scan thread: serves the Instructions folder, woken by file-system notifications.
-#include "interne.h"
+#include "interne_serveur.h"
 #include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/chemins.h"

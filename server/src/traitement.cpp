@@ -1,5 +1,5 @@
 // One file handed to the server: an instructions file, an internal instruction or a state file.
-#include "interne.h"
+#include "interne_serveur.h"
 #include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"

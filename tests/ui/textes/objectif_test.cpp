@@ -4,7 +4,7 @@
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/creer_fichier/csp_creer_fichier.h"
 #include "quorvane/ui/pages/creer_un/csp_creer_un.h"
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/pages/objectif_options/options.h"
 #include "quorvane/ui/pages/serveur_programmer/cp_serveur_programmer.h"
 #include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"

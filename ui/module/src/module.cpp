@@ -11,7 +11,7 @@
 #include "quorvane/fonts/polices.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/server/serveur.h"
-#include "quorvane/ui/pages/apropos/images.h"
+#include "quorvane/ui/pages/apropos/images_apropos.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreur_simple.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreurs_liste.h"
 #include "quorvane/ui/server/fenetres/w_serveur_ligne_commande.h"

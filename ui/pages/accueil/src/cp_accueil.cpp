@@ -4,7 +4,7 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/core/widgets/interface_qt.h"
-#include "quorvane/ui/pages/apropos/images.h"
+#include "quorvane/ui/pages/apropos/images_apropos.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/touches.h"

@@ -2,7 +2,7 @@
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/widgets/interface_qt.h"
-#include "quorvane/ui/pages/apropos/images.h"
+#include "quorvane/ui/pages/apropos/images_apropos.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/hote_pages.h"
 

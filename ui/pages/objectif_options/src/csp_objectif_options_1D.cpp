@@ -4,7 +4,7 @@
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage_pages.h"

@@ -8,7 +8,7 @@
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts_widgets/w_polices.h"
 #include "quorvane/server/hote.h"
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/fenetre_affichee.h"

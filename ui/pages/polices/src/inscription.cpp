@@ -6,7 +6,7 @@
 #include "quorvane/fonts_widgets/w_polices.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/pages/polices/csp_polices_auto.h"
 #include "quorvane/ui/pages/polices/csp_polices_manu.h"
 #include "quorvane/ui/widgets/alerte.h"

@@ -8,7 +8,7 @@
 #include "quorvane/files/questions.h"
 #include "quorvane/files/types_fichiers.h"
 #include "quorvane/pages/trans_fichier/verrou_fichier.h"
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/pages/objectif_options/options.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"

@@ -9,7 +9,7 @@
 #include "quorvane/pages/creer_fichier/reglages.h"
 #include "quorvane/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/transcription/transcription.h"
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"

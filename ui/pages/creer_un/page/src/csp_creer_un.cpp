@@ -11,7 +11,7 @@
 #include "quorvane/ui/output/dessin_code_barres.h"
 #include "quorvane/ui/output/fenetres_sortie.h"
 #include "quorvane/ui/pages/creer_un/affichage_tailles.h"
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"

@@ -7,7 +7,7 @@
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
 #include "quorvane/transcription/moteur_lot.h"
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/platform/fil_principal.h"
 #include "quorvane/platform/texte.h"
