@@ -2,7 +2,7 @@
 // with the cell menu open over a cell of the column to code.
 #include "captures.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
-#include "quorvane/pages/trans_colonne/transcription.h"
+#include "quorvane/pages/trans_colonne/transcription_colonne.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
 

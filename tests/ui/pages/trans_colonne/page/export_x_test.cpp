@@ -6,7 +6,7 @@
 #include "quorvane/pages/trans_colonne/exportation.h"
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
-#include "quorvane/pages/trans_colonne/transcription.h"
+#include "quorvane/pages/trans_colonne/transcription_colonne.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
 #include "quorvane/ui/widgets/alerte.h"

@@ -5,7 +5,7 @@
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/files/types_fichiers.h"
-#include "quorvane/pages/creer_fichier/formation.h"
+#include "quorvane/pages/creer_fichier/formation_creer_fichier.h"
 #include "quorvane/pages/creer_fichier/reglages.h"
 #include "quorvane/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/transcription/transcription.h"

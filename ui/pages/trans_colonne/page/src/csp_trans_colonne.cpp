@@ -3,7 +3,7 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"
-#include "quorvane/pages/trans_colonne/formation.h"
+#include "quorvane/pages/trans_colonne/formation_trans_colonne.h"
 #include "quorvane/pages/trans_colonne/importation.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
 #include "quorvane/transcription/moteur_lot.h"

@@ -6,7 +6,7 @@
 // sets the export's clipboard data at the hand-over. The table is a model over the page's arrays.
 #include "quorvane/pages/trans_colonne/exportation.h"
 #include "quorvane/pages/trans_colonne/rapport.h"
-#include "quorvane/pages/trans_colonne/transcription.h"
+#include "quorvane/pages/trans_colonne/transcription_colonne.h"
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/platform/fil_travail.h"
 #include "quorvane/ui/window/pages.h"
