@@ -5,7 +5,7 @@
 #include "quorvane/essais/clic.h"
 
 #include "quorvane/ui/output/w_sorties_fonctions.h"
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
 #include "quorvane/ui/tabs/CustomTabPanelTabs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/cp_onglets.h"

@@ -1,4 +1,4 @@
-#include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
+#include "quorvane/ui/pages/trans_fichier/csp_trans_fichier.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/dialogues.h"
@@ -7,7 +7,7 @@
 #include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/files/questions.h"
 #include "quorvane/files/types_fichiers.h"
-#include "quorvane/pages/trans_fichier/verrou_fichier.h"
+#include "quorvane/ui/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/pages/objectif_options/options.h"
 #include "quorvane/ui/widgets/alerte.h"

@@ -1,4 +1,4 @@
-#include "quorvane/pages/trans_fichier/execution.h"
+#include "quorvane/ui/pages/trans_fichier/execution.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/files/ecrivain.h"

@@ -1,4 +1,4 @@
-#include "quorvane/pages/trans_fichier/w_previsu_table.h"
+#include "quorvane/ui/pages/trans_fichier/w_previsu_table.h"
 
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/window/menu_w_main.h"

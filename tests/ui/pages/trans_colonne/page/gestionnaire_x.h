@@ -3,7 +3,7 @@
 // to keep the clipboard (SAVE_TARGETS), reads its text through lit_presse_papier_x before it
 // answers, as a desktop's manager does.
 #include "quorvane/essais/attente.h"
-#include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
+#include "quorvane/ui/pages/trans_colonne/page/presse_papier_x.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>

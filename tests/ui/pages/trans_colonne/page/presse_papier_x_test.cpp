@@ -2,7 +2,7 @@
 // of the test's own: small and large texts (the large one comes in pieces), non-ASCII text, no
 // owner at all, and a stop request while the owner is silent.
 #include "quorvane/essais/attente.h"
-#include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
+#include "quorvane/ui/pages/trans_colonne/page/presse_papier_x.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/globales_generiques.h"
