@@ -6,7 +6,7 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/files/ecrivain.h"
 #include "quorvane/ui/pages/creer_fichier/reglages.h"
-#include "quorvane/ui/window/rapport_fichier.h"
+#include "quorvane/ui/window/rapport/rapport_fichier.h"
 
 #include <QFileInfo>
 #include <QStringList>

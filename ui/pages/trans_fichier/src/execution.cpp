@@ -4,7 +4,7 @@
 #include "quorvane/files/ecrivain.h"
 #include "quorvane/files/lecteur.h"
 #include "quorvane/platform/codec.h"
-#include "quorvane/ui/window/rapport_fichier.h"
+#include "quorvane/ui/window/rapport/rapport_fichier.h"
 
 #include <QFileInfo>
 #include <sys/stat.h>
