@@ -1,4 +1,4 @@
-#include "quorvane/fonts_widgets/w_polices.h"
+#include "quorvane/fonts/widgets/w_polices.h"
 #include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/fonts/polices.h"
 

@@ -11,7 +11,7 @@
 #include "quorvane/ui/window/cp_onglets.h"
 #include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/w_main.h"
-#include "quorvane/fonts_widgets/w_polices.h"
+#include "quorvane/fonts/widgets/w_polices.h"
 
 #include <QAction>
 #include <QComboBox>

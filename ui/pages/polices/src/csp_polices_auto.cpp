@@ -6,7 +6,7 @@
 #include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/fonts/polices.h"
-#include "quorvane/fonts_widgets/w_polices.h"
+#include "quorvane/fonts/widgets/w_polices.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/widgets/alerte.h"

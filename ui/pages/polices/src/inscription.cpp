@@ -3,7 +3,7 @@
 #include "quorvane/core/dialogues.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/fonts/services.h"
-#include "quorvane/fonts_widgets/w_polices.h"
+#include "quorvane/fonts/widgets/w_polices.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
