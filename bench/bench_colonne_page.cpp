@@ -23,7 +23,7 @@
 #include "colonne_presse_papier.h"
 #include "mesures.h"
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 #include "quorvane/ui/pages/trans_colonne/colonne.h"
 #include "quorvane/ui/pages/trans_colonne/rapport.h"
 #include "quorvane/transcription/moteur_lot.h"

@@ -1,5 +1,5 @@
 #include "aide_ui.h"
-#include "quorvane/essais/dialogue.h"
+#include "quorvane/tests/support/dialogue.h"
 #include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/etiquettes.h"

@@ -2,7 +2,7 @@
 // broadcast, the lock of the tabs and menus, the automatic choices the create-one page and
 // the output windows read, the current font name, and the uninstall at quit.
 #include "monde_polices.h"
-#include "quorvane/essais/clic.h"
+#include "quorvane/tests/support/clic.h"
 
 #include "quorvane/ui/output/w_sorties_fonctions.h"
 #include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"

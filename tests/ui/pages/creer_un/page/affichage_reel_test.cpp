@@ -23,7 +23,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "quorvane/ui/pages/trans_colonne/page/csp_trans_colonne.h"
 
 #include "quorvane/core/preferences.h"
-#include "quorvane/essais/dossiers.h"
+#include "quorvane/tests/support/dossiers.h"
 #include "quorvane/ui/pages/trans_colonne/importation.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/transcription/transcription.h"

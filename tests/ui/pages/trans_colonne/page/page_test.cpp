@@ -5,7 +5,7 @@
 
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/texte.h"
-#include "quorvane/essais/dialogue.h"
+#include "quorvane/tests/support/dialogue.h"
 #include "quorvane/ui/pages/trans_colonne/importation.h"
 #include "quorvane/ui/pages/trans_colonne/rapport.h"
 #include "quorvane/ui/widgets/alerte.h"

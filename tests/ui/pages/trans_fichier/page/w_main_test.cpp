@@ -3,7 +3,7 @@
 #include "outils.h"
 
 #include "quorvane/core/preferences.h"
-#include "quorvane/essais/dossiers.h"
+#include "quorvane/tests/support/dossiers.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/ui/pages/creer_fichier/page/csp_creer_fichier.h"
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
