@@ -1,4 +1,4 @@
-#include "application.h"
+#include "appli_widgets.h"
 #include "quorvane/core/widgets/interface_qt.h"
 
 #include <QImage>
