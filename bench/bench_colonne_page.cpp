@@ -23,13 +23,13 @@
 #include "colonne_presse_papier.h"
 #include "mesures.h"
 
-#include "quorvane/essais/attente.h"
-#include "quorvane/pages/trans_colonne/colonne.h"
-#include "quorvane/pages/trans_colonne/rapport.h"
+#include "quorvane/tests/support/attente.h"
+#include "quorvane/ui/pages/trans_colonne/colonne.h"
+#include "quorvane/ui/pages/trans_colonne/rapport.h"
 #include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/output/dessin_code_barres.h"
-#include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
+#include "quorvane/ui/pages/trans_colonne/page/csp_trans_colonne.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 

@@ -4,7 +4,7 @@
 // writer's time, "ratio_cpu_ecrivain" the same in processor time of the thread; the goal is 2 or
 // less. Both put their file in place the same way (temporary file synced, then renamed).
 #include "quorvane/files/ecrivain.h"
-#include "quorvane/pages/creer_fichier/creation.h"
+#include "quorvane/ui/pages/creer_fichier/creation.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -41,7 +41,7 @@
 #include "mesures.h"
 
 #if QUORVANE_XCB
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -3,8 +3,8 @@
 // export of the page's columns of 1,000,000 data to print as protected text (with the text made
 // as the clipboard gives it), RTF table and HTML table, against joining the same lines with LF
 // (counter "ratio_join"). All measured in the same run.
-#include "quorvane/pages/trans_colonne/exportation.h"
-#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/ui/pages/trans_colonne/exportation.h"
+#include "quorvane/ui/pages/trans_colonne/importation.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>

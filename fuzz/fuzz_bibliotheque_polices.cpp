@@ -4,7 +4,7 @@
 // rest is read as an unencrypted database, so that malformed tables, rows and cells reach the
 // extraction. Either way an extraction writes a complete font file or nothing.
 #include "quorvane/fonts/bibliotheque_polices.h"
-#include "quorvane/fonts/catalogue.h"
+#include "quorvane/fonts/catalogue_polices.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // keeps no value; a success keeps no empty value at the end and counts its empty values; the
 // protected export brings every value back, a value with nothing to protect (no quote, tab or
 // line end) with the quotes a spreadsheet would have dropped, the last one without them.
-#include "quorvane/pages/trans_colonne/exportation.h"
-#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/ui/pages/trans_colonne/exportation.h"
+#include "quorvane/ui/pages/trans_colonne/importation.h"
 
 #include <cstddef>
 #include <cstdint>

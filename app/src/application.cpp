@@ -1,5 +1,5 @@
 #include "quorvane/app/application.h"
-#include "textes.h"
+#include "textes_app.h"
 
 #include "quorvane/app/ligne_commande.h"
 #include "quorvane/app/sortie_standard.h"

@@ -1,5 +1,5 @@
 #include "quorvane/app/ligne_commande.h"
-#include "textes.h"
+#include "textes_app.h"
 
 #include "quorvane/core/bibliotheque.h"
 

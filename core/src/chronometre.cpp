@@ -1,7 +1,7 @@
 #include "quorvane/core/chronometre.h"
 
 #include "quorvane/core/bibliotheque.h"
-#include "textes.h"
+#include "textes_core.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
 

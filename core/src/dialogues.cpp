@@ -1,5 +1,5 @@
 #include "quorvane/core/dialogues.h"
-#include "textes.h"
+#include "textes_core.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"

@@ -1,5 +1,5 @@
 #include "quorvane/core/bibliotheque.h"
-#include "textes.h"
+#include "textes_core.h"
 #include "quorvane/core/dialogues.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"

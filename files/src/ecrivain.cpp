@@ -1,5 +1,5 @@
 #include "quorvane/files/ecrivain.h"
-#include "textes.h"
+#include "textes_fichiers.h"
 
 #include "quorvane/files/options_fichier.h"
 

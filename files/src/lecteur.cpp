@@ -1,6 +1,6 @@
 #include "quorvane/files/lecteur.h"
 #include "quorvane/files/questions.h"
-#include "textes.h"
+#include "textes_fichiers.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/files/options_fichier.h"

@@ -1,7 +1,7 @@
 #include "quorvane/files/documents.h"
 
 #include "quorvane/core/bibliotheque.h"
-#include "quorvane/files/partage.h"
+#include "quorvane/files/champs_guillemets.h"
 
 QString sortie_csv::adapte_texte_csv(const QString& texte)
 {

@@ -1,5 +1,5 @@
 #include "quorvane/files/types_fichiers.h"
-#include "textes.h"
+#include "textes_fichiers.h"
 
 #include <QFileInfo>
 #include <mutex>

@@ -3,7 +3,7 @@
 // Every catalogue name whose file is in the folder becomes one row; the key is the library
 // key setting (its default unless QUORVANE_LIBRARY_KEY is set).
 #include "quorvane/fonts/bibliotheque_polices.h"
-#include "quorvane/fonts/catalogue.h"
+#include "quorvane/fonts/catalogue_polices.h"
 
 #include <QDir>
 #include <QFile>

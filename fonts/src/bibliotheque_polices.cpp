@@ -1,6 +1,6 @@
 #include "quorvane/fonts/bibliotheque_polices.h"
-#include "textes.h"
-#include "quorvane/fonts/catalogue.h"
+#include "textes_polices.h"
+#include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/fonts/services.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/cle_bibliotheque.h"

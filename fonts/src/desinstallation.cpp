@@ -1,5 +1,5 @@
-#include "interne.h"
-#include "textes.h"
+#include "interne_polices.h"
+#include "textes_polices.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts/registre.h"
 #include "quorvane/platform/chemins.h"

@@ -1,5 +1,5 @@
 #include "quorvane/fonts/polices.h"
-#include "textes.h"
+#include "textes_polices.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/fichiers_surs.h"
 

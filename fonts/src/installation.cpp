@@ -1,5 +1,5 @@
 #include "quorvane/fonts/bibliotheque_polices.h"
-#include "textes.h"
+#include "textes_polices.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts/registre.h"
 #include "quorvane/platform/fichiers_surs.h"

@@ -1,4 +1,4 @@
-#include "interne.h"
+#include "interne_polices.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts/registre.h"
 

@@ -1,5 +1,5 @@
 #include "quorvane/platform/fichiers_surs.h"
-#include "quorvane/platform/pages.h"
+#include "quorvane/platform/pages_memoire.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Showing server failures and bringing windows forward, always on the main thread.
-#include "interne.h"
-#include "textes.h"
+#include "interne_serveur.h"
+#include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/server/serveur.h"
 

@@ -1,6 +1,6 @@
 // The watched folder tree "Quorvane_Server" with its Instructions, Results and Errors folders,
 // the path files for client programs and the online documentation.
-#include "textes.h"
+#include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/platform/chemins.h"

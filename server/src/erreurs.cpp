@@ -1,6 +1,6 @@
 // Error records in the deposit file shared by the instances of the account, under a named mutex.
-#include "interne.h"
-#include "textes.h"
+#include "interne_serveur.h"
+#include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/chemins.h"

@@ -1,6 +1,6 @@
 // Internal instructions between instances, and state files received through the server.
-#include "interne.h"
-#include "textes.h"
+#include "interne_serveur.h"
+#include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/serveur.h"

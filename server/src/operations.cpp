@@ -1,6 +1,6 @@
 // File operations retried until a time-out, and the transfer of bad files to the Errors folder.
-#include "interne.h"
-#include "textes.h"
+#include "interne_serveur.h"
+#include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/platform/fichiers_surs.h"

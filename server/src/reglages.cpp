@@ -1,5 +1,5 @@
 // The server settings file: 288 bytes of big-endian 64-bit integers in the settings folder.
-#include "textes.h"
+#include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/chemins.h"

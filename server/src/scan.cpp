@@ -1,6 +1,6 @@
 // The scan thread: serves the Instructions folder, woken by file-system notifications.
-#include "interne.h"
-#include "textes.h"
+#include "interne_serveur.h"
+#include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/fichiers_surs.h"

@@ -1,5 +1,5 @@
 // The permanent-session mutex: one permanent server instance per server tree.
-#include "textes.h"
+#include "textes_serveur.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/verrou_nomme.h"

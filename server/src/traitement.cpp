@@ -1,6 +1,6 @@
 // One file handed to the server: an instructions file, an internal instruction or a state file.
-#include "interne.h"
-#include "textes.h"
+#include "interne_serveur.h"
+#include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/platform/fichiers_surs.h"

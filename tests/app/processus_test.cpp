@@ -16,8 +16,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
-#include "quorvane/essais/attente.h"
-#include "quorvane/essais/autre_compte.h"
+#include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/autre_compte.h"
 
 #include <gtest/gtest.h>
 #include <linux/fs.h>

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -1,7 +1,7 @@
 #include "aide_dossiers.h"
 #include "aide_interface.h"
 #include "quorvane/core/dialogues.h"
-#include "quorvane/essais/privileges.h"
+#include "quorvane/tests/support/privileges.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "aide_dossiers.h"
 #include "aide_interface.h"
 #include "quorvane/core/preferences.h"
-#include "quorvane/essais/disque_plein.h"
+#include "quorvane/tests/support/disque_plein.h"
 #include "quorvane/platform/fichiers_surs.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // fontconfig configuration that scans only them, a resources folder with a font library
 // written with a test key, and services that record what the module asks of the interface.
 #include "quorvane/fonts/bibliotheque_polices.h"
-#include "quorvane/fonts/catalogue.h"
+#include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts/services.h"
 

@@ -1,5 +1,5 @@
 #include "environnement_polices.h"
-#include "quorvane/essais/disque_plein.h"
+#include "quorvane/tests/support/disque_plein.h"
 #include "quorvane/platform/fichiers_surs.h"
 
 #include <QDirIterator>

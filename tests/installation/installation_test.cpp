@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 
 #include <gtest/gtest.h>
 

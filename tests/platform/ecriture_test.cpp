@@ -1,7 +1,7 @@
 // The program's one writer rule on a disk that fills up: a replaced file stays as it was, an
 // append lands whole or not at all, and the cause comes back.
 #include "quorvane/platform/fichiers_surs.h"
-#include "quorvane/essais/disque_plein.h"
+#include "quorvane/tests/support/disque_plein.h"
 
 #include <QDir>
 #include <QFile>

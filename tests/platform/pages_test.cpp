@@ -1,4 +1,4 @@
-#include "quorvane/platform/pages.h"
+#include "quorvane/platform/pages_memoire.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The unprivileged run that permission tests use (essais::relance_sans_privileges): file
 // permissions bind it as they bind an ordinary account, wherever the build lives.
-#include "quorvane/essais/privileges.h"
+#include "quorvane/tests/support/privileges.h"
 
 #include <QFile>
 #include <QTemporaryDir>

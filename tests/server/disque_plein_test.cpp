@@ -3,7 +3,7 @@
 // and say why they failed. Each case once with the writers' fault hook, once on a real full disk.
 #include "support.h"
 
-#include "quorvane/essais/disque_plein.h"
+#include "quorvane/tests/support/disque_plein.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/instructions.h"
 

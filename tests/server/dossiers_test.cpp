@@ -4,7 +4,7 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/codec.h"
-#include "quorvane/essais/privileges.h"
+#include "quorvane/tests/support/privileges.h"
 
 #include <unistd.h>
 

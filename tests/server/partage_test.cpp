@@ -2,7 +2,7 @@
 // whatever the umask, and an internal instruction is taken only from the server's own file.
 #include "support.h"
 
-#include "quorvane/essais/autre_compte.h"
+#include "quorvane/tests/support/autre_compte.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The 288-byte server settings file and the origin settings file.
 #include "support.h"
 
-#include "quorvane/essais/autre_compte.h"
+#include "quorvane/tests/support/autre_compte.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
 // The create-file page: empty, filled in with its previews, and locked while a run goes on.
 #include "captures.h"
-#include "quorvane/ui/pages/creer_fichier/csp_creer_fichier.h"
+#include "quorvane/ui/pages/creer_fichier/page/csp_creer_fichier.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 

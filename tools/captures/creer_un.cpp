@@ -2,8 +2,8 @@
 // own fonts and in the Code 128 fonts), and with an entry error.
 #include "captures.h"
 #include "quorvane/transcription/transcription.h"
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"

@@ -4,7 +4,7 @@
 #include "captures.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts/services.h"
-#include "quorvane/fonts_widgets/w_polices.h"
+#include "quorvane/fonts/widgets/w_polices.h"
 #include "quorvane/ui/pages/polices/csp_polices_auto.h"
 #include "quorvane/ui/pages/polices/csp_polices_manu.h"
 #include "quorvane/ui/pages/polices/polices_pages.h"

@@ -1,9 +1,9 @@
 // The transcribe-file page at rest, set for a semicolon file, and locked during a run; its
 // preview window while it reads, after a whole file and after a partial reading.
 #include "captures.h"
-#include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
-#include "quorvane/pages/trans_fichier/execution.h"
-#include "quorvane/pages/trans_fichier/verrou_fichier.h"
+#include "quorvane/ui/pages/trans_fichier/csp_trans_fichier.h"
+#include "quorvane/ui/pages/trans_fichier/execution.h"
+#include "quorvane/ui/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 #include "quorvane/ui/widgets/w_alerte.h"

@@ -2,7 +2,7 @@
 
 #include "encodeurs.h"
 #include "voie_directe.h"
-#include "quorvane/platform/pages.h"
+#include "quorvane/platform/pages_memoire.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "quorvane/fonts_widgets/w_polices.h"
-#include "quorvane/fonts/catalogue.h"
+#include "quorvane/fonts/widgets/w_polices.h"
+#include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/fonts/polices.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "../locale_aide.h"
-#include "application.h"
+#include "appli_widgets.h"
 #include "quorvane/core/widgets/accesseurs.h"
 
 #include <QCheckBox>

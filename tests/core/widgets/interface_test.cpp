@@ -1,5 +1,5 @@
-#include "application.h"
-#include "quorvane/core/widgets/interface.h"
+#include "appli_widgets.h"
+#include "quorvane/core/widgets/interface_qt.h"
 
 #include <QImage>
 #include <QTemporaryDir>

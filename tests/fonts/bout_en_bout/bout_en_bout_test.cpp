@@ -3,7 +3,7 @@
 // read, its bars match libzint's pattern for the same data.
 #define ZX_USE_UTF8
 #include "quorvane/fonts/bibliotheque_polices.h"
-#include "quorvane/fonts/catalogue.h"
+#include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <QFontDatabase>

@@ -1,5 +1,5 @@
 #include "../environnement_polices.h"
-#include "quorvane/fonts_widgets/w_polices.h"
+#include "quorvane/fonts/widgets/w_polices.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 // folder of QUORVANE_SHARED_DIR until it is killed.
 // With `--retient NAME DIR`, the streamed reading of the request NAME is held once its length is
 // taken: DIR/tenu then tells it is held, and it goes on once DIR/lache exists.
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/serveur.h"
 

@@ -4,7 +4,7 @@
 // Edit menu walked with the keyboard, and the output dragged onto a drop target of the tests'
 // own running as another process.
 #include "quorvane/fonts/bibliotheque_polices.h"
-#include "quorvane/fonts/catalogue.h"
+#include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/objectif_options/options.h"
 
@@ -17,7 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 
 #include <gtest/gtest.h>
 

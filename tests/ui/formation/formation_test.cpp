@@ -1,7 +1,7 @@
 // The page base's self-learning steps and contextual help, and the self-learning window.
 #include "appli.h"
 #include "quorvane/core/messages.h"
-#include "quorvane/essais/clic.h"
+#include "quorvane/tests/support/clic.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/classe_page.h"

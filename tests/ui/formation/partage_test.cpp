@@ -1,7 +1,7 @@
 // The helpers shared by the working pages, the extra result columns and the help notes.
 #include "appli.h"
 #include "quorvane/ui/widgets/alerte.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 #include "quorvane/ui/window/w_post_it.h"
 
 #include <QAction>

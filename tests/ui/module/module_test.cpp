@@ -8,7 +8,7 @@
 #include <QThread>
 #include <QtEndian>
 #include <functional>
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 #include "quorvane/server/serveur.h"
 
 #include <dlfcn.h>

@@ -1,7 +1,7 @@
 #include "quorvane/ui/output/dessin_code_barres.h"
 
 #include "polices_mesurees.h"
-#include "quorvane/fonts/catalogue.h"
+#include "quorvane/fonts/catalogue_polices.h"
 
 #include <QPainter>
 #include <cmath>

@@ -15,7 +15,7 @@
 #include <QtEndian>
 #include <fcntl.h>
 #include <functional>
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>

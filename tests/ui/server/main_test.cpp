@@ -5,7 +5,7 @@
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/server/memo_erreurs.h"
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 
 #include <QCoreApplication>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The tab bar: model and events, selection and removal, layout vectors, painting probes of
 // grab(), the slide after a removal and the mouse protocol with QTest.
 #include "acces_onglets.h"
-#include "application.h"
+#include "appli_onglets.h"
 #include "quorvane/ui/tabs/images_onglets.h"
 
 #include <gtest/gtest.h>

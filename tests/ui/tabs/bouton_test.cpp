@@ -1,6 +1,6 @@
 // The small picture button: hit edges, states through press, drag and release, its looks.
 #include "acces_onglets.h"
-#include "application.h"
+#include "appli_onglets.h"
 #include "quorvane/ui/tabs/images_onglets.h"
 
 #include <gtest/gtest.h>

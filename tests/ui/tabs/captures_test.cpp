@@ -1,6 +1,6 @@
 // The reviewers' pictures of the tab bar, written under build/captures.
 #include "acces_onglets.h"
-#include "application.h"
+#include "appli_onglets.h"
 #include "quorvane/ui/tabs/captures_onglets.h"
 
 #include <gtest/gtest.h>

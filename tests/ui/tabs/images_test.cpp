@@ -1,6 +1,6 @@
 // The tab bar's pictures: every name loads, masks become alpha, the sizes keep the relations
 // the bar relies on, the tab-end images and scaleToFit.
-#include "application.h"
+#include "appli_onglets.h"
 #include "quorvane/ui/tabs/images_onglets.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // One tab: optimum and requested lengths with the project's font metrics, rebuilds, hit
 // edges, close box places, the mouse protocol and the shades of its looks.
 #include "acces_onglets.h"
-#include "application.h"
+#include "appli_onglets.h"
 #include "polices_onglets.h"
 #include "quorvane/ui/tabs/images_onglets.h"
 

@@ -1,13 +1,13 @@
 // The goal sentence of every coding, with every option that changes it, on each page that
 // shows it: the page's label has room for all its lines.
-#include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
+#include "quorvane/ui/pages/trans_fichier/csp_trans_fichier.h"
 #include "quorvane/transcription/transcription.h"
-#include "quorvane/ui/pages/creer_fichier/csp_creer_fichier.h"
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/creer_fichier/page/csp_creer_fichier.h"
+#include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/pages/objectif_options/options.h"
 #include "quorvane/ui/pages/serveur_programmer/cp_serveur_programmer.h"
-#include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
+#include "quorvane/ui/pages/trans_colonne/page/csp_trans_colonne.h"
 #include "quorvane/ui/widgets/alerte.h"
 
 #include <QApplication>

@@ -2,13 +2,13 @@
 // the keys come to the shown window as the window system brings them (to the control that has the
 // keyboard), and each row checks what its default button does.
 #include "quorvane/core/dialogues.h"
-#include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
-#include "quorvane/pages/trans_fichier/verrou_fichier.h"
+#include "quorvane/ui/pages/trans_fichier/csp_trans_fichier.h"
+#include "quorvane/ui/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/accueil/cp_accueil.h"
-#include "quorvane/ui/pages/creer_fichier/csp_creer_fichier.h"
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/creer_fichier/page/csp_creer_fichier.h"
+#include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
 #include "quorvane/ui/pages/objectif_options/options.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreur_simple.h"
@@ -18,7 +18,7 @@
 #include "quorvane/ui/widgets/w_alerte.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
 #include "quorvane/ui/window/hote_pages.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 
 #include <QApplication>
 #include <QPushButton>

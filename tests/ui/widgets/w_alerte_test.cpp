@@ -1,6 +1,6 @@
 #include "aide_ui.h"
-#include "quorvane/essais/dialogue.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/tests/support/dialogue.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/texte_long.h"

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QStringList>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 #include "programme_reel.h"
 
 #include <gtest/gtest.h>

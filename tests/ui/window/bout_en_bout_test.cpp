@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 #include "programme_reel.h"
 
 #include <gtest/gtest.h>

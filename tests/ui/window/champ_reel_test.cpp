@@ -8,7 +8,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 #include "programme_reel.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The main window as the host of the page base and of the self-learning window: the hooks it
 // installs, the self-learning and contextual-help switches over pages built on the page base.
 #include "support.h"
-#include "quorvane/essais/clic.h"
+#include "quorvane/tests/support/clic.h"
 
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/hote_pages.h"

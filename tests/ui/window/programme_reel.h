@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 
 #include <gtest/gtest.h>
 

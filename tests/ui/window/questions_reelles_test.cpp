@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 #include "programme_reel.h"
 
 #include <gtest/gtest.h>

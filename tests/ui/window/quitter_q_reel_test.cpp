@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QProcess>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 
 #include "programme_reel.h"
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 #include "programme_reel.h"
 
 #include <gtest/gtest.h>

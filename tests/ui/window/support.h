@@ -2,7 +2,7 @@
 // A fresh main window of stand-in pages for each test, in a temporary home, offscreen.
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"
-#include "quorvane/essais/dossiers.h"
+#include "quorvane/tests/support/dossiers.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/window/fenetre_affichee.h"

@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 #include "programme_reel.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The operator interface as the program sees it (app::interface_operateur), and the two entry
 // points the program resolves after loading this module.
-#include "quorvane/app/interface.h"
+#include "quorvane/app/interface_operateur.h"
 #include "quorvane/core/messages.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 #include "quorvane/ui/widgets/ouverture.h"
@@ -11,7 +11,7 @@
 #include "quorvane/fonts/polices.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/server/serveur.h"
-#include "quorvane/ui/pages/apropos/images.h"
+#include "quorvane/ui/pages/apropos/images_apropos.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreur_simple.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreurs_liste.h"
 #include "quorvane/ui/server/fenetres/w_serveur_ligne_commande.h"
@@ -20,7 +20,7 @@
 #include "quorvane/ui/window/fenetre_affichee.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/pages.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 #include "quorvane/ui/window/w_main.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
 #include "quorvane/ui/widgets/alerte.h"

@@ -1,7 +1,7 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 
 #include "quorvane/core/bibliotheque.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/platform/fil_principal.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/voisins.h"

@@ -1,7 +1,7 @@
 #include "quorvane/ui/widgets/resolution.h"
 
 #include "quorvane/core/bibliotheque.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 

@@ -1,6 +1,6 @@
 #include "quorvane/ui/widgets/w_secondaire.h"
 
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QApplication>

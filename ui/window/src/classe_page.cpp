@@ -1,7 +1,7 @@
 #include "quorvane/ui/window/classe_page.h"
 
 #include "quorvane/core/messages.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/w_formation.h"

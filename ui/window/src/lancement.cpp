@@ -2,11 +2,11 @@
 
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/widgets/alerte.h"
 

@@ -2,7 +2,7 @@
 
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The application object: the launch decision, the command-line run, the hand-over to the
 // permanent instance, application events and quitting.
-#include "quorvane/app/interface.h"
+#include "quorvane/app/interface_operateur.h"
 #include "quorvane/app/transcription_instantanee.h"
 #include "quorvane/server/hote.h"
 

@@ -2,7 +2,7 @@
 // Writer of delimited text files, one record per call. The written form of every field is
 // decided from its kind and the quote protection asked for. The file is written under a
 // temporary name and appears under its own name, complete, when it is closed.
-#include "quorvane/files/partage.h"
+#include "quorvane/files/champs_guillemets.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/platform/fichiers_surs.h"
 

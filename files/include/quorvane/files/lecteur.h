@@ -2,7 +2,7 @@
 // Reader of delimited text files: one record per call, fields separated by one delimiter
 // character and optionally enclosed in double quotes. The file is streamed: memory stays
 // flat whatever its size.
-#include "quorvane/files/partage.h"
+#include "quorvane/files/champs_guillemets.h"
 #include "quorvane/platform/codec.h"
 
 #include <QByteArray>

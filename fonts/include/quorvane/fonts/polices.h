@@ -1,7 +1,7 @@
 #pragma once
 // The font module: font folders and rights, active families and status, installation,
 // uninstallation and saving of the barcode fonts.
-#include "quorvane/fonts/catalogue.h"
+#include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/fonts/services.h"
 #include "quorvane/fonts/types.h"
 

@@ -1,6 +1,6 @@
 // Runs of the create-file worker: the rows written, the questions asked, the report, the value
 // remembered, and the file published only when complete.
-#include "quorvane/pages/creer_fichier/creation.h"
+#include "quorvane/ui/pages/creer_fichier/creation.h"
 
 #include <QDir>
 #include <QFile>

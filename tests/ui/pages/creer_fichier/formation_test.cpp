@@ -1,5 +1,5 @@
 // Self-learning steps of the create-file page.
-#include "quorvane/pages/creer_fichier/formation.h"
+#include "quorvane/ui/pages/creer_fichier/formation_creer_fichier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Settings of the create-file page, its output pop-up rows, and the remembered variable saved at
 // once in the preference file.
-#include "quorvane/pages/creer_fichier/creation.h"
-#include "quorvane/pages/creer_fichier/reglages.h"
+#include "quorvane/ui/pages/creer_fichier/creation.h"
+#include "quorvane/ui/pages/creer_fichier/reglages.h"
 
 #include "quorvane/core/preferences.h"
 

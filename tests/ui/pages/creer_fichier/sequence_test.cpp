@@ -1,5 +1,5 @@
 // Rows of the create-file page: the counter arithmetic, the previews, the columns of a run.
-#include "quorvane/pages/creer_fichier/sequence.h"
+#include "quorvane/ui/pages/creer_fichier/sequence.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Checks made by "Create a file" before a run: their order, the field given the focus and its
 // selection, and the refusals of what the output file could not hold.
-#include "quorvane/pages/creer_fichier/sequence.h"
+#include "quorvane/ui/pages/creer_fichier/sequence.h"
 
 #include <gtest/gtest.h>
 

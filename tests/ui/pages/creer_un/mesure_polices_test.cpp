@@ -4,7 +4,7 @@
 
 #include "page_factice.h"
 #include "polices_mesurees.h"
-#include "quorvane/fonts/catalogue.h"
+#include "quorvane/fonts/catalogue_polices.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

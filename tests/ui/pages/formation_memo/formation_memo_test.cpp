@@ -1,6 +1,6 @@
 // The state-memo page.
 #include "../appli_pages.h"
-#include "quorvane/essais/clic.h"
+#include "quorvane/tests/support/clic.h"
 #include "quorvane/ui/pages/formation_memo/cp_formation_memo.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/hote_pages.h"

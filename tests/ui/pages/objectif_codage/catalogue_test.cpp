@@ -1,4 +1,4 @@
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/transcription/codages.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The sample pictures: every catalogue row has one, and an independent reader (zxing-cpp) reads
 // back the data really coded from those of the symbologies it knows.
 #define ZX_USE_UTF8
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
-#include "quorvane/ui/pages/objectif_codage/images.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
+#include "quorvane/ui/pages/objectif_codage/images_exemples.h"
 
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "aide.h"
-#include "quorvane/essais/clic.h"
+#include "quorvane/tests/support/clic.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/widgets/alerte.h"

@@ -1,5 +1,5 @@
 #include "quorvane/ui/pages/objectif_options/options.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 
 #include <gtest/gtest.h>
 

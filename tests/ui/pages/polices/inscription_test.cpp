@@ -2,16 +2,16 @@
 // broadcast, the lock of the tabs and menus, the automatic choices the create-one page and
 // the output windows read, the current font name, and the uninstall at quit.
 #include "monde_polices.h"
-#include "quorvane/essais/clic.h"
+#include "quorvane/tests/support/clic.h"
 
 #include "quorvane/ui/output/w_sorties_fonctions.h"
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
 #include "quorvane/ui/tabs/CustomTabPanelTabs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/cp_onglets.h"
 #include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/w_main.h"
-#include "quorvane/fonts_widgets/w_polices.h"
+#include "quorvane/fonts/widgets/w_polices.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // The manual font list's tables, menu texts and painting, without fonts.
-#include "quorvane/fonts/catalogue.h"
+#include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/ui/pages/polices/csp_polices_manu.h"
 #include "quorvane/ui/pages/polices/liste_polices.h"
 

@@ -4,7 +4,7 @@
 
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/preferences.h"
-#include "quorvane/fonts_widgets/w_polices.h"
+#include "quorvane/fonts/widgets/w_polices.h"
 
 #include <QComboBox>
 #include "quorvane/ui/widgets/etiquettes.h"

@@ -1,7 +1,7 @@
 // The server settings page driven as the operator drives it, offscreen.
 #include "../appli_pages.h"
 #include "../liens.h"
-#include "quorvane/essais/clic.h"
+#include "quorvane/tests/support/clic.h"
 #include "../../server/support.h"
 
 #include "quorvane/core/messages.h"

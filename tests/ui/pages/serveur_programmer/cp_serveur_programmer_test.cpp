@@ -2,8 +2,8 @@
 // menus through the menu seam, its dialogs through the scripted answerer and file dialogs.
 #include "../appli_pages.h"
 #include "../liens.h"
-#include "quorvane/essais/clic.h"
-#include "quorvane/essais/dialogue.h"
+#include "quorvane/tests/support/clic.h"
+#include "quorvane/tests/support/dialogue.h"
 #include "../../server/support.h"
 
 #include "quorvane/core/dialogues.h"

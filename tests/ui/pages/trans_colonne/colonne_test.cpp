@@ -2,7 +2,7 @@
 // length then of others (the index detailed on the way), lines of 255 bytes and more, edits,
 // cuts, columns joined, copies that share their buffers until either side changes, and lines read
 // in order from any line; the error mentions as bits across their words.
-#include "quorvane/pages/trans_colonne/colonne.h"
+#include "quorvane/ui/pages/trans_colonne/colonne.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

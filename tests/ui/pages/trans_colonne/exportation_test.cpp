@@ -1,7 +1,7 @@
 // The column export: pure and protected text, RTF and HTML documents through the file writers,
 // the private flavour, the counts and the stop request.
-#include "quorvane/pages/trans_colonne/exportation.h"
-#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/ui/pages/trans_colonne/exportation.h"
+#include "quorvane/ui/pages/trans_colonne/importation.h"
 
 #include "quorvane/files/documents.h"
 #include "quorvane/platform/codec.h"

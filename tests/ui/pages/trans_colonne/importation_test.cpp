@@ -1,6 +1,6 @@
 // The clipboard column parser: quotes, empty lines, CR / LF / CR LF, U+2028 and U+2029, the
 // failures and the stop request.
-#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/ui/pages/trans_colonne/importation.h"
 
 #include <QMimeData>
 #include <gtest/gtest.h>

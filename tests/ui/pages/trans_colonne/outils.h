@@ -1,6 +1,6 @@
 #pragma once
 // Readable QString values in test failures.
-#include "quorvane/pages/trans_colonne/colonne.h"
+#include "quorvane/ui/pages/trans_colonne/colonne.h"
 
 #include <QString>
 #include <QStringList>

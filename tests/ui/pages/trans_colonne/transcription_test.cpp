@@ -1,7 +1,7 @@
 // The column transcription on the batch engine against the transcriber object line by line, the
 // line ends inside values, empty lines, and the final report and pasted-cell texts.
-#include "quorvane/pages/trans_colonne/rapport.h"
-#include "quorvane/pages/trans_colonne/transcription.h"
+#include "quorvane/ui/pages/trans_colonne/rapport.h"
+#include "quorvane/ui/pages/trans_colonne/transcription_colonne.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/texte.h"

@@ -2,8 +2,8 @@
 // extra columns, errors, cancel), the records a run and the preview count, the checks before a
 // run, and the cases where nothing already written may be lost (same file, unreadable data file,
 // full disk).
-#include "quorvane/pages/trans_fichier/execution.h"
-#include "quorvane/pages/trans_fichier/previsu.h"
+#include "quorvane/ui/pages/trans_fichier/execution.h"
+#include "quorvane/ui/pages/trans_fichier/previsu.h"
 
 #include <QDir>
 #include <QFile>

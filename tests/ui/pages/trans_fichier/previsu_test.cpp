@@ -1,6 +1,6 @@
 // The preview reading: every record reaches the main thread, in order and in batches, and the
 // way the reading ended.
-#include "quorvane/pages/trans_fichier/previsu.h"
+#include "quorvane/ui/pages/trans_fichier/previsu.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The all-functions launch with the real version page: the launch goes on from the update
 // check's answer, asked of a local server.
 #include "quorvane/core/preferences.h"
-#include "quorvane/essais/dossiers.h"
+#include "quorvane/tests/support/dossiers.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/ui/pages/version/csp_version.h"
 #include "quorvane/ui/widgets/alerte.h"

@@ -11,7 +11,7 @@
 #include <QThread>
 #include <QtEndian>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 
 #include <gtest/gtest.h>
 

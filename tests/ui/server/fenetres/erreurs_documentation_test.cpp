@@ -1,7 +1,7 @@
 // The error-list window and the server documentation window, offscreen.
 #include "support_fenetres.h"
 
-#include "quorvane/essais/clic.h"
+#include "quorvane/tests/support/clic.h"
 
 #include "quorvane/ui/server/fenetres/w_serveur_documentation.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreurs_liste.h"

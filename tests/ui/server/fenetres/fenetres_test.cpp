@@ -1,6 +1,6 @@
 // The server windows driven as the operator and the server drive them, offscreen.
 #include "support_fenetres.h"
-#include "quorvane/essais/clic.h"
+#include "quorvane/tests/support/clic.h"
 
 #include "quorvane/ui/server/fenetres/w_serveur_erreur_simple.h"
 #include "quorvane/ui/server/fenetres/w_serveur_ligne_commande.h"

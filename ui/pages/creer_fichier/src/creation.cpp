@@ -1,12 +1,12 @@
-#include "quorvane/pages/creer_fichier/creation.h"
+#include "quorvane/ui/pages/creer_fichier/creation.h"
 
 #include "lignes.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/files/ecrivain.h"
-#include "quorvane/pages/creer_fichier/reglages.h"
-#include "quorvane/ui/window/rapport_fichier.h"
+#include "quorvane/ui/pages/creer_fichier/reglages.h"
+#include "quorvane/ui/window/rapport/rapport_fichier.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of a run, transcribed ahead of the writer: on the worker alone for a small run, by a
 // few helper threads for a large one, handed over in row order.
-#include "quorvane/pages/creer_fichier/creation.h"
+#include "quorvane/ui/pages/creer_fichier/creation.h"
 
 #include <condition_variable>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "quorvane/pages/creer_fichier/reglages.h"
+#include "quorvane/ui/pages/creer_fichier/reglages.h"
 
 #include "quorvane/core/preferences.h"
 

@@ -1,8 +1,8 @@
-#include "quorvane/pages/creer_fichier/sequence.h"
+#include "quorvane/ui/pages/creer_fichier/sequence.h"
 
 #include "encodages.h"
 #include "quorvane/core/bibliotheque.h"
-#include "quorvane/pages/creer_fichier/creation.h"
+#include "quorvane/ui/pages/creer_fichier/creation.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
 #include "quorvane/ui/pages/formation_memo/cp_formation_memo.h"
 
 #include "quorvane/core/bibliotheque.h"
-#include "quorvane/core/widgets/interface.h"
-#include "quorvane/ui/pages/apropos/images.h"
+#include "quorvane/core/widgets/interface_qt.h"
+#include "quorvane/ui/pages/apropos/images_apropos.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/hote_pages.h"
 

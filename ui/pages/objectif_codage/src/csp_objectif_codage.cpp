@@ -3,7 +3,7 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/transcription/transcription.h"
-#include "quorvane/ui/pages/objectif_codage/images.h"
+#include "quorvane/ui/pages/objectif_codage/images_exemples.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/lancement.h"

@@ -2,7 +2,7 @@
 
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/accesseurs.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/ui/pages/polices/polices_pages.h"
 #include "quorvane/ui/tabs/CustomTabPanelTabs.h"

@@ -1,6 +1,6 @@
 #include "quorvane/ui/pages/polices/liste_polices.h"
 
-#include "quorvane/fonts/catalogue.h"
+#include "quorvane/fonts/catalogue_polices.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "quorvane/pages/trans_colonne/colonne.h"
+#include "quorvane/ui/pages/trans_colonne/colonne.h"
 
 #include "quorvane/platform/codec.h"
 

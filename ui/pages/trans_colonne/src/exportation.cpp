@@ -1,8 +1,8 @@
-#include "quorvane/pages/trans_colonne/exportation.h"
+#include "quorvane/ui/pages/trans_colonne/exportation.h"
 
 #include "quorvane/files/documents.h"
-#include "quorvane/files/partage.h"
-#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/files/champs_guillemets.h"
+#include "quorvane/ui/pages/trans_colonne/importation.h"
 #include "quorvane/platform/codec.h"
 
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/ui/pages/trans_colonne/importation.h"
 
 #include <QMimeData>
 

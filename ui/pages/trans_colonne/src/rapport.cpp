@@ -1,4 +1,4 @@
-#include "quorvane/pages/trans_colonne/rapport.h"
+#include "quorvane/ui/pages/trans_colonne/rapport.h"
 
 #include "quorvane/core/bibliotheque.h"
 

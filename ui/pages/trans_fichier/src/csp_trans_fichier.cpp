@@ -1,4 +1,4 @@
-#include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
+#include "quorvane/ui/pages/trans_fichier/csp_trans_fichier.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/dialogues.h"
@@ -7,8 +7,8 @@
 #include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/files/questions.h"
 #include "quorvane/files/types_fichiers.h"
-#include "quorvane/pages/trans_fichier/verrou_fichier.h"
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/trans_fichier/verrou_fichier.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/pages/objectif_options/options.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
@@ -18,12 +18,12 @@
 #include "quorvane/ui/widgets/touches.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 #include "quorvane/ui/window/voisins_pages.h"
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 
 #include <QCheckBox>
 #include <QComboBox>

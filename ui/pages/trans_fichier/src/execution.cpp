@@ -1,10 +1,10 @@
-#include "quorvane/pages/trans_fichier/execution.h"
+#include "quorvane/ui/pages/trans_fichier/execution.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/files/ecrivain.h"
 #include "quorvane/files/lecteur.h"
 #include "quorvane/platform/codec.h"
-#include "quorvane/ui/window/rapport_fichier.h"
+#include "quorvane/ui/window/rapport/rapport_fichier.h"
 
 #include <QFileInfo>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The self-learning texts of the transcribe-file page and of its preview window.
 #include "quorvane/core/bibliotheque.h"
-#include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
+#include "quorvane/ui/pages/trans_fichier/csp_trans_fichier.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"

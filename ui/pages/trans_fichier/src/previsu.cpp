@@ -1,7 +1,7 @@
-#include "quorvane/pages/trans_fichier/previsu.h"
+#include "quorvane/ui/pages/trans_fichier/previsu.h"
 
 #include "quorvane/files/lecteur.h"
-#include "quorvane/pages/trans_fichier/execution.h"
+#include "quorvane/ui/pages/trans_fichier/execution.h"
 
 namespace trans_fichier {
 

@@ -1,4 +1,4 @@
-#include "quorvane/pages/trans_fichier/verrou_fichier.h"
+#include "quorvane/ui/pages/trans_fichier/verrou_fichier.h"
 
 #include "quorvane/ui/window/voisins_pages.h"
 

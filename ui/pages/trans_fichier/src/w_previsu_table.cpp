@@ -1,10 +1,10 @@
-#include "quorvane/pages/trans_fichier/w_previsu_table.h"
+#include "quorvane/ui/pages/trans_fichier/w_previsu_table.h"
 
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 
 #include <QApplication>
 #include <QCloseEvent>

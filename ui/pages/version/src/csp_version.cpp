@@ -2,7 +2,7 @@
 
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/accesseurs.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/hote_pages.h"

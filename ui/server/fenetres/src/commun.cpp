@@ -1,6 +1,6 @@
 #include "quorvane/ui/server/fenetres/commun.h"
 
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/voisins.h"

@@ -1,6 +1,6 @@
 #include "quorvane/ui/server/fenetres/w_serveur_erreurs_liste.h"
 
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/window/fenetre_affichee.h"

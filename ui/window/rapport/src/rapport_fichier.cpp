@@ -1,4 +1,4 @@
-#include "quorvane/ui/window/rapport_fichier.h"
+#include "quorvane/ui/window/rapport/rapport_fichier.h"
 
 #include "quorvane/core/bibliotheque.h"
 

@@ -1,16 +1,16 @@
 // The create-file page driven as the operator drives it: previews, the output pop-ups, the checks,
 // runs through the gauge (report, remembered value, cancel, quit), the lock, the settings and the
 // self-learning steps.
-#include "quorvane/ui/pages/creer_fichier/csp_creer_fichier.h"
+#include "quorvane/ui/pages/creer_fichier/page/csp_creer_fichier.h"
 
 #include "quorvane/core/dialogues.h"
 #include "quorvane/core/preferences.h"
-#include "quorvane/pages/trans_fichier/verrou_fichier.h"
+#include "quorvane/ui/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 
 #include <QApplication>
 #include <QCheckBox>

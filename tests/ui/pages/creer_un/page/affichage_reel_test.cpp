@@ -2,7 +2,7 @@
 // the X clipboard, read back with xclip in its text, RTF and HTML targets. The test runs this
 // same program a second time as the page's process (the child case below).
 #include "quorvane/transcription/transcription.h"
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
 #include "quorvane/ui/pages/objectif_options/options.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
@@ -23,7 +23,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "quorvane/essais/attente.h"
+#include "quorvane/tests/support/attente.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/texte.h"
 #include "quorvane/transcription/transcription.h"
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/widgets/alerte.h"

@@ -2,13 +2,13 @@
 // page (a process of its own on that display) imports it, transcribes it and exports it, and
 // xclip then reads the export back in each text form an X program asks for, byte for byte what
 // the export of the same values gives.
-#include "quorvane/essais/attente.h"
-#include "quorvane/pages/trans_colonne/exportation.h"
-#include "quorvane/pages/trans_colonne/importation.h"
-#include "quorvane/pages/trans_colonne/rapport.h"
-#include "quorvane/pages/trans_colonne/transcription.h"
+#include "quorvane/tests/support/attente.h"
+#include "quorvane/ui/pages/trans_colonne/exportation.h"
+#include "quorvane/ui/pages/trans_colonne/importation.h"
+#include "quorvane/ui/pages/trans_colonne/rapport.h"
+#include "quorvane/ui/pages/trans_colonne/transcription_colonne.h"
 #include "quorvane/platform/codec.h"
-#include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
+#include "quorvane/ui/pages/trans_colonne/page/csp_trans_colonne.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 #if QUORVANE_XCB

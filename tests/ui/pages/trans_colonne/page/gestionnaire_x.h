@@ -2,8 +2,8 @@
 // A clipboard manager of the test's own on an X display: owns CLIPBOARD_MANAGER and, when asked
 // to keep the clipboard (SAVE_TARGETS), reads its text through lit_presse_papier_x before it
 // answers, as a desktop's manager does.
-#include "quorvane/essais/attente.h"
-#include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
+#include "quorvane/tests/support/attente.h"
+#include "quorvane/ui/pages/trans_colonne/page/presse_papier_x.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>

@@ -1,10 +1,10 @@
 // The page inside the real main window: its Edit menu, opened with the mouse and chosen from
 // the keyboard, follows the board.
-#include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
+#include "quorvane/ui/pages/trans_colonne/page/csp_trans_colonne.h"
 
 #include "quorvane/core/preferences.h"
-#include "quorvane/essais/dossiers.h"
-#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/tests/support/dossiers.h"
+#include "quorvane/ui/pages/trans_colonne/importation.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/widgets/alerte.h"

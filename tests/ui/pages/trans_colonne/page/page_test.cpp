@@ -1,13 +1,13 @@
 // The transcribe-column page driven as the operator drives it: runs through the gauge from the
 // clipboard and back, refusals, failures, cancel, the error arrows, menus, cell editing, the
 // refresh and the settings.
-#include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
+#include "quorvane/ui/pages/trans_colonne/page/csp_trans_colonne.h"
 
 #include "quorvane/core/preferences.h"
 #include "quorvane/platform/texte.h"
-#include "quorvane/essais/dialogue.h"
-#include "quorvane/pages/trans_colonne/importation.h"
-#include "quorvane/pages/trans_colonne/rapport.h"
+#include "quorvane/tests/support/dialogue.h"
+#include "quorvane/ui/pages/trans_colonne/importation.h"
+#include "quorvane/ui/pages/trans_colonne/rapport.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"

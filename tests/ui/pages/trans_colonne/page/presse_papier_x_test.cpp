@@ -1,8 +1,8 @@
 // The clipboard text read from another program through an X connection of our own, on a display
 // of the test's own: small and large texts (the large one comes in pieces), non-ASCII text, no
 // owner at all, and a stop request while the owner is silent.
-#include "quorvane/essais/attente.h"
-#include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
+#include "quorvane/tests/support/attente.h"
+#include "quorvane/ui/pages/trans_colonne/page/presse_papier_x.h"
 
 #include <QFile>
 #include <QTemporaryDir>

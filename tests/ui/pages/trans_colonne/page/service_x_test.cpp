@@ -2,12 +2,12 @@
 // display of the test's own: every target byte for byte for a small and a large export (the large
 // one in pieces), unknown targets refused, transfers that overlap, a reader gone in the middle of
 // its transfer, another program taking the clipboard, and the hand-over to a clipboard manager.
-#include "quorvane/essais/attente.h"
-#include "quorvane/pages/trans_colonne/exportation.h"
-#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/tests/support/attente.h"
+#include "quorvane/ui/pages/trans_colonne/exportation.h"
+#include "quorvane/ui/pages/trans_colonne/importation.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/ui/pages/creer_un/regles_page.h"
-#include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
+#include "quorvane/ui/pages/trans_colonne/page/presse_papier_x.h"
 
 #if QUORVANE_XCB
 #include "gestionnaire_x.h"

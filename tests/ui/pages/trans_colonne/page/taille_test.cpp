@@ -1,10 +1,10 @@
 // The size of the barcode font in the documents: what the create-one page copies and what the
 // column page exports carry the same whole size, the real size rounded, never truncated.
-#include "quorvane/pages/trans_colonne/rapport.h"
+#include "quorvane/ui/pages/trans_colonne/rapport.h"
 #include "quorvane/transcription/transcription.h"
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
 #include "quorvane/ui/pages/objectif_options/options.h"
-#include "quorvane/ui/pages/trans_colonne/csp_trans_colonne.h"
+#include "quorvane/ui/pages/trans_colonne/page/csp_trans_colonne.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"

@@ -3,8 +3,8 @@
 // records its questions, and runs are waited for on conditions.
 #include "../../appli_pages.h"
 #include "quorvane/core/dialogues.h"
-#include "quorvane/pages/trans_fichier/csp_trans_fichier.h"
-#include "quorvane/pages/trans_fichier/verrou_fichier.h"
+#include "quorvane/ui/pages/trans_fichier/csp_trans_fichier.h"
+#include "quorvane/ui/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/jauge_thread.h"

@@ -3,13 +3,13 @@
 #include "outils.h"
 
 #include "quorvane/core/preferences.h"
-#include "quorvane/essais/dossiers.h"
+#include "quorvane/tests/support/dossiers.h"
 #include "quorvane/server/hote.h"
-#include "quorvane/ui/pages/creer_fichier/csp_creer_fichier.h"
+#include "quorvane/ui/pages/creer_fichier/page/csp_creer_fichier.h"
 #include "quorvane/ui/pages/objectif_codage/csp_objectif_codage.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/window/lancement.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 #include "quorvane/ui/window/w_main.h"
 
 #include <QCheckBox>

@@ -1,15 +1,15 @@
-#include "quorvane/ui/pages/creer_fichier/csp_creer_fichier.h"
+#include "quorvane/ui/pages/creer_fichier/page/csp_creer_fichier.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/dialogues.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/files/types_fichiers.h"
-#include "quorvane/pages/creer_fichier/formation.h"
-#include "quorvane/pages/creer_fichier/reglages.h"
-#include "quorvane/pages/trans_fichier/verrou_fichier.h"
+#include "quorvane/ui/pages/creer_fichier/formation_creer_fichier.h"
+#include "quorvane/ui/pages/creer_fichier/reglages.h"
+#include "quorvane/ui/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/transcription/transcription.h"
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -17,12 +17,12 @@
 #include "quorvane/ui/widgets/touches.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 #include "quorvane/ui/window/voisins_pages.h"
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

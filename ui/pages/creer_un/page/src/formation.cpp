@@ -1,5 +1,5 @@
 // The create-one page's self-learning steps: one explanation per control, in step order.
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"

@@ -1,6 +1,6 @@
 // The create-one page among its neighbours: the output windows read its state through
 // etat_page_creer_un, and the page drives them through w_sorties_fonctions.
-#include "quorvane/ui/pages/creer_un/csp_creer_un.h"
+#include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
 
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"

@@ -1,7 +1,7 @@
-#include "quorvane/ui/pages/trans_colonne/presse_papier_x.h"
+#include "quorvane/ui/pages/trans_colonne/page/presse_papier_x.h"
 
-#include "quorvane/pages/trans_colonne/exportation.h"
-#include "quorvane/pages/trans_colonne/importation.h"
+#include "quorvane/ui/pages/trans_colonne/exportation.h"
+#include "quorvane/ui/pages/trans_colonne/importation.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/platform/fil_travail.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The about page (page 14), also the launch splash: the product name, version, build date and
 // processor over the project's own background picture, and a link to the maker's site.
-#include "quorvane/ui/pages/apropos/images.h"
+#include "quorvane/ui/pages/apropos/images_apropos.h"
 #include "quorvane/ui/window/classe_page.h"
 
 namespace ui {

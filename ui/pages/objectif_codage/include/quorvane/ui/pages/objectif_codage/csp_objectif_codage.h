@@ -1,7 +1,7 @@
 #pragma once
 // The symbology choice page (page 0): one catalogue row at a time, chosen through the coding
 // choice menu or the arrows; the row shown becomes the current coding when it is validated.
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/pages.h"
 

@@ -13,7 +13,7 @@
 //   ("Importing the clipboard"); the values reach the page through jt.execute_sur_interface;
 // - a failure is shown as rapport_initie() + message_echec(r.echec), then the stop is requested;
 //   r.valeurs becomes tableau_a_coder, in one move.
-#include "quorvane/pages/trans_colonne/colonne.h"
+#include "quorvane/ui/pages/trans_colonne/colonne.h"
 
 #include <QByteArray>
 #include <QString>

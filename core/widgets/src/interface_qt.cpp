@@ -1,4 +1,4 @@
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"

@@ -1,4 +1,4 @@
-#include "quorvane/ui/pages/objectif_codage/images.h"
+#include "quorvane/ui/pages/objectif_codage/images_exemples.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "quorvane/ui/window/partage.h"
+#include "quorvane/ui/window/partage_pages.h"
 
 #include "quorvane/core/bibliotheque.h"
-#include "quorvane/core/widgets/interface.h"
+#include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/transcription/codages.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/window/w_post_it.h"

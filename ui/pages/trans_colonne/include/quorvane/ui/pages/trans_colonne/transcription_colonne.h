@@ -9,7 +9,7 @@
 // - worker thread: transcrit_colonne over the imported column, from the first line not yet
 //   transcribed; its parts are handed to the page as they are done;
 // - main thread, for one edited line: transcrit_valeur with the last run's transcriber.
-#include "quorvane/pages/trans_colonne/colonne.h"
+#include "quorvane/ui/pages/trans_colonne/colonne.h"
 #include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/transcription/transcription.h"
 

@@ -1,4 +1,4 @@
-#include "quorvane/files/partage.h"
+#include "quorvane/files/champs_guillemets.h"
 
 namespace ArrayPartageStream {
 

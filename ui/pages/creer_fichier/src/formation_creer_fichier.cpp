@@ -1,4 +1,4 @@
-#include "quorvane/pages/creer_fichier/formation.h"
+#include "quorvane/ui/pages/creer_fichier/formation_creer_fichier.h"
 
 #include "quorvane/core/bibliotheque.h"
 

@@ -3,9 +3,9 @@
 // result file, optionally after a preview of the file in w_previsu_table. The run and the
 // preview read the controls on the main thread, then work on the page's gauge (jt_transcrire);
 // while they work the page is locked together with the create-file, coding and options pages.
-#include "quorvane/pages/trans_fichier/execution.h"
-#include "quorvane/pages/trans_fichier/previsu.h"
-#include "quorvane/pages/trans_fichier/w_previsu_table.h"
+#include "quorvane/ui/pages/trans_fichier/execution.h"
+#include "quorvane/ui/pages/trans_fichier/previsu.h"
+#include "quorvane/ui/pages/trans_fichier/w_previsu_table.h"
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/pages.h"
 

@@ -1,4 +1,4 @@
-#include "quorvane/fonts/catalogue.h"
+#include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/fonts/polices.h"
 
 #include <QHash>

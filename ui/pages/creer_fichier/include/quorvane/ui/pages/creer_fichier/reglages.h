@@ -10,7 +10,7 @@
 //   then maj_depuis("saisie"); lower the counter on every way out.
 // - choix_depuis_lignes(...) when a run starts, for the output choices of the selected rows.
 #include "quorvane/files/options_fichier.h"
-#include "quorvane/pages/creer_fichier/sequence.h"
+#include "quorvane/ui/pages/creer_fichier/sequence.h"
 
 #include <QString>
 #include <QStringView>

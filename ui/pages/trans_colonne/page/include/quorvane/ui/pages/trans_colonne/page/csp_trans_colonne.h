@@ -4,9 +4,9 @@
 // a worker under the page's gauge. The worker never touches the clipboard nor the table: the main
 // thread captures the clipboard text when a run starts, takes each step's results in one move and
 // sets the export's clipboard data at the hand-over. The table is a model over the page's arrays.
-#include "quorvane/pages/trans_colonne/exportation.h"
-#include "quorvane/pages/trans_colonne/rapport.h"
-#include "quorvane/pages/trans_colonne/transcription.h"
+#include "quorvane/ui/pages/trans_colonne/exportation.h"
+#include "quorvane/ui/pages/trans_colonne/rapport.h"
+#include "quorvane/ui/pages/trans_colonne/transcription_colonne.h"
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/platform/fil_travail.h"
 #include "quorvane/ui/window/pages.h"

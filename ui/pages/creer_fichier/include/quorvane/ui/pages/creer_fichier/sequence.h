@@ -14,7 +14,7 @@
 //   to v.champ with v's selection; on success it asks for the file and starts the run with
 //   modele.parametres_run(file, output choices) (creation.h).
 #include "quorvane/files/options_fichier.h"
-#include "quorvane/files/partage.h"
+#include "quorvane/files/champs_guillemets.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "quorvane/pages/trans_colonne/formation.h"
+#include "quorvane/ui/pages/trans_colonne/formation_trans_colonne.h"
 
 #include "quorvane/core/bibliotheque.h"
 

@@ -14,7 +14,7 @@
 //   thread of the page (service_presse_papier_x), or, without X, hand donnees_mime(*b.contenu)
 //   to QClipboard::setMimeData; after a stop there is no content and the clipboard is left as it
 //   was, with every count at 0, so nothing half-exported is taken for the page's export.
-#include "quorvane/pages/trans_colonne/colonne.h"
+#include "quorvane/ui/pages/trans_colonne/colonne.h"
 
 #include <QByteArray>
 #include <QString>

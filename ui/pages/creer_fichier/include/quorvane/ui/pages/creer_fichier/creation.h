@@ -23,7 +23,7 @@
 //   repeat the numbers; then stage 0, jt.terminer(), the page unlocked.
 // The file is written under a temporary name and appears under its own name when complete; a
 // run stopped by the operator keeps the rows made, a failed write replaces nothing.
-#include "quorvane/pages/creer_fichier/sequence.h"
+#include "quorvane/ui/pages/creer_fichier/sequence.h"
 
 #include <QList>
 #include <QString>

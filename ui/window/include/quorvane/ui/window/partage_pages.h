@@ -3,7 +3,7 @@
 // quit question of a running file job, the end-of-run report of the file pages, and the extra
 // result columns of the file pages.
 #include "quorvane/transcription/codages.h"
-#include "quorvane/ui/window/rapport_fichier.h"
+#include "quorvane/ui/window/rapport/rapport_fichier.h"
 
 #include <QPoint>
 #include <QString>

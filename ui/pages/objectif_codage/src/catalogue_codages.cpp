@@ -1,4 +1,4 @@
-#include "quorvane/ui/pages/objectif_codage/catalogue.h"
+#include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 
 #include "catalogue_donnees.h"
 

@@ -16,7 +16,7 @@
 // ends or the operator stops it; a read or write failure, or a data file that cannot be opened,
 // leaves whatever had that name untouched.
 #include "quorvane/files/options_fichier.h"
-#include "quorvane/files/partage.h"
+#include "quorvane/files/champs_guillemets.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "quorvane/pages/trans_colonne/transcription.h"
+#include "quorvane/ui/pages/trans_colonne/transcription_colonne.h"
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/transcription/codages.h"

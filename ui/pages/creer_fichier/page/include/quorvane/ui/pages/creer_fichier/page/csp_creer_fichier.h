@@ -2,8 +2,8 @@
 // The create-file page (page 5): a left constant, a zero-padded counter and a right constant
 // make the data to code of each row of a delimited file, written with its transcription by a
 // worker under the page's gauge.
-#include "quorvane/pages/creer_fichier/creation.h"
-#include "quorvane/pages/creer_fichier/sequence.h"
+#include "quorvane/ui/pages/creer_fichier/creation.h"
+#include "quorvane/ui/pages/creer_fichier/sequence.h"
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/pages.h"
 
