@@ -804,9 +804,9 @@ TEST_F(Sortie, SettingsGoToThePreferenceFileOnly)
     w_sortie_montrer(8);
     coche_police(true);
     loc().resize(380, 405);
-    w_sortie_import_export_parametres(QStringLiteral("etat"), QStringLiteral("export"));
+    w_sortie_import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::exporte);
     EXPECT_TRUE(preferences::dictionnaire_parametres().isEmpty());
-    w_sortie_import_export_parametres(QStringLiteral("init"), QStringLiteral("export"));
+    w_sortie_import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
     const auto& d = preferences::dictionnaire_parametres();
     EXPECT_EQ(d.value(QStringLiteral("w_sortie_w")), QStringLiteral("380"));
     EXPECT_EQ(d.value(QStringLiteral("w_sortie_h")), QStringLiteral("430"));   // the page-2 height
@@ -816,7 +816,7 @@ TEST_F(Sortie, SettingsGoToThePreferenceFileOnly)
     auto dico = d;
     dico[QStringLiteral("w_sortie_f")] = QStringLiteral("True");
     preferences::dictionnaire_parametres() = dico;
-    w_sortie_import_export_parametres(QStringLiteral("init"), QStringLiteral("import"));
+    w_sortie_import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::importe);
     EXPECT_TRUE(w_sortie_flottant_global());
     EXPECT_TRUE(panneau(glo()).cb_police_cb->isChecked());
     EXPECT_EQ(loc().size(), QSize(380, 430));
@@ -829,7 +829,7 @@ TEST_F(Sortie, SettingsGoToThePreferenceFileOnly)
         preferences::nouveau_dictionnaire();
         preferences::dictionnaire_parametres()[QStringLiteral("w_sortie_w")] = QString::fromLatin1(mauvais);
         preferences::dictionnaire_parametres()[QStringLiteral("w_sortie_h")] = QString::fromLatin1(mauvais);
-        w_sortie_import_export_parametres(QStringLiteral("init"), QStringLiteral("import"));
+        w_sortie_import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::importe);
         EXPECT_FALSE(w_sortie_flottant_global());
         EXPECT_EQ(loc().size(), QSize(350, 430));
     }

@@ -16,8 +16,8 @@ protected:
     {
         for (int64_t n : toutes_les_pages) {
             sp(n)->sur_maj_depuis = [this, n](const QString& g) { ordre << QString::number(n) + u':' + g; };
-            sp(n)->sur_import_export = [this, n](const QString& q, const QString& s) {
-                ordre << QString::number(n) + u':' + q + u' ' + s;
+            sp(n)->sur_import_export = [this, n](cycle_parametres q, sens_parametres s) {
+                ordre << QStringLiteral("%1:%2 %3").arg(QString::number(n), mot(q), mot(s));
             };
         }
     }
@@ -116,7 +116,7 @@ TEST_F(DiffusionTest, ImportReadsTheMainKeys)
         preferences::nouveau_dictionnaire();
         for (auto it = c.cles.begin(); it != c.cles.end(); ++it)
             preferences::dictionnaire_parametres()[it.key()] = it.value();
-        w().import_export_parametres(QStringLiteral("init"), QStringLiteral("import"));
+        w().import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::importe);
         EXPECT_EQ(transcription_partage::numero_codage_appli.load(), c.codage) << c.cles.firstKey().toStdString();
         EXPECT_EQ(w().contenu_onglet_precedent, c.cles.contains("main_contenu") ? c.contenu : 3);
     }
@@ -128,7 +128,7 @@ TEST_F(DiffusionTest, ExportWritesTheLastTabPageAndTheOpenTabs)
     w().montrer(page_accueil, 1);
     transcription_partage::numero_codage_appli = 6;
     preferences::nouveau_dictionnaire();
-    w().import_export_parametres(QStringLiteral("init"), QStringLiteral("export"));
+    w().import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
     const auto& d = preferences::dictionnaire_parametres();
     EXPECT_EQ(d.value("main_contenu"), QStringLiteral("3"));
     EXPECT_EQ(d.value("main_numero_codage"), QStringLiteral("6"));
@@ -136,13 +136,13 @@ TEST_F(DiffusionTest, ExportWritesTheLastTabPageAndTheOpenTabs)
 
     // A state file carries neither the page nor the tabs.
     preferences::nouveau_dictionnaire();
-    w().import_export_parametres(QStringLiteral("etat"), QStringLiteral("export"));
+    w().import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::exporte);
     EXPECT_FALSE(preferences::dictionnaire_parametres().contains("main_contenu"));
     EXPECT_FALSE(preferences::dictionnaire_parametres().contains("onglets_contenu"));
     EXPECT_EQ(preferences::dictionnaire_parametres().value("main_numero_codage"), QStringLiteral("6"));
 
     preferences::dictionnaire_parametres()["main_contenu"] = "5";
-    w().import_export_parametres(QStringLiteral("etat"), QStringLiteral("import"));
+    w().import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::importe);
     EXPECT_EQ(w().contenu_onglet_precedent, 3);
     EXPECT_EQ(w().p_onglets->tableau_contenus_courants, (QList<int64_t>{0, 1, 2, 3}));
 }
@@ -150,7 +150,7 @@ TEST_F(DiffusionTest, ExportWritesTheLastTabPageAndTheOpenTabs)
 TEST_F(DiffusionTest, CascadeReachesThePagesInOrder)
 {
     ecoute();
-    w().import_export_parametres(QStringLiteral("init"), QStringLiteral("import"));
+    w().import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::importe);
     EXPECT_EQ(ordre, (QStringList{"13:init import", "1:init import", "2:init import", "3:init import",
                                   "4:init import", "5:init import", "7:init import", "8:init import",
                                   "11:init import"}));
@@ -159,12 +159,12 @@ TEST_F(DiffusionTest, CascadeReachesThePagesInOrder)
 TEST_F(DiffusionTest, OneFailingPageDoesNotDropTheOthersSettings)
 {
     ecoute();
-    sp(13)->sur_import_export = [](const QString&, const QString&) { throw std::runtime_error("welcome"); };
-    sp(2)->sur_import_export = [](const QString&, const QString&) { throw std::runtime_error("create one"); };
+    sp(13)->sur_import_export = [](cycle_parametres, sens_parametres) { throw std::runtime_error("welcome"); };
+    sp(2)->sur_import_export = [](cycle_parametres, sens_parametres) { throw std::runtime_error("create one"); };
     ouvre_sur(page_trans_colonne);
     ordre.clear();
     preferences::nouveau_dictionnaire();
-    w().import_export_parametres(QStringLiteral("init"), QStringLiteral("export"));
+    w().import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
     EXPECT_EQ(ordre, (QStringList{"1:init export", "3:init export", "4:init export", "5:init export",
                                   "7:init export", "8:init export", "11:init export"}));
     EXPECT_EQ(preferences::dictionnaire_parametres().value("onglets_contenu"), QStringLiteral("0,1,2,3"));

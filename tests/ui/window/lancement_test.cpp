@@ -308,16 +308,16 @@ TEST_F(LancementTest, ContextualHelpLivesInThePreferenceFileOnly)
     voisins_fenetre().maj_aide_contextuelle = [&rafraichi] { ++rafraichi; };
     preferences::nouveau_dictionnaire();
     preferences::dictionnaire_parametres()["globale_aide"] = "True";
-    import_export_specifiques("init", "import");
+    import_export_specifiques(ui::cycle_parametres::init, ui::sens_parametres::importe);
     EXPECT_TRUE(w().item("menu_aide_contextuelle")->isChecked());
     EXPECT_EQ(rafraichi, 1);
     preferences::nouveau_dictionnaire();
-    import_export_specifiques("init", "import");
+    import_export_specifiques(ui::cycle_parametres::init, ui::sens_parametres::importe);
     EXPECT_FALSE(w().item("menu_aide_contextuelle")->isChecked());
     preferences::nouveau_dictionnaire();
-    import_export_specifiques("etat", "export");
+    import_export_specifiques(ui::cycle_parametres::etat, ui::sens_parametres::exporte);
     EXPECT_TRUE(preferences::dictionnaire_parametres().isEmpty());
-    import_export_specifiques("init", "export");
+    import_export_specifiques(ui::cycle_parametres::init, ui::sens_parametres::exporte);
     EXPECT_EQ(preferences::dictionnaire_parametres().value("globale_aide"), QStringLiteral("False"));
 }
 

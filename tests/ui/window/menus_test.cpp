@@ -4,6 +4,7 @@
 #include "quorvane/core/dialogues.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/window/menu_w_main.h"
+#include "quorvane/ui/widgets/champs.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -11,8 +12,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
+
+#include <functional>
 
 using namespace ui;
 
@@ -155,10 +161,10 @@ public:
     using page_provisoire::page_provisoire;
     bool sortie_selectionnee = false;
     int copies = 0;
-    bool active_edition(const QString& item) const override { return item == u"EditCopy" && sortie_selectionnee; }
-    bool commande_edition(const QString& item) override
+    bool active_edition(item_edition item) const override { return item == item_edition::copier && sortie_selectionnee; }
+    bool commande_edition(item_edition item) override
     {
-        if (item != u"EditCopy" || !sortie_selectionnee)
+        if (item != item_edition::copier || !sortie_selectionnee)
             return false;
         ++copies;
         return true;
@@ -229,18 +235,142 @@ TEST_F(FenetreTest, EditItemsServeTheFieldAfterTheMenuWasWalkedWithTheKeyboard)
 
 namespace {
 
+QString texte_champ(QWidget* f)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(f))
+        return le->text();
+    if (auto* pt = qobject_cast<QPlainTextEdit*>(f))
+        return pt->toPlainText();
+    return qobject_cast<QTextEdit*>(f)->toPlainText();
+}
+
+bool selection_champ(QWidget* f)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(f))
+        return le->hasSelectedText();
+    if (auto* pt = qobject_cast<QPlainTextEdit*>(f))
+        return pt->textCursor().hasSelection();
+    return qobject_cast<QTextEdit*>(f)->textCursor().hasSelection();
+}
+
+} // namespace
+
+// Each Edit item, chosen from the menu opened with the keyboard, acts on every kind of text field
+// as its name says.
+TEST_F(FenetreTest, EditItemsActOnEveryKindOfTextField)
+{
+    ouvre_sur(page_creer_un);
+    w().show();
+    w().activateWindow();
+    if (!QTest::qWaitForWindowActive(&w()))
+        GTEST_SKIP() << "no active window on this platform";
+    struct genre {
+        const char* nom;
+        std::function<QWidget*(QWidget*)> cree;
+    };
+    const genre genres[] = {
+        {"line field", [](QWidget* p) -> QWidget* { return new QLineEdit(QStringLiteral("abc"), p); }},
+        {"data field", [](QWidget* p) -> QWidget* {
+             auto* f = new textfield_saisie(p);
+             f->setText(QStringLiteral("abc"));
+             return f;
+         }},
+        {"plain text area", [](QWidget* p) -> QWidget* { return new QPlainTextEdit(QStringLiteral("abc"), p); }},
+        {"rich text area", [](QWidget* p) -> QWidget* { return new QTextEdit(QStringLiteral("abc"), p); }},
+    };
+    // The field holds "abc", wholly selected (Select All starts from no selection); the clipboard
+    // holds "before".
+    struct cas {
+        const char* item;
+        Qt::Key lettre;
+        const char* texte;
+        const char* presse_papiers;
+        bool selection;
+    };
+    const cas items[] = {
+        {"Cut", Qt::Key_T, "", "abc", false},
+        {"Copy", Qt::Key_C, "abc", "abc", true},
+        {"Paste", Qt::Key_P, "before", "before", false},
+        {"Delete", Qt::Key_D, "", "before", false},
+        {"Select All", Qt::Key_A, "abc", "before", true},
+    };
+    for (const genre& g : genres) {
+        for (const cas& c : items) {
+            SCOPED_TRACE(std::string(g.nom) + ", " + c.item);
+            QWidget* f = g.cree(sp(2));
+            f->show();
+            f->setFocus();
+            QTRY_VERIFY(QApplication::focusWidget() == f);
+            QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+            if (c.lettre == Qt::Key_A)
+                QTest::keyClick(f, Qt::Key_End);
+            ASSERT_EQ(selection_champ(f), c.lettre != Qt::Key_A);
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            QMenu* edition = ouvre_edition_au_clavier();
+            ASSERT_NE(edition, nullptr);
+            QTest::keyClick(edition, c.lettre);
+            QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+            EXPECT_EQ(texte_champ(f), QString::fromLatin1(c.texte));
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.presse_papiers));
+            EXPECT_EQ(selection_champ(f), c.selection);
+            delete f;
+        }
+    }
+}
+
+TEST_F(FenetreTest, EditItemsOnAReadOnlyFieldOfferCopyAndSelectAllOnly)
+{
+    ouvre_sur(page_creer_un);
+    QLineEdit* champ = nullptr;
+    if (!champ_selectionne(champ, sp(2)))
+        GTEST_SKIP() << "no focus on this platform";
+    champ->setReadOnly(true);
+    QMenu* edition = ouvre_edition_au_clavier();
+    ASSERT_NE(edition, nullptr);
+    for (const char* n : {"EditCopy", "EditSelectAll"})
+        EXPECT_TRUE(w().item(n)->isEnabled()) << n;
+    for (const char* n : {"EditCut", "EditPaste", "EditClear"})
+        EXPECT_FALSE(w().item(n)->isEnabled()) << n;
+    QTest::keyClick(edition, Qt::Key_Escape);
+    QTest::keyClick(&w(), Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+// A command name the Edit menu does not have is taken by a focused text field, which it leaves
+// as it was; without a text field it is nobody's. No item carries such a name, so the test names
+// it to the window's command entry.
+TEST_F(FenetreTest, UnknownEditNameIsTakenByAFocusedFieldOnly)
+{
+    ouvre_sur(page_creer_un);
+    QLineEdit* champ = nullptr;
+    if (!champ_selectionne(champ, sp(2)))
+        GTEST_SKIP() << "no focus on this platform";
+    EXPECT_TRUE(w().commande(QStringLiteral("EditUndo")));
+    EXPECT_EQ(champ->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(champ->hasSelectedText());
+
+    auto* bouton = new QPushButton(QStringLiteral("OK"), sp(2));
+    bouton->show();
+    bouton->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() == bouton);
+    EXPECT_FALSE(w().commande(QStringLiteral("EditUndo")));
+}
+
+namespace {
+
 // A transcribe-column page stand-in: Copy once the transcription is shown, Paste always, Delete
 // once the import is shown, as the real page serves them.
 class page_tableau : public page_provisoire {
 public:
     using page_provisoire::page_provisoire;
     int stade = 0;   // 0 empty, 3 imported, 6 transcribed
-    QStringList commandes;
-    bool active_edition(const QString& item) const override
+    QList<item_edition> commandes;
+    bool active_edition(item_edition item) const override
     {
-        return (item == u"EditCopy" && stade >= 6) || item == u"EditPaste" || (item == u"EditClear" && stade >= 3);
+        return (item == item_edition::copier && stade >= 6) || item == item_edition::coller
+               || (item == item_edition::effacer && stade >= 3);
     }
-    bool commande_edition(const QString& item) override
+    bool commande_edition(item_edition item) override
     {
         if (!active_edition(item))
             return false;
@@ -281,7 +411,7 @@ TEST_F(FenetreTest, EditMenuFollowsTheColumnBoard)
         if (QApplication::activePopupWidget())
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
-        EXPECT_EQ(page->commandes, c.supprimer ? QStringList{"EditClear"} : QStringList{}) << "stage " << c.stade;
+        EXPECT_EQ(page->commandes, c.supprimer ? QList{item_edition::effacer} : QList<item_edition>{}) << "stage " << c.stade;
     }
 }
 

@@ -246,16 +246,16 @@ void cp_onglets::maj_depuis(const QString& genre)
     }
 }
 
-void cp_onglets::import_export_parametres(const QString& quoi, const QString& sens)
+void cp_onglets::import_export_parametres(cycle_parametres quoi, sens_parametres sens)
 {
     const QString section = QStringLiteral("onglets");
     try {
-        if (quoi == QLatin1String("init")) {
-            if (sens == QLatin1String("import"))
-                preferences::parametre_tableau_integer(tableau_contenus_session_precedante, sens, section,
+        if (quoi == cycle_parametres::init) {
+            if (sens == sens_parametres::importe)
+                preferences::parametre_tableau_integer(tableau_contenus_session_precedante, mot(sens), section,
                                                        QStringLiteral("contenu"));
             else
-                preferences::parametre_tableau_integer(tableau_contenus_courants, sens, section,
+                preferences::parametre_tableau_integer(tableau_contenus_courants, mot(sens), section,
                                                        QStringLiteral("contenu"));
         }
     } catch (...) {

@@ -344,20 +344,20 @@ void gere_bouton_enregistrer_restaurer(QWidget* bouton)
         preferences::choisit_importe_fichier_etat();
 }
 
-void import_export_specifiques(const QString& quoi, const QString& sens)
+void import_export_specifiques(cycle_parametres quoi, sens_parametres sens)
 {
-    if (quoi != QLatin1String("init"))
+    if (quoi != cycle_parametres::init)
         return;
     QAction* aide = w_main::instance().item(QStringLiteral("menu_aide_contextuelle"));
-    if (sens == QLatin1String("import")) {
+    if (sens == sens_parametres::importe) {
         bool v = false;
-        preferences::parametre_boolean(v, sens, QStringLiteral("globale"), QStringLiteral("aide"), false);
+        preferences::parametre_boolean(v, mot(sens), QStringLiteral("globale"), QStringLiteral("aide"), false);
         aide->setChecked(v);
         if (v && voisins_fenetre().maj_aide_contextuelle)
             voisins_fenetre().maj_aide_contextuelle();
-    } else if (sens == QLatin1String("export")) {
+    } else {
         bool v = aide->isChecked();
-        preferences::parametre_boolean(v, sens, QStringLiteral("globale"), QStringLiteral("aide"), false);
+        preferences::parametre_boolean(v, mot(sens), QStringLiteral("globale"), QStringLiteral("aide"), false);
     }
 }
 
@@ -409,13 +409,20 @@ void w_formation_initialise(const std::function<void(int64_t&, const QString&, i
 namespace {
 class participants_w_main : public preferences::participants_reglages {
 public:
+    // The store names the cycle and the way in words; another word does nothing.
     void import_export_specifiques(QStringView quoi, QStringView sens) override
     {
-        ui::import_export_specifiques(quoi.toString(), sens.toString());
+        const auto q = cycle_parametres_de(quoi);
+        const auto s = sens_parametres_de(sens);
+        if (q && s)
+            ui::import_export_specifiques(*q, *s);
     }
     void import_export_parametres(QStringView quoi, QStringView sens) override
     {
-        w_main::instance().import_export_parametres(quoi.toString(), sens.toString());
+        const auto q = cycle_parametres_de(quoi);
+        const auto s = sens_parametres_de(sens);
+        if (q && s)
+            w_main::instance().import_export_parametres(*q, *s);
     }
     void maj_depuis(QStringView genre) override { w_main::instance().maj_depuis(genre.toString()); }
     void nouvelle_version() override

@@ -63,9 +63,9 @@ void page_provisoire::maj_depuis(const QString& genre)
         sur_maj_depuis(genre);
 }
 
-void page_provisoire::import_export_parametres(const QString& quoi, const QString& sens)
+void page_provisoire::import_export_parametres(cycle_parametres quoi, sens_parametres sens)
 {
-    journal << QStringLiteral("import_export_parametres ") + quoi + u' ' + sens;
+    journal << QStringLiteral("import_export_parametres %1 %2").arg(mot(quoi), mot(sens));
     if (sur_import_export)
         sur_import_export(quoi, sens);
 }

@@ -475,28 +475,28 @@ void w_main::maj_depuis(const QString& genre)
     }
 }
 
-void w_main::import_export_parametres(const QString& quoi, const QString& sens)
+void w_main::import_export_parametres(cycle_parametres quoi, sens_parametres sens)
 {
     const QString main = QStringLiteral("main");
-    const bool import = sens == QLatin1String("import");
+    const bool import = sens == sens_parametres::importe;
     // Each step catches its own failure, so one bad key never drops the settings after it.
     try {
         if (import)
             preferences::parametre_renomme(main, QStringLiteral("numero_kestrum_appli"), main,
                                            QStringLiteral("numero_codage"));
         int64_t codage = transcription_partage::numero_codage_appli.load();
-        preferences::parametre_integer(codage, sens, main, QStringLiteral("numero_codage"));
+        preferences::parametre_integer(codage, mot(sens), main, QStringLiteral("numero_codage"));
         if (import && !transcription_bibliotheque::codage(codage))
             codage = 1;
         transcription_partage::numero_codage_appli = codage;
-        if (quoi == QLatin1String("init")) {
+        if (quoi == cycle_parametres::init) {
             if (import) {
-                preferences::parametre_integer(contenu_onglet_precedent, sens, main, QStringLiteral("contenu"));
+                preferences::parametre_integer(contenu_onglet_precedent, mot(sens), main, QStringLiteral("contenu"));
                 if (!est_onglet(contenu_onglet_precedent))
                     contenu_onglet_precedent = 0;
             } else {
                 int64_t contenu = est_onglet(contenu_courant) ? contenu_courant : contenu_onglet_precedent;
-                preferences::parametre_integer(contenu, sens, main, QStringLiteral("contenu"));
+                preferences::parametre_integer(contenu, mot(sens), main, QStringLiteral("contenu"));
             }
         }
     } catch (...) {
@@ -713,6 +713,89 @@ QAction* w_main::item(const QString& nom) const { return menu_w_main().item(nom)
 
 QAction* w_main::menu_separation(int index) const { return menu_w_main().item(QStringLiteral("menu_separation"), index); }
 
+namespace {
+
+// The Edit menu, in menu order: each command's item name, what it runs on the focused text
+// field, what that field must allow for the item to be enabled, and whether the page on display
+// may serve it.
+struct ligne_edition {
+    item_edition item;
+    const char* nom;
+    commande_champ champ;
+    bool modifiable; // the field is not read-only
+    bool selection;  // the field has a selection
+    bool par_page;
+};
+constexpr ligne_edition lignes_edition[] = {
+    {item_edition::couper, "EditCut", commande_champ::couper, true, true, false},
+    {item_edition::copier, "EditCopy", commande_champ::copier, false, true, true},
+    {item_edition::coller, "EditPaste", commande_champ::coller, true, false, true},
+    {item_edition::effacer, "EditClear", commande_champ::effacer, true, true, true},
+    {item_edition::tout_selectionner, "EditSelectAll", commande_champ::tout_selectionner, false, false, false},
+};
+
+const ligne_edition* ligne_edition_de(const QString& nom)
+{
+    for (const ligne_edition& l : lignes_edition)
+        if (nom == QLatin1String(l.nom))
+            return &l;
+    return nullptr;
+}
+
+void execute_ligne(QLineEdit& le, commande_champ k)
+{
+    switch (k) {
+    case commande_champ::couper: le.cut(); break;
+    case commande_champ::copier: le.copy(); break;
+    case commande_champ::coller:
+        // A data field pastes through its own insertion, which keeps the datum's bound.
+        if (auto* champ = qobject_cast<textfield_saisie*>(&le))
+            champ->coller();
+        else
+            le.paste();
+        break;
+    case commande_champ::effacer: le.del(); break;
+    case commande_champ::tout_selectionner: le.selectAll(); break;
+    }
+}
+
+// The plain and the rich text areas offer the same calls.
+template <class Zone>
+void execute_zone(Zone& z, commande_champ k)
+{
+    switch (k) {
+    case commande_champ::couper: z.cut(); break;
+    case commande_champ::copier: z.copy(); break;
+    case commande_champ::coller: z.paste(); break;
+    case commande_champ::effacer: z.textCursor().removeSelectedText(); break;
+    case commande_champ::tout_selectionner: z.selectAll(); break;
+    }
+}
+
+// Runs the Edit command `l` on the text field f; a name no command has (l null) is taken and does
+// nothing. False when f is no text field.
+bool execute_sur_champ(QWidget* f, const ligne_edition* l)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(f)) {
+        if (l)
+            execute_ligne(*le, l->champ);
+        return true;
+    }
+    if (auto* pt = qobject_cast<QPlainTextEdit*>(f)) {
+        if (l)
+            execute_zone(*pt, l->champ);
+        return true;
+    }
+    if (auto* te = qobject_cast<QTextEdit*>(f)) {
+        if (l)
+            execute_zone(*te, l->champ);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void w_main::lie_commandes()
 {
     for (const liaison& l : liaisons) {
@@ -731,8 +814,8 @@ void w_main::lie_commandes()
         else
             QCoreApplication::quit();
     });
-    for (const char* nom : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}) {
-        const QString n = QString::fromLatin1(nom);
+    for (const ligne_edition& l : lignes_edition) {
+        const QString n = QString::fromLatin1(l.nom);
         connect(item(n), &QAction::triggered, this, [this, n] { commande(n); });
     }
 }
@@ -743,39 +826,11 @@ bool w_main::commande(const QString& nom)
         if (nom == QLatin1String(l.nom))
             return (this->*l.action)();
     // Edit items: the focused text field serves them, else the page on display.
-    QWidget* f = controle_edition();
-    if (f) {
-        if (auto* le = qobject_cast<QLineEdit*>(f)) {
-            if (nom == QLatin1String("EditCut")) le->cut();
-            else if (nom == QLatin1String("EditCopy")) le->copy();
-            else if (nom == QLatin1String("EditPaste")) {
-                // A data field pastes through its own insertion, which keeps the datum's bound.
-                if (auto* champ = qobject_cast<ui::textfield_saisie*>(le)) champ->coller();
-                else le->paste();
-            }
-            else if (nom == QLatin1String("EditClear")) le->del();
-            else if (nom == QLatin1String("EditSelectAll")) le->selectAll();
-            return true;
-        }
-        if (auto* pt = qobject_cast<QPlainTextEdit*>(f)) {
-            if (nom == QLatin1String("EditCut")) pt->cut();
-            else if (nom == QLatin1String("EditCopy")) pt->copy();
-            else if (nom == QLatin1String("EditPaste")) pt->paste();
-            else if (nom == QLatin1String("EditClear")) pt->textCursor().removeSelectedText();
-            else if (nom == QLatin1String("EditSelectAll")) pt->selectAll();
-            return true;
-        }
-        if (auto* te = qobject_cast<QTextEdit*>(f)) {
-            if (nom == QLatin1String("EditCut")) te->cut();
-            else if (nom == QLatin1String("EditCopy")) te->copy();
-            else if (nom == QLatin1String("EditPaste")) te->paste();
-            else if (nom == QLatin1String("EditClear")) te->textCursor().removeSelectedText();
-            else if (nom == QLatin1String("EditSelectAll")) te->selectAll();
-            return true;
-        }
-    }
-    if (interface_page* p = page_courante())
-        return p->commande_edition(nom);
+    const ligne_edition* l = ligne_edition_de(nom);
+    if (QWidget* f = controle_edition(); f && execute_sur_champ(f, l))
+        return true;
+    if (interface_page* p = page_courante(); p && l)
+        return p->commande_edition(l->item);
     return false;
 }
 
@@ -799,28 +854,26 @@ void w_main::maj_edition()
             selection = te->textCursor().hasSelection();
         }
     }
-    b.item(QStringLiteral("EditCut"))->setEnabled(texte && editable && selection);
-    b.item(QStringLiteral("EditCopy"))->setEnabled(texte && selection);
-    b.item(QStringLiteral("EditPaste"))->setEnabled(texte && editable);
     // Delete is enabled only when there is something to delete: a selection in the field, or
     // what the page on display says it serves.
-    b.item(QStringLiteral("EditClear"))->setEnabled(texte && editable && selection);
-    b.item(QStringLiteral("EditSelectAll"))->setEnabled(texte);
+    for (const ligne_edition& l : lignes_edition)
+        b.item(QString::fromLatin1(l.nom))
+            ->setEnabled(texte && (editable || !l.modifiable) && (selection || !l.selection));
     // Another window of the program in front (an output or details window, which keep this
     // window's shortcuts live): these items are not this window's to serve, and an enabled one
     // would make that window's own Copy shortcut ambiguous.
     QWidget* devant = QApplication::activeWindow();
     if (devant && devant != this) {
-        for (const char* nom : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
-            b.item(QString::fromLatin1(nom))->setEnabled(false);
+        for (const ligne_edition& l : lignes_edition)
+            b.item(QString::fromLatin1(l.nom))->setEnabled(false);
         return;
     }
     // The page on display enables what it serves.
     if (!texte && !en_changement_) {
         if (interface_page* p = est_page(contenu_courant) ? page_courante() : nullptr)
-            for (const char* nom : {"EditCopy", "EditPaste", "EditClear"})
-                if (p->active_edition(QString::fromLatin1(nom)))
-                    b.item(QString::fromLatin1(nom))->setEnabled(true);
+            for (const ligne_edition& l : lignes_edition)
+                if (l.par_page && p->active_edition(l.item))
+                    b.item(QString::fromLatin1(l.nom))->setEnabled(true);
     }
 }
 

@@ -133,16 +133,16 @@ TEST_F(CpAccueil, StartUpBoxMirroredAndKeptInThePreferenceFileOnly)
 
     preferences::nouveau_dictionnaire();
     page.cb_ne_pas_afficher_au_demarrage()->setChecked(true);
-    page.import_export_parametres("etat", "export");
+    page.import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::exporte);
     EXPECT_TRUE(preferences::dictionnaire_parametres().isEmpty());
-    page.import_export_parametres("init", "export");
+    page.import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
     EXPECT_TRUE(preferences::dictionnaire_parametres().contains("acceuil_cb_ne_pas_afficher_au_demarrage"));
     // An import without the key leaves the box and still copies it to the self-learning window.
     preferences::nouveau_dictionnaire();
     w.cb_ne_pas_afficher_au_demarrage()->blockSignals(true);
     w.definit_ne_pas_afficher(false);
     w.cb_ne_pas_afficher_au_demarrage()->blockSignals(false);
-    page.import_export_parametres("init", "import");
+    page.import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::importe);
     EXPECT_TRUE(page.cb_ne_pas_afficher_au_demarrage()->isChecked());
     EXPECT_TRUE(w.ne_pas_afficher_au_demarrage());
 }

@@ -90,7 +90,7 @@ TEST_F(OptionsPage, ImportIsNoOperatorChangeAndRenamesOldKeys)
     d["objectif_options_popup_pzn"] = "1";
     d["objectif_options_popup_isbn"] = "7";      // out of range: ignored
     d["unique_popup_fin_ligne"] = "3";
-    page->import_export_parametres("init", "import");
+    page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::importe);
     EXPECT_FALSE(page->cb_reserves->isChecked());
     EXPECT_EQ(page->popup_pzn->currentIndex(), 1);
     EXPECT_EQ(page->popup_isbn->currentIndex(), 0);
@@ -99,7 +99,7 @@ TEST_F(OptionsPage, ImportIsNoOperatorChangeAndRenamesOldKeys)
     page->cacher("");
     EXPECT_TRUE(diffusions.isEmpty());
     preferences::nouveau_dictionnaire();
-    page->import_export_parametres("init", "export");
+    page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
     EXPECT_EQ(preferences::dictionnaire_parametres().size(), 7);
     EXPECT_EQ(preferences::dictionnaire_parametres().value("objectif_options_popup_fins_ligne"), "3");
 }

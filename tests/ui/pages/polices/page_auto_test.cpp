@@ -138,7 +138,7 @@ TEST_F(PolicesAuto, RestoredRowsApplyTheRulesSilently)
     };
     module().droits_polices = droits_utilisateur;
     remplit();
-    page->import_export_parametres(QStringLiteral("init"), QStringLiteral("import"));
+    page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::importe);
     EXPECT_TRUE(m->dlg.questions.isEmpty());
     EXPECT_EQ(page->popup_lancement->currentIndex(), 0);
     EXPECT_EQ(page->statut_lancement, statut_ne_pas_installer);
@@ -149,7 +149,7 @@ TEST_F(PolicesAuto, RestoredRowsApplyTheRulesSilently)
 
     module().droits_polices = droits_tous;
     remplit();
-    page->import_export_parametres(QStringLiteral("etat"), QStringLiteral("import"));
+    page->import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::importe);
     EXPECT_EQ(page->statut_lancement, statut_ordinateur);
     EXPECT_EQ(page->statut_fonctionnement_installer, statut_ordinateur_quorvane);
 
@@ -157,12 +157,12 @@ TEST_F(PolicesAuto, RestoredRowsApplyTheRulesSilently)
     d.clear();
     d.insert(QStringLiteral("polices_auto_popup_lancement"), QStringLiteral("5"));
     d.insert(QStringLiteral("polices_auto_popup_fonctionnement_desinstaller"), QStringLiteral("2"));
-    page->import_export_parametres(QStringLiteral("etat"), QStringLiteral("import"));
+    page->import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::importe);
     EXPECT_EQ(page->popup_lancement->currentIndex(), 3);
     EXPECT_EQ(page->popup_fonctionnement_desinstaller->currentIndex(), 1);
 
     d.clear();
-    page->import_export_parametres(QStringLiteral("init"), QStringLiteral("export"));
+    page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
     EXPECT_EQ(d.value(QStringLiteral("polices_auto_popup_lancement")), QStringLiteral("3"));
     EXPECT_EQ(d.value(QStringLiteral("polices_auto_popup_fermeture")), QStringLiteral("2"));
 }

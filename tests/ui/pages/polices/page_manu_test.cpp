@@ -560,13 +560,13 @@ TEST_F(PolicesManu, ListingSettingAndWhyAndUnselectAll)
 {
     preferences::dictionnaire_parametres().clear();
     preferences::dictionnaire_parametres().insert(QStringLiteral("polices_manu_popup_lister_par"), QStringLiteral("1"));
-    page->import_export_parametres(QStringLiteral("init"), QStringLiteral("import"));
+    page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::importe);
     EXPECT_EQ(page->popup_lister_par->currentText(), QStringLiteral("names"));
     EXPECT_EQ(page->lb_polices->topLevelItemCount(), 141);
     preferences::dictionnaire_parametres().insert(QStringLiteral("polices_manu_popup_lister_par"), QStringLiteral("7"));
-    page->import_export_parametres(QStringLiteral("etat"), QStringLiteral("import"));
+    page->import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::importe);
     EXPECT_EQ(page->popup_lister_par->currentText(), QStringLiteral("names"));
-    page->import_export_parametres(QStringLiteral("init"), QStringLiteral("export"));
+    page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
     EXPECT_EQ(preferences::dictionnaire_parametres().value(QStringLiteral("polices_manu_popup_lister_par")),
               QStringLiteral("1"));
 

@@ -205,13 +205,13 @@ void cp_accueil::transfert_en_cacher_w_formation()
         affiche_stade_accueil(3);
 }
 
-void cp_accueil::import_export_parametres(const QString& quoi, const QString& sens)
+void cp_accueil::import_export_parametres(cycle_parametres quoi, sens_parametres sens)
 {
     try {
-        if (quoi != QLatin1String("init"))
+        if (quoi != cycle_parametres::init)
             return;
-        preferences::parametre_checkbox(cb_, sens, QStringLiteral("acceuil"));
-        if (sens == QLatin1String("import"))
+        preferences::parametre_checkbox(cb_, mot(sens), QStringLiteral("acceuil"));
+        if (sens == sens_parametres::importe)
             w_formation::instance().definit_ne_pas_afficher(cb_->isChecked());
     } catch (const std::exception&) {
         bibliotheque::msgdebug(QStringLiteral("Exception en cp_accueil.import_export_parametres"));

@@ -15,7 +15,7 @@ public:
     using cp_accueil::cp_accueil;
     QWidget* widget() override { return this; }
     void maj_depuis(const QString& genre) override { cp_accueil::maj_depuis(genre); }
-    void import_export_parametres(const QString& quoi, const QString& sens) override
+    void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override
     {
         cp_accueil::import_export_parametres(quoi, sens);
     }

@@ -421,19 +421,19 @@ void csp_objectif_options_1D::activer_interface(bool b)
         w->setEnabled(b);
 }
 
-void csp_objectif_options_1D::import_export_parametres(const QString&, const QString& sens)
+void csp_objectif_options_1D::import_export_parametres(ui::cycle_parametres, ui::sens_parametres sens)
 {
     const int64_t avant = globales_generiques::Changement_interne.load();
     ++globales_generiques::Changement_interne;
     try {
         auto boite = [&](QCheckBox* c, const QString& nom) {
             bool v = c->isChecked();
-            if (preferences::parametre_case(nom, v, sens, section))
+            if (preferences::parametre_case(nom, v, mot(sens), section))
                 c->setChecked(v);
         };
         auto liste = [&](QComboBox* p, const QString& nom) {
             int64_t i = p->currentIndex();
-            if (preferences::parametre_index_popup(nom, p->count(), i, sens, section))
+            if (preferences::parametre_index_popup(nom, p->count(), i, mot(sens), section))
                 p->setCurrentIndex(static_cast<int>(i));
         };
         boite(cb_reserves, QStringLiteral("cb_reserves"));
@@ -442,7 +442,7 @@ void csp_objectif_options_1D::import_export_parametres(const QString&, const QSt
         liste(popup_start_stop_codabar, QStringLiteral("popup_start_stop_codabar"));
         liste(popup_isbn, QStringLiteral("popup_isbn"));
         liste(popup_pzn, QStringLiteral("popup_pzn"));
-        if (sens == u"import") {
+        if (sens == ui::sens_parametres::importe) {
             preferences::parametre_renomme(QStringLiteral("unique"), QStringLiteral("popup_fin_ligne"), section,
                                            QStringLiteral("popup_fins_ligne"));
             preferences::parametre_renomme(section, QStringLiteral("popup_fin_ligne"), section,

@@ -371,13 +371,13 @@ void csp_polices_auto::maj_depuis(const QString& genre)
         w_polices::instance().desinstalle_tout(false);
 }
 
-void csp_polices_auto::import_export_parametres(const QString&, const QString& sens)
+void csp_polices_auto::import_export_parametres(ui::cycle_parametres, ui::sens_parametres sens)
 {
     globales_generiques::changement_interne_garde garde;
     try {
         for (QComboBox* p : {popup_lancement, popup_fonctionnement_installer, popup_fonctionnement_desinstaller,
                              popup_fermeture})
-            preferences::parametre_popup(p, sens, section);
+            preferences::parametre_popup(p, mot(sens), section);
     } catch (const std::exception&) {
         bibliotheque::msgdebug(QStringLiteral("Exception en csp_polices_auto.import_export_parametres"));
     }

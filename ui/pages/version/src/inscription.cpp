@@ -15,7 +15,7 @@ public:
     using csp_version::csp_version;
     QWidget* widget() override { return this; }
     void montrer() override { csp_version::montrer(); }
-    void import_export_parametres(const QString& quoi, const QString& sens) override
+    void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override
     {
         csp_version::import_export_parametres(quoi, sens);
     }

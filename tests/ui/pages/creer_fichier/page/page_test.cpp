@@ -430,10 +430,10 @@ TEST_F(CreateFilePage, SettingsRoundTripThroughTheControls)
     page->popup_codage_final->setCurrentIndex(0);
     page->popup_fin_ligne->setCurrentIndex(1);
     page->modele.colonne_legende = true;
-    page->import_export_parametres("init", "export");
+    page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
 
     csp_creer_fichier autre;
-    autre.import_export_parametres("init", "import");
+    autre.import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::importe);
     EXPECT_EQ(autre.tf_variable->text(), u"0042");
     EXPECT_EQ(autre.modele.increment, 5u);
     EXPECT_EQ(autre.modele.nb_lignes_a_creer, 100);

@@ -147,7 +147,7 @@ TEST(RealDisplayChild, PageOnTheDisplay)
         selectionnee = true;
         // The operator's Edit > Copy on the selected output.
         QTimer::singleShot(0, &page, [&] {
-            if (page.commande_edition(QStringLiteral("EditCopy"))) {
+            if (page.commande_edition(ui::item_edition::copier)) {
                 QFile f(dossier + QStringLiteral("/copie"));
                 f.open(QIODevice::WriteOnly);
             }

@@ -253,7 +253,7 @@ TEST_F(CreateOnePage, CopyPutsTextRtfAndHtmlOnTheClipboard)
     tape("590123412345");
     QTest::mouseClick(page->bt_coder, Qt::LeftButton);
     page->set_corps_reel(36.9);
-    ASSERT_TRUE(page->commande_edition(QStringLiteral("EditCopy")));
+    ASSERT_TRUE(page->commande_edition(ui::item_edition::copier));
     const QMimeData* m = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->text(), page->chaine_cb_a_dessiner());
@@ -283,8 +283,8 @@ TEST_F(CreateOnePage, CopyWithNothingToPrintLeavesTheClipboardAlone)
     QTest::mouseClick(page->bt_coder, Qt::LeftButton);
     page->maj_depuis(QStringLiteral("options"));
     EXPECT_FALSE(selectionnee);
-    EXPECT_FALSE(page->commande_edition(QStringLiteral("EditCopy")));
-    EXPECT_FALSE(page->active_edition(QStringLiteral("EditCopy")));
+    EXPECT_FALSE(page->commande_edition(ui::item_edition::copier));
+    EXPECT_FALSE(page->active_edition(ui::item_edition::copier));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "operator's text");
 }
 
@@ -524,7 +524,7 @@ TEST_F(CreateOnePage, SettingsAreCheckedBeforeUse)
     d["unique_corps_reel_1D"] = "-5";
     d["unique_corps_nominal_ean_upc"] = "37";
     d["unique_corps_reel_ean_upc"] = "1000";
-    page->import_export_parametres(QStringLiteral("etat"), QStringLiteral("import"));
+    page->import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::importe);
     const auto& t = page->tailles();
     EXPECT_GE(page->indice_legende, 0);
     EXPECT_LE(page->indice_legende, 3);
@@ -541,7 +541,7 @@ TEST_F(CreateOnePage, SettingsAreCheckedBeforeUse)
 
     // Export writes the section under its names.
     preferences::nouveau_dictionnaire();
-    page->import_export_parametres(QStringLiteral("init"), QStringLiteral("export"));
+    page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
     EXPECT_TRUE(preferences::dictionnaire_parametres().contains("unique_corps_reel_GS1_128"));
     EXPECT_TRUE(preferences::dictionnaire_parametres().contains("unique_popup_unite_largeur_x"));
     EXPECT_EQ(preferences::dictionnaire_parametres().value("unique_legende"), "1");
@@ -556,7 +556,7 @@ protected:
         void import_export_specifiques(QStringView, QStringView) override {}
         void import_export_parametres(QStringView quoi, QStringView sens) override
         {
-            page->import_export_parametres(quoi.toString(), sens.toString());
+            page->import_export_parametres(*ui::cycle_parametres_de(quoi), *ui::sens_parametres_de(sens));
         }
         void maj_depuis(QStringView genre) override { page->maj_depuis(genre.toString()); }
         void nouvelle_version() override {}
@@ -803,12 +803,12 @@ TEST_F(CreateOnePage, OutputWindowsDrawSelectAndCopyThroughThePage)
     EXPECT_TRUE(w_sorties_fonctions::w_sortie_cb_bleute());
     EXPECT_NE(w_sorties_fonctions::w_sortie_type_dessin_sortie(), dessin_code_barres::type_dessin_sortie(true, true, true));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    ASSERT_TRUE(page->commande_edition(QStringLiteral("EditCopy")));
+    ASSERT_TRUE(page->commande_edition(ui::item_edition::copier));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), page->chaine_cb_a_dessiner());
     // Typing clears the output and its selection: Copy is the field's again.
     QTest::keyClicks(page->tf_entree_mono, "7");
     EXPECT_FALSE(w_sorties_fonctions::w_sortie_cb_bleute());
-    EXPECT_FALSE(page->commande_edition(QStringLiteral("EditCopy")));
+    EXPECT_FALSE(page->commande_edition(ui::item_edition::copier));
     w_sorties_fonctions::w_sortie_cacher();
 }
 

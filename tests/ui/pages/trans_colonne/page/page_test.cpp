@@ -354,9 +354,9 @@ TEST_F(ColumnPage, ActionsMenuOffersWhatTheBoardAllows)
     page->bt_action_MouseDown();
     EXPECT_EQ(tous.size(), 10);
     EXPECT_EQ(actifs, (QStringList{actions::importer, "Preview the clipboard", "Multiple actions", "Final report"}));
-    EXPECT_TRUE(page->active_edition("EditPaste"));
-    EXPECT_FALSE(page->active_edition("EditCopy"));
-    EXPECT_FALSE(page->active_edition("EditClear"));
+    EXPECT_TRUE(page->active_edition(ui::item_edition::coller));
+    EXPECT_FALSE(page->active_edition(ui::item_edition::copier));
+    EXPECT_FALSE(page->active_edition(ui::item_edition::effacer));
 
     reponse = QStringLiteral("Multiple actions");
     page->bt_action_MouseDown();
@@ -437,9 +437,9 @@ TEST_F(ColumnPage, SettingsKeepTheChoicesAndTheFormat)
     page->actions_multiples = true;
     page->rapport_final = true;
     page->popup_format->setCurrentIndex(2);
-    page->import_export_parametres("init", "export");
+    page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
     csp_trans_colonne autre;
-    autre.import_export_parametres("init", "import");
+    autre.import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::importe);
     EXPECT_TRUE(autre.actions_multiples);
     EXPECT_TRUE(autre.rapport_final);
     EXPECT_EQ(autre.popup_format->currentIndex(), 2);

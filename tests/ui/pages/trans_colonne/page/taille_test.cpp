@@ -108,7 +108,7 @@ protected:
         creer->tf_entree_mono->clear();
         QTest::keyClicks(creer->tf_entree_mono, valeur);
         QTest::mouseClick(creer->bt_coder, Qt::LeftButton);
-        if (!creer->commande_edition(QStringLiteral("EditCopy")))
+        if (!creer->commande_edition(ui::item_edition::copier))
             return -2;
         const QMimeData* m = QGuiApplication::clipboard()->mimeData();
         return m ? demi_points(m->data(QStringLiteral("text/rtf"))) : -3;

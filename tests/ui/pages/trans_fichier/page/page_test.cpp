@@ -120,7 +120,7 @@ TEST_F(PageFichier, SettingsRoundTripAndMissingFlagsClearTheColumns)
     page->popup_fin_ligne->setCurrentIndex(3);
     page->colonne_legende = true;
     preferences::nouveau_dictionnaire();
-    page->import_export_parametres(QStringLiteral("init"), QStringLiteral("export"));
+    page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
     preferences::dictionnaire d = preferences::dictionnaire_parametres();
     EXPECT_EQ(d.value(QStringLiteral("transcrire_fichier_popup_delimiteur_origine")), QStringLiteral("3"));
     EXPECT_EQ(d.value(QStringLiteral("transcrire_fichier_tf_numero_colonne")), QStringLiteral("7"));
@@ -131,7 +131,7 @@ TEST_F(PageFichier, SettingsRoundTripAndMissingFlagsClearTheColumns)
     d.remove(QStringLiteral("transcrire_fichier_colonne_legende"));
     autre->colonne_legende = true;
     preferences::dictionnaire_parametres() = d;
-    autre->import_export_parametres(QStringLiteral("init"), QStringLiteral("import"));
+    autre->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::importe);
     EXPECT_EQ(autre->popup_delimiteur_origine->currentIndex(), 3);
     EXPECT_TRUE(autre->tf_numero_colonne->isEnabled());
     EXPECT_EQ(autre->tf_numero_colonne->text(), QStringLiteral("12"));
@@ -146,7 +146,7 @@ TEST_F(PageFichier, SettingsRoundTripAndMissingFlagsClearTheColumns)
     // Delimiter row 0 restored: the column field is emptied and disabled.
     preferences::dictionnaire_parametres() = {{QStringLiteral("transcrire_fichier_popup_delimiteur_origine"), "0"},
                                               {QStringLiteral("transcrire_fichier_tf_numero_colonne"), ""}};
-    autre->import_export_parametres(QStringLiteral("etat"), QStringLiteral("import"));
+    autre->import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::importe);
     EXPECT_TRUE(autre->tf_numero_colonne->text().isEmpty());
     EXPECT_FALSE(autre->tf_numero_colonne->isEnabled());
 }

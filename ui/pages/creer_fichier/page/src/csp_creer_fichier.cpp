@@ -541,15 +541,15 @@ ui::textfield_saisie* csp_creer_fichier::champ_edition() const
     return nullptr;
 }
 
-bool csp_creer_fichier::active_edition(const QString& item) const
+bool csp_creer_fichier::active_edition(ui::item_edition item) const
 {
-    return item == QLatin1String("EditPaste") && champ_edition();
+    return item == ui::item_edition::coller && champ_edition();
 }
 
-bool csp_creer_fichier::commande_edition(const QString& item)
+bool csp_creer_fichier::commande_edition(ui::item_edition item)
 {
     ui::textfield_saisie* c = champ_edition();
-    if (item != QLatin1String("EditPaste") || !c)
+    if (item != ui::item_edition::coller || !c)
         return false;
     c->coller();
     return true;
@@ -557,7 +557,7 @@ bool csp_creer_fichier::commande_edition(const QString& item)
 
 // ---- Settings
 
-void csp_creer_fichier::import_export_parametres(const QString& quoi, const QString& sens)
+void csp_creer_fichier::import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens)
 {
     (void)quoi;
     globales_generiques::changement_interne_garde garde;
@@ -577,8 +577,8 @@ void csp_creer_fichier::import_export_parametres(const QString& quoi, const QStr
         r.colonne_checksum = modele.colonne_checksum;
         r.colonne_reel = modele.colonne_reel;
         r.colonne_legende = modele.colonne_legende;
-        r.echange(sens);
-        if (sens != QLatin1String("import"))
+        r.echange(mot(sens));
+        if (sens != ui::sens_parametres::importe)
             return;
         const auto& a = r.appliques;
         if (a.tf_gauche)

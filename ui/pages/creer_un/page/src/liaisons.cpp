@@ -97,7 +97,7 @@ void branche_voisins(csp_creer_un& page)
     v.copie_sortie = [] { w_sortie_copie(); };
     v.type_dessin = [] { return static_cast<int64_t>(w_sortie_type_dessin_sortie()); };
     v.case_police_cochee = [] { return ui::fenetre_sortie_locale().cc_sortie()->cb_police_cb->isChecked(); };
-    v.sortie_import_export = [](const QString& quoi, const QString& sens) {
+    v.sortie_import_export = [](ui::cycle_parametres quoi, ui::sens_parametres sens) {
         w_sortie_import_export_parametres(quoi, sens);
     };
     v.sortie_ajout_controles_formation = [](ui::classe_page* p) { w_sortie_ajout_controles_formation(*p); };

@@ -1070,26 +1070,26 @@ void csp_trans_colonne::bt_action_MouseDown()
     }
 }
 
-bool csp_trans_colonne::active_edition(const QString& item) const
+bool csp_trans_colonne::active_edition(ui::item_edition item) const
 {
     if (!interface_colonne_active())
         return false;
-    if (item == QLatin1String("EditCopy"))
+    if (item == ui::item_edition::copier)
         return stade >= transcription_affichee;
-    if (item == QLatin1String("EditPaste"))
+    if (item == ui::item_edition::coller)
         return true;
-    if (item == QLatin1String("EditClear"))
+    if (item == ui::item_edition::effacer)
         return stade >= import_affiche;
     return false;
 }
 
-bool csp_trans_colonne::commande_edition(const QString& item)
+bool csp_trans_colonne::commande_edition(ui::item_edition item)
 {
     if (!active_edition(item))
         return false;
-    if (item == QLatin1String("EditCopy"))
+    if (item == ui::item_edition::copier)
         action = action_colonne::exporter;
-    else if (item == QLatin1String("EditPaste"))
+    else if (item == ui::item_edition::coller)
         action = action_colonne::importer;
     else
         action = action_colonne::vider;
@@ -1408,16 +1408,16 @@ void csp_trans_colonne::maj_depuis(const QString& genre)
     raz_transcription();
 }
 
-void csp_trans_colonne::import_export_parametres(const QString& quoi, const QString& sens)
+void csp_trans_colonne::import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens)
 {
     const QString section = QStringLiteral("transcription_colonne");
-    if (quoi == QLatin1String("init")) {
-        preferences::parametre_boolean(actions_multiples, sens, section, QStringLiteral("actions_multiples"), false);
-        preferences::parametre_boolean(rapport_final, sens, section, QStringLiteral("rapport_final"), false);
+    if (quoi == ui::cycle_parametres::init) {
+        preferences::parametre_boolean(actions_multiples, mot(sens), section, QStringLiteral("actions_multiples"), false);
+        preferences::parametre_boolean(rapport_final, mot(sens), section, QStringLiteral("rapport_final"), false);
     }
     int64_t index = popup_format->currentIndex();
-    if (preferences::parametre_index_popup(QStringLiteral("popup_format"), popup_format->count(), index, sens, section)
-        && sens == QLatin1String("import"))
+    if (preferences::parametre_index_popup(QStringLiteral("popup_format"), popup_format->count(), index, mot(sens), section)
+        && sens == ui::sens_parametres::importe)
         popup_format->setCurrentIndex(int(index));
 }
 

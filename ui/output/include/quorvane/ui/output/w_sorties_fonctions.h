@@ -9,6 +9,7 @@
 // reglages_polices_auto().
 #include "quorvane/ui/output/dessin_code_barres.h"
 #include "quorvane/ui/output/etat_page_creer_un.h"
+#include "quorvane/ui/window/pages.h"
 
 #include <QString>
 #include <cstdint>
@@ -66,9 +67,9 @@ void w_sortie_maj_depuis(const QString& genre);
 // wheel in place of the barcode-font box.
 void w_sortie_interface_active(bool actif, bool roue);
 
-// Section "w_sortie" of the preference file (quoi "init" only): "f" the window in use, the
+// Section "w_sortie" of the preference file (the init cycle only): "f" the window in use, the
 // docked window's "cb_police_cb", "w" and "h" its size.
-void w_sortie_import_export_parametres(const QString& quoi, const QString& sens);
+void w_sortie_import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens);
 
 // Shows the window in use from page 2 (create-one) or 8 (automatic fonts); placed beside the
 // main window the first time. cacher hides both windows.

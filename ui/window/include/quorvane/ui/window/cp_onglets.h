@@ -48,7 +48,7 @@ public:
 
     // Change broadcast and settings cascade.
     void maj_depuis(const QString& genre);
-    void import_export_parametres(const QString& quoi, const QString& sens);
+    void import_export_parametres(cycle_parametres quoi, sens_parametres sens);
 
     // Open tabs, their titles, the tabs of the previous run.
     QList<int64_t> tableau_contenus_courants;

@@ -3,6 +3,8 @@
 // splash, the end of that launch, the quit confirmation of the pages, the window reactivation,
 // the help and save/restore menus of the pages' buttons, the contextual-help setting and the
 // self-learning chapter list.
+#include "quorvane/ui/window/pages.h"
+
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -82,7 +84,7 @@ void gere_bouton_enregistrer_restaurer(QWidget* bouton);
 extern std::function<void()> w_sortie_recentre;
 
 // The application's own setting of the cascade: the contextual-help mark ("globale", "aide").
-void import_export_specifiques(const QString& quoi, const QString& sens);
+void import_export_specifiques(cycle_parametres quoi, sens_parametres sens);
 
 // The self-learning chapter list: 22 rows, a tag per row (the page shown, -1 for a separator
 // or an action row) and what choosing the row does.

@@ -4,11 +4,13 @@
 // what it is told, so the window is whole before every page exists.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace ui {
 
@@ -32,6 +34,32 @@ int index_panneau(int64_t n);
 // The title of a tab page ("Set coding"...); "" for another number.
 QString titre_onglet(int64_t n);
 
+// The settings cascade: which file it serves (the preference file, or a state file) and which
+// way the values go (from the file's dictionary to the controls, or back).
+enum class cycle_parametres { init, etat };
+enum class sens_parametres { importe, exporte };
+// The word the settings store takes for each ("init", "etat", "import", "export").
+constexpr QStringView mot(cycle_parametres quoi) { return quoi == cycle_parametres::init ? u"init" : u"etat"; }
+constexpr QStringView mot(sens_parametres sens) { return sens == sens_parametres::importe ? u"import" : u"export"; }
+// The value of a word the settings store passes; none for another word.
+inline std::optional<cycle_parametres> cycle_parametres_de(QStringView m)
+{
+    for (cycle_parametres quoi : {cycle_parametres::init, cycle_parametres::etat})
+        if (m == mot(quoi))
+            return quoi;
+    return std::nullopt;
+}
+inline std::optional<sens_parametres> sens_parametres_de(QStringView m)
+{
+    for (sens_parametres sens : {sens_parametres::importe, sens_parametres::exporte})
+        if (m == mot(sens))
+            return sens;
+    return std::nullopt;
+}
+
+// The Edit menu's commands, in menu order (its items keep their names, "EditCut"...).
+enum class item_edition { couper, copier, coller, effacer, tout_selectionner };
+
 // What the main window, the tab container, the broadcast and the cascade ask of a page. Each
 // call has a neutral default, so a page overrides only what its own rules say.
 class interface_page {
@@ -45,8 +73,8 @@ public:
     virtual void cacher(const QString& quoi) { (void)quoi; }
     // The change broadcast ("init", "pref", "etat", "codage", "options", "police", "formation", "quit").
     virtual void maj_depuis(const QString& genre) { (void)genre; }
-    // The settings cascade (quoi "init" or "etat", sens "import" or "export").
-    virtual void import_export_parametres(const QString& quoi, const QString& sens) { (void)quoi; (void)sens; }
+    // The settings cascade.
+    virtual void import_export_parametres(cycle_parametres quoi, sens_parametres sens) { (void)quoi; (void)sens; }
 
     // Coding page: validates the coding named on the page and makes it current; false (after a
     // message unless quiet) when it names no coding.
@@ -63,10 +91,10 @@ public:
     virtual bool interface_fichier_active() const { return true; }
     // Transcribe-file page: a text or CSV file dropped on the main window.
     virtual void drop_fichier(const QString& chemin) { (void)chemin; }
-    // Edit menu while the page is current: enables the items it serves ("EditCopy", "EditPaste",
-    // "EditClear") and runs them; true when handled.
-    virtual bool active_edition(const QString& item) const { (void)item; return false; }
-    virtual bool commande_edition(const QString& item) { (void)item; return false; }
+    // Edit menu while the page is current: enables the items it serves (Copy, Paste, Delete) and
+    // runs them; true when handled.
+    virtual bool active_edition(item_edition item) const { (void)item; return false; }
+    virtual bool commande_edition(item_edition item) { (void)item; return false; }
 };
 
 // A page that is not built yet: an empty panel of the page's size that records every call.
@@ -87,12 +115,12 @@ public:
     bool accepte_quitter = true;
     // Called with the broadcast kind (a test may throw from it).
     std::function<void(const QString&)> sur_maj_depuis;
-    std::function<void(const QString&, const QString&)> sur_import_export;
+    std::function<void(cycle_parametres, sens_parametres)> sur_import_export;
 
     void montrer() override;
     void cacher(const QString& quoi) override;
     void maj_depuis(const QString& genre) override;
-    void import_export_parametres(const QString& quoi, const QString& sens) override;
+    void import_export_parametres(cycle_parametres quoi, sens_parametres sens) override;
     bool teste_valide_saisie(bool quiet) override;
     bool codage_a_des_options() const override { return a_des_options; }
     bool interface_active() const override { return active; }

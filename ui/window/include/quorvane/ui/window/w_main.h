@@ -90,7 +90,7 @@ public:
 
     // Change broadcast and settings cascade.
     void maj_depuis(const QString& genre);
-    void import_export_parametres(const QString& quoi, const QString& sens);
+    void import_export_parametres(cycle_parametres quoi, sens_parametres sens);
 
     // Dropped files: the file a drop would give on the page on display ("" when none).
     QString fi_dropable(const QMimeData* donnees) const;

@@ -28,7 +28,7 @@ public:
 
     void maj_depuis(const QString& genre) override;
     void cacher(const QString& quoi) override;
-    void import_export_parametres(const QString& quoi, const QString& sens) override;
+    void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override;
     bool codage_a_des_options() const override;
     // Locks every option control while a file job runs.
     void activer_interface(bool b);

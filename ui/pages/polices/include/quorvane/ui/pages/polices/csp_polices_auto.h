@@ -66,7 +66,7 @@ public:
 
     void montrer() override;
     void cacher(const QString& quoi) override;
-    void import_export_parametres(const QString& quoi, const QString& sens) override;
+    void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override;
     void maj_depuis(const QString& genre) override;
 
     // The create-one page's font name changed: the page's copy follows it.

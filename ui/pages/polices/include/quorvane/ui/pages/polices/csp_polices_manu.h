@@ -75,7 +75,7 @@ public:
 
     // The main window's calls.
     void maj_depuis(const QString& genre) override;
-    void import_export_parametres(const QString& quoi, const QString& sens) override;
+    void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override;
     void montrer() override;
 
     // Lock (n fonts to process) or unlock (0).

@@ -39,7 +39,7 @@ public:
 
     // ---- What the main window asks
     void maj_depuis(const QString& raison) override;
-    void import_export_parametres(const QString& quoi, const QString& sens) override;
+    void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override;
     bool quitter() override;
     void drop_fichier(const QString& chemin) override;
 

@@ -4,6 +4,7 @@
 // answer; nothing downloaded is ever run and only fixed site pages are opened.
 #include "quorvane/ui/pages/version/version_web.h"
 #include "quorvane/ui/window/classe_page.h"
+#include "quorvane/ui/window/pages.h"
 
 #include <QWidget>
 
@@ -63,7 +64,7 @@ public:
     // Shown through the tab container: fills the page, asking the site when no answer is known.
     void montrer();
     // The settings cascade: "init" only (preference file).
-    void import_export_parametres(const QString& quoi, const QString& sens);
+    void import_export_parametres(cycle_parametres quoi, sens_parametres sens);
 
     // Saved: the last version read from the site (0: none readable yet).
     double derniere_version_disponible_observee = 0;

@@ -82,7 +82,7 @@ struct voisins_creer_un {
     std::function<void()> copie_sortie;
     std::function<int64_t()> type_dessin;            // 0 nothing, 1 barcode font, 2 text, 3 font missing
     std::function<bool()> case_police_cochee;
-    std::function<void(const QString& quoi, const QString& sens)> sortie_import_export;
+    std::function<void(ui::cycle_parametres quoi, ui::sens_parametres sens)> sortie_import_export;
     std::function<void(ui::classe_page* page)> sortie_ajout_controles_formation;
     // Main window: takes the focus; is shown and made the window on display.
     std::function<void()> focus_w_main;
@@ -106,10 +106,10 @@ public:
     void montrer() override;
     void cacher(const QString& quoi) override;
     void maj_depuis(const QString& genre) override;
-    void import_export_parametres(const QString& quoi, const QString& sens) override;
+    void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override;
     bool interface_active() const override { return interface_active_get; }
-    bool active_edition(const QString& item) const override;
-    bool commande_edition(const QString& item) override;
+    bool active_edition(ui::item_edition item) const override;
+    bool commande_edition(ui::item_edition item) override;
 
     // ---- Entry and transcription ----
     QWidget* tf_entree = nullptr;

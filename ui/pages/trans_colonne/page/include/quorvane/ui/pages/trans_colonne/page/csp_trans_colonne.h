@@ -115,10 +115,10 @@ public:
     // ---- What the main window asks
     void montrer() override;
     void maj_depuis(const QString& genre) override;
-    void import_export_parametres(const QString& quoi, const QString& sens) override;
+    void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override;
     bool quitter() override;
-    bool active_edition(const QString& item) const override;
-    bool commande_edition(const QString& item) override;
+    bool active_edition(ui::item_edition item) const override;
+    bool commande_edition(ui::item_edition item) override;
 
     // ---- Runner
     void lancer_action();
