@@ -32,6 +32,18 @@ int index_panneau(int64_t n);
 // The title of a tab page ("Set coding"...); "" for another number.
 QString titre_onglet(int64_t n);
 
+// The kinds of the change broadcast. page, popup_ean128 and saisie are a page's own refresh,
+// never broadcast.
+enum class genre_maj { init, pref, etat, codage, options, police, formation, quit, page, popup_ean128, saisie };
+// Its word in the stand-in's journal ("init", "codage"...).
+QString nom_genre_maj(genre_maj genre);
+
+// What a page puts away when it is left: the page itself, also the details window (w_detail),
+// also the output windows (tout).
+enum class quoi_cacher { page, w_detail, tout };
+// Its word in the stand-in's journal: "" for page, "w_detail", "tout".
+QString nom_quoi_cacher(quoi_cacher quoi);
+
 // What the main window, the tab container, the broadcast and the cascade ask of a page. Each
 // call has a neutral default, so a page overrides only what its own rules say.
 class interface_page {
@@ -41,10 +53,10 @@ public:
 
     // Shown through the tab container (pages 1, 2, 3, 5, 7, 8, 11).
     virtual void montrer() {}
-    // Left: page 1 (may broadcast "options"), page 2 ("tout" or "w_detail"), page 8.
-    virtual void cacher(const QString& quoi) { (void)quoi; }
-    // The change broadcast ("init", "pref", "etat", "codage", "options", "police", "formation", "quit").
-    virtual void maj_depuis(const QString& genre) { (void)genre; }
+    // Left: page 1 (may broadcast options), page 2 (tout or w_detail), page 8.
+    virtual void cacher(quoi_cacher quoi) { (void)quoi; }
+    // The change broadcast.
+    virtual void maj_depuis(genre_maj genre) { (void)genre; }
     // The settings cascade (quoi "init" or "etat", sens "import" or "export").
     virtual void import_export_parametres(const QString& quoi, const QString& sens) { (void)quoi; (void)sens; }
 
@@ -86,12 +98,12 @@ public:
     bool active = true;
     bool accepte_quitter = true;
     // Called with the broadcast kind (a test may throw from it).
-    std::function<void(const QString&)> sur_maj_depuis;
+    std::function<void(genre_maj)> sur_maj_depuis;
     std::function<void(const QString&, const QString&)> sur_import_export;
 
     void montrer() override;
-    void cacher(const QString& quoi) override;
-    void maj_depuis(const QString& genre) override;
+    void cacher(quoi_cacher quoi) override;
+    void maj_depuis(genre_maj genre) override;
     void import_export_parametres(const QString& quoi, const QString& sens) override;
     bool teste_valide_saisie(bool quiet) override;
     bool codage_a_des_options() const override { return a_des_options; }

@@ -38,7 +38,7 @@ public:
     QWidget* widget() override { return this; }
 
     // ---- What the main window asks
-    void maj_depuis(const QString& raison) override;
+    void maj_depuis(ui::genre_maj raison) override;
     void import_export_parametres(const QString& quoi, const QString& sens) override;
     bool quitter() override;
     void drop_fichier(const QString& chemin) override;

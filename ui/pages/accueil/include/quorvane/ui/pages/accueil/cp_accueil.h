@@ -2,6 +2,7 @@
 // The welcome page (page 13): welcome, news of the version, self-learning and expert stages,
 // and the "don't show at start-up" box mirrored with the self-learning window's.
 #include "quorvane/ui/window/classe_page.h"
+#include "quorvane/ui/window/pages.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,7 +25,7 @@ public:
     int64_t stade_initial = 0;
 
     void affiche_stade_accueil(int64_t stade);
-    void maj_depuis(const QString& genre);
+    void maj_depuis(genre_maj genre);
     void import_export_parametres(const QString& quoi, const QString& sens);
     // The self-learning mode is left: the expert stage when this page is on display.
     void transfert_en_cacher_w_formation();

@@ -114,7 +114,7 @@ public:
 
     // ---- What the main window asks
     void montrer() override;
-    void maj_depuis(const QString& genre) override;
+    void maj_depuis(ui::genre_maj genre) override;
     void import_export_parametres(const QString& quoi, const QString& sens) override;
     bool quitter() override;
     bool active_edition(const QString& item) const override;
