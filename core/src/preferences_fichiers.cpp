@@ -497,7 +497,7 @@ bool importe_fichier_etat(const QString& fichier)
     }
     import_export_parametres(u"etat", u"import");
     if (participants)
-        participants->maj_depuis(u"etat");
+        participants->maj_depuis_etat();
     if (nb_preferences_fi_etat_exportees < exportables)
         message(textes_core::texte(textes_core::etat_partiel));
     else

@@ -150,8 +150,8 @@ void desinstalle_polices_selon_tableaux(QStringList& noms,
         return;
 
     retire_des_polices_actives(deplacees);
-    if (services().maj_depuis)
-        services().maj_depuis(QStringLiteral("police"));
+    if (services().maj_depuis_police)
+        services().maj_depuis_police();
     if (depuis != depuis_page_manuelle)
         return;
     const QString rapport = texte_rapport_desinstallation(demandees, succes);
@@ -160,8 +160,8 @@ void desinstalle_polices_selon_tableaux(QStringList& noms,
     if (services().message)
         services().message(rapport, QString(), 0);
     maj_t_polices_actives();
-    if (services().maj_depuis)
-        services().maj_depuis(QStringLiteral("police"));
+    if (services().maj_depuis_police)
+        services().maj_depuis_police();
 }
 
 void desinstalle_police(const QString& nom, enum_polices_depuis depuis)

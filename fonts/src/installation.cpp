@@ -37,8 +37,8 @@ void avance_barre_manu(double pas)
 
 void diffuse_police()
 {
-    if (services().maj_depuis)
-        services().maj_depuis(QStringLiteral("police"));
+    if (services().maj_depuis_police)
+        services().maj_depuis_police();
 }
 
 void libere_timer()

@@ -44,11 +44,7 @@ struct participants_essai : participants_reglages {
             for (auto it = init_seul.begin(); it != init_seul.end(); ++it)
                 parametre_integer(it.value(), sens, QStringLiteral("version"), it.key());
     }
-    void maj_depuis(QStringView genre) override
-    {
-        EXPECT_EQ(genre, u"etat");
-        ++maj;
-    }
+    void maj_depuis_etat() override { ++maj; }
     void nouvelle_version() override { ++nouvelles; }
 };
 

@@ -140,7 +140,7 @@ private:
             j.propositions << t;
             return j.reponse_proposition;
         };
-        s.maj_depuis = [this](const QString& sorte) { j.diffusions << sorte; };
+        s.maj_depuis_police = [this] { j.diffusions << QStringLiteral("police"); };
         s.activer_interface_manu = [this](int64_t n) { j.activations << n; };
         s.avance_barre_manu = [this](double p) { j.barre_manu += p; };
         s.avance_barre_auto = [this](double p) { j.barre_auto += p; };

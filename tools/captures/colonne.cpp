@@ -44,7 +44,7 @@ void colonne(ecrivain& e)
     csp_trans_colonne page;
     page.texte_objectif = [] { return QStringLiteral("Coding EAN 13, without option"); };
     page.ouvre();
-    page.maj_depuis(QStringLiteral("init"));
+    page.maj_depuis(ui::genre_maj::init);
     e.ecrit(&page, QStringLiteral("trans_colonne"), QStringLiteral("vide"));
 
     remplit(page, {QStringLiteral("590123412345"), QStringLiteral("400638133393"), QStringLiteral("978020137962"),

@@ -15,7 +15,7 @@ void creer_fichier(ecrivain& e)
     csp_creer_fichier page;
     page.texte_objectif = [] { return QStringLiteral("Coding Code 128 B, without option"); };
     page.ouvre();
-    page.maj_depuis(QStringLiteral("init"));
+    page.maj_depuis(ui::genre_maj::init);
     e.ecrit(&page, QStringLiteral("creer_fichier"), QStringLiteral("vide"));
 
     page.tf_gauche->setText(QStringLiteral("LOT-"));

@@ -46,7 +46,7 @@ void creer_un(ecrivain& e)
             return objectif_options::construit_mentions(c, nom, {}, QStringLiteral("\n")).saisi;
         };
         page.ouvre();
-        page.maj_depuis(QStringLiteral("init"));
+        page.maj_depuis(ui::genre_maj::init);
         struct cas {
             int64_t codage;
             int ligne_ean128;
@@ -63,7 +63,7 @@ void creer_un(ecrivain& e)
         };
         for (const cas& c : table) {
             transcription_partage::numero_codage_appli = c.codage;
-            page.maj_depuis(QStringLiteral("codage"));
+            page.maj_depuis(ui::genre_maj::codage);
             if (page.popup_ean128->currentIndex() != c.ligne_ean128)
                 page.popup_ean128->setCurrentIndex(c.ligne_ean128);
             page.set_tf_entree_text(QString::fromLatin1(c.donnee));
@@ -73,7 +73,7 @@ void creer_un(ecrivain& e)
         // Self-learning on the details window: its check character field framed (EAN-13 gives
         // all three rows).
         transcription_partage::numero_codage_appli = 1;
-        page.maj_depuis(QStringLiteral("codage"));
+        page.maj_depuis(ui::genre_maj::codage);
         page.set_tf_entree_text(QStringLiteral("590123412345"));
         page.transcrire(false);
         w_details& d = w_details::instance();
@@ -96,10 +96,10 @@ void creer_un(ecrivain& e)
         page.voisins.statut_fonctionnement_installer = [] { return int64_t{6}; };
         page.ouvre();
         transcription_partage::numero_codage_appli = 1;
-        page.maj_depuis(QStringLiteral("init"));
+        page.maj_depuis(ui::genre_maj::init);
         page.set_tf_entree_text(QStringLiteral("590123412345"));
         transcription_partage::numero_codage_appli = 3;
-        page.maj_depuis(QStringLiteral("codage"));
+        page.maj_depuis(ui::genre_maj::codage);
         e.ecrit(&page, QStringLiteral("creer_un"), QStringLiteral("verrou_installation"));
     }
     transcription_partage::definit_source_saisies({});

@@ -43,7 +43,7 @@ void fenetre(ecrivain& e)
         QThread::msleep(5);
     }
     e.ecrit(&w, QStringLiteral("w_main"), QStringLiteral("lancement"));
-    w.maj_depuis(QStringLiteral("init"));
+    w.maj_depuis(ui::genre_maj::init);
     w.montrer(ui::page_creer_un, 0);
     w.p_onglets->montrer(ui::page_creer_fichier);
     w.montrer(ui::page_creer_fichier, 0);

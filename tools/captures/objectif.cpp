@@ -24,18 +24,18 @@ void objectif(ecrivain& e)
     for (const auto& [n, etat] : {std::pair{1, "ean_13"}, {13, "itf_14"}, {12, "gs1_128"}, {14, "codabar"},
                                   {16, "s_code"}, {18, "cip_hr"}, {9, "code_128_a"}}) {
         transcription_partage::numero_codage_appli = n;
-        codage.maj_depuis(QStringLiteral("init"));
+        codage.maj_depuis(ui::genre_maj::init);
         e.ecrit(&codage, QStringLiteral("objectif_codage"), QString::fromLatin1(etat));
     }
     codage.indice_codage = 3;
-    codage.maj_depuis(QStringLiteral("page"));
+    codage.maj_depuis(ui::genre_maj::page);
     e.ecrit(&codage, QStringLiteral("objectif_codage"), QStringLiteral("ean_14"));
 
     csp_objectif_options_1D options;
     for (const auto& [n, etat] : {std::pair{1, "ean_13"}, {3, "code_39"}, {8, "code_128"}, {13, "itf_14"},
                                   {14, "codabar"}, {19, "pzn"}, {20, "isbn"}}) {
         transcription_partage::numero_codage_appli = n;
-        options.maj_depuis(QStringLiteral("codage"));
+        options.maj_depuis(ui::genre_maj::codage);
         e.ecrit(&options, QStringLiteral("objectif_options"), QString::fromLatin1(etat));
     }
 
@@ -44,7 +44,7 @@ void objectif(ecrivain& e)
     const ui::hote_pages hote_avant = ui::hote();
     auto& formation = ui::w_formation::instance();
     transcription_partage::numero_codage_appli = 1;
-    codage.maj_depuis(QStringLiteral("init"));
+    codage.maj_depuis(ui::genre_maj::init);
     codage.ouvre();
     codage.resize(640, 400);
     codage.show();
@@ -58,7 +58,7 @@ void objectif(ecrivain& e)
     codage.maj_formation(ui::mouvement_formation::debut);
     codage.hide();
     transcription_partage::numero_codage_appli = 3;
-    options.maj_depuis(QStringLiteral("codage"));
+    options.maj_depuis(ui::genre_maj::codage);
     options.ouvre();
     options.resize(640, 400);
     options.show();
@@ -102,7 +102,7 @@ void objectif(ecrivain& e)
 
     w_details details;
     transcription_partage::numero_codage_appli = 1;
-    options.maj_depuis(QStringLiteral("codage"));
+    options.maj_depuis(ui::genre_maj::codage);
     details.tf_checksum->setText(QStringLiteral("7"));
     details.tf_reel->setText(QStringLiteral("5901234123457"));
     details.tf_legende->setText(QStringLiteral("5 901234 123457"));
@@ -112,7 +112,7 @@ void objectif(ecrivain& e)
     e.ecrit(&details, QStringLiteral("w_details"), QStringLiteral("ean_13"));
     ecrit_menu_ouvert(e, &details, QStringLiteral("w_details"), QStringLiteral("menu_copier"));
     transcription_partage::numero_codage_appli = 6;
-    options.maj_depuis(QStringLiteral("codage"));
+    options.maj_depuis(ui::genre_maj::codage);
     details.maj_interface_f_options();
     e.ecrit(&details, QStringLiteral("w_details"), QStringLiteral("sans_detail"));
     transcription_partage::numero_codage_appli = avant;

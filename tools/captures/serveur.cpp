@@ -127,7 +127,7 @@ void serveur(ecrivain& e)
     programmer.mention_objectif = [] {
         return QStringLiteral("Goal: EAN 13, with quiet zones,\nwithout check character added.");
     };
-    programmer.maj_depuis(QStringLiteral("init"));
+    programmer.maj_depuis(ui::genre_maj::init);
     programmer.ta_info_a_coder->setPlainText(QStringLiteral("590123412345\n978014300723"));
     e.ecrit(&programmer, QStringLiteral("cp_serveur_programmer"), QStringLiteral("page"));
 

@@ -40,7 +40,7 @@ void trans_fichier(ecrivain& e)
         return QStringLiteral("Coding EAN 13\rwith check digit added\rwithout quiet zones");
     };
     page.details_disponibles = [] { return ::trans_fichier::colonnes_demandees{true, true, true}; };
-    page.maj_depuis(QStringLiteral("init"));
+    page.maj_depuis(ui::genre_maj::init);
     e.ecrit(&page, QStringLiteral("trans_fichier"), QStringLiteral("repos"));
 
     page.popup_delimiteur_origine->setCurrentIndex(2);
@@ -53,7 +53,7 @@ void trans_fichier(ecrivain& e)
     page.popup_guillemets->setCurrentIndex(1);
     page.colonne_checksum = true;
     page.colonne_legende = true;
-    page.maj_depuis(QStringLiteral("options"));
+    page.maj_depuis(ui::genre_maj::options);
     e.ecrit(&page, QStringLiteral("trans_fichier"), QStringLiteral("point_virgule"));
 
     page.set_interface_active(false);

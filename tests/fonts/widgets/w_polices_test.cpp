@@ -118,7 +118,7 @@ TEST_F(FenetrePolices, ShowsItsMessageInBoldRedWhileItWorks)
     QFont police;
     QColor couleur;
     // Seen from inside the uninstallation, while the window is up.
-    services().maj_depuis = [&](const QString&) {
+    services().maj_depuis_police = [&] {
         texte = w().label_message()->text();
         police = w().label_message()->font();
         couleur = w().label_message()->palette().color(QPalette::WindowText);
@@ -143,7 +143,7 @@ TEST_F(FenetrePolices, RefusesTheWindowSystemsClose)
     installe(e, {{"C39Q12N", statut_utilisateur}});
     module().droits_polices = droits_tous;
     bool acceptee = true, visible = false;
-    services().maj_depuis = [&](const QString&) {
+    services().maj_depuis_police = [&] {
         QCloseEvent c;
         QSpontaneKeyEvent::setSpontaneous(&c);
         QCoreApplication::instance()->notify(&w(), &c);  // sendEvent would clear the spontaneous mark

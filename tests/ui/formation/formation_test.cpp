@@ -253,7 +253,7 @@ protected:
             appels.append(s);
             page.maj_formation(s);
         };
-        h.maj_depuis = [this](const QString& g) { diffusions.append(g); };
+        h.maj_depuis = [this](ui::genre_maj g) { diffusions.append(ui::nom_genre_maj(g)); };
         h.coche_menu_formation = [this](bool b) { coche = b; };
         h.transfert_en_cacher_w_formation = [this] { ++transferts; };
         h.case_accueil = [this](bool v) { case_accueil = v; };

@@ -129,11 +129,9 @@ protected:
         ui::hote().cadre_w_main = [this] { return cadre_main; };
         ui::voisinage().reactive_toutes_fenetres = [this] { ++reactivations; };
         // The broadcast "police" reaches the page, which releases itself and passes it on.
-        polices_fonctions::services().maj_depuis = [this](const QString& s) {
-            if (s == QLatin1String("police")) {
-                page.definit_interface_active(true);
-                w_sortie_maj_depuis(s);
-            }
+        polices_fonctions::services().maj_depuis_police = [this] {
+            page.definit_interface_active(true);
+            w_sortie_maj_depuis(ui::genre_maj::police);
         };
         ui::choix_menu_canvas = {};
         ui::execute_drag = [](QDrag&) {};
@@ -564,7 +562,7 @@ TEST_F(Sortie, AFailedInstallationReleasesEveryLockAndSaysWhy)
     EXPECT_TRUE(alerte.questions[0].msg.contains(QStringLiteral("cannot be written")));
 
     // The same when nobody passes the broadcast on to the windows.
-    polices_fonctions::services().maj_depuis = {};
+    polices_fonctions::services().maj_depuis_police = {};
     page.verrous.clear();
     alerte.questions.clear();
     coche_police(false);
@@ -597,11 +595,9 @@ class SortieInstallation : public Sortie {
 protected:
     void relie_diffusion()
     {
-        polices_fonctions::services().maj_depuis = [this](const QString& s) {
-            if (s == QLatin1String("police")) {
-                page.definit_interface_active(true);
-                w_sortie_maj_depuis(s);
-            }
+        polices_fonctions::services().maj_depuis_police = [this] {
+            page.definit_interface_active(true);
+            w_sortie_maj_depuis(ui::genre_maj::police);
         };
     }
 };
@@ -665,7 +661,7 @@ TEST_F(SortieInstallation, AnActivationDuringTheRecheckKeepsTheWindowLockedUntil
     ASSERT_NE(polices_fonctions::module().timer_polices_mac, nullptr);
     EXPECT_FALSE(panneau(loc()).cb_change_w->isEnabled());
     // The application comes forward again: "police" while the re-check still runs.
-    w_sortie_maj_depuis(QStringLiteral("police"));
+    w_sortie_maj_depuis(ui::genre_maj::police);
     EXPECT_FALSE(panneau(loc()).cb_change_w->isEnabled());
     EXPECT_FALSE(panneau(loc()).pw_police_w_sortie->isHidden());
     // A second press cannot start another operation meanwhile.
@@ -707,7 +703,7 @@ TEST_F(Sortie, LockDisablesBothWindowsAndShowsTheWheel)
     // A redraw during the lock leaves the canvases disabled.
     w_sortie_dimensionne_dessine_sortie();
     EXPECT_FALSE(loc().canvas_cb()->isEnabled());
-    w_sortie_maj_depuis(QStringLiteral("police"));
+    w_sortie_maj_depuis(ui::genre_maj::police);
     for (ui::cl_w_sortie* w : {&loc(), &glo()}) {
         EXPECT_FALSE(w->cc_sortie()->cb_police_cb->isHidden());
         EXPECT_TRUE(w->cc_sortie()->pw_police_w_sortie->isHidden());

@@ -118,11 +118,11 @@ TEST(GoalSentence, EveryPageHasRoomForAllItsLines)
         courante = &p;
         transcription_partage::numero_codage_appli = p.codage;
         lignes_maxi = std::max<int>(lignes_maxi, static_cast<int>(p.mentions.saisi.count(u'\n')) + 1);
-        creer_un.maj_depuis(QStringLiteral("options"));
-        colonne.maj_depuis(QStringLiteral("options"));
-        fichier.maj_depuis(QStringLiteral("options"));
-        creer_fichier.maj_depuis(QStringLiteral("options"));
-        client.maj_depuis(QStringLiteral("options"));
+        creer_un.maj_depuis(ui::genre_maj::options);
+        colonne.maj_depuis(ui::genre_maj::options);
+        fichier.maj_depuis(ui::genre_maj::options);
+        creer_fichier.maj_depuis(ui::genre_maj::options);
+        client.maj_depuis(ui::genre_maj::options);
         ASSERT_EQ(creer_un.label_objectif->text(), p.mentions.saisi);
         a_la_place(creer_un.label_objectif, "create one", p);
         a_la_place(colonne.label_objectif, "column", p);

@@ -155,10 +155,10 @@ TEST_F(DefaultButtons, ReturnAndKeypadEnterPressTheDefaultButtonEverywhere)
              v.sortie_selectionnee = [] { return false; };
              v.flashe_sortie = [] {};
              v.type_dessin = [] { return int64_t{1}; };
-             v.sortie_maj_depuis = [](const QString&) {};
+             v.sortie_maj_depuis = [](ui::genre_maj) {};
              v.sortie_interface_active = [](bool, bool) {};
              page.ouvre();
-             page.maj_depuis(QStringLiteral("init"));
+             page.maj_depuis(ui::genre_maj::init);
              if (!active(&page))
                  return false;
              QTest::mouseClick(page.tf_entree_mono, Qt::LeftButton);
@@ -171,7 +171,7 @@ TEST_F(DefaultButtons, ReturnAndKeypadEnterPressTheDefaultButtonEverywhere)
              trans_fichier::csp_trans_fichier page;
              page.details_disponibles = [] { return trans_fichier::colonnes_demandees{true, true, true}; };
              page.mention_objectif = [] { return QStringLiteral("Coding EAN 13"); };
-             page.maj_depuis(QStringLiteral("init"));
+             page.maj_depuis(ui::genre_maj::init);
              if (!active(&page))
                  return false;
              fichiers.demandes = 0;

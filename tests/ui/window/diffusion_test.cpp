@@ -15,7 +15,7 @@ protected:
     void ecoute()
     {
         for (int64_t n : toutes_les_pages) {
-            sp(n)->sur_maj_depuis = [this, n](const QString& g) { ordre << QString::number(n) + u':' + g; };
+            sp(n)->sur_maj_depuis = [this, n](genre_maj g) { ordre << QString::number(n) + u':' + nom_genre_maj(g); };
             sp(n)->sur_import_export = [this, n](cycle_parametres q, sens_parametres s) {
                 ordre << QStringLiteral("%1:%2 %3").arg(QString::number(n), mot(q), mot(s));
             };
@@ -26,40 +26,41 @@ protected:
 TEST_F(DiffusionTest, EachKindReachesItsPagesInOrder)
 {
     struct cas {
-        const char* genre;
+        genre_maj genre;
         QList<int> pages;
     };
     const cas cas_genres[] = {
-        {"init", {13, 0, 1, 2, 8, 3, 4, 5, 7, 12}},
-        {"pref", {13, 0, 1, 2, 8, 3, 4, 5, 7, 12}},
-        {"etat", {13, 0, 1, 2, 3, 4, 5, 12}},
-        {"codage", {13, 1, 2, 3, 4, 5, 12}},
-        {"options", {2, 3, 4, 5, 12}},
-        {"police", {2, 7, 12}},
-        {"formation", {2, 12}},
-        {"quit", {8}},
-        {"autre", {12}},
+        {genre_maj::init, {13, 0, 1, 2, 8, 3, 4, 5, 7, 12}},
+        {genre_maj::pref, {13, 0, 1, 2, 8, 3, 4, 5, 7, 12}},
+        {genre_maj::etat, {13, 0, 1, 2, 3, 4, 5, 12}},
+        {genre_maj::codage, {13, 1, 2, 3, 4, 5, 12}},
+        {genre_maj::options, {2, 3, 4, 5, 12}},
+        {genre_maj::police, {2, 7, 12}},
+        {genre_maj::formation, {2, 12}},
+        {genre_maj::quit, {8}},
+        // A page's own refresh is heard by no tab page.
+        {genre_maj::page, {12}},
     };
     ecoute();
     for (const cas& c : cas_genres) {
         ordre.clear();
-        w().maj_depuis(QString::fromLatin1(c.genre));
+        w().maj_depuis(c.genre);
         QStringList attendu;
         for (int n : c.pages)
-            attendu << QString::number(n) + u':' + QLatin1String(c.genre);
-        EXPECT_EQ(ordre, attendu) << c.genre;
+            attendu << QString::number(n) + u':' + nom_genre_maj(c.genre);
+        EXPECT_EQ(ordre, attendu) << nom_genre_maj(c.genre).toStdString();
     }
 }
 
 TEST_F(DiffusionTest, CodingMemoIsUpdatedBeforeAnyPageRuns)
 {
     int64_t vu = -1;
-    sp(13)->sur_maj_depuis = [&vu](const QString&) { vu = w().memo_numero_quorvane; };
+    sp(13)->sur_maj_depuis = [&vu](genre_maj) { vu = w().memo_numero_quorvane; };
     transcription_partage::numero_codage_appli = 12;
-    w().maj_depuis(QStringLiteral("codage"));
+    w().maj_depuis(ui::genre_maj::codage);
     EXPECT_EQ(vu, 12);
     transcription_partage::numero_codage_appli = 3;
-    w().maj_depuis(QStringLiteral("options"));
+    w().maj_depuis(ui::genre_maj::options);
     EXPECT_EQ(w().memo_numero_quorvane, 12);
 }
 
@@ -80,7 +81,7 @@ TEST_F(DiffusionTest, StartBroadcastReopensThePreviousTabs)
         TearDown();
         SetUp();
         w().p_onglets->tableau_contenus_session_precedante = c.stockes;
-        w().maj_depuis(QStringLiteral("pref"));
+        w().maj_depuis(ui::genre_maj::pref);
         QStringList legendes;
         for (int i = 0; i < w().p_onglets->bt_onglets()->tabCount(); ++i)
             legendes << w().p_onglets->bt_onglets()->caption(i);

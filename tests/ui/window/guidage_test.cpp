@@ -67,7 +67,7 @@ protected:
     }
     static void va_sur(int64_t n)
     {
-        w().maj_depuis(QStringLiteral("init"));
+        w().maj_depuis(ui::genre_maj::init);
         w().montrer(n, 0);
     }
     static page_a_etapes* pe(int64_t n) { return dynamic_cast<page_a_etapes*>(w().page(n)); }

@@ -175,7 +175,7 @@ TEST_F(FenetreTest, PagesOutsideTheTabsAreNeverTheTabToComeBackTo)
 
 TEST_F(FenetreTest, FirstSwitchAfterTheSplashHidesTheAboutPage)
 {
-    w().maj_depuis(QStringLiteral("init"));
+    w().maj_depuis(ui::genre_maj::init);
     ASSERT_EQ(w().contenu_courant, page_apropos);
     EXPECT_EQ(w().p_apropos->widget()->cursor().shape(), Qt::PointingHandCursor);
     bool stade = false;
@@ -194,7 +194,7 @@ TEST_F(FenetreTest, SwitchingIsNotReentrant)
     ouvre_sur(page_objectif_codage);
     transcription_partage::numero_codage_appli = 5;
     // A page that asks for another page while the switch broadcasts the new coding.
-    sp(3)->sur_maj_depuis = [](const QString&) { w().montrer(page_creer_fichier, 1); };
+    sp(3)->sur_maj_depuis = [](genre_maj) { w().montrer(page_creer_fichier, 1); };
     w().montrer(page_trans_colonne, 1);
     EXPECT_EQ(w().contenu_courant, page_trans_colonne);
     const cp_onglets& o = *w().p_onglets;

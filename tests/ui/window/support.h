@@ -110,7 +110,7 @@ protected:
     // A window whose launch is over: tabs 0, 1, 2 open, page n on display.
     static void ouvre_sur(int64_t n)
     {
-        w().maj_depuis(QStringLiteral("init"));
+        w().maj_depuis(ui::genre_maj::init);
         w().montrer(n, 0);
         for (int64_t p : ui::toutes_les_pages)
             sp(p)->journal.clear();

@@ -154,7 +154,7 @@ public:
     {
         polices_fonctions::maj_t_polices_actives();
         if (ui::w_main::existe())
-            ui::w_main::instance().maj_depuis(QStringLiteral("police"));
+            ui::w_main::instance().maj_depuis(ui::genre_maj::police);
     }
     bool accepte_quitter() override { return ui::accepte_quitter(); }
     void impose_fin() override { ui::csp_partage_un::quitter_sans_question() = true; }

@@ -297,13 +297,13 @@ void w_sortie_copie()
     ui::fenetre_sortie_en_usage().canvas_cb()->flashe();
 }
 
-void w_sortie_maj_depuis(const QString& genre)
+void w_sortie_maj_depuis(ui::genre_maj genre)
 {
-    if (genre != QLatin1String("police"))
+    if (genre != ui::genre_maj::police)
         return;
     etat_sortie& s = etat();
     // An installation whose re-check still runs is not over: the windows stay locked (an
-    // activation of the application sends "police" too).
+    // activation of the application sends police too).
     const bool en_cours = s.operation == operation_police::installation
         && polices_fonctions::module().timer_polices_mac != nullptr;
     w_sortie_adapte_mention_checkbox_police();

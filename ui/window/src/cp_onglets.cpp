@@ -15,23 +15,19 @@ namespace ui {
 namespace {
 
 // Who hears each kind of the broadcast, in order (pages 6 and 11 hear none).
-QList<int64_t> destinataires(const QString& genre)
+QList<int64_t> destinataires(genre_maj genre)
 {
-    if (genre == QLatin1String("init") || genre == QLatin1String("pref"))
-        return {0, 1, 2, 8, 3, 4, 5, 7};
-    if (genre == QLatin1String("etat"))
-        return {0, 1, 2, 3, 4, 5};
-    if (genre == QLatin1String("codage"))
-        return {1, 2, 3, 4, 5};
-    if (genre == QLatin1String("options"))
-        return {2, 3, 4, 5};
-    if (genre == QLatin1String("police"))
-        return {2, 7};
-    if (genre == QLatin1String("formation"))
-        return {2};
-    if (genre == QLatin1String("quit"))
-        return {8};
-    return {};
+    switch (genre) {
+    case genre_maj::init:
+    case genre_maj::pref: return {0, 1, 2, 8, 3, 4, 5, 7};
+    case genre_maj::etat: return {0, 1, 2, 3, 4, 5};
+    case genre_maj::codage: return {1, 2, 3, 4, 5};
+    case genre_maj::options: return {2, 3, 4, 5};
+    case genre_maj::police: return {2, 7};
+    case genre_maj::formation: return {2};
+    case genre_maj::quit: return {8};
+    default: return {};
+    }
 }
 
 // The tab pages that keep settings, in cascade order.
@@ -229,11 +225,11 @@ bool cp_onglets::event(QEvent* e)
     return QWidget::event(e);
 }
 
-void cp_onglets::maj_depuis(const QString& genre)
+void cp_onglets::maj_depuis(genre_maj genre)
 {
     for (int64_t n : destinataires(genre))
         pages_[n]->maj_depuis(genre);
-    if (genre != QLatin1String("init") && genre != QLatin1String("pref"))
+    if (genre != genre_maj::init && genre != genre_maj::pref)
         return;
     // The tabs of the previous run come back; no page is shown here (the main window shows its
     // start page itself once the launch is over).

@@ -150,13 +150,13 @@ void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecr
     w.setAcceptDrops(true);
 
     if (preferences::importe_preferences()) {
-        w.maj_depuis(QStringLiteral("pref"));
+        w.maj_depuis(genre_maj::pref);
         if (e.ecran_initial == 0) {
             const bool sans_accueil = v.ne_pas_afficher_au_demarrage && v.ne_pas_afficher_au_demarrage();
             e.ecran_initial = sans_accueil ? w.contenu_onglet_precedent : int64_t(page_accueil);
         }
     } else {
-        w.maj_depuis(QStringLiteral("init"));
+        w.maj_depuis(genre_maj::init);
         e.ecran_initial = page_accueil;
     }
     // A first page that is not in the page table (a caller's mistake) becomes the welcome page.
@@ -424,7 +424,7 @@ public:
         if (q && s)
             w_main::instance().import_export_parametres(*q, *s);
     }
-    void maj_depuis(QStringView genre) override { w_main::instance().maj_depuis(genre.toString()); }
+    void maj_depuis_etat() override { w_main::instance().maj_depuis(genre_maj::etat); }
     void nouvelle_version() override
     {
         if (voisins_fenetre().accueil_nouvelle_version)

@@ -40,6 +40,34 @@ QString titre_onglet(int64_t n)
     }
 }
 
+QString nom_genre_maj(genre_maj genre)
+{
+    switch (genre) {
+    case genre_maj::init: return QStringLiteral("init");
+    case genre_maj::pref: return QStringLiteral("pref");
+    case genre_maj::etat: return QStringLiteral("etat");
+    case genre_maj::codage: return QStringLiteral("codage");
+    case genre_maj::options: return QStringLiteral("options");
+    case genre_maj::police: return QStringLiteral("police");
+    case genre_maj::formation: return QStringLiteral("formation");
+    case genre_maj::quit: return QStringLiteral("quit");
+    case genre_maj::page: return QStringLiteral("page");
+    case genre_maj::popup_ean128: return QStringLiteral("popup_ean128");
+    case genre_maj::saisie: return QStringLiteral("saisie");
+    }
+    return {};
+}
+
+QString nom_quoi_cacher(quoi_cacher quoi)
+{
+    switch (quoi) {
+    case quoi_cacher::page: return {};
+    case quoi_cacher::w_detail: return QStringLiteral("w_detail");
+    case quoi_cacher::tout: return QStringLiteral("tout");
+    }
+    return {};
+}
+
 // ---- Stand-in ------------------------------------------------------------------------------
 
 page_provisoire::page_provisoire(int64_t numero, QWidget* parent) : QWidget(parent), numero_(numero)
@@ -51,14 +79,15 @@ page_provisoire::page_provisoire(int64_t numero, QWidget* parent) : QWidget(pare
 
 void page_provisoire::montrer() { journal << QStringLiteral("montrer"); }
 
-void page_provisoire::cacher(const QString& quoi)
+void page_provisoire::cacher(quoi_cacher quoi)
 {
-    journal << (quoi.isEmpty() ? QStringLiteral("cacher") : QStringLiteral("cacher ") + quoi);
+    const QString nom = nom_quoi_cacher(quoi);
+    journal << (nom.isEmpty() ? QStringLiteral("cacher") : QStringLiteral("cacher ") + nom);
 }
 
-void page_provisoire::maj_depuis(const QString& genre)
+void page_provisoire::maj_depuis(genre_maj genre)
 {
-    journal << QStringLiteral("maj_depuis ") + genre;
+    journal << QStringLiteral("maj_depuis ") + nom_genre_maj(genre);
     if (sur_maj_depuis)
         sur_maj_depuis(genre);
 }

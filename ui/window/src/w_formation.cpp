@@ -196,7 +196,7 @@ void w_formation::montrer()
     show();
     raise();
     if (hote().maj_depuis)
-        hote().maj_depuis(QStringLiteral("formation"));
+        hote().maj_depuis(genre_maj::formation);
 }
 
 void w_formation::cacher()
@@ -209,7 +209,7 @@ void w_formation::cacher()
     hide();
     minimisee = false;
     if (hote().maj_depuis)
-        hote().maj_depuis(QStringLiteral("formation"));
+        hote().maj_depuis(genre_maj::formation);
 }
 
 void w_formation::maj(int64_t origine)

@@ -73,14 +73,6 @@ constexpr liaison liaisons[] = {
     {"menu_police_auto", &w_main::_menu_police_auto_Action},
 };
 
-bool est_genre(const QString& genre, std::initializer_list<const char*> liste)
-{
-    for (const char* g : liste)
-        if (genre == QLatin1String(g))
-            return true;
-    return false;
-}
-
 // Drop types by extension: the native state-file type, text, CSV.
 enum class type_drop { aucun, natif, texte, csv };
 type_drop type_de(const QString& chemin)
@@ -135,7 +127,7 @@ void w_main::installe_hote()
         if (instance_)
             instance_->maj_formation(m);
     };
-    h.maj_depuis = [](const QString& genre) {
+    h.maj_depuis = [](genre_maj genre) {
         if (instance_)
             instance_->maj_depuis(genre);
     };
@@ -383,7 +375,7 @@ void w_main::montrer(int64_t demandee, int64_t origine)
         if (!codage->teste_valide_saisie(false)) {
             peut_quitter = false;
         } else if (memo_numero_quorvane != transcription_partage::numero_codage_appli.load()) {
-            maj_depuis(QStringLiteral("codage"));
+            maj_depuis(genre_maj::codage);
             if (demandee != page_objectif_options && page(page_objectif_options)->codage_a_des_options()) {
                 const bouton_alerte reponse = dialogue().proposition_boutons(
                     QStringLiteral("You have changed the coding without checking the options of the "
@@ -408,20 +400,20 @@ void w_main::montrer(int64_t demandee, int64_t origine)
     // Put away the page on display.
     switch (contenu_courant) {
     case page_objectif_options:
-        page(page_objectif_options)->cacher(QString());
+        page(page_objectif_options)->cacher(quoi_cacher::page);
         p_onglets->hide();
         break;
     case page_creer_un:
         if (demandee == page_polices_auto) {
-            page(page_creer_un)->cacher(QStringLiteral("w_detail"));
+            page(page_creer_un)->cacher(quoi_cacher::w_detail);
         } else {
-            page(page_creer_un)->cacher(QStringLiteral("tout"));
+            page(page_creer_un)->cacher(quoi_cacher::tout);
             p_onglets->hide();
         }
         break;
     case page_polices_auto:
         if (demandee != page_creer_un) {
-            page(page_polices_auto)->cacher(QString());
+            page(page_polices_auto)->cacher(quoi_cacher::page);
             p_onglets->hide();
         }
         break;
@@ -460,18 +452,23 @@ void w_main::montrer(int64_t demandee, int64_t origine)
 
 // ---- Broadcast and cascade -----------------------------------------------------------------
 
-void w_main::maj_depuis(const QString& genre)
+void w_main::maj_depuis(genre_maj genre)
 {
-    if (est_genre(genre, {"init", "pref", "etat", "codage"})) {
+    switch (genre) {
+    case genre_maj::init:
+    case genre_maj::pref:
+    case genre_maj::etat:
+    case genre_maj::codage:
         memo_numero_quorvane = transcription_partage::numero_codage_appli.load();
         p_accueil->maj_depuis(genre);
         p_onglets->maj_depuis(genre);
         p_serveur_programmer->maj_depuis(genre);
-    } else if (genre == QLatin1String("quit")) {
-        p_onglets->maj_depuis(genre);
-    } else {
+        break;
+    case genre_maj::quit: p_onglets->maj_depuis(genre); break;
+    default:
         p_onglets->maj_depuis(genre);
         p_serveur_programmer->maj_depuis(genre);
+        break;
     }
 }
 
@@ -673,7 +670,7 @@ void w_main::ferme_pour_quitter()
     quitte_ = true;
     if (!quit_diffuse_) {
         quit_diffuse_ = true;
-        maj_depuis(QStringLiteral("quit"));
+        maj_depuis(genre_maj::quit);
     }
     if (isVisible())
         close();
@@ -682,12 +679,12 @@ void w_main::ferme_pour_quitter()
 void w_main::closeEvent(QCloseEvent* e)
 {
     // A close that does not come from the window's close box is the application quitting (Qt
-    // asks every window before it quits): the window closes with the "quit" broadcast.
+    // asks every window before it quits): the window closes with the quit broadcast.
     if (quitte_ || !e->spontaneous()) {
         quitte_ = true;
         if (!quit_diffuse_) {
             quit_diffuse_ = true;
-            maj_depuis(QStringLiteral("quit"));
+            maj_depuis(genre_maj::quit);
         }
         e->accept();
         return;

@@ -33,7 +33,7 @@ public:
     virtual void copie_presse_papiers(const QString& texte) = 0;
     virtual void ouvre_url(const QString& url) = 0;
     virtual void importe_fichier_etat(const QString& chemin) = 0;
-    // Re-reads the active font families and tells the pages ("police").
+    // Re-reads the active font families and tells the pages (the police broadcast).
     virtual void rafraichit_polices() = 0;
     // The pages' answer to a quit in stage 4 (they may cancel it); saves the preferences.
     virtual bool accepte_quitter() = 0;

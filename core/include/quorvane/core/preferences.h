@@ -126,7 +126,7 @@ public:
     // The main window's step, which runs the rest of the cascade.
     virtual void import_export_parametres(QStringView quoi, QStringView sens) = 0;
     // The change broadcast after a state file was applied.
-    virtual void maj_depuis(QStringView genre) = 0;
+    virtual void maj_depuis_etat() = 0;
     // The welcome page's stage for a new version (an earlier version's file was chosen).
     virtual void nouvelle_version() = 0;
     // The parent window of the state-file dialogs.

@@ -17,8 +17,8 @@ struct services_polices {
     std::function<QString(const QString& texte, const QString& bouton, const QString& lien,
                           const QString& cle)>
         proposition_bouton_lien;
-    // The main window's change broadcast ("police").
-    std::function<void(const QString& sorte)> maj_depuis;
+    // The main window's change broadcast after the fonts changed.
+    std::function<void()> maj_depuis_police;
     // The manual font page: activer_interface(n).
     std::function<void(int64_t n)> activer_interface_manu;
     // Adds `pas` to the manual font page's bar / the automatic-uninstall window's bar and

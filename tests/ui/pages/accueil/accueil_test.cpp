@@ -39,7 +39,7 @@ protected:
 
 TEST_F(CpAccueil, StagesShowTheirTitlesTextsAndControls)
 {
-    page.maj_depuis("init");
+    page.maj_depuis(ui::genre_maj::init);
     EXPECT_EQ(page.stade_reel, 0);
     EXPECT_EQ(page.label_titre()->text(), "Welcome in Quorvane");
     EXPECT_TRUE(page.label_message()->text().endsWith("we advise you to click on the link \"Version 5\"."));

@@ -50,7 +50,7 @@ TEST_F(WelcomePageInTheWindow, ShownOnItsInitialStageEachTime)
 {
     ui::w_main& w = ui::w_main::instance();
     ASSERT_NE(page(), nullptr);
-    w.maj_depuis(QStringLiteral("init"));
+    w.maj_depuis(ui::genre_maj::init);
     w.montrer(ui::page_objectif_codage, 0);
     // An earlier version's preferences: the news stage whenever the window shows the page.
     ASSERT_TRUE(ui::voisins_fenetre().accueil_nouvelle_version);
@@ -63,7 +63,7 @@ TEST_F(WelcomePageInTheWindow, ShownOnItsInitialStageEachTime)
 TEST_F(WelcomePageInTheWindow, SelfLearningSwitchAndStartUpBox)
 {
     ui::w_main& w = ui::w_main::instance();
-    w.maj_depuis(QStringLiteral("init"));
+    w.maj_depuis(ui::genre_maj::init);
     w.montrer(ui::page_accueil, 0);
     w.show();
     // On: the self-learning stage; off: the expert stage.

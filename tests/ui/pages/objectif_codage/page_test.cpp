@@ -38,24 +38,25 @@ protected:
 TEST_F(CodingPage, BroadcastShowsTheCurrentCodingAndOtherKindsDoNothing)
 {
     transcription_partage::numero_codage_appli = 12;
-    page->maj_depuis("init");
+    page->maj_depuis(ui::genre_maj::init);
     EXPECT_EQ(page->indice_codage, 19);
     EXPECT_EQ(page->tf_codage->text(), "Ean 128 - GS1 128");
     EXPECT_TRUE(page->ta_usage->toPlainText().startsWith("Marking of different informations"));
     page->bt_surf_Down();
     EXPECT_EQ(page->tf_codage->text(), "CIP 128");
-    for (const char* k : {"codage", "options", "police", "formation"}) {
+    using ui::genre_maj;
+    for (genre_maj k : {genre_maj::codage, genre_maj::options, genre_maj::police, genre_maj::formation}) {
         page->maj_depuis(k);
-        EXPECT_EQ(page->tf_codage->text(), "CIP 128") << k;
+        EXPECT_EQ(page->tf_codage->text(), "CIP 128") << ui::nom_genre_maj(k).toStdString();
     }
-    page->maj_depuis("etat");  // a restored state wins over the row browsed to
+    page->maj_depuis(ui::genre_maj::etat);  // a restored state wins over the row browsed to
     EXPECT_EQ(page->tf_codage->text(), "Ean 128 - GS1 128");
     EXPECT_EQ(transcription_partage::numero_codage_appli.load(), 12);
 }
 
 TEST_F(CodingPage, ArrowsWrapAndValidateNothing)
 {
-    page->maj_depuis("pref");
+    page->maj_depuis(ui::genre_maj::pref);
     page->bt_surf_Up();
     EXPECT_EQ(page->indice_codage, 23);
     EXPECT_EQ(page->tf_codage->text(), "APB");
@@ -67,7 +68,7 @@ TEST_F(CodingPage, ArrowsWrapAndValidateNothing)
 TEST_F(CodingPage, LeavingValidatesOrRefusesEan14)
 {
     page->indice_codage = 3;
-    page->maj_depuis("page");
+    page->maj_depuis(ui::genre_maj::page);
     EXPECT_EQ(page->tf_codage->text(), "Ean 14");
     EXPECT_FALSE(page->teste_valide_saisie(true));
     EXPECT_TRUE(alerte.questions.isEmpty());
@@ -105,7 +106,7 @@ TEST_F(CodingPage, MenuChoicePositionAndDismissal)
 TEST_F(CodingPage, LinksAndLock)
 {
     page->indice_codage = 2;
-    page->maj_depuis("page");
+    page->maj_depuis(ui::genre_maj::page);
     page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     ASSERT_TRUE(essais::clique(page->lien_web));

@@ -39,7 +39,7 @@ protected:
         transcription_partage::numero_codage_appli = 1;
         page = std::make_unique<csp_objectif_options_1D>();
         page->ouvre();
-        page->maj_depuis("init");
+        page->maj_depuis(ui::genre_maj::init);
     }
     void TearDown() override
     {
@@ -52,7 +52,7 @@ protected:
     void codage(int64_t n)
     {
         transcription_partage::numero_codage_appli = n;
-        page->maj_depuis("codage");
+        page->maj_depuis(ui::genre_maj::codage);
     }
 };
 

@@ -26,9 +26,9 @@ protected:
         application();
         transcription_partage::numero_codage_appli = 1;
         page = std::make_unique<csp_objectif_options_1D>();
-        page->diffuse = [this](const QString& g) { diffusions << g; };
+        page->diffuse = [this](ui::genre_maj g) { diffusions << ui::nom_genre_maj(g); };
         page->installe_sources();
-        page->maj_depuis("init");
+        page->maj_depuis(ui::genre_maj::init);
     }
     void TearDown() override
     {
@@ -38,7 +38,7 @@ protected:
     void codage(int64_t n)
     {
         transcription_partage::numero_codage_appli = n;
-        page->maj_depuis("codage");
+        page->maj_depuis(ui::genre_maj::codage);
     }
 };
 
@@ -76,8 +76,8 @@ TEST_F(OptionsPage, OperatorChangeBroadcastsOnceWhenLeaving)
     EXPECT_EQ(transcription_partage::saisies_courantes().chaine_speciale, "AD");
     page->popup_start_stop->setCurrentIndex(1);
     EXPECT_EQ(transcription_partage::saisies_courantes().chaine_speciale, "ad");
-    page->cacher("");
-    page->cacher("");
+    page->cacher(ui::quoi_cacher::page);
+    page->cacher(ui::quoi_cacher::page);
     EXPECT_EQ(diffusions, QStringList{"options"});
     EXPECT_FALSE(page->saisie_operateur);
 }
@@ -96,7 +96,7 @@ TEST_F(OptionsPage, ImportIsNoOperatorChangeAndRenamesOldKeys)
     EXPECT_EQ(page->popup_isbn->currentIndex(), 0);
     EXPECT_EQ(page->popup_fins_ligne->currentText(), "MacOS 9 (ascii 13)");
     EXPECT_FALSE(page->saisie_operateur);
-    page->cacher("");
+    page->cacher(ui::quoi_cacher::page);
     EXPECT_TRUE(diffusions.isEmpty());
     preferences::nouveau_dictionnaire();
     page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
@@ -127,7 +127,7 @@ TEST_F(OptionsPage, DetailsWindowStacksRowsFromTheFlags)
     page->cb_controle->setChecked(true);
     w.maj_interface_f_options();
     EXPECT_FALSE(w.label_checksum->isVisibleTo(&w));
-    page->cacher("");
+    page->cacher(ui::quoi_cacher::page);
     w.maj_interface_f_options();
     EXPECT_TRUE(w.label_checksum->isVisibleTo(&w));
     EXPECT_EQ(w.label_legende->y(), 120);

@@ -65,7 +65,7 @@ TEST_F(FontPagesInTheWindow, RegisteredAndTiedToTheCreateOnePage)
     ASSERT_NE(cu, nullptr);
     EXPECT_EQ(polices_pages::page_manu(), manu);
     EXPECT_EQ(polices_pages::page_auto(), autom);
-    w->maj_depuis(QStringLiteral("init"));
+    w->maj_depuis(ui::genre_maj::init);
     EXPECT_EQ(manu->lb_polices->topLevelItemCount(), 23);
     ASSERT_FALSE(cu->tf_police->text().isEmpty());
     EXPECT_EQ(autom->tf_police_courante->text(), cu->tf_police->text());
@@ -96,7 +96,7 @@ TEST_F(FontPagesInTheWindow, RegisteredAndTiedToTheCreateOnePage)
 
 TEST_F(FontPagesInTheWindow, LockTakesTheTabsAndMenusAndTheBroadcastRefreshesTheList)
 {
-    w->maj_depuis(QStringLiteral("init"));
+    w->maj_depuis(ui::genre_maj::init);
     w->montrer(ui::page_polices_manu, 1);
     manu->activer_interface(4);
     EXPECT_FALSE(w->barre_menus_active);
@@ -124,7 +124,7 @@ TEST_F(FontPagesInTheWindow, LockTakesTheTabsAndMenusAndTheBroadcastRefreshesThe
 
 TEST_F(FontPagesInTheWindow, QuitUninstallsButKeepsTheCurrentFontWhenAsked)
 {
-    w->maj_depuis(QStringLiteral("init"));
+    w->maj_depuis(ui::genre_maj::init);
     const QString courante = cu->tf_police->text();
     ASSERT_FALSE(courante.isEmpty());
     w_polices::instance().duree_minimale = 0;
@@ -132,7 +132,7 @@ TEST_F(FontPagesInTheWindow, QuitUninstallsButKeepsTheCurrentFontWhenAsked)
         ASSERT_TRUE(m->e.depose(n, m->e.utilisateur + QStringLiteral("/Quorvane")));
     maj_t_polices_actives();
     autom->popup_fermeture->setCurrentIndex(1);
-    w->p_onglets->maj_depuis(QStringLiteral("quit"));
+    w->p_onglets->maj_depuis(ui::genre_maj::quit);
     EXPECT_EQ(QDir(m->e.utilisateur + QStringLiteral("/Quorvane")).entryList(QDir::Files),
               QStringList{courante + QStringLiteral(".ttf")});
 }

@@ -208,22 +208,22 @@ TEST_F(PolicesAuto, QuitUninstallsAsChosen)
     page->maj_police_courante(QStringLiteral("C128Q30C"));
     EXPECT_EQ(page->tf_police_courante->text(), QStringLiteral("C128Q30C"));
 
-    page->maj_depuis(QStringLiteral("quit"));   // row 0: nothing
+    page->maj_depuis(ui::genre_maj::quit);   // row 0: nothing
     EXPECT_EQ(QDir(m->e.utilisateur).entryList(QDir::Files).size(), 3);
 
     page->popup_fermeture->setCurrentIndex(1);
-    page->maj_depuis(QStringLiteral("quit"));
+    page->maj_depuis(ui::genre_maj::quit);
     EXPECT_EQ(QDir(m->e.utilisateur).entryList(QDir::Files), QStringList{QStringLiteral("C128Q30C.ttf")});
     // A font that is not in our places stays.
     EXPECT_TRUE(QFile::exists(m->e.racine + QStringLiteral("/autre/MsiQ24L.ttf")));
 
     page->popup_fermeture->setCurrentIndex(2);
-    page->maj_depuis(QStringLiteral("quit"));
+    page->maj_depuis(ui::genre_maj::quit);
     EXPECT_TRUE(QDir(m->e.utilisateur).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(w_polices::instance().isHidden());
 
     // Other broadcasts change nothing.
-    page->maj_depuis(QStringLiteral("init"));
-    page->maj_depuis(QStringLiteral("pref"));
+    page->maj_depuis(ui::genre_maj::init);
+    page->maj_depuis(ui::genre_maj::pref);
     EXPECT_EQ(page->popup_fermeture->currentIndex(), 2);
 }

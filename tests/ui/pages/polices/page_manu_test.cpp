@@ -32,8 +32,8 @@ protected:
         page = new csp_polices_manu;
         page->ouvre();
         page->show();
-        ui::hote().maj_depuis = [this](const QString& g) {
-            diffusions << g;
+        ui::hote().maj_depuis = [this](ui::genre_maj g) {
+            diffusions << ui::nom_genre_maj(g);
             page->maj_depuis(g);
         };
     }
@@ -95,7 +95,7 @@ TEST_F(PolicesManu, OpensWithCodingsSelectedAndNothingListedUntilTheFirstBroadca
     EXPECT_EQ(page->popup_lister_par->currentText(), QStringLiteral("codings"));
     EXPECT_EQ(page->lb_polices->topLevelItemCount(), 0);
     EXPECT_EQ(module().droits_polices, droits_tous);   // the private computer folder is writable
-    page->maj_depuis(QStringLiteral("pref"));
+    page->maj_depuis(ui::genre_maj::pref);
     ASSERT_EQ(page->lb_polices->topLevelItemCount(), 23);
     EXPECT_EQ(page->lb_polices->topLevelItem(0)->text(0), QStringLiteral("APB"));
     EXPECT_EQ(page->lb_polices->topLevelItem(22)->text(0), QStringLiteral("Upc-E"));
@@ -471,7 +471,7 @@ TEST_F(PolicesManu, FolderViewsOpenThroughTheSeamOrSayWhy)
 
 TEST_F(PolicesManu, ClickOnAFolderRowTogglesItWithoutTouchingTheSelection)
 {
-    page->maj_depuis(QStringLiteral("init"));
+    page->maj_depuis(ui::genre_maj::init);
     QTreeWidget* lb = page->lb_polices;
     auto centre = [lb](QTreeWidgetItem* i) {
         lb->doItemsLayout();
@@ -501,7 +501,7 @@ TEST_F(PolicesManu, ClickOnAFolderRowTogglesItWithoutTouchingTheSelection)
 
 TEST_F(PolicesManu, OnlyOneCodingRowStaysOpenAndTheOpenedRowKeepsItsPlace)
 {
-    page->maj_depuis(QStringLiteral("init"));
+    page->maj_depuis(ui::genre_maj::init);
     polices_manu::liste_polices* lb = page->lb_polices;
     auto coding = [lb](const QString& t) {
         for (int k = 0; k < lb->topLevelItemCount(); ++k)
@@ -544,7 +544,7 @@ TEST_F(PolicesManu, OnlyOneCodingRowStaysOpenAndTheOpenedRowKeepsItsPlace)
 
 TEST_F(PolicesManu, PoliceBroadcastRefreshesStatusesInPlace)
 {
-    page->maj_depuis(QStringLiteral("init"));
+    page->maj_depuis(ui::genre_maj::init);
     QTreeWidgetItem* cip = page->lb_polices->topLevelItem(2);
     cip->setExpanded(true);
     cip->child(1)->setSelected(true);
@@ -575,7 +575,7 @@ TEST_F(PolicesManu, ListingSettingAndWhyAndUnselectAll)
     choisis({QStringLiteral("Unselect all")});
     EXPECT_TRUE(page->lb_polices->selectedItems().isEmpty());
     page->popup_lister_par->setCurrentIndex(0);
-    page->maj_depuis(QStringLiteral("pref"));
+    page->maj_depuis(ui::genre_maj::pref);
     choisis({QStringLiteral("Why are the items above disabled?")});
     ASSERT_EQ(m->dlg.questions.size(), 2);
     EXPECT_EQ(m->dlg.questions[0].msg, QStringLiteral("Because you must first select one or more fonts."));
@@ -585,7 +585,7 @@ TEST_F(PolicesManu, ListingSettingAndWhyAndUnselectAll)
 
 TEST_F(PolicesManu, SelectingANamedFontSwitchesToNames)
 {
-    page->maj_depuis(QStringLiteral("init"));
+    page->maj_depuis(ui::genre_maj::init);
     page->affiche_polices_avec_une_selectionnee(QStringLiteral("MsiQ60N"));
     EXPECT_EQ(page->popup_lister_par->currentText(), QStringLiteral("names"));
     const QList<QTreeWidgetItem*> sel = page->lb_polices->selectedItems();

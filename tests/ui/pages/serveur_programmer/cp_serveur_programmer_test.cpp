@@ -135,16 +135,17 @@ TEST_F(ClientProgrammingPage, GoalTextFollowsTheOptionsPageOnItsKindsOnly)
 {
     QString texte = QStringLiteral("EAN 13 with quiet zones");
     p->mention_objectif = [&] { return texte; };
-    p->maj_depuis(QStringLiteral("init"));
+    p->maj_depuis(ui::genre_maj::init);
     EXPECT_EQ(p->label_objectif->text(), texte);
-    for (const char* genre : {"pref", "etat", "codage", "options"}) {
-        texte = QString::fromLatin1(genre);
-        p->maj_depuis(texte);
+    using ui::genre_maj;
+    for (genre_maj genre : {genre_maj::pref, genre_maj::etat, genre_maj::codage, genre_maj::options}) {
+        texte = ui::nom_genre_maj(genre);
+        p->maj_depuis(genre);
         EXPECT_EQ(p->label_objectif->text(), texte);
     }
     p->mention_objectif = [] { return QStringLiteral("changed"); };
-    p->maj_depuis(QStringLiteral("police"));
-    p->maj_depuis(QStringLiteral("formation"));
+    p->maj_depuis(ui::genre_maj::police);
+    p->maj_depuis(ui::genre_maj::formation);
     EXPECT_EQ(p->label_objectif->text(), "options");
 }
 

@@ -193,9 +193,9 @@ void cp_accueil::lien_police(int64_t page)
         w->activateWindow();
 }
 
-void cp_accueil::maj_depuis(const QString& genre)
+void cp_accueil::maj_depuis(genre_maj genre)
 {
-    if (genre == QLatin1String("init"))
+    if (genre == genre_maj::init)
         affiche_stade_accueil(stade_initial);
 }
 

@@ -14,7 +14,7 @@ class page_accueil final : public ui::cp_accueil, public ui::interface_page {
 public:
     using cp_accueil::cp_accueil;
     QWidget* widget() override { return this; }
-    void maj_depuis(const QString& genre) override { cp_accueil::maj_depuis(genre); }
+    void maj_depuis(ui::genre_maj genre) override { cp_accueil::maj_depuis(genre); }
     void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override
     {
         cp_accueil::import_export_parametres(quoi, sens);

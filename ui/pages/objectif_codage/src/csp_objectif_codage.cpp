@@ -217,13 +217,14 @@ bool csp_objectif_codage::eventFilter(QObject* o, QEvent* e)
     return ui::classe_page::eventFilter(o, e);
 }
 
-void csp_objectif_codage::maj_depuis(const QString& genre)
+void csp_objectif_codage::maj_depuis(ui::genre_maj genre)
 {
-    if (genre == u"init" || genre == u"pref" || genre == u"etat") {
+    using enum ui::genre_maj;
+    if (genre == init || genre == pref || genre == etat) {
         const int64_t l = objectif_codage::ligne_du_numero(transcription_partage::numero_codage_appli.load());
         indice_codage = l >= 0 ? l : 0;
     }
-    if (genre == u"init" || genre == u"pref" || genre == u"etat" || genre == u"page")
+    if (genre == init || genre == pref || genre == etat || genre == page)
         affiche_ligne();
 }
 
@@ -290,19 +291,19 @@ void csp_objectif_codage::applique_choix(const element_menu& choisi)
         return;
     indice_codage = l;
     tf_codage->setText(nom);
-    maj_depuis(QStringLiteral("page"));
+    maj_depuis(ui::genre_maj::page);
 }
 
 void csp_objectif_codage::bt_surf_Up()
 {
     indice_codage = objectif_codage::ligne_precedente(indice_codage);
-    maj_depuis(QStringLiteral("page"));
+    maj_depuis(ui::genre_maj::page);
 }
 
 void csp_objectif_codage::bt_surf_Down()
 {
     indice_codage = objectif_codage::ligne_suivante(indice_codage);
-    maj_depuis(QStringLiteral("page"));
+    maj_depuis(ui::genre_maj::page);
 }
 
 namespace objectif_codage {

@@ -190,7 +190,7 @@ csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : ui::classe_p
         if (ui::w_main::existe())
             ui::w_main::instance().montrer(page, origine);
     };
-    diffuse = [](const QString& genre) {
+    diffuse = [](ui::genre_maj genre) {
         if (ui::w_main::existe())
             ui::w_main::instance().maj_depuis(genre);
     };
@@ -394,21 +394,22 @@ void csp_objectif_options_1D::maj_f_saisie_operateur()
     saisie_operateur = true;
 }
 
-void csp_objectif_options_1D::maj_depuis(const QString& genre)
+void csp_objectif_options_1D::maj_depuis(ui::genre_maj genre)
 {
-    if (genre == u"init" || genre == u"pref" || genre == u"etat" || genre == u"codage") {
+    if (genre == ui::genre_maj::init || genre == ui::genre_maj::pref || genre == ui::genre_maj::etat
+        || genre == ui::genre_maj::codage) {
         maj_f_symbologie();
         maj_mentions_objectif();
         maj_details();
     }
 }
 
-void csp_objectif_options_1D::cacher(const QString&)
+void csp_objectif_options_1D::cacher(ui::quoi_cacher)
 {
     if (!saisie_operateur)
         return;
     maj_details();
-    diffuse(QStringLiteral("options"));
+    diffuse(ui::genre_maj::options);
     saisie_operateur = false;
 }
 

@@ -353,15 +353,15 @@ void csp_polices_auto::montrer()
     }
 }
 
-void csp_polices_auto::cacher(const QString&)
+void csp_polices_auto::cacher(ui::quoi_cacher)
 {
     if (polices_auto::voisins().w_sortie_cacher)
         polices_auto::voisins().w_sortie_cacher();
 }
 
-void csp_polices_auto::maj_depuis(const QString& genre)
+void csp_polices_auto::maj_depuis(ui::genre_maj genre)
 {
-    if (genre != QLatin1String("quit"))
+    if (genre != ui::genre_maj::quit)
         return;
     // Rows: 0 "do not uninstall any font", 1 "... except the current one", 2 "uninstall all barcode fonts".
     const int choix = popup_fermeture->currentIndex();

@@ -317,18 +317,18 @@ void csp_polices_manu::rafraichit_statuts()
     lb_polices->viewport()->update();
 }
 
-void csp_polices_manu::maj_depuis(const QString& genre)
+void csp_polices_manu::maj_depuis(ui::genre_maj genre)
 {
-    if (genre == QLatin1String("init") || genre == QLatin1String("pref"))
+    if (genre == ui::genre_maj::init || genre == ui::genre_maj::pref)
         lister_selon_popup();
-    else if (genre == QLatin1String("police"))
+    else if (genre == ui::genre_maj::police)
         rafraichit_statuts();
 }
 
 void csp_polices_manu::montrer()
 {
     maj_t_polices_actives();
-    maj_depuis(QStringLiteral("police"));
+    maj_depuis(ui::genre_maj::police);
 }
 
 void csp_polices_manu::affiche_polices_avec_une_selectionnee(const QString& nom)

@@ -31,7 +31,7 @@ QPointer<csp_polices_auto> autom;
 csp_polices_manu* page_manu() { return manu.data(); }
 csp_polices_auto* page_auto() { return autom.data(); }
 
-void diffuse(const QString& genre)
+void diffuse(ui::genre_maj genre)
 {
     if (ui::w_main::existe())
         ui::w_main::instance().maj_depuis(genre);
@@ -53,7 +53,7 @@ void installe_services_polices()
                                    const QString& cle) {
         return ui::dialogue().proposition_bouton_lien(texte, bouton, lien, cle);
     };
-    s.maj_depuis = [](const QString& genre) { diffuse(genre); };
+    s.maj_depuis_police = [] { diffuse(ui::genre_maj::police); };
     s.get_save_folder = [](QObject* fenetre, const QString& sorte, const QString& bouton, const QString& invite,
                            const QString& message) {
         return bibliotheque::get_save_folder(fenetre, sorte, bouton, invite, message).value_or(QString());

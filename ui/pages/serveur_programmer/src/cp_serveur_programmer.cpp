@@ -243,11 +243,11 @@ cp_serveur_programmer::cp_serveur_programmer(QWidget* parent) : ui::classe_page(
     });
 }
 
-void cp_serveur_programmer::maj_depuis(const QString& genre)
+void cp_serveur_programmer::maj_depuis(ui::genre_maj genre)
 {
-    static const QStringList genres{QStringLiteral("init"), QStringLiteral("pref"), QStringLiteral("etat"),
-                                    QStringLiteral("codage"), QStringLiteral("options")};
-    if (genres.contains(genre) && mention_objectif)
+    using enum ui::genre_maj;
+    const bool suit_options = genre == init || genre == pref || genre == etat || genre == codage || genre == options;
+    if (suit_options && mention_objectif)
         label_objectif->setText(mention_objectif());
 }
 

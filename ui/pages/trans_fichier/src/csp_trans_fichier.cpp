@@ -311,7 +311,7 @@ csp_trans_fichier::~csp_trans_fichier()
     delete w_previsu_table_;
 }
 
-void csp_trans_fichier::ouverture() { maj_depuis(QStringLiteral("init")); }
+void csp_trans_fichier::ouverture() { maj_depuis(ui::genre_maj::init); }
 
 // ---- Source and result choices -------------------------------------------------------------
 
@@ -441,11 +441,10 @@ void csp_trans_fichier::import_export_parametres(ui::cycle_parametres quoi, ui::
     }
 }
 
-void csp_trans_fichier::maj_depuis(const QString& raison)
+void csp_trans_fichier::maj_depuis(ui::genre_maj raison)
 {
-    static const QStringList genres{QStringLiteral("init"), QStringLiteral("pref"), QStringLiteral("etat"),
-                                    QStringLiteral("codage"), QStringLiteral("options")};
-    if (!genres.contains(raison))
+    using enum ui::genre_maj;
+    if (raison != init && raison != pref && raison != etat && raison != codage && raison != options)
         return;
     if (mention_objectif)
         label_objectif->setText(bibliotheque::lignes_affichees(mention_objectif()));

@@ -154,7 +154,7 @@ TEST(RealDisplayChild, PageOnTheDisplay)
         });
     };
     page.ouvre();
-    page.maj_depuis(QStringLiteral("init"));
+    page.maj_depuis(ui::genre_maj::init);
     page.setWindowTitle(titre);
     page.show();
     page.activateWindow();
@@ -244,7 +244,7 @@ TEST(RealDisplayChild, PageInstallingASlowFont)
     page.voisins.statut_fonctionnement_installer = [] { return int64_t{1}; };
     page.voisins.case_police_cochee = [] { return true; };
     page.ouvre();
-    page.maj_depuis(QStringLiteral("init"));
+    page.maj_depuis(ui::genre_maj::init);
     page.setWindowTitle(titre_police);
     page.move(40, 40);
     page.show();

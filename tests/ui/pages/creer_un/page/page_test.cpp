@@ -78,7 +78,7 @@ public:
         journal << QStringLiteral("desinstalle %1 %2").arg(nom).arg(depuis);
         actives_.removeAll(nom);
         if (depuis == creer_un::depuis_desinstallation_seule && diffuse)
-            page->maj_depuis(QStringLiteral("police"));
+            page->maj_depuis(ui::genre_maj::police);
     }
     bool en_cours() const override { return pendant; }
     void termine()
@@ -87,7 +87,7 @@ public:
         if (!echoue)
             actives_ << a_venir;
         if (diffuse)
-            page->maj_depuis(QStringLiteral("police"));
+            page->maj_depuis(ui::genre_maj::police);
     }
 
 private:
@@ -134,10 +134,10 @@ protected:
         v.sortie_selectionnee = [this] { return selectionnee; };
         v.flashe_sortie = [this] { ++flashs; };
         v.type_dessin = [this] { return type_dessin; };
-        v.sortie_maj_depuis = [this](const QString& g) { sorties << "maj_depuis " + g; };
+        v.sortie_maj_depuis = [this](ui::genre_maj g) { sorties << "maj_depuis " + ui::nom_genre_maj(g); };
         v.sortie_interface_active = [this](bool a, bool r) { sorties << QStringLiteral("active %1 %2").arg(int(a)).arg(int(r)); };
         page->ouvre();
-        page->maj_depuis(QStringLiteral("init"));
+        page->maj_depuis(ui::genre_maj::init);
         page->show();
     }
     void TearDown() override
@@ -151,7 +151,7 @@ protected:
     void codage(int64_t n)
     {
         transcription_partage::numero_codage_appli = n;
-        page->maj_depuis(QStringLiteral("codage"));
+        page->maj_depuis(ui::genre_maj::codage);
     }
     void tape(const QString& t)
     {
@@ -281,7 +281,7 @@ TEST_F(CreateOnePage, CopyWithNothingToPrintLeavesTheClipboardAlone)
     // A stale selection after a refresh does not make Copy take an empty output.
     tape("590123412345");
     QTest::mouseClick(page->bt_coder, Qt::LeftButton);
-    page->maj_depuis(QStringLiteral("options"));
+    page->maj_depuis(ui::genre_maj::options);
     EXPECT_FALSE(selectionnee);
     EXPECT_FALSE(page->commande_edition(ui::item_edition::copier));
     EXPECT_FALSE(page->active_edition(ui::item_edition::copier));
@@ -533,7 +533,7 @@ TEST_F(CreateOnePage, SettingsAreCheckedBeforeUse)
     // Another family's sizes are taken as stored; the change to Code 39 brings them onto its own.
     EXPECT_EQ(t.corps_nominal_1D, 0);
     EXPECT_EQ(t.corps_reel_1D, -5);
-    page->maj_depuis(QStringLiteral("etat"));
+    page->maj_depuis(ui::genre_maj::etat);
     codage(3);
     EXPECT_FALSE(page->tf_police->text().contains("Q0"));
     EXPECT_GT(t.corps_nominal_1D, 0);
@@ -558,7 +558,7 @@ protected:
         {
             page->import_export_parametres(*ui::cycle_parametres_de(quoi), *ui::sens_parametres_de(sens));
         }
-        void maj_depuis(QStringView genre) override { page->maj_depuis(genre.toString()); }
+        void maj_depuis_etat() override { page->maj_depuis(ui::genre_maj::etat); }
         void nouvelle_version() override {}
     } cascade;
     QStringList annonces;
@@ -729,7 +729,7 @@ TEST_F(CreateOnePage, ReplacedFontIsInstalledUnderTheLock)
     EXPECT_FALSE(page->police_courante_installee);   // drawn as missing until it is there
     EXPECT_TRUE(sorties.contains("active 0 0"));
     // An activation of the application while the installation runs re-reads, no more.
-    page->maj_depuis(QStringLiteral("police"));
+    page->maj_depuis(ui::genre_maj::police);
     EXPECT_FALSE(page->interface_active());
     polices.termine();
     EXPECT_TRUE(page->interface_active());
@@ -778,7 +778,7 @@ TEST_F(CreateOnePage, FirstFontOfTheRunFollowsTheLaunchSetting)
     autre->voisins = page->voisins;
     polices.page = autre.get();
     polices.journal.clear();
-    autre->maj_depuis(QStringLiteral("init"));
+    autre->maj_depuis(ui::genre_maj::init);
     EXPECT_EQ(polices.journal, QStringList({"maj", "installe EanQ36L 5 3"}));
     EXPECT_FALSE(autre->interface_active());
     polices.termine();
@@ -819,10 +819,10 @@ TEST_F(CreateOnePage, LockFromTheOutputWindowsLastsUntilTheirOperationEnds)
     EXPECT_TRUE(page->bt_hauteur->isVisible());   // no wheel: arrows visible, disabled
     EXPECT_FALSE(page->bt_hauteur->isEnabled());
     polices.pendant = true;
-    page->maj_depuis(QStringLiteral("police"));   // an activation while it runs
+    page->maj_depuis(ui::genre_maj::police);   // an activation while it runs
     EXPECT_FALSE(page->interface_active());
     polices.pendant = false;
-    page->maj_depuis(QStringLiteral("police"));
+    page->maj_depuis(ui::genre_maj::police);
     EXPECT_TRUE(page->interface_active());
     EXPECT_TRUE(page->tf_entree_mono->isEnabled());
 }
@@ -833,11 +833,11 @@ TEST_F(CreateOnePage, LeavingThePageHidesItsCompanions)
     page->voisins.cacher_sortie = [&] { ++cachee; };
     page->cb_details->click();
     ASSERT_TRUE(w_details::instance().isVisible());
-    page->cacher(QStringLiteral("w_detail"));   // to the automatic font page: the output stays
+    page->cacher(ui::quoi_cacher::w_detail);   // to the automatic font page: the output stays
     EXPECT_FALSE(w_details::instance().isVisible());
     EXPECT_EQ(cachee, 0);
     w_details::instance().montrer();
-    page->cacher(QStringLiteral("tout"));
+    page->cacher(ui::quoi_cacher::tout);
     EXPECT_FALSE(w_details::instance().isVisible());
     EXPECT_EQ(cachee, 1);
     // Coming back shows the details again while "Details" is ticked.

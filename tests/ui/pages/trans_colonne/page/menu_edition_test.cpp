@@ -130,7 +130,7 @@ protected:
 
 TEST_F(ColumnPageEditMenu, DeleteFollowsTheBoard)
 {
-    w().maj_depuis(QStringLiteral("init"));
+    w().maj_depuis(ui::genre_maj::init);
     w().montrer(ui::page_trans_colonne, 0);
     ASSERT_NE(page(), nullptr);
     w().show();

@@ -408,7 +408,7 @@ TEST_F(ColumnPage, CodingChangeClearsTheTranscriptionAndWaitsForARunToEnd)
 {
     presse_papier().setText(QStringLiteral("590123412345\nABC"));
     lance(action_colonne::importer_transcrire);
-    page->maj_depuis("codage");
+    page->maj_depuis(ui::genre_maj::codage);
     EXPECT_EQ(page->stade, import_affiche);
     EXPECT_EQ(colonne(2), (QStringList{"", ""}));
     EXPECT_EQ(page->nbLignesTranscritesErreur(), 0);
@@ -419,7 +419,7 @@ TEST_F(ColumnPage, CodingChangeClearsTheTranscriptionAndWaitsForARunToEnd)
     bool change = false;
     qsizetype pendant = -1;
     alerte.repondeur = [&](const ui::alerte_factice::question&) {
-        page->maj_depuis("options");
+        page->maj_depuis(ui::genre_maj::options);
         change = true;
         pendant = page->tableau_a_imprimer.size();
         return ui::alerte_factice::reponse{QStringLiteral("OK"), {}};

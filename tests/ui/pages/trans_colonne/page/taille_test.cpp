@@ -79,7 +79,7 @@ protected:
         v.type_dessin = [] { return int64_t(1); };   // drawn in the installed barcode font
         v.sortie_selectionnee = [this] { return selectionnee; };
         creer->ouvre();
-        creer->maj_depuis(QStringLiteral("init"));
+        creer->maj_depuis(ui::genre_maj::init);
         creer->show();
         colonne = std::make_unique<csp_trans_colonne>();
         colonne->activer_pages_objectif = nullptr;
@@ -99,8 +99,8 @@ protected:
     void codage(int64_t n)
     {
         transcription_partage::numero_codage_appli = n;
-        creer->maj_depuis(QStringLiteral("codage"));
-        colonne->maj_depuis(QStringLiteral("codage"));
+        creer->maj_depuis(ui::genre_maj::codage);
+        colonne->maj_depuis(ui::genre_maj::codage);
     }
     // The create-one page's copy of `valeur`: the size its RTF carries.
     int copie(const QString& valeur)

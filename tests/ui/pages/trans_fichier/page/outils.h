@@ -72,7 +72,7 @@ protected:
         page = std::make_unique<trans_fichier::csp_trans_fichier>();
         page->details_disponibles = [] { return trans_fichier::colonnes_demandees{true, true, true}; };
         page->mention_objectif = [] { return QStringLiteral("Coding EAN 13"); };
-        page->maj_depuis(QStringLiteral("init"));
+        page->maj_depuis(ui::genre_maj::init);
     }
     void TearDown() override
     {

@@ -74,7 +74,7 @@ protected:
 
 TEST_F(DansLaFenetre, GoalSentenceAndLockReachTheOptionsAndCodingPages)
 {
-    w().maj_depuis(QStringLiteral("init"));
+    w().maj_depuis(ui::genre_maj::init);
     csp_trans_fichier* p = page();
     ASSERT_NE(p, nullptr);
     auto* options = dynamic_cast<csp_objectif_options_1D*>(w().page(ui::page_objectif_options));
@@ -96,7 +96,7 @@ TEST_F(DansLaFenetre, GoalSentenceAndLockReachTheOptionsAndCodingPages)
 
 TEST_F(DansLaFenetre, EitherFilePageLocksTheOtherOnce)
 {
-    w().maj_depuis(QStringLiteral("init"));
+    w().maj_depuis(ui::genre_maj::init);
     csp_trans_fichier* p = page();
     auto* creer = dynamic_cast<csp_creer_fichier*>(w().page(ui::page_creer_fichier));
     auto* codage = dynamic_cast<csp_objectif_codage*>(w().page(ui::page_objectif_codage));
@@ -125,7 +125,7 @@ TEST_F(DansLaFenetre, EitherFilePageLocksTheOtherOnce)
 
 TEST_F(DansLaFenetre, TextFileDroppedWhilePageIsShownIsTranscribed)
 {
-    w().maj_depuis(QStringLiteral("init"));
+    w().maj_depuis(ui::genre_maj::init);
     w().montrer(ui::page_trans_fichier, 1);
     ASSERT_EQ(w().contenu_courant, ui::page_trans_fichier);
     const QString source = tmp.filePath(QStringLiteral("liste.txt"));
@@ -147,7 +147,7 @@ TEST_F(DansLaFenetre, TextFileDroppedWhilePageIsShownIsTranscribed)
 
 TEST_F(DansLaFenetre, CreateFileColumnsFollowTheCodingWithoutTheTranscribeFilePage)
 {
-    w().maj_depuis(QStringLiteral("init"));  // a fresh start on Ean 13
+    w().maj_depuis(ui::genre_maj::init);  // a fresh start on Ean 13
     auto* creer = dynamic_cast<csp_creer_fichier*>(w().page(ui::page_creer_fichier));
     auto* codage = dynamic_cast<csp_objectif_codage*>(w().page(ui::page_objectif_codage));
     ASSERT_NE(creer, nullptr);

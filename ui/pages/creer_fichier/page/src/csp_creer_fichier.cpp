@@ -237,16 +237,16 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
                                                   [this] { bt_annuler->setEnabled(false); }});
 
     // Wiring.
-    connect(tf_gauche, &ui::textfield_saisie::TextChange, this, [this] { maj_depuis(QStringLiteral("saisie")); });
-    connect(tf_variable, &ui::textfield_saisie::TextChange, this, [this] { maj_depuis(QStringLiteral("saisie")); });
-    connect(tf_droite, &ui::textfield_saisie::TextChange, this, [this] { maj_depuis(QStringLiteral("saisie")); });
+    connect(tf_gauche, &ui::textfield_saisie::TextChange, this, [this] { maj_depuis(ui::genre_maj::saisie); });
+    connect(tf_variable, &ui::textfield_saisie::TextChange, this, [this] { maj_depuis(ui::genre_maj::saisie); });
+    connect(tf_droite, &ui::textfield_saisie::TextChange, this, [this] { maj_depuis(ui::genre_maj::saisie); });
     connect(tf_increment, &ui::textfield_saisie::TextChange, this, [this] {
         modele.increment_change(tf_increment->text());
-        maj_depuis(QStringLiteral("saisie"));
+        maj_depuis(ui::genre_maj::saisie);
     });
     connect(tf_nb_lignes, &ui::textfield_saisie::TextChange, this, [this] {
         modele.nb_lignes_change(tf_nb_lignes->text());
-        maj_depuis(QStringLiteral("saisie"));
+        maj_depuis(ui::genre_maj::saisie);
     });
     connect(cb_arret_sur_erreur, &QCheckBox::toggled, this, [this](bool b) { modele.arret_sur_erreur = b; });
     connect(cb_memoriser_derniere_valeur, &QCheckBox::toggled, this,
@@ -318,14 +318,14 @@ csp_creer_fichier::~csp_creer_fichier()
 
 // ---- Refresh
 
-void csp_creer_fichier::maj_depuis(const QString& genre)
+void csp_creer_fichier::maj_depuis(ui::genre_maj genre)
 {
-    if (genre == QLatin1String("saisie")) {
+    using enum ui::genre_maj;
+    if (genre == saisie) {
         maj_saisie();
         return;
     }
-    if (genre == QLatin1String("init") || genre == QLatin1String("pref") || genre == QLatin1String("etat")
-        || genre == QLatin1String("codage") || genre == QLatin1String("options")) {
+    if (genre == init || genre == pref || genre == etat || genre == codage || genre == options) {
         label_objectif->setText(texte_objectif ? texte_objectif() : QString());
         ui::csp_partage_deux::maj_tf_colonnes_a_ajouter(modele.colonne_checksum, modele.colonne_reel,
                                                         modele.colonne_legende, tf_colonnes_a_ajouter);
@@ -607,7 +607,7 @@ void csp_creer_fichier::import_export_parametres(ui::cycle_parametres quoi, ui::
         modele.colonne_reel = r.colonne_reel;
         modele.colonne_legende = r.colonne_legende;
         // The fields' change handlers have refreshed the previews; this covers absent keys.
-        maj_depuis(QStringLiteral("saisie"));
+        maj_depuis(ui::genre_maj::saisie);
         ui::csp_partage_deux::maj_tf_colonnes_a_ajouter(modele.colonne_checksum, modele.colonne_reel,
                                                         modele.colonne_legende, tf_colonnes_a_ajouter);
     } catch (const std::exception&) {

@@ -602,7 +602,7 @@ void csp_creer_un::affiche_charge_police_courante()
     police_courante_installee = e.installee;
     if (!d.verrou()) {
         if (voisins.sortie_maj_depuis)
-            voisins.sortie_maj_depuis(QStringLiteral("police"));
+            voisins.sortie_maj_depuis(ui::genre_maj::police);
         return;
     }
     const int64_t c = codage_courant();
@@ -653,7 +653,7 @@ void csp_creer_un::fin_operations_polices()
     pw_police_w_main->hide();
     set_interface_active(true);
     if (voisins.sortie_maj_depuis)
-        voisins.sortie_maj_depuis(QStringLiteral("police"));
+        voisins.sortie_maj_depuis(ui::genre_maj::police);
     for (const QString& n : std::as_const(echecs))
         ui::dialogue().message(QStringLiteral("The barcode font ") + n
                                    + QStringLiteral(" could not be installed!\r\rThe data to print is shown in a "
@@ -924,7 +924,7 @@ void csp_creer_un::maj_interface_bouton_coder()
                          && bouton_coder_actif(codage_courant(), tf_entree_mono->text(), tag_pzn, o.popup_isbn));
 }
 
-void csp_creer_un::maj_interface_f_codage_options(const QString& raison)
+void csp_creer_un::maj_interface_f_codage_options(ui::genre_maj raison)
 {
     const int64_t c = codage_courant();
     if (voisins.mention_objectif)
@@ -933,7 +933,7 @@ void csp_creer_un::maj_interface_f_codage_options(const QString& raison)
         label_objectif->setText(mention());
     w_details::instance().maj_interface_f_options();
 
-    const bool transfert = raison == u"codage" || raison == u"options";
+    const bool transfert = raison == ui::genre_maj::codage || raison == ui::genre_maj::options;
     if (entree_multiligne(c, tag_fins_ligne())) {
         if (tf_entree != ta_entree_multi) {
             ta_entree_multi->show();
@@ -983,7 +983,7 @@ void csp_creer_un::maj_interface_f_codage_options(const QString& raison)
         popup_legende->setCurrentIndex(static_cast<int>(l.selection));
         popup_legende->setEnabled(l.actif && interface_active_get);
     }
-    if (raison == u"codage" && !dimensions_normalisees(c)) {
+    if (raison == ui::genre_maj::codage && !dimensions_normalisees(c)) {
         synchronise_etat();
         moteur_.maj_legende_f_codage(popup_legende->currentIndex(), indice_legende);
     } else {
@@ -999,7 +999,7 @@ void csp_creer_un::popup_ean128_Change()
 {
     if (!globales_generiques::changement_par_operateur())
         return;
-    maj_depuis(QStringLiteral("popup_ean128"));
+    maj_depuis(ui::genre_maj::popup_ean128);
     if (ui::hote().maj_formation)
         ui::hote().maj_formation(ui::mouvement_formation::reste);
 }
@@ -1014,30 +1014,33 @@ void csp_creer_un::cb_details_Action()
 
 // ================================================================ page reactions
 
-void csp_creer_un::maj_depuis(const QString& genre)
+void csp_creer_un::maj_depuis(ui::genre_maj genre)
 {
+    using ui::genre_maj;
     globales_generiques::changement_interne_garde garde;
     const int64_t c = codage_courant();
-    if (genre == u"init" || genre == u"pref" || genre == u"etat" || genre == u"codage" || genre == u"popup_ean128") {
+    const bool reglages = genre == genre_maj::init || genre == genre_maj::pref || genre == genre_maj::etat
+                          || genre == genre_maj::codage;
+    if (reglages || genre == genre_maj::popup_ean128) {
         etat_.entete_nom_polices = creer_un::entete_nom_polices(c, tag_ean128());
         legendes_possibles = creer_un::legendes_possibles(c);
     }
-    if (genre == u"init" || genre == u"pref" || genre == u"etat" || genre == u"codage") {
-        if (genre != u"init")
+    if (reglages) {
+        if (genre != genre_maj::init)
             maj_interface_raz_transcription();
-        maj_interface_f_codage_options(genre == u"codage" ? genre : QString());
+        maj_interface_f_codage_options(genre);
         maj_interface_bouton_coder();
-        maj_dimensionnement(genre == u"init"     ? raison_dimensionnement::init
-                            : genre == u"pref"   ? raison_dimensionnement::pref
-                            : genre == u"etat"   ? raison_dimensionnement::etat
-                                                 : raison_dimensionnement::codage);
-    } else if (genre == u"popup_ean128") {
-        maj_interface_f_codage_options(QString());
+        maj_dimensionnement(genre == genre_maj::init   ? raison_dimensionnement::init
+                            : genre == genre_maj::pref ? raison_dimensionnement::pref
+                            : genre == genre_maj::etat ? raison_dimensionnement::etat
+                                                       : raison_dimensionnement::codage);
+    } else if (genre == genre_maj::popup_ean128) {
+        maj_interface_f_codage_options(genre);
         maj_dimensionnement(raison_dimensionnement::pref);
-    } else if (genre == u"options") {
+    } else if (genre == genre_maj::options) {
         maj_interface_raz_transcription();
         maj_interface_f_codage_options(genre);
-    } else if (genre == u"police") {
+    } else if (genre == genre_maj::police) {
         police_courante_installee = polices_.actives().contains(tf_police->text());
         // A broadcast while an operation of the page is still running (an activation of the
         // application) only re-reads the fonts: the lock ends with the last operation.
@@ -1050,8 +1053,8 @@ void csp_creer_un::maj_depuis(const QString& genre)
         pw_police_w_main->hide();
         set_interface_active(true);
         if (voisins.sortie_maj_depuis)
-            voisins.sortie_maj_depuis(QStringLiteral("police"));
-    } else if (genre == u"formation") {
+            voisins.sortie_maj_depuis(genre_maj::police);
+    } else if (genre == genre_maj::formation) {
         affiche_prescription();
     }
 }
@@ -1072,11 +1075,11 @@ void csp_creer_un::montrer()
         tf_entree->setFocus(Qt::OtherFocusReason);
 }
 
-void csp_creer_un::cacher(const QString& quoi)
+void csp_creer_un::cacher(ui::quoi_cacher quoi)
 {
     if (w_details::instance().isVisible())
         w_details::instance().hide();
-    if (quoi == u"tout" && voisins.cacher_sortie)
+    if (quoi == ui::quoi_cacher::tout && voisins.cacher_sortie)
         voisins.cacher_sortie();
 }
 

@@ -90,7 +90,7 @@ void branche_voisins(csp_creer_un& page)
     v.selectionne_sortie = [] { w_sortie_selectionner_cb(); };
     v.deselectionne_sortie = [] { w_sortie_deselectionner_cb(); };
     v.sortie_selectionnee = [] { return w_sortie_cb_bleute(); };
-    v.sortie_maj_depuis = [](const QString& g) { w_sortie_maj_depuis(g); };
+    v.sortie_maj_depuis = [](ui::genre_maj g) { w_sortie_maj_depuis(g); };
     v.sortie_interface_active = [](bool actif, bool roue) { w_sortie_interface_active(actif, roue); };
     v.montrer_sortie = [](int64_t n) { w_sortie_montrer(n); };
     v.cacher_sortie = [] { w_sortie_cacher(); };

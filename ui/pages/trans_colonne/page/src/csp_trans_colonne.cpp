@@ -1395,11 +1395,11 @@ void csp_trans_colonne::previsualiser_presse_papier()
 
 // ---- Refresh and settings
 
-void csp_trans_colonne::maj_depuis(const QString& genre)
+void csp_trans_colonne::maj_depuis(ui::genre_maj genre)
 {
-    const bool tout = genre == QLatin1String("init") || genre == QLatin1String("pref") || genre == QLatin1String("etat")
-                      || genre == QLatin1String("codage");
-    if (!tout && genre != QLatin1String("options"))
+    using enum ui::genre_maj;
+    const bool tout = genre == init || genre == pref || genre == etat || genre == codage;
+    if (!tout && genre != options)
         return;
     label_objectif->setText(texte_objectif ? texte_objectif() : QString());
     if (tout)

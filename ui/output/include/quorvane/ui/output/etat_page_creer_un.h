@@ -55,7 +55,7 @@ public:
     // The output windows ignore presses on their font and window switches while it is false.
     virtual bool interface_active() const = 0;
     // Locks (false) the page without its own progress wheel, or releases it (true). The page
-    // releases itself on the "police" broadcast, which ends every installation.
+    // releases itself on the police broadcast, which ends every installation.
     virtual void definit_interface_active(bool actif) = 0;
 
     // --- Entry, copy and drag ---

@@ -59,9 +59,9 @@ bool w_sortie_cb_bleute();
 // the canvas in use flashes without any nested event loop. Nothing when the data to print is empty.
 void w_sortie_copie();
 
-// The change broadcast: "police" re-enables the window in use, adapts the font box's caption and
+// The change broadcast: police re-enables the window in use, adapts the font box's caption and
 // redraws; other kinds do nothing.
-void w_sortie_maj_depuis(const QString& genre);
+void w_sortie_maj_depuis(ui::genre_maj genre);
 
 // Enables or disables the output windows' controls and canvases; `roue` shows the progress
 // wheel in place of the barcode-font box.

@@ -47,7 +47,7 @@ public:
     void maj_cases_fermetures();
 
     // Change broadcast and settings cascade.
-    void maj_depuis(const QString& genre);
+    void maj_depuis(genre_maj genre);
     void import_export_parametres(cycle_parametres quoi, sens_parametres sens);
 
     // Open tabs, their titles, the tabs of the previous run.

@@ -3,6 +3,7 @@
 // the application object. The main window installs these hooks when it is made; until then
 // every hook answers as a run without a main window would. Main thread only.
 #include "quorvane/ui/widgets/voisins.h"
+#include "quorvane/ui/window/pages.h"
 
 #include <QRect>
 #include <QString>
@@ -21,7 +22,7 @@ struct hote_pages {
     // w_main.maj_formation(m): debut sends every page to step 0, another move the page on display.
     std::function<void(mouvement_formation m)> maj_formation;
     // w_main.maj_depuis(kind): the change broadcast.
-    std::function<void(const QString& genre)> maj_depuis;
+    std::function<void(genre_maj genre)> maj_depuis;
     // The check mark of the "Contextual help" menu item.
     std::function<bool()> aide_contextuelle;
     // Sets or clears the check mark of the "Self learning mode" menu item.

@@ -60,6 +60,18 @@ inline std::optional<sens_parametres> sens_parametres_de(QStringView m)
 // The Edit menu's commands, in menu order (its items keep their names, "EditCut"...).
 enum class item_edition { couper, copier, coller, effacer, tout_selectionner };
 
+// The kinds of the change broadcast. page, popup_ean128 and saisie are a page's own refresh,
+// never broadcast.
+enum class genre_maj { init, pref, etat, codage, options, police, formation, quit, page, popup_ean128, saisie };
+// Its word in the stand-in's journal ("init", "codage"...).
+QString nom_genre_maj(genre_maj genre);
+
+// What a page puts away when it is left: the page itself, also the details window (w_detail),
+// also the output windows (tout).
+enum class quoi_cacher { page, w_detail, tout };
+// Its word in the stand-in's journal: "" for page, "w_detail", "tout".
+QString nom_quoi_cacher(quoi_cacher quoi);
+
 // What the main window, the tab container, the broadcast and the cascade ask of a page. Each
 // call has a neutral default, so a page overrides only what its own rules say.
 class interface_page {
@@ -69,10 +81,10 @@ public:
 
     // Shown through the tab container (pages 1, 2, 3, 5, 7, 8, 11).
     virtual void montrer() {}
-    // Left: page 1 (may broadcast "options"), page 2 ("tout" or "w_detail"), page 8.
-    virtual void cacher(const QString& quoi) { (void)quoi; }
-    // The change broadcast ("init", "pref", "etat", "codage", "options", "police", "formation", "quit").
-    virtual void maj_depuis(const QString& genre) { (void)genre; }
+    // Left: page 1 (may broadcast options), page 2 (tout or w_detail), page 8.
+    virtual void cacher(quoi_cacher quoi) { (void)quoi; }
+    // The change broadcast.
+    virtual void maj_depuis(genre_maj genre) { (void)genre; }
     // The settings cascade.
     virtual void import_export_parametres(cycle_parametres quoi, sens_parametres sens) { (void)quoi; (void)sens; }
 
@@ -114,12 +126,12 @@ public:
     bool active = true;
     bool accepte_quitter = true;
     // Called with the broadcast kind (a test may throw from it).
-    std::function<void(const QString&)> sur_maj_depuis;
+    std::function<void(genre_maj)> sur_maj_depuis;
     std::function<void(cycle_parametres, sens_parametres)> sur_import_export;
 
     void montrer() override;
-    void cacher(const QString& quoi) override;
-    void maj_depuis(const QString& genre) override;
+    void cacher(quoi_cacher quoi) override;
+    void maj_depuis(genre_maj genre) override;
     void import_export_parametres(cycle_parametres quoi, sens_parametres sens) override;
     bool teste_valide_saisie(bool quiet) override;
     bool codage_a_des_options() const override { return a_des_options; }

@@ -89,7 +89,7 @@ public:
     void gere_menu_aide_contextuelle();
 
     // Change broadcast and settings cascade.
-    void maj_depuis(const QString& genre);
+    void maj_depuis(genre_maj genre);
     void import_export_parametres(cycle_parametres quoi, sens_parametres sens);
 
     // Dropped files: the file a drop would give on the page on display ("" when none).
@@ -105,7 +105,7 @@ public:
     void minimise();
     void restore_depuis_minimisee();
     void restore_w_secondaires();
-    // The application quits: the window closes with the "quit" broadcast, once.
+    // The application quits: the window closes with the quit broadcast, once.
     void ferme_pour_quitter();
     // The operator's close box: the application is asked to quit (it may refuse).
     void demande_fermeture();

@@ -25,7 +25,7 @@ public:
     int64_t stade_initial = 0;
 
     void affiche_stade_accueil(int64_t stade);
-    void maj_depuis(const QString& genre);
+    void maj_depuis(genre_maj genre);
     void import_export_parametres(cycle_parametres quoi, sens_parametres sens);
     // The self-learning mode is left: the expert stage when this page is on display.
     void transfert_en_cacher_w_formation();

@@ -7,7 +7,7 @@
 //   "export" fill a reglages_creer_fichier from the controls and call echange(u"export"); on
 //   "import" call echange(u"import") on the controls' current values, then set each control
 //   that `appliques` names (the fields' and boxes' change handlers run as for typed changes),
-//   then maj_depuis("saisie"); lower the counter on every way out.
+//   then maj_depuis(genre_maj::saisie); lower the counter on every way out.
 // - choix_depuis_lignes(...) when a run starts, for the output choices of the selected rows.
 #include "quorvane/files/options_fichier.h"
 #include "quorvane/ui/pages/creer_fichier/sequence.h"

@@ -80,7 +80,7 @@ plan_colonnes numerote_colonnes(colonnes_demandees choix, colonnes_demandees dis
 QList<ArrayPartageStream::type_mot> types_colonnes(const plan_colonnes& p,
                                                    ArrayPartageStream::type_mot type_transcription);
 
-// The previews of maj_depuis("saisie").
+// The previews of maj_depuis(genre_maj::saisie).
 struct apercus {
     QString tout_premier;
     QString tout_dernier;
@@ -134,7 +134,7 @@ public:
     void increment_change(QStringView texte);
     void nb_lignes_change(QStringView texte);
 
-    // maj_depuis("saisie"): the previews from the three texts of the first row. With an empty
+    // maj_depuis(genre_maj::saisie): the previews from the three texts of the first row. With an empty
     // variable both previews are empty; with the increment or the row count at 0 the last one is.
     // Otherwise the run values (constants, first value, width, last value) are taken now.
     apercus maj_saisie(const QString& gauche, const QString& variable, const QString& droite);

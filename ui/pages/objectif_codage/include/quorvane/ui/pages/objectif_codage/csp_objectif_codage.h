@@ -25,7 +25,7 @@ public:
     explicit csp_objectif_codage(QWidget* parent = nullptr);
     QWidget* widget() override { return this; }
 
-    void maj_depuis(const QString& genre) override;
+    void maj_depuis(ui::genre_maj genre) override;
     bool teste_valide_saisie(bool silencieux) override;
     void activer_interface(bool b);
 

@@ -26,8 +26,8 @@ public:
     ~csp_objectif_options_1D() override;
     QWidget* widget() override { return this; }
 
-    void maj_depuis(const QString& genre) override;
-    void cacher(const QString& quoi) override;
+    void maj_depuis(ui::genre_maj genre) override;
+    void cacher(ui::quoi_cacher quoi) override;
     void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override;
     bool codage_a_des_options() const override;
     // Locks every option control while a file job runs.
@@ -52,7 +52,7 @@ public:
     // broadcast.
     std::function<QString()> nom_codage;
     std::function<void(int64_t page, int64_t origine)> montrer_page;
-    std::function<void(const QString& genre)> diffuse;
+    std::function<void(ui::genre_maj genre)> diffuse;
 
     QLabel* label_titre;
     QLabel* label_objectif;

@@ -65,9 +65,9 @@ public:
     QWidget* widget() override { return this; }
 
     void montrer() override;
-    void cacher(const QString& quoi) override;
+    void cacher(ui::quoi_cacher quoi) override;
     void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override;
-    void maj_depuis(const QString& genre) override;
+    void maj_depuis(ui::genre_maj genre) override;
 
     // The create-one page's font name changed: the page's copy follows it.
     void maj_police_courante(const QString& nom);

@@ -74,7 +74,7 @@ public:
     QWidget* widget() override { return this; }
 
     // The main window's calls.
-    void maj_depuis(const QString& genre) override;
+    void maj_depuis(ui::genre_maj genre) override;
     void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override;
     void montrer() override;
 

@@ -1,5 +1,7 @@
 #pragma once
 // The two font pages as the interface module and the neighbouring pages see them.
+#include "quorvane/ui/window/pages.h"
+
 #include <QString>
 
 class csp_polices_manu;
@@ -13,7 +15,7 @@ void inscrit_page();
 // one dialog, its folder choice, web pages, folder views and the change broadcast.
 void installe_services_polices();
 // The change broadcast of the main window (nothing while there is none).
-void diffuse(const QString& genre);
+void diffuse(ui::genre_maj genre);
 // Shows a folder in the desktop's file manager, through the interface's folder seam.
 void ouvre_dossier(const QString& dossier);
 

@@ -27,8 +27,8 @@ public:
     explicit cp_serveur_programmer(QWidget* parent = nullptr);
     QWidget* widget() override { return this; }
 
-    // The goal text follows the options page on "init", "pref", "etat", "codage" and "options".
-    void maj_depuis(const QString& genre) override;
+    // The goal text follows the options page on init, pref, etat, codage and options.
+    void maj_depuis(ui::genre_maj genre) override;
 
     // What the menus run.
     // The entries check before an example; pour_ligne_commande: the example is a command line.

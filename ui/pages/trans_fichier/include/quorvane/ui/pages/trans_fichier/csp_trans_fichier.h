@@ -38,7 +38,7 @@ public:
     QWidget* widget() override { return this; }
 
     // ---- What the main window asks
-    void maj_depuis(const QString& raison) override;
+    void maj_depuis(ui::genre_maj raison) override;
     void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override;
     bool quitter() override;
     void drop_fichier(const QString& chemin) override;

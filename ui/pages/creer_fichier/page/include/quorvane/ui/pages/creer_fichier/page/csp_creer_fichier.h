@@ -53,7 +53,7 @@ public:
 
     // ---- What the main window asks
     void montrer() override;
-    void maj_depuis(const QString& genre) override;
+    void maj_depuis(ui::genre_maj genre) override;
     void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override;
     bool quitter() override;
     bool active_edition(ui::item_edition item) const override;

@@ -45,7 +45,7 @@ public:
     // The active barcode font families, as last read, and a fresh reading.
     virtual QStringList actives() const = 0;
     virtual void maj_actives() = 0;
-    // Start an installation or uninstallation; each ends with the broadcast "police" (an
+    // Start an installation or uninstallation; each ends with the police broadcast (an
     // uninstallation replaced by an installation excepted), possibly later.
     virtual void installe(const QString& nom, int64_t lieu, int64_t depuis) = 0;
     virtual void desinstalle(const QString& nom, int64_t depuis) = 0;
@@ -72,7 +72,7 @@ struct voisins_creer_un {
     std::function<void()> deselectionne_sortie;
     std::function<bool()> sortie_selectionnee;
     std::function<void(bool)> active_canvas;         // both canvases enabled or not
-    std::function<void(const QString&)> sortie_maj_depuis;
+    std::function<void(ui::genre_maj)> sortie_maj_depuis;
     std::function<void(bool actif, bool roue)> sortie_interface_active;
     std::function<void(int64_t page)> montrer_sortie;
     std::function<void()> cacher_sortie;
@@ -104,8 +104,8 @@ public:
 
     // ---- What the main window and the tab container ask ----
     void montrer() override;
-    void cacher(const QString& quoi) override;
-    void maj_depuis(const QString& genre) override;
+    void cacher(ui::quoi_cacher quoi) override;
+    void maj_depuis(ui::genre_maj genre) override;
     void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override;
     bool interface_active() const override { return interface_active_get; }
     bool active_edition(ui::item_edition item) const override;
@@ -143,7 +143,7 @@ public:
     void alerte_resolution_prefere_PAO();
 
     // ---- Interface by coding, Code button ----
-    void maj_interface_f_codage_options(const QString& raison);
+    void maj_interface_f_codage_options(ui::genre_maj raison);
     void maj_interface_bouton_coder();
 
     // ---- Current font and lock ----
