@@ -316,7 +316,7 @@ void application::session_permanente(bool sans_mots)
     }
     if (serveur::serveur_mutex_session_permanente(serveur::session_prendre)) {
         serveur::serveur_verifie_cree_dossiers();
-        serveur::serveur_fi_paths(QStringLiteral("init"), QString());
+        serveur::serveur_fi_paths(serveur::mode_fi_paths::init, QString());
         // With a report to show the scan runs too, so that the instance still answers "-q".
         if (lancement_reel_.load() != lancement_sans_reglages || !lc_rapport_erreur.isEmpty())
             serveur::serveur_run_en_thread();

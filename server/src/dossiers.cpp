@@ -156,7 +156,7 @@ QString serveur_fi_dossier(mode_fi_dossier mode)
         return {};
     }
     if (cree_ici)
-        serveur_fi_paths(QStringLiteral("cree"), d);
+        serveur_fi_paths(mode_fi_paths::cree, d);
     // Left absent only in scan, which says nothing.
     if (r != trouve::dossier) {
         if (mode != mode_fi_dossier::scan && mode != mode_fi_dossier::open)
@@ -258,29 +258,27 @@ void serveur_ouvre_dossiers()
 }
 
 void serveur_fi_path_create(const QString& dossier, const QString& nom, const QString& contenu,
-                            const QString& encodage)
+                            plateforme::encodage encodage)
 {
     if (dossier.isEmpty() || nom.isEmpty())
         return;
     const QString texte = contenu.isEmpty() ? plateforme::chemins::chemin_executable() : contenu;
-    plateforme::encodage e = plateforme::encodage::utf8;
-    if (encodage == QLatin1String("MacRoman"))
-        e = plateforme::encodage::macroman;
-    else if (encodage == QLatin1String("UTF-16"))
-        e = plateforme::encodage::utf16le;
-    fs::ecrit_atomique(dossier + u'/' + nom, plateforme::encode(texte, e), mode_fichier_path);
+    fs::ecrit_atomique(dossier + u'/' + nom, plateforme::encode(texte, encodage), mode_fichier_path);
 }
 
-void serveur_fi_paths(const QString& mode, const QString& dossier)
+void serveur_fi_paths(mode_fi_paths mode, const QString& dossier)
 {
     QString cible;
-    if (mode == QLatin1String("init")) {
+    switch (mode) {
+    case mode_fi_paths::init:
         cible = serveur_fi_dossier(mode_fi_dossier::scan);
         if (cible.isEmpty())
             return;
-    } else if (mode == QLatin1String("cree")) {
+        break;
+    case mode_fi_paths::cree:
         cible = dossier;
-    } else if (mode == QLatin1String("transmet")) {
+        break;
+    case mode_fi_paths::transmet: {
         const QString e = bibliotheque::eol(1);
         const QString texte = textes_serveur::texte(textes_serveur::chemins_fichiers_path)
             + e + e + textes_serveur::texte(textes_serveur::codage_macroman) + e + dossier + QStringLiteral("/Quorvane.path_mac")
@@ -293,14 +291,12 @@ void serveur_fi_paths(const QString& mode, const QString& dossier)
             hote_courant().message(textes_serveur::texte(textes_serveur::transfere_presse_papiers));
         }
         return;
-    } else {
-        bibliotheque::msgdebug(QStringLiteral("Erreur en serveur_fi_paths"), false);
-        return;
     }
-    serveur_fi_path_create(cible, QStringLiteral("Quorvane.version"), QStringLiteral("6.0"), QStringLiteral("UTF-8"));
-    serveur_fi_path_create(cible, QStringLiteral("Quorvane.path_mac"), {}, QStringLiteral("MacRoman"));
-    serveur_fi_path_create(cible, QStringLiteral("Quorvane.path_u8"), {}, QStringLiteral("UTF-8"));
-    serveur_fi_path_create(cible, QStringLiteral("Quorvane.path_u16"), {}, QStringLiteral("UTF-16"));
+    }
+    serveur_fi_path_create(cible, QStringLiteral("Quorvane.version"), QStringLiteral("6.0"), plateforme::encodage::utf8);
+    serveur_fi_path_create(cible, QStringLiteral("Quorvane.path_mac"), {}, plateforme::encodage::macroman);
+    serveur_fi_path_create(cible, QStringLiteral("Quorvane.path_u8"), {}, plateforme::encodage::utf8);
+    serveur_fi_path_create(cible, QStringLiteral("Quorvane.path_u16"), {}, plateforme::encodage::utf16le);
 }
 
 void serveur_lance_doc_html(const QString& ancre)

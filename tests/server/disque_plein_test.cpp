@@ -150,7 +150,7 @@ TEST_F(FullDisk, SettingsPathFilesAndInstructionsKeepWhatTheyHad)
                                         "then restart Quorvane."));
         EXPECT_EQ(lit(reglages_serveur), reglages_avant);
 
-        serveur_fi_paths("init", {});
+        serveur_fi_paths(mode_fi_paths::init, {});
         EXPECT_EQ(lit(version), "ancienne version");
         EXPECT_EQ(lit(chemin_u8), "ancien chemin");
 

@@ -20,7 +20,7 @@ TEST_F(Folders, ScanCreatesNothing)
     EXPECT_EQ(serveur_fi_dossier_instructions(mode_fi_dossier::scan), QString());
     EXPECT_FALSE(existe(principal()));
     EXPECT_EQ(serveur_erreur_dossier.valeur(), QString());
-    serveur_fi_paths("init", {});
+    serveur_fi_paths(mode_fi_paths::init, {});
     EXPECT_FALSE(existe(principal()));
 }
 
@@ -38,7 +38,7 @@ TEST_F(Folders, OperatorCreatesTheTreeAndPathFiles)
     EXPECT_EQ(serveur_fi_fichier_resultat(12), resultats() + "/Result_12.txt");
     // "init" rewrites them in an existing tree.
     QFile::remove(principal() + "/Quorvane.version");
-    serveur_fi_paths("init", {});
+    serveur_fi_paths(mode_fi_paths::init, {});
     EXPECT_EQ(lit(principal() + "/Quorvane.version"), QByteArray("6.0"));
 }
 
@@ -156,10 +156,10 @@ TEST_F(Folders, PathsMessage)
     } e;
     serveur::installe_hote(&e);
     e.reponse = "OK";
-    serveur_fi_paths("transmet", "/D");
+    serveur_fi_paths(mode_fi_paths::transmet, "/D");
     EXPECT_EQ(e.copie, QString());
     e.reponse = "";
-    serveur_fi_paths("transmet", "/D");
+    serveur_fi_paths(mode_fi_paths::transmet, "/D");
     EXPECT_EQ(e.copie, "Paths of the \"Quorvane.path_...\" files, according to the internal coding of each of these files:\n\n"
                        "- MacRoman coding:\n/D/Quorvane.path_mac\n\n- UTF-8 coding:\n/D/Quorvane.path_u8\n\n"
                        "- UTF-16 coding:\n/D/Quorvane.path_u16");

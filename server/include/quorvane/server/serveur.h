@@ -3,6 +3,7 @@
 // thread, the retrying file operations, the server settings file, error records and display, and
 // the permanent-session mutex. Paths are absolute native paths ("" stands for no item).
 #include "quorvane/server/hote.h"
+#include "quorvane/platform/codec.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -72,13 +73,13 @@ QString serveur_verifie_cree_dossiers();
 void installe_avant_creation_dossier(std::function<void(const QString& chemin)> f);
 // Checks the tree, opens the folders for the operator and warns about the problems.
 void serveur_ouvre_dossiers();
-// "init": path files into the existing main folder; "cree": into dossier; "transmet": shows
-// their paths and offers to copy them.
-void serveur_fi_paths(const QString& mode, const QString& dossier);
-// One path file: contenu, or the executable's path when empty, in the encoding code
-// ("UTF-8", "MacRoman", "UTF-16").
+// init: path files into the existing main folder; cree: into dossier; transmet: shows their
+// paths and offers to copy them.
+enum class mode_fi_paths { init, cree, transmet };
+void serveur_fi_paths(mode_fi_paths mode, const QString& dossier);
+// One path file: contenu, or the executable's path when empty, in that encoding.
 void serveur_fi_path_create(const QString& dossier, const QString& nom, const QString& contenu,
-                            const QString& encodage);
+                            plateforme::encodage encodage);
 void serveur_lance_doc_html(const QString& ancre);
 
 // ---- Result file names -------------------------------------------------------------------------

@@ -423,7 +423,7 @@ void cp_serveur_programmer::transmet_chemin_exe()
     if (dossier.isEmpty())
         return;
     if (fichiers_path)
-        serveur::serveur_fi_paths(QStringLiteral("transmet"), dossier);
+        serveur::serveur_fi_paths(serveur::mode_fi_paths::transmet, dossier);
     else
         serveur::hote_courant().ouvre_dossier(dossier);
 }
