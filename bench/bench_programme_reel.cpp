@@ -16,7 +16,7 @@
 //   program's read, split, quote, join and set of the same text ("ratio_plancher"), and
 //   "plancher_awk_s", `xclip -o | awk (quote) | xclip -i` read back whole the same way
 //   ("ratio_plancher_awk", goal 1.5 at most); "ratio_service_xclip" is "service_s" over xclip
-//   serving the export's own bytes ("service_xclip_s", goal 1.3 at most); "charge" the load;
+//   serving the export's own bytes ("service_xclip_s", goal 1.2 at most); "charge" the load;
 // - memory: "pic_Mo_<run>", the peak (VmHWM, reset before each run, read once the export has been
 //   read whole) above the run's start, over
 //   the clipboard text's size ("pic_par_texte", goal under 3, flat from run to run;
@@ -1151,9 +1151,10 @@ void BM_chaine_programme_reel(benchmark::State& state)
             }
             services_xclip.push_back(sx);
             std::fprintf(stderr,
-                         "round %ld: chain %.3f s (owned %.3f, served %.3f; xclip serves it %.3f), Qt floor %.3f, "
-                         "xclip+awk floor %.3f, ratio %.2f / %.2f, peak %.1f MB, load %.2f\n",
-                         run + 1, m.lu_s, m.possede_s, services.back(), sx, p, pa, m.lu_s / p, m.lu_s / pa,
+                         "round %ld: chain %.3f s (owned %.3f, served %.3f; xclip serves it %.3f, ratio %.2f), "
+                         "Qt floor %.3f, xclip+awk floor %.3f, ratio %.2f / %.2f, peak %.1f MB, load %.2f\n",
+                         run + 1, m.lu_s, m.possede_s, services.back(), sx, services.back() / sx, p, pa, m.lu_s / p,
+                         m.lu_s / pa,
                          pics.back(), charges.back());
         }
         erreur = s.erreur;

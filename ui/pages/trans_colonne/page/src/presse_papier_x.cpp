@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 #endif
@@ -233,9 +234,12 @@ struct transfert {
     xcb_atom_t type = XCB_NONE;
     std::shared_ptr<const QByteArray> octets;
     qsizetype envoyes = 0;
-    // A compact export's text, made a piece at a time into `piece` in place of `octets`.
+    // A compact export's text, made a piece at a time into `piece` in place of `octets`. The next
+    // piece is made while the requestor takes the one before, so that its deletion is answered
+    // at once.
     std::unique_ptr<texte_par_morceaux> source;
     QByteArray piece;
+    bool piece_prete = false;
     QDeadlineTimer limite;
 };
 
@@ -263,6 +267,9 @@ struct service_presse_papier_x::etat {
     std::map<std::pair<xcb_window_t, xcb_atom_t>, transfert> transferts;
     // The text while a transfer uses it, shared by the transfers that overlap.
     std::weak_ptr<const QByteArray> texte_en_cours;
+    // A compact export's text at its start, its size measured once: each request starts from a
+    // copy.
+    std::optional<texte_par_morceaux> texte_au_debut;
 
     // The text made from the export, or the one a transfer under way still holds.
     std::shared_ptr<const QByteArray> texte_partage();
@@ -283,6 +290,10 @@ struct service_presse_papier_x::etat {
     // INCR: the size first; each deletion of the property by the requestor asks for the next piece.
     transfert& commence_incr(xcb_window_t w, xcb_atom_t p, xcb_atom_t type, qsizetype taille);
     void avance(xcb_window_t w, xcb_atom_t p);
+    // The next piece of the compact text into `piece`.
+    void fait_piece(transfert& t) const;
+    // The next piece of each transfer of the compact text that has none ready.
+    void prepare_pieces();
     void abandonne(xcb_window_t w);
     void confie();
     // Drops the transfers whose requestor went silent, then waits a moment for events.
@@ -392,7 +403,9 @@ void service_presse_papier_x::etat::envoie(xcb_window_t w, xcb_atom_t p, xcb_ato
 // text is never held.
 void service_presse_papier_x::etat::envoie_texte(xcb_window_t w, xcb_atom_t p, xcb_atom_t type)
 {
-    auto source = std::make_unique<texte_par_morceaux>(contenu);
+    if (!texte_au_debut)
+        texte_au_debut.emplace(contenu);
+    auto source = std::make_unique<texte_par_morceaux>(*texte_au_debut);
     if (source->taille() <= morceau) {
         QByteArray octets(source->taille(), Qt::Uninitialized);
         octets.truncate(source->lit(octets.data(), octets.size()));
@@ -426,9 +439,12 @@ void service_presse_papier_x::etat::avance(xcb_window_t w, xcb_atom_t p)
     qsizetype n = 0;
     // The last piece is empty: it ends the transfer.
     if (t.source) {
-        t.piece.resize(morceau);
-        n = t.source->lit(t.piece.data(), morceau);
+        if (!t.piece_prete)
+            fait_piece(t);
+        // Sent (or copied into the connection's queue) before this returns: the buffer is free.
+        n = t.piece.size();
         xcb_change_property(x->c(), XCB_PROP_MODE_REPLACE, w, p, t.type, 8, uint32_t(n), t.piece.constData());
+        t.piece_prete = false;
     } else {
         n = std::min(morceau, t.octets->size() - t.envoyes);
         xcb_change_property(x->c(), XCB_PROP_MODE_REPLACE, w, p, t.type, 8, uint32_t(n),
@@ -443,6 +459,20 @@ void service_presse_papier_x::etat::avance(xcb_window_t w, xcb_atom_t p)
             xcb_change_window_attributes(x->c(), w, XCB_CW_EVENT_MASK, &aucun);
         }
     }
+}
+
+void service_presse_papier_x::etat::fait_piece(transfert& t) const
+{
+    t.piece.resize(morceau);
+    t.piece.truncate(t.source->lit(t.piece.data(), morceau));
+    t.piece_prete = true;
+}
+
+void service_presse_papier_x::etat::prepare_pieces()
+{
+    for (auto& [cle, t] : transferts)
+        if (t.source && !t.piece_prete)
+            fait_piece(t);
 }
 
 void service_presse_papier_x::etat::abandonne(xcb_window_t w)
@@ -547,6 +577,8 @@ bool service_presse_papier_x::etat::traite(const xcb_generic_event_t* e)
 void service_presse_papier_x::etat::patiente()
 {
     std::erase_if(transferts, [](const auto& t) { return t.second.limite.hasExpired(); });
+    // What was asked for is sent by now: the next pieces are made while the requestors read.
+    prepare_pieces();
     pollfd p{xcb_get_file_descriptor(x->c()), POLLIN, 0};
     ::poll(&p, 1, 20);
 }
@@ -554,6 +586,9 @@ void service_presse_papier_x::etat::patiente()
 void service_presse_papier_x::etat::sert()
 {
     xcb_connection_t* c = x->c();
+    // The compact text's size measured while the first reader gets ready to ask.
+    if (contenu.differe && !texte_au_debut)
+        texte_au_debut.emplace(contenu);
     // False once the clipboard is lost or the connection broken.
     const auto traite_arrives = [&] {
         while (xcb_generic_event_t* g = xcb_poll_for_event(c)) {
