@@ -73,15 +73,15 @@ void valeur(const QString& texte)
     QList<int64_t> t;
     bool b = false;
     QString tf;
-    parametre_integer(i, u"import", s, QStringLiteral("i"));
-    parametre_double(d, u"import", s, QStringLiteral("d"));
-    parametre_tableau_integer(t, u"import", s, QStringLiteral("t"));
-    parametre_boolean(b, u"import", s, QStringLiteral("b"), false);
-    parametre_texte(QStringLiteral("tf"), tf, u"import", s, u"chiffres", true);
+    parametre_integer(i, sens_parametres::importe, s, QStringLiteral("i"));
+    parametre_double(d, sens_parametres::importe, s, QStringLiteral("d"));
+    parametre_tableau_integer(t, sens_parametres::importe, s, QStringLiteral("t"));
+    parametre_boolean(b, sens_parametres::importe, s, QStringLiteral("b"), false);
+    parametre_texte(QStringLiteral("tf"), tf, sens_parametres::importe, s, u"chiffres", true);
     popup_essai init, etat;
-    parametre_popup_resolution(init, u"import", s, u"init");
+    parametre_popup_resolution(init, sens_parametres::importe, s, cycle_parametres::init);
     pose("popup_resolution");
-    parametre_popup_resolution(etat, u"import", s, u"etat");
+    parametre_popup_resolution(etat, sens_parametres::importe, s, cycle_parametres::etat);
     if (!dictionnaire_parametres().isEmpty())
         __builtin_trap();
 }

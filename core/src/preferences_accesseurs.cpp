@@ -51,11 +51,11 @@ std::atomic<int64_t> nb_preferences_fi_etat_exportees{0};
 dictionnaire& dictionnaire_parametres() { return le_dictionnaire(); }
 void nouveau_dictionnaire() { le_dictionnaire() = dictionnaire(); }
 
-void parametre_boolean(bool& v, QStringView sens, const QString& section, const QString& nom, bool defaut)
+void parametre_boolean(bool& v, sens_parametres sens, const QString& section, const QString& nom, bool defaut)
 {
-    if (sens == u"export") {
+    if (sens == sens_parametres::exporte) {
         le_dictionnaire().insert(cle(section, nom), texte_booleen(v));
-    } else if (sens == u"import") {
+    } else {
         const auto t = prend(cle(section, nom));
         if (!t) {
             v = defaut;
@@ -67,11 +67,11 @@ void parametre_boolean(bool& v, QStringView sens, const QString& section, const 
     }
 }
 
-void parametre_integer(int64_t& v, QStringView sens, const QString& section, const QString& nom)
+void parametre_integer(int64_t& v, sens_parametres sens, const QString& section, const QString& nom)
 {
-    if (sens == u"export") {
+    if (sens == sens_parametres::exporte) {
         le_dictionnaire().insert(cle(section, nom), QString::number(v));
-    } else if (sens == u"import") {
+    } else {
         if (const auto t = prend(cle(section, nom))) {
             compte();
             v = bibliotheque::lecture_souple_entier(*t);
@@ -79,11 +79,11 @@ void parametre_integer(int64_t& v, QStringView sens, const QString& section, con
     }
 }
 
-void parametre_double(double& v, QStringView sens, const QString& section, const QString& nom)
+void parametre_double(double& v, sens_parametres sens, const QString& section, const QString& nom)
 {
-    if (sens == u"export") {
+    if (sens == sens_parametres::exporte) {
         le_dictionnaire().insert(cle(section, nom), QString::number(v, 'g', QLocale::FloatingPointShortest));
-    } else if (sens == u"import") {
+    } else {
         if (const auto t = prend(cle(section, nom))) {
             compte();
             v = bibliotheque::lecture_souple(*t);
@@ -91,14 +91,14 @@ void parametre_double(double& v, QStringView sens, const QString& section, const
     }
 }
 
-void parametre_tableau_integer(QList<int64_t>& v, QStringView sens, const QString& section, const QString& nom)
+void parametre_tableau_integer(QList<int64_t>& v, sens_parametres sens, const QString& section, const QString& nom)
 {
-    if (sens == u"export") {
+    if (sens == sens_parametres::exporte) {
         QStringList textes;
         for (int64_t e : v)
             textes << QString::number(e);
         le_dictionnaire().insert(cle(section, nom), textes.join(QLatin1Char(',')));
-    } else if (sens == u"import") {
+    } else {
         if (const auto t = prend(cle(section, nom))) {
             compte();
             v.clear();
@@ -118,12 +118,12 @@ void parametre_renomme(const QString& ancienne_section, const QString& ancien_no
         le_dictionnaire().insert(cle(section, nom), *t);
 }
 
-bool parametre_case(const QString& nom_controle, bool& cochee, QStringView sens, const QString& section)
+bool parametre_case(const QString& nom_controle, bool& cochee, sens_parametres sens, const QString& section)
 {
     exige_nom(nom_controle);
-    if (sens == u"export") {
+    if (sens == sens_parametres::exporte) {
         le_dictionnaire().insert(cle(section, nom_controle), texte_booleen(cochee));
-    } else if (sens == u"import") {
+    } else {
         if (const auto t = prend(cle(section, nom_controle))) {
             compte();
             if (const auto b = lit_booleen(*t)) {
@@ -135,13 +135,13 @@ bool parametre_case(const QString& nom_controle, bool& cochee, QStringView sens,
     return false;
 }
 
-bool parametre_index_popup(const QString& nom_controle, int64_t nb_lignes, int64_t& index, QStringView sens,
+bool parametre_index_popup(const QString& nom_controle, int64_t nb_lignes, int64_t& index, sens_parametres sens,
                            const QString& section)
 {
     exige_nom(nom_controle);
-    if (sens == u"export") {
+    if (sens == sens_parametres::exporte) {
         le_dictionnaire().insert(cle(section, nom_controle), QString::number(index));
-    } else if (sens == u"import") {
+    } else {
         if (const auto t = prend(cle(section, nom_controle))) {
             const int64_t i = bibliotheque::lecture_souple_entier(*t);
             if (i >= 0 && i < nb_lignes) {
@@ -179,13 +179,13 @@ QString fins_ligne_cr(const QString& t)
     return r;
 }
 
-bool parametre_texte(const QString& nom_controle, QString& texte, QStringView sens, const QString& section,
+bool parametre_texte(const QString& nom_controle, QString& texte, sens_parametres sens, const QString& section,
                      QStringView filtre, bool zone)
 {
     exige_nom(nom_controle);
-    if (sens == u"export") {
+    if (sens == sens_parametres::exporte) {
         le_dictionnaire().insert(cle(section, nom_controle), texte);
-    } else if (sens == u"import") {
+    } else {
         if (const auto t = prend(cle(section, nom_controle))) {
             compte();
             if (t->isEmpty())
@@ -200,12 +200,12 @@ bool parametre_texte(const QString& nom_controle, QString& texte, QStringView se
     return false;
 }
 
-void parametre_popup_resolution(liste_resolution& popup, QStringView sens, const QString& section,
-                                QStringView quoi)
+void parametre_popup_resolution(liste_resolution& popup, sens_parametres sens, const QString& section,
+                                cycle_parametres quoi)
 {
     const QString nom = popup.nom();
     exige_nom(nom);
-    if (sens == u"export") {
+    if (sens == sens_parametres::exporte) {
         QString t;
         for (int r = 0; r < popup.nombre_lignes() - 1; ++r)
             t += popup.texte_ligne(r) + QLatin1Char(';');
@@ -213,8 +213,6 @@ void parametre_popup_resolution(liste_resolution& popup, QStringView sens, const
         le_dictionnaire().insert(cle(section, nom), t);
         return;
     }
-    if (sens != u"import")
-        return;
     const auto t = prend(cle(section, nom));
     if (!t)
         return;
@@ -241,7 +239,7 @@ void parametre_popup_resolution(liste_resolution& popup, QStringView sens, const
         if (gardee)
             restantes << lignes[i];
     }
-    if (quoi == u"init") {
+    if (quoi == cycle_parametres::init) {
         popup.vide();
         popup.ajoute(restantes);
         popup.ajoute_item_autre();

@@ -412,9 +412,9 @@ QString fi_preferences(QStringView mode)
 
 void installe_participants(participants_reglages* p) { participants = p; }
 
-void import_export_parametres(QStringView quoi, QStringView sens)
+void import_export_parametres(cycle_parametres quoi, sens_parametres sens)
 {
-    if (sens == u"import")
+    if (sens == sens_parametres::importe)
         nb_preferences_fi_etat_exportees = 0;
     if (!participants)
         return;
@@ -430,7 +430,7 @@ bool importe_preferences()
     nouveau_dictionnaire();
     if (importe_xml_depuis_fichier(fichier) <= 0)
         return false;
-    import_export_parametres(u"init", u"import");
+    import_export_parametres(cycle_parametres::init, sens_parametres::importe);
     return true;
 }
 
@@ -440,7 +440,7 @@ bool exporte_preferences()
     if (fichier.isEmpty())
         return false;
     nouveau_dictionnaire();
-    import_export_parametres(u"init", u"export");
+    import_export_parametres(cycle_parametres::init, sens_parametres::exporte);
     return exporte_xml(fichier);
 }
 
@@ -457,7 +457,7 @@ void detruit_preferences()
 void exporte_fichier_etat()
 {
     nouveau_dictionnaire();
-    import_export_parametres(u"etat", u"export");
+    import_export_parametres(cycle_parametres::etat, sens_parametres::exporte);
     QObject* fenetre = participants ? participants->fenetre_principale() : nullptr;
     const auto fichier = bibliotheque::get_save_fichier(fenetre, type_natif, u"courant", QStringLiteral("etat"));
     if (!fichier)
@@ -482,7 +482,7 @@ bool importe_fichier_etat(const QString& fichier)
 {
     if (exportables == 0) {
         nouveau_dictionnaire();
-        import_export_parametres(u"etat", u"export");
+        import_export_parametres(cycle_parametres::etat, sens_parametres::exporte);
         exportables = dictionnaire_parametres().size();
     }
     nouveau_dictionnaire();
@@ -495,7 +495,7 @@ bool importe_fichier_etat(const QString& fichier)
         message(textes_core::texte(textes_core::etat_abime));
         return false;
     }
-    import_export_parametres(u"etat", u"import");
+    import_export_parametres(cycle_parametres::etat, sens_parametres::importe);
     if (participants)
         participants->maj_depuis_etat();
     if (nb_preferences_fi_etat_exportees < exportables)

@@ -43,42 +43,41 @@ TEST_F(Accesseurs, IntegerImportIsLenientTruncatedAndCounted)
         SCOPED_TRACE(c.texte);
         pose(QStringLiteral("main_numero_codage"), QString::fromUtf8(c.texte));
         int64_t v = 99;
-        parametre_integer(v, u"import", QStringLiteral("main"), QStringLiteral("numero_codage"));
+        parametre_integer(v, sens_parametres::importe, QStringLiteral("main"), QStringLiteral("numero_codage"));
         EXPECT_EQ(v, c.attendu);
         EXPECT_EQ(nb_preferences_fi_etat_exportees, ++compte);
         EXPECT_FALSE(present(QStringLiteral("main_numero_codage")));
     }
     int64_t v = 5;
-    parametre_integer(v, u"import", QStringLiteral("main"), QStringLiteral("numero_codage"));
+    parametre_integer(v, sens_parametres::importe, QStringLiteral("main"), QStringLiteral("numero_codage"));
     EXPECT_EQ(v, 5);  // missing key: unchanged, not counted
     EXPECT_EQ(nb_preferences_fi_etat_exportees, compte);
     v = -42;
-    parametre_integer(v, u"export", QStringLiteral("main"), QStringLiteral("numero_codage"));
-    parametre_integer(v, u"autre", QStringLiteral("main"), QStringLiteral("x"));
+    parametre_integer(v, sens_parametres::exporte, QStringLiteral("main"), QStringLiteral("numero_codage"));
     EXPECT_EQ(dictionnaire_parametres(), dictionnaire({{QStringLiteral("main_numero_codage"), QStringLiteral("-42")}}));
 }
 
 TEST_F(Accesseurs, BooleansAndCheckBoxes)
 {
     bool b = true;
-    parametre_boolean(b, u"import", QStringLiteral("globale"), QStringLiteral("aide"), false);
+    parametre_boolean(b, sens_parametres::importe, QStringLiteral("globale"), QStringLiteral("aide"), false);
     EXPECT_FALSE(b);  // missing: the default
     EXPECT_EQ(nb_preferences_fi_etat_exportees, 0);
-    parametre_boolean(b, u"export", QStringLiteral("globale"), QStringLiteral("aide"), false);
+    parametre_boolean(b, sens_parametres::exporte, QStringLiteral("globale"), QStringLiteral("aide"), false);
     EXPECT_EQ(dictionnaire_parametres().value(QStringLiteral("globale_aide")), QStringLiteral("False"));
     pose(QStringLiteral("globale_aide"), QStringLiteral("True"));
-    parametre_boolean(b, u"import", QStringLiteral("globale"), QStringLiteral("aide"), false);
+    parametre_boolean(b, sens_parametres::importe, QStringLiteral("globale"), QStringLiteral("aide"), false);
     EXPECT_TRUE(b);
     pose(QStringLiteral("globale_aide"), QStringLiteral("yes"));
-    parametre_boolean(b, u"import", QStringLiteral("globale"), QStringLiteral("aide"), false);
+    parametre_boolean(b, sens_parametres::importe, QStringLiteral("globale"), QStringLiteral("aide"), false);
     EXPECT_TRUE(b);  // another text leaves the value (counted)
     EXPECT_EQ(nb_preferences_fi_etat_exportees, 2);
 
     bool cochee = false;
     pose(QStringLiteral("objectif_options_cb_reserves"), QStringLiteral("True"));
-    EXPECT_TRUE(parametre_case(QStringLiteral("cb_reserves"), cochee, u"import", QStringLiteral("objectif_options")));
+    EXPECT_TRUE(parametre_case(QStringLiteral("cb_reserves"), cochee, sens_parametres::importe, QStringLiteral("objectif_options")));
     EXPECT_TRUE(cochee);
-    EXPECT_THROW(parametre_case(QString(), cochee, u"import", QStringLiteral("x")), objet_absent);
+    EXPECT_THROW(parametre_case(QString(), cochee, sens_parametres::importe, QStringLiteral("x")), objet_absent);
 }
 
 TEST_F(Accesseurs, DoublesRoundTripWithAPointUnderAnyLocale)
@@ -86,10 +85,10 @@ TEST_F(Accesseurs, DoublesRoundTripWithAPointUnderAnyLocale)
     locale_temporaire l(QLocale(QLocale::French, QLocale::France));
     for (double x : {0.1, -2.5, 1e-300, 123456789.123, 1e21, 0.0}) {
         SCOPED_TRACE(x);
-        parametre_double(x, u"export", QStringLiteral("unique"), QStringLiteral("largeur"));
+        parametre_double(x, sens_parametres::exporte, QStringLiteral("unique"), QStringLiteral("largeur"));
         EXPECT_FALSE(dictionnaire_parametres().value(QStringLiteral("unique_largeur")).contains(QLatin1Char(',')));
         double y = 7;
-        parametre_double(y, u"import", QStringLiteral("unique"), QStringLiteral("largeur"));
+        parametre_double(y, sens_parametres::importe, QStringLiteral("unique"), QStringLiteral("largeur"));
         EXPECT_EQ(y, x);
     }
 }
@@ -102,15 +101,15 @@ TEST_F(Accesseurs, IntegerLists)
         SCOPED_TRACE(c.texte);
         pose(QStringLiteral("onglets_contenu"), QString::fromUtf8(c.texte));
         QList<int64_t> v{9, 9, 9, 9, 9};
-        parametre_tableau_integer(v, u"import", QStringLiteral("onglets"), QStringLiteral("contenu"));
+        parametre_tableau_integer(v, sens_parametres::importe, QStringLiteral("onglets"), QStringLiteral("contenu"));
         // As vectors: Qt's own == on two empty lists trips the sanitizer.
         EXPECT_EQ(std::vector<int64_t>(v.begin(), v.end()), std::vector<int64_t>(c.attendu.begin(), c.attendu.end()));
     }
     QList<int64_t> v{3, -1, 12};
-    parametre_tableau_integer(v, u"export", QStringLiteral("onglets"), QStringLiteral("contenu"));
+    parametre_tableau_integer(v, sens_parametres::exporte, QStringLiteral("onglets"), QStringLiteral("contenu"));
     EXPECT_EQ(dictionnaire_parametres().value(QStringLiteral("onglets_contenu")), QStringLiteral("3,-1,12"));
     v.clear();
-    parametre_tableau_integer(v, u"export", QStringLiteral("onglets"), QStringLiteral("contenu"));
+    parametre_tableau_integer(v, sens_parametres::exporte, QStringLiteral("onglets"), QStringLiteral("contenu"));
     EXPECT_EQ(dictionnaire_parametres().value(QStringLiteral("onglets_contenu")), QString());
 }
 
@@ -123,7 +122,7 @@ TEST_F(Accesseurs, PopUpIndexAppliedOnlyWithinRows)
         nb_preferences_fi_etat_exportees = 0;
         pose(QStringLiteral("objectif_options_popup_isbn"), QString::fromUtf8(c.texte));
         int64_t index = 1;
-        EXPECT_EQ(parametre_index_popup(QStringLiteral("popup_isbn"), 3, index, u"import",
+        EXPECT_EQ(parametre_index_popup(QStringLiteral("popup_isbn"), 3, index, sens_parametres::importe,
                                         QStringLiteral("objectif_options")), c.compte);
         EXPECT_EQ(index, c.attendu);
         EXPECT_EQ(nb_preferences_fi_etat_exportees, c.compte ? 1 : 0);
@@ -144,11 +143,11 @@ TEST_F(Accesseurs, TextFieldsAndAreas)
         SCOPED_TRACE(c.texte);
         pose(QStringLiteral("creer_fichier_tf_x"), QString::fromUtf8(c.texte));
         QString t = QStringLiteral("avant");
-        EXPECT_TRUE(parametre_texte(QStringLiteral("tf_x"), t, u"import", QStringLiteral("creer_fichier"), c.filtre, c.zone));
+        EXPECT_TRUE(parametre_texte(QStringLiteral("tf_x"), t, sens_parametres::importe, QStringLiteral("creer_fichier"), c.filtre, c.zone));
         EXPECT_EQ(t.toStdString(), c.attendu);
     }
     QString t = QStringLiteral("a\r\nb");
-    parametre_texte(QStringLiteral("tf_x"), t, u"export", QStringLiteral("creer_fichier"), u"", true);
+    parametre_texte(QStringLiteral("tf_x"), t, sens_parametres::exporte, QStringLiteral("creer_fichier"), u"", true);
     EXPECT_EQ(dictionnaire_parametres().value(QStringLiteral("creer_fichier_tf_x")), QStringLiteral("a\r\nb"));
 }
 
@@ -179,42 +178,42 @@ TEST_F(Accesseurs, ResolutionExport)
     struct Cas { int choisie; const char* attendu; };
     for (const Cas& c : {Cas{1, "300;600;1200;1"}, Cas{2, "300;600;1200;2"}}) {
         p.choisie = c.choisie;
-        parametre_popup_resolution(p, u"export", QStringLiteral("unique"), u"init");
+        parametre_popup_resolution(p, sens_parametres::exporte, QStringLiteral("unique"), cycle_parametres::init);
         EXPECT_EQ(dictionnaire_parametres().value(QStringLiteral("unique_popup_resolution")).toStdString(), c.attendu);
     }
     p.lignes = {"Other..."};
     p.choisie = 0;
-    parametre_popup_resolution(p, u"export", QStringLiteral("unique"), u"init");
+    parametre_popup_resolution(p, sens_parametres::exporte, QStringLiteral("unique"), cycle_parametres::init);
     EXPECT_EQ(dictionnaire_parametres().value(QStringLiteral("unique_popup_resolution")), QStringLiteral("0"));
 }
 
 TEST_F(Accesseurs, ResolutionImport)
 {
     struct Cas {
-        const char* nom; const char* texte; const char16_t* quoi;
+        const char* nom; const char* texte; cycle_parametres quoi;
         QStringList avant; int choisie_avant;
         QStringList apres; int choisie_apres;
     };
     const QStringList autre{"Other..."};
     const Cas cas[] = {
-        {"init replaces the rows", "150;300;600;1", u"init", {"72", "Other..."}, 0, {"150", "300", "600", "Other..."}, 1},
-        {"init with a comma", "203,2;300;0", u"init", {"Other..."}, 0, {"203.2", "300", "Other..."}, 0},
+        {"init replaces the rows", "150;300;600;1", cycle_parametres::init, {"72", "Other..."}, 0, {"150", "300", "600", "Other..."}, 1},
+        {"init with a comma", "203,2;300;0", cycle_parametres::init, {"Other..."}, 0, {"203.2", "300", "Other..."}, 0},
         // The index designates the saved row 300, also after 50 was dropped.
-        {"init after a drop", "50;300;600;1", u"init", {"Other..."}, 0, {"300", "600", "Other..."}, 0},
-        {"init after a drop, last", "50;300;600;2", u"init", {"Other..."}, 0, {"300", "600", "Other..."}, 1},
-        {"init, selected row dropped", "300;5000;600;1", u"init", {"72", "Other..."}, 0, {"72", "Other..."}, 0},
-        {"etat inserts between", "150;300;600;2", u"etat", {"300", "1200", "Other..."}, 0, {"300", "600", "1200", "Other..."}, 1},
-        {"etat inserts first", "150;300;600;2", u"etat", {"1200", "Other..."}, 0, {"600", "1200", "Other..."}, 0},
-        {"etat selects existing", "150;300;600;2", u"etat", {"300", "600", "Other..."}, 0, {"300", "600", "Other..."}, 1},
-        {"etat inserts before Other", "150;300;600;2", u"etat", {"150", "300", "Other..."}, 0, {"150", "300", "600", "Other..."}, 2},
-        {"etat after a drop", "10;600;1", u"etat", {"300", "1200", "Other..."}, 2, {"300", "600", "1200", "Other..."}, 1},
-        {"etat, pop-up of one row", "300;0", u"etat", {"Other..."}, 0, {"Other..."}, 0},
-        {"index beyond the rows", "300;600", u"init", {"72", "Other..."}, 0, {"72", "Other..."}, 0},
-        {"one item", "300", u"init", {"72", "Other..."}, 0, {"72", "Other..."}, 0},
-        {"no row in range", "50;60;1", u"init", {"72", "Other..."}, 0, {"72", "Other..."}, 0},
-        {"negative index", "300;600;-1", u"init", {"72", "Other..."}, 0, {"72", "Other..."}, 0},
-        {"huge index", "300;600;1e300", u"init", {"72", "Other..."}, 0, {"72", "Other..."}, 0},
-        {"garbage", ";;;x", u"init", {"72", "Other..."}, 0, {"72", "Other..."}, 0},
+        {"init after a drop", "50;300;600;1", cycle_parametres::init, {"Other..."}, 0, {"300", "600", "Other..."}, 0},
+        {"init after a drop, last", "50;300;600;2", cycle_parametres::init, {"Other..."}, 0, {"300", "600", "Other..."}, 1},
+        {"init, selected row dropped", "300;5000;600;1", cycle_parametres::init, {"72", "Other..."}, 0, {"72", "Other..."}, 0},
+        {"etat inserts between", "150;300;600;2", cycle_parametres::etat, {"300", "1200", "Other..."}, 0, {"300", "600", "1200", "Other..."}, 1},
+        {"etat inserts first", "150;300;600;2", cycle_parametres::etat, {"1200", "Other..."}, 0, {"600", "1200", "Other..."}, 0},
+        {"etat selects existing", "150;300;600;2", cycle_parametres::etat, {"300", "600", "Other..."}, 0, {"300", "600", "Other..."}, 1},
+        {"etat inserts before Other", "150;300;600;2", cycle_parametres::etat, {"150", "300", "Other..."}, 0, {"150", "300", "600", "Other..."}, 2},
+        {"etat after a drop", "10;600;1", cycle_parametres::etat, {"300", "1200", "Other..."}, 2, {"300", "600", "1200", "Other..."}, 1},
+        {"etat, pop-up of one row", "300;0", cycle_parametres::etat, {"Other..."}, 0, {"Other..."}, 0},
+        {"index beyond the rows", "300;600", cycle_parametres::init, {"72", "Other..."}, 0, {"72", "Other..."}, 0},
+        {"one item", "300", cycle_parametres::init, {"72", "Other..."}, 0, {"72", "Other..."}, 0},
+        {"no row in range", "50;60;1", cycle_parametres::init, {"72", "Other..."}, 0, {"72", "Other..."}, 0},
+        {"negative index", "300;600;-1", cycle_parametres::init, {"72", "Other..."}, 0, {"72", "Other..."}, 0},
+        {"huge index", "300;600;1e300", cycle_parametres::init, {"72", "Other..."}, 0, {"72", "Other..."}, 0},
+        {"garbage", ";;;x", cycle_parametres::init, {"72", "Other..."}, 0, {"72", "Other..."}, 0},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -223,7 +222,7 @@ TEST_F(Accesseurs, ResolutionImport)
         p.lignes = c.avant;
         p.choisie = c.choisie_avant;
         pose(QStringLiteral("unique_popup_resolution"), QString::fromUtf8(c.texte));
-        parametre_popup_resolution(p, u"import", QStringLiteral("unique"), c.quoi);
+        parametre_popup_resolution(p, sens_parametres::importe, QStringLiteral("unique"), c.quoi);
         EXPECT_EQ(p.lignes, c.apres);
         EXPECT_EQ(p.choisie, c.choisie_apres);
         EXPECT_EQ(nb_preferences_fi_etat_exportees, 1);

@@ -31,16 +31,16 @@ struct participants_essai : participants_reglages {
     }
     ~participants_essai() override { installe_participants(nullptr); }
 
-    void import_export_specifiques(QStringView quoi, QStringView sens) override
+    void import_export_specifiques(cycle_parametres quoi, sens_parametres sens) override
     {
-        if (quoi == u"init")
+        if (quoi == cycle_parametres::init)
             parametre_boolean(aide, sens, QStringLiteral("globale"), QStringLiteral("aide"), false);
     }
-    void import_export_parametres(QStringView quoi, QStringView sens) override
+    void import_export_parametres(cycle_parametres quoi, sens_parametres sens) override
     {
         for (auto it = etat.begin(); it != etat.end(); ++it)
             parametre_integer(it.value(), sens, QStringLiteral("creer_fichier"), it.key());
-        if (quoi == u"init")
+        if (quoi == cycle_parametres::init)
             for (auto it = init_seul.begin(); it != init_seul.end(); ++it)
                 parametre_integer(it.value(), sens, QStringLiteral("version"), it.key());
     }

@@ -13,28 +13,28 @@ T* exige(T* controle)
 
 } // namespace
 
-void parametre_checkbox(QAbstractButton* cb, QStringView sens, const QString& section)
+void parametre_checkbox(QAbstractButton* cb, sens_parametres sens, const QString& section)
 {
     bool cochee = exige(cb)->isChecked();
     if (parametre_case(cb->objectName(), cochee, sens, section))
         cb->setChecked(cochee);
 }
 
-void parametre_popup(QComboBox* popup, QStringView sens, const QString& section)
+void parametre_popup(QComboBox* popup, sens_parametres sens, const QString& section)
 {
     int64_t index = exige(popup)->currentIndex();
     if (parametre_index_popup(popup->objectName(), popup->count(), index, sens, section))
         popup->setCurrentIndex(static_cast<int>(index));
 }
 
-void parametre_textfield(QLineEdit* champ, QStringView sens, const QString& section, QStringView filtre)
+void parametre_textfield(QLineEdit* champ, sens_parametres sens, const QString& section, QStringView filtre)
 {
     QString t = exige(champ)->text();
     if (parametre_texte(champ->objectName(), t, sens, section, filtre, false))
         champ->setText(t);
 }
 
-void parametre_textarea(QPlainTextEdit* zone, QStringView sens, const QString& section, QStringView filtre)
+void parametre_textarea(QPlainTextEdit* zone, sens_parametres sens, const QString& section, QStringView filtre)
 {
     QString t = exige(zone)->toPlainText();
     if (parametre_texte(zone->objectName(), t, sens, section, filtre, true))
@@ -63,7 +63,7 @@ void liste_resolution_combo::ajoute_item_autre()
         popup_->addItem(QStringLiteral("Other..."));
 }
 
-void parametre_popup_resolution(QComboBox* popup, QStringView sens, const QString& section, QStringView quoi,
+void parametre_popup_resolution(QComboBox* popup, sens_parametres sens, const QString& section, cycle_parametres quoi,
                                 std::function<void(QComboBox*)> ajoute_item_autre)
 {
     liste_resolution_combo l(popup, std::move(ajoute_item_autre));

@@ -44,10 +44,10 @@ TEST_F(AccesseursControles, ControlsRoundTripThroughTheDictionary)
     zone.setPlainText(QStringLiteral("ab\ncd"));
 
     const QString s = QStringLiteral("objectif_options");
-    parametre_checkbox(&cb, u"export", s);
-    parametre_popup(&popup, u"export", s);
-    parametre_textfield(&champ, u"export", s, u"chiffres");
-    parametre_textarea(&zone, u"export", s, u"");
+    parametre_checkbox(&cb, sens_parametres::exporte, s);
+    parametre_popup(&popup, sens_parametres::exporte, s);
+    parametre_textfield(&champ, sens_parametres::exporte, s, u"chiffres");
+    parametre_textarea(&zone, sens_parametres::exporte, s, u"");
     EXPECT_EQ(dictionnaire_parametres(),
               dictionnaire({{"objectif_options_cb_reserves", "True"}, {"objectif_options_popup_isbn", "2"},
                             {"objectif_options_tf_nombre", "12"}, {"objectif_options_ta_donnees", "ab\ncd"}}));
@@ -58,10 +58,10 @@ TEST_F(AccesseursControles, ControlsRoundTripThroughTheDictionary)
     zone.clear();
     dictionnaire_parametres()[QStringLiteral("objectif_options_tf_nombre")] = QStringLiteral("1a2\r\n3");
     dictionnaire_parametres()[QStringLiteral("objectif_options_ta_donnees")] = QStringLiteral("x\r\ny\nz");
-    parametre_checkbox(&cb, u"import", s);
-    parametre_popup(&popup, u"import", s);
-    parametre_textfield(&champ, u"import", s, u"chiffres");
-    parametre_textarea(&zone, u"import", s, u"");
+    parametre_checkbox(&cb, sens_parametres::importe, s);
+    parametre_popup(&popup, sens_parametres::importe, s);
+    parametre_textfield(&champ, sens_parametres::importe, s, u"chiffres");
+    parametre_textarea(&zone, sens_parametres::importe, s, u"");
     EXPECT_TRUE(cb.isChecked());
     EXPECT_EQ(popup.currentIndex(), 2);
     EXPECT_EQ(champ.text(), QStringLiteral("123"));
@@ -72,7 +72,7 @@ TEST_F(AccesseursControles, ControlsRoundTripThroughTheDictionary)
     // A missing key changes nothing and raises no change notification.
     int changements = 0;
     QObject::connect(&popup, &QComboBox::currentIndexChanged, [&] { ++changements; });
-    parametre_popup(&popup, u"import", s);
+    parametre_popup(&popup, sens_parametres::importe, s);
     EXPECT_EQ(changements, 0);
     EXPECT_EQ(popup.currentIndex(), 2);
 }
@@ -80,12 +80,12 @@ TEST_F(AccesseursControles, ControlsRoundTripThroughTheDictionary)
 TEST_F(AccesseursControles, MissingControlsFailForTheOwnerToCatch)
 {
     QCheckBox sans_nom;
-    EXPECT_THROW(parametre_checkbox(nullptr, u"export", QStringLiteral("x")), objet_absent);
-    EXPECT_THROW(parametre_popup(nullptr, u"import", QStringLiteral("x")), objet_absent);
-    EXPECT_THROW(parametre_textfield(nullptr, u"import", QStringLiteral("x"), u""), objet_absent);
-    EXPECT_THROW(parametre_textarea(nullptr, u"import", QStringLiteral("x"), u""), objet_absent);
-    EXPECT_THROW(parametre_popup_resolution(nullptr, u"import", QStringLiteral("x"), u"init"), objet_absent);
-    EXPECT_THROW(parametre_checkbox(&sans_nom, u"export", QStringLiteral("x")), objet_absent);
+    EXPECT_THROW(parametre_checkbox(nullptr, sens_parametres::exporte, QStringLiteral("x")), objet_absent);
+    EXPECT_THROW(parametre_popup(nullptr, sens_parametres::importe, QStringLiteral("x")), objet_absent);
+    EXPECT_THROW(parametre_textfield(nullptr, sens_parametres::importe, QStringLiteral("x"), u""), objet_absent);
+    EXPECT_THROW(parametre_textarea(nullptr, sens_parametres::importe, QStringLiteral("x"), u""), objet_absent);
+    EXPECT_THROW(parametre_popup_resolution(nullptr, sens_parametres::importe, QStringLiteral("x"), cycle_parametres::init), objet_absent);
+    EXPECT_THROW(parametre_checkbox(&sans_nom, sens_parametres::exporte, QStringLiteral("x")), objet_absent);
 }
 
 TEST_F(AccesseursControles, ResolutionPopUp)
@@ -95,11 +95,11 @@ TEST_F(AccesseursControles, ResolutionPopUp)
     popup.setObjectName(QStringLiteral("popup_resolution"));
     popup.addItems({"300", "600", "1200", "Other..."});
     popup.setCurrentIndex(1);
-    parametre_popup_resolution(&popup, u"export", QStringLiteral("unique"), u"init");
+    parametre_popup_resolution(&popup, sens_parametres::exporte, QStringLiteral("unique"), cycle_parametres::init);
     EXPECT_EQ(dictionnaire_parametres().value(QStringLiteral("unique_popup_resolution")), QStringLiteral("300;600;1200;1"));
 
     dictionnaire_parametres()[QStringLiteral("unique_popup_resolution")] = QStringLiteral("203,2;300;0");
-    parametre_popup_resolution(&popup, u"import", QStringLiteral("unique"), u"init");
+    parametre_popup_resolution(&popup, sens_parametres::importe, QStringLiteral("unique"), cycle_parametres::init);
     EXPECT_EQ(lignes(popup), QStringList({"203.2", "300", "Other..."}));
     EXPECT_EQ(popup.currentIndex(), 0);
 
@@ -107,12 +107,12 @@ TEST_F(AccesseursControles, ResolutionPopUp)
     popup.clear();
     popup.addItems({"300", "1200", "Autre..."});
     dictionnaire_parametres()[QStringLiteral("unique_popup_resolution")] = QStringLiteral("150;300;600;2");
-    parametre_popup_resolution(&popup, u"import", QStringLiteral("unique"), u"etat");
+    parametre_popup_resolution(&popup, sens_parametres::importe, QStringLiteral("unique"), cycle_parametres::etat);
     EXPECT_EQ(lignes(popup), QStringList({"300", "600", "1200", "Autre..."}));
     EXPECT_EQ(popup.currentText(), QStringLiteral("600"));
 
     dictionnaire_parametres()[QStringLiteral("unique_popup_resolution")] = QStringLiteral("50;300;600;1");
-    parametre_popup_resolution(&popup, u"import", QStringLiteral("unique"), u"init",
+    parametre_popup_resolution(&popup, sens_parametres::importe, QStringLiteral("unique"), cycle_parametres::init,
                                [](QComboBox* c) { c->addItem(QStringLiteral("Autre...")); });
     EXPECT_EQ(lignes(popup), QStringList({"300", "600", "Autre..."}));
     EXPECT_EQ(popup.currentText(), QStringLiteral("300"));

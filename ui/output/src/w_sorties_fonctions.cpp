@@ -368,14 +368,14 @@ void w_sortie_import_export_parametres(ui::cycle_parametres quoi, ui::sens_param
         etat_sortie& s = etat();
         ui::cl_w_sortie& loc = locale();
         ui::cl_w_sortie& glo = globale();
-        preferences::parametre_boolean(s.flottant_global, mot(sens), section, QStringLiteral("f"), false);
-        preferences::parametre_checkbox(loc.cc_sortie()->cb_police_cb, mot(sens), section);
+        preferences::parametre_boolean(s.flottant_global, sens, section, QStringLiteral("f"), false);
+        preferences::parametre_checkbox(loc.cc_sortie()->cb_police_cb, sens, section);
         if (sens == ui::sens_parametres::importe) {
             glo.cc_sortie()->cb_police_cb->setChecked(loc.cc_sortie()->cb_police_cb->isChecked());
             int64_t w = 0;
             int64_t h = 0;
-            preferences::parametre_integer(w, mot(sens), section, QStringLiteral("w"));
-            preferences::parametre_integer(h, mot(sens), section, QStringLiteral("h"));
+            preferences::parametre_integer(w, sens, section, QStringLiteral("w"));
+            preferences::parametre_integer(h, sens, section, QStringLiteral("h"));
             auto borne = [](int64_t v) { return static_cast<int>(std::min<int64_t>(v, 32000)); };
             if (w > 0)
                 for (ui::cl_w_sortie* f : {&loc, &glo})
@@ -386,8 +386,8 @@ void w_sortie_import_export_parametres(ui::cycle_parametres quoi, ui::sens_param
         } else {
             int64_t w = loc.width();
             int64_t h = loc.height() + (s.onglet_courant == 8 ? decalage_page_auto : 0);
-            preferences::parametre_integer(w, mot(sens), section, QStringLiteral("w"));
-            preferences::parametre_integer(h, mot(sens), section, QStringLiteral("h"));
+            preferences::parametre_integer(w, sens, section, QStringLiteral("w"));
+            preferences::parametre_integer(h, sens, section, QStringLiteral("h"));
         }
     } catch (const std::exception&) {
         bibliotheque::msgdebug(QStringLiteral("Exception en w_sortie_import_export_parametres"));

@@ -248,10 +248,10 @@ void cp_onglets::import_export_parametres(cycle_parametres quoi, sens_parametres
     try {
         if (quoi == cycle_parametres::init) {
             if (sens == sens_parametres::importe)
-                preferences::parametre_tableau_integer(tableau_contenus_session_precedante, mot(sens), section,
+                preferences::parametre_tableau_integer(tableau_contenus_session_precedante, sens, section,
                                                        QStringLiteral("contenu"));
             else
-                preferences::parametre_tableau_integer(tableau_contenus_courants, mot(sens), section,
+                preferences::parametre_tableau_integer(tableau_contenus_courants, sens, section,
                                                        QStringLiteral("contenu"));
         }
     } catch (...) {

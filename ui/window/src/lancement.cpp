@@ -351,13 +351,13 @@ void import_export_specifiques(cycle_parametres quoi, sens_parametres sens)
     QAction* aide = w_main::instance().item(QStringLiteral("menu_aide_contextuelle"));
     if (sens == sens_parametres::importe) {
         bool v = false;
-        preferences::parametre_boolean(v, mot(sens), QStringLiteral("globale"), QStringLiteral("aide"), false);
+        preferences::parametre_boolean(v, sens, QStringLiteral("globale"), QStringLiteral("aide"), false);
         aide->setChecked(v);
         if (v && voisins_fenetre().maj_aide_contextuelle)
             voisins_fenetre().maj_aide_contextuelle();
     } else {
         bool v = aide->isChecked();
-        preferences::parametre_boolean(v, mot(sens), QStringLiteral("globale"), QStringLiteral("aide"), false);
+        preferences::parametre_boolean(v, sens, QStringLiteral("globale"), QStringLiteral("aide"), false);
     }
 }
 
@@ -409,20 +409,13 @@ void w_formation_initialise(const std::function<void(int64_t&, const QString&, i
 namespace {
 class participants_w_main : public preferences::participants_reglages {
 public:
-    // The store names the cycle and the way in words; another word does nothing.
-    void import_export_specifiques(QStringView quoi, QStringView sens) override
+    void import_export_specifiques(cycle_parametres quoi, sens_parametres sens) override
     {
-        const auto q = cycle_parametres_de(quoi);
-        const auto s = sens_parametres_de(sens);
-        if (q && s)
-            ui::import_export_specifiques(*q, *s);
+        ui::import_export_specifiques(quoi, sens);
     }
-    void import_export_parametres(QStringView quoi, QStringView sens) override
+    void import_export_parametres(cycle_parametres quoi, sens_parametres sens) override
     {
-        const auto q = cycle_parametres_de(quoi);
-        const auto s = sens_parametres_de(sens);
-        if (q && s)
-            w_main::instance().import_export_parametres(*q, *s);
+        w_main::instance().import_export_parametres(quoi, sens);
     }
     void maj_depuis_etat() override { w_main::instance().maj_depuis(genre_maj::etat); }
     void nouvelle_version() override

@@ -482,18 +482,18 @@ void w_main::import_export_parametres(cycle_parametres quoi, sens_parametres sen
             preferences::parametre_renomme(main, QStringLiteral("numero_kestrum_appli"), main,
                                            QStringLiteral("numero_codage"));
         int64_t codage = transcription_partage::numero_codage_appli.load();
-        preferences::parametre_integer(codage, mot(sens), main, QStringLiteral("numero_codage"));
+        preferences::parametre_integer(codage, sens, main, QStringLiteral("numero_codage"));
         if (import && !transcription_bibliotheque::codage(codage))
             codage = 1;
         transcription_partage::numero_codage_appli = codage;
         if (quoi == cycle_parametres::init) {
             if (import) {
-                preferences::parametre_integer(contenu_onglet_precedent, mot(sens), main, QStringLiteral("contenu"));
+                preferences::parametre_integer(contenu_onglet_precedent, sens, main, QStringLiteral("contenu"));
                 if (!est_onglet(contenu_onglet_precedent))
                     contenu_onglet_precedent = 0;
             } else {
                 int64_t contenu = est_onglet(contenu_courant) ? contenu_courant : contenu_onglet_precedent;
-                preferences::parametre_integer(contenu, mot(sens), main, QStringLiteral("contenu"));
+                preferences::parametre_integer(contenu, sens, main, QStringLiteral("contenu"));
             }
         }
     } catch (...) {

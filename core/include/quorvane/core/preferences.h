@@ -2,8 +2,7 @@
 // The settings store: one dictionary per settings cycle, typed accessors that move values
 // between their owners and the dictionary, and the XML preference and state files.
 //
-// Words as the callers pass them: sens "export" or "import" (any other word does nothing),
-// quoi "init" (preference file) or "etat" (state file), filtre "chiffres" or "".
+// filtre, as the callers pass it: "chiffres" or "".
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -18,6 +17,15 @@
 #include <stdexcept>
 
 namespace preferences {
+
+// ---- Cycles ----------------------------------------------------------------------------
+// Which file a cycle serves (the preference file, or a state file) and which way the values go
+// (from the dictionary to their owners, or back).
+enum class cycle_parametres { init, etat };
+enum class sens_parametres { importe, exporte };
+// The word each is shown as ("init", "etat", "import", "export").
+constexpr QStringView mot(cycle_parametres quoi) { return quoi == cycle_parametres::init ? u"init" : u"etat"; }
+constexpr QStringView mot(sens_parametres sens) { return sens == sens_parametres::importe ? u"import" : u"export"; }
 
 // ---- Dictionary ------------------------------------------------------------------------
 // Key: section + "_" + name. Values are texts; a boolean is stored as "True" or "False".
@@ -38,10 +46,10 @@ struct objet_absent : std::runtime_error {
 };
 
 // ---- Accessors over plain values -------------------------------------------------------
-void parametre_boolean(bool& v, QStringView sens, const QString& section, const QString& nom, bool defaut);
-void parametre_integer(int64_t& v, QStringView sens, const QString& section, const QString& nom);
-void parametre_double(double& v, QStringView sens, const QString& section, const QString& nom);
-void parametre_tableau_integer(QList<int64_t>& v, QStringView sens, const QString& section, const QString& nom);
+void parametre_boolean(bool& v, sens_parametres sens, const QString& section, const QString& nom, bool defaut);
+void parametre_integer(int64_t& v, sens_parametres sens, const QString& section, const QString& nom);
+void parametre_double(double& v, sens_parametres sens, const QString& section, const QString& nom);
+void parametre_tableau_integer(QList<int64_t>& v, sens_parametres sens, const QString& section, const QString& nom);
 // On import only, before reading the new key: moves the old key's value to the new key.
 void parametre_renomme(const QString& ancienne_section, const QString& ancien_nom, const QString& section,
                        const QString& nom);
@@ -49,13 +57,13 @@ void parametre_renomme(const QString& ancienne_section, const QString& ancien_no
 // ---- The rules the control accessors follow (the widget library applies them) ---------
 // Each returns true when the import applied a value to the control.
 // Check box: "True" ticks, "False" clears (another text leaves it, counted).
-bool parametre_case(const QString& nom_controle, bool& cochee, QStringView sens, const QString& section);
+bool parametre_case(const QString& nom_controle, bool& cochee, sens_parametres sens, const QString& section);
 // Pop-up menu: the selected row index (-1 none); applied only when 0 <= index < nb_lignes.
-bool parametre_index_popup(const QString& nom_controle, int64_t nb_lignes, int64_t& index, QStringView sens,
+bool parametre_index_popup(const QString& nom_controle, int64_t nb_lignes, int64_t& index, sens_parametres sens,
                            const QString& section);
 // Text field (zone = false: every line end removed) or text area (zone = true: every line end
 // made one CR); filtre "chiffres" keeps only 0-9.
-bool parametre_texte(const QString& nom_controle, QString& texte, QStringView sens, const QString& section,
+bool parametre_texte(const QString& nom_controle, QString& texte, sens_parametres sens, const QString& section,
                      QStringView filtre, bool zone);
 // The import conversions of the text controls.
 QString filtre_chiffres(const QString& t);
@@ -81,8 +89,8 @@ public:
 // Import: the saved rows within 72..3600 dpi; "init" puts them in place, "etat" selects or
 // inserts the saved selected value. The index designates a saved row: when that row is dropped
 // as out of range, or anything else is wrong, nothing changes (the key still counts).
-void parametre_popup_resolution(liste_resolution& popup, QStringView sens, const QString& section,
-                                QStringView quoi);
+void parametre_popup_resolution(liste_resolution& popup, sens_parametres sens, const QString& section,
+                                cycle_parametres quoi);
 
 // ---- XML files -------------------------------------------------------------------------
 // File names and limits.
@@ -122,9 +130,9 @@ class participants_reglages {
 public:
     virtual ~participants_reglages() = default;
     // Section "globale" of the application object (failures pass to the caller).
-    virtual void import_export_specifiques(QStringView quoi, QStringView sens) = 0;
+    virtual void import_export_specifiques(cycle_parametres quoi, sens_parametres sens) = 0;
     // The main window's step, which runs the rest of the cascade.
-    virtual void import_export_parametres(QStringView quoi, QStringView sens) = 0;
+    virtual void import_export_parametres(cycle_parametres quoi, sens_parametres sens) = 0;
     // The change broadcast after a state file was applied.
     virtual void maj_depuis_etat() = 0;
     // The welcome page's stage for a new version (an earlier version's file was chosen).
@@ -135,7 +143,7 @@ public:
 void installe_participants(participants_reglages* p);   // not owned; nullptr removes
 
 // One run of the cascade.
-void import_export_parametres(QStringView quoi, QStringView sens);
+void import_export_parametres(cycle_parametres quoi, sens_parametres sens);
 // Start-up: true when a preference file was applied.
 bool importe_preferences();
 // Quit: true when the file was written (callers may report a false result).

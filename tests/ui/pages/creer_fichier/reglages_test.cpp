@@ -40,7 +40,7 @@ TEST(Settings, ExportThenImportGivesTheSameValues)
 {
     preferences::nouveau_dictionnaire();
     reglages_creer_fichier sortie = exemple();
-    sortie.echange(u"export");
+    sortie.echange(preferences::sens_parametres::exporte);
     const auto& d = preferences::dictionnaire_parametres();
     EXPECT_EQ(d.value(QStringLiteral("creer_fichier_tf_variable")), u"0042");
     EXPECT_EQ(d.value(QStringLiteral("creer_fichier_popup_fin_ligne")), u"4");
@@ -49,7 +49,7 @@ TEST(Settings, ExportThenImportGivesTheSameValues)
     EXPECT_EQ(d.size(), 14);
 
     reglages_creer_fichier entree;
-    entree.echange(u"import");
+    entree.echange(preferences::sens_parametres::importe);
     EXPECT_EQ(entree.tf_gauche, u"L");
     EXPECT_EQ(entree.tf_variable, u"0042");
     EXPECT_EQ(entree.tf_droite, u"R");
@@ -77,7 +77,7 @@ TEST(Settings, MissingKeysLeaveTheControlsButNotTheColumns)
     preferences::dictionnaire_parametres().insert(QStringLiteral("creer_fichier_popup_codage_final"), QStringLiteral("-1"));
 
     reglages_creer_fichier r = exemple();
-    r.echange(u"import");
+    r.echange(preferences::sens_parametres::importe);
     EXPECT_EQ(r.tf_variable, u"123") << "digits only";
     EXPECT_EQ(r.tf_gauche, u"xyz") << "line ends removed";
     EXPECT_EQ(r.tf_droite, u"R") << "absent: unchanged";

@@ -210,7 +210,7 @@ void cp_accueil::import_export_parametres(cycle_parametres quoi, sens_parametres
     try {
         if (quoi != cycle_parametres::init)
             return;
-        preferences::parametre_checkbox(cb_, mot(sens), QStringLiteral("acceuil"));
+        preferences::parametre_checkbox(cb_, sens, QStringLiteral("acceuil"));
         if (sens == sens_parametres::importe)
             w_formation::instance().definit_ne_pas_afficher(cb_->isChecked());
     } catch (const std::exception&) {

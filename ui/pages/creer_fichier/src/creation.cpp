@@ -235,7 +235,8 @@ bool memorise_valeur_variable(const QString& valeur)
     preferences::nouveau_dictionnaire();
     if (!QFileInfo::exists(fichier) || preferences::importe_xml_depuis_fichier(fichier) <= 0) {
         preferences::nouveau_dictionnaire();
-        preferences::import_export_parametres(u"init", u"export");
+        preferences::import_export_parametres(preferences::cycle_parametres::init,
+                                              preferences::sens_parametres::exporte);
     }
     preferences::dictionnaire_parametres().insert(section_reglages + QStringLiteral("_tf_variable"), valeur);
     const bool ecrit = preferences::exporte_xml(fichier);

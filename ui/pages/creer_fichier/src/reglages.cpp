@@ -25,7 +25,7 @@ choix_sortie choix_depuis_lignes(int64_t ligne_delimiteur, int64_t ligne_codage,
     return c;
 }
 
-void reglages_creer_fichier::echange(QStringView sens)
+void reglages_creer_fichier::echange(preferences::sens_parametres sens)
 {
     const QString& s = section_reglages;
     appliques = {};

@@ -429,12 +429,12 @@ void csp_objectif_options_1D::import_export_parametres(ui::cycle_parametres, ui:
     try {
         auto boite = [&](QCheckBox* c, const QString& nom) {
             bool v = c->isChecked();
-            if (preferences::parametre_case(nom, v, mot(sens), section))
+            if (preferences::parametre_case(nom, v, sens, section))
                 c->setChecked(v);
         };
         auto liste = [&](QComboBox* p, const QString& nom) {
             int64_t i = p->currentIndex();
-            if (preferences::parametre_index_popup(nom, p->count(), i, mot(sens), section))
+            if (preferences::parametre_index_popup(nom, p->count(), i, sens, section))
                 p->setCurrentIndex(static_cast<int>(i));
         };
         boite(cb_reserves, QStringLiteral("cb_reserves"));

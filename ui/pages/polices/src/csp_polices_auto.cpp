@@ -377,7 +377,7 @@ void csp_polices_auto::import_export_parametres(ui::cycle_parametres, ui::sens_p
     try {
         for (QComboBox* p : {popup_lancement, popup_fonctionnement_installer, popup_fonctionnement_desinstaller,
                              popup_fermeture})
-            preferences::parametre_popup(p, mot(sens), section);
+            preferences::parametre_popup(p, sens, section);
     } catch (const std::exception&) {
         bibliotheque::msgdebug(QStringLiteral("Exception en csp_polices_auto.import_export_parametres"));
     }

@@ -350,7 +350,7 @@ void csp_polices_manu::affiche_polices_avec_une_selectionnee(const QString& nom)
 void csp_polices_manu::import_export_parametres(ui::cycle_parametres, ui::sens_parametres sens)
 {
     try {
-        preferences::parametre_popup(popup_lister_par, mot(sens), section_manu);
+        preferences::parametre_popup(popup_lister_par, sens, section_manu);
     } catch (const std::exception&) {
         bibliotheque::msgdebug(QStringLiteral("Exception en csp_polices_manu.import_export_parametres"));
     }

@@ -417,25 +417,25 @@ void csp_trans_fichier::import_export_parametres(ui::cycle_parametres quoi, ui::
     (void)quoi;
     globales_generiques::changement_interne_garde garde;
     try {
-        preferences::parametre_popup(popup_delimiteur_origine, mot(sens), section);
+        preferences::parametre_popup(popup_delimiteur_origine, sens, section);
         const QString clef = section + QStringLiteral("_tf_numero_colonne");
         const bool vide = sens == ui::sens_parametres::importe && preferences::dictionnaire_parametres().contains(clef)
                           && !preferences::dictionnaire_parametres().value(clef).contains(QRegularExpression(QStringLiteral("[0-9]")));
-        preferences::parametre_textfield(tf_numero_colonne, mot(sens), section, u"chiffres");
+        preferences::parametre_textfield(tf_numero_colonne, sens, section, u"chiffres");
         if (vide)
             vide_numero_colonne();
-        preferences::parametre_popup(popup_codage_origine, mot(sens), section);
-        preferences::parametre_checkbox(cb_previsualiser, mot(sens), section);
-        preferences::parametre_popup(popup_transcription, mot(sens), section);
-        preferences::parametre_checkbox(cb_erreur_sur_vierge, mot(sens), section);
-        preferences::parametre_checkbox(cb_arret_sur_erreur, mot(sens), section);
-        preferences::parametre_popup(popup_delimiteur_final, mot(sens), section);
-        preferences::parametre_popup(popup_guillemets, mot(sens), section);
-        preferences::parametre_popup(popup_codage_final, mot(sens), section);
-        preferences::parametre_popup(popup_fin_ligne, mot(sens), section);
-        preferences::parametre_boolean(colonne_checksum, mot(sens), section, QStringLiteral("colonne_checksum"), false);
-        preferences::parametre_boolean(colonne_reel, mot(sens), section, QStringLiteral("colonne_reel"), false);
-        preferences::parametre_boolean(colonne_legende, mot(sens), section, QStringLiteral("colonne_legende"), false);
+        preferences::parametre_popup(popup_codage_origine, sens, section);
+        preferences::parametre_checkbox(cb_previsualiser, sens, section);
+        preferences::parametre_popup(popup_transcription, sens, section);
+        preferences::parametre_checkbox(cb_erreur_sur_vierge, sens, section);
+        preferences::parametre_checkbox(cb_arret_sur_erreur, sens, section);
+        preferences::parametre_popup(popup_delimiteur_final, sens, section);
+        preferences::parametre_popup(popup_guillemets, sens, section);
+        preferences::parametre_popup(popup_codage_final, sens, section);
+        preferences::parametre_popup(popup_fin_ligne, sens, section);
+        preferences::parametre_boolean(colonne_checksum, sens, section, QStringLiteral("colonne_checksum"), false);
+        preferences::parametre_boolean(colonne_reel, sens, section, QStringLiteral("colonne_reel"), false);
+        preferences::parametre_boolean(colonne_legende, sens, section, QStringLiteral("colonne_legende"), false);
     } catch (...) {
         bibliotheque::msgdebug(QStringLiteral("Exception en csp_trans_fichier.import_export_parametres"));
     }

@@ -316,8 +316,8 @@ void csp_version::import_export_parametres(cycle_parametres quoi, sens_parametre
     try {
         if (quoi != cycle_parametres::init)
             return;
-        preferences::parametre_checkbox(cb_prevenir_une_fois_, mot(sens), QStringLiteral("version"));
-        preferences::parametre_double(derniere_version_disponible_observee, mot(sens), QStringLiteral("version"),
+        preferences::parametre_checkbox(cb_prevenir_une_fois_, sens, QStringLiteral("version"));
+        preferences::parametre_double(derniere_version_disponible_observee, sens, QStringLiteral("version"),
                                       QStringLiteral("derniere_version_disponible_observee"));
     } catch (const std::exception&) {
         bibliotheque::msgdebug(QStringLiteral("Exception en csp_version.import_export_parametres"));

@@ -553,10 +553,10 @@ class CreateOnePageState : public CreateOnePage {
 protected:
     struct cascade_page : preferences::participants_reglages {
         csp_creer_un* page = nullptr;
-        void import_export_specifiques(QStringView, QStringView) override {}
-        void import_export_parametres(QStringView quoi, QStringView sens) override
+        void import_export_specifiques(ui::cycle_parametres, ui::sens_parametres) override {}
+        void import_export_parametres(ui::cycle_parametres quoi, ui::sens_parametres sens) override
         {
-            page->import_export_parametres(*ui::cycle_parametres_de(quoi), *ui::sens_parametres_de(sens));
+            page->import_export_parametres(quoi, sens);
         }
         void maj_depuis_etat() override { page->maj_depuis(ui::genre_maj::etat); }
         void nouvelle_version() override {}

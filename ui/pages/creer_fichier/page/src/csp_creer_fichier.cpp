@@ -577,7 +577,7 @@ void csp_creer_fichier::import_export_parametres(ui::cycle_parametres quoi, ui::
         r.colonne_checksum = modele.colonne_checksum;
         r.colonne_reel = modele.colonne_reel;
         r.colonne_legende = modele.colonne_legende;
-        r.echange(mot(sens));
+        r.echange(sens);
         if (sens != ui::sens_parametres::importe)
             return;
         const auto& a = r.appliques;

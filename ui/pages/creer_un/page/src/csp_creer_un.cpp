@@ -1143,23 +1143,23 @@ void csp_creer_un::import_export_parametres(ui::cycle_parametres quoi, ui::sens_
     globales_generiques::changement_interne_garde garde;
     const QString section = QStringLiteral("unique");
     try {
-        preferences::parametre_textfield(tf_entree_mono, mot(sens), section, {});
-        preferences::parametre_textarea(ta_entree_multi, mot(sens), section, {});
-        preferences::parametre_popup(popup_ean128, mot(sens), section);
-        preferences::parametre_integer(indice_legende, mot(sens), section, QStringLiteral("legende"));
-        preferences::parametre_popup(popup_logiciel, mot(sens), section);
-        preferences::parametre_popup_resolution(popup_resolution, mot(sens), section, mot(quoi),
+        preferences::parametre_textfield(tf_entree_mono, sens, section, {});
+        preferences::parametre_textarea(ta_entree_multi, sens, section, {});
+        preferences::parametre_popup(popup_ean128, sens, section);
+        preferences::parametre_integer(indice_legende, sens, section, QStringLiteral("legende"));
+        preferences::parametre_popup(popup_logiciel, sens, section);
+        preferences::parametre_popup_resolution(popup_resolution, sens, section, quoi,
                                                 [](QComboBox* p) { static_cast<ui::popup_resolution*>(p)->ajoute_item_autre(); });
         creer_un::tailles_familles& t = etat_.tailles;
-        preferences::parametre_integer(t.corps_nominal_ean_upc, mot(sens), section, QStringLiteral("corps_nominal_ean_upc"));
-        preferences::parametre_double(t.corps_reel_ean_upc, mot(sens), section, QStringLiteral("corps_reel_ean_upc"));
-        preferences::parametre_integer(t.corps_nominal_1D, mot(sens), section, QStringLiteral("corps_nominal_1D"));
-        preferences::parametre_double(t.corps_reel_1D, mot(sens), section, QStringLiteral("corps_reel_1D"));
-        preferences::parametre_integer(t.corps_nominal_GS1_128, mot(sens), section, QStringLiteral("corps_nominal_GS1_128"));
-        preferences::parametre_integer(t.corps_reel_GS1_128, mot(sens), section, QStringLiteral("corps_reel_GS1_128"));
-        preferences::parametre_integer(t.corps_nominal_ITF, mot(sens), section, QStringLiteral("corps_nominal_ITF"));
+        preferences::parametre_integer(t.corps_nominal_ean_upc, sens, section, QStringLiteral("corps_nominal_ean_upc"));
+        preferences::parametre_double(t.corps_reel_ean_upc, sens, section, QStringLiteral("corps_reel_ean_upc"));
+        preferences::parametre_integer(t.corps_nominal_1D, sens, section, QStringLiteral("corps_nominal_1D"));
+        preferences::parametre_double(t.corps_reel_1D, sens, section, QStringLiteral("corps_reel_1D"));
+        preferences::parametre_integer(t.corps_nominal_GS1_128, sens, section, QStringLiteral("corps_nominal_GS1_128"));
+        preferences::parametre_integer(t.corps_reel_GS1_128, sens, section, QStringLiteral("corps_reel_GS1_128"));
+        preferences::parametre_integer(t.corps_nominal_ITF, sens, section, QStringLiteral("corps_nominal_ITF"));
         if (quoi == ui::cycle_parametres::init)
-            preferences::parametre_popup(popup_unite_largeur_x, mot(sens), section);
+            preferences::parametre_popup(popup_unite_largeur_x, sens, section);
         if (sens == ui::sens_parametres::importe) {
             // The current family and the caption row are checked before anything divides by them.
             valide_reglages_importes(t, indice_legende, codage_courant(), tag_ean128());

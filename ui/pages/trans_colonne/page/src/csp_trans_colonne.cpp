@@ -1412,11 +1412,11 @@ void csp_trans_colonne::import_export_parametres(ui::cycle_parametres quoi, ui::
 {
     const QString section = QStringLiteral("transcription_colonne");
     if (quoi == ui::cycle_parametres::init) {
-        preferences::parametre_boolean(actions_multiples, mot(sens), section, QStringLiteral("actions_multiples"), false);
-        preferences::parametre_boolean(rapport_final, mot(sens), section, QStringLiteral("rapport_final"), false);
+        preferences::parametre_boolean(actions_multiples, sens, section, QStringLiteral("actions_multiples"), false);
+        preferences::parametre_boolean(rapport_final, sens, section, QStringLiteral("rapport_final"), false);
     }
     int64_t index = popup_format->currentIndex();
-    if (preferences::parametre_index_popup(QStringLiteral("popup_format"), popup_format->count(), index, mot(sens), section)
+    if (preferences::parametre_index_popup(QStringLiteral("popup_format"), popup_format->count(), index, sens, section)
         && sens == ui::sens_parametres::importe)
         popup_format->setCurrentIndex(int(index));
 }

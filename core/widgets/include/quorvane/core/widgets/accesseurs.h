@@ -11,10 +11,10 @@
 
 namespace preferences {
 
-void parametre_checkbox(QAbstractButton* cb, QStringView sens, const QString& section);
-void parametre_popup(QComboBox* popup, QStringView sens, const QString& section);
-void parametre_textfield(QLineEdit* champ, QStringView sens, const QString& section, QStringView filtre);
-void parametre_textarea(QPlainTextEdit* zone, QStringView sens, const QString& section, QStringView filtre);
+void parametre_checkbox(QAbstractButton* cb, sens_parametres sens, const QString& section);
+void parametre_popup(QComboBox* popup, sens_parametres sens, const QString& section);
+void parametre_textfield(QLineEdit* champ, sens_parametres sens, const QString& section, QStringView filtre);
+void parametre_textarea(QPlainTextEdit* zone, sens_parametres sens, const QString& section, QStringView filtre);
 
 // The printer-resolution pop-up as a combo box. ajoute_item_autre appends the last row
 // ("Other..." when none is given); a resolution pop-up class passes its own.
@@ -36,7 +36,7 @@ private:
     std::function<void(QComboBox*)> autre_;
 };
 
-void parametre_popup_resolution(QComboBox* popup, QStringView sens, const QString& section, QStringView quoi,
+void parametre_popup_resolution(QComboBox* popup, sens_parametres sens, const QString& section, cycle_parametres quoi,
                                 std::function<void(QComboBox*)> ajoute_item_autre = {});
 
 } // namespace preferences

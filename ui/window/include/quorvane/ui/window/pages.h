@@ -2,6 +2,8 @@
 // The pages of the main window: their numbers, the tab titles, what the main window asks of a
 // page, and the registry that makes each page. A page not built yet is a stand-in that records
 // what it is told, so the window is whole before every page exists.
+#include "quorvane/core/preferences.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -10,7 +12,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 namespace ui {
 
@@ -34,28 +35,9 @@ int index_panneau(int64_t n);
 // The title of a tab page ("Set coding"...); "" for another number.
 QString titre_onglet(int64_t n);
 
-// The settings cascade: which file it serves (the preference file, or a state file) and which
-// way the values go (from the file's dictionary to the controls, or back).
-enum class cycle_parametres { init, etat };
-enum class sens_parametres { importe, exporte };
-// The word the settings store takes for each ("init", "etat", "import", "export").
-constexpr QStringView mot(cycle_parametres quoi) { return quoi == cycle_parametres::init ? u"init" : u"etat"; }
-constexpr QStringView mot(sens_parametres sens) { return sens == sens_parametres::importe ? u"import" : u"export"; }
-// The value of a word the settings store passes; none for another word.
-inline std::optional<cycle_parametres> cycle_parametres_de(QStringView m)
-{
-    for (cycle_parametres quoi : {cycle_parametres::init, cycle_parametres::etat})
-        if (m == mot(quoi))
-            return quoi;
-    return std::nullopt;
-}
-inline std::optional<sens_parametres> sens_parametres_de(QStringView m)
-{
-    for (sens_parametres sens : {sens_parametres::importe, sens_parametres::exporte})
-        if (m == mot(sens))
-            return sens;
-    return std::nullopt;
-}
+// The settings cascade: which file it serves and which way the values go (the store's values).
+using preferences::cycle_parametres;
+using preferences::sens_parametres;
 
 // The Edit menu's commands, in menu order (its items keep their names, "EditCut"...).
 enum class item_edition { couper, copier, coller, effacer, tout_selectionner };

@@ -4,16 +4,16 @@
 //
 // What the page calls (main thread):
 // - import_export_parametres(quoi, sens): raise globales_generiques::Changement_interne; on
-//   "export" fill a reglages_creer_fichier from the controls and call echange(u"export"); on
-//   "import" call echange(u"import") on the controls' current values, then set each control
+//   export fill a reglages_creer_fichier from the controls and call echange(exporte); on
+//   import call echange(importe) on the controls' current values, then set each control
 //   that `appliques` names (the fields' and boxes' change handlers run as for typed changes),
 //   then maj_depuis(genre_maj::saisie); lower the counter on every way out.
 // - choix_depuis_lignes(...) when a run starts, for the output choices of the selected rows.
+#include "quorvane/core/preferences.h"
 #include "quorvane/files/options_fichier.h"
 #include "quorvane/ui/pages/creer_fichier/sequence.h"
 
 #include <QString>
-#include <QStringView>
 #include <array>
 #include <cstdint>
 
@@ -73,7 +73,7 @@ struct reglages_creer_fichier {
     // Exchanges the values with the settings dictionary of the cycle under way, in the page's
     // order: texts without line ends (the digit fields keep digits only), boxes, pop-up rows
     // applied only when they name an existing row, then the three column Booleans.
-    void echange(QStringView sens);
+    void echange(preferences::sens_parametres sens);
 };
 
 } // namespace creer_fichier
