@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (QFile::exists(chemin) || connue != texte.isEmpty())
         __builtin_trap();
     QDir(serveur::serveur_fi_dossier_erreurs(serveur::mode_fi_dossier::operateur)).removeRecursively();
-    if (const QString depot = serveur::serveur_fi_fichier_erreurs_depot(QStringLiteral("import")); !depot.isEmpty())
+    if (const QString depot = serveur::serveur_fi_fichier_erreurs_depot(preferences::sens_parametres::importe); !depot.isEmpty())
         QFile::remove(depot);
     return 0;
 }

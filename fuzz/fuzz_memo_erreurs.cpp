@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArrayView reste(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
     const qsizetype coupe = qMin<qsizetype>(reste.size(), qsizetype(data[0]) * 8);
     const int64_t gardees = data[1] % 100;
-    const QString depot = serveur::serveur_fi_fichier_erreurs_depot(QStringLiteral("import"));
-    const QString memo = serveur::serveur_fi_fichier_erreurs_memo(QStringLiteral("import"));
+    const QString depot = serveur::serveur_fi_fichier_erreurs_depot(preferences::sens_parametres::importe);
+    const QString memo = serveur::serveur_fi_fichier_erreurs_memo(preferences::sens_parametres::importe);
     if (depot.isEmpty() || memo.isEmpty())
         __builtin_trap();
     ecrit(memo, reste.first(coupe));

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         lu = serveur::serveur_import_preferences_origine();
     } else {
         ecrit(dossier.filePath(QStringLiteral("appdata/Quorvane/Quorvane_6_0_server.prefs")), octets);
-        lu = serveur::serveur_import_export_preferences_serveur(QStringLiteral("import"));
+        lu = serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::importe);
     }
     const auto v = valeurs();
     if (!lu) {
@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What was read is written and read back unchanged.
     if (serveur::serveur_preferences_octets().size() != serveur::taille_preferences_serveur)
         __builtin_trap();
-    if (!serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"))
-        || !serveur::serveur_import_export_preferences_serveur(QStringLiteral("import")) || valeurs() != v)
+    if (!serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte)
+        || !serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::importe) || valeurs() != v)
         __builtin_trap();
     return 0;
 }

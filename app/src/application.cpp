@@ -134,11 +134,11 @@ void application::Event_Open(const QString& recue, const QString& executable)
 void application::lit_preferences_serveur()
 {
     // Server settings, else the origin settings of the installation (written at once).
-    preferences_serveur_acquises = serveur::serveur_import_export_preferences_serveur(QStringLiteral("import"));
+    preferences_serveur_acquises = serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::importe);
     if (!preferences_serveur_acquises) {
         preferences_serveur_acquises = serveur::serveur_import_preferences_origine();
         if (preferences_serveur_acquises)
-            serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
+            serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
     }
 }
 
@@ -275,7 +275,7 @@ void application::fin_ligne_commande()
                     && !serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + lc_rapport_erreur,
                                                                      serveur::mode_fi_dossier::open, nullptr, &cause))
                     dit_non_transmis(QStringLiteral("this report could not be handed to the running server"), cause);
-            } else if ((interface_ || affichage_disponible_) && relancer_par_shell_prepare(QStringLiteral("export"))) {
+            } else if ((interface_ || affichage_disponible_) && relancer_par_shell_prepare(preferences::sens_parametres::exporte)) {
                 // Only an instance that can open a window is started to show the report; without
                 // a display the report stays on standard error.
                 relancer_par_shell();
@@ -309,7 +309,7 @@ void application::session_permanente(bool sans_mots)
         // instance shows the report, as for a failed run.
         if (lancement_reel_.load() == lancement_sans_reglages && !lc_rapport_erreur.isEmpty() && affichage_disponible_
             && !serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)
-            && relancer_par_shell_prepare(QStringLiteral("export")))
+            && relancer_par_shell_prepare(preferences::sens_parametres::exporte))
             relancer_par_shell();
         quitter_par_timer();
         return;
@@ -373,7 +373,7 @@ void application::lc_execute_un_parametre()
 {
     const QString mot = serveur::serveur_t_parametres_lc().value(0);
     if (egal(mot, QStringLiteral("-@"))) {
-        lancement_reel_ = relancer_par_shell_prepare(QStringLiteral("import")) ? lancement_relance_rapport
+        lancement_reel_ = relancer_par_shell_prepare(preferences::sens_parametres::importe) ? lancement_relance_rapport
                                                                               : lancement_relance_vide;
     } else if (egal(mot, QStringLiteral("-o"))) {
         lancement_reel_ = lancement_serveur_seul;
@@ -448,10 +448,10 @@ void application::dit_non_transmis(const QString& quoi, int cause)
     code_sortie_ = 1;
 }
 
-bool application::relancer_par_shell_prepare(const QString& sens)
+bool application::relancer_par_shell_prepare(preferences::sens_parametres sens)
 {
-    const bool exporte = sens == QLatin1String("export");
-    const QString dossier = preferences::dossier_preferences(exporte ? u"export" : u"import");
+    const bool exporte = sens == preferences::sens_parametres::exporte;
+    const QString dossier = preferences::dossier_preferences(preferences::mode_de(sens));
     if (dossier.isEmpty())
         return false;
     const QString chemin = dossier + QStringLiteral("/erreur.txt");
@@ -708,7 +708,7 @@ void application::lancer_interface_operateur()
         const int64_t mode = lancement_reel_.load();
         if (mode == lancement_toutes_fonctions) {
             interface_->lancer(lancement_toutes_fonctions, ecran_initial, fichier);
-            serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
+            serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
         } else if (mode == lancement_serveur_seul) {
             stade_lancement_ = stade_serveur_seul_prepare;
             interface_->lancer(lancement_serveur_seul, ecran_initial, QString());
@@ -736,7 +736,7 @@ void application::lancer_interface_operateur()
                                             : textes_app::texte(textes_app::titre) + bibliotheque::eol(1) + textes_app::texte(textes_app::erreur_execution_fichier);
                 proposition_multi_boutons_titre(titre, message, textes_app::texte(textes_app::ok), QString());
             }
-            serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
+            serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
             serveur::serveur_run_en_thread();
         }
         // An interface that opened no window leaves the run as one without windows.

@@ -165,7 +165,7 @@ bool echo_demande(const QString& texte)
 {
     if (texte.startsWith(QLatin1String("-@"), Qt::CaseInsensitive))
         return false;
-    const bool lus = serveur::serveur_import_export_preferences_serveur(QStringLiteral("import"))
+    const bool lus = serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::importe)
         || serveur::serveur_import_preferences_origine();
     return lus && serveur::serveur_afficher_ligne_commande.load() != 0;
 }

@@ -347,14 +347,14 @@ QString fi_preferences_version_anterieure()
     return QFileInfo::exists(d) ? d : QString();
 }
 
-QString dossier_preferences(QStringView mode)
+QString dossier_preferences(mode_preferences mode)
 {
-    const bool anterieur = mode == u"version_precedente";
+    const bool anterieur = mode == mode_preferences::version_precedente;
     const QString candidat = anterieur ? fi_preferences_version_anterieure() : plateforme::chemins::dossier_reglages();
     if (candidat.isEmpty())
         return {};
     const QFileInfo fi(candidat);
-    if (mode == u"export") {
+    if (mode == mode_preferences::exporte) {
         // The preferences, the server settings and the error records: the account's alone,
         // whatever the umask (and so is any folder made above it).
         if (!fi.exists() && plateforme::fichiers::cree_dossiers(candidat, 0700) != 0)
@@ -362,23 +362,23 @@ QString dossier_preferences(QStringView mode)
         const QFileInfo cree(candidat);
         return cree.isDir() && cree.isWritable() ? candidat : QString();
     }
-    if (mode == u"import" || anterieur)
+    if (mode == mode_preferences::importe || anterieur)
         return fi.isDir() && fi.isReadable() ? candidat : QString();
-    if (mode == u"detruit")
+    if (mode == mode_preferences::detruit)
         return fi.isDir() && fi.isWritable() ? candidat : QString();
     return {};
 }
 
-QString fi_preferences(QStringView mode)
+QString fi_preferences(mode_preferences mode)
 {
     const QString dossier = dossier_preferences(mode);
     if (!dossier.isEmpty()) {
         const QString fichier = dossier + QLatin1Char('/') + nom_fichier_preferences();
-        if (mode == u"export")
+        if (mode == mode_preferences::exporte)
             return fichier;
-        if (mode == u"detruit")
+        if (mode == mode_preferences::detruit)
             return QFileInfo::exists(fichier) ? fichier : QString();
-        if (mode == u"import") {
+        if (mode == mode_preferences::importe) {
             if (QFileInfo::exists(fichier))
                 return fichier;
             QString majeure = QStringLiteral("6");
@@ -388,7 +388,7 @@ QString fi_preferences(QStringView mode)
                 if (m != majeure) {
                     majeure = m;
                     if (majeure == u"4")
-                        lieu = dossier_preferences(u"version_precedente");
+                        lieu = dossier_preferences(mode_preferences::version_precedente);
                     if (lieu.isEmpty())
                         return {};
                 }
@@ -403,9 +403,9 @@ QString fi_preferences(QStringView mode)
         }
         return {};
     }
-    if (mode == u"export")
+    if (mode == mode_preferences::exporte)
         message(textes_core::texte(textes_core::erreur_etat));
-    else if (mode == u"detruit")
+    else if (mode == mode_preferences::detruit)
         message(textes_core::texte(textes_core::preferences_indestructibles));
     return {};
 }
@@ -424,7 +424,7 @@ void import_export_parametres(cycle_parametres quoi, sens_parametres sens)
 
 bool importe_preferences()
 {
-    const QString fichier = fi_preferences(u"import");
+    const QString fichier = fi_preferences(mode_preferences::importe);
     if (fichier.isEmpty())
         return false;
     nouveau_dictionnaire();
@@ -436,7 +436,7 @@ bool importe_preferences()
 
 bool exporte_preferences()
 {
-    const QString fichier = fi_preferences(u"export");
+    const QString fichier = fi_preferences(mode_preferences::exporte);
     if (fichier.isEmpty())
         return false;
     nouveau_dictionnaire();
@@ -446,7 +446,7 @@ bool exporte_preferences()
 
 void detruit_preferences()
 {
-    const QString fichier = fi_preferences(u"detruit");
+    const QString fichier = fi_preferences(mode_preferences::detruit);
     if (fichier.isEmpty())
         return;
     QFile::remove(fichier);

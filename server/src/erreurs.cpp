@@ -107,15 +107,15 @@ erreurs_non_enregistrees serveur_prend_erreurs_non_enregistrees()
     return std::exchange(perdues, erreurs_non_enregistrees{});
 }
 
-QString serveur_fi_fichier_erreurs_depot(const QString& sens)
+QString serveur_fi_fichier_erreurs_depot(preferences::sens_parametres sens)
 {
-    const QString d = preferences::dossier_preferences(sens);
+    const QString d = preferences::dossier_preferences(preferences::mode_de(sens));
     return d.isEmpty() ? QString() : d + QStringLiteral("/Quorvane_Server_New_Errors.txt");
 }
 
-QString serveur_fi_fichier_erreurs_memo(const QString& sens)
+QString serveur_fi_fichier_erreurs_memo(preferences::sens_parametres sens)
 {
-    const QString d = preferences::dossier_preferences(sens);
+    const QString d = preferences::dossier_preferences(preferences::mode_de(sens));
     return d.isEmpty() ? QString() : d + QStringLiteral("/Quorvane_Server_Errors.txt");
 }
 
@@ -159,7 +159,7 @@ QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& mes
         serveur_erreur_sous_dossier.vide();
     }
 
-    const QString depot = serveur_fi_fichier_erreurs_depot(QStringLiteral("export"));
+    const QString depot = serveur_fi_fichier_erreurs_depot(preferences::sens_parametres::exporte);
     int cause = EACCES;   // no usable settings folder
     if (!depot.isEmpty()) {
         mutex_multi_try m(serveur_nom_mutex_depot_erreur);

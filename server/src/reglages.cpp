@@ -60,10 +60,10 @@ QByteArray serveur_preferences_octets()
     return o;
 }
 
-bool serveur_import_export_preferences_serveur(const QString& sens)
+bool serveur_import_export_preferences_serveur(preferences::sens_parametres sens)
 {
-    if (sens == QLatin1String("import")) {
-        const QString d = preferences::dossier_preferences(QStringLiteral("import"));
+    if (sens == preferences::sens_parametres::importe) {
+        const QString d = preferences::dossier_preferences(preferences::mode_preferences::importe);
         if (d.isEmpty())
             return false;
         QString chemin = d + u'/' + nom_courant;
@@ -95,25 +95,22 @@ bool serveur_import_export_preferences_serveur(const QString& sens)
         serveur_afficher_ligne_commande = echo < 0 || echo > 1 ? 0 : echo;
         return true;
     }
-    if (sens == QLatin1String("export")) {
-        const QString d = preferences::dossier_preferences(QStringLiteral("export"));
-        if (d.isEmpty())
-            return false;
-        // Written whole under a fresh name and renamed: a crash or a concurrent instance never
-        // leaves a short file.
-        const int cause = plateforme::fichiers::ecrit_atomique(d + u'/' + nom_courant, serveur_preferences_octets(), 0600, true);
-        if (cause == 0)
-            return true;
-        hote& h = hote_courant();
-        if (h.stade_lancement() == stade_interface_prete)
-            h.proposition_multi_boutons_titre(
-                textes_serveur::texte(textes_serveur::titre_serveur),
-                textes_serveur::texte(textes_serveur::reglages_non_enregistres) + bibliotheque::eol(2)
-                    + textes_serveur::texte(textes_serveur::cause) + plateforme::fichiers::cause_ecriture(cause)
-                    + u'.' + bibliotheque::eol(2) + textes_serveur::texte(textes_serveur::reglages_remede),
-                textes_serveur::texte(textes_serveur::ok), QStringLiteral("prefs_serveur"));
+    const QString d = preferences::dossier_preferences(preferences::mode_preferences::exporte);
+    if (d.isEmpty())
         return false;
-    }
+    // Written whole under a fresh name and renamed: a crash or a concurrent instance never
+    // leaves a short file.
+    const int cause = plateforme::fichiers::ecrit_atomique(d + u'/' + nom_courant, serveur_preferences_octets(), 0600, true);
+    if (cause == 0)
+        return true;
+    hote& h = hote_courant();
+    if (h.stade_lancement() == stade_interface_prete)
+        h.proposition_multi_boutons_titre(
+            textes_serveur::texte(textes_serveur::titre_serveur),
+            textes_serveur::texte(textes_serveur::reglages_non_enregistres) + bibliotheque::eol(2)
+                + textes_serveur::texte(textes_serveur::cause) + plateforme::fichiers::cause_ecriture(cause)
+                + u'.' + bibliotheque::eol(2) + textes_serveur::texte(textes_serveur::reglages_remede),
+            textes_serveur::texte(textes_serveur::ok), QStringLiteral("prefs_serveur"));
     return false;
 }
 

@@ -139,7 +139,7 @@ TEST_F(LancementInterface, FailedServerSettingsWriteShowsTheTitledDialogWithItsK
     a.definit_stade_lancement(serveur::stade_interface_prete);
     // A folder where the settings file goes: the write fails.
     QDir().mkpath(tmp.path() + "/a/Quorvane/Quorvane_6_0_server.prefs/occupe");
-    EXPECT_FALSE(serveur::serveur_import_export_preferences_serveur(QStringLiteral("export")));
+    EXPECT_FALSE(serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte));
     serveur::installe_hote(nullptr);
     EXPECT_EQ(interface.appels,
               QStringList{"titre Quorvane Server|Quorvane could not save the changes of settings of its server "

@@ -40,10 +40,10 @@ TEST_F(Relaunch, ReportHandedOverWholeAndFileRemoved)
 {
     application depart(nullptr, &l);
     depart.lc_rapport_erreur = QStringLiteral("@line one\r\nline two\rthree\n");
-    ASSERT_TRUE(depart.relancer_par_shell_prepare(QStringLiteral("export")));
+    ASSERT_TRUE(depart.relancer_par_shell_prepare(preferences::sens_parametres::exporte));
 
     application relance(nullptr, &l);
-    ASSERT_TRUE(relance.relancer_par_shell_prepare(QStringLiteral("import")));
+    ASSERT_TRUE(relance.relancer_par_shell_prepare(preferences::sens_parametres::importe));
     EXPECT_EQ(relance.lc_rapport_erreur, depart.lc_rapport_erreur);
     EXPECT_FALSE(QFile::exists(fichier()));
 }
@@ -52,13 +52,13 @@ TEST_F(Relaunch, MissingOrEmptyFileGivesNoReport)
 {
     application a(nullptr, &l);
     a.lc_rapport_erreur = QStringLiteral("previous");
-    EXPECT_FALSE(a.relancer_par_shell_prepare(QStringLiteral("import")));
+    EXPECT_FALSE(a.relancer_par_shell_prepare(preferences::sens_parametres::importe));
     EXPECT_EQ(a.lc_rapport_erreur, "previous");
 
     QFile f(fichier());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_FALSE(a.relancer_par_shell_prepare(QStringLiteral("import")));
+    EXPECT_FALSE(a.relancer_par_shell_prepare(preferences::sens_parametres::importe));
     EXPECT_FALSE(QFile::exists(fichier()));
 }
 
@@ -67,11 +67,11 @@ TEST_F(Relaunch, TwoFailingRunsKeepBothReports)
     application premier(nullptr, &l), second(nullptr, &l);
     premier.lc_rapport_erreur = QStringLiteral("first report");
     second.lc_rapport_erreur = QStringLiteral("second report");
-    ASSERT_TRUE(premier.relancer_par_shell_prepare(QStringLiteral("export")));
-    ASSERT_TRUE(second.relancer_par_shell_prepare(QStringLiteral("export")));
+    ASSERT_TRUE(premier.relancer_par_shell_prepare(preferences::sens_parametres::exporte));
+    ASSERT_TRUE(second.relancer_par_shell_prepare(preferences::sens_parametres::exporte));
 
     application relance(nullptr, &l);
-    ASSERT_TRUE(relance.relancer_par_shell_prepare(QStringLiteral("import")));
+    ASSERT_TRUE(relance.relancer_par_shell_prepare(preferences::sens_parametres::importe));
     EXPECT_TRUE(relance.lc_rapport_erreur.contains(QStringLiteral("first report")));
     EXPECT_TRUE(relance.lc_rapport_erreur.contains(QStringLiteral("second report")));
 }
@@ -104,14 +104,14 @@ TEST_F(Relaunch, FullDiskKeepsTheWaitingReportAndStartsNothing)
     application premier(nullptr, &l), second(nullptr, &l);
     premier.lc_rapport_erreur = QStringLiteral("first report");
     second.lc_rapport_erreur = QStringLiteral("second report");
-    ASSERT_TRUE(premier.relancer_par_shell_prepare(QStringLiteral("export")));
+    ASSERT_TRUE(premier.relancer_par_shell_prepare(preferences::sens_parametres::exporte));
     const QByteArray avant = [&] {
         QFile f(fichier());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     plateforme::fichiers::installe_panne_ecriture(
         [](const QString& c) { return c.endsWith(QStringLiteral("/erreur.txt")) ? ENOSPC : 0; });
-    EXPECT_FALSE(second.relancer_par_shell_prepare(QStringLiteral("export")));
+    EXPECT_FALSE(second.relancer_par_shell_prepare(preferences::sens_parametres::exporte));
     plateforme::fichiers::installe_panne_ecriture({});
     QFile f(fichier());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -28,7 +28,7 @@ TEST_F(SettingsFolder, MadeForTheAccountAloneWhateverTheUmask)
         const QString appdata = parent + QStringLiteral("/config");
         ::setenv("QUORVANE_APPDATA_DIR", QFile::encodeName(appdata).constData(), 1);
         const mode_t avant = ::umask(masque);
-        const QString d = preferences::dossier_preferences(u"export");
+        const QString d = preferences::dossier_preferences(preferences::mode_preferences::exporte);
         ::umask(avant);
         EXPECT_EQ(d, appdata + QStringLiteral("/Quorvane"));
         for (const QString& c : {parent, appdata, appdata + QStringLiteral("/Quorvane")})

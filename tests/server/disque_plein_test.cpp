@@ -129,7 +129,7 @@ TEST_F(FullDisk, SettingsPathFilesAndInstructionsKeepWhatTheyHad)
         serveur::installe_hote(&e);
         cree_arbre();
         serveur_rapport_type = 1;
-        ASSERT_TRUE(serveur_import_export_preferences_serveur("export"));
+        ASSERT_TRUE(serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte));
         const QString reglages_serveur = reglages() + "/Quorvane_6_0_server.prefs";
         const QString version = principal() + "/Quorvane.version", chemin_u8 = principal() + "/Quorvane.path_u8";
         ecrit(version, "ancienne version");
@@ -143,7 +143,7 @@ TEST_F(FullDisk, SettingsPathFilesAndInstructionsKeepWhatTheyHad)
             panne.emplace(QStringLiteral("Quorvane"));
 
         serveur_rapport_type = 2;
-        EXPECT_FALSE(serveur_import_export_preferences_serveur("export"));
+        EXPECT_FALSE(serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte));
         EXPECT_EQ(e.textes.join(u'|').toStdString(), std::string("Quorvane could not save the changes of settings of its server function!\n\n"
                                         "Cause: no space left on the disk.\n\nTo overcome this defect at best, close "
                                         "the instances of Quorvane that are open on the computer, restart the computer "

@@ -39,7 +39,7 @@ TEST_F(SharedTree, NothingWrittenIsWritableByOthersWhateverTheUmask)
         {principal() + "/Quorvane.path_u16", 0644},
         {resultats() + "/Result_8.txt", 0644},
         {resultats() + "/Result_9.txt", 0644},
-        {serveur_fi_fichier_erreurs_depot("import"), 0644},
+        {serveur_fi_fichier_erreurs_depot(preferences::sens_parametres::importe), 0644},
     };
     for (const cas& c : table) {
         SCOPED_TRACE(c.chemin.toStdString());

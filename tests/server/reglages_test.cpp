@@ -42,11 +42,11 @@ QByteArray octets(std::initializer_list<int64_t> v, int taille = 288)
 TEST_F(ServerSettings, ExportByteForByte)
 {
     valeurs(3, 1, 12, 1);
-    ASSERT_TRUE(serveur_import_export_preferences_serveur("export"));
+    ASSERT_TRUE(serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte));
     const QByteArray o = lit(fichier());
     EXPECT_EQ(o.toHex(), octets({3, 1, 12, 0, 1}).toHex());
     valeurs(0, 0, 5, 0);
-    ASSERT_TRUE(serveur_import_export_preferences_serveur("import"));
+    ASSERT_TRUE(serveur_import_export_preferences_serveur(preferences::sens_parametres::importe));
     EXPECT_EQ(lues(), (std::array<int64_t, 4>{3, 1, 12, 1}));
     // Private folder, private file, nothing left beside it.
     EXPECT_EQ(QFileInfo(fichier()).permissions() & (QFileDevice::WriteOther | QFileDevice::WriteGroup), 0);
@@ -60,9 +60,9 @@ TEST_F(ServerSettings, RoundTripOfEveryCombination)
             for (int64_t gardees : {0, 5, 99})
                 for (int64_t echo : {0, 1}) {
                     valeurs(mode, rapport, gardees, echo);
-                    ASSERT_TRUE(serveur_import_export_preferences_serveur("export"));
+                    ASSERT_TRUE(serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte));
                     valeurs(0, 0, 5, 0);
-                    ASSERT_TRUE(serveur_import_export_preferences_serveur("import"));
+                    ASSERT_TRUE(serveur_import_export_preferences_serveur(preferences::sens_parametres::importe));
                     ASSERT_EQ(lues(), (std::array<int64_t, 4>{mode, rapport, gardees, echo}));
                 }
 }
@@ -85,7 +85,7 @@ TEST_F(ServerSettings, ReadingInvalidFiles)
         SCOPED_TRACE(c.nom);
         valeurs(3, 2, 9, 1);
         ecrit(fichier(), c.o);
-        EXPECT_EQ(serveur_import_export_preferences_serveur("import"), c.ok);
+        EXPECT_EQ(serveur_import_export_preferences_serveur(preferences::sens_parametres::importe), c.ok);
         EXPECT_EQ(lues(), c.attendu);
     }
 }
@@ -94,17 +94,17 @@ TEST_F(ServerSettings, EarlierVersions)
 {
     QDir().mkpath(reglages());
     valeurs(3, 2, 9, 1);
-    EXPECT_FALSE(serveur_import_export_preferences_serveur("import"));
+    EXPECT_FALSE(serveur_import_export_preferences_serveur(preferences::sens_parametres::importe));
     EXPECT_EQ(lues(), (std::array<int64_t, 4>{3, 2, 9, 1}));
     ecrit(reglages() + "/Quorvane_5_02_server.prefs", octets({2, 1, 1, 0, 0}));
-    EXPECT_FALSE(serveur_import_export_preferences_serveur("import"));
+    EXPECT_FALSE(serveur_import_export_preferences_serveur(preferences::sens_parametres::importe));
     ecrit(reglages() + "/Quorvane_5_1_server.prefs", octets({5, 0, 3, 0, 0}));
     ecrit(reglages() + "/Quorvane_5_11_server.prefs", octets({2, 1, 4, 0, 1}));
-    EXPECT_TRUE(serveur_import_export_preferences_serveur("import"));
+    EXPECT_TRUE(serveur_import_export_preferences_serveur(preferences::sens_parametres::importe));
     EXPECT_EQ(lues(), (std::array<int64_t, 4>{2, 1, 4, 1}));
     EXPECT_FALSE(existe(fichier()));
     QFile::remove(reglages() + "/Quorvane_5_11_server.prefs");
-    EXPECT_TRUE(serveur_import_export_preferences_serveur("import"));
+    EXPECT_TRUE(serveur_import_export_preferences_serveur(preferences::sens_parametres::importe));
     EXPECT_EQ(lues(), (std::array<int64_t, 4>{5, 0, 3, 0}));
 }
 
@@ -112,10 +112,9 @@ TEST_F(ServerSettings, FirstExportCreatesTheFolder)
 {
     EXPECT_FALSE(existe(reglages()));
     valeurs(0, 0, 5, 0);
-    EXPECT_TRUE(serveur_import_export_preferences_serveur("export"));
+    EXPECT_TRUE(serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte));
     EXPECT_EQ(lit(fichier()).left(8).toHex(), QByteArray(8, '\0').toHex());
-    EXPECT_FALSE(serveur_import_export_preferences_serveur("import"));
-    EXPECT_FALSE(serveur_import_export_preferences_serveur("autre"));
+    EXPECT_FALSE(serveur_import_export_preferences_serveur(preferences::sens_parametres::importe));
 }
 
 TEST_F(ServerSettings, OriginFile)
@@ -185,12 +184,12 @@ TEST_F(ServerSettings, WriteFailureReportedOnceTheInterfaceIsReady)
     serveur::installe_hote(&e);
     // No settings folder: false without a word.
     ecrit(temp.filePath("appdata"), "un fichier a la place du dossier");
-    EXPECT_FALSE(serveur_import_export_preferences_serveur("export"));
+    EXPECT_FALSE(serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte));
     EXPECT_TRUE(e.titres.isEmpty());
     // A write that fails in the folder: false, and the operator is told.
     QFile::remove(temp.filePath("appdata"));
     QDir().mkpath(fichier() + "/occupe");
-    EXPECT_FALSE(serveur_import_export_preferences_serveur("export"));
+    EXPECT_FALSE(serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte));
     EXPECT_EQ(e.titres, QStringList{"Quorvane Server|Quorvane could not save the changes of settings of its server "
                                     "function!\n\nCause: is a directory.\n\nTo overcome this defect at best, close the instances of Quorvane "
                                     "that are open on the computer, restart the computer then restart Quorvane.|prefs_serveur"});

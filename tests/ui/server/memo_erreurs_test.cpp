@@ -308,7 +308,7 @@ TEST_F(Memo, RecordsKeptSettingIsWrittenToTheServerSettings)
     }
     // A later run reads it back.
     serveur::serveur_nb_erreurs_gardees = 5;
-    ASSERT_TRUE(serveur::serveur_import_export_preferences_serveur(QStringLiteral("import")));
+    ASSERT_TRUE(serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::importe));
     EXPECT_EQ(serveur::serveur_nb_erreurs_gardees, 0);
 }
 

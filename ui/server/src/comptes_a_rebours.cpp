@@ -68,7 +68,7 @@ suite_fenetre echo_ligne_commande::bt_quitter()
 bool echo_ligne_commande::cb_ne_plus_afficher(bool coche)
 {
     serveur::serveur_afficher_ligne_commande = coche ? 0 : 1;
-    return serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
+    return serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
 }
 
 QString echo_ligne_commande::legende_stop() const
@@ -179,7 +179,7 @@ void previsu_lancement::traite_choix_operateur()
     // A choice the operator asked to remember is saved, with or without the interface.
     if (radio_memoriser == 0) {
         h.definit_lancement_selon_preferences_operateur(mode);
-        enregistrement_reussi_ = serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
+        enregistrement_reussi_ = serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
     }
 }
 

@@ -124,8 +124,8 @@ bool memo_erreurs::lb_erreurs_maj_demande()
 
 void memo_erreurs::lb_erreurs_maj_reelle()
 {
-    const QString depot = serveur::serveur_fi_fichier_erreurs_depot(QStringLiteral("export"));
-    const QString memo = serveur::serveur_fi_fichier_erreurs_memo(QStringLiteral("export"));
+    const QString depot = serveur::serveur_fi_fichier_erreurs_depot(preferences::sens_parametres::exporte);
+    const QString memo = serveur::serveur_fi_fichier_erreurs_memo(preferences::sens_parametres::exporte);
     double plus_large = 0;
     bool defile = false;
     ligne_a_montrer_ = -1;
@@ -192,7 +192,7 @@ bool memo_erreurs::ajoute_non_enregistrees(double& plus_large)
 bool memo_erreurs::supprime_erreurs()
 {
     bool fait = true;
-    const QString memo = serveur::serveur_fi_fichier_erreurs_memo(QStringLiteral("import"));
+    const QString memo = serveur::serveur_fi_fichier_erreurs_memo(preferences::sens_parametres::importe);
     if (!memo.isEmpty()) {
         serveur::mutex_multi_try m(serveur::serveur_nom_mutex_depot_erreur);
         if (m.TryEnterProgressif(50)) {
@@ -223,7 +223,7 @@ memo_erreurs::issue_purge memo_erreurs::purge_surplus_erreurs(int64_t tentatives
     lb_erreurs_maj_reelle();
 
     const int64_t n = std::clamp<int64_t>(serveur::serveur_nb_erreurs_gardees.load(), 0, 99);
-    const QString memo = serveur::serveur_fi_fichier_erreurs_memo(QStringLiteral("export"));
+    const QString memo = serveur::serveur_fi_fichier_erreurs_memo(preferences::sens_parametres::exporte);
     if (memo.isEmpty())
         return issue_purge::rien_a_faire;
     QFile f(memo);
@@ -264,7 +264,7 @@ memo_erreurs::issue_purge memo_erreurs::purge_surplus_erreurs(int64_t tentatives
 bool definit_nb_erreurs_gardees(int64_t n)
 {
     serveur::serveur_nb_erreurs_gardees = std::clamp<int64_t>(n, 0, 99);
-    return serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
+    return serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
 }
 
 } // namespace ui_serveur

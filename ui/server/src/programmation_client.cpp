@@ -437,7 +437,7 @@ QString texte_probleme_dossiers(const QString& problemes)
 bool definit_afficher_ligne_commande(bool coche)
 {
     serveur::serveur_afficher_ligne_commande = coche ? 1 : 0;
-    return serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
+    return serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
 }
 
 // ---- Menus ---------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // permanent instance, application events and quitting.
 #include "quorvane/app/interface_operateur.h"
 #include "quorvane/app/transcription_instantanee.h"
+#include "quorvane/core/preferences.h"
 #include "quorvane/server/hote.h"
 
 #include <QMutex>
@@ -42,9 +43,9 @@ public:
     void lc_execute_un_parametre();
     QString lc_compose_message_erreur() const;
 
-    // The relaunch report "erreur.txt": "export" writes lc_rapport_erreur, any other direction
-    // reads it (and removes the file). True when the hand-over can go on.
-    bool relancer_par_shell_prepare(const QString& sens);
+    // The relaunch report "erreur.txt": exporte writes lc_rapport_erreur, importe reads it (and
+    // removes the file). True when the hand-over can go on.
+    bool relancer_par_shell_prepare(preferences::sens_parametres sens);
     // Starts a new instance of the program with the single argument "-@" (no shell).
     void relancer_par_shell();
 

@@ -115,14 +115,19 @@ int64_t importe_xml_depuis_string(QByteArrayView xml);
 int64_t importe_xml_depuis_fichier(const QString& fichier);
 
 // ---- Folders and the preference file ---------------------------------------------------
-// mode "import" (readable), "export" (writable; created when missing, for the account alone:
-// 0700 less the umask, and so any folder made above it), "detruit" (writable),
-// "version_precedente" (the 4.x folder, readable); "" for none.
-QString dossier_preferences(QStringView mode);
+// The settings folder as a use needs it: importe (readable), exporte (writable; created when
+// missing, for the account alone: 0700 less the umask, and so any folder made above it), detruit
+// (writable), version_precedente (the 4.x folder, readable).
+enum class mode_preferences { importe, exporte, detruit, version_precedente };
+constexpr mode_preferences mode_de(sens_parametres sens)
+{
+    return sens == sens_parametres::importe ? mode_preferences::importe : mode_preferences::exporte;
+}
+QString dossier_preferences(mode_preferences mode);
 // ".Quorvane" in the documents folder when it exists, else "".
 QString fi_preferences_version_anterieure();
 // The preference file to read, write or delete ("" for none; messages as the cycle needs).
-QString fi_preferences(QStringView mode);
+QString fi_preferences(mode_preferences mode);
 
 // ---- Cycles ----------------------------------------------------------------------------
 // What the cycles need of the application and its main window, installed by the interface.

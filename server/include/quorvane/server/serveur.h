@@ -3,6 +3,7 @@
 // thread, the retrying file operations, the server settings file, error records and display, and
 // the permanent-session mutex. Paths are absolute native paths ("" stands for no item).
 #include "quorvane/server/hote.h"
+#include "quorvane/core/preferences.h"
 #include "quorvane/platform/codec.h"
 
 #include <QByteArray>
@@ -177,8 +178,7 @@ void serveur_reveille_scan();
 // ---- Server settings file --------------------------------------------------------------------
 
 inline constexpr int taille_preferences_serveur = 288;
-// "import" or "export".
-bool serveur_import_export_preferences_serveur(const QString& sens);
+bool serveur_import_export_preferences_serveur(preferences::sens_parametres sens);
 bool serveur_import_preferences_origine();
 // The 288 bytes of the current settings, and their reading (false: invalid, values untouched).
 QByteArray serveur_preferences_octets();
@@ -206,8 +206,8 @@ QString chemin_mutex_reglages(const QString& nom);
 
 // Records a failure as the report type asks; the text to show ("" for nothing).
 QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& message);
-QString serveur_fi_fichier_erreurs_depot(const QString& sens);
-QString serveur_fi_fichier_erreurs_memo(const QString& sens);
+QString serveur_fi_fichier_erreurs_depot(preferences::sens_parametres sens);
+QString serveur_fi_fichier_erreurs_memo(preferences::sens_parametres sens);
 // The records that could not be appended to the deposit (no usable settings folder, a full disk)
 // since they were last taken, the latest 100 at most, with the cause of the latest failure
 // (errno); taking them clears them. Whoever says where the records are says these instead.

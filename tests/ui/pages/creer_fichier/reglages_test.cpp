@@ -139,7 +139,7 @@ protected:
             qputenv("QUORVANE_APPDATA_DIR", ancien);
         preferences::nouveau_dictionnaire();
     }
-    QString fichier() const { return preferences::fi_preferences(u"export"); }
+    QString fichier() const { return preferences::fi_preferences(preferences::mode_preferences::exporte); }
     preferences::dictionnaire relit() const
     {
         preferences::nouveau_dictionnaire();

@@ -227,7 +227,7 @@ resultat_creation creer_thread(const parametres_creation& p, const liaisons_crea
 
 bool memorise_valeur_variable(const QString& valeur)
 {
-    const QString fichier = preferences::fi_preferences(u"export");
+    const QString fichier = preferences::fi_preferences(preferences::mode_preferences::exporte);
     if (fichier.isEmpty())
         return false;
     // The file as it stands, with only this key changed: the other settings are written at quit,

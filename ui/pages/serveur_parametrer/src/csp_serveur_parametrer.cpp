@@ -201,7 +201,7 @@ void csp_serveur_parametrer::popup_prochain_lancement_Change(int rang)
     }
     if (formation_visible())
         ui::dialogue().message(explication);
-    serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
+    serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
 }
 
 void csp_serveur_parametrer::popup_erreur_hors_transcription_Change(int rang)
@@ -221,7 +221,7 @@ void csp_serveur_parametrer::popup_erreur_hors_transcription_Change(int rang)
     if (!explication.isEmpty() && formation_visible())
         ui::dialogue().message(explication);
     serveur::serveur_rapport_type = rang;
-    serveur::serveur_import_export_preferences_serveur(QStringLiteral("export"));
+    serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
 }
 
 void csp_serveur_parametrer::maj_w_formation(int64_t n)
