@@ -77,7 +77,7 @@ void valeur(const QString& texte)
     parametre_double(d, sens_parametres::importe, s, QStringLiteral("d"));
     parametre_tableau_integer(t, sens_parametres::importe, s, QStringLiteral("t"));
     parametre_boolean(b, sens_parametres::importe, s, QStringLiteral("b"), false);
-    parametre_texte(QStringLiteral("tf"), tf, sens_parametres::importe, s, u"chiffres", true);
+    parametre_texte(QStringLiteral("tf"), tf, sens_parametres::importe, s, filtre_texte::chiffres, true);
     popup_essai init, etat;
     parametre_popup_resolution(init, sens_parametres::importe, s, cycle_parametres::init);
     pose("popup_resolution");

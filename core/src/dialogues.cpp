@@ -147,27 +147,27 @@ void oublie_dossiers()
     ecriture.clear();
 }
 
-QString get_dossier(QStringView kind)
+QString get_dossier(genre_dossier kind)
 {
     QString d;
-    if (kind == u"lecture") {
+    if (kind == genre_dossier::lecture) {
         d = dossier_lecture();
         if (!dossier_lisible(d) || dossier_special(d))
             d.clear();
-    } else if (kind == u"ecriture" || kind == u"courant") {
-        d = kind == u"ecriture" ? dossier_ecriture() : dossier_courant();
+    } else if (kind == genre_dossier::ecriture || kind == genre_dossier::courant) {
+        d = kind == genre_dossier::ecriture ? dossier_ecriture() : dossier_courant();
         if (!dossier_ecrivable(d) || dossier_special(d))
             d.clear();
     }
-    if (d.isEmpty() && (kind == u"lecture" || kind == u"ecriture"))
-        d = get_dossier(u"courant");
+    if (d.isEmpty() && (kind == genre_dossier::lecture || kind == genre_dossier::ecriture))
+        d = get_dossier(genre_dossier::courant);
     if (d.isEmpty())
         d = plateforme::chemins::dossier_documents();
     return d;
 }
 
 std::optional<QString> get_read_fichier(QObject* fenetre, const std::optional<type_fichier>& type,
-                                        QStringView kind, const QString& prompt)
+                                        genre_dossier kind, const QString& prompt)
 {
     dialogues_fichiers* dlg = dialogues_installes();
     if (!dlg) {
@@ -193,7 +193,7 @@ std::optional<QString> get_read_fichier(QObject* fenetre, const std::optional<ty
     return std::nullopt;
 }
 
-std::optional<QString> get_save_fichier(QObject* fenetre, const type_fichier& type, QStringView kind,
+std::optional<QString> get_save_fichier(QObject* fenetre, const type_fichier& type, genre_dossier kind,
                                         const QString& nom)
 {
     dialogues_fichiers* dlg = dialogues_installes();
@@ -230,7 +230,7 @@ std::optional<QString> get_save_fichier(QObject* fenetre, const type_fichier& ty
     return fi.absoluteFilePath();
 }
 
-std::optional<QString> get_save_folder(QObject* fenetre, QStringView kind, const QString& bouton,
+std::optional<QString> get_save_folder(QObject* fenetre, genre_dossier kind, const QString& bouton,
                                        const QString& prompt, const QString& message)
 {
     dialogues_fichiers* dlg = dialogues_installes();
@@ -257,7 +257,7 @@ std::optional<QString> get_save_folder(QObject* fenetre, QStringView kind, const
     return dossier;
 }
 
-std::optional<QString> get_folder(QObject* fenetre, QStringView kind, const QString& prompt)
+std::optional<QString> get_folder(QObject* fenetre, genre_dossier kind, const QString& prompt)
 {
     dialogues_fichiers* dlg = dialogues_installes();
     if (!dlg) {

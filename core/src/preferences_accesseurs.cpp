@@ -180,7 +180,7 @@ QString fins_ligne_cr(const QString& t)
 }
 
 bool parametre_texte(const QString& nom_controle, QString& texte, sens_parametres sens, const QString& section,
-                     QStringView filtre, bool zone)
+                     filtre_texte filtre, bool zone)
 {
     exige_nom(nom_controle);
     if (sens == sens_parametres::exporte) {
@@ -190,7 +190,7 @@ bool parametre_texte(const QString& nom_controle, QString& texte, sens_parametre
             compte();
             if (t->isEmpty())
                 texte.clear();
-            else if (filtre == u"chiffres")
+            else if (filtre == filtre_texte::chiffres)
                 texte = filtre_chiffres(*t);
             else
                 texte = zone ? fins_ligne_cr(*t) : sans_fins_ligne(*t);

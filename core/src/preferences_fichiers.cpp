@@ -459,7 +459,7 @@ void exporte_fichier_etat()
     nouveau_dictionnaire();
     import_export_parametres(cycle_parametres::etat, sens_parametres::exporte);
     QObject* fenetre = participants ? participants->fenetre_principale() : nullptr;
-    const auto fichier = bibliotheque::get_save_fichier(fenetre, type_natif, u"courant", QStringLiteral("etat"));
+    const auto fichier = bibliotheque::get_save_fichier(fenetre, type_natif, bibliotheque::genre_dossier::courant, QStringLiteral("etat"));
     if (!fichier)
         return;
     int cause = 0;
@@ -472,7 +472,7 @@ void exporte_fichier_etat()
 void choisit_importe_fichier_etat()
 {
     QObject* fenetre = participants ? participants->fenetre_principale() : nullptr;
-    const auto fichier = bibliotheque::get_read_fichier(fenetre, std::nullopt, u"courant",
+    const auto fichier = bibliotheque::get_read_fichier(fenetre, std::nullopt, bibliotheque::genre_dossier::courant,
                                                         textes_core::texte(textes_core::choisir_etat));
     if (fichier)
         importe_fichier_etat(*fichier);

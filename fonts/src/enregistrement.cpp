@@ -43,7 +43,7 @@ void enregistre_polices(const QStringList& noms, QObject* fenetre)
     if (noms.isEmpty() || !services().get_save_folder)
         return;
     const QString dossier = services().get_save_folder(
-        fenetre, QStringLiteral("courant"), textes_polices::texte(textes_polices::choisir_ce_dossier),
+        fenetre, textes_polices::texte(textes_polices::choisir_ce_dossier),
         textes_polices::texte(textes_polices::choisir_dossier_enregistrement), QString());
     if (dossier.isEmpty())
         return;

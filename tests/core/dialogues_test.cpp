@@ -32,33 +32,33 @@ TEST_F(Dialogues, RememberedFoldersFollowEachChoice)
 {
     dialogues_scriptes d;
     // First use: every kind starts in the documents folder.
-    for (auto kind : {u"lecture", u"ecriture", u"courant", u"autre"})
+    for (auto kind : {genre_dossier::lecture, genre_dossier::ecriture, genre_dossier::courant})
         EXPECT_EQ(get_dossier(kind), documents);
 
     d.reponses = {a + QStringLiteral("/donnees.txt")};
-    const auto lu = get_read_fichier(nullptr, std::nullopt, u"lecture", QStringLiteral("Choose a data file to transcribe!"));
+    const auto lu = get_read_fichier(nullptr, std::nullopt, genre_dossier::lecture, QStringLiteral("Choose a data file to transcribe!"));
     ASSERT_TRUE(lu);
     EXPECT_EQ(*lu, a + QStringLiteral("/donnees.txt"));
     EXPECT_EQ(d.demandes.back().dossier_depart, documents);
     EXPECT_EQ(d.demandes.back().invite, QStringLiteral("Choose a data file to transcribe!"));
     EXPECT_EQ(d.demandes.back().titre, QStringLiteral("Quorvane"));
-    EXPECT_EQ(get_dossier(u"lecture"), a);
-    EXPECT_EQ(get_dossier(u"courant"), a);
-    EXPECT_EQ(get_dossier(u"ecriture"), a);  // nothing saved yet: the current folder
+    EXPECT_EQ(get_dossier(genre_dossier::lecture), a);
+    EXPECT_EQ(get_dossier(genre_dossier::courant), a);
+    EXPECT_EQ(get_dossier(genre_dossier::ecriture), a);  // nothing saved yet: the current folder
 
     d.reponses = {b + QStringLiteral("/sortie.csv")};
-    const auto ecrit = get_save_fichier(nullptr, etat, u"ecriture", QStringLiteral("Quorvane_result"));
+    const auto ecrit = get_save_fichier(nullptr, etat, genre_dossier::ecriture, QStringLiteral("Quorvane_result"));
     ASSERT_TRUE(ecrit);
     EXPECT_FALSE(QFileInfo::exists(*ecrit));  // neither created nor emptied here
-    EXPECT_EQ(get_dossier(u"lecture"), a);
-    EXPECT_EQ(get_dossier(u"ecriture"), b);
-    EXPECT_EQ(get_dossier(u"courant"), b);
+    EXPECT_EQ(get_dossier(genre_dossier::lecture), a);
+    EXPECT_EQ(get_dossier(genre_dossier::ecriture), b);
+    EXPECT_EQ(get_dossier(genre_dossier::courant), b);
 
     // Cancelling changes nothing.
     d.reponses = {std::nullopt, std::nullopt, std::nullopt};
-    EXPECT_FALSE(get_read_fichier(nullptr, std::nullopt, u"courant", QString()));
-    EXPECT_FALSE(get_save_fichier(nullptr, etat, u"courant", QString()));
-    EXPECT_FALSE(get_save_folder(nullptr, u"courant", QString(), QString(), QString()));
+    EXPECT_FALSE(get_read_fichier(nullptr, std::nullopt, genre_dossier::courant, QString()));
+    EXPECT_FALSE(get_save_fichier(nullptr, etat, genre_dossier::courant, QString()));
+    EXPECT_FALSE(get_save_folder(nullptr, genre_dossier::courant, QString(), QString(), QString()));
     EXPECT_EQ(dossier_lecture(), a);
     EXPECT_EQ(dossier_ecriture(), b);
     EXPECT_EQ(dossier_courant(), b);
@@ -66,9 +66,9 @@ TEST_F(Dialogues, RememberedFoldersFollowEachChoice)
 
     // A remembered folder deleted since is skipped, not cleared.
     QDir(a).removeRecursively();
-    EXPECT_EQ(get_dossier(u"lecture"), b);
+    EXPECT_EQ(get_dossier(genre_dossier::lecture), b);
     QDir(b).removeRecursively();
-    EXPECT_EQ(get_dossier(u"lecture"), documents);
+    EXPECT_EQ(get_dossier(genre_dossier::lecture), documents);
     EXPECT_EQ(dossier_lecture(), a);
 }
 
@@ -79,12 +79,12 @@ TEST_F(Dialogues, ChoosersStartOnlyInOrdinaryFolders)
     dialogues_scriptes d;
     const struct {
         const char* fichier;
-        const char* kind;
+        genre_dossier kind;
     } cas[] = {
-        {"/proc/version", "lecture"},
-        {"/proc/self/status", "courant"},
-        {"/sys/kernel/uevent_seqnum", "lecture"},
-        {"/dev/null", "courant"},
+        {"/proc/version", genre_dossier::lecture},
+        {"/proc/self/status", genre_dossier::courant},
+        {"/sys/kernel/uevent_seqnum", genre_dossier::lecture},
+        {"/dev/null", genre_dossier::courant},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.fichier);
@@ -92,12 +92,12 @@ TEST_F(Dialogues, ChoosersStartOnlyInOrdinaryFolders)
             continue;
         oublie_dossiers();
         d.reponses = {QString::fromLatin1(c.fichier)};
-        get_read_fichier(nullptr, std::nullopt, QString::fromLatin1(c.kind), QString());
+        get_read_fichier(nullptr, std::nullopt, c.kind, QString());
         ASSERT_FALSE(dossier_courant().isEmpty());
         d.reponses = {std::nullopt};
-        get_read_fichier(nullptr, std::nullopt, QString::fromLatin1(c.kind), QString());
+        get_read_fichier(nullptr, std::nullopt, c.kind, QString());
         EXPECT_EQ(d.demandes.back().dossier_depart, documents);
-        for (auto kind : {u"lecture", u"ecriture", u"courant"})
+        for (auto kind : {genre_dossier::lecture, genre_dossier::ecriture, genre_dossier::courant})
             EXPECT_EQ(get_dossier(kind), documents);
     }
     // An ordinary folder reached through a link into the kernel's files is refused as well.
@@ -105,12 +105,12 @@ TEST_F(Dialogues, ChoosersStartOnlyInOrdinaryFolders)
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self"), lien));
     oublie_dossiers();
     d.reponses = {lien + QStringLiteral("/status")};
-    get_read_fichier(nullptr, std::nullopt, u"lecture", QString());
-    EXPECT_EQ(get_dossier(u"lecture"), documents);
+    get_read_fichier(nullptr, std::nullopt, genre_dossier::lecture, QString());
+    EXPECT_EQ(get_dossier(genre_dossier::lecture), documents);
     // An ordinary one is kept.
     d.reponses = {a + QStringLiteral("/donnees.txt")};
-    ASSERT_TRUE(get_read_fichier(nullptr, std::nullopt, u"lecture", QString()));
-    EXPECT_EQ(get_dossier(u"lecture"), a);
+    ASSERT_TRUE(get_read_fichier(nullptr, std::nullopt, genre_dossier::lecture, QString()));
+    EXPECT_EQ(get_dossier(genre_dossier::lecture), a);
 }
 
 TEST_F(Dialogues, PromptsAndSuggestedNames)
@@ -125,16 +125,16 @@ TEST_F(Dialogues, PromptsAndSuggestedNames)
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.propose);
-        get_save_fichier(nullptr, c.type, u"courant", c.nom);
+        get_save_fichier(nullptr, c.type, genre_dossier::courant, c.nom);
         EXPECT_EQ(d.demandes.back().nom_propose.toStdString(), c.propose);
         EXPECT_EQ(d.demandes.back().invite, QStringLiteral("Choose a folder and a name for the file to save !"));
         ASSERT_TRUE(d.demandes.back().type);
         EXPECT_EQ(d.demandes.back().type->filtre().toStdString(), c.filtre);
     }
-    get_read_fichier(nullptr, std::nullopt, u"courant", QString());
+    get_read_fichier(nullptr, std::nullopt, genre_dossier::courant, QString());
     EXPECT_EQ(d.demandes.back().invite, QStringLiteral("Select the file to open !"));
     EXPECT_FALSE(d.demandes.back().type);
-    get_save_folder(nullptr, u"courant", QStringLiteral("Choose this folder"), QString(), QString());
+    get_save_folder(nullptr, genre_dossier::courant, QStringLiteral("Choose this folder"), QString(), QString());
     EXPECT_EQ(d.demandes.back().invite, QStringLiteral("Choose a folder for the file or files to save !"));
     EXPECT_EQ(d.demandes.back().bouton, QStringLiteral("Choose this folder"));
     EXPECT_EQ(d.genres, QStringList({"enregistrer", "enregistrer", "enregistrer", "enregistrer", "ouvrir", "dossier"}));
@@ -159,20 +159,20 @@ TEST_F(Dialogues, RefusedChoicesAreReported)
                                                    "possible to save a file there!\n\nThe operation is cancelled!");
     // Open: a missing file; the folders move before the check.
     d.reponses = {b + QStringLiteral("/absent.txt")};
-    EXPECT_FALSE(get_read_fichier(nullptr, std::nullopt, u"lecture", QString()));
+    EXPECT_FALSE(get_read_fichier(nullptr, std::nullopt, genre_dossier::lecture, QString()));
     EXPECT_EQ(d.alertes.takeFirst(), QStringLiteral("File not readable!\n\nOpen cancelled !"));
     EXPECT_EQ(dossier_lecture(), b);
 
     // Save into a write-protected folder.
     d.reponses = {protege + QStringLiteral("/g.quorvane")};
-    EXPECT_FALSE(get_save_fichier(nullptr, etat, u"ecriture", QString()));
+    EXPECT_FALSE(get_save_fichier(nullptr, etat, genre_dossier::ecriture, QString()));
     EXPECT_EQ(d.alertes.takeFirst(), dossier_protege);
     EXPECT_EQ(dossier_courant(), protege);
     EXPECT_EQ(dossier_ecriture(), QString());
 
     // Save over a write-protected file: refused, the current folder has moved.
     d.reponses = {b + QStringLiteral("/lecture_seule.quorvane")};
-    EXPECT_FALSE(get_save_fichier(nullptr, etat, u"ecriture", QString()));
+    EXPECT_FALSE(get_save_fichier(nullptr, etat, genre_dossier::ecriture, QString()));
     EXPECT_EQ(d.alertes.takeFirst(), QStringLiteral("Error !\n\nThe pre-existing file is write-protected, it will not be "
                                                     "possible to overwrite it!\n\nThe operation is cancelled!"));
     EXPECT_EQ(dossier_courant(), b);
@@ -180,17 +180,17 @@ TEST_F(Dialogues, RefusedChoicesAreReported)
 
     // A protected folder: the caller's message, or the default; nothing remembered.
     d.reponses = {protege, protege};
-    EXPECT_FALSE(get_save_folder(nullptr, u"courant", QString(), QString(), QStringLiteral("Pas ici")));
+    EXPECT_FALSE(get_save_folder(nullptr, genre_dossier::courant, QString(), QString(), QStringLiteral("Pas ici")));
     EXPECT_EQ(d.alertes.takeFirst(), QStringLiteral("Pas ici"));
-    EXPECT_FALSE(get_save_folder(nullptr, u"courant", QString(), QString(), QString()));
+    EXPECT_FALSE(get_save_folder(nullptr, genre_dossier::courant, QString(), QString(), QString()));
     EXPECT_EQ(d.alertes.takeFirst(), dossier_protege);
     EXPECT_EQ(dossier_courant(), b);
     // "courant" does not start in a folder it cannot write.
-    EXPECT_EQ(get_dossier(u"lecture"), b);
+    EXPECT_EQ(get_dossier(genre_dossier::lecture), b);
     ::chmod(QFile::encodeName(protege).constData(), 0755);
 
     d.reponses = {a};
-    EXPECT_EQ(get_save_folder(nullptr, u"courant", QString(), QString(), QString()), a);
+    EXPECT_EQ(get_save_folder(nullptr, genre_dossier::courant, QString(), QString(), QString()), a);
     EXPECT_EQ(dossier_courant(), a);
     EXPECT_EQ(dossier_ecriture(), a);
 }
@@ -198,7 +198,7 @@ TEST_F(Dialogues, RefusedChoicesAreReported)
 TEST_F(Dialogues, WithoutDialogsThereIsNoFile)
 {
     bibliotheque::installe_dialogues(nullptr);
-    EXPECT_FALSE(get_read_fichier(nullptr, std::nullopt, u"courant", QString()));
-    EXPECT_FALSE(get_save_fichier(nullptr, etat, u"courant", QString()));
-    EXPECT_FALSE(get_save_folder(nullptr, u"courant", QString(), QString(), QString()));
+    EXPECT_FALSE(get_read_fichier(nullptr, std::nullopt, genre_dossier::courant, QString()));
+    EXPECT_FALSE(get_save_fichier(nullptr, etat, genre_dossier::courant, QString()));
+    EXPECT_FALSE(get_save_folder(nullptr, genre_dossier::courant, QString(), QString(), QString()));
 }

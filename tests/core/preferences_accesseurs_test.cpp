@@ -132,12 +132,12 @@ TEST_F(Accesseurs, PopUpIndexAppliedOnlyWithinRows)
 
 TEST_F(Accesseurs, TextFieldsAndAreas)
 {
-    struct Cas { const char* texte; const char16_t* filtre; bool zone; const char* attendu; };
+    struct Cas { const char* texte; filtre_texte filtre; bool zone; const char* attendu; };
     const Cas cas[] = {
-        {"12a3\r\n4", u"chiffres", false, "1234"}, {"abc", u"chiffres", false, ""},
-        {"ab\r\ncd", u"", false, "abcd"},          {"ab\r\ncd\nef", u"", true, "ab\rcd\ref"},
-        {"ab\rcd", u"", true, "ab\rcd"},           {"\n\n", u"", true, "\r\r"},
-        {"9\r8", u"chiffres", true, "98"},         {"", u"", true, ""},
+        {"12a3\r\n4", filtre_texte::chiffres, false, "1234"}, {"abc", filtre_texte::chiffres, false, ""},
+        {"ab\r\ncd", filtre_texte::aucun, false, "abcd"},          {"ab\r\ncd\nef", filtre_texte::aucun, true, "ab\rcd\ref"},
+        {"ab\rcd", filtre_texte::aucun, true, "ab\rcd"},           {"\n\n", filtre_texte::aucun, true, "\r\r"},
+        {"9\r8", filtre_texte::chiffres, true, "98"},         {"", filtre_texte::aucun, true, ""},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -147,7 +147,7 @@ TEST_F(Accesseurs, TextFieldsAndAreas)
         EXPECT_EQ(t.toStdString(), c.attendu);
     }
     QString t = QStringLiteral("a\r\nb");
-    parametre_texte(QStringLiteral("tf_x"), t, sens_parametres::exporte, QStringLiteral("creer_fichier"), u"", true);
+    parametre_texte(QStringLiteral("tf_x"), t, sens_parametres::exporte, QStringLiteral("creer_fichier"), filtre_texte::aucun, true);
     EXPECT_EQ(dictionnaire_parametres().value(QStringLiteral("creer_fichier_tf_x")), QStringLiteral("a\r\nb"));
 }
 

@@ -147,8 +147,9 @@ private:
         s.lance_html_racine_site = [this](const QString& p) { j.pages_web << p; };
         s.ouvrir_dossier = [this](const QString& d) { j.dossiers_ouverts << d; };
         s.msgdebug = [this](const QString& t) { j.debug << t; };
-        s.get_save_folder = [this](QObject*, const QString&, const QString&, const QString&,
-                                   const QString&) { return j.dossier_choisi; };
+        s.get_save_folder = [this](QObject*, const QString&, const QString&, const QString&) {
+            return j.dossier_choisi;
+        };
     }
 
     QString ordinateur_;

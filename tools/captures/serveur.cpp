@@ -44,7 +44,7 @@ void serveur(ecrivain& e)
     auto& doc = ui_serveur::w_serveur_documentation::instance();
     ui_serveur::w_serveur_documentation::position_souris = [] { return QPoint(400, 200); };
     for (int p = 1; p <= 4; ++p) {
-        doc.montre(p, QStringLiteral("bouton"));
+        doc.montre(p, ui_serveur::w_serveur_documentation::origine_page::bouton);
         e.ecrit(&doc, QStringLiteral("w_serveur_documentation"), QStringLiteral("page_%1").arg(p));
     }
     doc.hide();

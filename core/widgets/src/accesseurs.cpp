@@ -27,14 +27,14 @@ void parametre_popup(QComboBox* popup, sens_parametres sens, const QString& sect
         popup->setCurrentIndex(static_cast<int>(index));
 }
 
-void parametre_textfield(QLineEdit* champ, sens_parametres sens, const QString& section, QStringView filtre)
+void parametre_textfield(QLineEdit* champ, sens_parametres sens, const QString& section, filtre_texte filtre)
 {
     QString t = exige(champ)->text();
     if (parametre_texte(champ->objectName(), t, sens, section, filtre, false))
         champ->setText(t);
 }
 
-void parametre_textarea(QPlainTextEdit* zone, sens_parametres sens, const QString& section, QStringView filtre)
+void parametre_textarea(QPlainTextEdit* zone, sens_parametres sens, const QString& section, filtre_texte filtre)
 {
     QString t = exige(zone)->toPlainText();
     if (parametre_texte(zone->objectName(), t, sens, section, filtre, true))

@@ -46,8 +46,8 @@ TEST_F(AccesseursControles, ControlsRoundTripThroughTheDictionary)
     const QString s = QStringLiteral("objectif_options");
     parametre_checkbox(&cb, sens_parametres::exporte, s);
     parametre_popup(&popup, sens_parametres::exporte, s);
-    parametre_textfield(&champ, sens_parametres::exporte, s, u"chiffres");
-    parametre_textarea(&zone, sens_parametres::exporte, s, u"");
+    parametre_textfield(&champ, sens_parametres::exporte, s, filtre_texte::chiffres);
+    parametre_textarea(&zone, sens_parametres::exporte, s, filtre_texte::aucun);
     EXPECT_EQ(dictionnaire_parametres(),
               dictionnaire({{"objectif_options_cb_reserves", "True"}, {"objectif_options_popup_isbn", "2"},
                             {"objectif_options_tf_nombre", "12"}, {"objectif_options_ta_donnees", "ab\ncd"}}));
@@ -60,8 +60,8 @@ TEST_F(AccesseursControles, ControlsRoundTripThroughTheDictionary)
     dictionnaire_parametres()[QStringLiteral("objectif_options_ta_donnees")] = QStringLiteral("x\r\ny\nz");
     parametre_checkbox(&cb, sens_parametres::importe, s);
     parametre_popup(&popup, sens_parametres::importe, s);
-    parametre_textfield(&champ, sens_parametres::importe, s, u"chiffres");
-    parametre_textarea(&zone, sens_parametres::importe, s, u"");
+    parametre_textfield(&champ, sens_parametres::importe, s, filtre_texte::chiffres);
+    parametre_textarea(&zone, sens_parametres::importe, s, filtre_texte::aucun);
     EXPECT_TRUE(cb.isChecked());
     EXPECT_EQ(popup.currentIndex(), 2);
     EXPECT_EQ(champ.text(), QStringLiteral("123"));
@@ -82,8 +82,8 @@ TEST_F(AccesseursControles, MissingControlsFailForTheOwnerToCatch)
     QCheckBox sans_nom;
     EXPECT_THROW(parametre_checkbox(nullptr, sens_parametres::exporte, QStringLiteral("x")), objet_absent);
     EXPECT_THROW(parametre_popup(nullptr, sens_parametres::importe, QStringLiteral("x")), objet_absent);
-    EXPECT_THROW(parametre_textfield(nullptr, sens_parametres::importe, QStringLiteral("x"), u""), objet_absent);
-    EXPECT_THROW(parametre_textarea(nullptr, sens_parametres::importe, QStringLiteral("x"), u""), objet_absent);
+    EXPECT_THROW(parametre_textfield(nullptr, sens_parametres::importe, QStringLiteral("x"), filtre_texte::aucun), objet_absent);
+    EXPECT_THROW(parametre_textarea(nullptr, sens_parametres::importe, QStringLiteral("x"), filtre_texte::aucun), objet_absent);
     EXPECT_THROW(parametre_popup_resolution(nullptr, sens_parametres::importe, QStringLiteral("x"), cycle_parametres::init), objet_absent);
     EXPECT_THROW(parametre_checkbox(&sans_nom, sens_parametres::exporte, QStringLiteral("x")), objet_absent);
 }

@@ -8,12 +8,10 @@ using namespace ui;
 
 TEST(Arrows, PolygonsOfTheFiftyByThirtyArrows)
 {
-    EXPECT_EQ(fleche_droite::polygone(QStringLiteral("right"), 50, 30),
+    EXPECT_EQ(fleche_droite::polygone(sens_fleche::droite, 50, 30),
               QPolygon({{0, 8}, {30, 8}, {30, 0}, {50, 15}, {30, 30}, {30, 22}, {0, 22}}));
-    EXPECT_EQ(fleche_droite::polygone(QStringLiteral("left"), 50, 30),
+    EXPECT_EQ(fleche_droite::polygone(sens_fleche::gauche, 50, 30),
               QPolygon({{0, 15}, {20, 0}, {20, 8}, {50, 8}, {50, 22}, {20, 22}, {20, 30}}));
-    // Any direction but "left" draws a right arrow.
-    EXPECT_EQ(fleche_droite::polygone(QStringLiteral("up"), 50, 30), fleche_droite::polygone(QStringLiteral("right"), 50, 30));
 }
 
 class SmallControls : public fixture_ui {};
@@ -48,19 +46,18 @@ TEST(WrappedLabel, WrapWidthAndBaselines)
     EXPECT_EQ(label_centre::largeur_coupure(300, 0, QStringLiteral("LucidaGrande"), false), 294);
     EXPECT_EQ(label_centre::largeur_coupure(300, 5, QStringLiteral("DejaVu Serif"), true), 290);
     struct ligne {
-        const char* c;
+        centrage c;
         int H, marge, m, a, y;
     } lignes[] = {
-        {"center", 100, 0, 41, 12, 12 + 29},
-        {"center", 30, 0, 41, 12, 12},       // taller than the control: starts at the top
-        {"down", 100, 5, 40, 12, 12 + 55},
-        {"down", 40, 5, 40, 12, 12},
-        {"top", 100, 5, 40, 12, 17},
-        {"sideways", 100, 5, 40, 12, 17},    // any other word is "top"
+        {centrage::centre, 100, 0, 41, 12, 12 + 29},
+        {centrage::centre, 30, 0, 41, 12, 12},       // taller than the control: starts at the top
+        {centrage::bas, 100, 5, 40, 12, 12 + 55},
+        {centrage::bas, 40, 5, 40, 12, 12},
+        {centrage::haut, 100, 5, 40, 12, 17},
     };
     for (const auto& l : lignes) {
-        SCOPED_TRACE(l.c);
-        EXPECT_EQ(label_centre::ligne_base(QString::fromLatin1(l.c), l.H, l.marge, l.m, l.a), l.y);
+        SCOPED_TRACE(static_cast<int>(l.c));
+        EXPECT_EQ(label_centre::ligne_base(l.c, l.H, l.marge, l.m, l.a), l.y);
     }
 }
 

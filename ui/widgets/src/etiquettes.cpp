@@ -15,14 +15,14 @@ namespace ui {
 
 fleche_droite::fleche_droite(QWidget* parent) : QWidget(parent) {}
 
-fleche_gauche::fleche_gauche(QWidget* parent) : fleche_droite(parent) { direction = QStringLiteral("left"); }
+fleche_gauche::fleche_gauche(QWidget* parent) : fleche_droite(parent) { direction = sens_fleche::gauche; }
 
-QPolygon fleche_droite::polygone(const QString& direction, int W, int H)
+QPolygon fleche_droite::polygone(sens_fleche direction, int W, int H)
 {
     const int q = static_cast<int>(std::trunc(H / 4.0));
     const int h = static_cast<int>(std::trunc(H / 2.0));
     QPolygon p;
-    if (direction == QLatin1String("left")) {
+    if (direction == sens_fleche::gauche) {
         const int d = static_cast<int>(std::trunc(H / 1.5));
         p << QPoint(0, 0) << QPoint(d, -h) << QPoint(d, -q) << QPoint(W, -q) << QPoint(W, q) << QPoint(d, q)
           << QPoint(d, h);
@@ -93,12 +93,13 @@ int label_centre::largeur_coupure(int W, int marge, const QString& famille, bool
     return w;
 }
 
-int label_centre::ligne_base(const QString& centrage, int H, int marge, int m, int a)
+int label_centre::ligne_base(centrage place, int H, int marge, int m, int a)
 {
-    if (centrage == QLatin1String("down"))
-        return marge + m < H ? a + (H - marge - m) : a;
-    if (centrage == QLatin1String("center"))
-        return m < H ? a + static_cast<int>(std::floor((H - m) / 2.0)) : a;
+    switch (place) {
+    case centrage::bas: return marge + m < H ? a + (H - marge - m) : a;
+    case centrage::centre: return m < H ? a + static_cast<int>(std::floor((H - m) / 2.0)) : a;
+    case centrage::haut: break;
+    }
     return a + marge;
 }
 
@@ -120,8 +121,7 @@ void label_centre::paintEvent(QPaintEvent*)
     const int w = std::max(1, largeur_coupure(width(), marge, FontName, Bold));
     const int m = hauteur_bloc();
     const int y = ligne_base(centrage_vertical, height(), marge, m, fm.ascent());
-    if (centrage_vertical != QLatin1String("center") && centrage_vertical != QLatin1String("down")
-        && height() != m + 2 * marge) {
+    if (centrage_vertical == centrage::haut && height() != m + 2 * marge) {
         resize(width(), m + 2 * marge);
     }
     QPainter g(this);

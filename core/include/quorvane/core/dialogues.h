@@ -48,21 +48,23 @@ void installe_alerte(std::function<void(const QString& message)> f);
 // Shows a message through the installed alert.
 void alerte_message(const QString& message);
 
-// The folder where a dialog of kind "courant", "lecture" or "ecriture" starts.
-QString get_dossier(QStringView kind);
+// Where a file dialog starts: the current folder, or the last folder read from or written to.
+enum class genre_dossier { courant, lecture, ecriture };
+// The folder where a dialog of that kind starts.
+QString get_dossier(genre_dossier kind);
 // The chosen readable file, or nothing (cancelled, or refused after a message).
 std::optional<QString> get_read_fichier(QObject* fenetre, const std::optional<type_fichier>& type,
-                                        QStringView kind, const QString& prompt);
+                                        genre_dossier kind, const QString& prompt);
 // The chosen file in a writable folder, or nothing. The file is neither created nor emptied.
-std::optional<QString> get_save_fichier(QObject* fenetre, const type_fichier& type, QStringView kind,
+std::optional<QString> get_save_fichier(QObject* fenetre, const type_fichier& type, genre_dossier kind,
                                         const QString& nom);
 // The chosen writable folder, or nothing.
-std::optional<QString> get_save_folder(QObject* fenetre, QStringView kind, const QString& bouton,
+std::optional<QString> get_save_folder(QObject* fenetre, genre_dossier kind, const QString& bouton,
                                        const QString& prompt, const QString& message);
 
 // A folder chosen only to be named (no writing in it): any existing folder, or nothing when the
 // operator cancels. The prompt titles the dialog.
-std::optional<QString> get_folder(QObject* fenetre, QStringView kind, const QString& prompt);
+std::optional<QString> get_folder(QObject* fenetre, genre_dossier kind, const QString& prompt);
 
 // Remembered folders of the run ("" when none).
 QString dossier_courant();

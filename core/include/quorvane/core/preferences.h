@@ -1,8 +1,6 @@
 #pragma once
 // The settings store: one dictionary per settings cycle, typed accessors that move values
 // between their owners and the dictionary, and the XML preference and state files.
-//
-// filtre, as the callers pass it: "chiffres" or "".
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -61,10 +59,12 @@ bool parametre_case(const QString& nom_controle, bool& cochee, sens_parametres s
 // Pop-up menu: the selected row index (-1 none); applied only when 0 <= index < nb_lignes.
 bool parametre_index_popup(const QString& nom_controle, int64_t nb_lignes, int64_t& index, sens_parametres sens,
                            const QString& section);
+// What an imported text keeps: all of it, or only the digits 0-9.
+enum class filtre_texte { aucun, chiffres };
 // Text field (zone = false: every line end removed) or text area (zone = true: every line end
-// made one CR); filtre "chiffres" keeps only 0-9.
+// made one CR).
 bool parametre_texte(const QString& nom_controle, QString& texte, sens_parametres sens, const QString& section,
-                     QStringView filtre, bool zone);
+                     filtre_texte filtre, bool zone);
 // The import conversions of the text controls.
 QString filtre_chiffres(const QString& t);
 QString sans_fins_ligne(const QString& t);

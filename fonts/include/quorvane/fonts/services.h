@@ -27,9 +27,10 @@ struct services_polices {
     std::function<void(double pas)> avance_barre_auto;
     // Lets the framework handle its pending events once.
     std::function<void()> pompe_evenements;
-    // The choose-folder dialog: the folder chosen, or "" when cancelled or write-protected.
-    std::function<QString(QObject* fenetre, const QString& sorte, const QString& bouton,
-                          const QString& invite, const QString& message_protection)>
+    // The choose-folder dialog, started in the current folder: the folder chosen, or "" when
+    // cancelled or write-protected.
+    std::function<QString(QObject* fenetre, const QString& bouton, const QString& invite,
+                          const QString& message_protection)>
         get_save_folder;
     // Opens a page of the maker's web site ("telecharger.html#quorvane").
     std::function<void(const QString& page)> lance_html_racine_site;

@@ -440,12 +440,11 @@ TEST_F(PolicesManu, LockDisablesThePageAndOneUnlockFreesEverything)
 
 TEST_F(PolicesManu, FolderViewsOpenThroughTheSeamOrSayWhy)
 {
-    page->voir_dossier_polices(QStringLiteral("u"), QStringLiteral("s"));
-    page->voir_dossier_polices(QStringLiteral("x"), QStringLiteral("s"));
-    page->voir_dossier_polices(QStringLiteral("u"), QStringLiteral("t"));
-    page->voir_dossier_polices(QStringLiteral("o"), QStringLiteral("t"));
+    page->voir_dossier_polices(polices_manu::menu_voir_utilisateur);
+    page->voir_dossier_polices(polices_manu::menu_voir_utilisateur_quorvane);
+    page->voir_dossier_polices(polices_manu::menu_voir_ordinateur_quorvane);
     EXPECT_EQ(m->dossiers_ouverts,
-              (QStringList{m->e.utilisateur, m->e.utilisateur, m->e.utilisateur + QStringLiteral("/Quorvane"),
+              (QStringList{m->e.utilisateur, m->e.utilisateur + QStringLiteral("/Quorvane"),
                            m->e.ordinateur() + QStringLiteral("/Quorvane")}));
     EXPECT_TRUE(QFileInfo(m->e.utilisateur + QStringLiteral("/Quorvane")).isDir());
     EXPECT_TRUE(m->dlg.questions.isEmpty());
@@ -454,8 +453,8 @@ TEST_F(PolicesManu, FolderViewsOpenThroughTheSeamOrSayWhy)
     m->dossiers_ouverts.clear();
     QDir(m->e.ordinateur()).removeRecursively();
     reinitialise_module();
-    page->voir_dossier_polices(QStringLiteral("o"), QStringLiteral("s"));
-    page->voir_dossier_polices(QStringLiteral("o"), QStringLiteral("t"));
+    page->voir_dossier_polices(polices_manu::menu_voir_ordinateur);
+    page->voir_dossier_polices(polices_manu::menu_voir_ordinateur_quorvane);
     EXPECT_TRUE(m->dossiers_ouverts.isEmpty());
     EXPECT_EQ(m->questions(),
               (QStringList{QStringLiteral("message: For indeterminate reason, the computer's library font folder is "

@@ -266,7 +266,7 @@ TEST_F(Documentation, FirstLinkOpensPageOneUnderThePointer)
     w_serveur_documentation& w = w_serveur_documentation::instance();
     EXPECT_EQ(w.windowTitle(), "Documentation - Quorvane Server");
     EXPECT_FALSE(w.isVisible());
-    w.montre(1, QStringLiteral("lien"));
+    w.montre(1, w_serveur_documentation::origine_page::lien);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.label_titre->text(), "A server? What is the goal?");
     EXPECT_FALSE(w.bt_moins->isEnabled());
@@ -279,7 +279,7 @@ TEST_F(Documentation, FirstLinkOpensPageOneUnderThePointer)
 TEST_F(Documentation, ArrowsPageThroughAndPageFourTellsTheSettingsPageNothing)
 {
     w_serveur_documentation& w = w_serveur_documentation::instance();
-    w.montre(3, QStringLiteral("lien"));
+    w.montre(3, w_serveur_documentation::origine_page::lien);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_TRUE(essais::clique(w.bt_plus));
     EXPECT_EQ(w.numero_courant, 4);
@@ -298,7 +298,7 @@ TEST_F(Documentation, ArrowsPageThroughAndPageFourTellsTheSettingsPageNothing)
     EXPECT_TRUE(urls[0].endsWith("utiliser/serveur.html?lg=en#sommaire")) << urls[0].toStdString();
     EXPECT_TRUE(urls[1].endsWith("utiliser/serveur.html?lg=en#principes")) << urls[1].toStdString();
     // A number outside 1 to 4 changes neither the title nor the settings page's step.
-    w.montre(7, QStringLiteral("bouton"));
+    w.montre(7, w_serveur_documentation::origine_page::bouton);
     EXPECT_EQ(w.label_titre->text(), "How does this server work?");
     EXPECT_EQ(pas, QList<int64_t>({3, 3, 2}));
 }
@@ -306,17 +306,17 @@ TEST_F(Documentation, ArrowsPageThroughAndPageFourTellsTheSettingsPageNothing)
 TEST_F(Documentation, ClosingHidesAndTheNextLinkShowsItWhereItWas)
 {
     w_serveur_documentation& w = w_serveur_documentation::instance();
-    w.montre(1, QStringLiteral("lien"));
+    w.montre(1, w_serveur_documentation::origine_page::lien);
     w.move(40, 60);
     w.resize(400, 300);
     EXPECT_FALSE(test_ui_serveur::ferme_par_le_systeme(&w));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(w_serveur_documentation::existe());
-    w.montre(2, QStringLiteral("lien"));
+    w.montre(2, w_serveur_documentation::origine_page::lien);
     EXPECT_EQ(w.pos(), QPoint(40, 60));
     EXPECT_EQ(w.size(), QSize(400, 300));
     // A link while the window is on screen makes it blink in place.
-    w.montre(3, QStringLiteral("lien"));
+    w.montre(3, w_serveur_documentation::origine_page::lien);
     EXPECT_FALSE(w.isVisible());
     QTRY_VERIFY(w.isVisible());
     EXPECT_EQ(w.pos(), QPoint(40, 60));
@@ -328,17 +328,17 @@ TEST_F(Documentation, PageThreeOnTheSettingsPageOpensTheSelfLearningWindow)
     int plus = 0;
     ui::hote().maj_formation = [&](ui::mouvement_formation s) { plus += s == ui::mouvement_formation::suivant; };
     w_serveur_documentation& w = w_serveur_documentation::instance();
-    w.montre(3, QStringLiteral("lien"));
+    w.montre(3, w_serveur_documentation::origine_page::lien);
     EXPECT_TRUE(w.ta_texte->toPlainText().endsWith("\n\n" + w_serveur_documentation::phrase_formation()));
     EXPECT_TRUE(ui::w_formation::instance().isVisible());
     EXPECT_EQ(plus, 3);
     // Already in self-learning mode: text 3 alone.
-    w.montre(3, QStringLiteral("bouton"));
+    w.montre(3, w_serveur_documentation::origine_page::bouton);
     EXPECT_FALSE(w.ta_texte->toPlainText().contains(w_serveur_documentation::phrase_formation()));
     ui::w_formation::instance().hide();
     // Another page on display: text 3 alone, no self-learning window.
     courant = 2;
-    w.montre(3, QStringLiteral("bouton"));
+    w.montre(3, w_serveur_documentation::origine_page::bouton);
     EXPECT_FALSE(w.ta_texte->toPlainText().contains(w_serveur_documentation::phrase_formation()));
     EXPECT_FALSE(ui::w_formation::instance().isVisible());
     ui::hote().maj_formation = {};
@@ -347,7 +347,7 @@ TEST_F(Documentation, PageThreeOnTheSettingsPageOpensTheSelfLearningWindow)
 TEST_F(Documentation, ContextMenuCopiesTheSelection)
 {
     w_serveur_documentation& w = w_serveur_documentation::instance();
-    w.montre(4, QStringLiteral("lien"));
+    w.montre(4, w_serveur_documentation::origine_page::lien);
     EXPECT_FALSE(w.menu_contextuel()[0].active);
     w.action_menu_contextuel(w_serveur_documentation::commande_doc::tout_selectionner);
     EXPECT_TRUE(w.menu_contextuel()[0].active);
@@ -359,7 +359,7 @@ TEST_F(Documentation, ContextMenuCopiesTheSelection)
 TEST_F(Documentation, ContextMenuChosenAfterARightClickSelectsThenCopies)
 {
     w_serveur_documentation& w = w_serveur_documentation::instance();
-    w.montre(4, QStringLiteral("lien"));
+    w.montre(4, w_serveur_documentation::origine_page::lien);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     const auto clic_droit = [&w] {

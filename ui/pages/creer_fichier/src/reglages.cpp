@@ -29,16 +29,16 @@ void reglages_creer_fichier::echange(preferences::sens_parametres sens)
 {
     const QString& s = section_reglages;
     appliques = {};
-    appliques.tf_gauche = preferences::parametre_texte(QStringLiteral("tf_gauche"), tf_gauche, sens, s, u"", false);
+    appliques.tf_gauche = preferences::parametre_texte(QStringLiteral("tf_gauche"), tf_gauche, sens, s, preferences::filtre_texte::aucun, false);
     appliques.tf_variable =
-        preferences::parametre_texte(QStringLiteral("tf_variable"), tf_variable, sens, s, u"chiffres", false);
-    appliques.tf_droite = preferences::parametre_texte(QStringLiteral("tf_droite"), tf_droite, sens, s, u"", false);
+        preferences::parametre_texte(QStringLiteral("tf_variable"), tf_variable, sens, s, preferences::filtre_texte::chiffres, false);
+    appliques.tf_droite = preferences::parametre_texte(QStringLiteral("tf_droite"), tf_droite, sens, s, preferences::filtre_texte::aucun, false);
     appliques.tf_increment =
-        preferences::parametre_texte(QStringLiteral("tf_increment"), tf_increment, sens, s, u"chiffres", false);
+        preferences::parametre_texte(QStringLiteral("tf_increment"), tf_increment, sens, s, preferences::filtre_texte::chiffres, false);
     appliques.cb_arret_sur_erreur =
         preferences::parametre_case(QStringLiteral("cb_arret_sur_erreur"), cb_arret_sur_erreur, sens, s);
     appliques.tf_nb_lignes =
-        preferences::parametre_texte(QStringLiteral("tf_nb_lignes"), tf_nb_lignes, sens, s, u"chiffres", false);
+        preferences::parametre_texte(QStringLiteral("tf_nb_lignes"), tf_nb_lignes, sens, s, preferences::filtre_texte::chiffres, false);
     appliques.cb_memoriser_derniere_valeur = preferences::parametre_case(
         QStringLiteral("cb_memoriser_derniere_valeur"), cb_memoriser_derniere_valeur, sens, s);
     appliques.popup_delimiteur_final = preferences::parametre_index_popup(

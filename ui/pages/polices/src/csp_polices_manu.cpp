@@ -380,10 +380,10 @@ void csp_polices_manu::activer_interface(int64_t n)
     repaint();
 }
 
-void csp_polices_manu::voir_dossier_polices(const QString& qui, const QString& quel)
+void csp_polices_manu::voir_dossier_polices(enum_menu_manuel vue)
 {
-    const bool ordinateur = qui == QLatin1String("o");
-    const bool lui_meme = quel == QLatin1String("s");
+    const bool ordinateur = vue == menu_voir_ordinateur || vue == menu_voir_ordinateur_quorvane;
+    const bool lui_meme = vue == menu_voir_ordinateur || vue == menu_voir_utilisateur;
     QString dossier;
     QString message;
     if (ordinateur && lui_meme) {
@@ -472,10 +472,10 @@ void csp_polices_manu::menu_manuel_traite(int64_t action)
     case menu_installer_ordinateur_quorvane:
     case menu_installer_utilisateur:
     case menu_installer_utilisateur_quorvane: menu_manuel_traite_installer(action); break;
-    case menu_voir_ordinateur: voir_dossier_polices(QStringLiteral("o"), QStringLiteral("s")); break;
-    case menu_voir_ordinateur_quorvane: voir_dossier_polices(QStringLiteral("o"), QStringLiteral("t")); break;
-    case menu_voir_utilisateur: voir_dossier_polices(QStringLiteral("u"), QStringLiteral("s")); break;
-    case menu_voir_utilisateur_quorvane: voir_dossier_polices(QStringLiteral("u"), QStringLiteral("t")); break;
+    case menu_voir_ordinateur:
+    case menu_voir_ordinateur_quorvane:
+    case menu_voir_utilisateur:
+    case menu_voir_utilisateur_quorvane: voir_dossier_polices(static_cast<enum_menu_manuel>(action)); break;
     case menu_desinstaller: menu_manuel_traite_desinstaller_selection(action); break;
     case menu_enregistrer: enregistre_polices(t_noms_polices_selectionnees, window()); break;
     case menu_pourquoi:

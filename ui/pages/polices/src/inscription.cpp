@@ -54,9 +54,9 @@ void installe_services_polices()
         return ui::dialogue().proposition_bouton_lien(texte, bouton, lien, cle);
     };
     s.maj_depuis_police = [] { diffuse(ui::genre_maj::police); };
-    s.get_save_folder = [](QObject* fenetre, const QString& sorte, const QString& bouton, const QString& invite,
-                           const QString& message) {
-        return bibliotheque::get_save_folder(fenetre, sorte, bouton, invite, message).value_or(QString());
+    s.get_save_folder = [](QObject* fenetre, const QString& bouton, const QString& invite, const QString& message) {
+        return bibliotheque::get_save_folder(fenetre, bibliotheque::genre_dossier::courant, bouton, invite, message)
+            .value_or(QString());
     };
     s.lance_html_racine_site = [](const QString& page) { bibliotheque::lance_html_racine_site(page); };
     s.ouvrir_dossier = [](const QString& dossier) { ouvre_dossier(dossier); };

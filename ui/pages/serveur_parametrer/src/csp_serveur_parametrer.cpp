@@ -126,7 +126,7 @@ csp_serveur_parametrer::csp_serveur_parametrer(QWidget* parent) : ui::classe_pag
     connect(lien_programmer_un_client, &ui::label_lien::Action, this,
             [] { ui::hote_montrer(ui::page_serveur_programmer, 1); });
     const auto doc = [](int64_t page) {
-        return [page] { ui_serveur::w_serveur_documentation::instance().montre(page, QStringLiteral("lien")); };
+        return [page] { ui_serveur::w_serveur_documentation::instance().montre(page, ui_serveur::w_serveur_documentation::origine_page::lien); };
     };
     connect(lien_1_a_quoi_ca_sert, &ui::label_lien::MouseDown, this, doc(1));
     connect(lien_2_comment_ca_fonctionne, &ui::label_lien::MouseDown, this, doc(2));

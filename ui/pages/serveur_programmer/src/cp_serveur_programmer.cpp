@@ -308,7 +308,7 @@ void cp_serveur_programmer::obtenir_fichier_instructions()
         return;
     }
     const auto chemin = bibliotheque::get_save_fichier(
-        fenetre_principale(), ensemble_fichiers_drop::type_natif().type_dialogue(), u"ecriture",
+        fenetre_principale(), ensemble_fichiers_drop::type_natif().type_dialogue(), bibliotheque::genre_dossier::ecriture,
         QStringLiteral("instructions"));
     if (!chemin)
         return;
@@ -348,7 +348,7 @@ void cp_serveur_programmer::obtenir_clipboard_path()
         return;
     if (!verifie_saisies(ps::ligne_exemple::chemin))
         return;
-    const auto f = bibliotheque::get_read_fichier(fenetre_principale(), std::nullopt, u"courant", QString());
+    const auto f = bibliotheque::get_read_fichier(fenetre_principale(), std::nullopt, bibliotheque::genre_dossier::courant, QString());
     if (!f)
         return;
     const QString ligne = ps::ligne_chemin_exemple(*f);
@@ -381,12 +381,12 @@ void cp_serveur_programmer::transmet_chemin(ps::cible_chemin cible)
     if (cible == ps::cible_chemin::executable) {
         chemin = ps::chemin_executable();
     } else if (cible == ps::cible_chemin::fichier_designe) {
-        const auto f = bibliotheque::get_read_fichier(fenetre_principale(), std::nullopt, u"courant", QString());
+        const auto f = bibliotheque::get_read_fichier(fenetre_principale(), std::nullopt, bibliotheque::genre_dossier::courant, QString());
         if (!f)
             return;
         chemin = *f;
     } else if (cible == ps::cible_chemin::dossier_designe) {
-        const auto d = bibliotheque::get_folder(fenetre_principale(), u"courant",
+        const auto d = bibliotheque::get_folder(fenetre_principale(), bibliotheque::genre_dossier::courant,
                                                 QStringLiteral("Designate a folder to get its path"));
         if (!d)
             return;
@@ -430,7 +430,7 @@ void cp_serveur_programmer::transmet_chemin_exe()
 
 void cp_serveur_programmer::executer_fichier_instructions()
 {
-    const auto f = bibliotheque::get_read_fichier(fenetre_principale(), std::nullopt, u"courant",
+    const auto f = bibliotheque::get_read_fichier(fenetre_principale(), std::nullopt, bibliotheque::genre_dossier::courant,
                                                   QStringLiteral("Choose an instruction file!"));
     if (!f)
         return;

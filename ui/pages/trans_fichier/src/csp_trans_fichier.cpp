@@ -421,7 +421,7 @@ void csp_trans_fichier::import_export_parametres(ui::cycle_parametres quoi, ui::
         const QString clef = section + QStringLiteral("_tf_numero_colonne");
         const bool vide = sens == ui::sens_parametres::importe && preferences::dictionnaire_parametres().contains(clef)
                           && !preferences::dictionnaire_parametres().value(clef).contains(QRegularExpression(QStringLiteral("[0-9]")));
-        preferences::parametre_textfield(tf_numero_colonne, sens, section, u"chiffres");
+        preferences::parametre_textfield(tf_numero_colonne, sens, section, preferences::filtre_texte::chiffres);
         if (vide)
             vide_numero_colonne();
         preferences::parametre_popup(popup_codage_origine, sens, section);
@@ -498,14 +498,14 @@ bool csp_trans_fichier::verifie_prepare_saisies()
 
 std::optional<QString> csp_trans_fichier::choisir_verifier_lecture()
 {
-    return bibliotheque::get_read_fichier(window(), std::nullopt, u"lecture",
+    return bibliotheque::get_read_fichier(window(), std::nullopt, bibliotheque::genre_dossier::lecture,
                                           QStringLiteral("Choose a data file to transcribe!"));
 }
 
 std::optional<QString> csp_trans_fichier::choisir_verifier_ecriture()
 {
     const auto type = file_table_type::filetype_table(popup_delimiteur_final->currentData().toLongLong());
-    std::optional<QString> f = bibliotheque::get_save_fichier(window(), type, u"ecriture",
+    std::optional<QString> f = bibliotheque::get_save_fichier(window(), type, bibliotheque::genre_dossier::ecriture,
                                                               nom_resultat_defaut(QFileInfo(fi_lecture_trans).fileName()));
     if (!f)
         jt_transcrire->terminer();

@@ -174,8 +174,8 @@ w_serveur_documentation::w_serveur_documentation()
     resize(490, 325 + menuBar()->sizeHint().height());
 
     connect(bt_moins, &ui::fleche_droite::Action, this,
-            [this] { montre(numero_courant - 1, QStringLiteral("bouton")); });
-    connect(bt_plus, &ui::fleche_droite::Action, this, [this] { montre(numero_courant + 1, QStringLiteral("bouton")); });
+            [this] { montre(numero_courant - 1, origine_page::bouton); });
+    connect(bt_plus, &ui::fleche_droite::Action, this, [this] { montre(numero_courant + 1, origine_page::bouton); });
     // The copy bar's "Copy" copies the text's selection while this window is in front.
     if (QAction* copier = ui::menu_copier_windows().item(QStringLiteral("EditCopy")))
         connect(copier, &QAction::triggered, this, [this] {
@@ -188,7 +188,7 @@ w_serveur_documentation::w_serveur_documentation()
     });
 }
 
-void w_serveur_documentation::montre(int64_t page, const QString& origine)
+void w_serveur_documentation::montre(int64_t page, origine_page origine)
 {
     numero_courant = page;
     bt_moins->setEnabled(page > 1);
@@ -216,7 +216,7 @@ void w_serveur_documentation::montre(int64_t page, const QString& origine)
     ta_texte->verticalScrollBar()->setValue(0);
     ta_texte->moveCursor(QTextCursor::Start);
 
-    if (isVisible() && origine == QLatin1String("lien")) {
+    if (isVisible() && origine == origine_page::lien) {
         // A blink tells the operator that the window on screen took the new page.
         hide();
         QTimer::singleShot(100, this, [this] {

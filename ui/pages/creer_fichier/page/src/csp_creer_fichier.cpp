@@ -453,7 +453,7 @@ void csp_creer_fichier::lancer_action()
 {
     const choix_sortie sortie = choix_sortie_courant();
     const auto fichier = bibliotheque::get_save_fichier(window(), file_table_type::filetype_table(sortie.delimiteur),
-                                                        u"ecriture", QStringLiteral("Quorvane_result"));
+                                                        bibliotheque::genre_dossier::ecriture, QStringLiteral("Quorvane_result"));
     if (!fichier)
         return;
     definit_interface_active(false);

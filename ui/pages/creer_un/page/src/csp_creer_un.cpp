@@ -1143,8 +1143,8 @@ void csp_creer_un::import_export_parametres(ui::cycle_parametres quoi, ui::sens_
     globales_generiques::changement_interne_garde garde;
     const QString section = QStringLiteral("unique");
     try {
-        preferences::parametre_textfield(tf_entree_mono, sens, section, {});
-        preferences::parametre_textarea(ta_entree_multi, sens, section, {});
+        preferences::parametre_textfield(tf_entree_mono, sens, section, preferences::filtre_texte::aucun);
+        preferences::parametre_textarea(ta_entree_multi, sens, section, preferences::filtre_texte::aucun);
         preferences::parametre_popup(popup_ean128, sens, section);
         preferences::parametre_integer(indice_legende, sens, section, QStringLiteral("legende"));
         preferences::parametre_popup(popup_logiciel, sens, section);

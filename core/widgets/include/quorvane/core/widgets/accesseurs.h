@@ -13,8 +13,8 @@ namespace preferences {
 
 void parametre_checkbox(QAbstractButton* cb, sens_parametres sens, const QString& section);
 void parametre_popup(QComboBox* popup, sens_parametres sens, const QString& section);
-void parametre_textfield(QLineEdit* champ, sens_parametres sens, const QString& section, QStringView filtre);
-void parametre_textarea(QPlainTextEdit* zone, sens_parametres sens, const QString& section, QStringView filtre);
+void parametre_textfield(QLineEdit* champ, sens_parametres sens, const QString& section, filtre_texte filtre);
+void parametre_textarea(QPlainTextEdit* zone, sens_parametres sens, const QString& section, filtre_texte filtre);
 
 // The printer-resolution pop-up as a combo box. ajoute_item_autre appends the last row
 // ("Other..." when none is given); a resolution pop-up class passes its own.

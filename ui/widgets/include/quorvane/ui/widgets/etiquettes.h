@@ -8,16 +8,19 @@
 
 namespace ui {
 
+// The way an arrow points.
+enum class sens_fleche { droite, gauche };
+
 // A block arrow drawn in code, pointing right (or left for fleche_gauche).
 class fleche_droite : public QWidget {
     Q_OBJECT
 public:
     explicit fleche_droite(QWidget* parent = nullptr);
-    QString direction = QStringLiteral("right");
+    sens_fleche direction = sens_fleche::droite;
     QColor FrontColor{0x8C, 0x07, 0x36};
     QColor BackColor{0xF1, 0xF1, 0xF1};
     // The arrow's outline in control coordinates for a control of W x H.
-    static QPolygon polygone(const QString& direction, int W, int H);
+    static QPolygon polygone(sens_fleche direction, int W, int H);
 
 signals:
     void Action();
@@ -37,14 +40,17 @@ public:
     explicit fleche_gauche(QWidget* parent = nullptr);
 };
 
-// A multi-line label that wraps its text to its width and places the block vertically:
-// "center", "top" (the label then takes the height of its text) or "down". The background is
-// never painted.
+// Where a label places its block of text: centre, haut (the label then takes the height of its
+// text) or bas.
+enum class centrage { centre, haut, bas };
+
+// A multi-line label that wraps its text to its width and places the block vertically. The
+// background is never painted.
 class label_centre : public QWidget {
     Q_OBJECT
 public:
     explicit label_centre(QWidget* parent = nullptr);
-    QString centrage_vertical = QStringLiteral("center");
+    centrage centrage_vertical = centrage::centre;
     QString Text;
     QString FontName = QString::fromLatin1("LucidaGrande");
     bool Bold = false;
@@ -63,7 +69,7 @@ public:
     // The wrap width of a label W pixels wide (96 % in bold, 98 % plain for the control font).
     static int largeur_coupure(int W, int marge, const QString& famille, bool gras);
     // The first baseline for a block m pixels high in a label H high with font ascent a.
-    static int ligne_base(const QString& centrage, int H, int marge, int m, int a);
+    static int ligne_base(centrage place, int H, int marge, int m, int a);
     // The block height (ascent + wrapped text height, truncated) of the current text.
     int hauteur_bloc() const;
 
@@ -77,13 +83,13 @@ protected:
 class label_haut : public label_centre {
     Q_OBJECT
 public:
-    explicit label_haut(QWidget* parent = nullptr) : label_centre(parent) { centrage_vertical = QStringLiteral("top"); }
+    explicit label_haut(QWidget* parent = nullptr) : label_centre(parent) { centrage_vertical = centrage::haut; }
 };
 
 class label_bas : public label_centre {
     Q_OBJECT
 public:
-    explicit label_bas(QWidget* parent = nullptr) : label_centre(parent) { centrage_vertical = QStringLiteral("down"); }
+    explicit label_bas(QWidget* parent = nullptr) : label_centre(parent) { centrage_vertical = centrage::bas; }
 };
 
 // A text label behaving as a link: navy, bold, underlined; green under the mouse; crimson

@@ -97,7 +97,8 @@ public:
     // The actions menu: composed from the selection (form 0 button, 1 contextual), then run.
     QList<polices_manu::item_menu> menu_manuel_compose(int64_t forme);
     void menu_manuel_traite(int64_t action);
-    void voir_dossier_polices(const QString& qui, const QString& quel);
+    // One of the four menu_voir_* actions: shows that font folder, or says why it cannot.
+    void voir_dossier_polices(polices_manu::enum_menu_manuel vue);
     void menu_manuel_traite_installer(int64_t action);
     void menu_manuel_traite_desinstaller_selection(int64_t action);
     void menu_manuel_traite_desinstaller_tout(int64_t action);

@@ -28,8 +28,10 @@ public:
     static bool existe();
     static void detruit();
 
-    // Shows page 1 to 4; origine "lien" (a link of the settings page) or "bouton" (the arrows).
-    void montre(int64_t page, const QString& origine);
+    // Who asks for a page: a link of the settings page, or the window's own arrows.
+    enum class origine_page { lien, bouton };
+    // Shows page 1 to 4.
+    void montre(int64_t page, origine_page origine);
 
     struct page_doc {
         QString titre;
