@@ -33,7 +33,7 @@ parametres_creation parametres()
     m.objet_transcripteur.init_numero_codage = 1;   // EAN-13
     m.objet_transcripteur.init_erreurs_simplifiees = true;
     choix_sortie s;
-    s.codage = QStringLiteral("Unicode UTF-8");
+    s.codage = {plateforme::encodage::utf8, false};
     return m.parametres_run(dossier().filePath(QStringLiteral("run.txt")), s, type_mot::simple);
 }
 

@@ -28,7 +28,7 @@ constexpr int nb_lignes = 1000000;
 struct source {
     QString chemin;
     QString nom_lecture;
-    QString nom_ecriture;
+    plateforme::codage_texte codage_ecriture;
     QStringConverter::Encoding qt;
 };
 
@@ -50,7 +50,7 @@ const source& fichier(plateforme::encodage enc)
     source s;
     s.chemin = dossier().filePath(u16 ? QStringLiteral("source16.txt") : QStringLiteral("source8.txt"));
     s.nom_lecture = u16 ? QStringLiteral("Unicode UTF-16") : QStringLiteral("Unicode UTF-8");
-    s.nom_ecriture = s.nom_lecture;
+    s.codage_ecriture = {enc, u16};  // the rows "Unicode UTF-16" (with its mark) and "Unicode UTF-8"
     s.qt = u16 ? QStringConverter::Utf16LE : QStringConverter::Utf8;
     QFile f(s.chemin);
     if (!f.open(QIODevice::WriteOnly))
@@ -106,7 +106,7 @@ std::int64_t lecture(const source& s)
 std::int64_t lecture_ecriture(const source& s)
 {
     ArrayInputStream l(s.chemin, s.nom_lecture, 59, 59);
-    ArrayOutputStream e(dossier().filePath(QStringLiteral("sortie.txt")), s.nom_ecriture, 59,
+    ArrayOutputStream e(dossier().filePath(QStringLiteral("sortie.txt")), s.codage_ecriture, 59,
                         QStringLiteral("\n"), protection_guillemets::idem_origine);
     std::int64_t n = 0;
     while (!l.EOF_ && !l.erreur && !e.erreur) {

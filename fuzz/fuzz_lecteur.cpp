@@ -23,7 +23,7 @@ const char* const codages[] = {"Mac Roman", "Windows Latin 1", "Unicode UTF-8", 
 constexpr std::int64_t delimiteurs[] = {0, 9, 59, 44, 124};
 
 QList<QStringList> lit(const QString& chemin, const QString& codage, std::int64_t din,
-                       std::int64_t dout, QString* encodage)
+                       std::int64_t dout, QString* encodage, plateforme::encodage* valeur = nullptr)
 {
     toujours_poursuivre jauge;
     ArrayInputStream l(chemin, codage, din, dout, &jauge);
@@ -32,6 +32,8 @@ QList<QStringList> lit(const QString& chemin, const QString& codage, std::int64_
         return r;
     if (encodage)
         *encodage = l.Encoding();
+    if (valeur)
+        *valeur = l.encodage_en_vigueur();
     std::int64_t avant = l.Percent();
     while (!l.EOF_ && !l.erreur) {
         const QStringList champs = l.ReadArray_Transcription();
@@ -89,14 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     QString encodage;
-    const QList<QStringList> premiers = lit(source, codage, din, dout, &encodage);
+    plateforme::encodage valeur = plateforme::encodage::utf8;
+    const QList<QStringList> premiers = lit(source, codage, din, dout, &encodage, &valeur);
     // A file holding only a byte-order mark is too short to have its mark recognised.
     if (premiers.isEmpty())
         return 0;
 
     const QString copie = dossier.filePath(QStringLiteral("copie.txt"));
     {
-        ArrayOutputStream e(copie, encodage, din, QStringLiteral("\n"),
+        // UTF-16 is written with its mark, as the reader then names it.
+        const bool marque = valeur == plateforme::encodage::utf16le || valeur == plateforme::encodage::utf16be;
+        ArrayOutputStream e(copie, {valeur, marque}, din, QStringLiteral("\n"),
                             ArrayPartageStream::protection_guillemets::toujours);
         for (QStringList r : premiers) {
             if (r.isEmpty()) {

@@ -1,7 +1,6 @@
 #include "quorvane/files/ecrivain.h"
 #include "textes_fichiers.h"
 
-#include "quorvane/files/options_fichier.h"
 
 
 using ArrayPartageStream::protection_guillemets;
@@ -12,14 +11,6 @@ namespace {
 constexpr qsizetype seuil_ecriture = 64 * 1024;
 
 } // namespace
-
-ArrayOutputStream::ArrayOutputStream(const QString& fichier, const QString& nom,
-                                     std::int64_t delimiteur, const QString& fin,
-                                     protection_guillemets mode)
-    : ArrayOutputStream(fichier, options_fichier::codage_du_nom(nom).value_or(plateforme::codage_texte{}), delimiteur,
-                        fin, mode)
-{
-}
 
 ArrayOutputStream::ArrayOutputStream(const QString& fichier, plateforme::codage_texte codage_choisi,
                                      std::int64_t delimiteur, const QString& fin,

@@ -6,12 +6,6 @@ namespace options_fichier {
 
 namespace {
 
-// The writer's names beyond the rows: big-endian UTF-16 with and without its mark.
-constexpr std::array<ligne_codage, 2> noms_ecrivain_seul{{
-    {u"Unicode UTF-16 swapped (Big Endian)", {plateforme::encodage::utf16be, true}},
-    {u"Unicode UTF-16 swapped (Big Endian) without BOM", {plateforme::encodage::utf16be, false}},
-}};
-
 // The end-of-line rows follow the ranks of the ends of line.
 static_assert(lignes_fin_ligne.size() == std::size_t(plateforme::nombre_fins_ligne));
 
@@ -23,17 +17,6 @@ std::optional<plateforme::encodage> encodage_de_ligne_finale(int64_t ligne)
 }
 
 } // namespace
-
-std::optional<plateforme::codage_texte> codage_du_nom(QStringView nom)
-{
-    for (const ligne_codage& l : lignes_codage_final)
-        if (nom == QStringView(l.texte))
-            return l.codage;
-    for (const ligne_codage& l : noms_ecrivain_seul)
-        if (nom == QStringView(l.texte))
-            return l.codage;
-    return std::nullopt;
-}
 
 QString texte_codage_origine(plateforme::encodage e)
 {
@@ -49,12 +32,6 @@ QString texte_codage_final(plateforme::codage_texte c)
         if (l.codage == c)
             return QString::fromUtf16(l.texte);
     return {};
-}
-
-plateforme::encodage encodage_ecrivain(QStringView nom)
-{
-    const auto c = codage_du_nom(nom);
-    return c ? c->enc : plateforme::encodage::utf8;
 }
 
 bool fin_ligne_permise(int64_t ligne_codage_final, int64_t ligne_fin_ligne)

@@ -10,20 +10,22 @@ using ArrayPartageStream::type_mot;
 
 namespace {
 
+using plateforme::encodage;
 struct Encodage {
-    const char* ecriture;
+    const char* nom;
+    plateforme::codage_texte ecriture;
     const char* lecture;
     bool unicode;   // holds every character
 };
 constexpr Encodage encodages[] = {
-    {"Mac Roman", "Mac Roman", false},
-    {"Windows Latin 1", "Windows Latin 1", false},
-    {"Unicode UTF-8", "Unicode UTF-8", true},
-    {"Unicode UTF-8 with BOM", "Mac Roman", true},   // the mark wins over the name
-    {"Unicode UTF-16", "Windows Latin 1", true},
-    {"Unicode UTF-16 without BOM", "Unicode UTF-16", true},
-    {"Unicode UTF-16 swapped (Big Endian)", "Unicode UTF-8", true},
-    {"Unicode UTF-16 swapped (Big Endian) without BOM", "Unicode UTF-16 swapped (Big Endian)", true},
+    {"Mac Roman", {encodage::macroman, false}, "Mac Roman", false},
+    {"Windows Latin 1", {encodage::windows_latin1, false}, "Windows Latin 1", false},
+    {"UTF-8", {encodage::utf8, false}, "Unicode UTF-8", true},
+    {"UTF-8 with BOM", {encodage::utf8, true}, "Mac Roman", true},   // the mark wins over the name
+    {"UTF-16", {encodage::utf16le, true}, "Windows Latin 1", true},
+    {"UTF-16 without BOM", {encodage::utf16le, false}, "Unicode UTF-16", true},
+    {"UTF-16 big-endian", {encodage::utf16be, true}, "Unicode UTF-8", true},
+    {"UTF-16 big-endian without BOM", {encodage::utf16be, false}, "Unicode UTF-16 swapped (Big Endian)", true},
 };
 constexpr std::int64_t delimiteurs[] = {9, 59, 44, 124};
 constexpr protection_guillemets modes[] = {
@@ -95,7 +97,7 @@ TEST(AllerRetour, EveryCombinationRoundTrips)
                     const QString eol = QString::fromUtf16(fin);
                     if (!enc.unicode && (eol == u"\u2028" || eol == u"\u2029"))
                         continue;
-                    SCOPED_TRACE(testing::Message() << enc.ecriture << " delimiter " << delim
+                    SCOPED_TRACE(testing::Message() << enc.nom << " delimiter " << delim
                                  << " mode " << static_cast<int>(mode) << " eol "
                                  << eol.toUtf8().toHex().constData());
                     ++combinaisons;
@@ -104,7 +106,7 @@ TEST(AllerRetour, EveryCombinationRoundTrips)
 
                     const QString premier = d.filePath("premier.txt");
                     {
-                        ArrayOutputStream e(premier, QString::fromUtf8(enc.ecriture), delim, eol, mode);
+                        ArrayOutputStream e(premier, enc.ecriture, delim, eol, mode);
                         for (QStringList r : source) {
                             const QList<type_mot> types(r.size(), type_mot::a_proteger_si_necessaire);
                             EXPECT_EQ(e.WriteArray(r, types), 0);
@@ -127,7 +129,7 @@ TEST(AllerRetour, EveryCombinationRoundTrips)
                         continue;
                     const QString second = d.filePath("second.txt");
                     {
-                        ArrayOutputStream e(second, QString::fromUtf8(enc.ecriture), delim, eol,
+                        ArrayOutputStream e(second, enc.ecriture, delim, eol,
                                             protection_guillemets::idem_origine);
                         for (essai::enregistrement r : lus)
                             e.WriteArray(r.champs, r.types);

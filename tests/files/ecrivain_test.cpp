@@ -7,6 +7,7 @@
 #include "quorvane/platform/fichiers_surs.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -21,6 +22,7 @@ constexpr auto jamais = protection_guillemets::jamais;
 constexpr auto idem = protection_guillemets::idem_origine;
 constexpr auto si_necessaire = protection_guillemets::si_necessaire;
 constexpr auto toujours = protection_guillemets::toujours;
+constexpr plateforme::codage_texte utf8{plateforme::encodage::utf8, false};
 
 // One record, as the caller fills it.
 struct Ligne {
@@ -51,7 +53,7 @@ TEST(Ecrivain, RecordsAreSeparated)
         SCOPED_TRACE(c.nom);
         const QString f = d.filePath("s.txt");
         {
-            ArrayOutputStream e(f, QStringLiteral("Unicode UTF-8"), 59, QStringLiteral("\r\n"), si_necessaire);
+            ArrayOutputStream e(f, utf8, 59, QStringLiteral("\r\n"), si_necessaire);
             for (Ligne l : c.lignes) {
                 if (l.fin_ligne)
                     e.WriteFinLigne();
@@ -105,7 +107,7 @@ TEST(Ecrivain, WrittenFormFollowsModeAndType)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const QString f = d.filePath("f.txt");
-        ArrayOutputStream e(f, QStringLiteral("Unicode UTF-8"), 59, QStringLiteral("\n"), c.mode);
+        ArrayOutputStream e(f, utf8, 59, QStringLiteral("\n"), c.mode);
         QStringList a_ecrire = c.champs;
         EXPECT_EQ(e.WriteArray(a_ecrire, c.types), c.retour);
         e.Close();
@@ -121,7 +123,7 @@ TEST(Ecrivain, WrittenFormFollowsModeAndType)
 
 TEST(Ecrivain, QuotingOperations)
 {
-    ArrayOutputStream e(QString(), QStringLiteral("Unicode UTF-8"), 124, QStringLiteral("\n"), si_necessaire);
+    ArrayOutputStream e(QString(), utf8, 124, QStringLiteral("\n"), si_necessaire);
     struct Cas {
         QString texte;
         bool necessaires;
@@ -174,53 +176,47 @@ TEST(Partage, AFieldNeedsQuotesForALineBreakOrOneOfTheSigns)
 
 TEST(Ecrivain, BytesOfEachEncoding)
 {
+    using plateforme::encodage;
     struct Cas {
         const char* nom;
+        plateforme::codage_texte codage;
         QByteArray attendu;   // of the record "é€" then the record "z", separated by LF
     };
     // Bytes from the Unicode Consortium mapping tables (ROMAN.TXT, CP1252.TXT) and the UTF-8
     // and UTF-16 encoding forms of the Unicode Standard.
     const Cas cas[] = {
-        {"Mac Roman", "\x8E\xDB\nz"},
-        {"Windows Latin 1", "\xE9\x80\nz"},
-        {"Unicode UTF-8", "\xC3\xA9\xE2\x82\xAC\nz"},
-        {"Unicode UTF-8 with BOM", "\xEF\xBB\xBF\xC3\xA9\xE2\x82\xAC\nz"},
-        {"Unicode UTF-16", QByteArray("\xFF\xFE\xE9\x00\xAC\x20\n\x00z\x00", 10)},
-        {"Unicode UTF-16 without BOM", QByteArray("\xE9\x00\xAC\x20\n\x00z\x00", 8)},
-        {"Unicode UTF-16 swapped (Big Endian)", QByteArray("\xFE\xFF\x00\xE9\x20\xAC\x00\n\x00z", 10)},
-        {"Unicode UTF-16 swapped (Big Endian) without BOM", QByteArray("\x00\xE9\x20\xAC\x00\n\x00z", 8)},
-        {"anything else", "\xC3\xA9\xE2\x82\xAC\nz"},
+        {"Mac Roman", {encodage::macroman, false}, "\x8E\xDB\nz"},
+        {"Windows Latin 1", {encodage::windows_latin1, false}, "\xE9\x80\nz"},
+        {"UTF-8", {encodage::utf8, false}, "\xC3\xA9\xE2\x82\xAC\nz"},
+        {"UTF-8 with BOM", {encodage::utf8, true}, "\xEF\xBB\xBF\xC3\xA9\xE2\x82\xAC\nz"},
+        {"UTF-16", {encodage::utf16le, true}, QByteArray("\xFF\xFE\xE9\x00\xAC\x20\n\x00z\x00", 10)},
+        {"UTF-16 without BOM", {encodage::utf16le, false}, QByteArray("\xE9\x00\xAC\x20\n\x00z\x00", 8)},
+        {"UTF-16 big-endian", {encodage::utf16be, true}, QByteArray("\xFE\xFF\x00\xE9\x20\xAC\x00\n\x00z", 10)},
+        {"UTF-16 big-endian without BOM", {encodage::utf16be, false}, QByteArray("\x00\xE9\x20\xAC\x00\n\x00z", 8)},
     };
     QTemporaryDir d;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const QString f = d.filePath("e.txt");
-        ArrayOutputStream e(f, QString::fromUtf8(c.nom), 59, QStringLiteral("\n"), si_necessaire);
+        ArrayOutputStream e(f, c.codage, 59, QStringLiteral("\n"), si_necessaire);
         QStringList r1{QStringLiteral("\u00E9\u20AC")}, r2{"z"};
         e.WriteArray(r1, {T1});
         e.WriteArray(r2, {T1});
         e.Close();
         EXPECT_FALSE(e.erreur);
         EXPECT_EQ(lit_octets(f), c.attendu);
-        // A result row's value writes what its caption writes.
-        for (const options_fichier::ligne_codage& l : options_fichier::lignes_codage_final) {
-            if (QString::fromUtf16(l.texte) != QString::fromUtf8(c.nom))
-                continue;
-            ArrayOutputStream v(f, l.codage, 59, QStringLiteral("\n"), si_necessaire);
-            v.WriteArray(r1, {T1});
-            v.WriteArray(r2, {T1});
-            v.Close();
-            EXPECT_FALSE(v.erreur);
-            EXPECT_EQ(lit_octets(f), c.attendu);
-        }
     }
+    // Every result row of the pop-up is one of them.
+    for (const options_fichier::ligne_codage& l : options_fichier::lignes_codage_final)
+        EXPECT_TRUE(std::any_of(std::begin(cas), std::end(cas), [&](const Cas& c) { return c.codage == l.codage; }))
+            << QString::fromUtf16(l.texte).toStdString();
 }
 
 TEST(Ecrivain, MissingTypesLeaveNoEmptyLine)
 {
     QTemporaryDir d;
     const QString f = d.filePath("t.txt");
-    ArrayOutputStream e(f, QStringLiteral("Unicode UTF-8"), 59, QStringLiteral("\n"), si_necessaire);
+    ArrayOutputStream e(f, utf8, 59, QStringLiteral("\n"), si_necessaire);
     QStringList r1{"r1"}, mauvais{"a", "b"}, r2{"r2"};
     e.WriteArray(r1, {T1});
     EXPECT_EQ(e.WriteArray(mauvais, {T1}), 0);
@@ -235,7 +231,7 @@ TEST(Ecrivain, FileAppearsOnlyCompleteOnClose)
     QTemporaryDir d;
     const QString f = essai::ecrit_fichier(d, "sortie.txt", "ancien contenu");
     {
-        ArrayOutputStream e(f, QStringLiteral("Unicode UTF-8"), 59, QStringLiteral("\n"), si_necessaire);
+        ArrayOutputStream e(f, utf8, 59, QStringLiteral("\n"), si_necessaire);
         QStringList r{"nouveau"};
         for (int i = 0; i < 20000; ++i)
             e.WriteArray(r = QStringList{"nouveau"}, {T1});
@@ -255,7 +251,7 @@ TEST(Ecrivain, DestructionWithoutCloseKeepsTheContent)
     QTemporaryDir d;
     const QString f = d.filePath("d.txt");
     {
-        ArrayOutputStream e(f, QStringLiteral("Unicode UTF-8"), 59, QStringLiteral("\n"), si_necessaire);
+        ArrayOutputStream e(f, utf8, 59, QStringLiteral("\n"), si_necessaire);
         QStringList r{"x"};
         e.WriteArray(r, {T1});
     }
@@ -267,7 +263,7 @@ TEST(Ecrivain, FileRightsFollowTheUmask)
     QTemporaryDir d;
     const QString f = d.filePath("droits.txt");
     const mode_t ancien = ::umask(022);
-    ArrayOutputStream e(f, QStringLiteral("Unicode UTF-8"), 59, QStringLiteral("\n"), si_necessaire);
+    ArrayOutputStream e(f, utf8, 59, QStringLiteral("\n"), si_necessaire);
     QStringList r{"x"};
     e.WriteArray(r, {T1});
     e.Close();
@@ -278,7 +274,7 @@ TEST(Ecrivain, FileRightsFollowTheUmask)
 
     // A file replaced keeps the permissions it had.
     ASSERT_TRUE(QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    ArrayOutputStream e2(f, QStringLiteral("Unicode UTF-8"), 59, QStringLiteral("\n"), si_necessaire);
+    ArrayOutputStream e2(f, utf8, 59, QStringLiteral("\n"), si_necessaire);
     e2.WriteArray(r, {T1});
     e2.Close();
     EXPECT_FALSE(e2.erreur);
@@ -289,7 +285,7 @@ TEST(Ecrivain, FileRightsFollowTheUmask)
 TEST(Ecrivain, CreationFailureIsReported)
 {
     QTemporaryDir d;
-    ArrayOutputStream e(d.filePath("absent/x.txt"), QStringLiteral("Unicode UTF-8"), 59,
+    ArrayOutputStream e(d.filePath("absent/x.txt"), utf8, 59,
                         QStringLiteral("\n"), si_necessaire);
     EXPECT_TRUE(e.erreur);
     QStringList r{"x"};
@@ -311,7 +307,7 @@ TEST(Ecrivain, FailedWriteKeepsTheOldFileAndGivesTheCause)
     plateforme::fichiers::installe_panne_ecriture(
         [](const QString& c) { return c.endsWith(QStringLiteral("/plein.txt")) ? ENOSPC : 0; });
     {
-        ArrayOutputStream e(f, QStringLiteral("Unicode UTF-8"), 59, QStringLiteral("\n"), si_necessaire);
+        ArrayOutputStream e(f, utf8, 59, QStringLiteral("\n"), si_necessaire);
         QStringList r;
         for (int i = 0; i < 20000; ++i)
             e.WriteArray(r = QStringList{"nouveau"}, {T1});

@@ -58,6 +58,35 @@ constexpr QRect g_tf_texte(96, 182, 373, 22);
 constexpr QRect g_label_titre(96, -175, 381, 64);
 constexpr QRect g_logo(20, 20, 64, 64);
 constexpr int top_rangee = 244;
+
+// The developer pop-up's rows after its title: the form each calls, with or without a
+// don't-show-again key, with two or three buttons.
+enum class forme_test {
+    message, message_long, bouton_lien, bouton_2liens, multi_boutons, multi_boutons_long, deux_boutons_lien,
+    saisie_multilignes
+};
+struct rangee_test {
+    const char* libelle;
+    forme_test forme;
+    bool avec_clef;
+    bool trois_boutons;
+};
+constexpr rangee_test rangees_test[] = {
+    {"message", forme_test::message, false, false},
+    {"message key", forme_test::message, true, false},
+    {"proposition_bouton_lien", forme_test::bouton_lien, false, false},
+    {"proposition_bouton_lien key", forme_test::bouton_lien, true, false},
+    {"proposition_bouton_2liens", forme_test::bouton_2liens, false, false},
+    {"proposition_bouton_2liens key", forme_test::bouton_2liens, true, false},
+    {"message_long", forme_test::message_long, false, false},
+    {"message_long key", forme_test::message_long, true, false},
+    {"proposition_multi_boutons 2", forme_test::multi_boutons, false, false},
+    {"proposition_multi_boutons 3", forme_test::multi_boutons, false, true},
+    {"proposition_multi_boutons_long 2", forme_test::multi_boutons_long, false, false},
+    {"proposition_multi_boutons_long 3", forme_test::multi_boutons_long, false, true},
+    {"proposition_2boutons_lien", forme_test::deux_boutons_lien, false, false},
+    {"saisie_texte_multilignes", forme_test::saisie_multilignes, false, false},
+};
 constexpr int top_menu = 246;
 constexpr int top_case = 237;
 
@@ -387,15 +416,9 @@ w_alerte::w_alerte()
         }
     });
 
-    const QStringList rangs = {
-        QStringLiteral("Test of the dialog forms"), QStringLiteral("message"), QStringLiteral("message key"),
-        QStringLiteral("proposition_bouton_lien"), QStringLiteral("proposition_bouton_lien key"),
-        QStringLiteral("proposition_bouton_2liens"), QStringLiteral("proposition_bouton_2liens key"),
-        QStringLiteral("message_long"), QStringLiteral("message_long key"),
-        QStringLiteral("proposition_multi_boutons 2"), QStringLiteral("proposition_multi_boutons 3"),
-        QStringLiteral("proposition_multi_boutons_long 2"), QStringLiteral("proposition_multi_boutons_long 3"),
-        QStringLiteral("proposition_2boutons_lien"), QStringLiteral("saisie_texte_multilignes")};
-    popup_test_->addItems(rangs);
+    popup_test_->addItem(QStringLiteral("Test of the dialog forms"));
+    for (const rangee_test& r : rangees_test)
+        popup_test_->addItem(QString::fromLatin1(r.libelle), QVariant::fromValue(static_cast<int>(&r - rangees_test)));
     connect(popup_test_, &QComboBox::currentIndexChanged, this, &w_alerte::test_popup_change);
 }
 
@@ -1022,37 +1045,47 @@ void w_alerte::message_long(const QString& msg, const QString& clef, int64_t bip
 
 void w_alerte::test_popup_change(int index)
 {
-    const QString rang = popup_test_->itemText(index);
+    const QVariant v = popup_test_->itemData(index);
+    if (!v.isValid()) {
+        dialogue().message(QStringLiteral("Erreur dans la programmation de ce bouton de test"));
+        return;
+    }
+    const rangee_test& ligne = rangees_test[v.toInt()];
     const QString exemple = QStringLiteral("This is a sample message of the dialog, long enough to wrap on "
                                            "several lines of the message label.");
     QString long_texte = exemple;
     for (int i = 1; i < 11; ++i)
         long_texte += bibliotheque::eol(1) + exemple;
-    const bool avec_clef = rang.endsWith(QLatin1String(" key"));
-    const QString clef = avec_clef ? rang : QString();
+    // A row with a key uses its own caption as the don't-show-again key.
+    const QString clef = ligne.avec_clef ? QString::fromLatin1(ligne.libelle) : QString();
+    const QString autre = ligne.trois_boutons ? QStringLiteral("Other") : QString();
     alerte& d = dialogue();
     QString r;
-    if (rang.startsWith(QLatin1String("message_long"))) {
-        d.message_long(long_texte, clef, avec_clef ? 3 : 0);
-    } else if (rang.startsWith(QLatin1String("message"))) {
-        if (avec_clef)
+    switch (ligne.forme) {
+    case forme_test::message_long: d.message_long(long_texte, clef, ligne.avec_clef ? 3 : 0); break;
+    case forme_test::message:
+        if (ligne.avec_clef)
             facteur_taille_fenetre = 2;
-        d.message(exemple, clef, avec_clef ? 3 : 0);
-    } else if (rang.startsWith(QLatin1String("proposition_bouton_lien"))) {
+        d.message(exemple, clef, ligne.avec_clef ? 3 : 0);
+        break;
+    case forme_test::bouton_lien:
         r = d.proposition_bouton_lien(exemple, QStringLiteral("OK"), QStringLiteral("A link"), clef);
-    } else if (rang.startsWith(QLatin1String("proposition_bouton_2liens"))) {
+        break;
+    case forme_test::bouton_2liens:
         r = d.proposition_bouton_2liens(exemple, QStringLiteral("OK"), QStringLiteral("First link"),
                                         QStringLiteral("Second link"), clef);
-    } else if (rang.startsWith(QLatin1String("proposition_multi_boutons_long"))) {
-        r = d.proposition_multi_boutons_long(long_texte, QStringLiteral("OK"), QStringLiteral("Cancel"),
-                                             rang.endsWith(u'3') ? QStringLiteral("Other") : QString());
-    } else if (rang.startsWith(QLatin1String("proposition_multi_boutons"))) {
-        r = d.proposition_multi_boutons(exemple, QStringLiteral("OK"), QStringLiteral("Cancel"),
-                                        rang.endsWith(u'3') ? QStringLiteral("Other") : QString());
-    } else if (rang == QLatin1String("proposition_2boutons_lien")) {
+        break;
+    case forme_test::multi_boutons_long:
+        r = d.proposition_multi_boutons_long(long_texte, QStringLiteral("OK"), QStringLiteral("Cancel"), autre);
+        break;
+    case forme_test::multi_boutons:
+        r = d.proposition_multi_boutons(exemple, QStringLiteral("OK"), QStringLiteral("Cancel"), autre);
+        break;
+    case forme_test::deux_boutons_lien:
         r = d.proposition_2boutons_lien(exemple, QStringLiteral("OK"), QStringLiteral("Cancel"),
                                         QStringLiteral("A link"));
-    } else if (rang == QLatin1String("saisie_texte_multilignes")) {
+        break;
+    case forme_test::saisie_multilignes: {
         QString t = QStringLiteral("first line") + bibliotheque::eol(1) + QStringLiteral("second line")
             + bibliotheque::eol(1) + QStringLiteral("third line");
         if (d.saisie_texte_multilignes(exemple, t))
@@ -1060,9 +1093,7 @@ void w_alerte::test_popup_change(int index)
         else
             bibliotheque::msgdebug(QStringLiteral("annulation opérateur"));
         return;
-    } else {
-        d.message(QStringLiteral("Erreur dans la programmation de ce bouton de test"));
-        return;
+    }
     }
     bibliotheque::msgdebug(r);
 }

@@ -16,16 +16,10 @@
 
 class ArrayOutputStream {
 public:
-    // `nom_encodage`: "Mac Roman", "Windows Latin 1", "Unicode UTF-8", "Unicode UTF-8 with
-    // BOM", "Unicode UTF-16" (little-endian after FF FE), "Unicode UTF-16 without BOM", and
-    // for big-endian files "Unicode UTF-16 swapped (Big Endian)" (after FE FF) and "Unicode
-    // UTF-16 swapped (Big Endian) without BOM"; any other name writes UTF-8 without a mark.
+    // `codage_choisi`: the encoding and whether the file starts with its byte-order mark (FF FE
+    // for UTF-16 little-endian, FE FF big-endian, EF BB BF for UTF-8).
     // `fin_ligne` goes between records (LF, CR, CR LF, U+2028 or U+2029). Never throws: every
     // failure sets `erreur`.
-    ArrayOutputStream(const QString& fichier, const QString& nom_encodage,
-                      std::int64_t delimiteur, const QString& fin_ligne,
-                      ArrayPartageStream::protection_guillemets mode);
-    // The same for an encoding and whether the file starts with its byte-order mark.
     ArrayOutputStream(const QString& fichier, plateforme::codage_texte codage_choisi,
                       std::int64_t delimiteur, const QString& fin_ligne,
                       ArrayPartageStream::protection_guillemets mode);

@@ -80,13 +80,6 @@ inline constexpr std::array<ligne_entier, 3> lignes_guillemets_creation{{
     {u"ever", 3},
 }};
 
-// The encoding of a file for an encoding name, and whether a file written in it starts with
-// its byte-order mark: the names of both encoding pop-ups and the writer's big-endian names,
-// "Unicode UTF-16 swapped (Big Endian)" (with the mark) and the same "without BOM".
-std::optional<plateforme::codage_texte> codage_du_nom(QStringView nom);
-
-// The encoding the writer uses for an encoding row's name (UTF-8 for a name it does not know).
-plateforme::encodage encodage_ecrivain(QStringView nom);
 // The caption of a source row's encoding, of a result row's encoding and mark ("" for none).
 QString texte_codage_origine(plateforme::encodage e);
 QString texte_codage_final(plateforme::codage_texte c);

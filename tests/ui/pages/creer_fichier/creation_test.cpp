@@ -40,7 +40,7 @@ struct essai {
         m.maj_saisie(gauche, variable, droite);
         m.objet_transcripteur = transcripteur(codage);
         p = m.parametres_run(dossier.filePath(QStringLiteral("Quorvane_result.txt")), choix_sortie{}, type_mot::simple);
-        p.sortie.codage = QStringLiteral("Unicode UTF-8");
+        p.sortie.codage = {plateforme::encodage::utf8, false};
     }
     void colonnes(colonnes_demandees c)
     {
@@ -289,7 +289,7 @@ TEST(Creation, ExtraColumnsCheckAndCaption)
 TEST(Creation, EncodingMarkAndEndOfLine)
 {
     essai e(QStringLiteral("123"), QStringLiteral("456789012"), QString(), 1, 2, ean_13);
-    e.p.sortie.codage = QStringLiteral("Unicode UTF-16");
+    e.p.sortie.codage = {plateforme::encodage::utf16le, true};
     e.p.sortie.fin_ligne = QStringLiteral("\r\n");
     e.p.sortie.delimiteur = 59;
     e.lance();

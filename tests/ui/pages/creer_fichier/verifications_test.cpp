@@ -162,17 +162,18 @@ TEST(ChecksExtra, EndOfLineTheEncodingCannotWriteIsRefused)
 {
     page p(QStringLiteral("123"), QStringLiteral("456789012"), QString(), QStringLiteral("1"), QStringLiteral("3"));
     p.sortie.fin_ligne = QStringLiteral("\u2028");
-    for (const char16_t* codage : {u"Mac Roman", u"Windows Latin 1"}) {
-        p.sortie.codage = QString::fromUtf16(codage);
+    for (const auto& [codage, nom] : {std::pair{plateforme::encodage::macroman, u"\"Mac Roman\""},
+                                      std::pair{plateforme::encodage::windows_latin1, u"\"Windows Latin 1\""}}) {
+        p.sortie.codage = {codage, false};
         const verdict v = p.verifie(ean_13);
         ASSERT_FALSE(v.ok);
         EXPECT_EQ(v.champ, champ_fautif::popup_fin_ligne);
-        EXPECT_TRUE(v.message.contains(p.sortie.codage));
+        EXPECT_TRUE(v.message.contains(QString::fromUtf16(nom))) << v.message.toStdString();
     }
-    p.sortie.codage = QStringLiteral("Unicode UTF-8");
+    p.sortie.codage = {plateforme::encodage::utf8, false};
     EXPECT_TRUE(p.verifie(ean_13).ok);
     // A pair the pop-ups would not offer but the encoding writes (Mac Roman, CR LF) is kept.
-    p.sortie.codage = QStringLiteral("Mac Roman");
+    p.sortie.codage = {plateforme::encodage::macroman, false};
     p.sortie.fin_ligne = QStringLiteral("\r\n");
     EXPECT_TRUE(p.verifie(ean_13).ok);
 }

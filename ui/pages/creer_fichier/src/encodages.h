@@ -1,6 +1,5 @@
 #pragma once
-// The encoding the delimited-text writer uses for one of its names, and the characters it cannot
-// write.
+// The caption of a result encoding, and the characters an encoding cannot write.
 #include "quorvane/files/options_fichier.h"
 #include "quorvane/platform/codec.h"
 
@@ -9,8 +8,8 @@
 
 namespace creer_fichier {
 
-// The encoding of a writer's encoding name.
-using options_fichier::encodage_ecrivain;
+// The caption of a result row's encoding and mark, as the messages name it.
+using options_fichier::texte_codage_final;
 // Index of the first character the encoding cannot write; -1 when there is none.
 qsizetype premier_non_encodable(QStringView texte, plateforme::encodage e);
 

@@ -19,7 +19,7 @@ choix_sortie choix_depuis_lignes(int64_t ligne_delimiteur, int64_t ligne_codage,
 {
     choix_sortie c;
     c.delimiteur = ligne(lignes_delimiteur, ligne_delimiteur).etiquette;
-    c.codage = QString::fromUtf16(ligne(lignes_codage, ligne_codage).texte);
+    c.codage = ligne(lignes_codage, ligne_codage).codage;
     c.fin_ligne = QString::fromUtf16(ligne(lignes_fin_ligne, ligne_fin_ligne).etiquette);
     c.guillemets = ArrayPartageStream::protection_depuis_entier(ligne(lignes_guillemets, ligne_guillemets).etiquette);
     return c;

@@ -199,7 +199,7 @@ verdict modele_creer_fichier::verifie_prepare_saisies(const saisies& textes, con
                                    objet_transcripteur, champ_fautif::tf_tout_dernier);
 
     // What the file could not hold: refused now rather than found in every row.
-    const auto enc = encodage_ecrivain(sortie.codage);
+    const plateforme::encodage enc = sortie.codage.enc;
     for (const auto& [texte, champ] : {std::pair{textes.gauche, champ_fautif::tf_gauche},
                                        std::pair{textes.droite, champ_fautif::tf_droite}}) {
         if (sortie.guillemets == protection_guillemets::jamais && demande_guillemets(texte, sortie.delimiteur))
@@ -209,13 +209,13 @@ verdict modele_creer_fichier::verifie_prepare_saisies(const saisies& textes, con
                          champ);
         if (const qsizetype i = premier_non_encodable(texte, enc); i >= 0)
             return refus(QStringLiteral("Error, the ") + nom_constante(champ)
-                             + QStringLiteral(" holds a char that the coding \"") + sortie.codage
+                             + QStringLiteral(" holds a char that the coding \"") + texte_codage_final(sortie.codage)
                              + QStringLiteral("\" of the output file cannot write!"),
                          champ, i, 1);
     }
     if (premier_non_encodable(sortie.fin_ligne, enc) >= 0)
         return refus(QStringLiteral("Error, the end of line of the output file cannot be written in the coding \"")
-                         + sortie.codage + QStringLiteral("\"!"),
+                         + texte_codage_final(sortie.codage) + QStringLiteral("\"!"),
                      champ_fautif::popup_fin_ligne, 0, 0);
     if (memoriser_derniere_valeur) {
         const uint64_t suivante = valeur_variable_initiale + uint64_t(nb_lignes_a_creer) * increment;

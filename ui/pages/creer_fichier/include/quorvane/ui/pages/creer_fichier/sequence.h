@@ -45,10 +45,10 @@ void ajoute_nombre_complete(QString& sortie, uint64_t valeur, int64_t nb_chiffre
 // Suffix of the row number in the worker's questions (1st, 2nd, 11th, 21st, 111th).
 using options_fichier::suffixe_ordinal;
 
-// Output file choices of a run: the tags and text of the four output pop-ups.
+// Output file choices of a run: the values of the four output pop-ups.
 struct choix_sortie {
     int64_t delimiteur = 9;   // 9, 59, 44 or 124
-    QString codage = QStringLiteral("Mac Roman");
+    plateforme::codage_texte codage{plateforme::encodage::macroman, false};
     QString fin_ligne = QStringLiteral("\n");
     ArrayPartageStream::protection_guillemets guillemets = ArrayPartageStream::protection_guillemets::jamais;
 };
