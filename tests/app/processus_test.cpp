@@ -793,7 +793,7 @@ TEST_F(RealProcess, LibraryKeyLeavesTheEnvironment)
     extra.insert(QStringLiteral("QUORVANE_LIBRARY_KEY"), QString::fromLatin1(cle));
     QProcess* permanent = lance_fond({"-o"});
     const QByteArray env = environnement_de(permanent->processId());
-    ASSERT_TRUE(env.contains("\0QUORVANE_SHARED_DIR=")) << "the environment could not be read";
+    ASSERT_TRUE(env.contains('\0' + QByteArray("QUORVANE_SHARED_DIR="))) << "the environment could not be read";
     EXPECT_FALSE(env.contains("QUORVANE_LIBRARY_KEY"));
     EXPECT_FALSE(env.contains(cle));
     EXPECT_LIVRE(lance({"-q"}));
@@ -809,25 +809,28 @@ TEST_F(RealProcess, LibraryKeyLeavesTheEnvironment)
     montre_sur(u':' + QString::fromLatin1(x.readLine().trimmed()));
     EXPECT_REFUSE(lance({"-f", "0", "U8", "10", "P0110", "1"}));
     const QByteArray ligne_relance = QFile::encodeName(programme) + QByteArray("\0-@\0", 4);
-    const QByteArray mes_dossiers = "\0QUORVANE_APPDATA_DIR=" + QFile::encodeName(appdata()) + '\0';
-    QByteArray env_relance;
+    const QByteArray mes_dossiers = '\0' + QByteArray("QUORVANE_APPDATA_DIR=") + QFile::encodeName(appdata()) + '\0';
+    qint64 relance = 0;
     ASSERT_TRUE(attend([&] {
         for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             QFile c(QStringLiteral("/proc/%1/cmdline").arg(pid));
             if (!pid.front().isDigit() || !c.open(QIODevice::ReadOnly) || c.readAll() != ligne_relance)
                 continue;
-            const QByteArray e = environnement_de(pid.toLongLong());
-            if (e.contains(mes_dossiers)) {
-                env_relance = e;
+            if (environnement_de(pid.toLongLong()).contains(mes_dossiers)) {
+                relance = pid.toLongLong();
                 return true;
             }
         }
         return false;
     })) << "no instance was started with -@";
+    // Read once it has become the permanent instance: right after its start the pipe's name is
+    // still there, the run not having taken the key yet.
+    ASSERT_TRUE(attend([&] { return session_tenue(); }));
+    const QByteArray env_relance = environnement_de(relance);
+    ASSERT_TRUE(env_relance.contains(mes_dossiers)) << "the instance started with -@ is gone";
     EXPECT_FALSE(env_relance.contains("QUORVANE_LIBRARY_KEY")) << "the key or its pipe is still named";
     EXPECT_FALSE(env_relance.contains(cle));
-    // It becomes the permanent instance, which -q ends.
-    ASSERT_TRUE(attend([&] { return session_tenue(); }));
+    // -q ends it.
     EXPECT_LIVRE(lance({"-q"}));
     EXPECT_FALSE(session_tenue());
     x.terminate();
@@ -989,7 +992,7 @@ TEST_F(RealProcess, ClipboardTextOutlivesTheRun)
         if (!pid.front().isDigit() || !f.open(QIODevice::ReadOnly))
             continue;
         const QByteArray e = '\0' + f.readAll();
-        if (e.contains(QByteArray("\0QUORVANE_AIDE_PRESSE_PAPIERS=1\0"))
+        if (e.contains('\0' + QByteArray("QUORVANE_AIDE_PRESSE_PAPIERS=1") + '\0')
             && e.contains('\0' + QByteArray("DISPLAY=") + ecran.toLatin1() + '\0'))
             env_aide = e;
     }
