@@ -6,6 +6,8 @@
 // What the page calls: on the job runner's worker, lit_previsu(p, l) with l.livre posting each
 // batch to the main thread (the runner's execute_sur_interface), which appends it to the preview
 // table's model; then stage 2 and lance_timer_final.
+#include "quorvane/platform/codec.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
