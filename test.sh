@@ -18,13 +18,17 @@ essais=$((jobs * 2))
 # the build).
 python3 tools/graphe/verifie_couches.py
 
-# Every tree compiles each target's sources in batches (cmake/unite.cmake): about a third of the
-# compile time of a fresh build.
+# The main tree (./run.sh's, with tests and benchmarks) compiles every source alone, as a
+# newcomer's build does; the sanitizer and fuzzing trees compile each target's sources in batches
+# (cmake/unite.cmake): about a third of the compile time of a fresh build.
 unite=-DQUORVANE_UNITY=ON
 # The main, ASan and fuzzing trees treat every warning as an error.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$unite" -DQUORVANE_WERROR=ON \
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_UNITY=OFF -DQUORVANE_WERROR=ON \
   -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=ON >/dev/null
 cmake --build build
+# Every header compiles alone: the public ones with what their library gives its users, the
+# others with the flags of the target they belong to (cmake/quorvane.cmake).
+cmake --build build --target all_verify_interface_header_sets verifie_entetes
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$essais"
 

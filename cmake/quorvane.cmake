@@ -4,6 +4,50 @@
 # Executables find it through a RUNPATH relative to themselves.
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 
+# Every header compiles alone. The public ones form each library's header set, which CMake
+# compiles one by one with what the library gives its users (target
+# all_verify_interface_header_sets); the others (src/, tests, benchmarks, tools) are compiled one
+# by one with the flags of the target they belong to (target verifie_entetes). Neither is in `all`.
+set(CMAKE_VERIFY_INTERFACE_HEADER_SETS ON)
+add_custom_target(verifie_entetes)
+
+# quorvane_entetes_seules(<target> <headers...>): a generated unit per header, which includes
+# only it, compiled with <target>'s include folders, definitions and options (those its links
+# give included).
+function(quorvane_entetes_seules cible)
+  if(NOT ARGN)
+    return()
+  endif()
+  set(_unites "")
+  foreach(_h ${ARGN})
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_h})
+    string(MAKE_C_IDENTIFIER "${_rel}" _id)
+    set(_u ${CMAKE_BINARY_DIR}/entetes_seules/${_id}.cpp)
+    file(CONFIGURE OUTPUT ${_u} CONTENT "#include \"${_h}\"\n")
+    list(APPEND _unites ${_u})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY QUORVANE_ENTETES_SEULES ${ARGN})
+  add_library(${cible}_entetes_seules OBJECT EXCLUDE_FROM_ALL ${_unites})
+  set_target_properties(${cible}_entetes_seules PROPERTIES AUTOMOC OFF UNITY_BUILD OFF
+    POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(${cible}_entetes_seules PRIVATE
+    $<TARGET_PROPERTY:${cible},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${cible}_entetes_seules PRIVATE
+    $<TARGET_PROPERTY:${cible},COMPILE_DEFINITIONS>)
+  target_compile_options(${cible}_entetes_seules PRIVATE $<TARGET_PROPERTY:${cible},COMPILE_OPTIONS>)
+  add_dependencies(verifie_entetes ${cible}_entetes_seules)
+endfunction()
+
+# quorvane_entetes_publiques(<target> <scope> <dir>): the headers under <dir>/include as
+# <target>'s header set.
+function(quorvane_entetes_publiques cible portee dossier)
+  file(GLOB_RECURSE _pub CONFIGURE_DEPENDS ${dossier}/include/*.h)
+  if(_pub)
+    target_sources(${cible} ${portee} FILE_SET HEADERS BASE_DIRS ${dossier}/include FILES ${_pub})
+    set_property(GLOBAL APPEND PROPERTY QUORVANE_ENTETES_PUBLIQUES ${_pub})
+  endif()
+endfunction()
+
 # quorvane_library(name DIR <dir> LIBS <libs...> [PRIVATE_LIBS <libs...>] [MOTEUR])
 # A library made of <dir>/src/*.cpp with its public headers in <dir>/include.
 # MOTEUR: an engine layer. Its code goes into quorvane_moteur (objects in ${name}_objets); the
@@ -12,17 +56,21 @@ function(quorvane_library name)
   cmake_parse_arguments(Q "MOTEUR" "DIR" "LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${Q_DIR}/src/*.cpp)
   file(GLOB_RECURSE _hdr CONFIGURE_DEPENDS ${Q_DIR}/src/*.h ${Q_DIR}/include/*.h)
+  file(GLOB_RECURSE _prives CONFIGURE_DEPENDS ${Q_DIR}/src/*.h)
   if(NOT _src)
     # Nothing written yet: an empty library that still carries its headers and links.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${Q_DIR}/include)
     target_link_libraries(${name} INTERFACE ${Q_LIBS})
+    quorvane_entetes_publiques(${name} INTERFACE ${Q_DIR})
     return()
   endif()
   if(NOT Q_MOTEUR)
     add_library(${name} STATIC ${_src} ${_hdr})
     target_include_directories(${name} PUBLIC ${Q_DIR}/include PRIVATE ${Q_DIR}/src)
     target_link_libraries(${name} PUBLIC ${Q_LIBS} PRIVATE ${Q_PRIVATE_LIBS})
+    quorvane_entetes_publiques(${name} PUBLIC ${Q_DIR})
+    quorvane_entetes_seules(${name} ${_prives})
     return()
   endif()
   if(NOT TARGET quorvane_moteur)
@@ -55,6 +103,8 @@ function(quorvane_library name)
   add_library(${name} INTERFACE)
   target_include_directories(${name} INTERFACE ${Q_DIR}/include)
   target_link_libraries(${name} INTERFACE ${Q_LIBS} quorvane_moteur)
+  quorvane_entetes_publiques(${name} INTERFACE ${Q_DIR})
+  quorvane_entetes_seules(${name}_objets ${_prives})
 endfunction()
 
 # quorvane_test(name DIR <dir> LIBS <libs...> [THREADS] [SERIAL])
@@ -91,6 +141,8 @@ function(quorvane_test name)
   target_link_libraries(${name} PRIVATE ${Q_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE QUORVANE_BUILD_DIR="${CMAKE_BINARY_DIR}"
     QUORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  file(GLOB _entetes CONFIGURE_DEPENDS ${Q_DIR}/*.h)
+  quorvane_entetes_seules(${name} ${_entetes})
   if(NOT _hors_tsan)
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_proprietes})
@@ -109,7 +161,9 @@ function(quorvane_programme name)
     get_property(_cibles DIRECTORY ${_d} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(_c ${_cibles})
       get_target_property(_type ${_c} TYPE)
-      if(NOT _type STREQUAL "INTERFACE_LIBRARY" AND NOT _c STREQUAL name)
+      get_target_property(_hors_all ${_c} EXCLUDE_FROM_ALL)
+      # Checks and groups of tests (outside `all`) are not the program's.
+      if(NOT _type STREQUAL "INTERFACE_LIBRARY" AND NOT _c STREQUAL name AND NOT _hors_all)
         add_dependencies(${name} ${_c})
       endif()
     endforeach()
