@@ -14,10 +14,6 @@ jobs=$(nproc)
 # keeps twice as many tests as cores going.
 essais=$((jobs * 2))
 
-# Every #include of our code keeps to the README's Layout table (a broken layer fails before
-# the build).
-python3 tools/graphe/verifie_couches.py
-
 # Every tree compiles each target's sources in batches (cmake/unite.cmake): about a third of the
 # compile time of a fresh build.
 unite=-DQUORVANE_UNITY=ON
@@ -25,6 +21,8 @@ unite=-DQUORVANE_UNITY=ON
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$unite" -DQUORVANE_WERROR=ON \
   -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=ON >/dev/null
 cmake --build build
+# What the build includes and links keeps to the README's Layout table (read from the build).
+python3 tools/graphe/verifie_couches.py build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$essais"
 
