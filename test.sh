@@ -14,10 +14,6 @@ jobs=$(nproc)
 # keeps twice as many tests as cores going.
 essais=$((jobs * 2))
 
-# Every #include of our code keeps to the README's Layout table (a broken layer fails before
-# the build).
-python3 tools/graphe/verifie_couches.py
-
 # The main tree (./run.sh's, with tests and benchmarks) compiles every source alone, as a
 # newcomer's build does; the sanitizer and fuzzing trees compile each target's sources in batches
 # (cmake/unite.cmake): about a third of the compile time of a fresh build.
@@ -29,6 +25,8 @@ cmake --build build
 # Every header compiles alone: the public ones with what their library gives its users, the
 # others with the flags of the target they belong to (cmake/quorvane.cmake).
 cmake --build build --target all_verify_interface_header_sets verifie_entetes
+# What the build includes and links keeps to the README's Layout table (read from the build).
+python3 tools/graphe/verifie_couches.py build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$essais"
 

@@ -1,54 +1,73 @@
 #!/usr/bin/env python3
-"""Checks the include graph of the project's own code against the README's Layout table.
+"""Checks what a build compiles and links against the README's Layout table.
 
-Every #include "..." or <...> of a source or header is resolved as the compiler would (for
-"...", the including file's folder first; then its library's src/, then every library's include/;
-"." and ".." segments taken as the file system takes them) to the library folder that holds it.
+It reads a CMake + Ninja build folder once it is built (the run stops, asking for the build,
+while an object of the default target is not compiled or is older than a file it opened), and
+the source tree that folder was configured from:
+  - includes: ninja's deps log (`ninja -t deps`) gives, for each object the build compiled, the
+    files the compiler opened, as resolved paths. An object belongs to the folder of its source;
+    one whose source CMake writes (a unity batch, moc) to the folder of its target's sources, or
+    else of the files of ours it opens directly. Which file of ours opened which is read from
+    their #include lines (comments left out), each resolved as the compiler does with the
+    object's include directories and kept only where the compiler did open that file. A file of
+    ours the object opened that no such line names counts as included by the object's source.
+  - links: CMake's own graph of the targets (`cmake --graphviz`, written by configuring the build
+    folder again): each target's direct links as CMake resolved them, whatever wrote them
+    (target_link_libraries in any spelling, set_property, link_libraries(), variables,
+    generator expressions, evaluated for this build). CMake's file API (its codemodel, queried
+    before that configure) gives each target's sources, hence its folder; an object library
+    <name>_objets is the code of <name>. (The file API alone cannot give the links here: it
+    leaves out interface libraries without sources and lends their links to their users.)
+  - which headers declare a class derived from classe_page: their text.
 The run fails, naming each one, on:
   - an edge between two library folders that the table's "uses" column does not list;
   - a header included from another library's src/ (a private header);
   - an edge the table lists that no include uses any more;
   - a library folder the table does not name, or a name in "uses" that is no library folder;
   - a cycle among the edges the table lists, or among the edges the includes make;
-  - a page that reaches another page's class: a file of a page's folder whose includes, followed
-    from header to header, reach the header of a class derived from classe_page that another
-    page's folder holds;
-  - a library that quorvane_library(name DIR ... LIBS ... PRIVATE_LIBS ...), or a
-    target_link_libraries(name [PRIVATE|PUBLIC|INTERFACE] ...) on it or on an engine library's
-    name_objets, links to another one none of its includes reaches, or that includes a library
-    it does not link;
-  - a generator expression ($<...>) among a library's links: which libraries it links depends
-    on the build, so the check cannot judge it;
-  - a cycle among the libraries that these calls link.
+  - a page that reaches another page's class: an object of a page's folder that opens the
+    header of a class derived from classe_page that another page's folder holds;
+  - a library (static, shared, object or interface) that links one whose folder none of its
+    folder's includes reaches, or whose folder includes a library's folder it does not link;
+  - a cycle among the libraries these links make;
+  - an #include of ours whose header is named through a macro (the check could not follow it).
+Executables and modules are assemblies: their links are not checked against includes.
 
 A library folder is a folder holding include/ or src/ (a sub-folder one is its own library); a
-folder the table names is its own too. A page's folder is a library holding a page's class,
-with the libraries above and below it (ui/pages/x/page and ui/pages/x are one page).
+folder the table names is its own too; build folders (holding CMakeCache.txt or CMakeFiles/)
+are none. A page's folder is a library holding a page's class, with the libraries above and
+below it (ui/pages/x/page and ui/pages/x are one page).
 "uses" grammar: segments separated by ";"; a segment is "→ a, b" for the row's folder or
 "sub/ → a, b" for its sub-folder; text in parentheses is a note; a segment without an arrow
 (such as "Qt Core") names no folder of ours. "→ the folder tested" leaves a row unchecked.
 A sub-folder may use its own folder without saying so, unless that folder uses it.
 
-Usage: verifie_couches.py [--edges] [root]   (root: the source tree, by default this script's
-tree; --edges also prints the edges the includes make and their cycles)
+Usage: verifie_couches.py [--edges] [build]   (build: a built Ninja build folder, by default
+build/ of this script's tree; --edges also prints the edges the includes make)
 """
+import glob
+import json
 import os
-import posixpath
 import re
+import subprocess
 import sys
+import tempfile
 
-SOURCES = ('.c', '.cc', '.cpp', '.cxx', '.h', '.hh', '.hpp', '.inc')
 SANS_CONTROLE = 'the folder tested'
 PAGE = 'classe_page'
 ENTETES = ('.h', '.hh', '.hpp', '.inc')
 IGNORES = {'.git', 'node_modules'}
-# Words of target_link_libraries that give the scope of the links after them.
-PORTEES = {'PRIVATE', 'PUBLIC', 'INTERFACE', 'LINK_PRIVATE', 'LINK_PUBLIC', 'LINK_INTERFACE_LIBRARIES'}
 OBJETS = '_objets'
+BIBLIOTHEQUES = {'STATIC_LIBRARY', 'SHARED_LIBRARY', 'OBJECT_LIBRARY', 'INTERFACE_LIBRARY'}
+# The node shapes of CMake's graphviz output, by target type.
+FORMES = {'octagon': 'STATIC_LIBRARY', 'doubleoctagon': 'SHARED_LIBRARY',
+          'tripleoctagon': 'MODULE_LIBRARY', 'pentagon': 'INTERFACE_LIBRARY',
+          'hexagon': 'OBJECT_LIBRARY', 'egg': 'EXECUTABLE', 'box': 'UTILITY'}
 
 
-def est_ignore(nom):
-    return nom in IGNORES or nom.startswith('build') or nom.startswith('.')
+def est_construction(chemin):
+    return os.path.isfile(os.path.join(chemin, 'CMakeCache.txt')) or \
+        os.path.isdir(os.path.join(chemin, 'CMakeFiles'))
 
 
 class Echec(Exception):
@@ -132,16 +151,35 @@ def regles(rangs, groupes=None):
     return permis
 
 
+def parcourt(racine):
+    """os.walk over the source tree, build folders and hidden ones left out."""
+    for dossier, sous, noms in os.walk(racine):
+        sous[:] = [s for s in sous if s not in IGNORES and not s.startswith('.')
+                   and not est_construction(os.path.join(dossier, s))]
+        yield dossier, sous, noms
+
+
 def bibliotheques(racine):
     """Library folders (relative, '/'-separated): the folders holding include/ or src/."""
     libs = set()
-    for dossier, sous, _ in os.walk(racine):
-        sous[:] = [s for s in sous if not est_ignore(s)]
+    for dossier, sous, _ in parcourt(racine):
         if 'include' in sous or 'src' in sous:
             rel = os.path.relpath(dossier, racine).replace(os.sep, '/')
             if rel != '.':
                 libs.add(rel)
     return libs
+
+
+def entetes(racine):
+    """{header of the tree (relative): its text without comments}."""
+    textes = {}
+    for dossier, _, noms in parcourt(racine):
+        for nom in noms:
+            if nom.endswith(ENTETES):
+                chemin = os.path.join(dossier, nom)
+                with open(chemin, encoding='utf-8', errors='replace') as f:
+                    textes[os.path.relpath(chemin, racine).replace(os.sep, '/')] = sans_commentaires(f.read())
+    return textes
 
 
 def proprietaire(chemin, libs, tetes):
@@ -188,10 +226,176 @@ def classes_de_page(textes):
     return entetes
 
 
-def verifie(racine, readme=None, graphe_reel=None):
-    """Returns the list of faults (empty: the tree keeps to its table). graphe_reel, a dict,
-    receives the edges the includes make: {(from, to): first including file}."""
-    racine = os.path.abspath(racine)
+# Comments go; literals stay (a "//" inside one is no comment).
+JETONS = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+# "%:" is the digraph of "#".
+DIRECTIVE = re.compile(r'^[ \t]*(?:#|%:)[ \t]*include[ \t]*(?:"([^"\n]+)"|<([^>\n]+)>|(\S[^\n]*))', re.M)
+
+
+def sans_commentaires(texte):
+    """The text with its continued lines joined and its comments blanked (lines kept)."""
+    texte = texte.replace('\\\r\n', '').replace('\\\n', '')
+    return JETONS.sub(lambda m: m.group(0) if m.group(0)[0] in '"\'' else
+                      ' ' + '\n' * m.group(0).count('\n'), texte)
+
+
+def resout(nom, guillemets, dossier, repertoires, existe):
+    """The file the compiler opens for #include "nom" (guillemets) or <nom> in a file of dossier:
+    the first that exists of the including file's folder (for "nom") and the include
+    directories; None when none of them holds it (a system header)."""
+    for d in ([dossier] if guillemets else []) + repertoires:
+        chemin = os.path.join(d, nom)
+        if existe(chemin):
+            return chemin
+    return None
+
+
+class Construction:
+    """What a built CMake + Ninja build folder knows: its targets, their links and the files
+    each object's compilation opened."""
+
+    def __init__(self, dossier):
+        self.dossier = os.path.realpath(dossier)
+        cache = os.path.join(self.dossier, 'CMakeCache.txt')
+        if not os.path.isfile(cache):
+            raise Echec(f'{dossier}: no CMakeCache.txt; configure and build it first '
+                        f'(cmake -S . -B {dossier} -G Ninja && cmake --build {dossier})')
+        valeurs = {}
+        with open(cache, encoding='utf-8', errors='replace') as f:
+            for ligne in f:
+                m = re.match(r'([^#/:=][^:=]*):[A-Z]+=(.*)$', ligne.rstrip('\n'))
+                if m:
+                    valeurs[m.group(1)] = m.group(2)
+        if valeurs.get('CMAKE_GENERATOR') != 'Ninja':
+            raise Echec(f'{dossier}: the check reads ninja\'s deps log; configure it with -G Ninja')
+        self.racine = os.path.realpath(valeurs['CMAKE_HOME_DIRECTORY'])
+        self.cmake = valeurs.get('CMAKE_COMMAND') or 'cmake'
+        self.ninja = valeurs.get('CMAKE_MAKE_PROGRAM') or 'ninja'
+
+    def lance(self, *arguments):
+        r = subprocess.run(arguments, cwd=self.dossier, capture_output=True, text=True)
+        if r.returncode:
+            raise Echec(f'{" ".join(arguments)} failed in {self.dossier}:\n'
+                        f'{(r.stderr or r.stdout).strip()[-3000:]}')
+        return r.stdout
+
+    def configure(self, graphe):
+        """Configures the build folder again, with the file API's codemodel query and CMake's
+        graph of the targets written to graphe; returns (targets, links)."""
+        requete = os.path.join(self.dossier, '.cmake', 'api', 'v1', 'query', 'codemodel-v2')
+        os.makedirs(os.path.dirname(requete), exist_ok=True)
+        open(requete, 'a').close()
+        self.lance(self.cmake, f'--graphviz={graphe}', '-S', self.racine, '-B', self.dossier)
+        return self.cibles(), lit_graphviz(graphe)
+
+    def cibles(self):
+        """{target name: {'type', 'objets' (the prefix of its objects' paths), 'sources': {real
+        path of a compiled source: its include directories in the compiler's search order},
+        'fichiers': the real paths of its sources CMake does not write}}, from the file API."""
+        reponse = os.path.join(self.dossier, '.cmake', 'api', 'v1', 'reply')
+        index = sorted(glob.glob(os.path.join(reponse, 'index-*.json')))
+        if not index:
+            raise Echec(f'{self.dossier}: CMake wrote no file API reply')
+        with open(index[-1], encoding='utf-8') as f:
+            modele = json.load(f)['reply'].get('codemodel-v2')
+        if not modele or 'jsonFile' not in modele:
+            raise Echec(f'{self.dossier}: the file API reply holds no codemodel')
+        with open(os.path.join(reponse, modele['jsonFile']), encoding='utf-8') as f:
+            modele = json.load(f)
+        source = modele['paths']['source']
+        cibles = {}
+        for resume in modele['configurations'][0]['targets']:
+            with open(os.path.join(reponse, resume['jsonFile']), encoding='utf-8') as f:
+                c = json.load(f)
+            groupes = []
+            for g in c.get('compileGroups', []):
+                inclus = g.get('includes', [])
+                # -I directories come before -isystem ones, each in its order.
+                groupes.append([i['path'] for i in inclus if not i.get('isSystem')] +
+                               [i['path'] for i in inclus if i.get('isSystem')])
+            sources, fichiers = {}, set()
+            for s in c.get('sources', []):
+                chemin = os.path.realpath(os.path.join(source, s['path']))
+                if 'compileGroupIndex' in s:
+                    sources[chemin] = groupes[s['compileGroupIndex']]
+                if not s.get('isGenerated'):
+                    fichiers.add(chemin)
+            construit = c['paths']['build']
+            prefixe = '' if construit == '.' else construit.rstrip('/') + '/'
+            cibles[c['name']] = {'type': c['type'], 'objets': f'{prefixe}CMakeFiles/{c["name"]}.dir/',
+                                 'sources': sources, 'fichiers': fichiers}
+        return cibles
+
+    def objets(self):
+        """{object (relative to the build folder): the real paths of the files its compilation
+        opened, its source first}, for every object the build's default target compiles. Stops
+        unless each is compiled and newer than every file it opened."""
+        regles = dict(l.rsplit(': ', 1) for l in self.lance(self.ninja, '-t', 'targets', 'all').splitlines()
+                      if ': ' in l)
+        requis = set(self.lance(self.ninja, '-t', 'inputs', 'all').splitlines())
+        compiles = {o for o, r in regles.items() if '_COMPILER__' in r and o in requis}
+        objets, courant, reels = {}, None, {}
+        for ligne in self.lance(self.ninja, '-t', 'deps').splitlines():
+            if not ligne.strip():
+                courant = None
+            elif not ligne[0].isspace():
+                nom = ligne.split(': #deps', 1)[0]
+                courant = objets.setdefault(nom, []) if nom in compiles else None
+            elif courant is not None:
+                p = ligne.strip()
+                if p not in reels:
+                    reels[p] = os.path.realpath(os.path.join(self.dossier, p))
+                courant.append(reels[p])
+        manquants = sorted(compiles - {o for o, d in objets.items() if d})
+        if manquants:
+            raise Echec(f'{self.dossier}: {len(manquants)} object(s) not compiled yet ({manquants[0]}); '
+                        f'build it first: cmake --build {self.dossier}')
+        dates = {}
+
+        def date(chemin):
+            if chemin not in dates:
+                try:
+                    dates[chemin] = os.stat(chemin).st_mtime_ns
+                except OSError:
+                    dates[chemin] = None
+            return dates[chemin]
+        for objet, fichiers in sorted(objets.items()):
+            fait = date(os.path.join(self.dossier, objet))
+            plus_recent = next((f for f in fichiers if fait is None or date(f) is None or date(f) > fait), None)
+            if plus_recent:
+                raise Echec(f'{self.dossier}: {objet} is older than {plus_recent}; '
+                            f'build it first: cmake --build {self.dossier}')
+        return objets
+
+
+def lit_graphviz(chemin):
+    """({target: its type}, {target: the targets and libraries it links}) from CMake's graph
+    (the legend's nodes are not quoted)."""
+    noms, types, aretes = {}, {}, []
+    noeud = re.compile(r'^\s*"(\w+)"\s*\[\s*label\s*=\s*"((?:[^"\\]|\\.)*)"\s*,\s*shape\s*=\s*(\w+)')
+    arete = re.compile(r'^\s*"(\w+)"\s*->\s*"(\w+)"')
+    with open(chemin, encoding='utf-8') as f:
+        for ligne in f:
+            if m := noeud.match(ligne):
+                noms[m.group(1)] = m.group(2)
+                types[m.group(2)] = FORMES.get(m.group(3), 'UNKNOWN_LIBRARY')
+            elif m := arete.match(ligne):
+                aretes.append(m.groups())
+    liens = {}
+    for a, b in aretes:
+        liens.setdefault(noms[a], set()).add(noms[b])
+    return types, liens
+
+
+def verifie(construction, readme=None, graphe_reel=None):
+    """Returns the list of faults (empty: the build keeps to its table). construction: a built
+    Ninja build folder; the README is that of the tree it was configured from, unless given.
+    graphe_reel, a dict, receives the edges the includes make: {(from, to): first including file}."""
+    b = Construction(construction)
+    objets = b.objets()
+    with tempfile.TemporaryDirectory() as tmp:
+        cibles, (types, liens_cmake) = b.configure(os.path.join(tmp, 'liens.dot'))
+    racine = b.racine
     readme = readme or os.path.join(racine, 'README.md')
     groupes = []
     permis = regles(lit_table(readme), groupes)
@@ -203,74 +407,134 @@ def verifie(racine, readme=None, graphe_reel=None):
     libs_vues = {l for l in libs if not any(l == d or l.startswith(d + '/') for d in libres)}
     for l in sorted(libs_vues - set(permis)):
         fautes.append(f'folder {l}/ is not in the README\'s Layout table')
-    for d, cibles in sorted(permis.items()):
-        if cibles is None:
+    for d, cibles_d in sorted(permis.items()):
+        if cibles_d is None:
             continue
-        for c in sorted(cibles):
+        for c in sorted(cibles_d):
             if c not in libs and c not in permis:
                 fautes.append(f'README: {d} uses {c}, which is no folder of the tree')
 
-    # Every file of ours; the include index of every library.
-    fichiers = []
-    index = {}
-    for dossier, sous, noms in os.walk(racine):
-        sous[:] = [s for s in sous if not est_ignore(s)]
-        for nom in noms:
-            if nom.endswith(SOURCES):
-                chemin = os.path.relpath(os.path.join(dossier, nom), racine).replace(os.sep, '/')
-                fichiers.append(chemin)
-    for chemin in fichiers:
-        parties = chemin.split('/')
-        if 'include' in parties:
-            i = parties.index('include')
-            lib = '/'.join(parties[:i])
-            if lib in libs:
-                index.setdefault('/'.join(parties[i + 1:]), []).append(chemin)
+    dedans, construit = racine + os.sep, b.dossier + os.sep
 
-    motif = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
-    existants = set(fichiers)
-    racines_incluses = [f'{l}/include' for l in sorted(libs)]
+    def relatif(chemin):
+        """The path of a file of ours, relative to the tree; None for any other file."""
+        if chemin.startswith(dedans) and not chemin.startswith(construit):
+            return chemin[len(dedans):].replace(os.sep, '/')
+        return None
+
+    def dossier_de(rel):
+        return proprietaire(rel, libs, permis)
+
+    def controle(dossier):
+        return dossier is not None and permis.get(dossier, set()) is not None and \
+            not any(dossier.startswith(d + '/') for d in libres)
+
+    # A target's folder: that of the files of ours among its sources, when they share one.
+    dossier_cible = {}
+    for nom, c in cibles.items():
+        ds = {dossier_de(r) for s in c['fichiers'] if (r := relatif(s))} - {None}
+        if len(ds) == 1:
+            dossier_cible[nom] = ds.pop()
+    par_prefixe = {c['objets']: nom for nom, c in cibles.items()}
+
+    existants, lus, resolus = {}, {}, {}
+
+    def existe(chemin):
+        if chemin not in existants:
+            existants[chemin] = os.path.isfile(chemin)
+        return existants[chemin]
+
+    def lit(chemin):
+        """The #include lines of a file of ours: [(in quotes, name, macro)]."""
+        if chemin not in lus:
+            try:
+                with open(chemin, encoding='utf-8', errors='replace') as f:
+                    texte = sans_commentaires(f.read())
+            except OSError:
+                texte = ''
+            lus[chemin] = [(bool(g), g or c, m.strip()) for g, c, m in DIRECTIVE.findall(texte)]
+        return lus[chemin]
+
+    def resolution(nom, guillemets, dossier, repertoires):
+        cle = (nom, guillemets, dossier if guillemets else None, repertoires)
+        if cle not in resolus:
+            t = resout(nom, guillemets, dossier, list(repertoires), existe)
+            resolus[cle] = os.path.realpath(t) if t else None
+        return resolus[cle]
+
     aretes = {}
-    inclusions = {}   # file -> the files of ours it includes
-    entetes = {}      # header of a checked folder -> its text
-    for chemin in sorted(fichiers):
-        source = proprietaire(chemin, libs, permis)
-        if source is None or permis.get(source, set()) is None:
-            continue
-        with open(os.path.join(racine, chemin), encoding='utf-8', errors='replace') as f:
-            texte = f.read()
-        if chemin.endswith(ENTETES):
-            entetes[chemin] = texte
-        for guillemets, chevrons in motif.findall(texte):
-            inclus = guillemets or chevrons
-            cible = None
-            net = posixpath.normpath(inclus)
-            local = posixpath.normpath(posixpath.join(posixpath.dirname(chemin), inclus))
-            prive = posixpath.normpath(f'{source}/src/{inclus}')
-            if guillemets and local in existants:
-                cible = local
-            elif prive in existants:
-                cible = prive
-            elif net in index:
-                cible = index[net][0]
-            elif net == '..' or net.startswith('../'):
-                # Out of an include folder: wherever it lands from the first one that holds it.
-                cible = next((c for c in (posixpath.normpath(f'{r}/{inclus}') for r in racines_incluses)
-                              if c in existants), None)
-            if cible is None:
-                continue   # a system, Qt or generated header
-            inclusions.setdefault(chemin, []).append(cible)
-            lib = proprietaire(cible, libs, permis)
-            if lib is None or lib == source:
+    autres = {}        # other faults of the includes, in order, once each
+    ouvertures = []    # (object, its folder, {file: [(file it includes, name or None)]})
+    for objet, fichiers in sorted(objets.items()):
+        m = re.match(r'(.*?CMakeFiles/[^/]+\.dir/)', objet)
+        nom_cible = par_prefixe.get(m.group(1)) if m else None
+        cible = cibles.get(nom_cible) or {'sources': {}}
+        source = fichiers[0]
+        source_rel = relatif(source)
+        if source_rel:
+            etiquette, dossier = source_rel, dossier_de(source_rel)
+            if not controle(dossier):
                 continue
-            if cible.startswith(f'{lib}/src/'):
-                fautes.append(f'{chemin}: includes "{inclus}", a private header of {lib}/')
-            aretes.setdefault((source, lib), chemin)
+        else:
+            etiquette = os.path.join(b.dossier, objet)
+            if etiquette.startswith(dedans):
+                etiquette = etiquette[len(dedans):]
+            dossier = dossier_cible.get(nom_cible)
+            if dossier is not None and not controle(dossier):
+                continue
+        nos, ouverts = [], set()
+        for f in fichiers:
+            r = relatif(f)
+            if r and f not in ouverts:
+                ouverts.add(f)
+                nos.append((r, f))
+        # Which file of ours opened which: the #include lines the compiler followed.
+        repertoires = tuple(cible['sources'].get(source, ()))
+        inclut, nommes = {}, set()
+        for r, f in nos:
+            for guillemets, nom, macro in lit(f):
+                if macro:
+                    if controle(dossier_de(r)):
+                        autres[f'{r}: #include {macro} names its header through a macro; '
+                               f'name the header, so that the check can follow it'] = None
+                    continue
+                t = resolution(nom, guillemets, os.path.dirname(f), repertoires)
+                if t in ouverts and t != f:
+                    inclut.setdefault(r, []).append((relatif(t), nom))
+                    nommes.add(t)
+        # What no line names, the object's source opened itself.
+        orphelins = [r for r, f in nos if f not in nommes and f != source]
+        if dossier is None:
+            ds = {dossier_de(r) for r in orphelins} - {None}
+            dossier = ds.pop() if len(ds) == 1 else None
+            if not controle(dossier):
+                continue
+        inclut.setdefault(etiquette, []).extend((r, None) for r in orphelins)
+        for g, inclus in inclut.items():
+            dg = dossier if g == etiquette else dossier_de(g)
+            if not controle(dg):
+                continue
+            for t, nom in inclus:
+                dt = dossier_de(t)
+                if dt is None or dt == dg:
+                    continue
+                if nom is None:
+                    par = f'{g}, which opens {t} by no #include line the check can read'
+                    prive = (f'{g}: opens {t}, a private header of {dt}/ '
+                             f'(by no #include line the check can read)')
+                else:
+                    par = g
+                    prive = f'{g}: includes "{nom}", a private header of {dt}/'
+                if t.startswith(f'{dt}/src/'):
+                    autres[prive] = None
+                aretes.setdefault((dg, dt), par)
+        ouvertures.append((etiquette, dossier, inclut))
+    fautes += list(autres)
 
     for (source, lib), chemin in sorted(aretes.items()):
-        cibles = permis.get(source)
+        cibles_s = permis.get(source)
         parent = source.rsplit('/', 1)[0] if '/' in source else None
-        if cibles is None or lib in cibles:
+        if cibles_s is None or lib in cibles_s:
             continue
         if lib == parent and not atteint(permis, parent, source):
             continue
@@ -288,21 +552,36 @@ def verifie(racine, readme=None, graphe_reel=None):
 
     fautes += cycles({d: c for d, c in permis.items() if c is not None})
     graphe = {}
-    for (a, b) in aretes:
-        graphe.setdefault(a, set()).add(b)
+    for (a, c) in aretes:
+        graphe.setdefault(a, set()).add(c)
     fautes += cycles(graphe, 'the includes')
-    fautes += pages_voisines(libs, permis, inclusions, classes_de_page(entetes))
-    liens, dossiers, expressions = liens_cmake(racine)
-    fautes += cycles(liens, 'the links of quorvane_library')
-    fautes += liens_et_inclusions(liens, dossiers, expressions, graphe, permis)
+    # Which headers declare a page's class is read from the text of every header of the tree.
+    fautes += pages_voisines(libs, permis, ouvertures, classes_de_page(entetes(racine)))
+
+    # The libraries of ours and their links; an object library <name>_objets is <name>'s code.
+    def bibliotheque(nom):
+        return nom[:-len(OBJETS)] if nom.endswith(OBJETS) and nom[:-len(OBJETS)] in types else nom
+
+    dossiers = {}
+    for nom, t in sorted(types.items()):
+        if cibles.get(nom, {}).get('type', t) in BIBLIOTHEQUES and nom in dossier_cible:
+            dossiers.setdefault(bibliotheque(nom), dossier_cible[nom])
+    liens = {}
+    for a, lies in liens_cmake.items():
+        if bibliotheque(a) in dossiers and cibles.get(a, {}).get('type', types.get(a)) in BIBLIOTHEQUES:
+            for c in lies:
+                if bibliotheque(c) in dossiers and bibliotheque(c) != bibliotheque(a):
+                    liens.setdefault(bibliotheque(a), set()).add(bibliotheque(c))
+    fautes += cycles(liens, 'the links of the libraries')
+    fautes += liens_et_inclusions(liens, dossiers, graphe, permis)
     if graphe_reel is not None:
         graphe_reel.update(aretes)
     return fautes
 
 
-def pages_voisines(libs, permis, inclusions, classes):
-    """One fault per file of a page's folder and header of another page's class it reaches,
-    following the includes from header to header."""
+def pages_voisines(libs, permis, ouvertures, classes):
+    """One fault per object of a page's folder and header of another page's class it opens,
+    with the way the includes lead there."""
     def famille(lib):
         parties = lib.split('/')
         return next('/'.join(parties[:n]) for n in range(1, len(parties) + 1)
@@ -314,16 +593,16 @@ def pages_voisines(libs, permis, inclusions, classes):
 
     pages = {page_de(c) for c in classes}
     fautes = []
-    for chemin in sorted(inclusions):
-        page = page_de(chemin)
+    for etiquette, dossier, inclut in ouvertures:
+        page = famille(dossier)
         if page not in pages:
             continue
         # Breadth first: the shortest way to each header, for the message.
-        chemins = {chemin: []}
-        file = [chemin]
+        chemins = {etiquette: []}
+        file = [etiquette]
         while file:
             f = file.pop(0)
-            for g in inclusions.get(f, ()):
+            for g, _ in inclut.get(f, ()):
                 if g not in chemins:
                     chemins[g] = chemins[f] + [g]
                     file.append(g)
@@ -333,82 +612,33 @@ def pages_voisines(libs, permis, inclusions, classes):
                 continue
             par = chemins[classe][:-1]
             via = f' (through {" -> ".join(par)})' if par else ''
-            fautes.append(f'{chemin}: reaches {classe}, the class of the page {autre}/{via}; '
+            fautes.append(f'{etiquette}: reaches {classe}, the class of the page {autre}/{via}; '
                           f'a page never reaches another page\'s class')
     return fautes
 
 
-def liens_cmake(racine):
-    """({library target: targets it links}, {library target: its folder, relative},
-    {library target: the generator expressions among its links}), from every
-    quorvane_library(name [MOTEUR] DIR ... LIBS ... PRIVATE_LIBS ...) and every
-    target_link_libraries(name ...) or (name_objets ...) for an engine library, in any scope."""
-    liens, dossiers, moteurs, ajouts = {}, {}, set(), []
-    appel = re.compile(r'\bquorvane_library\s*\(([^()]*)\)')
-    lien = re.compile(r'\btarget_link_libraries\s*\(([^()]*)\)')
-    for dossier, sous, noms in os.walk(racine):
-        sous[:] = [s for s in sous if not est_ignore(s)]
-        for nom in sorted(noms):
-            if nom != 'CMakeLists.txt' and not nom.endswith('.cmake'):
-                continue
-            with open(os.path.join(dossier, nom), encoding='utf-8') as f:
-                texte = re.sub(r'#[^\n]*', '', f.read())
-            for arguments in appel.findall(texte):
-                mots = arguments.split()
-                if not mots or mots[0] == 'name':
-                    continue
-                cibles = liens.setdefault(mots[0], set())
-                mot_cle = None
-                for m in mots[1:]:
-                    if m == 'MOTEUR':
-                        moteurs.add(mots[0])
-                    elif m in ('DIR', 'PRIVATE_LIBS', 'LIBS'):
-                        mot_cle = m
-                    elif mot_cle == 'DIR':
-                        chemin = m.replace('${CMAKE_CURRENT_SOURCE_DIR}', dossier)
-                        dossiers[mots[0]] = os.path.relpath(chemin, racine).replace(os.sep, '/')
-                        mot_cle = None
-                    elif mot_cle in ('LIBS', 'PRIVATE_LIBS'):
-                        cibles.add(m)
-            for arguments in lien.findall(texte):
-                mots = arguments.split()
-                if mots:
-                    ajouts.append((mots[0], [m for m in mots[1:] if m not in PORTEES]))
-
-    def bibliotheque(cible):
-        # An engine library's objects are that library's code.
-        if cible.endswith(OBJETS) and cible[:-len(OBJETS)] in moteurs:
-            return cible[:-len(OBJETS)]
-        return cible
-
-    for cible, mots in ajouts:
-        cible = bibliotheque(cible)
-        if cible in liens:
-            liens[cible].update(mots)
-    expressions = {n: sorted(c for c in cibles if '$<' in c) for n, cibles in liens.items()}
-    lies = {n: {bibliotheque(c) for c in cibles} & set(liens) for n, cibles in liens.items()}
-    return lies, dossiers, expressions
-
-
-def liens_et_inclusions(liens, dossiers, expressions, graphe, permis):
-    """One fault per link of a library that none of its includes reaches, per library its
-    includes reach that it does not link, and per generator expression among its links
-    (libraries of checked folders only)."""
-    cible_de = {d: c for c, d in dossiers.items()}
+def liens_et_inclusions(liens, dossiers, graphe, permis):
+    """One fault per link of a library to one whose folder none of its folder's includes
+    reaches, and per library folder its folder includes that it does not link (libraries of
+    checked folders only)."""
+    de_dossier = {}
+    for lib, d in dossiers.items():
+        de_dossier.setdefault(d, []).append(lib)
     fautes = []
-    for cible, dossier in sorted(dossiers.items()):
+    for lib, dossier in sorted(dossiers.items()):
         if permis.get(dossier) is None:
             continue
-        for e in expressions.get(cible, ()):
-            fautes.append(f'{cible} links {e}, a generator expression the check cannot judge: '
-                          f'link the libraries by name')
         inclus = graphe.get(dossier, set())
-        lies = {dossiers[c] for c in liens.get(cible, ()) if c in dossiers}
-        for d in sorted(lies - inclus):
-            fautes.append(f'{cible} links {cible_de[d]}, but no include of {dossier}/ reaches {d}/')
-        for d in sorted(inclus - lies):
-            if d in cible_de:
-                fautes.append(f'{dossier}/ includes {d}/, but {cible} does not link {cible_de[d]}')
+        lies = {}
+        for c in liens.get(lib, ()):
+            lies.setdefault(dossiers[c], []).append(c)
+        for d in sorted(set(lies) - inclus - {dossier}):
+            fautes.append(f'{lib} links {", ".join(sorted(lies[d]))}, '
+                          f'but no include of {dossier}/ reaches {d}/')
+        for d in sorted(inclus - set(lies)):
+            if d in de_dossier:
+                fautes.append(f'{dossier}/ includes {d}/, '
+                              f'but {lib} does not link {" or ".join(sorted(de_dossier[d]))}')
     return fautes
 
 
@@ -440,10 +670,11 @@ def main(argv):
     args = argv[1:]
     montre = '--edges' in args
     args = [a for a in args if a != '--edges']
-    racine = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+    construction = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                     '..', '..', 'build')
     reel = {}
     try:
-        fautes = verifie(racine, graphe_reel=reel)
+        fautes = verifie(construction, graphe_reel=reel)
     except Echec as e:
         print(f'verifie_couches: {e}', file=sys.stderr)
         return 2
@@ -458,7 +689,7 @@ def main(argv):
     if fautes:
         print(f'verifie_couches: {len(fautes)} fault(s)', file=sys.stderr)
         return 1
-    print('verifie_couches: every include keeps to the README\'s Layout table')
+    print('verifie_couches: what the build includes and links keeps to the README\'s Layout table')
     return 0
 
 
