@@ -253,12 +253,16 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
         else
             g->noms.append(noms[i]);
     }
-    QStringList paragraphes;
+    // One paragraph per group, its cause first; the names of the groups of several fonts come
+    // after every cause, so that a long list never pushes a cause out of view.
+    QStringList paragraphes, listes;
     for (const groupe& g : groupes) {
         const bool une = g.noms.size() == 1;
         const QString& nom = g.noms.constFirst();
+        const QString n = QString::number(g.noms.size());
         const QString dossier = natif(g.dossier);
         const QString fichier = natif(QDir(g.dossier).filePath(nom + QStringLiteral(".ttf")));
+        QString liste;   // what the list of names of a group of several fonts says of them
         switch (g.c) {
         case cause::dossier_inutilisable:
             paragraphes << (une ? QStringLiteral("The font folder chosen for it cannot be written.")
@@ -266,17 +270,17 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
             break;
         case cause::non_ecrite:
             paragraphes << (une ? QStringLiteral("The font \"") + nom + QStringLiteral("\" could not be written into \"")
-                                : QStringLiteral("The fonts ") + entre_guillemets(g.noms)
-                                      + QStringLiteral(" could not be written into \""))
+                                : n + QStringLiteral(" fonts could not be written into \""))
                     + dossier + QStringLiteral("\": ") + plateforme::fichiers::cause_ecriture(g.ecriture)
                     + QStringLiteral(".");
+            liste = QStringLiteral(" fonts not written: ");
             break;
         case cause::non_extraite:
             paragraphes << (une ? QStringLiteral("The font \"") + nom
                                       + QStringLiteral("\" could not be taken from the font library into \"")
-                                : QStringLiteral("The fonts ") + entre_guillemets(g.noms)
-                                      + QStringLiteral(" could not be taken from the font library into \""))
+                                : n + QStringLiteral(" fonts could not be taken from the font library into \""))
                     + dossier + QStringLiteral("\": the font library may be unreadable.");
+            liste = QStringLiteral(" fonts not taken from the font library: ");
             break;
         case cause::dossier_non_cherche:
             paragraphes << (une ? QStringLiteral("The font file \"") + fichier
@@ -286,13 +290,14 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
                                       + dossier
                                       + QStringLiteral("\" to the fontconfig configuration (a <dir> entry in "
                                                        "fonts.conf), then install the font again.")
-                                : QStringLiteral("The font files of ") + entre_guillemets(g.noms)
-                                      + QStringLiteral(" were written in \"") + dossier
+                                : QStringLiteral("The files of ") + n + QStringLiteral(" fonts were written in \"")
+                                      + dossier
                                       + QStringLiteral("\", but fontconfig does not search this folder, so these "
                                                        "fonts are not active on this computer. Add the folder \"")
                                       + dossier
                                       + QStringLiteral("\" to the fontconfig configuration (a <dir> entry in "
                                                        "fonts.conf), then install the fonts again."));
+            liste = QStringLiteral(" fonts in a folder that fontconfig does not search: ");
             break;
         case cause::non_prise:
             paragraphes << (une ? QStringLiteral("The font file \"") + fichier
@@ -301,15 +306,18 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
                                       + nom
                                       + QStringLiteral("\" is not active on this computer: fontconfig does not take "
                                                        "the file as a font.")
-                                : QStringLiteral("The font files of ") + entre_guillemets(g.noms)
-                                      + QStringLiteral(" were written in \"") + dossier
+                                : QStringLiteral("The files of ") + n + QStringLiteral(" fonts were written in \"")
+                                      + dossier
                                       + QStringLiteral("\", a folder that fontconfig searches, but these fonts are "
                                                        "not active on this computer: fontconfig does not take the "
                                                        "files as fonts."));
+            liste = QStringLiteral(" fonts that fontconfig does not take: ");
             break;
         }
+        if (!une && !liste.isEmpty())
+            listes << QStringLiteral("The ") + n + liste + entre_guillemets(g.noms) + QStringLiteral(".");
     }
-    return paragraphes.join(deux_lignes);
+    return (paragraphes + listes).join(deux_lignes);
 }
 
 void installe_polices_selon_tableaux_message()

@@ -364,9 +364,10 @@ TEST_F(Installation, FullFolderLeavesNoBrokenFontAndSaysWhy)
         ASSERT_EQ(e.j.messages.size(), 1);
         EXPECT_EQ(e.j.messages[0],
                   QStringLiteral("An error seems to have occurred while installing some fonts!\n\nOnly 1 font out of 3 "
-                                 "seems to have been installed!\n\nThe fonts \"C39Q12N\", \"CodQ12N\" could not be "
-                                 "written into \"")
-                      + e.utilisateur + QStringLiteral("\": no space left on the disk."));
+                                 "seems to have been installed!\n\n2 fonts could not be written into \"")
+                      + e.utilisateur
+                      + QStringLiteral("\": no space left on the disk.\n\nThe 2 fonts not written: \"C39Q12N\", "
+                                       "\"CodQ12N\"."));
         EXPECT_EQ(module().ipst_nb_erreurs, 2);
         // With room again the same installation completes.
         if (disque)
@@ -380,4 +381,34 @@ TEST_F(Installation, FullFolderLeavesNoBrokenFontAndSaysWhy)
         for (const QString& n : noms)
             EXPECT_EQ(lit(e.utilisateur + u'/' + n + QStringLiteral(".ttf")), essai_polices::octets_police_essai(n));
     }
+}
+
+// A long report (most of 134 fonts could not be written into a folder that filled up): the cause
+// follows the count at once, and the list of the fonts concerned comes last, so that the cause
+// shows at the top of the dialog however long the list is.
+TEST_F(Installation, LongReportGivesTheCauseBeforeTheNames)
+{
+    environnement e;
+    const QStringList noms = noms_catalogue().mid(0, 134);
+    ASSERT_EQ(noms.size(), 134);
+    ASSERT_TRUE(e.ecrit_bibliotheque(noms));
+    const QStringList ecrites = noms.mid(0, 18);
+    plateforme::fichiers::installe_panne_ecriture([ecrites](const QString& c) {
+        return ecrites.contains(QFileInfo(c).completeBaseName()) ? 0 : ENOSPC;
+    });
+    installe_polices(noms, statut_utilisateur, depuis_page_manuelle);
+    ASSERT_TRUE(attend_fin_reverification());
+    plateforme::fichiers::installe_panne_ecriture({});
+
+    ASSERT_EQ(module().ipst_nb_succes, 18);
+    QStringList perdues;
+    for (const QString& n : noms.mid(18))
+        perdues << QStringLiteral("\"") + n + QStringLiteral("\"");
+    ASSERT_EQ(e.j.messages.size(), 1);
+    EXPECT_EQ(e.j.messages[0].toStdString(),
+              (QStringLiteral("An error seems to have occurred while installing some fonts!\n\nOnly 18 fonts out of 134 "
+                              "seem to have been installed!\n\n116 fonts could not be written into \"")
+               + e.utilisateur + QStringLiteral("\": no space left on the disk.\n\nThe 116 fonts not written: ")
+               + perdues.join(QStringLiteral(", ")) + u'.')
+                  .toStdString());
 }

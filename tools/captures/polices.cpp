@@ -2,22 +2,30 @@
 // folders that a private fontconfig configuration scans), the actions menu, the locked page and
 // the automatic choices. The real font folders are never touched.
 #include "captures.h"
+#include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts/services.h"
 #include "quorvane/fonts/widgets/w_polices.h"
 #include "quorvane/ui/pages/polices/csp_polices_auto.h"
 #include "quorvane/ui/pages/polices/csp_polices_manu.h"
 #include "quorvane/ui/pages/polices/polices_pages.h"
+#include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/w_secondaire.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
+#include <cerrno>
 #include <cstdlib>
 
 namespace captures {
@@ -130,6 +138,42 @@ void polices(ecrivain& e)
         manu.activer_interface(5);
         manu.pb_polices->setValue(2);
         e.ecrit(&manu, QStringLiteral("polices_manu"), QStringLiteral("verrouillee"));
+        manu.activer_interface(0);
+
+        // The report of 134 fonts installed into a user folder that fills up after 18 of them,
+        // on the real dialog.
+        QStringList noms;
+        for (const QString& n : polices_fonctions::noms_catalogue()) {
+            bool posee = false;
+            for (const auto& p : poses)
+                posee = posee || p.first.contains(n);
+            if (!posee && noms.size() < 134)
+                noms << n;
+        }
+        const QStringList ecrites = noms.mid(0, 18);
+        plateforme::fichiers::installe_panne_ecriture([ecrites](const QString& c) {
+            return ecrites.contains(QFileInfo(c).completeBaseName()) ? 0 : ENOSPC;
+        });
+        const int periode = polices_fonctions::module().periode_reverification_ms;
+        polices_fonctions::module().periode_reverification_ms = 1;
+        ui::installe_dialogue(nullptr);
+        {
+            ui::script_modal s(60000);
+            s.ajoute([&](ui::w_secondaire& w) {
+                e.ecrit(&w, QStringLiteral("w_alerte"), QStringLiteral("rapport_polices_long"));
+                QTest::keyClick(&w, Qt::Key_Escape);
+            });
+            manu.activer_interface(noms.size());
+            polices_fonctions::installe_polices(noms, polices_fonctions::statut_utilisateur,
+                                                polices_fonctions::depuis_page_manuelle);
+            QElapsedTimer t;
+            t.start();
+            while (s.nb_affichages() == 0 && t.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        ui::installe_dialogue(&muet);
+        polices_fonctions::module().periode_reverification_ms = periode;
+        plateforme::fichiers::installe_panne_ecriture({});
         manu.activer_interface(0);
     }
     {

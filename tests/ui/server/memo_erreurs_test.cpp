@@ -4,6 +4,7 @@
 
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/verrou_nomme.h"
+#include "quorvane/tests/support/disque_plein.h"
 #include "quorvane/ui/server/memo_erreurs.h"
 
 #include <QProcess>
@@ -377,4 +378,53 @@ TEST_F(Memo, RecordNotWrittenIsShownAndSaidNotKept)
     // Shown once.
     ASSERT_TRUE(m.lb_erreurs_maj_demande());
     EXPECT_EQ(m.lignes().size(), 4);
+}
+
+// A settings folder nobody may write (a read-only disk: root too): the list shows the history and
+// the records waiting in the deposit as they are, then each record the server could not keep with
+// why, and writes nothing. Writable again, the waiting records move into the history without
+// coming into the list a second time.
+TEST_F(Memo, ReadOnlySettingsFolderShowsTheHistoryAndTheRecordsNotKept)
+{
+    essais::disque_plein disque(512, reglages());
+    if (!disque.monte())
+        GTEST_SKIP() << disque.raison().toStdString();
+    QByteArray histoire;
+    for (int i = 1; i <= 12; ++i)
+        histoire += "@March 3, 2025 - 9h " + QByteArray::number(i) + "mn 0s - Folder scan 6.0 server\nThe file \"r"
+            + QByteArray::number(i) + ".txt\", found in the instructions folder, could not be read.\n";
+    const QByteArray en_attente = "@waiting\nnot moved yet\n";
+    ecrit(memo(), histoire);
+    ecrit(depot(), en_attente);
+    ASSERT_TRUE(disque.lecture_seule());
+    serveur::serveur_prend_erreurs_non_enregistrees();
+    const QString perdu = serveur::serveur_erreur_contextualise_enregistre_si_necessaire(QStringLiteral("lost"));
+    ASSERT_TRUE(perdu.startsWith(u'@'));
+
+    memo_erreurs m(mesure);
+    ASSERT_TRUE(m.lb_erreurs_maj_demande());
+    ASSERT_EQ(m.lignes().size(), 29);
+    EXPECT_EQ(m.lignes()[0], (ligne_erreur{QStringLiteral("March 3, 2025 - 9h 1mn 0s - Folder scan 6.0 server"), true, 1}));
+    EXPECT_EQ(m.lignes()[23].texte, QStringLiteral("The file \"r12.txt\", found in the instructions folder, could not be read."));
+    EXPECT_EQ(m.lignes()[24], (ligne_erreur{QStringLiteral("waiting"), true, 13}));
+    EXPECT_EQ(m.lignes()[25], (ligne_erreur{QStringLiteral("not moved yet"), false, 0}));
+    EXPECT_EQ(m.lignes()[26], (ligne_erreur{perdu.section(u'\n', 0, 0).mid(1), true, 14}));
+    EXPECT_EQ(m.lignes()[27].texte, QStringLiteral("lost"));
+    EXPECT_EQ(m.lignes()[28].texte,
+              QStringLiteral("(This error could not be recorded in the history: not allowed to write there.)"));
+    EXPECT_EQ(m.ligne_a_montrer(), 28);
+    EXPECT_EQ(lit(memo()), histoire);
+    EXPECT_EQ(lit(depot()), en_attente);
+    // Shown once.
+    ASSERT_TRUE(m.lb_erreurs_maj_demande());
+    EXPECT_EQ(m.lignes().size(), 29);
+    // The quit cannot cut the history down, and says so at once.
+    EXPECT_EQ(m.purge_surplus_erreurs(), memo_erreurs::issue_purge::echec);
+    EXPECT_EQ(lit(memo()), histoire);
+
+    ASSERT_TRUE(disque.lecture_seule(false));
+    ASSERT_TRUE(m.lb_erreurs_maj_demande());
+    EXPECT_EQ(m.lignes().size(), 29);
+    EXPECT_EQ(lit(memo()), histoire + en_attente);
+    EXPECT_FALSE(existe(depot()));
 }

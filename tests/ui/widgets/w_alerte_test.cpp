@@ -14,7 +14,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -795,6 +797,61 @@ TEST_F(Dialog, LongTextsShowInTheViewOfVisibleLines)
     w.montre_texte(QStringLiteral("Preview of the clipboard"), une_ligne);
     s.ajoute([&](ui::w_secondaire&) {
         EXPECT_FALSE(w.vue_texte_long()->isVisible());
+        EXPECT_EQ(w.label_message_justifie_centre()->text(), u"short");
+        w.bt_un()->click();
+    });
+    w.message(QStringLiteral("short"));
+    EXPECT_EQ(s.nb_echecs(), 0);
+}
+
+// A message higher than the message's place (a font report naming a hundred fonts) shows in the
+// read-only text area in that place: from its first line, so that what it says first stays in
+// view, the rest a scroll away, and its text can be selected and copied. The next short message
+// finds the label again.
+TEST_F(Dialog, MessageTooHighForItsPlaceScrollsFromItsFirstLine)
+{
+    w_alerte& w = w_alerte::instance();
+    QStringList noms;
+    for (int i = 0; i < 116; ++i)
+        noms << QStringLiteral("\"C128Q%1C\"").arg(i, 3, 10, QLatin1Char('0'));
+    const QString cause = QStringLiteral("116 fonts could not be written into \"/home/operator/.local/share/fonts\": no "
+                                         "space left on the disk.");
+    const QString msg = QStringLiteral("An error seems to have occurred while installing some fonts!\r\rOnly 18 fonts out of "
+                                       "134 seem to have been installed!\r\r")
+        + cause + QStringLiteral("\r\rThe 116 fonts not written: ") + noms.join(QStringLiteral(", ")) + u'.';
+    QString affiche = msg;
+    affiche.replace(u'\r', u'\n');
+    const QRect zone = w.ta_texte()->geometry();
+    ui::script_modal s;
+    s.ajoute([&](ui::w_secondaire& f) {
+        EXPECT_EQ(f.size(), QSize(480, 282));
+        EXPECT_TRUE(w.label_message_justifie_centre()->isHidden());
+        QPlainTextEdit* t = w.ta_texte();
+        ASSERT_TRUE(t->isVisible());
+        EXPECT_TRUE(t->isReadOnly());
+        EXPECT_EQ(t->geometry(), QRect(96, 12, 373, 222));
+        EXPECT_EQ(t->toPlainText(), affiche);
+        // The cause is on screen as the display opens; the names go on below.
+        EXPECT_EQ(t->verticalScrollBar()->value(), 0);
+        EXPECT_GT(t->verticalScrollBar()->maximum(), 0);
+        const QTextCursor c = t->document()->find(QStringLiteral("no space left on the disk."));
+        ASSERT_FALSE(c.isNull());
+        EXPECT_TRUE(t->viewport()->rect().contains(t->cursorRect(c))) << t->cursorRect(c).y();
+        const QTextCursor fin = t->document()->find(noms.last());
+        EXPECT_FALSE(t->viewport()->rect().contains(t->cursorRect(fin)));
+        // Selected and copied from the keyboard.
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), affiche);
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
+    });
+    w.message(msg);
+    EXPECT_EQ(w.retour_operateur(), 1);
+    EXPECT_EQ(w.ta_texte()->geometry(), zone);
+    s.ajoute([&](ui::w_secondaire&) {
+        EXPECT_TRUE(w.ta_texte()->isHidden());
         EXPECT_EQ(w.label_message_justifie_centre()->text(), u"short");
         w.bt_un()->click();
     });

@@ -115,8 +115,14 @@ void memo_erreurs::ajoute(QList<ligne_erreur>&& nouvelles, double& plus_large,
 bool memo_erreurs::lb_erreurs_maj_demande()
 {
     serveur::mutex_multi_try m(serveur::serveur_nom_mutex_depot_erreur);
-    if (!m.TryEnterProgressif(1))
-        return false;
+    if (!m.TryEnterProgressif(1)) {
+        // A settings folder nobody may write cannot hold the lock either; nothing can change its
+        // files, so the refresh reads them without it. Otherwise the mutex is busy: next tick.
+        if (!serveur::serveur_fi_fichier_erreurs_memo(preferences::sens_parametres::exporte).isEmpty())
+            return false;
+        lb_erreurs_maj_reelle();
+        return true;
+    }
     tenue t{m};
     lb_erreurs_maj_reelle();
     return true;
@@ -131,26 +137,24 @@ void memo_erreurs::lb_erreurs_maj_reelle()
     ligne_a_montrer_ = -1;
 
     if (!depot.isEmpty() && !memo.isEmpty()) {
-        if (!listbox_initialisee_) {
-            QList<ligne_erreur> lues;
-            QFile f(memo);
-            if (f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-                lecteur_lignes l(f);
-                QByteArray ligne;
-                while (l.suivante(ligne))
-                    lues.append(ligne_de(ligne));
-                defile = !l.erreur();
-            }
-            listbox_initialisee_ = true;
-            ajoute(std::move(lues), plus_large, false, nullptr);
-        }
+        if (charge_memo(memo, plus_large))
+            defile = true;
 
         QList<ligne_erreur> nouvelles;
         QList<QByteArray> brutes;
         if (transfere(depot, memo, nouvelles, brutes)) {
+            // The lines shown while the folder could not be written are in the list already.
+            if (!depot_montre_.isEmpty() && brutes.size() >= depot_montre_.size()
+                && std::equal(depot_montre_.cbegin(), depot_montre_.cend(), brutes.cbegin())) {
+                nouvelles.remove(0, depot_montre_.size());
+                brutes.remove(0, depot_montre_.size());
+            }
+            depot_montre_.clear();
             ajoute(std::move(nouvelles), plus_large, true, &brutes);
             defile = true;
         }
+    } else if (lit_sans_deplacer(plus_large)) {
+        defile = true;
     }
     if (ajoute_non_enregistrees(plus_large))
         defile = true;
@@ -166,6 +170,60 @@ void memo_erreurs::lb_erreurs_maj_reelle()
     }
     if (defile && !lignes_.isEmpty())
         ligne_a_montrer_ = lignes_.size() - 1;
+}
+
+bool memo_erreurs::charge_memo(const QString& memo, double& plus_large)
+{
+    if (listbox_initialisee_)
+        return false;
+    QList<ligne_erreur> lues;
+    bool lu = false;
+    QFile f(memo);
+    if (f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        lecteur_lignes l(f);
+        QByteArray ligne;
+        while (l.suivante(ligne))
+            lues.append(ligne_de(ligne));
+        lu = !l.erreur();
+    }
+    listbox_initialisee_ = true;
+    ajoute(std::move(lues), plus_large, false, nullptr);
+    return lu;
+}
+
+bool memo_erreurs::lit_sans_deplacer(double& plus_large)
+{
+    // A settings folder that can be read but not written: the history is shown as it is, and so
+    // are the records waiting in the deposit, which stay there until the folder can be written.
+    const QString memo = serveur::serveur_fi_fichier_erreurs_memo(preferences::sens_parametres::importe);
+    const QString depot = serveur::serveur_fi_fichier_erreurs_depot(preferences::sens_parametres::importe);
+    if (memo.isEmpty() || depot.isEmpty())
+        return false;
+    bool defile = charge_memo(memo, plus_large);
+
+    QFile d(depot);
+    if (!d.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return defile;
+    QList<QByteArray> brutes;
+    lecteur_lignes l(d);
+    QByteArray ligne;
+    while (l.suivante(ligne))
+        brutes.append(ligne);
+    if (l.erreur())
+        return defile;
+    // Only the lines not shown yet; a deposit that is not the one shown is shown whole.
+    qsizetype deja = depot_montre_.size();
+    if (brutes.size() < deja || !std::equal(depot_montre_.cbegin(), depot_montre_.cend(), brutes.cbegin()))
+        deja = 0;
+    if (brutes.size() == deja)
+        return defile;
+    QList<ligne_erreur> nouvelles;
+    for (qsizetype i = deja; i < brutes.size(); ++i)
+        nouvelles.append(ligne_de(brutes[i]));
+    const QList<QByteArray> montrees = brutes.mid(deja);
+    ajoute(std::move(nouvelles), plus_large, true, &montrees);
+    depot_montre_ = std::move(brutes);
+    return true;
 }
 
 bool memo_erreurs::ajoute_non_enregistrees(double& plus_large)
@@ -216,6 +274,11 @@ bool memo_erreurs::supprime_erreurs()
 
 memo_erreurs::issue_purge memo_erreurs::purge_surplus_erreurs(int64_t tentatives)
 {
+    // A settings folder that cannot be written holds no lock, and its memo cannot be rewritten.
+    if (serveur::serveur_fi_fichier_erreurs_memo(preferences::sens_parametres::exporte).isEmpty()) {
+        const QString lu = serveur::serveur_fi_fichier_erreurs_memo(preferences::sens_parametres::importe);
+        return !lu.isEmpty() && QFileInfo::exists(lu) ? issue_purge::echec : issue_purge::rien_a_faire;
+    }
     serveur::mutex_multi_try m(serveur::serveur_nom_mutex_depot_erreur);
     if (!m.TryEnterProgressif(tentatives))
         return issue_purge::mutex_occupe;

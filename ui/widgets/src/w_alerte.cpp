@@ -545,7 +545,7 @@ void w_alerte::dimensionne_positionne()
     facteur_taille_fenetre = 1.0;
 }
 
-void w_alerte::montre_message_centre(const QString& msg)
+std::function<void()> w_alerte::montre_message_centre(const QString& msg)
 {
     if (msg.size() >= seuil_texte_long) {
         // A label would lay the whole text out: a view of the visible lines takes its place.
@@ -554,11 +554,21 @@ void w_alerte::montre_message_centre(const QString& msg)
         texte_long_->definit_texte(msg);
         texte_long_->setEnabled(true);
         texte_long_->show();
-        return;
+        return {};
     }
     label_centre_->setText(msg);
+    if (label_centre_->hauteur_bloc() > label_centre_->height()) {
+        // More than the label holds would be cut at its bottom: the read-only text area takes its
+        // place, from the first line, so the rest scrolls and the text can be copied.
+        label_centre_->setText(QString());
+        const QRect avant = ta_texte_->geometry();
+        ta_texte_->setGeometry(avant.x(), label_centre_->y() + 10, avant.width(), label_centre_->height() - 10);
+        montre_texte_lecture(bibliotheque::lignes_affichees(msg));
+        return [this, avant] { ta_texte_->setGeometry(avant); };
+    }
     label_centre_->show();
     label_centre_->setEnabled(true);
+    return {};
 }
 
 void w_alerte::montre_texte_lecture(const QString& t)
@@ -721,7 +731,7 @@ std::function<void()> w_alerte::remplit_corps(const forme& f)
     std::function<void()> remet;
     switch (f.corps) {
     case sorte::message:
-        montre_message_centre(f.message);
+        remet = montre_message_centre(f.message);
         break;
     case sorte::message_long: {
         const QRect avant = ta_texte_->geometry();
@@ -745,7 +755,11 @@ std::function<void()> w_alerte::remplit_corps(const forme& f)
         label_titre_->setText(lignes_titre);
         label_titre_->setEnabled(true);
         label_titre_->show();
-        montre_message_centre(f.message);
+        if (std::function<void()> zone = montre_message_centre(f.message))
+            remet = [remet, zone] {
+                zone();
+                remet();
+            };
         break;
     }
     case sorte::saisie_ligne: {

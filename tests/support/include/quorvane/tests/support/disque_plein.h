@@ -1,7 +1,7 @@
 #pragma once
 // A small disk of a test's own (a tmpfs), filled to the last byte, for the writers' behaviour on a
-// full disk. Mounting needs root (CI runs as root); where it is refused the test skips and says
-// why. Header only.
+// full disk, or mounted again read-only. Mounting needs root (CI runs as root); where it is
+// refused the test skips and says why. Header only.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -75,6 +75,14 @@ public:
     }
     // Gives the space back.
     void libere() { QFile::remove(fichier(QStringLiteral(".remplissage"))); }
+
+    // Mounts the disk again read-only (true) or writable (false), its files kept: a write into it
+    // then fails with EROFS, for root too. True when done.
+    bool lecture_seule(bool oui = true)
+    {
+        const unsigned long drapeaux = MS_REMOUNT | (oui ? MS_RDONLY : 0);
+        return monte_ && ::mount("tmpfs", QFile::encodeName(chemin_).constData(), "tmpfs", drapeaux, nullptr) == 0;
+    }
 
     // The errno of writing one byte into a new file of the disk (0 when it fits).
     int essai_ecriture() const

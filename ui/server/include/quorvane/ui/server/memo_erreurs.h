@@ -11,6 +11,7 @@
 //   definit_nb_erreurs_gardees() when the records-kept field accepts an edit.
 // Its list model reads lignes() and follows the observer's calls; the column width and the row
 // to scroll to are read back after each refresh.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -55,11 +56,14 @@ public:
     // The row to make the first visible one after the last refresh, -1 for none.
     qsizetype ligne_a_montrer() const { return ligne_a_montrer_; }
 
-    // One try for the deposit mutex; when obtained, the real refresh. True when it ran.
+    // One try for the deposit mutex; when obtained, the real refresh. True when it ran. A settings
+    // folder that cannot be written holds no lock: the refresh then runs without it.
     bool lb_erreurs_maj_demande();
     // Loads the memo once, then moves the deposit's lines into the memo and the list. The caller
     // holds the deposit mutex. A transfer that fails midway leaves the memo as it was before it,
-    // the deposit in place and the list unchanged, so the next one starts clean.
+    // the deposit in place and the list unchanged, so the next one starts clean. A settings folder
+    // that can be read but not written: the memo and the deposit are shown as they are, moved
+    // nowhere. In every case the records the server could not keep follow, each with why.
     void lb_erreurs_maj_reelle();
     // Deletes the memo under the mutex (up to 50 tries), then empties the list. False when a
     // memo stays (mutex busy, or it could not be deleted): its records come back next run.
@@ -70,10 +74,16 @@ public:
     // keeps in the memo only its last serveur_nb_erreurs_gardees records, rewritten through a
     // temporary file and a rename (none kept: the memo is deleted). The memo file itself is
     // counted, so records that never reached the list are kept or dropped by the same rule.
-    // Mutex busy: nothing changes, the deposit keeps its records for the next run.
+    // Mutex busy: nothing changes, the deposit keeps its records for the next run. A settings
+    // folder that cannot be written: nothing is tried (echec when a memo is there).
     issue_purge purge_surplus_erreurs(int64_t tentatives = 50);
 
 private:
+    // Loads the memo into the list, once; true when it was read to its end.
+    bool charge_memo(const QString& memo, double& plus_large);
+    // A settings folder that cannot be written: shows the memo and the deposit lines not shown
+    // yet, moving nothing; true when rows were added.
+    bool lit_sans_deplacer(double& plus_large);
     // Adds the records the server could not write to the deposit; true when there were some.
     bool ajoute_non_enregistrees(double& plus_large);
     void ajoute(QList<ligne_erreur>&& nouvelles, double& plus_large, bool mesure_entete_avec_arobase,
@@ -86,6 +96,9 @@ private:
     bool listbox_initialisee_ = false;
     QString largeur_colonne_ = QStringLiteral("600");
     qsizetype ligne_a_montrer_ = -1;
+    // The deposit's lines shown while it could not be moved, so that its transfer, once the
+    // folder can be written, does not add them to the list again.
+    QList<QByteArray> depot_montre_;
 };
 
 // The records-kept setting (0 to 99; out of range values are brought back into it): stored and

@@ -146,7 +146,9 @@ private:
     void ajoute_case(clef_etat e, const QString& clef);
     void dimensionne_positionne();
     void place_controles(int W, int H);
-    void montre_message_centre(const QString& msg);
+    // The message in the label, or in a scrolling read-only view when the label cannot hold it;
+    // gives what puts back the geometry it moved (empty when none moved).
+    std::function<void()> montre_message_centre(const QString& msg);
     // A read-only text in the text area, or in the view of visible lines when it is long.
     void montre_texte_lecture(const QString& t);
     int affiche();  // shows modally, returns retour_operateur
