@@ -276,7 +276,7 @@ bool lance_aide_presse_papiers(const QByteArray& texte)
 // The report a failed run could not save and handed over on standard input instead (the variable
 // says so and leaves the environment at once, before any thread or child exists). Read without
 // waiting: the pipe was filled and closed before this run started; a pipe holds at most 1 MiB.
-QString prend_rapport_transmis()
+QString lit_rapport_entree()
 {
     const char* v = std::getenv(variable_rapport_entree);
     const bool donne = v && std::strcmp(v, "1") == 0;
@@ -354,7 +354,7 @@ int execute(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     // The key leaves the environment before any thread or child exists.
     plateforme::prend_cle_bibliotheque();
-    const QString rapport_transmis = prend_rapport_transmis();
+    const QString rapport_transmis = lit_rapport_entree();
     if (qgetenv(marque_aide_presse_papiers) == "1")
         return sert_presse_papiers(argc, argv);
 
