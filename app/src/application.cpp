@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <sys/time.h>
@@ -48,6 +49,9 @@ constexpr int64_t attente_fin_permanente_ms = 20000;
 // the process ends at the latest after the bound.
 constexpr int attente_fin_abrupte_ms = 700;
 constexpr int borne_fin_abrupte_ms = 1200;
+// The relaunch report file is read whole up to this size (reports of many failed runs together
+// stay far below it); a larger file is no report.
+constexpr int64_t taille_max_rapport = 16 << 20;
 
 volatile sig_atomic_t statut_fin_abrupte = 1;
 
@@ -275,10 +279,10 @@ void application::fin_ligne_commande()
                     && !serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + lc_rapport_erreur,
                                                                      serveur::mode_fi_dossier::open, nullptr, &cause))
                     dit_non_transmis(QStringLiteral("this report could not be handed to the running server"), cause);
-            } else if ((interface_ || affichage_disponible_) && relancer_par_shell_prepare(preferences::sens_parametres::exporte)) {
+            } else if (interface_ || affichage_disponible_) {
                 // Only an instance that can open a window is started to show the report; without
                 // a display the report stays on standard error.
-                relancer_par_shell();
+                relance_pour_rapport();
             }
         }
     }
@@ -308,13 +312,18 @@ void application::session_permanente(bool sans_mots)
         // Parameters ignored for want of settings: with a display and no instance to tell, a new
         // instance shows the report, as for a failed run.
         if (lancement_reel_.load() == lancement_sans_reglages && !lc_rapport_erreur.isEmpty() && affichage_disponible_
-            && !serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)
-            && relancer_par_shell_prepare(preferences::sens_parametres::exporte))
-            relancer_par_shell();
+            && !serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs))
+            relance_pour_rapport();
         quitter_par_timer();
         return;
     }
     if (serveur::serveur_mutex_session_permanente(serveur::session_prendre)) {
+        // A tree another account could change under the server is not served.
+        if (dit_refus(serveur::serveur_arbre_refuse())) {
+            serveur::serveur_mutex_session_permanente(serveur::session_liberer);
+            quitter_par_timer();
+            return;
+        }
         serveur::serveur_verifie_cree_dossiers();
         serveur::serveur_fi_paths(serveur::mode_fi_paths::init, QString());
         // With a report to show the scan runs too, so that the instance still answers "-q".
@@ -350,9 +359,10 @@ void application::session_permanente(bool sans_mots)
 
 // A lock file of the permanent session that this account cannot use: whoever holds it is not
 // this account's instance, so nothing is handed to it; the run says so and fails.
-bool application::dit_session_refusee()
+bool application::dit_session_refusee() { return dit_refus(serveur::serveur_session_refusee()); }
+
+bool application::dit_refus(const QString& refus)
 {
-    const QString refus = serveur::serveur_session_refusee();
     if (refus.isEmpty())
         return false;
     std::fprintf(stderr, "Quorvane: %s\n", qPrintable(refus));
@@ -444,7 +454,11 @@ void application::demande_fin_instance_permanente()
 
 void application::dit_non_transmis(const QString& quoi, int cause)
 {
-    std::fprintf(stderr, "Quorvane: %s (%s).\n", qPrintable(quoi), qPrintable(plateforme::fichiers::cause_ecriture(cause)));
+    const QString texte = quoi + QStringLiteral(" (") + plateforme::fichiers::cause_ecriture(cause) + QStringLiteral(").");
+    std::fprintf(stderr, "Quorvane: %s\n", qPrintable(texte));
+    // Where the run has a window, said there too, as a refused launch is.
+    if (interface_)
+        interface_->message(texte.left(1).toUpper() + texte.mid(1));
     code_sortie_ = 1;
 }
 
@@ -452,8 +466,11 @@ bool application::relancer_par_shell_prepare(preferences::sens_parametres sens)
 {
     const bool exporte = sens == preferences::sens_parametres::exporte;
     const QString dossier = preferences::dossier_preferences(preferences::mode_de(sens));
-    if (dossier.isEmpty())
-        return false;
+    cause_rapport_ = 0;
+    if (dossier.isEmpty()) {
+        cause_rapport_ = EACCES;
+        return exporte ? false : prend_rapport_transmis(false);
+    }
     const QString chemin = dossier + QStringLiteral("/erreur.txt");
 
     // Reports of runs that fail at the same time are kept together, never overwritten.
@@ -463,37 +480,63 @@ bool application::relancer_par_shell_prepare(preferences::sens_parametres sens)
     bool resultat = false;
     if (exporte) {
         QString contenu = lc_rapport_erreur;
-        QFile ancien(chemin);
-        if (tenu && ancien.open(QIODevice::ReadOnly)) {
-            const QString precedent = plateforme::decode(ancien.readAll(), plateforme::encodage::utf8);
+        if (tenu) {
+            const plateforme::fichiers::lecture ancien = plateforme::fichiers::lit_fichier_regulier(chemin, taille_max_rapport);
+            const QString precedent = ancien.erreur == 0 ? plateforme::decode(ancien.octets, plateforme::encodage::utf8) : QString();
             if (!precedent.isEmpty())
                 contenu = precedent + bibliotheque::eol(1) + bibliotheque::eol(1) + contenu;
         }
         // Whole or not at all: a report cut by a full disk is never handed on as if complete.
-        resultat = plateforme::fichiers::ecrit_atomique(chemin, contenu.toUtf8(), 0600, true) == 0;
+        cause_rapport_ = plateforme::fichiers::ecrit_atomique(chemin, contenu.toUtf8(), 0600, true);
+        resultat = cause_rapport_ == 0;
     } else {
-        QFile f(chemin);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray octets = f.readAll();
-            if (f.error() == QFileDevice::NoError) {
-                lc_rapport_erreur = plateforme::decode(octets, plateforme::encodage::utf8);
-                resultat = !lc_rapport_erreur.isEmpty();
-                f.close();
-                QFile::remove(chemin);
-            }
+        // Read whole within its bound, never blocking on something that is not a regular file.
+        const plateforme::fichiers::lecture lu = plateforme::fichiers::lit_fichier_regulier(chemin, taille_max_rapport);
+        if (lu.erreur == 0) {
+            lc_rapport_erreur = plateforme::decode(lu.octets, plateforme::encodage::utf8);
+            resultat = !lc_rapport_erreur.isEmpty();
+            QFile::remove(chemin);
         }
+        resultat = prend_rapport_transmis(resultat);
     }
     if (tenu)
         verrou.Leave();
     return resultat;
 }
 
-void application::relancer_par_shell()
+bool application::prend_rapport_transmis(bool deja)
+{
+    if (rapport_transmis_.isEmpty())
+        return deja;
+    lc_rapport_erreur = deja ? lc_rapport_erreur + bibliotheque::eol(1) + bibliotheque::eol(1) + rapport_transmis_
+                             : rapport_transmis_;
+    rapport_transmis_.clear();
+    return true;
+}
+
+void application::relancer_par_shell(const QString& rapport)
 {
     // A new, independent instance with the single argument "-@": no shell, no inherited streams;
-    // the library key reaches it through a pipe, never its environment.
-    plateforme::lance_detache(executable_.isEmpty() ? plateforme::chemins::chemin_executable() : executable_,
-                              {QStringLiteral("-@")});
+    // the library key reaches it through a pipe, never its environment, and so does a report.
+    const QString programme = executable_.isEmpty() ? plateforme::chemins::chemin_executable() : executable_;
+    if (rapport.isEmpty())
+        plateforme::lance_detache(programme, {QStringLiteral("-@")});
+    else
+        plateforme::lance_detache(programme, {QStringLiteral("-@")}, rapport.toUtf8(),
+                                  {QByteArray(variable_rapport_entree) + "=1"});
+}
+
+void application::relance_pour_rapport()
+{
+    if (relancer_par_shell_prepare(preferences::sens_parametres::exporte)) {
+        relancer_par_shell();
+        return;
+    }
+    // The window shows it all the same: the report goes to the new instance directly.
+    std::fprintf(stderr, "Quorvane: this report could not be saved for a new instance to show (%s); it is handed "
+                         "to that instance directly.\n",
+                 qPrintable(plateforme::fichiers::cause_ecriture(cause_rapport_)));
+    relancer_par_shell(lc_rapport_erreur);
 }
 
 // ---- Events --------------------------------------------------------------------------------

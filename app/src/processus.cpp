@@ -29,6 +29,7 @@
 #include <string_view>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -272,6 +273,36 @@ bool lance_aide_presse_papiers(const QByteArray& texte)
     return tenu;
 }
 
+// The report a failed run could not save and handed over on standard input instead (the variable
+// says so and leaves the environment at once, before any thread or child exists). Read without
+// waiting: the pipe was filled and closed before this run started; a pipe holds at most 1 MiB.
+QString lit_rapport_entree()
+{
+    const char* v = std::getenv(variable_rapport_entree);
+    const bool donne = v && std::strcmp(v, "1") == 0;
+    ::unsetenv(variable_rapport_entree);
+    struct stat st;
+    if (!donne || ::fstat(STDIN_FILENO, &st) != 0 || !S_ISFIFO(st.st_mode))
+        return {};
+    const int drapeaux = ::fcntl(STDIN_FILENO, F_GETFL);
+    if (drapeaux < 0 || ::fcntl(STDIN_FILENO, F_SETFL, drapeaux | O_NONBLOCK) < 0)
+        return {};
+    constexpr qsizetype borne = 1 << 20;
+    QByteArray octets;
+    char tampon[4096];
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        octets.append(tampon, n);
+        if (octets.size() > borne)
+            return {};
+    }
+    return plateforme::decode(octets, plateforme::encodage::utf8);
+}
+
 // The run's Qt application; an exception escaping an event handler counts as handled, but a
 // command-line run still ends.
 class application_protegee : public QCoreApplication {
@@ -323,6 +354,7 @@ int execute(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     // The key leaves the environment before any thread or child exists.
     plateforme::prend_cle_bibliotheque();
+    const QString rapport_transmis = lit_rapport_entree();
     if (qgetenv(marque_aide_presse_papiers) == "1")
         return sert_presse_papiers(argc, argv);
 
@@ -379,6 +411,7 @@ int execute(int argc, char** argv)
     const auto signaux = qt ? installe_signaux_de_fin(a) : nullptr;
 
     a.definit_arguments(arguments);
+    a.definit_rapport_transmis(rapport_transmis);
     a.definit_affichage_disponible(affichage_disponible() && !plateforme_sans_ecran());
     try {
         a.Event_Open(recue, executable);

@@ -3,6 +3,7 @@
 #include "quorvane/platform/fichiers_surs.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -116,8 +117,38 @@ void prend_cle_bibliotheque()
 
 QString cle_bibliotheque_prise() { return cle_prise(); }
 
-pid_t lance_detache(const QString& programme, const QStringList& arguments)
+namespace {
+
+// A pipe holding `octets` whole, its writing end closed, for a child's standard input; -1 when it
+// cannot hold them (the pipe is first enlarged as far as the system lets it).
+int tube_entree(QByteArrayView octets)
 {
+    int t[2];
+    if (::pipe2(t, O_CLOEXEC) != 0)
+        return -1;
+    const int capacite = ::fcntl(t[1], F_SETPIPE_SZ, int(std::min<qsizetype>(octets.size(), 1 << 20)));
+    const int place = capacite > 0 ? capacite : ::fcntl(t[1], F_GETPIPE_SZ);
+    // Written before the child exists: it must fit, or the write would wait for a reader.
+    const bool ecrit = place >= octets.size() && fichiers::ecrit_tout(t[1], octets) == 0;
+    ::close(t[1]);
+    if (!ecrit) {
+        ::close(t[0]);
+        return -1;
+    }
+    return t[0];
+}
+
+} // namespace
+
+pid_t lance_detache(const QString& programme, const QStringList& arguments, QByteArrayView entree,
+                    const QByteArrayList& variables)
+{
+    int tube_donnees = -1;
+    if (!entree.isEmpty()) {
+        tube_donnees = tube_entree(entree);
+        if (tube_donnees < 0)
+            return -1;
+    }
     const QByteArray chemin = QFile::encodeName(programme);
     QByteArrayList mots{chemin};
     for (const QString& a : arguments)
@@ -133,6 +164,7 @@ pid_t lance_detache(const QString& programme, const QStringList& arguments)
         env << QByteArray(*e);
     if (tube >= 0)
         env << QByteArray(variable_descripteur_cle) + '=' + QByteArray::number(descripteur_cle_enfant);
+    env += variables;
     std::vector<char*> envp;
     for (QByteArray& v : env)
         envp.push_back(v.data());
@@ -140,7 +172,10 @@ pid_t lance_detache(const QString& programme, const QStringList& arguments)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (tube_donnees >= 0)
+        posix_spawn_file_actions_adddup2(&actions, tube_donnees, STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     if (tube >= 0)
@@ -154,6 +189,8 @@ pid_t lance_detache(const QString& programme, const QStringList& arguments)
     posix_spawnattr_destroy(&attributs);
     if (tube >= 0)
         ::close(tube);
+    if (tube_donnees >= 0)
+        ::close(tube_donnees);
     return e == 0 ? pid : -1;
 }
 

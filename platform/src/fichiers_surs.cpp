@@ -714,24 +714,60 @@ int cree_dossier(const QString& chemin, mode_t mode)
     return ::mkdirat(p.fd(), p.nom(), mode) < 0 ? errno : 0;
 }
 
+int cree_dossier_si_absent(const QString& chemin, mode_t mode, bool* cree)
+{
+    if (cree)
+        *cree = false;
+    const int e = cree_dossier(chemin, mode);
+    if (e == 0) {
+        if (cree)
+            *cree = true;
+        return 0;
+    }
+    if (e != EEXIST)
+        return e;
+    // Something stands there (made meanwhile by another launch, or there before): a folder is
+    // taken, a link in its place is not gone through.
+    struct stat st;
+    if (!etat_entree(chemin, st))
+        return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+namespace {
+
+// Makes a missing folder and the missing ones above it. An existing folder above the first
+// missing one is taken as the system gives it (the path the caller chose); every folder made
+// here follows the rule of cree_dossier_si_absent.
+int cree_manquant(const QString& c, mode_t mode)
+{
+    const QString haut = QFileInfo(c).path();
+    if (haut != c) {
+        struct stat st;
+        if (::stat(nom_natif(haut).constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return ENOTDIR;
+        } else if (errno != ENOENT) {
+            return errno;
+        } else if (const int e = cree_manquant(haut, mode)) {
+            return e;
+        }
+    }
+    return cree_dossier_si_absent(c, mode);
+}
+
+} // namespace
+
 int cree_dossiers(const QString& chemin, mode_t mode)
 {
     const QString c = QDir::cleanPath(chemin);
-    const QByteArray n = nom_natif(c);
     struct stat st;
-    if (::stat(n.constData(), &st) == 0)
+    // The folder asked for is one itself, never a link in its place.
+    if (::lstat(nom_natif(c).constData(), &st) == 0)
         return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
     if (errno != ENOENT)
         return errno;
-    const QString haut = QFileInfo(c).path();
-    if (haut != c)
-        if (const int e = cree_dossiers(haut, mode))
-            return e;
-    if (::mkdir(n.constData(), mode) == 0)
-        return 0;
-    // Made meanwhile by another launch: taken when it is a folder.
-    const int e = errno;
-    return e == EEXIST && ::stat(n.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : e;
+    return cree_manquant(c, mode);
 }
 
 int corrige_mode_dossier(const QString& chemin, const std::function<mode_t(mode_t mode)>& corrige)
@@ -752,6 +788,40 @@ int corrige_mode_dossier(const QString& chemin, const std::function<mode_t(mode_
     }
     ::close(fd);
     return e;
+}
+
+int corrige_mode_fichiers(const QString& dossier, const std::function<mode_t(mode_t mode)>& corrige)
+{
+    const int fd = ouvre(nom_natif(dossier), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        const int e = errno;
+        ::close(fd);
+        return e;
+    }
+    int premiere = 0;
+    while (const dirent* entree = ::readdir(d)) {
+        const QByteArray nom(entree->d_name);
+        if (nom == "." || nom == "..")
+            continue;
+        // A handle on the entry itself (a link stays a link), whatever its permissions.
+        const int f = ::openat(fd, nom.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (f < 0)
+            continue;
+        struct stat st;
+        if (::fstat(f, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+            const mode_t avant = st.st_mode & 07777, apres = corrige(avant) & 07777;
+            // The file the handle holds, not a name another account could swap meanwhile.
+            const QByteArray par_poignee = "/proc/self/fd/" + QByteArray::number(f);
+            if (apres != avant && ::chmod(par_poignee.constData(), apres) < 0 && premiere == 0)
+                premiere = errno;
+        }
+        ::close(f);
+    }
+    ::closedir(d);
+    return premiere;
 }
 
 std::vector<QByteArray> noms_dossier(const QString& chemin, int* erreur)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace serveur {
@@ -27,9 +28,10 @@ constexpr mode_t mode_dossier = 0755, mode_instructions = 01777;
 // Path files: read by clients, written by the server alone.
 constexpr mode_t mode_fichier_path = 0644;
 
-// mkdir of one folder of the tree: 0 or errno. EEXIST is a folder that another launch made
-// meanwhile (two launches at once make the tree together): the caller takes what is there.
-int cree(const QString& d, mode_t mode = mode_dossier)
+// Makes one folder of the tree by the platform's one rule: 0 when a folder stands there (made
+// here or by another launch meanwhile), ENOTDIR when something else does (a link included), else
+// errno.
+int cree(const QString& d, mode_t mode, bool* cree_ici)
 {
     std::function<void(const QString&)> crochet;
     {
@@ -38,7 +40,7 @@ int cree(const QString& d, mode_t mode = mode_dossier)
     }
     if (crochet)
         crochet(d);
-    return fs::cree_dossier(d, mode);
+    return fs::cree_dossier_si_absent(d, mode, cree_ici);
 }
 
 bool accessible(const QString& chemin, int droits)
@@ -56,25 +58,42 @@ QString entre_guillemets(const QString& t) { return u'"' + t + u'"'; }
 // Nothing there that lstat can see: the folder is to be made.
 bool absent(fs::genre g) { return g == fs::genre::absent || g == fs::genre::inaccessible; }
 
-enum class trouve { dossier, laisse_absent, non_cree, pas_un_dossier };
+enum class trouve { dossier, laisse_absent, non_cree, pas_un_dossier, autre_compte };
+
+// Whether a folder of the tree may be used: this account's own, or root's (a tree an
+// administrator made). Another account's could be emptied, filled or rewritten by it under the
+// server's feet.
+bool proprietaire_admis(uid_t proprietaire) { return proprietaire == ::geteuid() || proprietaire == 0; }
 
 // A folder of the tree, made (cree) when nothing is there and `creer` is set; a folder another
-// launch made meanwhile (EEXIST) is taken as found. A link in the folder's place is not gone
-// through: it is taken as a file there. `cree_ici` tells whether this call made it.
+// launch made meanwhile is taken as found. A link in the folder's place is not gone through: it
+// is taken as a file there. A folder of another account is not taken. `cree_ici` tells whether
+// this call made it.
 trouve assure_dossier(const QString& d, mode_t mode, bool creer, bool* cree_ici = nullptr)
 {
-    fs::genre g = fs::genre_entree(d);
+    const fs::genre g = fs::genre_entree(d);
     if (absent(g)) {
         if (!creer)
             return trouve::laisse_absent;
-        const int e = cree(d, mode);
-        if (e != 0 && e != EEXIST)
+        const int e = cree(d, mode, cree_ici);
+        if (e == ENOTDIR && !absent(fs::genre_entree(d)))
+            return trouve::pas_un_dossier;
+        if (e != 0)
             return trouve::non_cree;
-        if (cree_ici)
-            *cree_ici = e == 0;
-        g = fs::genre_entree(d);
+    } else if (g != fs::genre::dossier) {
+        return trouve::pas_un_dossier;
     }
-    return g == fs::genre::dossier ? trouve::dossier : trouve::pas_un_dossier;
+    struct stat st;
+    if (!fs::etat_entree(d, st) || !S_ISDIR(st.st_mode))
+        return trouve::pas_un_dossier;
+    return proprietaire_admis(st.st_uid) ? trouve::dossier : trouve::autre_compte;
+}
+
+// The words for a folder of the tree that is not this account's (or root's), naming it.
+QString texte_autre_compte(const QString& d)
+{
+    return textes_serveur::texte(textes_serveur::dossier_refuse_debut) + d
+        + textes_serveur::texte(textes_serveur::dossier_autre_compte_fin);
 }
 
 struct textes_sous_dossier {
@@ -102,6 +121,10 @@ QString sous_dossier_ecriture(mode_fi_dossier mode, const textes_sous_dossier& t
         serveur_erreur_sous_dossier.definit(textes_serveur::texte(t.creation) + u'\n' + entre_guillemets(d));
         return {};
     }
+    if (r == trouve::autre_compte) {
+        serveur_erreur_sous_dossier.definit(texte_autre_compte(d));
+        return {};
+    }
     if (r != trouve::dossier) {
         serveur_erreur_sous_dossier.definit(textes_serveur::texte(t.pas_un_dossier));
         return {};
@@ -122,6 +145,10 @@ void resserre(const QString& principal)
         fs::corrige_mode_dossier(principal + QLatin1String(nom), sans_ecriture_autres);
     fs::corrige_mode_dossier(principal + QStringLiteral("/Instructions"),
                              [](mode_t m) { return mode_t(m & (S_IWGRP | S_IWOTH) ? m | S_ISVTX : m); });
+    // The account's own files that run left in them (results, records, path files, its own
+    // requests) are closed the same way; clients' requests of other accounts are theirs.
+    for (const char* nom : {"", "/Results", "/Errors", "/Instructions"})
+        fs::corrige_mode_fichiers(principal + QLatin1String(nom), sans_ecriture_autres);
 }
 
 QString chemin_principal()
@@ -157,6 +184,11 @@ QString serveur_fi_dossier(mode_fi_dossier mode)
     }
     if (cree_ici)
         serveur_fi_paths(mode_fi_paths::cree, d);
+    if (r == trouve::autre_compte) {
+        if (mode == mode_fi_dossier::traite || mode == mode_fi_dossier::operateur)
+            serveur_erreur_dossier.definit(texte_autre_compte(d));
+        return {};
+    }
     // Left absent only in scan, which says nothing.
     if (r != trouve::dossier) {
         if (mode != mode_fi_dossier::scan && mode != mode_fi_dossier::open)
@@ -189,6 +221,11 @@ QString serveur_fi_dossier_instructions(mode_fi_dossier mode)
             serveur_erreur_sous_dossier.definit(
                 textes_serveur::texte(textes_serveur::instructions_non_cree) + u'\n'
                 + entre_guillemets(d));
+        return {};
+    }
+    if (r == trouve::autre_compte) {
+        if (parle)
+            serveur_erreur_sous_dossier.definit(texte_autre_compte(d));
         return {};
     }
     if (r != trouve::dossier) {
@@ -241,6 +278,35 @@ QString serveur_verifie_cree_dossiers()
     if (!r.isEmpty() && !principal.isEmpty())
         r = principal + bibliotheque::eol(1) + r;
     return r;
+}
+
+QString serveur_arbre_refuse()
+{
+    const QString principal = chemin_principal();
+    if (principal.isEmpty())
+        return {};
+    const QString dossiers[] = {principal, principal + QStringLiteral("/Instructions"),
+                                principal + QStringLiteral("/Results"), principal + QStringLiteral("/Errors")};
+    for (const QString& d : dossiers) {
+        struct stat st;
+        if (!fs::etat_entree(d, st)) {
+            // Nothing there: the folder is made for this account when needed.
+            if (d == principal)
+                return {};
+            continue;
+        }
+        QString raison;
+        if (S_ISLNK(st.st_mode))
+            raison = textes_serveur::texte(textes_serveur::dossier_refuse_debut) + d
+                + textes_serveur::texte(textes_serveur::dossier_lien_fin);
+        else if (S_ISDIR(st.st_mode) && !proprietaire_admis(st.st_uid))
+            raison = texte_autre_compte(d);
+        else if (!S_ISDIR(st.st_mode) && d == principal)
+            return {};
+        if (!raison.isEmpty())
+            return raison + u' ' + textes_serveur::texte(textes_serveur::arbre_refuse_fin);
+    }
+    return {};
 }
 
 void serveur_ouvre_dossiers()

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
@@ -89,8 +90,33 @@ QString serveur_session_refusee()
 {
     if (refus_verrou == 0)
         return {};
-    return textes_serveur::texte(textes_serveur::verrou_session_refuse_debut) + chemin_verrou()
-        + textes_serveur::texte(textes_serveur::verrou_session_refuse_fin);
+    namespace t = textes_serveur;
+    const QString chemin = chemin_verrou();
+    // Why, as truly as the system tells it: what helps differs.
+    QString raison;
+    switch (refus_verrou) {
+    case EPERM:
+        raison = t::texte(t::verrou_autre_compte);
+        break;
+    case EISDIR:
+        raison = t::texte(t::verrou_dossier);
+        break;
+    case ELOOP:
+        raison = t::texte(t::verrou_lien);
+        break;
+    case EROFS:
+        raison = t::texte(t::verrou_lecture_seule);
+        break;
+    case EACCES:
+        raison = plateforme::fichiers::genre_entree(chemin) == plateforme::fichiers::genre::absent
+            ? t::texte(t::verrou_dossier_interdit)
+            : t::texte(t::verrou_interdit);
+        break;
+    default:
+        raison = t::texte(t::verrou_non_ouvert) + QString::fromLocal8Bit(std::strerror(refus_verrou)) + u')';
+        break;
+    }
+    return t::texte(t::verrou_session_refuse_debut) + chemin + raison;
 }
 
 bool serveur_mutex_session_permanente(int64_t operation)

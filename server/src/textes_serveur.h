@@ -72,6 +72,11 @@ inline constexpr const char16_t* est_un_alias = u"is an alias.";
 inline constexpr const char16_t* pas_un_fichier = u"is not a regular file.";
 inline constexpr const char16_t* erreur_de_traitement = u"could not be processed due to an error.";
 inline constexpr const char16_t* autre_compte = u"is an internal instruction file of another account.";
+inline constexpr const char16_t* interne_inscriptible =
+    u"is an internal instruction file of this account that other accounts may write.";
+inline constexpr const char16_t* interne_plusieurs_liens =
+    u"is an internal instruction file of this account with more than one link: another name of it may lie "
+    u"where other accounts can write.";
 inline constexpr const char16_t* entete_invalide =
     u"does not have a valid instructions file header or has been truncated.";
 inline constexpr const char16_t* sans_fin_de_ligne =
@@ -86,11 +91,38 @@ inline constexpr const char16_t* non_interprete =
     u"\" could not be interpreted.\nIt is :\n- neither a state file;\n- nor an instructions file;\n"
     u"- nor a script file!";
 
-// The lock file of the permanent session cannot be used (around its path).
+// The lock file of the permanent session cannot be used (after its path), by cause.
 inline constexpr const char16_t* verrou_session_refuse_debut = u"The lock file of the permanent session, \"";
-inline constexpr const char16_t* verrou_session_refuse_fin =
-    u"\", belongs to another account or cannot be opened: no server is started and nothing is handed "
+inline constexpr const char16_t* verrou_autre_compte =
+    u"\", belongs to another account or is not a regular file: no server is started and nothing is handed "
     u"over. Remove it, or give this account a server folder of its own.";
+inline constexpr const char16_t* verrou_dossier =
+    u"\", is a folder: no server is started and nothing is handed over. Remove it, or give this account a "
+    u"server folder of its own.";
+inline constexpr const char16_t* verrou_lien =
+    u"\", is a link, which is not followed: no server is started and nothing is handed over. Remove it, or "
+    u"give this account a server folder of its own.";
+inline constexpr const char16_t* verrou_lecture_seule =
+    u"\", cannot be made or written: its folder is on a read-only file system. No server is started and "
+    u"nothing is handed over. Give this account a server folder it can write.";
+inline constexpr const char16_t* verrou_dossier_interdit =
+    u"\", cannot be made: this account may not write in its folder. No server is started and nothing is "
+    u"handed over. Give this account a server folder it can write.";
+inline constexpr const char16_t* verrou_interdit =
+    u"\", cannot be opened for writing by this account. No server is started and nothing is handed over. "
+    u"Remove it, or give this account a server folder of its own.";
+inline constexpr const char16_t* verrou_non_ouvert =
+    u"\", cannot be opened: no server is started and nothing is handed over (";
+
+// A folder of the server tree that is not taken (around its path).
+inline constexpr const char16_t* dossier_refuse_debut = u"The server folder \"";
+inline constexpr const char16_t* dossier_autre_compte_fin =
+    u"\" belongs to another account, which could change what is in it: it is not used. Remove it, or give "
+    u"this account a server folder of its own.";
+inline constexpr const char16_t* dossier_lien_fin =
+    u"\" is a link: it is not gone through. Remove it, or give this account a server folder of its own.";
+// After the reason the launch found such a folder.
+inline constexpr const char16_t* arbre_refuse_fin = u"No server is started and nothing is served.";
 
 // Outcome of a processed file (after "The file "<name>", ... ").
 inline constexpr const char16_t* issue_non_traite = u"could not be processed!";

@@ -107,8 +107,18 @@ QString traite_instruction_interne(const demande& d, const analyse_instructions&
         || a.commande == commande_etat || a.commande == commande_quit;
     if (!d.scan || !connue)
         return refuse_non_reconnu(d);
-    if (lu.proprietaire != ::geteuid() || !S_ISREG(lu.mode) || lu.liens != 1 || (lu.mode & (S_IWGRP | S_IWOTH)))
-        return serveur_transfere_fi_en_erreurs(d.f, textes_serveur::texte(textes_serveur::autre_compte));
+    // Refused with the true reason: each asks for a different look.
+    const char16_t* refus = nullptr;
+    if (lu.proprietaire != ::geteuid())
+        refus = textes_serveur::autre_compte;
+    else if (!S_ISREG(lu.mode))
+        refus = textes_serveur::pas_un_fichier;
+    else if (lu.mode & (S_IWGRP | S_IWOTH))
+        refus = textes_serveur::interne_inscriptible;
+    else if (lu.liens != 1)
+        refus = textes_serveur::interne_plusieurs_liens;
+    if (refus)
+        return serveur_transfere_fi_en_erreurs(d.f, textes_serveur::texte(refus));
     if (lu.change)
         return {};
     if (!serveur_multi_delete(d.f, 100) && !serveur_multi_moveFileTo(d.f, serveur_corbeille(), 100))

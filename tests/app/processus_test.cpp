@@ -23,6 +23,7 @@
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -675,6 +676,73 @@ TEST_F(RealProcess, SessionLockNotTheAccountsOwnIsToldAndNothingIsHandedOver)
             ASSERT_TRUE(detenteur.waitForFinished(attente_ms));
         }
         ASSERT_TRUE(QFile::remove(verrou) || QDir().rmdir(verrou));
+    }
+}
+
+// In a folder that several accounts share, another account made the server tree before this
+// account's first launch (its folders open to all). The permanent instance refuses it, naming the
+// folder, fails and serves nothing: no session kept, no path file written there, no request
+// answered from it, and a client's result never lands in that account's Results folder.
+TEST_F(RealProcess, TreeOfAnotherAccountIsRefusedAndNothingIsServed)
+{
+    if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
+        GTEST_SKIP() << pourquoi.toStdString();
+    const essais::dossier_commun commun;
+    ASSERT_TRUE(commun.valide());
+    extra.insert(QStringLiteral("QUORVANE_SHARED_DIR"), commun.chemin());
+    ASSERT_TRUE(QFile::copy(partage() + QStringLiteral("/.Quorvane_6_server.bin"),
+                            commun.chemin() + QStringLiteral("/.Quorvane_6_server.bin")));
+    const QString arbre = commun.chemin() + QStringLiteral("/Quorvane_Server");
+    QByteArray sortie;
+    ASSERT_TRUE(essais::comme_autre_compte(
+        QStringLiteral("umask 0 && mkdir \"$1\" \"$1/Instructions\" \"$1/Results\" \"$1/Errors\" && "
+                       "printf '\\302\\247Quorvane\\n900\\nP0110\\n1\\n' > \"$1/Instructions/demande.txt\""),
+        {arbre}, &sortie))
+        << sortie.toStdString();
+
+    for (const QStringList& arguments : {QStringList{"-o"}, QStringList{}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const issue r = lance(arguments);
+        EXPECT_REFUSE(r);
+        EXPECT_TRUE(r.erreurs.contains(QFile::encodeName(arbre) + "\" belongs to another account"))
+            << r.erreurs.toStdString();
+    }
+    const issue f = lance({"-f", "901", "U8", "10", "P0110", "1"});
+    EXPECT_REFUSE(f);
+    EXPECT_TRUE(QDir(arbre).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(arbre).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+    EXPECT_TRUE(QDir(arbre + QStringLiteral("/Results")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(arbre + QStringLiteral("/Instructions/demande.txt")));
+}
+
+// A server folder on a read-only file system: the launch and a failed run's report say that the
+// lock file cannot be made there because the folder is read-only, not that it is another
+// account's to remove.
+TEST_F(RealProcess, ReadOnlyServerFolderIsToldAsSuch)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a read-only file system needs root";
+    const QString lecture_seule = dossier.path() + QStringLiteral("/lecture_seule");
+    ASSERT_TRUE(QDir().mkpath(lecture_seule));
+    const QByteArray point = QFile::encodeName(lecture_seule);
+    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=256k,mode=0755") != 0)
+        GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    struct demonte {
+        QByteArray p;
+        ~demonte() { ::umount2(p.constData(), MNT_DETACH); }
+    } garde{point};
+    ASSERT_TRUE(QFile::copy(partage() + QStringLiteral("/.Quorvane_6_server.bin"),
+                            lecture_seule + QStringLiteral("/.Quorvane_6_server.bin")));
+    ASSERT_EQ(::mount(nullptr, point.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    extra.insert(QStringLiteral("QUORVANE_SHARED_DIR"), lecture_seule);
+
+    for (const QStringList& arguments : {QStringList{"-o"}, QStringList{"-f", "0", "U8", "10", "P0110", "1"}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const issue r = lance(arguments);
+        EXPECT_REFUSE(r);
+        EXPECT_TRUE(r.erreurs.contains("its folder is on a read-only file system")) << r.erreurs.toStdString();
+        EXPECT_FALSE(r.erreurs.contains("belongs to another account")) << r.erreurs.toStdString();
+        EXPECT_FALSE(r.erreurs.contains("Remove it")) << r.erreurs.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "quorvane/app/application.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/serveur.h"
+#include "quorvane/tests/support/tube_nomme.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,4 +170,44 @@ TEST_F(Relaunch, StandardErrorTellsTheTruthAboutRecords)
 
     serveur::serveur_rapport_type = rapport;
     serveur::installe_hote(nullptr);
+}
+
+// The relaunch report is read within its bound and never waited on: a file past the bound, or a
+// FIFO in its place, is no report (the new instance quits), and the report in hand stays.
+TEST_F(Relaunch, ReportFileIsReadWithinItsBoundAndNeverWaitedOn)
+{
+    application a(nullptr, &l);
+    a.lc_rapport_erreur = QStringLiteral("previous");
+    {
+        QFile f(fichier());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(16 * 1024 * 1024 + 1));
+    }
+    EXPECT_FALSE(a.relancer_par_shell_prepare(preferences::sens_parametres::importe));
+    EXPECT_EQ(a.lc_rapport_erreur, "previous");
+    ASSERT_TRUE(QFile::remove(fichier()));
+
+    const essais::tube_nomme tube(fichier());
+    ASSERT_TRUE(tube.valide());
+    EXPECT_FALSE(a.relancer_par_shell_prepare(preferences::sens_parametres::importe));
+    EXPECT_EQ(a.lc_rapport_erreur, "previous");
+}
+
+// A report handed over on standard input (one that could not be saved) is taken as the new
+// instance's report, after a saved one when there is one.
+TEST_F(Relaunch, ReportHandedOverDirectlyIsTakenWithTheSavedOne)
+{
+    application seul(nullptr, &l);
+    seul.definit_rapport_transmis(QStringLiteral("handed"));
+    ASSERT_TRUE(seul.relancer_par_shell_prepare(preferences::sens_parametres::importe));
+    EXPECT_EQ(seul.lc_rapport_erreur, "handed");
+
+    application depart(nullptr, &l);
+    depart.lc_rapport_erreur = QStringLiteral("saved");
+    ASSERT_TRUE(depart.relancer_par_shell_prepare(preferences::sens_parametres::exporte));
+    application les_deux(nullptr, &l);
+    les_deux.definit_rapport_transmis(QStringLiteral("handed"));
+    ASSERT_TRUE(les_deux.relancer_par_shell_prepare(preferences::sens_parametres::importe));
+    EXPECT_EQ(les_deux.lc_rapport_erreur, "saved\n\nhanded");
+    EXPECT_FALSE(QFile::exists(fichier()));
 }

@@ -54,8 +54,9 @@ TEST_F(SharedTree, NothingWrittenIsWritableByOthersWhateverTheUmask)
 
 // The tree of an earlier run under umask 000 (a Results folder and a result that any account could
 // write), an Instructions folder open to clients: another account rewrites the server's result
-// as a quit and moves it in. Neither that file nor a file of the account that another could write
-// or that has a second link is obeyed: each goes to the Errors folder.
+// as a quit and moves it in, and drops one of its own. Neither these files nor a file of the
+// account that another could write or that has a second link is obeyed: each goes to the Errors
+// folder, with the reason that holds for it.
 TEST_F(SharedTree, InternalInstructionOnlyFromAFileOfTheServerAlone)
 {
     if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
@@ -78,17 +79,30 @@ TEST_F(SharedTree, InternalInstructionOnlyFromAFileOfTheServerAlone)
     ASSERT_TRUE(essais::comme_autre_compte(QStringLiteral("printf QuorvaneQuit > \"$1\" && mv \"$1\" \"$2\""),
                                            {resultats + "/Result_8.txt", instructions + "/Result_8.txt"}, &sortie))
         << sortie.toStdString();
+    ASSERT_TRUE(essais::comme_autre_compte(QStringLiteral("printf QuorvaneQuit > \"$1\""), {instructions + "/etranger"},
+                                           &sortie))
+        << sortie.toStdString();
     cree(instructions + "/groupe", 0620);
     cree(instructions + "/lie", 0600);
     ASSERT_EQ(::link(QFile::encodeName(instructions + "/lie").constData(),
                      QFile::encodeName(resultats + "/lie").constData()), 0);
 
-    for (const char* nom : {"Result_8.txt", "groupe", "lie"}) {
-        SCOPED_TRACE(nom);
-        const QString f = instructions + u'/' + QLatin1String(nom);
-        EXPECT_TRUE(serveur_traite_fi_tous(f, origine_scan).contains("is an internal instruction file of another account."));
+    // Each refused with its own reason: the operator looks for a different thing in each case.
+    struct cas { const char* nom; const char* raison; };
+    const cas refus[] = {
+        {"etranger", "is an internal instruction file of another account."},
+        // The server's own result, rewritten by another account through its open mode.
+        {"Result_8.txt", "is an internal instruction file of this account that other accounts may write."},
+        {"groupe", "is an internal instruction file of this account that other accounts may write."},
+        {"lie", "is an internal instruction file of this account with more than one link"},
+    };
+    for (const cas& c : refus) {
+        SCOPED_TRACE(c.nom);
+        const QString f = instructions + u'/' + QLatin1String(c.nom);
+        const QString texte = serveur_traite_fi_tous(f, origine_scan);
+        EXPECT_TRUE(texte.contains(QLatin1String(c.raison))) << texte.toStdString();
         EXPECT_FALSE(existe(f));
-        EXPECT_TRUE(existe(erreurs + u'/' + QLatin1String(nom)));
+        EXPECT_TRUE(existe(erreurs + u'/' + QLatin1String(c.nom)));
     }
     // The account's own instruction is obeyed, once: the refused ones were not.
     QString propre;
@@ -181,4 +195,104 @@ TEST_F(SharedTree, SharedFolderMadeForTheLockIsNotWritableByOthers)
         ASSERT_GE(mode, 0);
         EXPECT_EQ(mode & 022, 0) << std::oct << mode;
     }
+}
+
+// The files an earlier run left open to others (made under umask 000) are closed again when the
+// server checks its tree, as its folders are: results, records, path files and its own requests.
+// A client's request of another account, a link and what it points to are left as they stand.
+TEST_F(SharedTree, OwnFilesOfAnEarlierRunAreClosedWhenChecked)
+{
+    const essais::umask_temporaire masque(0);
+    cree_arbre();
+    const QString dehors = temp.filePath(QStringLiteral("dehors.txt"));
+    const auto fichier = [](const QString& chemin, mode_t mode) {
+        ecrit(chemin, "x");
+        ASSERT_EQ(::chmod(QFile::encodeName(chemin).constData(), mode), 0);
+    };
+    fichier(dehors, 0666);
+    struct cas { QString chemin; mode_t avant, apres; };
+    const cas propres[] = {
+        {resultats() + "/Result_900.txt", 0666, 0644},
+        {resultats() + "/.Pre_901.txt", 0664, 0644},
+        {erreurs() + "/mauvais.txt", 0646, 0644},
+        {principal() + "/Quorvane.path_u8", 0666, 0644},
+        {instructions() + "/propre.txt", 0622, 0600},
+        {resultats() + "/deja.txt", 0600, 0600},
+    };
+    for (const cas& c : propres)
+        fichier(c.chemin, c.avant);
+    const QString lien = resultats() + "/lien.txt";
+    ASSERT_EQ(::symlink(QFile::encodeName(dehors).constData(), QFile::encodeName(lien).constData()), 0);
+    const QString client = instructions() + "/client.txt";
+    const bool autre = ::geteuid() == 0;
+    if (autre) {
+        fichier(client, 0666);
+        ASSERT_EQ(::chown(QFile::encodeName(client).constData(), essais::uid_autre_compte, essais::gid_autre_compte), 0);
+    }
+
+    serveur_verifie_cree_dossiers();
+
+    for (const cas& c : propres) {
+        EXPECT_EQ(essais::mode_de(c.chemin), int(c.apres)) << c.chemin.toStdString() << ' ' << std::oct
+                                                           << essais::mode_de(c.chemin);
+    }
+    EXPECT_EQ(essais::mode_de(dehors), 0666);
+    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+    if (autre) {
+        EXPECT_EQ(essais::mode_de(client), 0666);
+    }
+}
+
+// A tree another account made in a folder every account writes (before this account's first
+// launch) is not this account's to serve: the folder functions give none of its folders, say
+// which one in the modes that word, and the launch check names it. A tree of this account's own,
+// or root's, is served as before.
+TEST_F(SharedTree, FoldersOfAnotherAccountAreNeverServed)
+{
+    if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
+        GTEST_SKIP() << pourquoi.toStdString();
+    const essais::dossier_commun commun;
+    ASSERT_TRUE(commun.valide());
+    qputenv("QUORVANE_SHARED_DIR", QFile::encodeName(commun.chemin()));
+    const QString arbre = commun.chemin() + "/Quorvane_Server";
+    QByteArray sortie;
+    ASSERT_TRUE(essais::comme_autre_compte(
+        QStringLiteral("umask 0 && mkdir \"$1\" \"$1/Instructions\" \"$1/Results\" \"$1/Errors\""), {arbre}, &sortie))
+        << sortie.toStdString();
+
+    EXPECT_TRUE(serveur_arbre_refuse().contains(arbre + "\" belongs to another account"))
+        << serveur_arbre_refuse().toStdString();
+    for (mode_fi_dossier m : {mode_fi_dossier::scan, mode_fi_dossier::traite, mode_fi_dossier::operateur,
+                              mode_fi_dossier::open}) {
+        SCOPED_TRACE(int(m));
+        EXPECT_EQ(serveur_fi_dossier(m), QString());
+        EXPECT_EQ(serveur_fi_dossier_instructions(m), QString());
+        EXPECT_EQ(serveur_fi_dossier_resultats(m), QString());
+        EXPECT_EQ(serveur_fi_dossier_erreurs(m), QString());
+    }
+    EXPECT_TRUE(serveur_verifie_cree_dossiers().contains(arbre + "\" belongs to another account"));
+    // Nothing was written into it, and its modes are the other account's business.
+    EXPECT_TRUE(QDir(arbre).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(essais::mode_de(arbre + "/Results"), 0777);
+
+    // This account's main folder with another account's Results folder in it: Results refused.
+    ASSERT_TRUE(essais::comme_autre_compte(QStringLiteral("rm -r \"$1\""), {arbre}, &sortie)) << sortie.toStdString();
+    const essais::umask_temporaire masque(0);
+    cree_arbre();
+    ASSERT_TRUE(QDir(arbre + "/Results").removeRecursively());
+    ASSERT_EQ(::chmod(QFile::encodeName(arbre).constData(), 0777), 0);
+    ASSERT_TRUE(essais::comme_autre_compte(QStringLiteral("umask 0 && mkdir \"$1\""), {arbre + "/Results"}, &sortie))
+        << sortie.toStdString();
+    EXPECT_TRUE(serveur_arbre_refuse().contains(arbre + "/Results\" belongs to another account"));
+    EXPECT_EQ(serveur_fi_dossier_resultats(mode_fi_dossier::traite), QString());
+    EXPECT_TRUE(serveur_erreur_sous_dossier.valeur().contains(arbre + "/Results"));
+    ASSERT_TRUE(essais::comme_autre_compte(QStringLiteral("rmdir \"$1\""), {arbre + "/Results"}, &sortie))
+        << sortie.toStdString();
+
+    // A link in a folder's place is named too; the account's own tree is served.
+    ASSERT_EQ(::symlink(QFile::encodeName(temp.path()).constData(), QFile::encodeName(arbre + "/Results").constData()), 0);
+    EXPECT_TRUE(serveur_arbre_refuse().contains(arbre + "/Results\" is a link"));
+    ASSERT_TRUE(QFile::remove(arbre + "/Results"));
+    EXPECT_EQ(serveur_arbre_refuse(), QString());
+    EXPECT_EQ(serveur_fi_dossier_resultats(mode_fi_dossier::traite), arbre + "/Results");
 }

@@ -1,6 +1,7 @@
 #include "aide_ui.h"
 #include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/champs.h"
+#include "quorvane/tests/support/tube_nomme.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -415,9 +416,14 @@ TEST_F(Fields, DroppedTextFileThatCannotBeReadIsRefusedAndTold)
         QString chemin;
         const char* raison;
     };
+    // A FIFO named like a text file: taking it must not wait for a writer.
+    const QString fifo = d.filePath(QStringLiteral("tube.txt"));
+    const essais::tube_nomme tube(fifo);
+    ASSERT_TRUE(tube.valide());
     const cas refus[] = {{d.filePath(QStringLiteral("absent.txt")), "could not be found"},
                          {dossier, "is a folder"},
-                         {grand, "is too large for a data field"}};
+                         {grand, "is too large for a data field"},
+                         {fifo, "is not a regular file"}};
     textfield_saisie champ;
     textarea_saisie zone;
     champ.resize(200, 22);

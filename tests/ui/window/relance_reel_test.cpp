@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/disque_plein.h"
 #include "programme_reel.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,30 @@ TEST_F(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
 
     // The new instance shows the report in the server's simple error window.
     rapport_montre_puis_ferme("xvfb_relance_rapport.png", "no instance showed the report");
+}
+
+// A failing run whose report cannot be saved (its settings folder on a full disk) still has it
+// shown in a window: the new instance gets the report directly, and the run says so.
+TEST_F(RelanceReel, ReportThatCannotBeSavedIsStillShownByANewInstance)
+{
+    ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
+    const QString reglages = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
+    essais::disque_plein disque(256, reglages);
+    QUORVANE_DISQUE_OU_SAUTE(disque);
+    const QString mauvais = tmp.filePath(QStringLiteral("notinstr.txt"));
+    ASSERT_TRUE(essais_fenetre::ecrit_fichier(mauvais, "garbage\n"));
+
+    QProcess echec;
+    echec.setProcessEnvironment(env);
+    echec.start(programme, {mauvais});
+    ASSERT_TRUE(echec.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(echec.exitCode(), 1);
+    const QByteArray erreurs = echec.readAllStandardError();
+    EXPECT_TRUE(erreurs.contains("could not be interpreted")) << erreurs.toStdString();
+    EXPECT_TRUE(erreurs.contains("could not be saved for a new instance to show (no space left on the disk)"))
+        << erreurs.toStdString();
+
+    rapport_montre_puis_ferme("xvfb_relance_rapport_non_enregistre.png", "no instance showed the unsaved report");
 }
 
 // A command-line request whose server settings cannot be read delivers nothing; with nobody else

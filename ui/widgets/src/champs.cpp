@@ -5,6 +5,7 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/platform/codec.h"
+#include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/voisins.h"
@@ -25,6 +26,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace ui {
 namespace {
@@ -371,18 +374,22 @@ std::optional<QString> texte_depose(const QMimeData* m, QString* echec)
         if (info.isDir())
             return refus(QStringLiteral("The dropped item ") + nom
                          + QStringLiteral(" is a folder: only a text file can be dropped on a data field."));
-        if (info.size() > taille_max_depot)
+        // Measured on the file opened, never blocking: a FIFO or a device named like a text file
+        // is refused, not waited on.
+        const plateforme::fichiers::lecture lu = plateforme::fichiers::lit_fichier_regulier(*f, taille_max_depot, true);
+        if (lu.erreur == ENOENT)
+            return refus(QStringLiteral("The dropped file ") + nom + QStringLiteral(" could not be found."));
+        if (lu.erreur == EFBIG)
             return refus(QStringLiteral("The dropped file ") + nom + QStringLiteral(" is too large for a data field (")
-                         + QString::number(info.size()) + QStringLiteral(" bytes; at most ")
+                         + QString::number(lu.taille) + QStringLiteral(" bytes; at most ")
                          + QString::number(taille_max_depot) + QStringLiteral(" bytes)."));
-        QFile fi(*f);
-        if (!fi.open(QIODevice::ReadOnly))
+        if (lu.erreur == EINVAL)
+            return refus(QStringLiteral("The dropped item ") + nom
+                         + QStringLiteral(" is not a regular file: only a text file can be dropped on a data field."));
+        if (lu.erreur)
             return refus(QStringLiteral("The dropped file ") + nom + QStringLiteral(" could not be read: ")
-                         + fi.errorString());
-        const QByteArray octets = fi.readAll();
-        if (fi.error() != QFileDevice::NoError)
-            return refus(QStringLiteral("The dropped file ") + nom + QStringLiteral(" could not be read: ")
-                         + fi.errorString());
+                         + QString::fromLocal8Bit(std::strerror(lu.erreur)));
+        const QByteArray& octets = lu.octets;
         // The file's own mark is no datum; the text is decoded as every outside text is.
         const QByteArray marque = plateforme::marque_ordre(plateforme::encodage::utf8);
         return plateforme::decode(octets.startsWith(marque) ? QByteArrayView(octets).sliced(marque.size())

@@ -24,6 +24,9 @@ using serveur::stade;
 using enum serveur::lancement;
 using enum serveur::stade;
 
+// Set (to "1") for an instance started with a report on its standard input.
+inline constexpr const char* variable_rapport_entree = "QUORVANE_RELAUNCH_REPORT_STDIN";
+
 class application : public serveur::hote {
 public:
     explicit application(interface_operateur* interface, livraison* livreur);
@@ -44,10 +47,14 @@ public:
     QString lc_compose_message_erreur() const;
 
     // The relaunch report "erreur.txt": exporte writes lc_rapport_erreur, importe reads it (and
-    // removes the file). True when the hand-over can go on.
+    // removes the file), together with a report handed over on standard input. True when the
+    // hand-over can go on.
     bool relancer_par_shell_prepare(preferences::sens_parametres sens);
-    // Starts a new instance of the program with the single argument "-@" (no shell).
-    void relancer_par_shell();
+    // Starts a new instance of the program with the single argument "-@" (no shell). With a
+    // report, that instance gets it on its standard input (a report that could not be saved).
+    void relancer_par_shell(const QString& rapport = QString());
+    // The report a failed run handed over on standard input, taken at the start of the run.
+    void definit_rapport_transmis(const QString& rapport) { rapport_transmis_ = rapport; }
 
     // Events and quitting.
     bool Event_HandleAppleEvent_reouvre();
@@ -115,8 +122,8 @@ public:
     QString fi_lecture_lancement() const override;
 
 private:
-    // Says on standard error what could not be handed to the running instance, and why; the run
-    // then ends with a failure code.
+    // Says on standard error, and in a window where the run has one, what could not be handed to
+    // the running instance, and why; the run then ends with a failure code.
     void dit_non_transmis(const QString& quoi, int cause);
 
     // The parameter text of the launch and the words made from it.
@@ -144,6 +151,15 @@ private:
     // After the session was found taken: true (said, exit status 1) when its lock file could not
     // be used at all.
     bool dit_session_refusee();
+    // Says a refusal of the launch on standard error and in a window where the run has one; the
+    // run then fails. False (nothing said) for an empty text.
+    bool dit_refus(const QString& refus);
+    // Starts the instance that shows the failed run's report: through "erreur.txt", or, when the
+    // report cannot be saved there, handed to it directly (and said on standard error).
+    void relance_pour_rapport();
+    // Adds the report handed over on standard input to lc_rapport_erreur (after the saved one
+    // when `deja`); true when a report is then in hand.
+    bool prend_rapport_transmis(bool deja);
 
     interface_operateur* interface_;
     livraison* livreur_;
@@ -164,6 +180,9 @@ private:
     std::atomic<bool> arret_avant_fin_fait_{false};
     bool premier_activate_realise_ = false;
     bool affichage_disponible_ = false;
+    QString rapport_transmis_;
+    // Why the last export of the relaunch report failed (errno), 0 when it did not.
+    int cause_rapport_ = 0;
     int code_sortie_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 // The font library's key given to the run, kept out of the process environment.
+#include <QByteArrayList>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <sys/types.h>
@@ -21,8 +23,11 @@ void prend_cle_bibliotheque();
 QString cle_bibliotheque_prise();
 
 // Starts `programme` with `arguments`, detached (its own session, standard streams on
-// /dev/null), with this process's environment; the key taken, if any, goes through a pipe on
-// descriptor descripteur_cle_enfant. The child's process number, or -1.
-pid_t lance_detache(const QString& programme, const QStringList& arguments);
+// /dev/null), with this process's environment and `variables` ("NAME=value") added; the key
+// taken, if any, goes through a pipe on descriptor descripteur_cle_enfant. With `entree`, the
+// child's standard input is a pipe that holds those bytes whole and then ends (nothing is
+// started when they do not fit in a pipe). The child's process number, or -1.
+pid_t lance_detache(const QString& programme, const QStringList& arguments, QByteArrayView entree = {},
+                    const QByteArrayList& variables = {});
 
 } // namespace plateforme

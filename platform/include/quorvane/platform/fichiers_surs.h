@@ -156,8 +156,15 @@ int supprime(const QString& chemin);
 
 // Creates one folder (not its parents) with mode less the umask. Returns 0 or errno.
 int cree_dossier(const QString& chemin, mode_t mode);
-// Creates a folder and every missing folder above it, each with mode less the umask (mkpath with
-// a mode of its own); 0 when it is there, else errno (ENOTDIR when a file is in the way).
+// The one rule for making a folder: creates it (mode less the umask) when nothing is there; an
+// item found in its place (there before, or made meanwhile by another launch) is taken only when
+// it is a folder itself, never a link to one. 0 when a folder stands at the path (cree tells
+// whether this call made it), ENOTDIR when something else does, else errno.
+int cree_dossier_si_absent(const QString& chemin, mode_t mode, bool* cree = nullptr);
+// Creates a folder and every missing folder above it (mkpath with a mode of its own), each by
+// the rule of cree_dossier_si_absent: the folder asked for and every folder made are never a
+// link; an existing folder above the first missing one is taken as the system gives it. 0 when
+// the folder is there, else errno (ENOTDIR when a file or a link is in the way).
 int cree_dossiers(const QString& chemin, mode_t mode);
 
 // Opens a folder without following a link in its place (as every call here does below the
@@ -165,6 +172,11 @@ int cree_dossiers(const QString& chemin, mode_t mode);
 // its own, by fchmod on that descriptor (never by path). Returns 0, EPERM for a folder of another
 // account (left as it is), or errno.
 int corrige_mode_dossier(const QString& chemin, const std::function<mode_t(mode_t mode)>& corrige);
+
+// Gives every regular file of this account directly in the folder the permission bits corrige()
+// makes of its own; links, other items and other accounts' files are left as they stand. The
+// folder is opened as corrige_mode_dossier opens it. Returns 0, or the first errno met.
+int corrige_mode_fichiers(const QString& dossier, const std::function<mode_t(mode_t mode)>& corrige);
 
 // The names of a folder (bytes as the file system holds them), without "." and "..". A link in
 // the folder's place is not followed: no names, erreur set.

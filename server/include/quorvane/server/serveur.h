@@ -69,6 +69,9 @@ QString serveur_fi_dossier_erreurs(mode_fi_dossier mode);
 QString serveur_fi_fichier_resultat(int64_t numero);
 // Checks and creates the tree; the problems found, "" when none.
 QString serveur_verifie_cree_dossiers();
+// What the permanent instance says before it serves the tree when a folder of it is not this
+// account's own (nor root's) or is a link, naming that folder; "" when the tree may be served.
+QString serveur_arbre_refuse();
 // Called with a folder of the tree just before this process makes it (tests make it there, as
 // another launch would). Each call replaces the previous hook; an empty function removes it.
 void installe_avant_creation_dossier(std::function<void(const QString& chemin)> f);
