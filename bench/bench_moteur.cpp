@@ -18,6 +18,7 @@
 #include "mesures.h"
 
 #include "quorvane/platform/codec.h"
+#include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/moteur_lot.h"
 
 #include <QStringList>
@@ -64,18 +65,23 @@ std::vector<QByteArray> donnees_aleatoires(int64_t codage, int n)
         const std::size_t k = std::strlen(alphabet);
         return alphabet[std::uniform_int_distribution<std::size_t>(0, k - 1)(alea)];
     };
+    // An EAN or UPC symbol is typed without its check digit; the Code 39 fonts draw only the
+    // Code 39 set.
+    const info_codage& c = *transcription_bibliotheque::codage(codage);
+    const int64_t chiffres = c.symbole.chiffres - 1;
+    const bool jeu_code39 = c.police == famille_police::C39Q;
     std::vector<QByteArray> d;
     d.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         QByteArray s;
-        if (codage == 1) {
-            for (int k = 0; k < 12; ++k)
+        if (chiffres > 0) {
+            for (int64_t k = 0; k < chiffres; ++k)
                 s += de("0123456789");
         } else {
             const int l = std::uniform_int_distribution<int>(1, 20)(alea);
             for (int k = 0; k < l; ++k)
-                s += codage == 3 ? de("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ -.$/+%")
-                                 : de("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ !#%&()*+,-./:;<=>?@[]_");
+                s += jeu_code39 ? de("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ -.$/+%")
+                                : de("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ !#%&()*+,-./:;<=>?@[]_");
         }
         d.push_back(s);
     }

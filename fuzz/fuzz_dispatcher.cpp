@@ -1,4 +1,5 @@
 // Arbitrary data and options through the encoder dispatcher.
+#include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <cstddef>
@@ -29,17 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     if (code == 0 && imprimer.isEmpty() && !texte.isEmpty())
         __builtin_trap();
-    // Known codes only; 0 on success; a coding out of range is error 3 at 1.
-    if (code < 0 || code > 13 || (code == 0 && position != 0) || position < 0)
+    namespace tb = transcription_bibliotheque;
+    // Known codes only; 0 on success; a coding outside the registry is an invalid parameter at 1.
+    if (code < tb::succes || code > tb::hors_format || (code == tb::succes && position != 0) || position < 0)
         __builtin_trap();
-    if ((codage < 1 || codage > 23) && (code != 3 || position != 1))
+    const tb::info_codage* info = tb::codage(codage);
+    if (!info && (code != tb::parametre_invalide || position != 1))
         __builtin_trap();
     // The data to print holds glyphs only: U+0021..U+00FB, never a space.
     for (QChar c : imprimer)
         if (c.unicode() < 0x21 || c.unicode() > 0xFB)
             __builtin_trap();
-    // Codings 8 to 12 and 21 have no check output.
-    if (((codage >= 8 && codage <= 12) || codage == 21) && !checksum.isEmpty())
+    // A coding without a check output gives none.
+    if (info && !info->sortie_controle && !checksum.isEmpty())
         __builtin_trap();
     return 0;
 }

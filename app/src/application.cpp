@@ -838,10 +838,10 @@ bool application::proposition_ok_annuler(const QString& question)
     return interface_ && interface_->proposition_ok_annuler(question);
 }
 
-QString application::proposition_multi_boutons_long(const QString& message, const QString& b1,
-                                                    const QString& b2)
+serveur::bouton_question application::proposition_boutons_long(const QString& message, const QString& b1,
+                                                                const QString& b2)
 {
-    return interface_ ? interface_->proposition_multi_boutons(message, b1, b2, QString()) : QString();
+    return interface_ ? interface_->proposition_boutons(message, b1, b2) : serveur::bouton_question::aucun;
 }
 
 QString application::proposition_multi_boutons_titre(const QString& titre, const QString& message,

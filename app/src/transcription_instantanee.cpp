@@ -16,6 +16,9 @@ namespace {
 
 constexpr int64_t numero_maximum = 999999999;
 
+// Why a request is refused before any transcription, in the order the checks run.
+enum class refus_requete { aucun, nombre_mots, codage, fin_ligne, parametre };
+
 // The leading numeric part of a word, truncated toward zero; nullopt when out of range.
 std::optional<int64_t> numero_processus(const QString& mot)
 {
@@ -44,7 +47,7 @@ QString decode_mot_donnee(const QString& mot)
 requete_instantanee lc_prepare_requete(const QStringList& mots)
 {
     requete_instantanee r;
-    int erreur = 0;
+    refus_requete erreur = refus_requete::aucun;
     qsizetype indice_parametre = 0;
 
     const QString& premier = mots.value(0);
@@ -58,12 +61,12 @@ requete_instantanee lc_prepare_requete(const QStringList& mots)
         r.numero = *n;
         indice_parametre = 4;
         if (mots.size() < 5)
-            erreur = 1;
+            erreur = refus_requete::nombre_mots;
     } else if (egal(premier, QStringLiteral("-s"))) {
         r.canal = requete_instantanee::voie::sortie;
         indice_parametre = 3;
         if (mots.size() < 4)
-            erreur = 1;
+            erreur = refus_requete::nombre_mots;
     } else if (egal(premier, QStringLiteral("-c"))) {
         r.canal = requete_instantanee::voie::presse_papiers;
         indice_parametre = 1;
@@ -75,43 +78,43 @@ requete_instantanee lc_prepare_requete(const QStringList& mots)
         return r;
     }
     // Refused for its word count, a request has no data word: its report shows every word.
-    r.indice_donnees = erreur == 1 ? mots.size() - 1 : indice_parametre + 1;
+    r.indice_donnees = erreur == refus_requete::nombre_mots ? mots.size() - 1 : indice_parametre + 1;
 
-    if (r.canal != requete_instantanee::voie::presse_papiers && erreur == 0) {
+    if (r.canal != requete_instantanee::voie::presse_papiers && erreur == refus_requete::aucun) {
         const auto c = plateforme::codage_depuis_code(mots.value(indice_parametre - 2), Qt::CaseInsensitive);
         if (!c) {
-            erreur = 2;
+            erreur = refus_requete::codage;
         } else {
             r.codage = *c;
             r.codage_choisi = true;
             const auto fin = plateforme::fin_ligne_de_etiquette(mots.value(indice_parametre - 1));
             r.separateur = fin.value_or(QString());
             if (!fin)
-                erreur = 3;
+                erreur = refus_requete::fin_ligne;
         }
     }
 
     std::optional<serveur::parametre_transcription> parametre;
-    if (erreur == 0) {
+    if (erreur == refus_requete::aucun) {
         // The leading "P" is accepted in lower case too.
         QString texte = mots.value(indice_parametre);
         if (texte.startsWith(QLatin1Char('p')))
             texte[0] = QLatin1Char('P');
         parametre = serveur::lit_parametre_transcription(texte);
         if (!parametre)
-            erreur = 4;
+            erreur = refus_requete::parametre;
     }
 
     const qsizetype n = std::max<qsizetype>(1, mots.size() - 1 - indice_parametre);
     switch (erreur) {
-    case 1: r.lignes = {textes_app::texte(textes_app::nombre_parametres)}; return r;
-    case 2: r.lignes = {textes_app::texte(textes_app::parametre_codage)}; return r;
-    case 3: r.lignes = {textes_app::texte(textes_app::parametre_fin_de_ligne)}; return r;
-    case 4:
+    case refus_requete::nombre_mots: r.lignes = {textes_app::texte(textes_app::nombre_parametres)}; return r;
+    case refus_requete::codage: r.lignes = {textes_app::texte(textes_app::parametre_codage)}; return r;
+    case refus_requete::fin_ligne: r.lignes = {textes_app::texte(textes_app::parametre_fin_de_ligne)}; return r;
+    case refus_requete::parametre:
         for (qsizetype k = 0; k < n; ++k)
             r.lignes.append(textes_app::texte(textes_app::parametre_transcription));
         return r;
-    default: break;
+    case refus_requete::aucun: break;
     }
 
     if (mots.size() - 1 == indice_parametre) {

@@ -80,15 +80,15 @@ QString nom_basique_appli()
 
 namespace {
 
-double arrondit(double v, QStringView mode, bool& valide)
+double arrondit(double v, mode_arrondi mode, bool& valide)
 {
     valide = true;
-    if (mode == u"=")
-        return std::round(v);
-    if (mode == u"-")
-        return std::floor(v);
-    if (mode == u"+")
-        return std::ceil(v);
+    switch (mode) {
+    case mode_arrondi::plus_proche: return std::round(v);
+    case mode_arrondi::par_defaut: return std::floor(v);
+    case mode_arrondi::par_exces: return std::ceil(v);
+    case mode_arrondi::aucun: break;
+    }
     valide = false;
     return v;
 }
@@ -105,7 +105,7 @@ QString sans_moins_zero(QString s)
 
 } // namespace
 
-QString str_format(double x, int64_t n, QStringView mode)
+QString str_format(double x, int64_t n, mode_arrondi mode)
 {
     QLocale loc;
     loc.setNumberOptions(QLocale::OmitGroupSeparator);

@@ -85,6 +85,6 @@ QString chronometre::en_mots(double microsecondes)
         t += textes_core::texte(textes_core::et);
     if (s > 0 && s < 0.1)
         s = 0.1;
-    return t + bibliotheque::str_format(s, 1, u"=") + textes_core::texte(textes_core::seconde)
-        + (s > 1 ? textes_core::texte(textes_core::pluriel) : QString());
+    return t + bibliotheque::str_format(s, 1, bibliotheque::mode_arrondi::plus_proche)
+        + textes_core::texte(textes_core::seconde) + (s > 1 ? textes_core::texte(textes_core::pluriel) : QString());
 }

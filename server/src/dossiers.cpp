@@ -350,9 +350,10 @@ void serveur_fi_paths(mode_fi_paths mode, const QString& dossier)
             + e + e + textes_serveur::texte(textes_serveur::codage_macroman) + e + dossier + QStringLiteral("/Quorvane.path_mac")
             + e + e + textes_serveur::texte(textes_serveur::codage_utf8) + e + dossier + QStringLiteral("/Quorvane.path_u8")
             + e + e + textes_serveur::texte(textes_serveur::codage_utf16) + e + dossier + QStringLiteral("/Quorvane.path_u16");
-        const QString r = hote_courant().proposition_multi_boutons_long(
+        // Anything but "OK" copies, a dismissed dialog included.
+        const bouton_question r = hote_courant().proposition_boutons_long(
             texte, textes_serveur::texte(textes_serveur::ok), textes_serveur::texte(textes_serveur::transferer_presse_papiers));
-        if (r != QLatin1String("OK")) {
+        if (r != bouton_question::premier) {
             hote_courant().copie_presse_papiers(texte);
             hote_courant().message(textes_serveur::texte(textes_serveur::transfere_presse_papiers));
         }

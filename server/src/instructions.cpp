@@ -29,14 +29,14 @@ constexpr uint64_t octets(uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint8_t e,
 
 // "Quorvane" = 51 75 6F 72 76 61 6E 65.
 constexpr rangee rangees[] = {
-    {octets(0xA7, 'Q', 'u', 'o', 'r', 'v', 'a', 'n'), encodage::windows_latin1, 9, 0},
-    {octets(0xC2, 0xA7, 'Q', 'u', 'o', 'r', 'v', 'a'), encodage::utf8, 10, 0},
-    {octets(0xEF, 0xBB, 0xBF, 0xC2, 0xA7, 'Q', 'u', 'o'), encodage::utf8, 13, 3},
-    {octets(0xFF, 0xFE, 0xA7, 0, 'Q', 0, 'u', 0), encodage::utf16le, 20, 2},
-    {octets(0xA7, 0, 'Q', 0, 'u', 0, 'o', 0), encodage::utf16le, 18, 0},
-    {octets(0xFE, 0xFF, 0, 0xA7, 0, 'Q', 0, 'u'), encodage::utf16be, 20, -2},
-    {octets(0, 0xA7, 0, 'Q', 0, 'u', 0, 'o'), encodage::utf16be, 18, 0},
-    {octets(0xA4, 'Q', 'u', 'o', 'r', 'v', 'a', 'n'), encodage::macroman, 9, 0},
+    {octets(0xA7, 'Q', 'u', 'o', 'r', 'v', 'a', 'n'), encodage::windows_latin1, 9, code_bom_aucun},
+    {octets(0xC2, 0xA7, 'Q', 'u', 'o', 'r', 'v', 'a'), encodage::utf8, 10, code_bom_aucun},
+    {octets(0xEF, 0xBB, 0xBF, 0xC2, 0xA7, 'Q', 'u', 'o'), encodage::utf8, 13, code_bom_utf8},
+    {octets(0xFF, 0xFE, 0xA7, 0, 'Q', 0, 'u', 0), encodage::utf16le, 20, code_bom_utf16le},
+    {octets(0xA7, 0, 'Q', 0, 'u', 0, 'o', 0), encodage::utf16le, 18, code_bom_aucun},
+    {octets(0xFE, 0xFF, 0, 0xA7, 0, 'Q', 0, 'u'), encodage::utf16be, 20, code_bom_utf16be},
+    {octets(0, 0xA7, 0, 'Q', 0, 'u', 0, 'o'), encodage::utf16be, 18, code_bom_aucun},
+    {octets(0xA4, 'Q', 'u', 'o', 'r', 'v', 'a', 'n'), encodage::macroman, 9, code_bom_aucun},
 };
 constexpr uint64_t entete_interne = octets('Q', 'u', 'o', 'r', 'v', 'a', 'n', 'e');
 constexpr uint64_t entete_xml = octets(0x3C, 0x3F, 0x78, 0x6D, 0x6C, 0x20, 0x76, 0x65);
@@ -277,9 +277,9 @@ QStringList transcrit_donnees(const QString& parametre, const QStringList& donne
 QByteArray marque_de_code(int code_bom)
 {
     switch (code_bom) {
-    case 3: return QByteArray("\xEF\xBB\xBF", 3);
-    case 2: return QByteArray("\xFF\xFE", 2);
-    case -2: return QByteArray("\xFE\xFF", 2);
+    case code_bom_utf8: return QByteArray("\xEF\xBB\xBF", 3);
+    case code_bom_utf16le: return QByteArray("\xFF\xFE", 2);
+    case code_bom_utf16be: return QByteArray("\xFE\xFF", 2);
     default: return {};
     }
 }

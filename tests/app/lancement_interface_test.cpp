@@ -37,11 +37,10 @@ struct interface_essai : app::interface_operateur {
     void montre_erreur_simple(const QString&) override {}
     void message(const QString& t) override { appels << QStringLiteral("message ") + t; }
     bool proposition_ok_annuler(const QString&) override { return false; }
-    QString proposition_multi_boutons(const QString& m, const QString& b1, const QString& b2,
-                                      const QString& b3) override
+    serveur::bouton_question proposition_boutons(const QString& m, const QString& b1, const QString& b2) override
     {
-        appels << QStringLiteral("question ") + m + u'|' + b1 + u'|' + b2 + u'|' + b3;
-        return b1;
+        appels << QStringLiteral("question ") + m + u'|' + b1 + u'|' + b2;
+        return serveur::bouton_question::premier;
     }
     QString proposition_multi_boutons_titre(const QString& t, const QString& m, const QString& b1,
                                             const QString& cle) override

@@ -84,17 +84,21 @@ TEST(NombreAides, IntegerTestsOnDoubles)
 TEST(NombreAides, StrFormatRoundsByModeWithoutGrouping)
 {
     // Rows worked by hand from the rounding modes that bibliotheque.h describes.
-    struct Cas { double x; int64_t n; const char16_t* mode; const char* attendu; const char* virgule; };
+    struct Cas { double x; int64_t n; mode_arrondi mode; const char* attendu; const char* virgule; };
+    constexpr auto proche = mode_arrondi::plus_proche, defaut = mode_arrondi::par_defaut,
+                   exces = mode_arrondi::par_exces, aucun = mode_arrondi::aucun;
+    // A value outside the enumeration is taken as aucun.
+    constexpr auto inconnu = static_cast<mode_arrondi>(-1);
     const Cas cas[] = {
-        {12.344, 2, u"=", "12.34", "12,34"},   {7.25, 1, u"-", "7.2", "7,2"},
-        {7.21, 1, u"+", "7.3", "7,3"},         {3.6, 0, u"=", "4", "4"},
-        {3.6, 0, u"-", "3", "3"},              {3.2, 0, u"+", "4", "4"},
-        {-2.5, 0, u"-", "-3", "-3"},           {3.6, 0, u"", "", ""},
-        {3.6, 0, u"x", "", ""},                {0.04, 1, u"=", "0.0", "0,0"},
-        {-0.04, 1, u"=", "0.0", "0,0"},        {-12.344, 2, u"=", "-12.34", "-12,34"},
-        {7.26, 1, u"-", "7.2", "7,2"},         {7.26, 1, u"?", "7.3", "7,3"},
-        {1234567.891, 2, u"=", "1234567.89", "1234567,89"},
-        {5.0, 3, u"=", "5.000", "5,000"},      {59.96, 1, u"=", "60.0", "60,0"},
+        {12.344, 2, proche, "12.34", "12,34"},  {7.25, 1, defaut, "7.2", "7,2"},
+        {7.21, 1, exces, "7.3", "7,3"},         {3.6, 0, proche, "4", "4"},
+        {3.6, 0, defaut, "3", "3"},             {3.2, 0, exces, "4", "4"},
+        {-2.5, 0, defaut, "-3", "-3"},          {3.6, 0, aucun, "", ""},
+        {3.6, 0, inconnu, "", ""},              {0.04, 1, proche, "0.0", "0,0"},
+        {-0.04, 1, proche, "0.0", "0,0"},       {-12.344, 2, proche, "-12.34", "-12,34"},
+        {7.26, 1, defaut, "7.2", "7,2"},        {7.26, 1, inconnu, "7.3", "7,3"},
+        {1234567.891, 2, proche, "1234567.89", "1234567,89"},
+        {5.0, 3, proche, "5.000", "5,000"},     {59.96, 1, proche, "60.0", "60,0"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.attendu) + " " + std::to_string(c.x));
@@ -108,8 +112,8 @@ TEST(NombreAides, StrFormatRoundsByModeWithoutGrouping)
         }
     }
     // Absurd inputs stay defined.
-    EXPECT_EQ(str_format(1e300, 0, u"="), QString::number(1e300, 'f', 0));
-    EXPECT_FALSE(str_format(std::nan(""), 2, u"=").isEmpty());
+    EXPECT_EQ(str_format(1e300, 0, mode_arrondi::plus_proche), QString::number(1e300, 'f', 0));
+    EXPECT_FALSE(str_format(std::nan(""), 2, mode_arrondi::plus_proche).isEmpty());
 }
 
 TEST(NombreAides, LenientReadingNeverUndefined)

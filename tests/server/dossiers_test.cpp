@@ -149,16 +149,16 @@ TEST_F(Folders, OpeningAndDocumentation)
 TEST_F(Folders, PathsMessage)
 {
     struct h : test_serveur::hote_espion {
-        QString reponse;
+        bouton_question reponse = bouton_question::aucun;
         QString copie;
-        QString proposition_multi_boutons_long(const QString&, const QString&, const QString&) override { return reponse; }
+        bouton_question proposition_boutons_long(const QString&, const QString&, const QString&) override { return reponse; }
         void copie_presse_papiers(const QString& t) override { copie = t; }
     } e;
     serveur::installe_hote(&e);
-    e.reponse = "OK";
+    e.reponse = bouton_question::premier;
     serveur_fi_paths(mode_fi_paths::transmet, "/D");
     EXPECT_EQ(e.copie, QString());
-    e.reponse = "";
+    e.reponse = bouton_question::aucun;
     serveur_fi_paths(mode_fi_paths::transmet, "/D");
     EXPECT_EQ(e.copie, "Paths of the \"Quorvane.path_...\" files, according to the internal coding of each of these files:\n\n"
                        "- MacRoman coding:\n/D/Quorvane.path_mac\n\n- UTF-8 coding:\n/D/Quorvane.path_u8\n\n"

@@ -129,10 +129,14 @@ public:
     {
         return ui::dialogue().proposition_ok_annuler(question, false);
     }
-    QString proposition_multi_boutons(const QString& message, const QString& b1, const QString& b2,
-                                      const QString& b3) override
+    serveur::bouton_question proposition_boutons(const QString& message, const QString& b1,
+                                                 const QString& b2) override
     {
-        return ui::dialogue().proposition_multi_boutons(message, b1, b2, b3);
+        switch (ui::dialogue().proposition_boutons(message, b1, b2)) {
+        case ui::bouton_alerte::premier: return serveur::bouton_question::premier;
+        case ui::bouton_alerte::deuxieme: return serveur::bouton_question::deuxieme;
+        default: return serveur::bouton_question::aucun;
+        }
     }
     QString proposition_multi_boutons_titre(const QString& titre, const QString& message, const QString& b1,
                                             const QString& cle) override

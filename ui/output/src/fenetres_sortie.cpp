@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <cmath>
+#include <iterator>
 
 namespace ui {
 
@@ -37,15 +38,30 @@ const QString texte_a = QStringLiteral(
 const QString texte_b = QStringLiteral(
     "Quorvane can only perform this installation in the \"user\" folders because you do not have the \"computer\" "
     "folders administration right.");
-const QStringList items_installation = {
-    QStringLiteral("Install the font in Quorvane computer folder"),
-    QStringLiteral("Install the font in Quorvane user folder"),
-    QStringLiteral("Install the font in computer folder"),
-    QStringLiteral("Install the font in user folder"),
-    QStringLiteral("Automatically install the fonts of the \"Data to print\" window"),
-    QStringLiteral("Install the font \"manually\" by Quorvane"),
-    QStringLiteral("Save the font as a file"),
+// The rows of the font installation question, each with what it does.
+enum class choix_installation {
+    ordinateur_quorvane, utilisateur_quorvane, ordinateur, utilisateur, page_auto, page_manu, enregistrer
 };
+struct ligne_installation {
+    const char* libelle;
+    choix_installation choix;
+};
+constexpr ligne_installation lignes_installation[] = {
+    {"Install the font in Quorvane computer folder", choix_installation::ordinateur_quorvane},
+    {"Install the font in Quorvane user folder", choix_installation::utilisateur_quorvane},
+    {"Install the font in computer folder", choix_installation::ordinateur},
+    {"Install the font in user folder", choix_installation::utilisateur},
+    {"Automatically install the fonts of the \"Data to print\" window", choix_installation::page_auto},
+    {"Install the font \"manually\" by Quorvane", choix_installation::page_manu},
+    {"Save the font as a file", choix_installation::enregistrer},
+};
+QStringList items_installation()
+{
+    QStringList l;
+    for (const ligne_installation& r : lignes_installation)
+        l << QString::fromLatin1(r.libelle);
+    return l;
+}
 
 // A label at least as wide as its text in our control font (DejaVu Sans is wider than the
 // layout's font: a bold "mm" or a link would lose its last letters).
@@ -325,10 +341,12 @@ bool cl_cc_sortie::clic_sur_cb_police()
     }
 
     const int64_t droits = polices_fonctions::module().droits_polices;
+    const bool tous_droits = droits == polices_fonctions::droits_tous;
+    const bool droits_utilisateur_seuls = droits == polices_fonctions::droits_utilisateur;
     const QString eol2 = bibliotheque::eol(2);
     QString message = QStringLiteral("To display a barcode, you must first install the font:") + eol2
         + QStringLiteral("    ") + nom + eol2 + QStringLiteral("on this computer!");
-    if (droits == 2)
+    if (droits_utilisateur_seuls)
         message += eol2 + texte_b;
     auto refus = [&](const QString& texte) {
         dialogue().message(texte + eol2 + QStringLiteral("Renew your choice!"), QString(), 0);
@@ -338,45 +356,49 @@ bool cl_cc_sortie::clic_sur_cb_police()
     bool enregistree = false;
     for (;;) {
         const choix_alerte choix = dialogue().proposition_menu_ou_bouton(message, QStringLiteral("Install"),
-                                                                         items_installation, QStringLiteral("Cancel"),
+                                                                         items_installation(), QStringLiteral("Cancel"),
                                                                          QStringLiteral("w_sortie_police"));
-        const qsizetype i = choix.controle == controle_alerte::ligne ? choix.ligne : -1;
-        if (i == 0) {
-            if (droits == 4) {
+        // "Cancel", the keyboard or a skipped question.
+        if (choix.controle != controle_alerte::ligne)
+            break;
+        if (choix.ligne < 0 || choix.ligne >= qsizetype(std::size(lignes_installation)))
+            continue;
+        bool choisi = true;
+        switch (lignes_installation[choix.ligne].choix) {
+        case choix_installation::ordinateur_quorvane:
+            if (tous_droits) {
                 lieu = polices_fonctions::statut_ordinateur_quorvane;
-                break;
+            } else {
+                refus(texte_b);
+                choisi = false;
             }
-            refus(texte_b);
-        } else if (i == 1) {
-            lieu = polices_fonctions::statut_utilisateur_quorvane;
             break;
-        } else if (i == 2) {
-            if (droits == 4) {
+        case choix_installation::utilisateur_quorvane: lieu = polices_fonctions::statut_utilisateur_quorvane; break;
+        case choix_installation::ordinateur:
+            if (tous_droits) {
                 lieu = polices_fonctions::statut_ordinateur;
-                break;
+            } else {
+                refus(droits_utilisateur_seuls ? texte_b : texte_a);
+                choisi = false;
             }
-            refus(droits == 2 ? texte_b : texte_a);
-        } else if (i == 3) {
-            if (droits == 4 || droits == 2) {
+            break;
+        case choix_installation::utilisateur:
+            if (tous_droits || droits_utilisateur_seuls) {
                 lieu = polices_fonctions::statut_utilisateur;
-                break;
+            } else {
+                refus(texte_a);
+                choisi = false;
             }
-            refus(texte_a);
-        } else if (i == 4) {
-            page_a_montrer = page_polices_auto;
             break;
-        } else if (i == 5) {
-            page_a_montrer = page_polices_manu;
-            break;
-        } else if (i == 6) {
-            polices_fonctions::enregistre_polices(QStringList{nom},
-                                                  w_main::existe() ? &w_main::instance() : nullptr);
+        case choix_installation::page_auto: page_a_montrer = page_polices_auto; break;
+        case choix_installation::page_manu: page_a_montrer = page_polices_manu; break;
+        case choix_installation::enregistrer:
+            polices_fonctions::enregistre_polices(QStringList{nom}, w_main::existe() ? &w_main::instance() : nullptr);
             enregistree = true;
             break;
-        } else if (choix.controle != controle_alerte::ligne) {
-            // "Cancel", the keyboard or a skipped question.
-            break;
         }
+        if (choisi)
+            break;
     }
     if (page_a_montrer != 0 || enregistree) {
         inverse_cb_police();

@@ -202,8 +202,9 @@ void w_sortie_dimensionne_dessine_sortie()
         e.longueur_complement = longueur_complement(e.codage, page->chaine_reelle());
         e.sortie_largeur = s.sortie_largeur;
         e.sortie_nb_lignes = s.sortie_nb_lignes;
-        remplit_champs_mm(bibliotheque::str_format(calcule_hauteur_cb(e), 1, u"="),
-                          bibliotheque::str_format(calcule_largeur_cb(e), 1, u"="), true);
+        const auto proche = bibliotheque::mode_arrondi::plus_proche;
+        remplit_champs_mm(bibliotheque::str_format(calcule_hauteur_cb(e), 1, proche),
+                          bibliotheque::str_format(calcule_largeur_cb(e), 1, proche), true);
     } else {
         remplit_champs_mm(QString(), QString(), false);
     }

@@ -14,6 +14,10 @@
 namespace ui {
 namespace {
 double nombre(const QString& t) { return bibliotheque::string_to_double(t); }
+
+// What a row of the pop-up is: a resolution (rows added without data), or "Other...".
+enum class genre_ligne { valeur, autre };
+bool est_autre(const QComboBox& c, int i) { return c.itemData(i).value<genre_ligne>() == genre_ligne::autre; }
 } // namespace
 
 // ---- The pop-up ------------------------------------------------------------------------------
@@ -24,7 +28,7 @@ popup_resolution::popup_resolution(QWidget* parent) : QComboBox(parent)
     setFocusPolicy(Qt::ClickFocus);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int i) { changement(i, false); });
     connect(this, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0 && itemText(i) == autre)
+        if (i >= 0 && est_autre(*this, i))
             changement(i, true);
     });
 }
@@ -43,7 +47,7 @@ void popup_resolution::ouvrir()
 void popup_resolution::ajoute_item_autre()
 {
     const QSignalBlocker b(this);
-    addItem(autre);
+    addItem(autre, QVariant::fromValue(genre_ligne::autre));
 }
 
 void popup_resolution::remplace_lignes(const QStringList& lignes)
@@ -51,7 +55,7 @@ void popup_resolution::remplace_lignes(const QStringList& lignes)
     const QSignalBlocker b(this);
     clear();
     addItems(lignes);
-    addItem(autre);
+    addItem(autre, QVariant::fromValue(genre_ligne::autre));
     setCurrentIndex(-1);
 }
 
@@ -106,7 +110,7 @@ void popup_resolution::changement(int index, bool autre_choisi)
         index = currentIndex();
     }
     // "Other..." and no selection are never a resolution.
-    if (index >= 0 && itemText(index) != autre) {
+    if (index >= 0 && !est_autre(*this, index)) {
         const double v = nombre(itemText(index));
         if (v != valeur) {
             valeur = v;

@@ -211,7 +211,7 @@ void w_main::gere_menu_formation()
         restore_depuis_minimisee();
     f.montrer();
     if (contenu_courant == page_accueil && hote().affiche_stade_accueil)
-        hote().affiche_stade_accueil(2);
+        hote().affiche_stade_accueil(accueil_formation);
 }
 
 void w_main::gere_menu_aide_contextuelle()

@@ -2,6 +2,8 @@
 // The windows of the operator interface, as the start-up and the server use them. The
 // interface library installs its implementation when a window can open; without one (no
 // display, or a command-line run) every call is answered as a run without windows would.
+#include "quorvane/server/hote.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +26,9 @@ public:
     virtual void montre_erreur_simple(const QString& message) = 0;
     virtual void message(const QString& texte) = 0;
     virtual bool proposition_ok_annuler(const QString& question) = 0;
-    virtual QString proposition_multi_boutons(const QString& message, const QString& b1,
-                                              const QString& b2, const QString& b3) = 0;
+    // The button pressed, aucun when dismissed.
+    virtual serveur::bouton_question proposition_boutons(const QString& message, const QString& b1,
+                                                         const QString& b2) = 0;
     // The same under a red title beside the logo, with one button; `cle` a don't-show-again
     // key ("" for none).
     virtual QString proposition_multi_boutons_titre(const QString& titre, const QString& message,

@@ -33,10 +33,12 @@ bool is_that_double_a_quasi_integer(double x);
 // "quorvane": root element of the settings files and product word of the update check.
 QString nom_basique_appli();
 
+// How str_format rounds: to the nearest, down (floor), up (ceiling), or not at all.
+enum class mode_arrondi { plus_proche, par_defaut, par_exces, aucun };
 // x rounded to n decimals as text, with the decimal separator of the default locale.
-// n = 99: short form; n = 0: mode "=" nearest, "-" floor, "+" ceiling, else "";
-// n > 0: exactly n decimals, the scaled value rounded by mode (no rounding step for another mode).
-QString str_format(double x, int64_t n, QStringView mode);
+// n = 99: short form; n = 0: rounded to an integer by mode, "" for aucun;
+// n > 0: exactly n decimals, the scaled value rounded by mode (no rounding step for aucun).
+QString str_format(double x, int64_t n, mode_arrondi mode);
 
 // Lenient reading: the number at the start of the text ("." as decimal point, leading blanks
 // skipped, optional sign and exponent); 0 when the text does not begin with a number.

@@ -23,6 +23,9 @@ enum stade : int64_t {
     stade_rapport = 8,
 };
 
+// The button that ended a question: none when the dialog was dismissed.
+enum class bouton_question { aucun, premier, deuxieme };
+
 class hote {
 public:
     virtual ~hote() = default;
@@ -70,10 +73,10 @@ public:
     // Dialogs, main thread only.
     virtual void message(const QString& texte) { (void)texte; }
     virtual bool proposition_ok_annuler(const QString& question) { (void)question; return false; }
-    // Returns the caption of the button pressed, "" when dismissed.
-    virtual QString proposition_multi_boutons_long(const QString& message, const QString& b1,
-                                                   const QString& b2)
-    { (void)message; (void)b1; (void)b2; return {}; }
+    // Answers with the button pressed, aucun when dismissed.
+    virtual bouton_question proposition_boutons_long(const QString& message, const QString& b1,
+                                                     const QString& b2)
+    { (void)message; (void)b1; (void)b2; return bouton_question::aucun; }
     virtual QString proposition_multi_boutons_titre(const QString& titre, const QString& message,
                                                     const QString& b1, const QString& cle)
     { (void)titre; (void)message; (void)b1; (void)cle; return {}; }

@@ -13,13 +13,15 @@
 namespace serveur {
 
 enum class genre_fichier { instructions, interne, etat, zeros, non_reconnu };
+// The byte-order mark that opens an instructions file, and so its result file (code_bom).
+enum code_marque : int { code_bom_aucun = 0, code_bom_utf16le = 2, code_bom_utf8 = 3, code_bom_utf16be = -2 };
 enum class issue_lecture { lu, pas_de_fin_de_ligne, numero_incorrect, tronque };
 
 struct analyse_instructions {
     genre_fichier genre = genre_fichier::non_reconnu;
     // Instructions file.
     plateforme::encodage encodage = plateforme::encodage::utf8;
-    int code_bom = 0;          // 3 UTF-8 mark, 2 UTF-16 LE mark, -2 UTF-16 BE mark, 0 none
+    int code_bom = code_bom_aucun;  // a code_marque
     int longueur_entete = 0;
     QString separateur;        // "\n", "\r", "\r\n", U+2028 or U+2029
     issue_lecture issue = issue_lecture::lu;

@@ -20,7 +20,7 @@ namespace ui {
 
 namespace {
 const QString CRCR = QStringLiteral("\r\r");
-QString message_stade_2()
+QString message_stade_formation()
 {
     return QStringLiteral("Choose what you want to do into the menu of this \"Self training\" window or close it to go "
                           "to the \"expert\" mode\u00A0!");
@@ -31,9 +31,9 @@ QFont gras(int px = 13) { return bibliotheque::police_ui(QString::fromLatin1(bib
 QString cp_accueil::titre(int64_t stade)
 {
     switch (stade) {
-    case 1: return QStringLiteral("Welcome in\nthe new version of Quorvane");
-    case 2: return QStringLiteral("Welcome in\nthe self learning mode of Quorvane");
-    case 3: return QStringLiteral("Welcome in\rthe expert mode of Quorvane");
+    case accueil_nouveautes: return QStringLiteral("Welcome in\nthe new version of Quorvane");
+    case accueil_formation: return QStringLiteral("Welcome in\nthe self learning mode of Quorvane");
+    case accueil_expert: return QStringLiteral("Welcome in\rthe expert mode of Quorvane");
     default: return QStringLiteral("Welcome in Quorvane");
     }
 }
@@ -41,7 +41,7 @@ QString cp_accueil::titre(int64_t stade)
 QString cp_accueil::texte(int64_t stade)
 {
     switch (stade) {
-    case 1:
+    case accueil_nouveautes:
         return QStringLiteral(
             "Version 5 of Quorvane adapts it to the recent or foreseeable evolutions of the MacOS system:\n"
             "- the 64-bit mode, which version 10.14 \"Mojave\" of September 2018 will be the last not to require;\n"
@@ -51,13 +51,13 @@ QString cp_accueil::texte(int64_t stade)
             "not and to view their status;\n"
             "- a \"server\" function that makes it possible to integrate barcode transcription in other software, such "
             "as Excel, OpenOffice or LibreOffice, for which examples are provided.");
-    case 2:
+    case accueil_formation:
         return QStringLiteral("This mode puts a second window at your disposal to surf in the software and to obtain "
                               "all instructions on any of its functions.")
                + CRCR
                + QStringLiteral("It can be deserted by closing its window and find again by selecting the menu \"Help : "
                                 "Self learning mode\".");
-    case 3:
+    case accueil_expert:
         return QStringLiteral("In that mode, you will surf between the different screens by the tabs, the menus or the "
                               "links that you will find in the tabs.")
                + CRCR
@@ -131,9 +131,9 @@ cp_accueil::cp_accueil(QWidget* parent) : classe_page(parent)
 
     connect(bt_formation_, &QPushButton::clicked, this, [this] {
         w_formation::instance().montrer();
-        affiche_stade_accueil(2);
+        affiche_stade_accueil(accueil_formation);
     });
-    connect(bt_expert_, &QPushButton::clicked, this, [this] { affiche_stade_accueil(3); });
+    connect(bt_expert_, &QPushButton::clicked, this, [this] { affiche_stade_accueil(accueil_expert); });
     connect(bt_ok_, &QPushButton::clicked, this, &cp_accueil::ok);
     // A default button acts on Return only inside a dialog: on this page Return and Enter press
     // OK while it shows (its shortcuts follow its visibility).
@@ -141,35 +141,36 @@ cp_accueil::cp_accueil(QWidget* parent) : classe_page(parent)
         if (bt_ok_->isDefault())
             bt_ok_->animateClick();
     });
-    connect(lien_version_5_, &label_lien::Action, this, [this] { affiche_stade_accueil(1); });
-    connect(lien_polices_auto_, &label_lien::Action, this, [this] { lien_police(8); });
-    connect(lien_polices_manu_, &label_lien::Action, this, [this] { lien_police(7); });
+    connect(lien_version_5_, &label_lien::Action, this, [this] { affiche_stade_accueil(accueil_nouveautes); });
+    connect(lien_polices_auto_, &label_lien::Action, this, [this] { lien_police(page_polices_auto); });
+    connect(lien_polices_manu_, &label_lien::Action, this, [this] { lien_police(page_polices_manu); });
     connect(cb_, &QCheckBox::toggled, this, [](bool v) { w_formation::instance().definit_ne_pas_afficher(v); });
 }
 
-void cp_accueil::init_formation_page(QString& t, QString&) { t = message_stade_2(); }
+void cp_accueil::init_formation_page(QString& t, QString&) { t = message_stade_formation(); }
 
 void cp_accueil::ouverture() { bt_ok_->move(bt_ok_->x(), bt_expert_->y()); }
 
 void cp_accueil::affiche_stade_accueil(int64_t stade)
 {
-    const bool premiers = stade == 0 || stade == 1;
-    label_titre_->setWordWrap(stade != 0);
+    const bool premiers = stade == accueil_bienvenue || stade == accueil_nouveautes;
+    label_titre_->setWordWrap(stade != accueil_bienvenue);
     // Labels break lines at LF only.
     label_titre_->setText(bibliotheque::lignes_affichees(titre(stade)));
     label_message_->setText(bibliotheque::lignes_affichees(texte(stade)));
-    lien_version_5_->setVisible(stade == 0);
+    lien_version_5_->setVisible(stade == accueil_bienvenue);
     bt_formation_->setVisible(premiers);
     bt_expert_->setVisible(premiers);
     bt_ok_->setVisible(!premiers);
     bt_ok_->setDefault(!premiers);
     bt_ok_->setAutoDefault(!premiers);
     label_message_->resize(label_message_->width(),
-                           static_cast<int>(stade == 1 ? hauteur_initiale_label_message : hauteur_initiale_label_message + 50));
-    if (stade == 1 || stade >= 2) {
+                           static_cast<int>(stade == accueil_nouveautes ? hauteur_initiale_label_message
+                                                                        : hauteur_initiale_label_message + 50));
+    if (stade == accueil_nouveautes || stade >= accueil_formation) {
         for (label_lien* l : {lien_polices_manu_, lien_polices_auto_}) {
-            l->setVisible(stade == 1);
-            l->setEnabled(stade == 1);
+            l->setVisible(stade == accueil_nouveautes);
+            l->setEnabled(stade == accueil_nouveautes);
         }
     }
     label_message_->update();
@@ -179,9 +180,9 @@ void cp_accueil::affiche_stade_accueil(int64_t stade)
 
 void cp_accueil::ok()
 {
-    if (stade_reel == 2)
-        dialogue().message(message_stade_2());
-    else if (stade_reel == 3)
+    if (stade_reel == accueil_formation)
+        dialogue().message(message_stade_formation());
+    else if (stade_reel == accueil_expert)
         hote_montrer(hote_contenu_onglet_precedent(), 0);
 }
 
@@ -201,8 +202,8 @@ void cp_accueil::maj_depuis(genre_maj genre)
 
 void cp_accueil::transfert_en_cacher_w_formation()
 {
-    if (hote_contenu_courant() == 13)
-        affiche_stade_accueil(3);
+    if (hote_contenu_courant() == page_accueil)
+        affiche_stade_accueil(accueil_expert);
 }
 
 void cp_accueil::import_export_parametres(cycle_parametres quoi, sens_parametres sens)

@@ -46,7 +46,7 @@ void inscrit_page()
         // Preferences of an earlier version: the page opens on the news of this one.
         ui::voisins_fenetre().accueil_nouvelle_version = [page] {
             if (page)
-                page->stade_initial = 1;
+                page->stade_initial = ui::accueil_nouveautes;
         };
         if (ui::w_main::existe())
             ui::w_main::instance().accueil_stade_initial = [page] {

@@ -7,12 +7,16 @@
 #include <cmath>
 
 namespace creer_un {
+namespace {
+// Every size on display is rounded to the nearest.
+constexpr auto proche = bibliotheque::mode_arrondi::plus_proche;
+} // namespace
 
 QString texte_largeur_x(double largeur_x, int64_t unite)
 {
     if (unite == 0)
-        return bibliotheque::str_format(std::round(25.4 * largeur_x / 10) / 100, 2, u"=");
-    return bibliotheque::str_format(std::round(10 * largeur_x) / 10, 1, u"=");
+        return bibliotheque::str_format(std::round(25.4 * largeur_x / 10) / 100, 2, proche);
+    return bibliotheque::str_format(std::round(10 * largeur_x) / 10, 1, proche);
 }
 
 QString classe_taille(double largeur_x)
@@ -51,9 +55,9 @@ QString texte_facteur(int64_t codage, double facteur_taille)
 {
     if (dimensions_normalisees(codage))
         return bibliotheque::str_format(
-            facteur_taille, bibliotheque::is_that_double_a_quasi_integer(facteur_taille) ? 0 : 1, u"=");
+            facteur_taille, bibliotheque::is_that_double_a_quasi_integer(facteur_taille) ? 0 : 1, proche);
     if (est_ean_upc(codage))
-        return bibliotheque::str_format(facteur_taille, 1, u"=");
+        return bibliotheque::str_format(facteur_taille, 1, proche);
     return {};
 }
 
@@ -72,7 +76,7 @@ textes_largeur_x affiche_largeur_x_et_facteur(etat_dimensionnement& e)
 
 QString texte_corps(double corps_reel, bool graphique)
 {
-    return bibliotheque::str_format(corps_reel, graphique ? 2 : 0, u"=");
+    return bibliotheque::str_format(corps_reel, graphique ? 2 : 0, proche);
 }
 
 QString texte_prescription(int64_t codage, QStringView tag_ean128, const QString& facteur,

@@ -242,7 +242,8 @@ QString moteur_dimensionnement::texte_accord_operateur_x(raison_dimensionnement 
                                                          double x, double valeur_limite) const
 {
     const bool maxi = limite == limite_x::maxi;
-    const auto valeur = [&](double v, const char16_t* mode) {
+    using enum bibliotheque::mode_arrondi;
+    const auto valeur = [&](double v, bibliotheque::mode_arrondi mode) {
         if (e_.unite_largeur_x == 0)
             return bibliotheque::str_format(25.4 * v / 1000, 3, mode) + QStringLiteral(" mm");
         return bibliotheque::str_format(v, 2, mode) + QStringLiteral(" mill");
@@ -254,10 +255,10 @@ QString moteur_dimensionnement::texte_accord_operateur_x(raison_dimensionnement 
         t += QStringLiteral("to a type of software that supports only integer sizes ");
     else
         t += QStringLiteral("in size ");
-    t += QStringLiteral("will bring an elementary \"X\" width of ") + valeur(x, maxi ? u"+" : u"-")
+    t += QStringLiteral("will bring an elementary \"X\" width of ") + valeur(x, maxi ? par_exces : par_defaut)
         + QStringLiteral(" while the ")
         + (maxi ? QStringLiteral("maximum value ") : QStringLiteral("minimum value "))
-        + QStringLiteral("is ") + valeur(valeur_limite, maxi ? u"-" : u"+")
+        + QStringLiteral("is ") + valeur(valeur_limite, maxi ? par_defaut : par_exces)
         + QStringLiteral(" in this coding.") + bibliotheque::eol(2)
         + QStringLiteral("Would you overpass this limit to obtain a barcode out of standard and may "
                          "be not readable with a classic reader");

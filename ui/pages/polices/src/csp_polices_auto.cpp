@@ -32,10 +32,30 @@ namespace {
 const QString section = QStringLiteral("polices_auto");
 csp_polices_auto* page_existante = nullptr;
 
-// The value each row of the two install pop-ups sets.
+// The value each row of the two install pop-ups sets, in row order.
 constexpr std::array<enum_polices_statut, 5> statuts_lignes = {
     statut_ne_pas_installer, statut_ordinateur_quorvane, statut_utilisateur_quorvane, statut_ordinateur,
     statut_utilisateur};
+
+bool dans_ordinateur(enum_polices_statut s) { return s == statut_ordinateur_quorvane || s == statut_ordinateur; }
+
+// The user-folder place that stands for a computer-folder place.
+enum_polices_statut place_utilisateur(enum_polices_statut s)
+{
+    return s == statut_ordinateur_quorvane ? statut_utilisateur_quorvane
+        : s == statut_ordinateur           ? statut_utilisateur
+                                           : s;
+}
+
+// What the closing pop-up uninstalls, in row order.
+enum class desinstallation_fermeture { aucune, sauf_courante, toutes };
+
+// Fills an install pop-up: one caption per place of statuts_lignes, each row carrying its place.
+void remplit_installation(QComboBox* popup, const QStringList& libelles)
+{
+    for (std::size_t i = 0; i < statuts_lignes.size(); ++i)
+        popup->addItem(libelles.value(static_cast<qsizetype>(i)), QVariant::fromValue<qlonglong>(statuts_lignes[i]));
+}
 
 bool sans_droits() { return module().droits_polices == droits_utilisateur; }
 
@@ -169,22 +189,26 @@ csp_polices_auto::csp_polices_auto(QWidget* parent) : ui::classe_page(parent)
     connect(popup_fonctionnement_desinstaller, &QComboBox::currentIndexChanged, this,
             [this] { popup_fonctionnement_desinstaller_Change(); });
     connect(popup_fermeture, &QComboBox::currentIndexChanged, this, [this] { popup_fermeture_Change(); });
-    popup_lancement->addItems({QStringLiteral("do not install any font"),
-                               QStringLiteral("install the current barcode font in the Quorvane computer folder"),
-                               QStringLiteral("install the current barcode font in the Quorvane user folder"),
-                               QStringLiteral("install the current barcode font in the computer folder"),
-                               QStringLiteral("install the current barcode font in the user folder")});
-    popup_fonctionnement_installer->addItems(
-        {QStringLiteral("do not install the new current barcode font"),
-         QStringLiteral("install the new current barcode font in the Quorvane computer folder"),
-         QStringLiteral("install the new current barcode font in the Quorvane user folder"),
-         QStringLiteral("install the new current barcode font in the computer folder"),
-         QStringLiteral("install the new current barcode font in the user folder")});
-    popup_fonctionnement_desinstaller->addItems({QStringLiteral("do not uninstall the old current barcode font"),
-                                                 QStringLiteral("uninstall the old current barcode font")});
-    popup_fermeture->addItems({QStringLiteral("do not uninstall any font"),
-                               QStringLiteral("uninstall all barcode fonts except the current one"),
-                               QStringLiteral("uninstall all barcode fonts")});
+    remplit_installation(popup_lancement,
+                         {QStringLiteral("do not install any font"),
+                          QStringLiteral("install the current barcode font in the Quorvane computer folder"),
+                          QStringLiteral("install the current barcode font in the Quorvane user folder"),
+                          QStringLiteral("install the current barcode font in the computer folder"),
+                          QStringLiteral("install the current barcode font in the user folder")});
+    remplit_installation(popup_fonctionnement_installer,
+                         {QStringLiteral("do not install the new current barcode font"),
+                          QStringLiteral("install the new current barcode font in the Quorvane computer folder"),
+                          QStringLiteral("install the new current barcode font in the Quorvane user folder"),
+                          QStringLiteral("install the new current barcode font in the computer folder"),
+                          QStringLiteral("install the new current barcode font in the user folder")});
+    popup_fonctionnement_desinstaller->addItem(QStringLiteral("do not uninstall the old current barcode font"), false);
+    popup_fonctionnement_desinstaller->addItem(QStringLiteral("uninstall the old current barcode font"), true);
+    popup_fermeture->addItem(QStringLiteral("do not uninstall any font"),
+                             QVariant::fromValue(desinstallation_fermeture::aucune));
+    popup_fermeture->addItem(QStringLiteral("uninstall all barcode fonts except the current one"),
+                             QVariant::fromValue(desinstallation_fermeture::sauf_courante));
+    popup_fermeture->addItem(QStringLiteral("uninstall all barcode fonts"),
+                             QVariant::fromValue(desinstallation_fermeture::toutes));
 
     connect(bt_aide, &QPushButton::pressed, this, [this] {
         bt_aide->setDown(false);
@@ -284,11 +308,11 @@ void csp_polices_auto::ouverture() { droits_version_polices_affecte(); }
 
 void csp_polices_auto::regle_installation(QComboBox* popup, enum_polices_statut& propriete)
 {
-    const int ligne = popup->currentIndex();
-    if (ligne < 0 || ligne >= static_cast<int>(statuts_lignes.size()))
+    const QVariant choisi = popup->currentData();
+    if (!choisi.isValid())
         return;
-    const bool ordinateur = ligne == 1 || ligne == 3;
-    if (ordinateur && sans_droits()) {
+    const enum_polices_statut statut = choisi.toLongLong();
+    if (dans_ordinateur(statut) && sans_droits()) {
         int autre = 0;
         if (globales_generiques::changement_par_operateur()) {
             const QString vers_utilisateur = QStringLiteral("Install in user folder");
@@ -299,13 +323,12 @@ void csp_polices_auto::regle_installation(QComboBox* popup, enum_polices_statut&
             // Only the button moves the choice to the user folder; a dialog closed from the keyboard
             // keeps the default answer, "Do not install".
             if (r == ui::bouton_alerte::deuxieme)
-                autre = popup->findText(popup->itemText(ligne).replace(QStringLiteral("computer folder"),
-                                                                       QStringLiteral("user folder")));
+                autre = popup->findData(QVariant::fromValue<qlonglong>(place_utilisateur(statut)));
         }
         popup->setCurrentIndex(std::max(autre, 0));   // runs these rules again for that row
         return;
     }
-    propriete = statuts_lignes[static_cast<size_t>(ligne)];
+    propriete = statut;
     if (popup == popup_lancement)
         gb_lancement->setTitle(propriete == statut_ne_pas_installer
                                    ? QStringLiteral("At the launch of Quorvane")
@@ -314,7 +337,7 @@ void csp_polices_auto::regle_installation(QComboBox* popup, enum_polices_statut&
 
 void csp_polices_auto::popup_fonctionnement_desinstaller_Change()
 {
-    const bool oui = popup_fonctionnement_desinstaller->currentIndex() == 1;
+    const bool oui = popup_fonctionnement_desinstaller->currentData().toBool();
     if (oui && sans_droits() && globales_generiques::changement_par_operateur())
         ui::dialogue().message(message_desinstallation(), QString(), 0);
     statut_fonctionnement_desinstaller = oui;
@@ -322,8 +345,8 @@ void csp_polices_auto::popup_fonctionnement_desinstaller_Change()
 
 void csp_polices_auto::popup_fermeture_Change()
 {
-    const int ligne = popup_fermeture->currentIndex();
-    if ((ligne == 1 || ligne == 2) && sans_droits() && globales_generiques::changement_par_operateur())
+    const auto choix = popup_fermeture->currentData().value<desinstallation_fermeture>();
+    if (choix != desinstallation_fermeture::aucune && sans_droits() && globales_generiques::changement_par_operateur())
         ui::dialogue().message(message_desinstallation(), QString(), 0);
 }
 
@@ -363,11 +386,10 @@ void csp_polices_auto::maj_depuis(ui::genre_maj genre)
 {
     if (genre != ui::genre_maj::quit)
         return;
-    // Rows: 0 "do not uninstall any font", 1 "... except the current one", 2 "uninstall all barcode fonts".
-    const int choix = popup_fermeture->currentIndex();
-    if (choix == 1)
+    const auto choix = popup_fermeture->currentData().value<desinstallation_fermeture>();
+    if (choix == desinstallation_fermeture::sauf_courante)
         w_polices::instance().desinstalle_tout(true);
-    else if (choix == 2)
+    else if (choix == desinstallation_fermeture::toutes)
         w_polices::instance().desinstalle_tout(false);
 }
 

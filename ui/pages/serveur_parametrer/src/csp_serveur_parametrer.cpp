@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <iterator>
 #include <utility>
 
 using ui_serveur::lien;
@@ -31,6 +32,11 @@ bool formation_visible() { return ui::w_formation::existe() && ui::w_formation::
 
 const QString fois_prochaine = QStringLiteral("This setting will be repeated over the next launch of the software.");
 const QString par_ligne_commande = QStringLiteral("For even greater dependability, run the server by command line!");
+
+// The launch mode each row of the next-launch pop-up sets, in row order; the last row, instant
+// server execution, sets none.
+constexpr int64_t modes_prochain_lancement[] = {serveur::lancement_toutes_fonctions, serveur::lancement_previsu,
+                                                serveur::lancement_serveur_seul};
 
 } // namespace
 
@@ -107,7 +113,11 @@ csp_serveur_parametrer::csp_serveur_parametrer(QWidget* parent) : ui::classe_pag
     // Filling the pop-ups selects their rows without any change handling.
     {
         globales_generiques::changement_interne_garde garde;
-        popup_prochain_lancement->addItems(lignes_prochain_lancement());
+        const QStringList lignes = lignes_prochain_lancement();
+        for (qsizetype i = 0; i < lignes.size(); ++i)
+            popup_prochain_lancement->addItem(lignes[i], i < qsizetype(std::size(modes_prochain_lancement))
+                                                             ? QVariant::fromValue<qlonglong>(modes_prochain_lancement[i])
+                                                             : QVariant());
         selectionne_lancement_en_cours();
         popup_erreur_hors_transcription->addItems(lignes_erreur_hors_transcription());
         const int64_t r = serveur::serveur_rapport_type.load();
@@ -142,49 +152,23 @@ csp_serveur_parametrer::~csp_serveur_parametrer() { ui_serveur::w_serveur_docume
 
 void csp_serveur_parametrer::selectionne_lancement_en_cours()
 {
-    switch (serveur::hote_courant().lancement_selon_preferences_operateur()) {
-    case serveur::lancement_sans_reglages:
-    case serveur::lancement_toutes_fonctions: popup_prochain_lancement->setCurrentIndex(0); break;
-    case serveur::lancement_previsu: popup_prochain_lancement->setCurrentIndex(1); break;
-    case serveur::lancement_serveur_seul: popup_prochain_lancement->setCurrentIndex(2); break;
-    default:
+    int64_t mode = serveur::hote_courant().lancement_selon_preferences_operateur();
+    if (mode == serveur::lancement_sans_reglages)
+        mode = serveur::lancement_toutes_fonctions;
+    const int rang = popup_prochain_lancement->findData(QVariant::fromValue<qlonglong>(mode));
+    if (rang >= 0)
+        popup_prochain_lancement->setCurrentIndex(rang);
+    else
         bibliotheque::msgdebug(QStringLiteral("Erreur en csp_serveur_parametrer:popup_prochain_lancement.open"));
-        break;
-    }
 }
 
 void csp_serveur_parametrer::popup_prochain_lancement_Change(int rang)
 {
-    if (globales_generiques::Changement_interne.load() != 0)
+    if (globales_generiques::Changement_interne.load() != 0 || rang < 0)
         return;
     serveur::hote& app = serveur::hote_courant();
-    const QString eol2 = bibliotheque::eol(2);
-    QString explication;
-    switch (rang) {
-    case 0:
-        app.definit_lancement_selon_preferences_operateur(serveur::lancement_toutes_fonctions);
-        explication = QStringLiteral("After upcoming launches of Quorvane, the server directory will be scanned in the "
-                                     "background, all actions of this operator remaining possible by the currently "
-                                     "visible operator interface.")
-            + eol2 + fois_prochaine;
-        break;
-    case 1:
-        app.definit_lancement_selon_preferences_operateur(serveur::lancement_previsu);
-        explication = QStringLiteral("At the upcoming launches of Quorvane, the instructions folder will be scanned "
-                                     "without operator interface, so no risk of inadvertent shutdown. A timed window "
-                                     "will signal the launch to the operator and allow him to change this parameter "
-                                     "setting to launch all functions.")
-            + eol2 + fois_prochaine + eol2 + par_ligne_commande;
-        break;
-    case 2:
-        app.definit_lancement_selon_preferences_operateur(serveur::lancement_serveur_seul);
-        explication = QStringLiteral("At the upcoming launches of Quorvane, the instructions folder will be scanned "
-                                     "without operator interface, thus minimizing the risk of stopping "
-                                     "inadvertently.\n\nHowever, a click on the dock icon will allow to change this "
-                                     "setting to launch all functions.\n")
-            + eol2 + fois_prochaine + eol2 + par_ligne_commande;
-        break;
-    case 3: {
+    const QVariant choisi = popup_prochain_lancement->itemData(rang);
+    if (!choisi.isValid()) {
         ui::dialogue().message(QStringLiteral(
             "The execution in instant server mode will not result from the selected menu item, but from a launch of "
             "Quorvane by a command line with instructions parameters. The results will then be obtained:\n- either "
@@ -197,8 +181,33 @@ void csp_serveur_parametrer::popup_prochain_lancement_Change(int rang)
         selectionne_lancement_en_cours();
         return;
     }
+    const int64_t mode = choisi.toLongLong();
+    const QString eol2 = bibliotheque::eol(2);
+    QString explication;
+    switch (mode) {
+    case serveur::lancement_toutes_fonctions:
+        explication = QStringLiteral("After upcoming launches of Quorvane, the server directory will be scanned in the "
+                                     "background, all actions of this operator remaining possible by the currently "
+                                     "visible operator interface.")
+            + eol2 + fois_prochaine;
+        break;
+    case serveur::lancement_previsu:
+        explication = QStringLiteral("At the upcoming launches of Quorvane, the instructions folder will be scanned "
+                                     "without operator interface, so no risk of inadvertent shutdown. A timed window "
+                                     "will signal the launch to the operator and allow him to change this parameter "
+                                     "setting to launch all functions.")
+            + eol2 + fois_prochaine + eol2 + par_ligne_commande;
+        break;
+    case serveur::lancement_serveur_seul:
+        explication = QStringLiteral("At the upcoming launches of Quorvane, the instructions folder will be scanned "
+                                     "without operator interface, thus minimizing the risk of stopping "
+                                     "inadvertently.\n\nHowever, a click on the dock icon will allow to change this "
+                                     "setting to launch all functions.\n")
+            + eol2 + fois_prochaine + eol2 + par_ligne_commande;
+        break;
     default: return;
     }
+    app.definit_lancement_selon_preferences_operateur(mode);
     if (formation_visible())
         ui::dialogue().message(explication);
     serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);

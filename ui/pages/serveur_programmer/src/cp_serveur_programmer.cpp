@@ -399,7 +399,8 @@ void cp_serveur_programmer::transmet_chemin(ps::cible_chemin cible)
 
 void cp_serveur_programmer::transmet_chemin_exe()
 {
-    // Rows: a constant path, then the paths files.
+    // The menu's rows, in order.
+    enum : qsizetype { ligne_constante, ligne_fichiers_path };
     const ui::choix_alerte r = ui::dialogue().proposition_menu_ou_lien(
         QStringLiteral("Warning! After standard installation, the version and subversion numbers of Quorvane will be "
                        "included in the path of the executable. This path will therefore be modified with each new "
@@ -411,8 +412,8 @@ void cp_serveur_programmer::transmet_chemin_exe()
         QStringLiteral("Obtain one or more paths..."),
         {QStringLiteral("Get a constant path"), QStringLiteral("Get the paths of the files \"Quorvane.path...\"")},
         QStringLiteral("Open the \"Quorvane_Server\" folder"));
-    const bool fichiers_path = r.controle == ui::controle_alerte::ligne && r.ligne == 1;
-    if (r.controle == ui::controle_alerte::ligne && r.ligne == 0) {
+    const bool fichiers_path = r.controle == ui::controle_alerte::ligne && r.ligne == ligne_fichiers_path;
+    if (r.controle == ui::controle_alerte::ligne && r.ligne == ligne_constante) {
         transmet_chemin(ps::cible_chemin::executable);
         return;
     }

@@ -338,12 +338,12 @@ void table_w_previsu::maj_lignes_en_attente()
         lb_table_->scrollToBottom();
 }
 
-void table_w_previsu::modifier_nombre_colonnes(const QString& sens)
+void table_w_previsu::modifier_nombre_colonnes(sens_colonnes sens)
 {
     int d = 0;
-    if (sens == QLatin1String("+") && sb_horizontal_->pageStep() < nb_colonnes())
+    if (sens == sens_colonnes::plus && sb_horizontal_->pageStep() < nb_colonnes())
         d = 1;
-    else if (sens == QLatin1String("-") && sb_horizontal_->pageStep() > 1)
+    else if (sens == sens_colonnes::moins && sb_horizontal_->pageStep() > 1)
         d = -1;
     if (d == 0) {
         if (bip())
@@ -635,13 +635,13 @@ void w_previsu_table::transcrire_cacher_vider()
 
 void w_previsu_table::bt_nb_colonnes_affichees_Up()
 {
-    table->modifier_nombre_colonnes(QStringLiteral("+"));
+    table->modifier_nombre_colonnes(sens_colonnes::plus);
     tf_nb_colonnes_affiche->setText(QString::number(table->nb_colonnes_affichees()));
 }
 
 void w_previsu_table::bt_nb_colonnes_affichees_Down()
 {
-    table->modifier_nombre_colonnes(QStringLiteral("-"));
+    table->modifier_nombre_colonnes(sens_colonnes::moins);
     tf_nb_colonnes_affiche->setText(QString::number(table->nb_colonnes_affichees()));
 }
 

@@ -246,18 +246,18 @@ TEST_F(TablePrevisu, DisplayedColumnsGrowToTheWidthAndArrowsBeepAtTheBounds)
     EXPECT_EQ(t.nb_colonnes(), 6);
     EXPECT_EQ(t.nb_colonnes_affichees(), std::min(k, 6));
     while (t.nb_colonnes_affichees() < 6)
-        t.modifier_nombre_colonnes(QStringLiteral("+"));
+        t.modifier_nombre_colonnes(sens_colonnes::plus);
     EXPECT_EQ(bips, 0);
-    t.modifier_nombre_colonnes(QStringLiteral("+"));
+    t.modifier_nombre_colonnes(sens_colonnes::plus);
     EXPECT_EQ(bips, 1);
     while (t.nb_colonnes_affichees() > 3)
-        t.modifier_nombre_colonnes(QStringLiteral("-"));
+        t.modifier_nombre_colonnes(sens_colonnes::moins);
     t.sb_horizontal()->setValue(2);
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(t.colonne_affichee(c), c >= 2 && c <= 4) << c;
     while (t.nb_colonnes_affichees() > 1)
-        t.modifier_nombre_colonnes(QStringLiteral("-"));
-    t.modifier_nombre_colonnes(QStringLiteral("-"));
+        t.modifier_nombre_colonnes(sens_colonnes::moins);
+    t.modifier_nombre_colonnes(sens_colonnes::moins);
     EXPECT_EQ(bips, 2);
     table_w_previsu::bip() = avant;
 }

@@ -141,15 +141,16 @@ std::optional<T> porte(const QAction* a)
     return a->data().value<T>();
 }
 
-QString legende_mention(int64_t n)
+QString legende_mention(mention_colonne m)
 {
-    switch (n) {
-    case 1: return QStringLiteral("Checking the clipboard");
-    case 2: return QStringLiteral("Importing the clipboard");
-    case 3: return QStringLiteral("Transcribing the column");
-    case 4: return QStringLiteral("Exporting to the clipboard");
-    default: return {};
+    switch (m) {
+    case mention_colonne::verification: return QStringLiteral("Checking the clipboard");
+    case mention_colonne::importation: return QStringLiteral("Importing the clipboard");
+    case mention_colonne::transcription: return QStringLiteral("Transcribing the column");
+    case mention_colonne::exportation: return QStringLiteral("Exporting to the clipboard");
+    case mention_colonne::aucune: break;
     }
+    return {};
 }
 
 QString texte_protection()
@@ -701,7 +702,7 @@ void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, action_colonn
 {
     const auto sur_interface = [&jt](std::function<void()> f) { return jt.execute_sur_interface(std::move(f)); };
     sur_interface([this] {
-        num_mention_souhaitee = 1;
+        num_mention_souhaitee = mention_colonne::verification;
         stade = import_en_cours;
     });
     jt.maximum = ui::jauge_thread::sans_fin;
@@ -730,7 +731,7 @@ void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, action_colonn
         std::move(octets), &jt.arret_premature_demande, [&](int passe, int64_t pc) {
             if (passe == 2 && !deuxieme_passe) {
                 deuxieme_passe = true;
-                sur_interface([this] { num_mention_souhaitee = 2; });
+                sur_interface([this] { num_mention_souhaitee = mention_colonne::importation; });
             }
             jt.pourcentage = pc;
             jt.execute_ou_non_timer_graphique(0, false);
@@ -787,7 +788,7 @@ void csp_trans_colonne::etape_transcription(ui::jauge_thread& jt, run& r)
     int64_t fin = 0;
     const colonne_textes* valeurs = nullptr;
     sur_interface([&] {
-        num_mention_souhaitee = 3;
+        num_mention_souhaitee = mention_colonne::transcription;
         stade = transcription_en_cours;
         valeurs = &tableau_a_coder;
         debut = nbLignesTranscritesEtAffichees;
@@ -844,7 +845,7 @@ void csp_trans_colonne::etape_export(ui::jauge_thread& jt, run& r)
     const colonne_mentions* mentions = nullptr;
     int64_t n = 0;
     sur_interface([&] {
-        num_mention_souhaitee = 4;
+        num_mention_souhaitee = mention_colonne::exportation;
         stade = export_en_cours;
         nbLignesExportees = nbLignesExporteesErreur = nbLignesExporteesVierges = 0;
         imprimer = &tableau_a_imprimer;
@@ -934,7 +935,7 @@ void csp_trans_colonne::fin_de_run()
     erreurs_maj();
     label_mention->clear();
     label_mention->hide();
-    num_mention_souhaitee = num_mention_affichee = 0;
+    num_mention_souhaitee = num_mention_affichee = mention_colonne::aucune;
     jt_colonnes->terminer();
     definit_interface_active(true);
     if (verrou_objectif_ && !(travail_fichier_en_cours && travail_fichier_en_cours()))

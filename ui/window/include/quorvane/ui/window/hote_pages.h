@@ -12,6 +12,14 @@
 
 namespace ui {
 
+// The stages of the welcome page.
+enum stade_accueil : int64_t {
+    accueil_bienvenue = 0,   // the welcome and the choice of a mode
+    accueil_nouveautes = 1,  // the news of this version
+    accueil_formation = 2,   // the self-learning mode
+    accueil_expert = 3,      // the expert mode
+};
+
 struct hote_pages {
     // Number of the page on display (w_main.contenu_courant); -1 while none.
     std::function<int64_t()> contenu_courant;
@@ -33,7 +41,8 @@ struct hote_pages {
     std::function<void(bool)> case_accueil;
     // The welcome page moves to its expert stage when it is on display.
     std::function<void()> transfert_en_cacher_w_formation;
-    // The welcome page shows one of its stages (the self-learning switch asks for stage 2).
+    // The welcome page shows one of its stages (the self-learning switch asks for
+    // accueil_formation).
     std::function<void(int64_t stade)> affiche_stade_accueil;
     // The start-up stage of the application (serveur::stade: stade_toutes_fonctions while the
     // launch is under way, stade_interface_prete once the interface is ready).

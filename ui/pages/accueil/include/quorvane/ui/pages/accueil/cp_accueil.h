@@ -2,6 +2,7 @@
 // The welcome page (page 13): welcome, news of the version, self-learning and expert stages,
 // and the "don't show at start-up" box mirrored with the self-learning window's.
 #include "quorvane/ui/window/classe_page.h"
+#include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/pages.h"
 
 class QCheckBox;
@@ -18,11 +19,12 @@ class cp_accueil : public classe_page {
 public:
     explicit cp_accueil(QWidget* parent = nullptr);
 
-    // The stage shown last (0 welcome, 1 news, 2 self-learning, 3 expert).
-    int64_t stade_reel = 0;
+    // The stage shown last (a stade_accueil).
+    int64_t stade_reel = accueil_bienvenue;
     int64_t hauteur_initiale_label_message = 230;
-    // The stage taken each time the page is shown (1 after an earlier version's preferences).
-    int64_t stade_initial = 0;
+    // The stage taken each time the page is shown (the news after an earlier version's
+    // preferences).
+    int64_t stade_initial = accueil_bienvenue;
 
     void affiche_stade_accueil(int64_t stade);
     void maj_depuis(genre_maj genre);

@@ -54,6 +54,9 @@ private:
     int64_t marquee_ = 0;
 };
 
+// One column more or fewer displayed.
+enum class sens_colonnes { plus, moins };
+
 // The preview table: the cells with their line numbers on the left and column numbers above,
 // a horizontal bar choosing the columns displayed (its page step is how many), and the vertical
 // bar of the list.
@@ -68,8 +71,8 @@ public:
     // its displayed columns up to nb_maxi_initial_colonnes.
     void ajouter_array(const QStringList& champs);
     void ajouter_lot(QList<QStringList>&& lot);
-    // "+" or "-": one column more or fewer displayed; a beep at either bound.
-    void modifier_nombre_colonnes(const QString& sens);
+    // One column more or fewer displayed; a beep at either bound.
+    void modifier_nombre_colonnes(sens_colonnes sens);
     void regler_hauteur(int hauteur);
     void maj_colonnes();
     // The list follows the last rows: at once, then at most every defilement_ms while rows keep

@@ -46,6 +46,9 @@ enum stade_colonne : int64_t {
     export_affiche = 9,
 };
 
+// The step of a run that the mention under the board names (aucune: none shown).
+enum class mention_colonne { aucune, verification, importation, transcription, exportation };
+
 // The four columns over the page's arrays: line number, column to code, column to print, error.
 class modele_colonnes : public QAbstractTableModel {
     Q_OBJECT
@@ -153,8 +156,8 @@ public:
     trans_colonne::colonne_mentions tableau_mentions_erreurs;
     QList<int64_t> tableau_indices_erreurs;
     int64_t indice_ligne_erreur = 0;
-    int64_t num_mention_affichee = 0;
-    int64_t num_mention_souhaitee = 0;
+    trans_colonne::mention_colonne num_mention_affichee = trans_colonne::mention_colonne::aucune;
+    trans_colonne::mention_colonne num_mention_souhaitee = trans_colonne::mention_colonne::aucune;
     bool actions_multiples = false;
     bool rapport_final = false;
     int64_t nbLignesImporteesVierges = 0;
