@@ -33,6 +33,40 @@
 namespace app {
 namespace {
 
+// The launch modes a plain launch can be saved with: all functions, launch-mode preview, server
+// only.
+bool mode_lancement_enregistrable(int64_t mode)
+{
+    return mode == lancement_toutes_fonctions || mode == lancement_previsu || mode == lancement_serveur_seul;
+}
+
+// Reports of several failed runs that the same relaunch report file keeps, one after the other:
+// each keeps its own kind letter, so each is shown under its own title. No report holds this
+// character (command lines and paths cannot).
+constexpr char16_t separateur_rapports = u'\0';
+
+// The reports a report text holds, in their order.
+QStringList rapports_de(const QString& texte)
+{
+    return texte.split(QChar(separateur_rapports), Qt::SkipEmptyParts);
+}
+
+// A report as standard error says it: without its kind letter (a record keeps its "@").
+QString sans_genre(const QString& rapport)
+{
+    const bool genre = rapport.startsWith(u'L') || rapport.startsWith(u'D') || rapport.startsWith(u'S');
+    return rapport.mid(genre ? 1 : 0);
+}
+
+// The native path of an existing item, valid from any folder: another instance resolves a
+// relative path against its own folder.
+QString chemin_natif_absolu(const QString& chemin)
+{
+    const QFileInfo fi(chemin);
+    const QString canonique = fi.canonicalFilePath();
+    return QDir::toNativeSeparators(canonique.isEmpty() ? QDir::current().absoluteFilePath(chemin) : canonique);
+}
+
 // Whether a path names an item as it is written (a link counts, even a broken one).
 bool designe_un_element(const QString& chemin)
 {
@@ -274,11 +308,8 @@ void application::fin_ligne_commande()
         lc_rapport_erreur = serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
         if (serveur::serveur_rapport_type.load() != serveur::rapport_enregistre_seul && !lc_rapport_erreur.isEmpty()) {
             if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
-                int cause = 0;
-                if (!dit_session_refusee()
-                    && !serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + lc_rapport_erreur,
-                                                                     serveur::mode_fi_dossier::open, nullptr, &cause))
-                    dit_non_transmis(QStringLiteral("this report could not be handed to the running server"), cause);
+                if (!dit_session_refusee())
+                    transmet_rapports();
             } else if (interface_ || affichage_disponible_) {
                 // Only an instance that can open a window is started to show the report; without
                 // a display the report stays on standard error.
@@ -298,22 +329,29 @@ void application::session_permanente(bool sans_mots)
         !etat.isEmpty() && !serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs);
     if (!interface_
         && (!lc_rapport_erreur.isEmpty() || lancement_reel_.load() == lancement_fichier || etat_a_restaurer)) {
-        QString texte;
-        if (!lc_rapport_erreur.isEmpty())
-            texte = lc_rapport_erreur.mid(lc_rapport_erreur.startsWith(u'L') ? 1 : 0);
-        else if (etat_a_restaurer)
-            texte = QStringLiteral("the state file \"") + etat
-                + QStringLiteral("\" can only be restored by the operator interface, which cannot be shown.");
-        else
-            texte = QStringLiteral("the server function settings could not be read at launch; "
-                                   "the file being launched has not been executed.");
-        std::fprintf(stderr, "Quorvane: %s\n", qPrintable(texte));
+        QStringList textes;
+        for (const QString& r : rapports_de(lc_rapport_erreur))
+            textes << sans_genre(r);
+        if (textes.isEmpty() && etat_a_restaurer)
+            textes << QStringLiteral("the state file \"") + etat
+                    + QStringLiteral("\" can only be restored by the operator interface, which cannot be shown.");
+        else if (textes.isEmpty())
+            textes << QStringLiteral("the server function settings could not be read at launch; "
+                                     "the file being launched has not been executed.");
+        for (const QString& t : textes)
+            std::fprintf(stderr, "Quorvane: %s\n", qPrintable(t));
         code_sortie_ = 1;
-        // Parameters ignored for want of settings: with a display and no instance to tell, a new
-        // instance shows the report, as for a failed run.
-        if (lancement_reel_.load() == lancement_sans_reglages && !lc_rapport_erreur.isEmpty() && affichage_disponible_
-            && !serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs))
-            relance_pour_rapport();
+        if (!lc_rapport_erreur.isEmpty()) {
+            if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
+                // The instance that holds the session shows the reports.
+                if (!dit_session_refusee())
+                    transmet_rapports();
+            } else if (lancement_reel_.load() == lancement_sans_reglages && affichage_disponible_) {
+                // Parameters ignored for want of settings: with a display and no instance to tell,
+                // a new instance shows the report, as for a failed run.
+                relance_pour_rapport();
+            }
+        }
         quitter_par_timer();
         return;
     }
@@ -331,7 +369,8 @@ void application::session_permanente(bool sans_mots)
             serveur::serveur_run_en_thread();
         if (!lc_rapport_erreur.isEmpty()) {
             stade_lancement_ = stade_rapport;
-            serveur::serveur_erreur_affiche_si_non_vierge(lc_rapport_erreur);
+            for (const QString& r : rapports_de(lc_rapport_erreur))
+                serveur::serveur_erreur_affiche_si_non_vierge(r);
         } else {
             lancer_interface_operateur();
         }
@@ -348,13 +387,28 @@ void application::session_permanente(bool sans_mots)
                                                           nullptr, &cause))
             dit_non_transmis(QStringLiteral("the running server could not be asked to show its window"), cause);
     } else if (!etat.isEmpty()) {
-        if (!serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etat,
+        // The running instance works in a folder of its own: the path goes over whole.
+        const QString chemin = chemin_natif_absolu(etat);
+        if (!serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + chemin,
                                                           serveur::mode_fi_dossier::open, nullptr, &cause))
-            dit_non_transmis(QStringLiteral("the state file \"") + etat
+            dit_non_transmis(QStringLiteral("the state file \"") + chemin
                                  + QStringLiteral("\" could not be handed to the running server"),
                              cause);
+    } else if (!lc_rapport_erreur.isEmpty()) {
+        // A report this run was to show (a relaunch, parameters ignored) is shown by that instance.
+        transmet_rapports();
     }
     quitter_par_timer();
+}
+
+void application::transmet_rapports()
+{
+    for (const QString& r : rapports_de(lc_rapport_erreur)) {
+        int cause = 0;
+        if (!serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + r, serveur::mode_fi_dossier::open,
+                                                          nullptr, &cause))
+            dit_non_transmis(QStringLiteral("this report could not be handed to the running server"), cause);
+    }
 }
 
 // A lock file of the permanent session that this account cannot use: whoever holds it is not
@@ -480,11 +534,12 @@ bool application::relancer_par_shell_prepare(preferences::sens_parametres sens)
     bool resultat = false;
     if (exporte) {
         QString contenu = lc_rapport_erreur;
+        contenu.replace(QChar(separateur_rapports), QChar(QChar::ReplacementCharacter));
         if (tenu) {
             const plateforme::fichiers::lecture ancien = plateforme::fichiers::lit_fichier_regulier(chemin, taille_max_rapport);
             const QString precedent = ancien.erreur == 0 ? plateforme::decode(ancien.octets, plateforme::encodage::utf8) : QString();
             if (!precedent.isEmpty())
-                contenu = precedent + bibliotheque::eol(1) + bibliotheque::eol(1) + contenu;
+                contenu = precedent + QChar(separateur_rapports) + contenu;
         }
         // Whole or not at all: a report cut by a full disk is never handed on as if complete.
         cause_rapport_ = plateforme::fichiers::ecrit_atomique(chemin, contenu.toUtf8(), 0600, true);
@@ -564,6 +619,15 @@ bool application::Event_HandleAppleEvent_reouvre()
 
 void application::ouvre_document(const QString& chemin)
 {
+    // A state file handed over is offered, or the operator is told why not: never dropped.
+    if (chemin.isEmpty() || !QFileInfo(chemin).isFile()) {
+        message(textes_app::texte(textes_app::etat_transmis) + chemin + textes_app::texte(textes_app::etat_introuvable));
+        return;
+    }
+    if (!interface_) {
+        message(textes_app::texte(textes_app::etat_transmis) + chemin + textes_app::texte(textes_app::etat_sans_interface));
+        return;
+    }
     // The desktop's request: the window of the run comes forward, as for any document opened.
     const int64_t s = stade_lancement_.load();
     if (s == stade_interface_prete || s == stade_serveur_seul) {
@@ -750,6 +814,11 @@ void application::lancer_interface_operateur()
         }
         const int64_t mode = lancement_reel_.load();
         if (mode == lancement_toutes_fonctions) {
+            // Settings that could not be read at launch (a relaunched instance opening all
+            // functions) are saved with the fall-back's launch mode, never with one that the next
+            // launch refuses.
+            if (!mode_lancement_enregistrable(lancement_operateur_.load()))
+                lancement_operateur_ = lancement_toutes_fonctions;
             interface_->lancer(lancement_toutes_fonctions, ecran_initial, fichier);
             serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
         } else if (mode == lancement_serveur_seul) {

@@ -33,6 +33,14 @@ inline constexpr const char16_t* reglages_par_defaut =
 inline constexpr const char16_t* parametres_ignores = u"Command line parameters were ignored.";
 inline constexpr const char16_t* fichier_non_execute = u"The file being launched has not been executed.";
 
+// A state file handed over by a later launch that is not restored.
+inline constexpr const char16_t* etat_transmis = u"The state file \"";
+inline constexpr const char16_t* etat_introuvable =
+    u"\", handed over by a later launch of Quorvane, was not restored: it is not a file that can be opened.";
+inline constexpr const char16_t* etat_sans_interface =
+    u"\", handed over by a later launch of Quorvane, can only be restored by the operator interface, which "
+    u"cannot be shown.";
+
 // Instant transcription ("-f").
 inline constexpr const char16_t* nombre_parametres = u"Error: invalid number of parameters in the command line";
 inline constexpr const char16_t* parametre_codage = u"Error: invalid encoding parameter in the command line";

@@ -4,10 +4,17 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/server/serveur.h"
 
+#include <QMutex>
+#include <QStringList>
+
 namespace serveur {
 namespace {
 
 texte_partage message_simple;
+// The simple texts handed over and not shown yet, in their order: a text handed over before the
+// main thread showed the one before it waits its turn, never takes its place.
+QMutex verrou_simples;
+QStringList simples_en_attente;
 std::atomic<int64_t> comment_montrer{0};
 interne::porte_principale porte_liste, porte_simple, porte_principale;
 
@@ -18,7 +25,12 @@ const char16_t* const items_menu[] = {textes_serveur::menu_instructions, textes_
 } // namespace
 
 QString vt_serv_erreur_simple_message() { return message_simple.valeur(); }
-void definit_vt_serv_erreur_simple_message(const QString& t) { message_simple.definit(t); }
+void definit_vt_serv_erreur_simple_message(const QString& t)
+{
+    message_simple.definit(t);
+    QMutexLocker l(&verrou_simples);
+    simples_en_attente << t;
+}
 int64_t vt_serv_erreurs_liste_comment_montrer() { return comment_montrer; }
 void definit_vt_serv_erreurs_liste_comment_montrer(int64_t v) { comment_montrer = v; }
 
@@ -30,7 +42,7 @@ void serveur_erreur_affiche_si_non_vierge(const QString& texte)
         comment_montrer = serveur_rapport_type.load();
         ft_serv_erreur_affiche_w_erreurs_liste();
     } else {
-        message_simple.definit(texte);
+        definit_vt_serv_erreur_simple_message(texte);
         ft_serv_erreur_affiche_w_erreur_simple();
     }
 }
@@ -42,7 +54,15 @@ void ft_serv_erreur_affiche_w_erreurs_liste()
 
 void ft_serv_erreur_affiche_w_erreur_simple()
 {
-    porte_simple.demande([] { hote_courant().montre_erreur_simple(message_simple.valeur()); });
+    porte_simple.demande([] {
+        QStringList textes;
+        {
+            QMutexLocker l(&verrou_simples);
+            textes.swap(simples_en_attente);
+        }
+        for (const QString& t : textes)
+            hote_courant().montre_erreur_simple(t);
+    });
 }
 
 QString serveur_message_un_fi_erreur(const QString& f, int64_t origine)

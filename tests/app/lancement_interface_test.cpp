@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <functional>
 
 namespace {
 
@@ -34,7 +36,9 @@ struct interface_essai : app::interface_operateur {
     void montre_w_main() override {}
     void montre_w_serveur_seul() override {}
     void montre_erreurs_liste(int64_t) override {}
-    void montre_erreur_simple(const QString&) override {}
+    // The texts handed to the simple error window, kind letter first.
+    QStringList simples;
+    void montre_erreur_simple(const QString& m) override { simples << m; }
     void message(const QString& t) override { appels << QStringLiteral("message ") + t; }
     bool proposition_ok_annuler(const QString&) override { return false; }
     serveur::bouton_question proposition_boutons(const QString& m, const QString& b1, const QString& b2) override
@@ -136,6 +140,59 @@ TEST_F(LancementInterface, UnreadableSettingsFallBackToAllFunctionsAndSaySo)
     }
 }
 
+// An instance relaunched to show a report while the server settings could not be read opens all
+// functions when the operator asks for the main window (from the report window, or by a state
+// file handed over): the settings it saves then are read back by the next launch, launch mode
+// all functions, so that command lines are served again.
+TEST_F(LancementInterface, AllFunctionsAfterUnreadableSettingsSavesSettingsTheNextLaunchReads)
+{
+    const QString etat = tmp.path() + "/d/etat.quorvane";
+    {
+        QFile f(etat);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane/>");
+    }
+    struct cas {
+        const char* nom;
+        std::function<void(app::application&)> demande;
+        QString fichier;
+    };
+    const cas table[] = {
+        {.nom = "Show the Quorvane main window",
+         .demande = [](app::application&) {
+             serveur::ft_serv_erreur_affiche_bt_afficher(serveur::item_afficher::fenetre_principale);
+         },
+         .fichier = QString()},
+        {.nom = "state file opened", .demande = [&](app::application& a) { a.Event_OpenDocument(etat); }, .fichier = etat},
+    };
+    const QString reglages = tmp.path() + "/a/Quorvane/Quorvane_6_0_server.prefs";
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        QFile::remove(reglages);
+        interface.appels.clear();
+        app::application a(&interface, &livreur);
+        serveur::installe_hote(&a);
+        a.preferences_serveur_acquises = false;
+        a.definit_lancement_selon_preferences_operateur(app::lancement_sans_reglages);
+        a.definit_lancement_reel(app::lancement_relance_rapport);
+        a.definit_stade_lancement(serveur::stade_rapport);
+        c.demande(a);
+        EXPECT_EQ(interface.appels.value(0), QStringLiteral("lancer 5 0 ") + c.fichier);
+        EXPECT_EQ(a.lancement_selon_preferences_operateur(), app::lancement_toutes_fonctions);
+        QFile f(reglages);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray octets = f.readAll();
+        ASSERT_EQ(octets.size(), 288);
+        EXPECT_EQ(qFromBigEndian<qint64>(octets.constData()), app::lancement_toutes_fonctions);
+        // The next launch reads them.
+        a.definit_lancement_selon_preferences_operateur(app::lancement_sans_reglages);
+        EXPECT_TRUE(serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::importe));
+        EXPECT_EQ(a.lancement_selon_preferences_operateur(), app::lancement_toutes_fonctions);
+        serveur::installe_hote(nullptr);
+        serveur::serveur_arrete_scan(5000);
+    }
+}
+
 TEST_F(LancementInterface, FailedServerSettingsWriteShowsTheTitledDialogWithItsKey)
 {
     app::application a(&interface, &livreur);
@@ -217,6 +274,90 @@ TEST_F(LancementInterface, HandOverThatCannotBeWrittenIsShownInAWindow)
               "message The running server could not be asked to show its window (no space left on the disk).");
     EXPECT_EQ(a.code_sortie(), 1);
     EXPECT_TRUE(QDir(tmp.path() + "/s/Quorvane_Server/Instructions").isEmpty());
+// The report a run without readable server settings gives for its command line, kind letter first.
+const QString rapport_reglages = QStringLiteral("LQuorvane failed to import its server function settings at launch.\n"
+                                                "Command line parameters were ignored.");
+const QString rapport_fichier = QStringLiteral("DThe file \"x.txt\" could not be interpreted.");
+
+// Two runs that failed one after the other, before the instance started for them took their
+// reports: the instance shows each report under its own kind (the window takes off the kind
+// letter of each text it is given), none with the letter of another in its text.
+TEST_F(LancementInterface, RelaunchedInstanceShowsEachSavedReportUnderItsOwnKind)
+{
+    for (const QString& r : {rapport_reglages, rapport_fichier}) {
+        app::application echec(nullptr, &livreur);
+        echec.lc_rapport_erreur = r;
+        ASSERT_TRUE(echec.relancer_par_shell_prepare(preferences::sens_parametres::exporte));
+    }
+    app::application a(&interface, &livreur);
+    serveur::installe_hote(&a);
+    a.definit_arguments({QStringLiteral("-@")});
+    a.Event_Open(QStringLiteral("\"/opt/quorvane\" -@"), QStringLiteral("/opt/quorvane"));
+    serveur::installe_hote(nullptr);
+    serveur::serveur_mutex_session_permanente(serveur::session_liberer);
+    EXPECT_EQ(a.lancement_reel(), app::lancement_relance_rapport);
+    EXPECT_EQ(a.stade_lancement(), serveur::stade_rapport);
+    EXPECT_EQ(interface.simples, (QStringList{rapport_reglages, rapport_fichier}));
+    EXPECT_FALSE(QFile::exists(tmp.path() + "/a/Quorvane/erreur.txt"));
+}
+
+// While another instance holds the permanent session, a report is handed to it, never dropped:
+// the reports of an instance relaunched to show them (one instruction each), and the report of a
+// command line ignored for want of server settings.
+TEST_F(LancementInterface, ReportsGoToTheInstanceThatHoldsTheSession)
+{
+    struct cas {
+        const char* nom;
+        bool fenetres;
+        QStringList arguments;
+        QStringList rapports_enregistres;
+        QStringList transmis;
+    };
+    const cas table[] = {
+        {.nom = "relaunched to show two reports",
+         .fenetres = true,
+         .arguments = {"-@"},
+         .rapports_enregistres = {rapport_reglages, rapport_fichier},
+         .transmis = {rapport_reglages, rapport_fichier}},
+        {.nom = "request without server settings",
+         .fenetres = false,
+         .arguments = {"-s", "U8", "10", "P0110", "590123412345"},
+         .rapports_enregistres = {},
+         .transmis = {rapport_reglages}},
+    };
+    const QString instructions = tmp.path() + "/s/Quorvane_Server/Instructions";
+    plateforme::verrou_nomme autre(tmp.path() + "/s/." + serveur::serveur_nom_mutex_session());
+    ASSERT_TRUE(autre.essaie());
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        for (const QString& f : QDir(instructions).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(instructions + u'/' + f);
+        for (const QString& r : c.rapports_enregistres) {
+            app::application echec(nullptr, &livreur);
+            echec.lc_rapport_erreur = r;
+            ASSERT_TRUE(echec.relancer_par_shell_prepare(preferences::sens_parametres::exporte));
+        }
+        interface.simples.clear();
+        app::application a(c.fenetres ? &interface : nullptr, &livreur);
+        serveur::installe_hote(&a);
+        a.definit_arguments(c.arguments);
+        a.Event_Open(QStringLiteral("\"/opt/quorvane\" ") + c.arguments.join(u' '), QStringLiteral("/opt/quorvane"));
+        serveur::installe_hote(nullptr);
+        EXPECT_TRUE(interface.simples.isEmpty());
+        QStringList transmis;
+        for (const QString& f : QDir(instructions).entryList(QDir::Files | QDir::Hidden)) {
+            QFile fichier(instructions + u'/' + f);
+            ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+            transmis << QString::fromUtf8(fichier.readAll());
+        }
+        QStringList attendu;
+        for (const QString& r : c.transmis)
+            attendu << QStringLiteral("QuorvaneErre") + r;
+        transmis.sort();
+        attendu.sort();
+        EXPECT_EQ(transmis, attendu);
+        EXPECT_FALSE(QFile::exists(tmp.path() + "/a/Quorvane/erreur.txt"));
+    }
 }
 
 } // namespace

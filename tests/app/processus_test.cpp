@@ -621,6 +621,75 @@ TEST_F(RealProcess, LaterRunsBesideAPermanentInstance)
     }
 }
 
+// A state file given to a later launch by a path relative to that launch's own folder reaches the
+// running instance whole, wherever the instance runs; a server without display cannot restore it
+// and says so, naming the file. A state file the instance cannot find is said, not dropped.
+TEST_F(RealProcess, StateFileHandedOverIsNeverDroppedInSilence)
+{
+    QProcess* permanent = lance_fond({"-o"});
+    ASSERT_EQ(permanent->state(), QProcess::Running);
+    const QString journal = erreurs_fond(fond.size() - 1);
+    const QString documents = dossier.path() + QStringLiteral("/documents");
+    const QString etats = documents + QStringLiteral("/etats");
+    ASSERT_TRUE(QDir().mkpath(etats));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVANE_SOURCE_DIR "/tests/installation/etat_essai.quorvane"),
+                            etats + QStringLiteral("/A.quorvane")));
+    const QByteArray entier = (etats + QStringLiteral("/A.quorvane")).toUtf8();
+
+    struct cas {
+        QString dossier;
+        QString chemin;
+    };
+    const cas table[] = {{.dossier = etats, .chemin = QStringLiteral("./A.quorvane")},
+                         {.dossier = documents, .chemin = QStringLiteral("etats/A.quorvane")}};
+    int n = 0;
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.chemin.toStdString());
+        QProcess p;
+        prepare(p, {c.chemin});
+        p.setWorkingDirectory(c.dossier);
+        p.start();
+        ASSERT_TRUE(p.waitForFinished(attente_ms));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        ++n;
+        EXPECT_TRUE(attend([&] { return lit(journal).count(entier) >= n; })) << lit(journal).toStdString();
+    }
+
+    // A state file that is not there by the time the instance takes it.
+    const QString absent = dossier.path() + QStringLiteral("/absent.quorvane");
+    const QString aside = instructions() + QStringLiteral("/_Quorvane_instruction_interne_essai.txt");
+    ecrit(aside, "QuorvaneEtat" + absent.toUtf8());
+    ASSERT_TRUE(QFile::rename(aside, instructions() + QStringLiteral("/Quorvane_instruction_interne_essai.txt")));
+    EXPECT_TRUE(attend([&] { return lit(journal).contains(absent.toUtf8()); })) << lit(journal).toStdString();
+
+    EXPECT_LIVRE(lance({"-q"}));
+    EXPECT_TRUE(permanent->waitForFinished(attente_ms));
+}
+
+// The server settings become unreadable while a permanent instance runs: a request that is
+// refused for it is shown by that instance too (without display: on its standard error), not
+// only recorded.
+TEST_F(RealProcess, RequestRefusedForUnreadableSettingsIsShownByTheRunningInstance)
+{
+    QProcess* permanent = lance_fond({"-o"});
+    ASSERT_EQ(permanent->state(), QProcess::Running);
+    const QString journal = erreurs_fond(fond.size() - 1);
+    ASSERT_TRUE(QFile::remove(partage() + QStringLiteral("/.Quorvane_6_server.bin")));
+    ASSERT_TRUE(QFile::remove(reglages() + QStringLiteral("/Quorvane_6_0_server.prefs")));
+
+    const issue r = lance({"-s", "U8", "10", "P0110", "590123412345"});
+    EXPECT_REFUSE(r);
+    EXPECT_TRUE(r.sortie.isEmpty());
+    EXPECT_TRUE(attend([&] {
+        return lit(journal).contains("Quorvane server: Quorvane failed to import its server function settings at launch.");
+    })) << lit(journal).toStdString();
+
+    // Readable settings again: "-q" ends the instance.
+    reglages_origine();
+    EXPECT_LIVRE(lance({"-q"}));
+    EXPECT_TRUE(permanent->waitForFinished(attente_ms));
+}
+
 // In a folder that several accounts share, the lock file of the permanent session may be another
 // account's (made before this account's first launch, or held by that account's own instance) or
 // something that cannot be opened. Every launch then says so on standard error and fails: it

@@ -25,7 +25,10 @@ TEST_F(Display, OnTheMainThreadAtOnce)
     EXPECT_EQ(espion.lit(&hote_espion::simples), QStringList{"Sun message"});
 }
 
-TEST_F(Display, FromAnotherThreadTheLastTextWins)
+// Two reports handed over before the main thread runs (two failed runs' instructions in one scan
+// pass) are both shown, in their order; the error list, which reads its records from the deposit,
+// is shown once.
+TEST_F(Display, FromAnotherThreadEverySimpleTextIsShownInTurn)
 {
     std::thread([] {
         serveur_erreur_affiche_si_non_vierge("Spremier");
@@ -35,10 +38,12 @@ TEST_F(Display, FromAnotherThreadTheLastTextWins)
     }).join();
     // Nothing is shown off the main thread.
     EXPECT_TRUE(espion.lit(&hote_espion::simples).isEmpty());
-    ASSERT_TRUE(attend([&] { return !espion.lit(&hote_espion::simples).isEmpty() && !espion.lit(&hote_espion::listes).isEmpty(); }));
+    ASSERT_TRUE(attend([&] { return espion.lit(&hote_espion::simples).size() == 2 && !espion.lit(&hote_espion::listes).isEmpty(); }))
+        << espion.lit(&hote_espion::simples).join(u'|').toStdString();
     QCoreApplication::processEvents();
-    EXPECT_EQ(espion.lit(&hote_espion::simples), QStringList{"Ssecond"});
+    EXPECT_EQ(espion.lit(&hote_espion::simples), (QStringList{"Spremier", "Ssecond"}));
     EXPECT_EQ(espion.lit(&hote_espion::listes), QList<int64_t>{2});
+    EXPECT_EQ(vt_serv_erreur_simple_message(), "Ssecond");
 }
 
 TEST_F(Display, MessageBeginningByOrigin)

@@ -220,6 +220,82 @@ TEST_F(QuestionsReelles, DocumentationWindowIsActiveAgainAfterEachQuestion)
     capture(QStringLiteral("xvfb_documentation_apres_issue.png"));
 }
 
+// A later launch given a state file by a path relative to its own folder, while the running
+// instance was started from another folder: the instance asks to restore that very file and, on
+// OK, restores it (what it restored is in the preference file written at quit). A state file
+// that it cannot find is said to the operator, not dropped.
+TEST_F(QuestionsReelles, StateFileGivenByARelativePathIsRestoredByTheRunningInstance)
+{
+    const QString documents = env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR"));
+    const QString etats = documents + QStringLiteral("/etats");
+    ASSERT_TRUE(QDir().mkpath(etats));
+    QFile modele(QStringLiteral(QUORVANE_SOURCE_DIR "/tests/installation/etat_essai.quorvane"));
+    ASSERT_TRUE(modele.open(QIODevice::ReadOnly));
+    const QByteArray base = modele.readAll();
+    const QByteArray gauche = "<creer_fichier_tf_gauche></creer_fichier_tf_gauche>";
+    const QByteArray droite = "<creer_fichier_tf_droite></creer_fichier_tf_droite>";
+    ASSERT_TRUE(base.contains(gauche) && base.contains(droite));
+    // A sets the create-file page's left constant; B leaves it alone and sets the right one.
+    QByteArray a = base, b = base;
+    a.replace(gauche, "<creer_fichier_tf_gauche>gaucheA</creer_fichier_tf_gauche>");
+    b.replace(gauche, "").replace(droite, "<creer_fichier_tf_droite>droiteB</creer_fichier_tf_droite>");
+    ASSERT_TRUE(essais_fenetre::ecrit_fichier(etats + QStringLiteral("/A.quorvane"), a));
+    ASSERT_TRUE(essais_fenetre::ecrit_fichier(etats + QStringLiteral("/B.quorvane"), b));
+
+    struct cas {
+        QString dossier;
+        QString chemin;
+    };
+    const cas table[] = {{.dossier = etats, .chemin = QStringLiteral("./A.quorvane")},
+                         {.dossier = documents, .chemin = QStringLiteral("etats/B.quorvane")}};
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.chemin.toStdString());
+        QProcess seconde;
+        seconde.setProcessEnvironment(env);
+        seconde.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        seconde.setWorkingDirectory(c.dossier);
+        seconde.start(programme, {c.chemin});
+        ASSERT_TRUE(seconde.waitForFinished(30000));
+        EXPECT_EQ(seconde.exitCode(), 0);
+        const QString q = attend_question();
+        ASSERT_FALSE(q.isEmpty()) << "the running instance asked nothing";
+        const QString cadre = cadre_du_gestionnaire(q);
+        xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), q});
+        clic_ok(q);
+        QString issue;
+        ASSERT_TRUE(attend([&] {
+            issue = question();
+            return !issue.isEmpty() && (issue != q || cadre_du_gestionnaire(issue) != cadre);
+        })) << "no outcome after OK";
+        xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), issue});
+        clic_ok(issue);
+        ASSERT_TRUE(attend([&] { return question().isEmpty(); })) << "OK did not end the outcome";
+    }
+
+    // A state file that is gone by the time the instance takes it: the operator is told.
+    const QString instructions = essais_fenetre::arbre_serveur(env) + QStringLiteral("/Instructions");
+    const QString aside = instructions + QStringLiteral("/_Quorvane_instruction_interne_essai.txt");
+    ASSERT_TRUE(essais_fenetre::ecrit_fichier(aside, "QuorvaneEtat" + (documents + QStringLiteral("/absent.quorvane")).toUtf8()));
+    ASSERT_TRUE(QFile::rename(aside, instructions + QStringLiteral("/Quorvane_instruction_interne_essai.txt")));
+    const QString m = attend_question();
+    ASSERT_FALSE(m.isEmpty()) << "nothing was said of a state file that cannot be found";
+    capture(QStringLiteral("xvfb_etat_introuvable.png"));
+    xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m});
+    clic_ok(m);
+    ASSERT_TRUE(attend([&] { return question().isEmpty(); })) << "OK did not end the message";
+
+    QProcess fin;
+    fin.setProcessEnvironment(env);
+    fin.start(programme, {QStringLiteral("-q")});
+    ASSERT_TRUE(fin.waitForFinished(30000));
+    ASSERT_TRUE(quorvane.waitForFinished(30000)) << "the instance did not end on -q";
+    QFile prefs(env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/Quorvane_6_0.prefs"));
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    const QByteArray ecrit = prefs.readAll();
+    EXPECT_TRUE(ecrit.contains("<creer_fichier_tf_gauche>gaucheA</creer_fichier_tf_gauche>")) << ecrit.toStdString();
+    EXPECT_TRUE(ecrit.contains("<creer_fichier_tf_droite>droiteB</creer_fichier_tf_droite>")) << ecrit.toStdString();
+}
+
 namespace {
 
 // The transcribe-file page on display: Mac Roman input, preview on, semicolons, column 2.

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "quorvane/tests/support/attente.h"
 #include "quorvane/tests/support/disque_plein.h"
@@ -118,6 +119,50 @@ TEST_F(RelanceReel, UnreadableSettingsAtARequestAreShownByANewInstance)
     EXPECT_TRUE(requete.readAllStandardError().contains("failed to import its server function settings"));
 
     rapport_montre_puis_ferme("xvfb_relance_reglages_illisibles.png", "the operator was shown nothing");
+}
+
+// With no server settings at all, the instance started to show a refused request's report opens
+// the main window when the operator asks for it from the report window ("Show", then "Show the
+// Quorvane main window"): the server settings it saves are read again by the next launch, so that
+// the next command lines, "-q" included, are served.
+TEST_F(RelanceReel, MainWindowAskedFromTheReportSavesSettingsTheNextLaunchReads)
+{
+    QProcess requete;
+    requete.setProcessEnvironment(env);
+    requete.start(programme, {QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"), QStringLiteral("P0110"),
+                              QStringLiteral("590123412345")});
+    ASSERT_TRUE(requete.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(requete.exitCode(), 1);
+
+    const qulonglong fenetre = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"));
+    ASSERT_NE(fenetre, 0u) << "the operator was shown nothing";
+    const QString id = QString::number(fenetre);
+    const pid_t relance = static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), id}).toLongLong());
+    ASSERT_GT(relance, 0);
+    // "Show" (307, 245, 77 x 21 in the window) drops its menu; the main window is its fourth row.
+    affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+    affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("345"),
+                       QStringLiteral("255"), QStringLiteral("click"), QStringLiteral("1")});
+    affichage.xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                       QStringLiteral("Down"), QStringLiteral("Return")});
+    EXPECT_NE(affichage.attend_fenetre(QStringLiteral("^Quorvane$")), 0u) << "the main window did not open";
+
+    const QString reglages = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/Quorvane_6_0_server.prefs");
+    EXPECT_TRUE(attend([&] { return QFileInfo(reglages).size() == 288; })) << "no server settings were saved";
+    QFile f(reglages);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(qFromBigEndian<qint64>(f.read(8).constData()), 5) << "the launch mode saved is not all functions";
+
+    // The next command line is served: "-q" ends the instance.
+    QProcess q;
+    q.setProcessEnvironment(env);
+    q.start(programme, {QStringLiteral("-q")});
+    ASSERT_TRUE(q.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(q.exitCode(), 0) << q.readAllStandardError().toStdString();
+    const bool fini = attend([&] { return ::kill(relance, 0) != 0; });
+    EXPECT_TRUE(fini) << "the instance did not end on -q";
+    if (!fini)
+        ::kill(relance, SIGKILL);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTimer>
 #include <QUrl>
@@ -794,6 +795,24 @@ void textfield_entier_positif::ouvrir()
     ancien_texte_ = valable ? t : QString();
     if (!valable)
         setText(QString());
+}
+
+void textfield_entier_positif::definit_texte(const QString& texte)
+{
+    if (!texte.isEmpty()) {
+        setText(texte);
+        return;
+    }
+    ancien_texte_.clear();
+    ancien_selstart_ = 0;
+    ancien_sellength_ = 0;
+    if (text().isEmpty())
+        return;
+    {
+        QSignalBlocker b(this);
+        setText(QString());
+    }
+    emit TextChange();
 }
 
 void textfield_entier_positif::focusInEvent(QFocusEvent* e)

@@ -125,6 +125,8 @@ private:
     // Says on standard error, and in a window where the run has one, what could not be handed to
     // the running instance, and why; the run then ends with a failure code.
     void dit_non_transmis(const QString& quoi, int cause);
+    // Hands each report of lc_rapport_erreur to the instance that holds the permanent session.
+    void transmet_rapports();
 
     // The parameter text of the launch and the words made from it.
     struct mots_lancement {

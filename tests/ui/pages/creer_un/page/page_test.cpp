@@ -602,6 +602,17 @@ protected:
     }
 };
 
+// Empty entry texts of a state file empty the page's entries, the single-line and the
+// several-line one.
+TEST_F(CreateOnePageState, EmptyEntryTextsEmptyTheEntries)
+{
+    page->tf_entree_mono->setText(QStringLiteral("590123412345"));
+    page->ta_entree_multi->setPlainText(QStringLiteral("590123412345\n400638133393"));
+    restaure({{"tf_entree_mono", ""}, {"ta_entree_multi", ""}});
+    EXPECT_EQ(page->tf_entree_mono->text(), QString());
+    EXPECT_EQ(page->ta_entree_multi->toPlainText(), QString());
+}
+
 TEST_F(CreateOnePageState, StateFileSizesOutsideTheFamilyOfTheCurrentCoding)
 {
     // Code 39 without caption: 50 is no size of its fonts, and the EAN/UPC family's 50 is not

@@ -213,3 +213,54 @@ TEST_F(DansLaFenetre, CreateFileColumnsFollowTheCodingWithoutTheTranscribeFilePa
         EXPECT_TRUE(champs[2].contains(u"A00")) << l.toStdString();
     }
 }
+
+// A state file whose texts are empty, restored as File > Restore and a hand-over restore it: every
+// text field of the pages that it holds is emptied, a number field too (whose own erasing puts its
+// last number back), and the create-file run follows its emptied fields.
+TEST_F(DansLaFenetre, EmptyTextsOfAStateFileEmptyEveryTextField)
+{
+    ui::installe_participants_reglages();
+    w().maj_depuis(ui::genre_maj::init);
+    auto* creer = dynamic_cast<csp_creer_fichier*>(w().page(ui::page_creer_fichier));
+    csp_trans_fichier* p = page();
+    ASSERT_NE(creer, nullptr);
+    ASSERT_NE(p, nullptr);
+    struct cas {
+        const char* cle;
+        QLineEdit* champ;
+        const char* avant;
+    };
+    const cas table[] = {
+        {.cle = "creer_fichier_tf_gauche", .champ = creer->tf_gauche, .avant = "L"},
+        {.cle = "creer_fichier_tf_variable", .champ = creer->tf_variable, .avant = "000555"},
+        {.cle = "creer_fichier_tf_droite", .champ = creer->tf_droite, .avant = "R"},
+        {.cle = "creer_fichier_tf_increment", .champ = creer->tf_increment, .avant = "1"},
+        {.cle = "creer_fichier_tf_nb_lignes", .champ = creer->tf_nb_lignes, .avant = "900000"},
+        {.cle = "transcrire_fichier_tf_numero_colonne", .champ = p->tf_numero_colonne, .avant = "3"},
+    };
+    for (const cas& c : table) {
+        c.champ->setText(QString::fromLatin1(c.avant));
+        ASSERT_EQ(c.champ->text(), QString::fromLatin1(c.avant)) << c.cle;
+    }
+    ASSERT_FALSE(creer->tf_tout_premier->text().isEmpty());
+
+    QFile modele(QStringLiteral(QUORVANE_SOURCE_DIR "/tests/installation/etat_essai.quorvane"));
+    ASSERT_TRUE(modele.open(QIODevice::ReadOnly));
+    const QByteArray etat = modele.readAll();
+    for (const cas& c : table)
+        ASSERT_TRUE(etat.contains("<" + QByteArray(c.cle) + "></" + QByteArray(c.cle) + ">")) << c.cle;
+    const QString fichier = tmp.filePath(QStringLiteral("vide.quorvane"));
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(etat), etat.size());
+    }
+    ASSERT_TRUE(preferences::importe_fichier_etat(fichier));
+
+    for (const cas& c : table)
+        EXPECT_EQ(c.champ->text(), QString()) << c.cle;
+    EXPECT_EQ(creer->modele.increment, 0u);
+    EXPECT_EQ(creer->modele.nb_lignes_a_creer, 0);
+    EXPECT_EQ(creer->tf_tout_premier->text(), QString());
+    EXPECT_EQ(creer->tf_tout_dernier->text(), QString());
+}

@@ -584,15 +584,15 @@ void csp_creer_fichier::import_export_parametres(ui::cycle_parametres quoi, ui::
         if (a.tf_gauche)
             tf_gauche->setText(r.tf_gauche);
         if (a.tf_variable)
-            tf_variable->setText(r.tf_variable);
+            tf_variable->definit_texte(r.tf_variable);
         if (a.tf_droite)
             tf_droite->setText(r.tf_droite);
         if (a.tf_increment)
-            tf_increment->setText(r.tf_increment);
+            tf_increment->definit_texte(r.tf_increment);
         if (a.cb_arret_sur_erreur)
             cb_arret_sur_erreur->setChecked(r.cb_arret_sur_erreur);
         if (a.tf_nb_lignes)
-            tf_nb_lignes->setText(r.tf_nb_lignes);
+            tf_nb_lignes->definit_texte(r.tf_nb_lignes);
         if (a.cb_memoriser_derniere_valeur)
             cb_memoriser_derniere_valeur->setChecked(r.cb_memoriser_derniere_valeur);
         if (a.popup_delimiteur_final)

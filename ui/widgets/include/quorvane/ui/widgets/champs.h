@@ -174,6 +174,10 @@ public:
     // The host's opening, once its limits and first text are set: the first text is checked
     // once and remembered (a text breaking the limits is emptied instead).
     void ouvrir();
+    // A text the program gives the field (a restored setting), announced as an entry is: an
+    // empty text empties the field and is the one kept (erasing every digit puts the last number
+    // back only for the operator); any other text is checked as an entry.
+    void definit_texte(const QString& texte);
 
 protected:
     void apres_nettoyage() override;
