@@ -16,9 +16,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <functional>
 
 namespace {
 
@@ -235,45 +235,6 @@ TEST_F(LancementInterface, UnusableSessionLockIsShownInAWindow)
     EXPECT_TRUE(QDir(tmp.path() + "/s/Quorvane_Server/Instructions").isEmpty());
 }
 
-// A permanent instance whose tree holds a folder of another account (one that account made in a
-// folder all accounts write) says so in a window, names the folder, fails, opens no interface
-// and releases the session: nothing of that tree is served.
-TEST_F(LancementInterface, TreeOfAnotherAccountIsShownInAWindowAndNotServed)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "giving a folder to another account needs root";
-    const QString resultats = tmp.path() + "/s/Quorvane_Server/Results";
-    ASSERT_EQ(::chown(QFile::encodeName(resultats).constData(), 65534, 65534), 0);
-    app::application a(&interface, &livreur);
-    serveur::installe_hote(&a);
-    a.Event_Open(QString(), QString());
-    serveur::installe_hote(nullptr);
-    ASSERT_EQ(interface.appels.size(), 1) << interface.appels.join(u'\n').toStdString();
-    EXPECT_TRUE(interface.appels[0].startsWith("message ")) << interface.appels[0].toStdString();
-    EXPECT_TRUE(interface.appels[0].contains(resultats + "\" belongs to another account"))
-        << interface.appels[0].toStdString();
-    EXPECT_EQ(a.code_sortie(), 1);
-    EXPECT_FALSE(serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs));
-}
-
-// A plain launch beside a running instance whose request cannot be written (a full disk) says
-// why in a window too, as a refused launch does, and fails.
-TEST_F(LancementInterface, HandOverThatCannotBeWrittenIsShownInAWindow)
-{
-    plateforme::verrou_nomme autre(tmp.path() + "/s/.org.quorvane.quorvane_6_0.tmp");
-    ASSERT_TRUE(autre.essaie());
-    plateforme::fichiers::installe_panne_ecriture(
-        [](const QString& c) { return c.contains(QStringLiteral("Quorvane_instruction_interne")) ? ENOSPC : 0; });
-    app::application a(&interface, &livreur);
-    serveur::installe_hote(&a);
-    a.Event_Open(QString(), QString());
-    serveur::installe_hote(nullptr);
-    plateforme::fichiers::installe_panne_ecriture({});
-    ASSERT_EQ(interface.appels.size(), 1) << interface.appels.join(u'\n').toStdString();
-    EXPECT_EQ(interface.appels[0],
-              "message The running server could not be asked to show its window (no space left on the disk).");
-    EXPECT_EQ(a.code_sortie(), 1);
-    EXPECT_TRUE(QDir(tmp.path() + "/s/Quorvane_Server/Instructions").isEmpty());
 // The report a run without readable server settings gives for its command line, kind letter first.
 const QString rapport_reglages = QStringLiteral("LQuorvane failed to import its server function settings at launch.\n"
                                                 "Command line parameters were ignored.");
@@ -358,6 +319,47 @@ TEST_F(LancementInterface, ReportsGoToTheInstanceThatHoldsTheSession)
         EXPECT_EQ(transmis, attendu);
         EXPECT_FALSE(QFile::exists(tmp.path() + "/a/Quorvane/erreur.txt"));
     }
+}
+
+// A permanent instance whose tree holds a folder of another account (one that account made in a
+// folder all accounts write) says so in a window, names the folder, fails, opens no interface
+// and releases the session: nothing of that tree is served.
+TEST_F(LancementInterface, TreeOfAnotherAccountIsShownInAWindowAndNotServed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another account needs root";
+    const QString resultats = tmp.path() + "/s/Quorvane_Server/Results";
+    ASSERT_EQ(::chown(QFile::encodeName(resultats).constData(), 65534, 65534), 0);
+    app::application a(&interface, &livreur);
+    serveur::installe_hote(&a);
+    a.Event_Open(QString(), QString());
+    serveur::installe_hote(nullptr);
+    ASSERT_EQ(interface.appels.size(), 1) << interface.appels.join(u'\n').toStdString();
+    EXPECT_TRUE(interface.appels[0].startsWith("message ")) << interface.appels[0].toStdString();
+    EXPECT_TRUE(interface.appels[0].contains(resultats + "\" belongs to another account"))
+        << interface.appels[0].toStdString();
+    EXPECT_EQ(a.code_sortie(), 1);
+    EXPECT_FALSE(serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs));
+}
+
+// A plain launch beside a running instance whose request cannot be written (a full disk) says
+// why in a window too, as a refused launch does, and fails.
+TEST_F(LancementInterface, HandOverThatCannotBeWrittenIsShownInAWindow)
+{
+    plateforme::verrou_nomme autre(tmp.path() + "/s/.org.quorvane.quorvane_6_0.tmp");
+    ASSERT_TRUE(autre.essaie());
+    plateforme::fichiers::installe_panne_ecriture(
+        [](const QString& c) { return c.contains(QStringLiteral("Quorvane_instruction_interne")) ? ENOSPC : 0; });
+    app::application a(&interface, &livreur);
+    serveur::installe_hote(&a);
+    a.Event_Open(QString(), QString());
+    serveur::installe_hote(nullptr);
+    plateforme::fichiers::installe_panne_ecriture({});
+    ASSERT_EQ(interface.appels.size(), 1) << interface.appels.join(u'\n').toStdString();
+    EXPECT_EQ(interface.appels[0],
+              "message The running server could not be asked to show its window (no space left on the disk).");
+    EXPECT_EQ(a.code_sortie(), 1);
+    EXPECT_TRUE(QDir(tmp.path() + "/s/Quorvane_Server/Instructions").isEmpty());
 }
 
 } // namespace
