@@ -695,8 +695,8 @@ void csp_trans_colonne::lancer_action()
 
 // Worker thread: the steps of the action. Page data changes only in the hand-overs, on the main
 // thread; the steps read the columns in place, which nothing changes while a run goes on.
-// Import step: reads the clipboard column into the table; a failure leaves the table empty and,
-// for some failures, no step after it (`act` emptied).
+// Import step: reads the clipboard column into the table; a failure leaves there the values read
+// before it, and for some failures no step after it (`act` emptied).
 void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, action_colonne& act)
 {
     const auto sur_interface = [&jt](std::function<void()> f) { return jt.execute_sur_interface(std::move(f)); };
@@ -735,16 +735,13 @@ void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, action_colonn
             jt.pourcentage = pc;
             jt.execute_ou_non_timer_graphique(0, false);
         }));
-    bool vide = true;
-    if (ri->echec != echec_import::aucun) {
-        if (ri->echec == echec_import::pas_de_colonne || ri->echec == echec_import::pas_de_ligne)
-            jt.pourcentage = 100;
-        jt.affiche_ok(rapport_initie(act) + message_echec(ri->echec));
-        jt.arret_premature_demande = true;
-        if (ri->echec == echec_import::plusieurs_colonnes_valeur)
-            act = action_colonne::aucune;
-    } else {
-        vide = ri->valeurs.isEmpty();
+    const echec_import echec = ri->echec;
+    if (echec == echec_import::pas_de_colonne || echec == echec_import::pas_de_ligne)
+        jt.pourcentage = 100;
+    // The values read are shown, those read before a second column too: the import is closed on
+    // them, so that they can be transcribed or emptied.
+    const bool vide = ri->valeurs.isEmpty();
+    if (!vide) {
         // The column in one move; the table takes its rows in slices, so that no hand-over holds
         // the interface long.
         const int64_t n = ri->valeurs.size();
@@ -768,6 +765,14 @@ void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, action_colonn
             nbLignesImporteesEtAffichees = tableau_a_coder.size();
             lb_colonnes->clearSelection();
         });
+    }
+    if (echec != echec_import::aucun) {
+        jt.affiche_ok(rapport_initie(act) + message_echec(echec));
+        jt.arret_premature_demande = true;
+        // A tab inside a value ends the run there; a tab that starts one leaves the action to its
+        // final report.
+        if (echec == echec_import::plusieurs_colonnes_valeur)
+            act = action_colonne::aucune;
     }
     ri.reset();
     if (vide) {
