@@ -19,12 +19,15 @@
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -646,7 +649,11 @@ void zone_donnees::insertFromMimeData(const QMimeData* source)
 
 void zone_donnees::keyPressEvent(QKeyEvent* e)
 {
-    if (const QString tape = texte_tape(e); !tape.isEmpty() && !isReadOnly() && !insertion_admise(tape)) {
+    QString tape = texte_tape(e);
+    // A line end typed is one more character of the datum; it never makes a line longer.
+    if (!par_ligne_ && (e->matches(QKeySequence::InsertParagraphSeparator) || e->matches(QKeySequence::InsertLineSeparator)))
+        tape = QStringLiteral("\n");
+    if (!tape.isEmpty() && !isReadOnly() && !insertion_admise(tape)) {
         e->accept();
         return;
     }
