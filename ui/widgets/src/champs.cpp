@@ -347,10 +347,14 @@ bool depot_accepte(const QMimeData* m)
     if (const auto f = fichier_texte(m)) {
         if (!est_texte(*f))
             return false;
-        // What a look at the folder entry tells: the source then shows the drop refused. A file
-        // that still cannot be read is told at the drop.
+        // What a look at the folder entry tells, and whether the file opens as the drop will read
+        // it: the source then shows the drop refused. A file that still cannot be read is told at
+        // the drop.
         const QFileInfo info(*f);
-        return info.isFile() && info.size() <= taille_max_depot;
+        if (!info.isFile() || info.size() > taille_max_depot)
+            return false;
+        QFile fichier(*f);
+        return fichier.open(QIODevice::ReadOnly);
     }
     return m->hasText();
 }
