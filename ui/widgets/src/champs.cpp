@@ -7,6 +7,7 @@
 #include "quorvane/platform/codec.h"
 #include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/presse_papiers.h"
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QClipboard>
@@ -259,10 +260,10 @@ bool depose_dans(Champ& champ, const QMimeData* m, bool (Champ::*inserer)(const 
 
 bool est_texte(const QString& chemin) { return QFileInfo(chemin).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0; }
 
-QString presse_papiers()
+// What a paste inserts: another program's bytes decoded by the platform codec.
+QString presse_papiers(QClipboard::Mode mode = QClipboard::Clipboard)
 {
-    const QClipboard* c = QGuiApplication::clipboard();
-    return c ? c->text() : QString();
+    return texte_presse_papiers(mode).value_or(QString());
 }
 
 void vers_presse_papiers(const QString& t)
@@ -510,11 +511,18 @@ void textfield_saisie::keyPressEvent(QKeyEvent* e)
 
 void textfield_saisie::mouseReleaseEvent(QMouseEvent* e)
 {
-    // The middle button pastes the selection's text, as the platform does, within the bound.
+    // The middle button pastes the selection's text where it was pressed, as the platform does,
+    // read as every paste reads it and within the bound; the platform is left the rest of the
+    // release.
     const QClipboard* c = QGuiApplication::clipboard();
-    if (e->button() == Qt::MiddleButton && !isReadOnly() && c && c->supportsSelection()
-        && !insertion_admise(sel_start(), sel_length(), sans_cr_lf(c->text(QClipboard::Selection)),
-                             annonce::maintenant)) {
+    if (e->button() == Qt::MiddleButton && !isReadOnly() && c && c->supportsSelection()) {
+        deselect();
+        const QString t = presse_papiers(QClipboard::Selection);
+        if (!t.isEmpty() && insertion_admise(sel_start(), 0, sans_cr_lf(t), annonce::maintenant))
+            insert(t);
+        QMouseEvent reste(e->type(), e->position(), e->scenePosition(), e->globalPosition(), Qt::NoButton,
+                          e->buttons(), e->modifiers(), e->pointingDevice());
+        QLineEdit::mouseReleaseEvent(&reste);
         e->accept();
         return;
     }
@@ -645,7 +653,23 @@ void zone_donnees::dropEvent(QDropEvent* e)
 
 void zone_donnees::insertFromMimeData(const QMimeData* source)
 {
-    // The platform's paste, middle click and drop; the text is not laid out when refused.
+    // The platform's paste, middle click and drop. What the clipboard or the selection holds is
+    // read as every paste reads it; the text is not laid out when refused.
+    const QClipboard* c = QGuiApplication::clipboard();
+    std::optional<QClipboard::Mode> mode;
+    if (c && source && source == c->mimeData(QClipboard::Clipboard))
+        mode = QClipboard::Clipboard;
+    else if (c && source && c->supportsSelection() && source == c->mimeData(QClipboard::Selection))
+        mode = QClipboard::Selection;
+    if (mode) {
+        const std::optional<QString> t = texte_presse_papiers(*mode);
+        if (!t || !insertion_admise(*t))
+            return;
+        QMimeData lu;
+        lu.setText(*t);
+        QPlainTextEdit::insertFromMimeData(&lu);
+        return;
+    }
     if (source && source->hasText() && !insertion_admise(source->text()))
         return;
     QPlainTextEdit::insertFromMimeData(source);
