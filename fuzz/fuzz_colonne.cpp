@@ -44,7 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // character).
     const resultat_import_compact r = importer_colonne_utf8(texte.toUtf8());
     if (r.echec != echec_import::aucun) {
-        if (!r.valeurs.isEmpty() || message_echec(r.echec).isEmpty())
+        // Only a second column keeps values: those read before it, the last one not empty.
+        const bool colonnes = r.echec == echec_import::plusieurs_colonnes_debut
+            || r.echec == echec_import::plusieurs_colonnes_valeur;
+        if (message_echec(r.echec).isEmpty() || r.import_restreint || (!colonnes && !r.valeurs.isEmpty()))
+            __builtin_trap();
+        const QStringList avant = liste(r.valeurs);
+        if (!avant.isEmpty() && (avant.last().isEmpty() || avant.count(QString()) != r.nbLignesImporteesVierges))
             __builtin_trap();
         return 0;
     }

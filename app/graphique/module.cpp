@@ -1,8 +1,11 @@
 // The graphical side of a clipboard request, loaded only by its helper process, so that
 // command-line runs never load Qt Gui.
+#include "quorvane/platform/codec.h"
+
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include <unistd.h>
 
@@ -26,9 +29,11 @@ extern "C" Q_DECL_EXPORT int quorvane_sert_presse_papiers(int argc, char** argv)
     QClipboard* c = QGuiApplication::clipboard();
     if (!c)
         return 1;
-    // The requester's own units: copied, not decoded.
+    // The requester's own units: copied, not decoded. Offered as every text copy of the program.
     const QString texte(reinterpret_cast<const QChar*>(octets.constData()), octets.size() / 2);
-    c->setText(texte);
+    auto* donnees = new QMimeData;
+    plateforme::ecrit_formats_texte(*donnees, texte);
+    c->setMimeData(donnees);
     if (c->text() != texte || (c->supportsSelection() && !c->ownsClipboard()))
         return 1;
     QObject::connect(c, &QClipboard::changed, &app, [c](QClipboard::Mode m) {

@@ -1,6 +1,7 @@
 #include "quorvane/platform/codec.h"
 #include "quorvane/platform/texte.h"
 
+#include <QMimeData>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QSysInfo>
@@ -212,6 +213,14 @@ QByteArray encode(QStringView texte, codage_texte c)
 QByteArray octets_format_texte(QStringView format, QStringView texte)
 {
     return encode(texte, format == type_texte_macroman ? encodage::macroman : encodage::utf8);
+}
+
+void ecrit_formats_texte(QMimeData& donnees, const QString& texte)
+{
+    donnees.setText(texte);
+    for (const QString& f : formats_texte)
+        if (f != u"text/plain")
+            donnees.setData(f, octets_format_texte(f, texte));
 }
 
 bool encodable(QStringView texte, encodage e)

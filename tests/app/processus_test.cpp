@@ -1,6 +1,7 @@
 // The real program, run as a client would: every test has its own folders (settings, shared,
 // documents), so the tests can run side by side. Waits are bounded, never timed.
 #include "quorvane/app/transcription_instantanee.h"
+#include "quorvane/platform/codec.h"
 #include "quorvane/platform/texte.h"
 #include "quorvane/server/parametre.h"
 #include "quorvane/transcription/transcription.h"
@@ -988,13 +989,17 @@ QString demarre_xvfb(QProcess& x)
     return u':' + QString::fromLatin1(x.readLine().trimmed());
 }
 
-QByteArray presse_papiers_de(const QString& ecran)
+// What the clipboard's owner serves for `cible` (xclip's choice of text when none is given).
+QByteArray presse_papiers_de(const QString& ecran, const QString& cible = {})
 {
     QProcess lecteur;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("DISPLAY"), ecran);
     lecteur.setProcessEnvironment(e);
-    lecteur.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
+    QStringList a{"-o", "-selection", "clipboard"};
+    if (!cible.isEmpty())
+        a << QStringLiteral("-t") << cible;
+    lecteur.start(QStringLiteral("xclip"), a);
     return lecteur.waitForFinished(attente_ms) ? lecteur.readAllStandardOutput() : QByteArray("<no answer>");
 }
 
@@ -1108,6 +1113,37 @@ TEST_F(RealProcess, WordBeginningWithAByteOrderMarkIsTheSameDatumOnEveryChannel)
         EXPECT_LIVRE(lance({"-p", chemin}));
         EXPECT_EQ(lit(resultats() + QStringLiteral("/Result_42.txt")), attendu);
     }
+}
+
+// The run's helper serves the clipboard as every text copy of the program does (the create-one
+// page's copy, the column page's export): the platform's text targets (STRING and TEXT in
+// Latin-1) and each format of the one list, the MacRoman one in MacRoman.
+TEST_F(RealProcess, ClipboardHelperOffersTheFormatsOfEveryTextCopy)
+{
+    if (!xvfb_et_xclip())
+        GTEST_SKIP() << "Xvfb or xclip is missing";
+    QProcess x;
+    const QString ecran = demarre_xvfb(x);
+    ASSERT_FALSE(ecran.isEmpty());
+    montre_sur(ecran);
+    // A data to print beyond ASCII, whose MacRoman bytes differ from its UTF-8 ones.
+    const QString attendu = transcrit("P1000", {"590123412345"}, {});
+    ASSERT_NE(plateforme::encode(attendu, plateforme::encodage::macroman), attendu.toUtf8());
+    EXPECT_LIVRE(lance({"-c", "P1000", "590123412345"}));
+    const QList<QByteArray> cibles = presse_papiers_de(ecran, QStringLiteral("TARGETS")).split('\n');
+    for (const QString& f : QStringList{"UTF8_STRING", "STRING", "TEXT"} + plateforme::formats_texte) {
+        SCOPED_TRACE(f.toStdString());
+        EXPECT_TRUE(cibles.contains(f.toLatin1())) << "not offered among " << cibles.join(' ').toStdString();
+        const QByteArray octets = presse_papiers_de(ecran, f);
+        if (f == plateforme::type_texte_macroman)
+            EXPECT_EQ(octets, plateforme::encode(attendu, plateforme::encodage::macroman));
+        else if (f == u"STRING" || f == u"TEXT")
+            EXPECT_EQ(octets, attendu.toLatin1());
+        else
+            EXPECT_EQ(octets, attendu.toUtf8());
+    }
+    x.terminate();
+    ASSERT_TRUE(x.waitForFinished(attente_ms));
 }
 
 TEST_F(RealProcess, ClipboardTextOutlivesTheRun)

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -726,6 +727,45 @@ TEST_F(Dialog, TextAreaInputRefusesAPastePastTheLongestDatum)
         << message.toStdString();
     EXPECT_EQ(s.nb_echecs(), 0);
     QGuiApplication::clipboard()->clear();
+}
+
+// A line end typed in that text area is a character of the datum, as a typed letter: Return and
+// the keypad's Enter at the longest datum are refused with the bound's message, and the text stays.
+TEST_F(Dialog, TextAreaInputRefusesALineEndPastTheLongestDatum)
+{
+    w_alerte& w = w_alerte::instance();
+    ui::script_modal s;
+    const QString plein(plateforme::longueur_max_donnee, u'7');
+    QStringList messages;
+    const auto refus = [&](ui::w_secondaire& f) {
+        auto& r = static_cast<w_alerte&>(f);
+        EXPECT_NE(&r, &w);
+        messages << r.label_message_justifie_centre()->text();
+        QTest::mouseClick(r.bt_un(), Qt::LeftButton);
+    };
+    s.ajoute([&](ui::w_secondaire&) {
+        w.ta_texte()->setFocus();
+        w.ta_texte()->moveCursor(QTextCursor::End);
+        QTest::keyClick(w.ta_texte(), Qt::Key_Return);
+        QTest::keyClick(w.ta_texte(), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(w.ta_texte()->toPlainText(), plein);
+        // One character fewer: the line end goes in.
+        w.ta_texte()->moveCursor(QTextCursor::End);
+        QTest::keyClick(w.ta_texte(), Qt::Key_Backspace);
+        QTest::keyClick(w.ta_texte(), Qt::Key_Return);
+        EXPECT_EQ(w.ta_texte()->toPlainText(), plein.left(plein.size() - 1) + u'\n');
+        QTest::mouseClick(w.bt_un(), Qt::LeftButton);
+    });
+    s.ajoute(refus);
+    s.ajoute(refus);
+    QString t = plein;
+    EXPECT_TRUE(ui::dialogue().saisie_texte_multilignes(QStringLiteral("Line #1, data to code:"), t));
+    EXPECT_EQ(t.size(), plateforme::longueur_max_donnee);
+    ASSERT_EQ(messages.size(), 2);
+    for (const QString& m : messages)
+        EXPECT_TRUE(m.contains(QStringLiteral("at most %1 characters").arg(plateforme::longueur_max_donnee)))
+            << m.toStdString();
+    EXPECT_EQ(s.nb_echecs(), 0);
 }
 
 TEST_F(Dialog, FakeAnswererRecordsAndAnswers)

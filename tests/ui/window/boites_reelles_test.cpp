@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QPoint>
+#include <QRect>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -164,14 +165,21 @@ protected:
         xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), principale});
     }
 
-    // A click in the middle of the window's title bar, which the window manager draws.
-    void clic_titre(const QString& fenetre)
+    // A click in the middle of the window's title bar, which the window manager draws. The
+    // window `devant`, standing above it, is first moved down clear of that point when it covers
+    // it, so that the click reaches the title bar.
+    void clic_titre(const QString& fenetre, const QString& devant)
     {
         const cadre c = cadre_de(fenetre);
         const QStringList& bords = c.bords;
         ASSERT_EQ(bords.size(), 4) << "no frame from the window manager";
         const int haut = bords[2].trimmed().toInt();
-        xdo({QStringLiteral("mousemove"), QString::number(c.gauche + c.largeur / 2), QString::number(c.haut - haut / 2),
+        const QPoint milieu(c.gauche + c.largeur / 2, c.haut - haut / 2);
+        const QRect dessus = cadre_avec_bords(devant);
+        if (dessus.contains(milieu))
+            xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), devant, QString::number(dessus.left()),
+                 QString::number(c.haut + haut + 10)});
+        xdo({QStringLiteral("mousemove"), QString::number(milieu.x()), QString::number(milieu.y()),
              QStringLiteral("click"), QStringLiteral("1")});
     }
 
@@ -251,7 +259,7 @@ TEST_F(BoitesReelles, ChooserStandsAboveEachSecondaryWindow)
                           + QStringLiteral(".png"));
         // A click on the secondary window's title keeps the chooser in front, and Escape
         // still reaches the chooser.
-        clic_titre(s);
+        clic_titre(s, choix);
         EXPECT_TRUE(attend([&] { return au_dessus(choix, s); }, 10000)) << "a click raised the " << c.nom << " over the chooser";
         xdo({QStringLiteral("key"), QStringLiteral("Escape")});
         if (!attend([&] { return !affichee(choix); }, 10000)) {

@@ -40,41 +40,76 @@ protected:
 
     void TearDown() override
     {
-        if (xclip.state() != QProcess::NotRunning) {
-            xclip.kill();
-            xclip.waitForFinished();
+        for (QProcess* p : {&xclip, &xclip_primaire}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished();
+            }
         }
         ProgrammeReel::TearDown();
     }
 
-    // Another program owns the clipboard with `texte`; true once it serves it.
-    bool presse_papiers_tenu(const QByteArray& texte)
+    // Another program owns the clipboard (or the "primary" selection) with `texte`, as
+    // UTF8_STRING, until another owner takes it; true once it serves it.
+    bool presse_papiers_tenu(const QByteArray& texte, const QString& selection = QStringLiteral("clipboard"))
     {
-        const QString fichier = tmp.filePath(QStringLiteral("presse_papiers.txt"));
+        QProcess& p = selection == u"primary" ? xclip_primaire : xclip;
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+        }
+        const QString fichier = tmp.filePath(selection + QStringLiteral(".txt"));
         if (!essais_fenetre::ecrit_fichier(fichier, texte))
             return false;
-        xclip.setProcessEnvironment(env_x());
-        xclip.setStandardOutputFile(QProcess::nullDevice());
-        xclip.setStandardErrorFile(QProcess::nullDevice());
-        xclip.start(QStringLiteral("xclip"),
-                    {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"), fichier});
-        if (!xclip.waitForStarted(5000))
+        p.setProcessEnvironment(env_x());
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"), selection,
+                                          QStringLiteral("-t"), QStringLiteral("UTF8_STRING"), fichier});
+        if (!p.waitForStarted(5000))
             return false;
-        return attend([&] { return presse_papiers(QStringLiteral("TARGETS")).contains(QStringLiteral("STRING")); });
+        return attend([&] { return octets_presse_papiers(selection) == texte; });
     }
 
-    // What the clipboard's owner serves for `cible` ("" when nobody owns it).
-    QString presse_papiers(const QString& cible = QStringLiteral("UTF8_STRING")) const
+    // What the clipboard's (or `selection`'s) owner serves for `cible` ("" when nobody owns it).
+    QString presse_papiers(const QString& cible = QStringLiteral("UTF8_STRING"),
+                           const QString& selection = QStringLiteral("clipboard")) const
     {
         return essais::sortie_de(QStringLiteral("xclip"),
-                                 {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                 {QStringLiteral("-o"), QStringLiteral("-selection"), selection,
                                   QStringLiteral("-t"), cible},
                                  env_x());
     }
+    // The clipboard's (or `selection`'s) UTF8_STRING, its bytes as they come.
+    QByteArray octets_presse_papiers(const QString& selection = QStringLiteral("clipboard")) const
+    {
+        QByteArray o;
+        essais::sortie_de(QStringLiteral("xclip"),
+                          {QStringLiteral("-o"), QStringLiteral("-selection"), selection, QStringLiteral("-t"),
+                           QStringLiteral("UTF8_STRING")},
+                          env_x(), &o);
+        return o;
+    }
+    // The field's text, copied by the operator (its bytes on the clipboard). Another program
+    // owns the clipboard until then: once it has lost it, the copy is there, and the keys and
+    // clicks sent before it have been handled.
+    QByteArray texte_du_champ()
+    {
+        if (xclip.state() == QProcess::NotRunning)
+            return "<no other owner of the clipboard>";
+        clic_champ();
+        xdo({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+        if (!attend([&] { return xclip.waitForFinished(10); })) {
+            QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+            affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_champ_relu.png"));
+            return "<the field's text was not copied>";
+        }
+        return octets_presse_papiers();
+    }
 
-    // A click in the data field (the page starts 30 pixels under the menu bar; the main window's
-    // content is 640 x 430).
-    void clic_champ()
+    // A click of `bouton` in the data field (the page starts 30 pixels under the menu bar; the
+    // main window's content is 640 x 430), the main window activated first for the left button.
+    void clic_champ(int bouton = 1)
     {
         const QString g = xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), principale});
         int hauteur = 0;
@@ -82,12 +117,14 @@ protected:
             if (l.startsWith(QStringLiteral("HEIGHT=")))
                 hauteur = l.mid(7).toInt();
         const int barre = hauteur - 430;
-        xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), principale});
+        if (bouton == 1)
+            xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), principale});
         xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("300"),
-             QString::number(barre + 30 + 149), QStringLiteral("click"), QStringLiteral("1")});
+             QString::number(barre + 30 + 149), QStringLiteral("click"), QString::number(bouton)});
     }
 
-    QProcess xclip;
+    QProcess xclip;            // the clipboard's owner
+    QProcess xclip_primaire;   // the primary selection's owner
 };
 
 } // namespace
@@ -125,4 +162,26 @@ TEST_F(ChampReel, HugePasteIsRefusedWithAMessageAndTheFieldKeepsItsText)
     xdo({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
     EXPECT_TRUE(attend([&] { return presse_papiers() == QStringLiteral("123"); }))
         << "the clipboard holds " << presse_papiers().left(40).toStdString();
+}
+
+// Another program's clipboard text that begins with U+FEFF (the bytes EF BB BF) goes into the
+// data field whole, by the keyboard's paste as by the middle button's: the field holds the datum
+// that every other channel reads, U+FEFF included.
+TEST_F(ChampReel, PasteKeepsALeadingZeroWidthNoBreakSpace)
+{
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const QByteArray octets("\xEF\xBB\xBF" "AB");
+    clic_champ();
+    ASSERT_TRUE(presse_papiers_tenu(octets)) << "xclip does not serve the clipboard";
+    xdo({QStringLiteral("key"), QStringLiteral("ctrl+v")});
+    EXPECT_EQ(texte_du_champ().toHex(' ').toStdString(), octets.toHex(' ').toStdString()) << "pasted with Ctrl+V";
+
+    // Emptied, then the middle button over it pastes the selection another program holds.
+    clic_champ();
+    xdo({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("Delete")});
+    ASSERT_TRUE(presse_papiers_tenu("before")) << "xclip does not serve the clipboard";
+    ASSERT_TRUE(presse_papiers_tenu(octets, QStringLiteral("primary"))) << "xclip does not serve the selection";
+    clic_champ(2);
+    EXPECT_EQ(texte_du_champ().toHex(' ').toStdString(), octets.toHex(' ').toStdString()) << "pasted with the middle button";
 }

@@ -3,6 +3,9 @@
 // own) is told what the field did with the drop, through what QDrag::exec returns.
 #include "programme_reel.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QFileDevice>
 #include <QPoint>
 
 #include <map>
@@ -104,7 +107,7 @@ protected:
     // position there. The source sends no position while it waits for the answer to the last
     // one: after a move and the answer that follows, nothing is left in flight, and a second
     // move is then answered for itself.
-    void glisse(QPoint depart, QPoint arrivee)
+    void glisse(QPoint depart, QPoint arrivee, const QByteArray& reponse = "status 1")
     {
         xdo({QStringLiteral("mousemove"), QString::number(depart.x()), QString::number(depart.y())});
         xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
@@ -117,7 +120,7 @@ protected:
             xdo({QStringLiteral("mousemove"), QString::number(arrivee.x() + tour % 2), QString::number(arrivee.y())});
             EXPECT_TRUE(attend([&] { return nb_etats() > avant; })) << "the field did not answer: " << lu_.constData();
         }
-        EXPECT_EQ(dernier_etat(), "status 1") << "the field did not take the drag: " << lu_.constData();
+        EXPECT_EQ(dernier_etat(), reponse) << "the field's answer to the drag: " << lu_.constData();
     }
 
     QByteArray lu_;   // what the source wrote
@@ -150,6 +153,28 @@ TEST_F(DepotReel, AFileGoneBeforeTheDropIsRefusedToItsSource)
     EXPECT_TRUE(source_dit("exec 0", 5000)) << "QDrag::exec returned " << fin_source().constData();
     // Nothing was dropped, so nothing is told: no window stands over the main one.
     EXPECT_TRUE(dialogue().isEmpty());
+}
+
+// A text file the program may not read (mode 000, the program bound by file permissions as an
+// ordinary account is) is refused to the source while the drag moves, as a folder or a file too
+// large is: QDrag::exec returns IgnoreAction, nothing is inserted and nothing is said.
+TEST_F(DepotReel, AFileTheProgramCannotReadIsRefusedWhileTheDragMoves)
+{
+    prepare_chronometre({"xdotool", "setpriv"}, "exit 0\n");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    sans_privileges = true;
+    lance_sur_creer_un();
+    ASSERT_FALSE(HasFatalFailure());
+    const QPoint champ = point_ecran(principale, 300, 189);
+    const QString fichier = tmp.filePath(QStringLiteral("illisible.txt"));
+    ASSERT_TRUE(essais_fenetre::ecrit_fichier(fichier, "12"));
+    ASSERT_TRUE(QFile::setPermissions(fichier, QFileDevice::Permissions()));
+
+    glisse(demarre_source(fichier), champ, "status 0");
+    xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    EXPECT_TRUE(source_dit("exec 0", 5000)) << "QDrag::exec returned " << fin_source().constData();
+    EXPECT_TRUE(dialogue().isEmpty()) << "a message came for a drop refused while it moved";
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -178,6 +180,21 @@ TEST_F(PileReelle, ModalWindowsStandAboveTheErrorHistory)
     EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); })) << "Return did not end the report";
     EXPECT_TRUE(attend([&] { return xprop(historique, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE")); }, 10000))
         << "the error history is no longer kept on top";
+}
+
+// The first showing of the error history places its inside 30 pixels right of and below the
+// inside of the window on display, whatever frame the window manager draws round either.
+TEST_F(PileReelle, ErrorHistoryOpensThirtyPixelsRightOfAndBelowTheMainWindow)
+{
+    const QPoint attendu = cadre_client(principale).topLeft() + QPoint(30, 30);
+    menu_serveur(3);
+    const QString historique = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
+    ASSERT_NE(historique, QStringLiteral("0")) << "the error history did not open";
+    QPoint vu;
+    EXPECT_TRUE(attend([&] { return (vu = cadre_client(historique).topLeft()) == attendu; }, 10000))
+        << "its inside is at " << vu.x() << "," << vu.y() << ", not at " << attendu.x() << "," << attendu.y()
+        << " (the main window's inside at " << cadre_client(principale).left() << ","
+        << cadre_client(principale).top() << ")";
 }
 
 // The floating output window floats above every window; a chooser opened meanwhile stands above

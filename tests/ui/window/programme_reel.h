@@ -20,6 +20,7 @@
 #include <QtEndian>
 
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/privileges.h"
 
 #include <gtest/gtest.h>
 
@@ -190,12 +191,24 @@ protected:
                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>" + elements + "</quorvane>"));
     }
 
+    // Whether the program runs bound by file permissions, as an ordinary account runs it: a test
+    // run that passes over them (root's) starts it through setpriv without those capabilities.
+    bool sans_privileges = false;
+
     // The program started with no argument, until its main window shows.
     void demarre_programme()
     {
         quorvane.setProcessEnvironment(env);
         quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        quorvane.start(programme, {});
+        if (sans_privileges && !essais::permissions_effectives()) {
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+            ASSERT_FALSE(setpriv.isEmpty()) << "setpriv (util-linux) is missing";
+            const QString hors = QString::fromLatin1(essais::capacites_hors_permissions);
+            quorvane.start(setpriv, {QStringLiteral("--inh-caps=") + hors, QStringLiteral("--bounding-set=") + hors,
+                                     QStringLiteral("--"), programme});
+        } else {
+            quorvane.start(programme, {});
+        }
         ASSERT_TRUE(quorvane.waitForStarted(5000));
         principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane$")));
         ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";

@@ -480,6 +480,7 @@ cl_w_sortie::cl_w_sortie(bool globale, QWidget* parent)
             if (isActiveWindow())
                 EditCopy_Action();
         });
+    menu_copier_windows().lie_copie(this);
 }
 
 void cl_w_sortie::definit_decalage_panneau(int d)

@@ -8,6 +8,7 @@
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/presse_papiers.h"
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QClipboard>
@@ -20,15 +21,18 @@
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -260,10 +264,10 @@ bool depose_dans(Champ& champ, const QMimeData* m, bool (Champ::*inserer)(const 
 
 bool est_texte(const QString& chemin) { return QFileInfo(chemin).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0; }
 
-QString presse_papiers()
+// What a paste inserts: another program's bytes decoded by the platform codec.
+QString presse_papiers(QClipboard::Mode mode = QClipboard::Clipboard)
 {
-    const QClipboard* c = QGuiApplication::clipboard();
-    return c ? c->text() : QString();
+    return texte_presse_papiers(mode).value_or(QString());
 }
 
 void vers_presse_papiers(const QString& t)
@@ -348,10 +352,11 @@ bool depot_accepte(const QMimeData* m)
     if (const auto f = fichier_texte(m)) {
         if (!est_texte(*f))
             return false;
-        // What a look at the folder entry tells: the source then shows the drop refused. A file
-        // that still cannot be read is told at the drop.
-        const QFileInfo info(*f);
-        return info.isFile() && info.size() <= taille_max_depot;
+        // Whether the file opens as the drop will read it (a regular file within the bound, by the
+        // safe read that never blocks on anything else; nothing is read yet): the source then shows
+        // the drop refused. A file that still cannot be read is told at the drop.
+        plateforme::fichiers::lecture_en_flux fichier;
+        return fichier.ouvre(*f, taille_max_depot, 0, true).erreur == 0;
     }
     return m->hasText();
 }
@@ -511,11 +516,18 @@ void textfield_saisie::keyPressEvent(QKeyEvent* e)
 
 void textfield_saisie::mouseReleaseEvent(QMouseEvent* e)
 {
-    // The middle button pastes the selection's text, as the platform does, within the bound.
+    // The middle button pastes the selection's text where it was pressed, as the platform does,
+    // read as every paste reads it and within the bound; the platform is left the rest of the
+    // release.
     const QClipboard* c = QGuiApplication::clipboard();
-    if (e->button() == Qt::MiddleButton && !isReadOnly() && c && c->supportsSelection()
-        && !insertion_admise(sel_start(), sel_length(), sans_cr_lf(c->text(QClipboard::Selection)),
-                             annonce::maintenant)) {
+    if (e->button() == Qt::MiddleButton && !isReadOnly() && c && c->supportsSelection()) {
+        deselect();
+        const QString t = presse_papiers(QClipboard::Selection);
+        if (!t.isEmpty() && insertion_admise(sel_start(), 0, sans_cr_lf(t), annonce::maintenant))
+            insert(t);
+        QMouseEvent reste(e->type(), e->position(), e->scenePosition(), e->globalPosition(), Qt::NoButton,
+                          e->buttons(), e->modifiers(), e->pointingDevice());
+        QLineEdit::mouseReleaseEvent(&reste);
         e->accept();
         return;
     }
@@ -646,7 +658,23 @@ void zone_donnees::dropEvent(QDropEvent* e)
 
 void zone_donnees::insertFromMimeData(const QMimeData* source)
 {
-    // The platform's paste, middle click and drop; the text is not laid out when refused.
+    // The platform's paste, middle click and drop. What the clipboard or the selection holds is
+    // read as every paste reads it; the text is not laid out when refused.
+    const QClipboard* c = QGuiApplication::clipboard();
+    std::optional<QClipboard::Mode> mode;
+    if (c && source && source == c->mimeData(QClipboard::Clipboard))
+        mode = QClipboard::Clipboard;
+    else if (c && source && c->supportsSelection() && source == c->mimeData(QClipboard::Selection))
+        mode = QClipboard::Selection;
+    if (mode) {
+        const std::optional<QString> t = texte_presse_papiers(*mode);
+        if (!t || !insertion_admise(*t))
+            return;
+        QMimeData lu;
+        lu.setText(*t);
+        QPlainTextEdit::insertFromMimeData(&lu);
+        return;
+    }
     if (source && source->hasText() && !insertion_admise(source->text()))
         return;
     QPlainTextEdit::insertFromMimeData(source);
@@ -654,7 +682,11 @@ void zone_donnees::insertFromMimeData(const QMimeData* source)
 
 void zone_donnees::keyPressEvent(QKeyEvent* e)
 {
-    if (const QString tape = texte_tape(e); !tape.isEmpty() && !isReadOnly() && !insertion_admise(tape)) {
+    QString tape = texte_tape(e);
+    // A line end typed is one more character of the datum; it never makes a line longer.
+    if (!par_ligne_ && (e->matches(QKeySequence::InsertParagraphSeparator) || e->matches(QKeySequence::InsertLineSeparator)))
+        tape = QStringLiteral("\n");
+    if (!tape.isEmpty() && !isReadOnly() && !insertion_admise(tape)) {
         e->accept();
         return;
     }

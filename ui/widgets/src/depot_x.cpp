@@ -4,27 +4,17 @@
 #include <QWidget>
 
 #if QUORVANE_XCB
+#include "quorvane/ui/widgets/connexion_x.h"
+
 #include <xcb/xcb.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #endif
 
 namespace ui {
 
 #if QUORVANE_XCB
-namespace {
-
-struct liberation_x {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using reponse_x = std::unique_ptr<T, liberation_x>;
-
-} // namespace
-
 void repasse_glisser(QWidget* champ)
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

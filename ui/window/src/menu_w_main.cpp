@@ -3,11 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QShortcutEvent>
+#include <QTextEdit>
 #include <QWidget>
+#include <QWindow>
 
 namespace ui {
 namespace {
@@ -242,6 +246,8 @@ QMenuBar* barre_menus::installe(QWidget* fenetre) const
     }
     barre->setStyle(style_);
     barre->installEventFilter(new renvoi_mnemoniques(barre));
+    fenetres_.removeAll(nullptr);
+    fenetres_.append(fenetre);
     size_t k = 0;
     for (int m = 0; m < menus_.size(); ++m) {
         QAction* commun = menus_[m];
@@ -257,6 +263,26 @@ QMenuBar* barre_menus::installe(QWidget* fenetre) const
     return barre;
 }
 
+void barre_menus::lie_copie(QWidget* fenetre)
+{
+    copie_liee_.removeAll(nullptr);
+    copie_liee_.append(fenetre);
+    regle_copie();
+}
+
+void barre_menus::regle_copie()
+{
+    QAction* copier = item(QStringLiteral("EditCopy"));
+    QWidget* devant = QApplication::activeWindow();
+    if (!copier || !devant || !fenetres_.contains(devant))
+        return;
+    const QWidget* focalise = QApplication::focusWidget();
+    const bool champ = focalise && focalise->window() == devant && focalise->isEnabled()
+        && (qobject_cast<const QLineEdit*>(focalise) || qobject_cast<const QTextEdit*>(focalise)
+            || qobject_cast<const QPlainTextEdit*>(focalise));
+    copier->setEnabled(copie_liee_.contains(devant) || champ);
+}
+
 barre_menus& menu_w_main()
 {
     static barre_menus* b = new barre_menus(modele_menu_w_main());
@@ -265,7 +291,15 @@ barre_menus& menu_w_main()
 
 barre_menus& menu_copier_windows()
 {
-    static barre_menus* b = new barre_menus(modele_menu_copier_windows());
+    static barre_menus* b = [] {
+        auto* barre = new barre_menus(modele_menu_copier_windows());
+        // Copy follows the window in front and its focused control.
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QObject::connect(app, &QApplication::focusChanged, app, [barre] { barre->regle_copie(); });
+            QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [barre] { barre->regle_copie(); });
+        }
+        return barre;
+    }();
     return *b;
 }
 

@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <optional>
 
+class QMimeData;
+
 namespace plateforme {
 
 enum class encodage { macroman, windows_latin1, utf8, utf16le, utf16be };
@@ -74,6 +76,8 @@ inline const QString type_texte_utf8 = QStringLiteral("text/plain;charset=utf-8"
 inline const QStringList formats_texte{QStringLiteral("text/plain"), type_texte_utf8, type_texte_macroman};
 // The bytes of `texte` in one of those formats (UTF-8, or MacRoman for its type).
 QByteArray octets_format_texte(QStringView format, QStringView texte);
+// `texte` put into `donnees` in every one of those formats, as a plain text copy offers it.
+void ecrit_formats_texte(QMimeData& donnees, const QString& texte);
 
 // Decodes bytes; a leading U+FEFF is kept (callers strip a mark they expect). Every outside
 // text (command line, files, clipboard, X replies) is decoded here: one datum, one answer.

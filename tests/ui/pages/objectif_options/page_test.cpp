@@ -2,7 +2,9 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
+#include "quorvane/ui/window/menu_w_main.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -190,5 +192,26 @@ TEST_F(OptionsPage, DetailsWindowCarriesTheCopyBarWhoseCopyTakesTheFocusedFields
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QTest::keyClick(w.tf_reel, Qt::Key_C, Qt::ControlModifier);
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("5901"));
+    w.decoche_details = [&] { w.hide(); };
+}
+
+// The details window binds nothing to the Copy of its copy bar, and its fields take no focus:
+// while it is in front nothing serves Copy, which is then disabled. A field that takes the focus
+// (one enabled here) serves it.
+TEST_F(OptionsPage, DetailsWindowsCopyIsEnabledOnlyWhileAFieldHasTheFocus)
+{
+    w_details w;
+    QAction* copier = ui::menu_copier_windows().item(QStringLiteral("EditCopy"));
+    ASSERT_NE(copier, nullptr);
+    w.tf_reel->setText(QStringLiteral("5901234123457"));
+    w.montrer();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w))
+        GTEST_SKIP() << "no active window on this platform";
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !copier->isEnabled(); }, 2000)) << "Copy is enabled with nothing to serve it";
+    w.tf_reel->setEnabled(true);
+    QTest::mouseClick(w.tf_reel, Qt::LeftButton, Qt::NoModifier, QPoint(2, w.tf_reel->height() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copier->isEnabled(); }, 2000)) << "the focused field does not serve Copy";
     w.decoche_details = [&] { w.hide(); };
 }

@@ -65,7 +65,15 @@ const cas_import cas[] = {
     {"QuoteInsideUnquotedValue", "ab DQ cd", {"ab DQ cd"}, 0, echec_import::aucun},
     {"TabInsideQuotes", "DQ a TAB b DQ", {"a TAB b"}, 0, echec_import::aucun},
     {"TabInsideValue", "a TAB b", {}, 0, echec_import::plusieurs_colonnes_valeur},
-    {"TabStartsValue", "x CR TAB b", {}, 0, echec_import::plusieurs_colonnes_debut},
+    // A second column ends the import; the values read before it stay.
+    {"TabStartsValue", "x CR TAB b", {"x"}, 0, echec_import::plusieurs_colonnes_debut},
+    {"TabInsideSecondValue", "978014300723 LF 4006 TAB 38133393", {"978014300723"}, 0,
+     echec_import::plusieurs_colonnes_valeur},
+    {"TabStartsSecondValue", "978014300723 LF TAB 38133393", {"978014300723"}, 0,
+     echec_import::plusieurs_colonnes_debut},
+    {"EmptyLinesBeforeTheTabAreNotStored", "a CR CR TAB b", {"a"}, 0, echec_import::plusieurs_colonnes_debut},
+    {"EmptyLinesBetweenValuesBeforeTheTab", "a CR CR b CR c TAB d", {"a", "[]", "b"}, 1,
+     echec_import::plusieurs_colonnes_valeur},
     {"TabAfterClosingQuote", "DQ ab DQ TAB c", {}, 0, echec_import::plusieurs_colonnes_valeur},
     {"QuoteNeverClosed", "DQ abc CR def", {"abc CR def"}, 0, echec_import::aucun},
     {"LoneQuote", "DQ", {}, 0, echec_import::pas_de_ligne},
@@ -114,12 +122,13 @@ TEST(ImportFailures, NoTextAndMessages)
     EXPECT_TRUE(message_echec(echec_import::aucun).isEmpty());
 }
 
-TEST(ImportFailures, SeveralColumnsKeepNoValue)
+TEST(ImportFailures, SeveralColumnsKeepTheValuesReadBeforeTheTab)
 {
-    // Values read before the tab are not kept: the import is refused as a whole.
+    // The values before the tab stay; the one the tab is in goes.
     const resultat_import_compact r = importer_colonne_utf8(texte("a CR b CR c TAB d").toUtf8());
     EXPECT_EQ(r.echec, echec_import::plusieurs_colonnes_valeur);
-    EXPECT_TRUE(r.valeurs.isEmpty());
+    EXPECT_EQ(liste(r.valeurs), (QStringList{"a", "b"}));
+    EXPECT_FALSE(r.import_restreint);
 }
 
 TEST(ImportStop, ValueBeingReadIsDroppedEarlierOnesStay)

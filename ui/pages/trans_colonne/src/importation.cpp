@@ -286,13 +286,13 @@ resultat_import_compact importer_colonne_utf8(std::optional<QByteArray> texte, c
     bornes_lignes fins;
     int64_t vierges = 0;
     lecture_valeurs lecture{c, ecrits, ecrits - 1, arret_demande};
+    // A second column ends the reading; the values read before it stay.
     const echec_import e = lecture.lit_valeurs(fins, vierges, progression);
-    if (e != echec_import::aucun)
-        return echec_compact(e);
 
     resultat_import_compact r;
-    r.import_restreint = arret_demande();
-    if (fins.empty() && !r.import_restreint)
+    r.echec = e;
+    r.import_restreint = e == echec_import::aucun && arret_demande();
+    if (fins.empty() && e == echec_import::aucun && !r.import_restreint)
         return echec_compact(echec_import::pas_de_ligne);   // only quotes: said, not a silent empty run
     r.nbLignesImporteesVierges = vierges;
     r.valeurs = colonne_textes::depuis(std::move(t), std::move(fins));

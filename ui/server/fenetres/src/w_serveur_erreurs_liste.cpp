@@ -11,7 +11,9 @@
 #include <QListView>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -190,8 +192,9 @@ void w_serveur_erreurs_liste::montrer(int64_t mode)
     if (visible)
         return;
     if (!fenetre_initialisee_) {
+        // Inside to inside: the frames the window manager draws round either stay out of it.
         if (QWidget* w = ui::fenetre_affichee())
-            move(w->geometry().topLeft() + QPoint(30, 30));
+            setGeometry(QRect(w->geometry().topLeft() + QPoint(30, 30), size()));
         else
             move(pos() + QPoint(30, 30));
     }

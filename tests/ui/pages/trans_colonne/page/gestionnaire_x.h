@@ -3,7 +3,7 @@
 // to keep the clipboard (SAVE_TARGETS), reads its text through lit_presse_papier_x before it
 // answers, as a desktop's manager does.
 #include "quorvane/tests/support/attente.h"
-#include "quorvane/ui/pages/trans_colonne/page/presse_papier_x.h"
+#include "quorvane/ui/widgets/presse_papiers.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -57,7 +57,7 @@ private:
             }
             if ((e->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
                 const auto* r = reinterpret_cast<xcb_selection_request_event_t*>(e);
-                garde_ = trans_colonne::lit_presse_papier_x(affichage_).octets;
+                garde_ = ui::lit_presse_papier_x(affichage_).octets;
                 garde_pret_ = true;
                 xcb_selection_notify_event_t n{};
                 n.response_type = XCB_SELECTION_NOTIFY;

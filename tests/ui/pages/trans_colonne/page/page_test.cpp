@@ -174,16 +174,51 @@ TEST_F(ColumnPage, ImportRefusesAClipboardWithoutTextOrWithItsOwnExport)
     EXPECT_TRUE(page->interface_colonne_active());
 }
 
-TEST_F(ColumnPage, FailedImportShowsItsMessageAndLeavesAnEmptyBoard)
+// A second column met in the clipboard: its message, and the values read before it stay on the
+// board, imported, nothing transcribed. A tab inside a value ends the run there; a tab that
+// starts a value lets the final report follow the message.
+TEST_F(ColumnPage, ImportOfSeveralColumnsKeepsTheValuesReadBeforeTheTab)
 {
-    presse_papier().setText(QStringLiteral("a\r\nb\tc\r\nd"));
-    page->rapport_final = true;
-    lance(action_colonne::importer_transcrire);
-    ASSERT_EQ(alerte.questions.size(), 1);   // the failure, no report
-    EXPECT_TRUE(alerte.questions[0].msg.endsWith(u"The clipboard appears to contain multiple columns!\r\rThe import is impossible!"));
-    EXPECT_EQ(page->stade, stade_vide);
-    EXPECT_EQ(page->modele()->rowCount(), 0);
-    EXPECT_TRUE(page->tableau_a_coder.isEmpty());
+    struct cas {
+        const char* nom;
+        const char* texte;
+        action_colonne action;
+        QStringList valeurs;
+        bool rapport;
+    };
+    const cas table[] = {
+        {"tab inside a value", "978014300723\n4006\t38133393", action_colonne::importer, {"978014300723"}, false},
+        {"tab starting a value", "978014300723\n\t38133393", action_colonne::importer, {"978014300723"}, true},
+        {"tab inside a value, chained run", "a\r\nb\tc\r\nd", action_colonne::importer_transcrire, {"a"}, false},
+        {"tab inside the first value", "a\tb\r\nc", action_colonne::importer, {}, false},
+        {"tab starting the first value", "\ta\r\nb", action_colonne::importer, {}, false},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        alerte.questions.clear();
+        presse_papier().setText(QString::fromLatin1(c.texte));
+        page->rapport_final = true;
+        lance(c.action);
+        ASSERT_EQ(alerte.questions.size(), c.rapport ? 2 : 1);
+        EXPECT_TRUE(alerte.questions[0].msg.endsWith(
+            u"The clipboard appears to contain multiple columns!\r\rThe import is impossible!"));
+        if (c.rapport) {
+            EXPECT_TRUE(alerte.questions[1].msg.startsWith(rapport_initie(c.action)));
+            EXPECT_TRUE(alerte.questions[1].msg.contains(u"One line was imported")) << alerte.questions[1].msg.toStdString();
+        }
+        EXPECT_EQ(colonne(1), c.valeurs);
+        EXPECT_EQ(page->nbLignesImporteesEtAffichees, c.valeurs.size());
+        EXPECT_EQ(page->nbLignesTranscritesEtAffichees, 0);
+        EXPECT_EQ(page->stade, c.valeurs.isEmpty() ? stade_vide : import_affiche);
+        EXPECT_TRUE(page->interface_colonne_active());
+    }
+    // The values kept are transcribed on demand, as any imported column.
+    presse_papier().setText(QStringLiteral("590123412345\n4006\t38133393"));
+    lance(action_colonne::importer);
+    alerte.questions.clear();
+    lance(action_colonne::transcrire);
+    EXPECT_EQ(page->nbLignesTranscritesEtAffichees, 1);
+    EXPECT_FALSE(colonne(2)[0].isEmpty());
 }
 
 TEST_F(ColumnPage, StoppedExportLeavesTheClipboardAsItWas)

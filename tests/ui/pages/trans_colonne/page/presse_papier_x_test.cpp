@@ -2,7 +2,7 @@
 // of the test's own: small and large texts (the large one comes in pieces), non-ASCII text, no
 // owner at all, and a stop request while the owner is silent.
 #include "quorvane/tests/support/attente.h"
-#include "quorvane/ui/pages/trans_colonne/page/presse_papier_x.h"
+#include "quorvane/ui/widgets/presse_papiers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,7 +12,8 @@
 #include <csignal>
 #include <thread>
 
-using namespace trans_colonne;
+using ui::lecture_x;
+using ui::lit_presse_papier_x;
 
 class XClipboard : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
+#include "quorvane/ui/widgets/presse_papiers.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage_pages.h"
@@ -660,7 +661,7 @@ void csp_trans_colonne::lancer_action()
         case enum_contenu_presse_papier::texte: break;
         }
         // Another program's text is read by the worker, off this thread; Qt's own is at hand.
-        r->affichage_x = affichage_lecture_x();
+        r->affichage_x = ui::affichage_lecture_x();
         if (r->affichage_x.isEmpty() && m && m->hasText())
             r->texte = m->text();
     }
@@ -696,8 +697,8 @@ void csp_trans_colonne::lancer_action()
 
 // Worker thread: the steps of the action. Page data changes only in the hand-overs, on the main
 // thread; the steps read the columns in place, which nothing changes while a run goes on.
-// Import step: reads the clipboard column into the table; a failure leaves the table empty and,
-// for some failures, no step after it (`act` emptied).
+// Import step: reads the clipboard column into the table; a failure leaves there the values read
+// before it, and for some failures no step after it (`act` emptied).
 void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, action_colonne& act)
 {
     const auto sur_interface = [&jt](std::function<void()> f) { return jt.execute_sur_interface(std::move(f)); };
@@ -710,10 +711,10 @@ void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, action_colonn
     // page took it at the start.
     std::optional<QByteArray> octets;
     if (!r.affichage_x.isEmpty()) {
-        lecture_x l = lit_presse_papier_x(r.affichage_x, &jt.arret_premature_demande);
-        if (l.issue == lecture_x::texte) {
+        ui::lecture_x l = ui::lit_presse_papier_x(r.affichage_x, &jt.arret_premature_demande);
+        if (l.issue == ui::lecture_x::texte) {
             octets = std::move(l.octets);
-        } else if (l.issue == lecture_x::echec && !jt.arret_premature_demande) {
+        } else if (l.issue == ui::lecture_x::echec && !jt.arret_premature_demande) {
             // No answer through a connection of our own: Qt's clipboard, as a last resort.
             sur_interface([&r] {
                 const QMimeData* m = QGuiApplication::clipboard()->mimeData();
@@ -736,16 +737,13 @@ void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, action_colonn
             jt.pourcentage = pc;
             jt.execute_ou_non_timer_graphique(0, false);
         }));
-    bool vide = true;
-    if (ri->echec != echec_import::aucun) {
-        if (ri->echec == echec_import::pas_de_colonne || ri->echec == echec_import::pas_de_ligne)
-            jt.pourcentage = 100;
-        jt.affiche_ok(rapport_initie(act) + message_echec(ri->echec));
-        jt.arret_premature_demande = true;
-        if (ri->echec == echec_import::plusieurs_colonnes_valeur)
-            act = action_colonne::aucune;
-    } else {
-        vide = ri->valeurs.isEmpty();
+    const echec_import echec = ri->echec;
+    if (echec == echec_import::pas_de_colonne || echec == echec_import::pas_de_ligne)
+        jt.pourcentage = 100;
+    // The values read are shown, those read before a second column too: the import is closed on
+    // them, so that they can be transcribed or emptied.
+    const bool vide = ri->valeurs.isEmpty();
+    if (!vide) {
         // The column in one move; the table takes its rows in slices, so that no hand-over holds
         // the interface long.
         const int64_t n = ri->valeurs.size();
@@ -769,6 +767,14 @@ void csp_trans_colonne::etape_import(ui::jauge_thread& jt, run& r, action_colonn
             nbLignesImporteesEtAffichees = tableau_a_coder.size();
             lb_colonnes->clearSelection();
         });
+    }
+    if (echec != echec_import::aucun) {
+        jt.affiche_ok(rapport_initie(act) + message_echec(echec));
+        jt.arret_premature_demande = true;
+        // A tab inside a value ends the run there; a tab that starts one leaves the action to its
+        // final report.
+        if (echec == echec_import::plusieurs_colonnes_valeur)
+            act = action_colonne::aucune;
     }
     ri.reset();
     if (vide) {
@@ -1201,11 +1207,12 @@ void csp_trans_colonne::lb_colonnes_CellClick(int ligne, int colonne)
             change_valeur(v);
         }
     } else if (c == commande_menu::coller_cellule) {
-        const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
-        if (!donnees || !donnees->hasText())
+        // Another program's text as every channel reads it: its bytes through the platform codec.
+        const std::optional<QString> colle = ui::texte_presse_papiers();
+        if (!colle)
             ui::dialogue().message(rapport_initie(action)
                                    + QStringLiteral("The clipboard doesn't contain text!\n\nThe operation is cancelled."));
-        else if (const QString v = valeur_collee(donnees->text()); v.size() > plateforme::longueur_max_donnee)
+        else if (const QString v = valeur_collee(*colle); v.size() > plateforme::longueur_max_donnee)
             // The cell holds one datum, as every data field: a longer one is refused whole.
             ui::dialogue().message(rapport_initie(action) + ui::refus_borne_donnee(v.size(), QStringLiteral("This cell")));
         else
@@ -1348,7 +1355,7 @@ void csp_trans_colonne::previsualiser_presse_papier()
     const QMimeData* m = QGuiApplication::clipboard()->mimeData();
     if (m && m->hasText()) {
         QString t;
-        const QByteArray affichage = affichage_lecture_x();
+        const QByteArray affichage = ui::affichage_lecture_x();
         if (affichage.isEmpty()) {
             t = m->text();
         } else {
@@ -1361,8 +1368,8 @@ void csp_trans_colonne::previsualiser_presse_papier()
             lecteur_apercu_.attend();
             lecteur_apercu_.demarre(
                 [lu, affichage, this, boucle = QPointer<QEventLoop>(&attente)] {
-                    const lecture_x l = lit_presse_papier_x(affichage, &arret_apercu_);
-                    if (l.issue == lecture_x::texte)
+                    const ui::lecture_x l = ui::lit_presse_papier_x(affichage, &arret_apercu_);
+                    if (l.issue == ui::lecture_x::texte)
                         *lu = plateforme::decode(l.octets, plateforme::encodage::utf8);
                     QMetaObject::invokeMethod(qApp, [boucle] {
                         if (boucle)

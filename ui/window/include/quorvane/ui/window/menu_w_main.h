@@ -4,6 +4,7 @@
 // menus and items, in order) and one set of actions made on first use and kept for the run;
 // every window that installs a bar gets its own QMenuBar over those same actions.
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,12 @@ public:
     // A new menu bar over these actions, for one window.
     QMenuBar* installe(QWidget* fenetre) const;
 
+    // The copy bar's Copy, while a window that installed the bar is in front: enabled when that
+    // window has bound a handler to it (lie_copie), else only while a text field, which copies its
+    // selection by itself, has the focus.
+    void regle_copie();
+    void lie_copie(QWidget* fenetre);
+
 private:
     struct entree {
         QAction* action;
@@ -68,6 +75,8 @@ private:
     std::vector<entree> items_;
     QWidget* proprietaire_;
     mutable QStyle* style_ = nullptr;  // the bars' style, made with the first bar
+    mutable QList<QPointer<QWidget>> fenetres_;   // the windows the bar is installed on
+    QList<QPointer<QWidget>> copie_liee_;          // those that bind a handler to Copy
 };
 
 // The two bars (made on first use).

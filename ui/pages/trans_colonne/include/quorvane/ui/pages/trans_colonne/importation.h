@@ -11,8 +11,8 @@
 //   sans_fin, jt.pourcentage = pc, jt.execute_ou_non_timer_graphique(0, false)), pass 1 while
 //   the line ends are checked ("Checking the clipboard"), pass 2 while the values are read
 //   ("Importing the clipboard"); the values reach the page through jt.execute_sur_interface;
-// - a failure is shown as rapport_initie() + message_echec(r.echec), then the stop is requested;
-//   r.valeurs becomes tableau_a_coder, in one move.
+// - r.valeurs becomes tableau_a_coder, in one move, and is shown; a failure is then shown as
+//   rapport_initie() + message_echec(r.echec), and the stop is requested.
 #include "quorvane/ui/pages/trans_colonne/colonne.h"
 
 #include <QByteArray>
@@ -59,7 +59,8 @@ struct resultat_import_compact {
     colonne_textes valeurs;                  // one per line, empty lines kept before a value
     int64_t nbLignesImporteesVierges = 0;    // empty values among them
     bool import_restreint = false;           // the operator stopped the import before its end
-    echec_import echec = echec_import::aucun;   // on a failure no value is kept
+    // A second column keeps the values read before it; the other failures keep none.
+    echec_import echec = echec_import::aucun;
 };
 resultat_import_compact importer_colonne_utf8(std::optional<QByteArray> texte, const std::atomic<bool>* arret = nullptr,
                                              const std::function<void(int passe, int64_t pourcentage)>& progression = {});

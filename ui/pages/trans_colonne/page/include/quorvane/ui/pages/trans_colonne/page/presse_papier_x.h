@@ -1,29 +1,12 @@
 #pragma once
-// The clipboard text read through an X connection of its own, on any thread: the transfer from
-// the program that owns the clipboard never holds the main thread (Qt's clipboard blocks the
-// thread that reads it until the whole text has come). And the page's export served the same
-// way: Qt's clipboard would render and send it from the main thread.
+// The page's export served as the X clipboard through an X connection of its own, on a thread of
+// its own: Qt's clipboard would render and send it from the main thread. (The clipboard's text is
+// read the same way, off the main thread: ui::lit_presse_papier_x.)
 #include <QByteArray>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace trans_colonne {
-
-// Main thread: the X display name to read the clipboard from, when another program owns the
-// clipboard of an X session; empty otherwise (the page then takes the text from Qt, which has it
-// at hand).
-QByteArray affichage_lecture_x();
-
-struct lecture_x {
-    enum statut { texte, sans_texte, echec } issue = echec;
-    QByteArray octets;   // UTF-8
-};
-// Reads the clipboard's text of display `affichage` as UTF-8 (UTF8_STRING, else STRING read as
-// Latin-1). The stop request is polled; after it, or a silent owner for `delai_ms`, echec.
-lecture_x lit_presse_papier_x(const QByteArray& affichage, const std::atomic<bool>* arret = nullptr,
-                              int delai_ms = 30000);
 
 struct contenu_export;
 
