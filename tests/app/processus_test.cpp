@@ -119,6 +119,15 @@ protected:
 
     QString appdata() const { return dossier.path() + QStringLiteral("/appdata"); }
     QString partage() const { return dossier.path() + QStringLiteral("/partage"); }
+    // The runs use the parent folder all accounts share, `commun`, holding the server settings
+    // of an installation.
+    [[nodiscard]] bool utilise_dossier_commun(const essais::dossier_commun& commun)
+    {
+        extra.insert(QStringLiteral("QUORVANE_SHARED_DIR"), commun.chemin());
+        return commun.valide()
+            && QFile::copy(partage() + QStringLiteral("/.Quorvane_6_server.bin"),
+                           commun.chemin() + QStringLiteral("/.Quorvane_6_server.bin"));
+    }
     QString reglages() const { return appdata() + QStringLiteral("/Quorvane"); }
     QString arbre() const { return partage() + QStringLiteral("/Quorvane_Server"); }
     QString resultats() const { return arbre() + QStringLiteral("/Results"); }
@@ -700,10 +709,7 @@ TEST_F(RealProcess, SessionLockNotTheAccountsOwnIsToldAndNothingIsHandedOver)
     if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
         GTEST_SKIP() << pourquoi.toStdString();
     const essais::dossier_commun commun;
-    ASSERT_TRUE(commun.valide());
-    extra.insert(QStringLiteral("QUORVANE_SHARED_DIR"), commun.chemin());
-    ASSERT_TRUE(QFile::copy(partage() + QStringLiteral("/.Quorvane_6_server.bin"),
-                            commun.chemin() + QStringLiteral("/.Quorvane_6_server.bin")));
+    ASSERT_TRUE(utilise_dossier_commun(commun));
     const QString verrou = commun.chemin() + QStringLiteral("/.org.quorvane.quorvane_6_0.tmp");
     const QString instructions_communes = commun.chemin() + QStringLiteral("/Quorvane_Server/Instructions");
     const QByteArray setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv")).toLocal8Bit();
@@ -758,10 +764,7 @@ TEST_F(RealProcess, TreeOfAnotherAccountIsRefusedAndNothingIsServed)
     if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
         GTEST_SKIP() << pourquoi.toStdString();
     const essais::dossier_commun commun;
-    ASSERT_TRUE(commun.valide());
-    extra.insert(QStringLiteral("QUORVANE_SHARED_DIR"), commun.chemin());
-    ASSERT_TRUE(QFile::copy(partage() + QStringLiteral("/.Quorvane_6_server.bin"),
-                            commun.chemin() + QStringLiteral("/.Quorvane_6_server.bin")));
+    ASSERT_TRUE(utilise_dossier_commun(commun));
     const QString arbre = commun.chemin() + QStringLiteral("/Quorvane_Server");
     QByteArray sortie;
     ASSERT_TRUE(essais::comme_autre_compte(
