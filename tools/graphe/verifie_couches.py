@@ -469,7 +469,9 @@ def verifie(construction, readme=None, graphe_reel=None):
         m = re.match(r'(.*?CMakeFiles/[^/]+\.dir/)', objet)
         nom_cible = par_prefixe.get(m.group(1)) if m else None
         cible = cibles.get(nom_cible) or {'sources': {}}
-        source = fichiers[0]
+        # The object's source: the first file it opened that its target compiles (a sanitizer's
+        # ignore list, which clang reads first, is not one), else the first file it opened.
+        source = next((f for f in fichiers if f in cible['sources']), fichiers[0])
         source_rel = relatif(source)
         if source_rel:
             etiquette, dossier = source_rel, dossier_de(source_rel)

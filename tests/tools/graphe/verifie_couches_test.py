@@ -204,6 +204,10 @@ RANGS_PAGES = RANGS + [('w/', 'Qt Widgets'), ('p/', '→ w; widgets/ → w'), ('
 ARBRE = (BASE, ())
 ARBRE_PAGES = ({**BASE, **PAGES}, ())
 ARBRE_UNITE = (BASE, ('-DCMAKE_UNITY_BUILD=ON',))
+# Built as the sanitizer tree is: clang with ASan reads its ignore list before the source.
+ARBRE_ASAN = (BASE, ('-DCMAKE_CXX_COMPILER=clang++', '-DCMAKE_CXX_FLAGS=-fsanitize=address',
+                     '-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address',
+                     '-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address'))
 
 A = BASE['a/CMakeLists.txt']
 # a/page/: a sub-folder library of a/.
@@ -329,6 +333,7 @@ PROPRES = [
     # links exactly what its includes reach.
     ('pages that keep to the rule', ARBRE_PAGES, RANGS_PAGES, {}),
     ('a unity build', ARBRE_UNITE, RANGS, {'a/src/a2.cpp': '#include "quorvane/a/a.h"\n'}),
+    ('a build by clang with a sanitizer', ARBRE_ASAN, RANGS, {}),
 ]
 
 
