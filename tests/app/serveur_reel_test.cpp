@@ -175,9 +175,14 @@ protected:
                 ::setrlimit(RLIMIT_AS, &r);
             }
         });
+        // Serving once past its launch checks, which come after it takes the session: the path
+        // files are written then.
+        const QString chemins = arbre() + QStringLiteral("/Quorvane.path_u16");
+        QFile::remove(chemins);
         p->start();
         EXPECT_TRUE(p->waitForStarted(attente_serveur_ms));
-        EXPECT_TRUE(essais::attend([&] { return QFileInfo(instructions()).isDir() && session_tenue(); }, attente_serveur_ms));
+        EXPECT_TRUE(essais::attend([&] { return QFileInfo(instructions()).isDir() && session_tenue() && QFileInfo::exists(chemins); },
+                                   attente_serveur_ms));
         return p;
     }
 
