@@ -13,6 +13,8 @@ jobs=$(nproc)
 # Many tests spend their time waiting for a child process, a watched folder or a timer: ctest
 # keeps twice as many tests as cores going.
 essais=$((jobs * 2))
+# Each stage's end, with the seconds since the start: what a run's time went to.
+etape() { echo "test.sh: $1 done at ${SECONDS} s"; }
 
 # The main tree (./run.sh's, with tests and benchmarks) compiles every source alone, as a
 # newcomer's build does; the sanitizer and fuzzing trees compile each target's sources in batches
@@ -22,13 +24,16 @@ unite=-DQUORVANE_UNITY=ON
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_UNITY=OFF -DQUORVANE_WERROR=ON \
   -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=ON >/dev/null
 cmake --build build
+etape "main build"
 # Every header compiles alone: the public ones with what their library gives its users, the
 # others with the flags of the target they belong to (cmake/quorvane.cmake).
 cmake --build build --target all_verify_interface_header_sets verifie_entetes
+etape "header checks"
 # What the build includes and links keeps to the README's Layout table (read from the build).
 python3 tools/graphe/verifie_couches.py build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$essais"
+etape "main tests"
 
 # Runs ctest in build folder $1 (further arguments go to ctest) with the sanitizers writing their
 # reports to files; any report, even from a process a test started, fails the run.
@@ -75,14 +80,18 @@ if [ "${QUORVANE_SANITIZERS:-0}" = 1 ]; then
   cmake -S . -B build-asan -G Ninja "${leger[@]}" "${compilateur[@]}" \
     -DQUORVANE_SANITIZE=ON -DQUORVANE_WERROR=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
   cmake --build build-asan
+  etape "ASan build"
   ctest_sanitise build-asan
+  etape "ASan tests"
   # The threaded tests under TSan (only those are built there). Qt's own event dispatcher in place
   # of glib's: glib orders its wake-up descriptor through its own futex locks, which TSan cannot
   # see, so a thread Qt starts (the D-Bus one of the clipboard helper) gave reports inside glib.
   cmake -S . -B build-tsan -G Ninja "${leger[@]}" \
     -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF >/dev/null
   cmake --build build-tsan --target tests_fils
+  etape "TSan build"
   QT_NO_GLIB=1 ctest_sanitise build-tsan -L threads
+  etape "TSan tests"
 fi
 
 # Short libFuzzer runs (long ones by hand: build-fuzz/fuzz_<name> fuzz/corpus/<name>).
@@ -93,6 +102,7 @@ if command -v clang++ >/dev/null && [ "${QUORVANE_SKIP_FUZZ:-0}" != 1 ]; then
       -DQUORVANE_BENCH=OFF
   fi
   cmake --build build-fuzz --target cibles_fuzz
+  etape "fuzzing build"
   mkdir -p build-fuzz/trouvailles
   # One target per core at a time; a finding fails the run with the end of its log.
   fuzz_un() {
@@ -111,4 +121,5 @@ if command -v clang++ >/dev/null && [ "${QUORVANE_SKIP_FUZZ:-0}" != 1 ]; then
   cibles=()
   for f in build-fuzz/fuzz_*; do [ -x "$f" ] && cibles+=("$f"); done
   [ ${#cibles[@]} -eq 0 ] || printf '%s\0' "${cibles[@]}" | xargs -0 -n 1 -P "$jobs" bash -c 'fuzz_un "$0"'
+  etape "fuzzing"
 fi
