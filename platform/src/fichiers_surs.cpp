@@ -666,11 +666,14 @@ QString cause_ecriture(int erreur)
     case EACCES:
     case EPERM:
     case EROFS: return QStringLiteral("not allowed to write there");
-    default: {
-        const char* t = ::strerrordesc_np(erreur);
-        return t ? QString::fromLatin1(t).toLower() : QStringLiteral("error %1").arg(erreur);
+    default: return texte_erreur(erreur).toLower();
     }
-    }
+}
+
+QString texte_erreur(int erreur)
+{
+    const char* t = ::strerrordesc_np(erreur);
+    return t ? QString::fromLatin1(t) : QStringLiteral("error %1").arg(erreur);
 }
 
 int cree_fichier_unique(const QString& dossier, const QString& prefixe, const QString& suffixe,

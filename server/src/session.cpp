@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
@@ -113,7 +112,7 @@ QString serveur_session_refusee()
             : t::texte(t::verrou_interdit);
         break;
     default:
-        raison = t::texte(t::verrou_non_ouvert) + QString::fromLocal8Bit(std::strerror(refus_verrou)) + u')';
+        raison = t::texte(t::verrou_non_ouvert) + plateforme::fichiers::texte_erreur(refus_verrou) + u')';
         break;
     }
     return t::texte(t::verrou_session_refuse_debut) + chemin + raison;

@@ -31,7 +31,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 namespace ui {
@@ -394,7 +393,7 @@ std::optional<QString> texte_depose(const QMimeData* m, QString* echec)
                          + QStringLiteral(" is not a regular file: only a text file can be dropped on a data field."));
         if (lu.erreur)
             return refus(QStringLiteral("The dropped file ") + nom + QStringLiteral(" could not be read: ")
-                         + QString::fromLocal8Bit(std::strerror(lu.erreur)));
+                         + plateforme::fichiers::texte_erreur(lu.erreur));
         const QByteArray& octets = lu.octets;
         // The file's own mark is no datum; the text is decoded as every outside text is.
         const QByteArray marque = plateforme::marque_ordre(plateforme::encodage::utf8);

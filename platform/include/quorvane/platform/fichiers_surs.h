@@ -137,6 +137,10 @@ private:
 };
 int ajoute_entier(const QString& chemin, QByteArrayView octets, mode_t mode, bool synchronise = false);
 
+// The system's own description of an errno value ("Permission denied"), the same whatever the
+// locale, or "error N" for a value it does not know.
+QString texte_erreur(int erreur);
+
 // The cause of a failed write in words, for messages: "no space left on the disk" for ENOSPC
 // and EDQUOT, "not allowed to write there" for EACCES, EPERM and EROFS, else the system's text.
 QString cause_ecriture(int erreur);
