@@ -16,9 +16,10 @@ essais=$((jobs * 2))
 # Each stage's end, with the seconds since the start: what a run's time went to.
 etape() { echo "test.sh: $1 done at ${SECONDS} s"; }
 
-# The main tree (./run.sh's, with tests and benchmarks) compiles every source alone, as a
-# newcomer's build does; the sanitizer and fuzzing trees compile each target's sources in batches
-# (cmake/unite.cmake): about a third of the compile time of a fresh build.
+# The main tree (./run.sh's, with tests and benchmarks) compiles every source of the program
+# alone, as a newcomer's build does; test executables are compiled in batches in every tree, and
+# the sanitizer and fuzzing trees compile every target's sources in batches (cmake/unite.cmake):
+# about a third of the compile time of a fresh build.
 unite=-DQUORVANE_UNITY=ON
 # The main, ASan and fuzzing trees treat every warning as an error.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_UNITY=OFF -DQUORVANE_WERROR=ON \

@@ -139,6 +139,10 @@ function(quorvane_test name)
     add_executable(${name} ${_src})
   endif()
   target_link_libraries(${name} PRIVATE ${Q_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # A test's sources are compiled in batches in every tree (cmake/unite.cmake); only the
+  # program's own sources are compiled alone where the program is built for use.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  quorvane_unite_gcc(${name})
   target_compile_definitions(${name} PRIVATE QUORVANE_BUILD_DIR="${CMAKE_BINARY_DIR}"
     QUORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   file(GLOB _entetes CONFIGURE_DEPENDS ${Q_DIR}/*.h)
