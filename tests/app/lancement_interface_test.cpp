@@ -5,10 +5,12 @@
 #include "quorvane/platform/verrou_nomme.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/server/serveur.h"
+#include "quorvane/tests/support/tube_nomme.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,7 +38,9 @@ struct interface_essai : app::interface_operateur {
     void reactive_toutes_fenetres() override {}
     void montre_w_main() override {}
     void montre_w_serveur_seul() override {}
-    void montre_erreurs_liste(int64_t) override {}
+    // How the error list was asked to show, each time.
+    QList<int64_t> listes;
+    void montre_erreurs_liste(int64_t c) override { listes << c; }
     // The texts handed to the simple error window, kind letter first.
     QStringList simples;
     void montre_erreur_simple(const QString& m) override { simples << m; }
@@ -360,6 +365,137 @@ TEST_F(LancementInterface, HandOverThatCannotBeWrittenIsShownInAWindow)
               "message The running server could not be asked to show its window (no space left on the disk).");
     EXPECT_EQ(a.code_sortie(), 1);
     EXPECT_TRUE(QDir(tmp.path() + "/s/Quorvane_Server/Instructions").isEmpty());
+}
+
+// A failed request whose record cannot be written (a full disk; report type 0) goes on to the
+// instance that shows it marked as not recorded, with the cause: that instance shows it in its
+// error list all the same, never only the older records. Handed to the running instance, or saved
+// for a new one started with "-@".
+TEST_F(LancementInterface, ReportThatCannotBeRecordedIsShownAsNotRecorded)
+{
+    const int64_t type = serveur::serveur_rapport_type;
+    serveur::serveur_rapport_type = serveur::rapport_montre_un_temps;
+    const QString instructions = tmp.path() + "/s/Quorvane_Server/Instructions";
+    for (const bool session_tenue : {true, false}) {
+        SCOPED_TRACE(session_tenue ? "handed to the running instance" : "saved for a new instance");
+        serveur::serveur_prend_erreurs_non_enregistrees();
+        std::optional<plateforme::verrou_nomme> autre;
+        if (session_tenue) {
+            autre.emplace(tmp.path() + "/s/." + serveur::serveur_nom_mutex_session());
+            ASSERT_TRUE(autre->essaie());
+        }
+        // The failing run: its record cannot be appended to the deposit.
+        plateforme::fichiers::installe_panne_ecriture(
+            [](const QString& c) { return c.endsWith(QStringLiteral("_New_Errors.txt")) ? ENOSPC : 0; });
+        {
+            app::application echec(nullptr, &livreur);
+            serveur::installe_hote(&echec);
+            echec.definit_affichage_disponible(true);
+            echec.definit_arguments({QStringLiteral("-p"), tmp.path() + "/missing.txt"});
+            echec.Event_Open(QStringLiteral("\"/opt/quorvane\" -p ") + tmp.path() + "/missing.txt", QStringLiteral("/opt/quorvane"));
+            serveur::installe_hote(nullptr);
+            EXPECT_EQ(echec.code_sortie(), 1);
+        }
+        // What the failing run kept in its memory ends with it.
+        serveur::serveur_prend_erreurs_non_enregistrees();
+        plateforme::fichiers::installe_panne_ecriture({});
+        // The instance that shows it.
+        interface.listes.clear();
+        app::application a(&interface, &livreur);
+        serveur::installe_hote(&a);
+        if (session_tenue) {
+            const QStringList f = QDir(instructions).entryList(QDir::Files);
+            ASSERT_EQ(f.size(), 1);
+            EXPECT_TRUE(serveur::serveur_traite_fi_tous(instructions + u'/' + f[0], serveur::origine_scan).isEmpty());
+            autre.reset();
+        } else {
+            a.definit_arguments({QStringLiteral("-@")});
+            a.Event_Open(QStringLiteral("\"/opt/quorvane\" -@"), QStringLiteral("/opt/quorvane"));
+            serveur::serveur_arrete_scan(5000);
+            serveur::serveur_mutex_session_permanente(serveur::session_liberer);
+        }
+        serveur::installe_hote(nullptr);
+        EXPECT_EQ(interface.listes, QList<int64_t>{serveur::rapport_montre_un_temps});
+        const serveur::erreurs_non_enregistrees n = serveur::serveur_prend_erreurs_non_enregistrees();
+        ASSERT_EQ(n.enregistrements.size(), 1);
+        EXPECT_TRUE(n.enregistrements[0].startsWith(u'@'));
+        EXPECT_TRUE(n.enregistrements[0].contains("missing.txt")) << n.enregistrements[0].toStdString();
+        EXPECT_EQ(n.cause, ENOSPC);
+    }
+    serveur::serveur_rapport_type = type;
+}
+
+// A report that cannot be handed to the running instance (its Instructions folder full) is shown
+// by the instance started to show it, in its own window, with why; it stays until closed.
+TEST_F(LancementInterface, ReportThatCannotBeHandedOverIsShownInAWindow)
+{
+    {
+        app::application echec(nullptr, &livreur);
+        echec.lc_rapport_erreur = rapport_fichier;
+        ASSERT_TRUE(echec.relancer_par_shell_prepare(preferences::sens_parametres::exporte));
+    }
+    plateforme::verrou_nomme autre(tmp.path() + "/s/." + serveur::serveur_nom_mutex_session());
+    ASSERT_TRUE(autre.essaie());
+    plateforme::fichiers::installe_panne_ecriture(
+        [](const QString& c) { return c.contains(QStringLiteral("Quorvane_instruction_interne")) ? ENOSPC : 0; });
+    app::application a(&interface, &livreur);
+    serveur::installe_hote(&a);
+    a.definit_arguments({QStringLiteral("-@")});
+    a.Event_Open(QStringLiteral("\"/opt/quorvane\" -@"), QStringLiteral("/opt/quorvane"));
+    serveur::installe_hote(nullptr);
+    plateforme::fichiers::installe_panne_ecriture({});
+    ASSERT_EQ(interface.simples.size(), 1) << interface.appels.join(u'\n').toStdString();
+    EXPECT_EQ(interface.simples[0], rapport_fichier + "\n\n(This report could not be handed to the running server: "
+                                                      "no space left on the disk.)");
+    EXPECT_EQ(a.lancement_reel(), app::lancement_relance_rapport);
+    EXPECT_EQ(a.stade_lancement(), serveur::stade_rapport);
+    EXPECT_FALSE(a.quitte());
+}
+
+// A relaunch report file that cannot be read (a FIFO, a link, a file past the bound) is never
+// waited on nor followed; the new instance says that a report was there and why it could not be
+// read, and leaves the file.
+TEST_F(LancementInterface, RelaunchReportThatCannotBeReadIsTold)
+{
+    const QString fichier = tmp.path() + "/a/Quorvane/erreur.txt";
+    QDir().mkpath(tmp.path() + "/a/Quorvane");
+    struct cas {
+        const char* nom;
+        std::function<bool()> prepare;
+        const char* pourquoi;
+    };
+    std::optional<essais::tube_nomme> tube;
+    const cas table[] = {
+        {"a FIFO", [&] { tube.emplace(fichier); return tube->valide(); }, "it is not a regular file"},
+        {"a link", [&] { return QFile::link(tmp.path() + "/ailleurs.txt", fichier); }, "it is a symbolic link"},
+        {"past the bound",
+         [&] {
+             QFile f(fichier);
+             return f.open(QIODevice::WriteOnly) && f.resize(20 * 1024 * 1024);
+         },
+         "it is larger than 16 MiB"},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(c.prepare());
+        interface.simples.clear();
+        app::application a(&interface, &livreur);
+        serveur::installe_hote(&a);
+        a.definit_arguments({QStringLiteral("-@")});
+        a.Event_Open(QStringLiteral("\"/opt/quorvane\" -@"), QStringLiteral("/opt/quorvane"));
+        serveur::serveur_arrete_scan(5000);
+        serveur::installe_hote(nullptr);
+        serveur::serveur_mutex_session_permanente(serveur::session_liberer);
+        EXPECT_EQ(a.lancement_reel(), app::lancement_relance_rapport);
+        ASSERT_EQ(interface.simples.size(), 1);
+        EXPECT_TRUE(interface.simples[0].startsWith("LA report of a failed run was waiting in \"" + fichier
+                                                    + "\", but it could not be read: "))
+            << interface.simples[0].toStdString();
+        EXPECT_TRUE(interface.simples[0].contains(QLatin1String(c.pourquoi))) << interface.simples[0].toStdString();
+        EXPECT_TRUE(QFileInfo(fichier).isSymLink() || QFileInfo::exists(fichier)) << "the file was not left";
+        tube.reset();
+        QFile::remove(fichier);
+    }
 }
 
 } // namespace

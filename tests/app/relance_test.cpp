@@ -194,7 +194,7 @@ TEST_F(Relaunch, ReportFileIsReadWithinItsBoundAndNeverWaitedOn)
 }
 
 // A report handed over on standard input (one that could not be saved) is taken as the new
-// instance's report, after a saved one when there is one.
+// instance's report, after a saved one when there is one, each apart.
 TEST_F(Relaunch, ReportHandedOverDirectlyIsTakenWithTheSavedOne)
 {
     application seul(nullptr, &l);
@@ -208,6 +208,8 @@ TEST_F(Relaunch, ReportHandedOverDirectlyIsTakenWithTheSavedOne)
     application les_deux(nullptr, &l);
     les_deux.definit_rapport_transmis(QStringLiteral("handed"));
     ASSERT_TRUE(les_deux.relancer_par_shell_prepare(preferences::sens_parametres::importe));
-    EXPECT_EQ(les_deux.lc_rapport_erreur, "saved\n\nhanded");
+    // Each stays a report of its own (the reports of a text are apart at a NUL), so that each is
+    // shown under its own title.
+    EXPECT_EQ(les_deux.lc_rapport_erreur, QStringLiteral("saved") + QChar(u'\0') + QStringLiteral("handed"));
     EXPECT_FALSE(QFile::exists(fichier()));
 }

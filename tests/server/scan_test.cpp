@@ -511,3 +511,18 @@ TEST_F(Scan, StartPreparesTheBatchThreadsForTheFirstLargeRequest)
     ASSERT_TRUE(attend([&] { return tous_publies(7, 7); }, 60000));
     EXPECT_EQ(lit(resultat(7)), attendus.join(u'\n').toUtf8());
 }
+
+// Reports handed over one after the other by failed runs, all waiting when the scan passes, are
+// shown in the order they were sent, whatever order the folder lists them in.
+TEST_F(Scan, InternalInstructionsAreCarriedOutInTheOrderSent)
+{
+    QStringList envoyes;
+    for (int i = 1; i <= 8; ++i) {
+        envoyes << QStringLiteral("Lreport of run %1").arg(i);
+        ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + envoyes.back(), mode_fi_dossier::open));
+    }
+    serveur_run_en_thread();
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::simples).size() == envoyes.size(); }));
+    EXPECT_TRUE(serveur_arrete_scan(30000));
+    EXPECT_EQ(espion.lit(&hote_espion::simples), envoyes);
+}

@@ -12,11 +12,14 @@
 
 #include "quorvane/tests/support/attente.h"
 #include "quorvane/tests/support/disque_plein.h"
+#include "quorvane/tests/support/tube_nomme.h"
 #include "programme_reel.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <sys/types.h>
 
 namespace {
@@ -163,6 +166,144 @@ TEST_F(RelanceReel, MainWindowAskedFromTheReportSavesSettingsTheNextLaunchReads)
     EXPECT_TRUE(fini) << "the instance did not end on -q";
     if (!fini)
         ::kill(relance, SIGKILL);
+}
+
+// The window of title "Quorvane Server" that process `pid` shows, once shown; 0 when `fini`
+// tells first that it will show none.
+qulonglong fenetre_serveur_de(const essais::affichage_virtuel& affichage, pid_t pid, const std::function<bool()>& fini)
+{
+    qulonglong id = 0;
+    attend([&] {
+        const QStringList ids = affichage.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                   QStringLiteral("--name"), QStringLiteral("^Quorvane Server$")})
+                                    .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& i : ids)
+            if (affichage.xdotool({QStringLiteral("getwindowpid"), i}).toLongLong() == pid)
+                id = i.toULongLong();
+        return id != 0 || fini();
+    });
+    return id;
+}
+
+// A relaunch report file that cannot be read (a FIFO, a link, a file past the bound) is never
+// waited on: the instance started with "-@" says in a window that a report was there and could
+// not be read; "Close" ends it, and the file is left as it was.
+TEST_F(RelanceReel, RelaunchReportThatCannotBeReadIsToldInAWindow)
+{
+    ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
+    const QString dossier = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    const QString rapport = dossier + QStringLiteral("/erreur.txt");
+    std::optional<essais::tube_nomme> tube;
+    struct cas {
+        const char* nom;
+        std::function<bool()> prepare;
+    } const table[] = {
+        {"a FIFO", [&] { tube.emplace(rapport); return tube->valide(); }},
+        {"a link", [&] { return QFile::link(tmp.filePath(QStringLiteral("elsewhere.txt")), rapport); }},
+        {"20 MB", [&] {
+             QFile f(rapport);
+             return f.open(QIODevice::WriteOnly) && f.resize(20 * 1024 * 1024);
+         }},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(c.prepare());
+        QProcess relance;
+        relance.setProcessEnvironment(env);
+        relance.start(programme, {QStringLiteral("-@")});
+        ASSERT_TRUE(relance.waitForStarted(essais::borne_attente_ms));
+        const qulonglong fenetre = fenetre_serveur_de(affichage, static_cast<pid_t>(relance.processId()),
+                                                      [&] { return relance.state() == QProcess::NotRunning || relance.waitForFinished(0); });
+        EXPECT_NE(fenetre, 0u) << "the instance ended without a word; status " << relance.exitCode();
+        if (fenetre != 0) {
+            affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(fenetre),
+                               QStringLiteral("key"), QStringLiteral("Return")});
+        }
+        const bool fini = relance.waitForFinished(essais::borne_attente_ms);
+        EXPECT_TRUE(fini) << "the instance did not end";
+        if (!fini) {
+            relance.kill();
+            relance.waitForFinished();
+        }
+        EXPECT_TRUE(QFileInfo(rapport).isSymLink() || QFileInfo::exists(rapport)) << "the file was not left";
+        tube.reset();
+        QFile::remove(rapport);
+    }
+}
+
+// A failed run whose report cannot be handed to the running instance (its Instructions folder on
+// a full disk) has it shown in a window all the same, by an instance started for it, not only on
+// standard error; "Close" ends that instance, and the running one serves on.
+TEST_F(RelanceReel, ReportThatCannotBeHandedToTheRunningInstanceIsShownInAWindow)
+{
+    ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
+    // The running instance: a server without display.
+    QProcessEnvironment sans_affichage = env;
+    sans_affichage.remove(QStringLiteral("DISPLAY"));
+    sans_affichage.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess serveur;
+    serveur.setProcessEnvironment(sans_affichage);
+    serveur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    serveur.start(programme, {QStringLiteral("-o")});
+    ASSERT_TRUE(serveur.waitForStarted(essais::borne_attente_ms));
+    ASSERT_TRUE(essais_fenetre::scan_repond(env)) << "the running instance does not serve";
+    std::optional<essais::disque_plein> disque;
+    disque.emplace(256, essais_fenetre::arbre_serveur(env) + QStringLiteral("/Instructions"));
+    if (!disque->monte()) {
+        QProcess q;
+        q.setProcessEnvironment(env);
+        q.start(programme, {QStringLiteral("-q")});
+        q.waitForFinished(essais::borne_attente_ms);
+        serveur.waitForFinished(essais::borne_attente_ms);
+        GTEST_SKIP() << disque->raison().toStdString();
+    }
+    ASSERT_TRUE(disque->remplit());
+
+    QProcess echec;
+    echec.setProcessEnvironment(env);
+    echec.start(programme, {QStringLiteral("-p"), tmp.filePath(QStringLiteral("missing.txt"))});
+    ASSERT_TRUE(echec.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(echec.exitCode(), 1);
+    const QByteArray erreurs = echec.readAllStandardError();
+    EXPECT_TRUE(erreurs.contains("could not be handed to the running server")) << erreurs.toStdString();
+
+    const pid_t en_cours = static_cast<pid_t>(serveur.processId());
+    qulonglong fenetre = 0;
+    pid_t montre = 0;
+    attend([&] {
+        const QStringList ids = affichage.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                   QStringLiteral("--name"), QStringLiteral("^Quorvane Server$")})
+                                    .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& i : ids) {
+            const pid_t p = static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), i}).toLongLong());
+            if (p > 0 && p != en_cours) {
+                fenetre = i.toULongLong();
+                montre = p;
+            }
+        }
+        return fenetre != 0;
+    });
+    EXPECT_NE(fenetre, 0u) << "the report was shown in no window";
+    if (fenetre != 0) {
+        QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
+        affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_rapport_non_transmis.png"));
+        affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(fenetre),
+                           QStringLiteral("key"), QStringLiteral("Return")});
+        const bool fini = attend([&] { return ::kill(montre, 0) != 0; });
+        EXPECT_TRUE(fini) << "the instance that showed the report did not end";
+        if (!fini)
+            ::kill(montre, SIGKILL);
+    }
+    EXPECT_EQ(serveur.state(), QProcess::Running) << "the running instance ended";
+
+    disque.reset();
+    QProcess q;
+    q.setProcessEnvironment(env);
+    q.start(programme, {QStringLiteral("-q")});
+    ASSERT_TRUE(q.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(q.exitCode(), 0) << q.readAllStandardError().toStdString();
+    EXPECT_TRUE(serveur.waitForFinished(essais::borne_attente_ms));
 }
 
 } // namespace

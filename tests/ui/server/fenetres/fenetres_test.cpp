@@ -103,6 +103,23 @@ TEST_F(FenetresTest, SimpleErrorKeepsEarlierMessagesWhileShownAndStaysInPlace)
     w.cacher();
 }
 
+// Messages of different origins stacked in the window: each is shown under its own title (the
+// window's title is the newest's), none under another's.
+TEST_F(FenetresTest, SimpleErrorStackedMessagesEachUnderTheirOwnTitle)
+{
+    w_serveur_erreur_simple& w = w_serveur_erreur_simple::instance();
+    w.cacher();
+    w.montrer(QStringLiteral("LBad word"));
+    EXPECT_EQ(w.label_message_justifie_centre->text(), "Bad word");
+    w.montrer(QStringLiteral("DThe file failed"));
+    w.montrer(QStringLiteral("SThe scan failed"));
+    EXPECT_EQ(w.label_titre->text(), "Quorvane Server\nFolder scan error");
+    EXPECT_EQ(w.label_message_justifie_centre->text(),
+              "Folder scan error\nThe scan failed\n\nFile execution error\nThe file failed\n\nCommand line error\nBad word");
+    EXPECT_EQ(w.messages(), QStringList({"The scan failed", "The file failed", "Bad word"}));
+    w.cacher();
+}
+
 TEST_F(FenetresTest, SimpleErrorStackedMessagesCanAllBeScrolledTo)
 {
     // Eight long messages stacked while the window is shown: the oldest, at the bottom, is
