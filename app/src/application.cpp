@@ -40,6 +40,10 @@ bool mode_lancement_enregistrable(int64_t mode)
     return mode == lancement_toutes_fonctions || mode == lancement_previsu || mode == lancement_serveur_seul;
 }
 
+// The relaunch report file is read whole up to this size (reports of many failed runs together
+// stay far below it); a larger file is no report.
+constexpr int64_t taille_max_rapport = 16 << 20;
+
 // Reports of several failed runs that the same relaunch report file keeps, one after the other:
 // each keeps its own kind letter, so each is shown under its own title. No report holds this
 // character (command lines and paths cannot).
@@ -51,12 +55,59 @@ QStringList rapports_de(const QString& texte)
     return texte.split(QChar(separateur_rapports), Qt::SkipEmptyParts);
 }
 
+// A record handed on as not recorded, as it is shown: the record, then why it is not in the
+// history. Any other text unchanged.
+QString avec_non_enregistre(const QString& rapport)
+{
+    QString enregistrement;
+    int cause = 0;
+    if (!serveur::serveur_lit_non_enregistre(rapport, enregistrement, cause))
+        return rapport;
+    return enregistrement + bibliotheque::eol(2) + QStringLiteral("(This error could not be recorded in the history: ")
+        + plateforme::fichiers::cause_ecriture(cause) + QStringLiteral(".)");
+}
+
 // A report as standard error says it: without its kind letter (a record keeps its "@").
 QString sans_genre(const QString& rapport)
 {
     const bool genre = rapport.startsWith(u'L') || rapport.startsWith(u'D') || rapport.startsWith(u'S');
-    return rapport.mid(genre ? 1 : 0);
+    return genre ? rapport.mid(1) : avec_non_enregistre(rapport);
 }
+
+// A report as the simple error window shows it: a record (handed on from a command-line run)
+// under the command-line title.
+QString en_message_simple(const QString& rapport)
+{
+    const QString r = avec_non_enregistre(rapport);
+    return r.startsWith(u'@') ? u'L' + r.mid(1) : r;
+}
+
+// What a new instance says of a relaunch report file it cannot read (errno `erreur`); the
+// file is left as it is.
+QString rapport_illisible(const QString& chemin, int erreur)
+{
+    namespace fs = plateforme::fichiers;
+    QString pourquoi;
+    switch (fs::genre_entree(chemin)) {
+    case fs::genre::lien: pourquoi = QStringLiteral("it is a symbolic link, which is never followed"); break;
+    case fs::genre::dossier: pourquoi = QStringLiteral("it is a folder"); break;
+    case fs::genre::special: pourquoi = QStringLiteral("it is not a regular file (a named pipe, a socket or a device)"); break;
+    default:
+        pourquoi = erreur == EFBIG ? QStringLiteral("it is larger than %1 MiB, more than any report").arg(taille_max_rapport >> 20)
+                                   : fs::texte_erreur(erreur).toLower();
+        break;
+    }
+    return QStringLiteral("LA report of a failed run was waiting in \"") + chemin
+        + QStringLiteral("\", but it could not be read: ") + pourquoi
+        + QStringLiteral(". The file is left as it is.");
+}
+
+// The name of the lock that keeps a failed run's choice (hand the report to the running
+// instance, or save it for a new one) and a new instance's reading of the saved reports with its
+// taking of the session apart: a report saved is read by the instance that takes the session,
+// and a report that finds the session taken goes to it, so that reports arrive in the order of
+// their runs.
+const QString nom_verrou_relance = QStringLiteral("Mutex_relance_rapport");
 
 // The native path of an existing item, valid from any folder: another instance resolves a
 // relative path against its own folder.
@@ -83,9 +134,6 @@ constexpr int64_t attente_fin_permanente_ms = 20000;
 // the process ends at the latest after the bound.
 constexpr int attente_fin_abrupte_ms = 700;
 constexpr int borne_fin_abrupte_ms = 1200;
-// The relaunch report file is read whole up to this size (reports of many failed runs together
-// stay far below it); a larger file is no report.
-constexpr int64_t taille_max_rapport = 16 << 20;
 
 volatile sig_atomic_t statut_fin_abrupte = 1;
 
@@ -167,6 +215,7 @@ void application::Event_Open(const QString& recue, const QString& executable)
     execute_mots(lancement);
     if (!termine_ligne_commande())
         session_permanente(false);
+    libere_verrou_relance();
 }
 
 void application::lit_preferences_serveur()
@@ -305,15 +354,23 @@ void application::fin_ligne_commande()
         ferme_sortie_standard();
         std::fprintf(stderr, "%s\n", lc_rapport_erreur.toLocal8Bit().constData());
 
-        lc_rapport_erreur = serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
+        // A record that could not be written goes on with why, never as if it were in the history.
+        lc_rapport_erreur = serveur::serveur_rapport_a_transmettre(
+            serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur));
         if (serveur::serveur_rapport_type.load() != serveur::rapport_enregistre_seul && !lc_rapport_erreur.isEmpty()) {
+            serveur::mutex_multi_try verrou(nom_verrou_relance);
+            const bool tenu = verrou.TryEnterProgressif(50);
             if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
+                if (tenu)
+                    verrou.Leave();
                 if (!dit_session_refusee())
-                    transmet_rapports();
+                    montre_non_transmis(transmet_rapports());
             } else if (interface_ || affichage_disponible_) {
                 // Only an instance that can open a window is started to show the report; without
                 // a display the report stays on standard error.
-                relance_pour_rapport();
+                relance_pour_rapport(tenu);
+                if (tenu)
+                    verrou.Leave();
             }
         }
     }
@@ -345,17 +402,22 @@ void application::session_permanente(bool sans_mots)
             if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
                 // The instance that holds the session shows the reports.
                 if (!dit_session_refusee())
-                    transmet_rapports();
+                    montre_non_transmis(transmet_rapports());
             } else if (lancement_reel_.load() == lancement_sans_reglages && affichage_disponible_) {
                 // Parameters ignored for want of settings: with a display and no instance to tell,
                 // a new instance shows the report, as for a failed run.
-                relance_pour_rapport();
+                relance_pour_rapport(false);
             }
         }
+        libere_verrou_relance();
         quitter_par_timer();
         return;
     }
-    if (serveur::serveur_mutex_session_permanente(serveur::session_prendre)) {
+    const bool session = serveur::serveur_mutex_session_permanente(serveur::session_prendre);
+    // The saved reports were read before the session was tried: a run that failed meanwhile
+    // saved nothing more, and one that fails now hands its report to the session's holder.
+    libere_verrou_relance();
+    if (session) {
         // A tree another account could change under the server is not served.
         if (dit_refus(serveur::serveur_arbre_refuse())) {
             serveur::serveur_mutex_session_permanente(serveur::session_liberer);
@@ -364,16 +426,18 @@ void application::session_permanente(bool sans_mots)
         }
         serveur::serveur_verifie_cree_dossiers();
         serveur::serveur_fi_paths(serveur::mode_fi_paths::init, QString());
-        // With a report to show the scan runs too, so that the instance still answers "-q".
-        if (lancement_reel_.load() != lancement_sans_reglages || !lc_rapport_erreur.isEmpty())
-            serveur::serveur_run_en_thread();
+        // The reports this instance took are shown before any that the scan receives: those
+        // came from later runs.
         if (!lc_rapport_erreur.isEmpty()) {
             stade_lancement_ = stade_rapport;
             for (const QString& r : rapports_de(lc_rapport_erreur))
                 serveur::serveur_erreur_affiche_si_non_vierge(r);
-        } else {
-            lancer_interface_operateur();
         }
+        // With a report to show the scan runs too, so that the instance still answers "-q".
+        if (lancement_reel_.load() != lancement_sans_reglages || !lc_rapport_erreur.isEmpty())
+            serveur::serveur_run_en_thread();
+        if (lc_rapport_erreur.isEmpty())
+            lancer_interface_operateur();
         return;
     }
     if (dit_session_refusee()) {
@@ -395,20 +459,49 @@ void application::session_permanente(bool sans_mots)
                                  + QStringLiteral("\" could not be handed to the running server"),
                              cause);
     } else if (!lc_rapport_erreur.isEmpty()) {
-        // A report this run was to show (a relaunch, parameters ignored) is shown by that instance.
-        transmet_rapports();
+        // A report this run was to show (a relaunch, parameters ignored) is shown by that instance;
+        // one that cannot be handed to it is shown here.
+        if (montre_non_transmis(transmet_rapports()))
+            return;
     }
     quitter_par_timer();
 }
 
-void application::transmet_rapports()
+application::non_transmis application::transmet_rapports()
 {
+    non_transmis restes;
     for (const QString& r : rapports_de(lc_rapport_erreur)) {
         int cause = 0;
-        if (!serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + r, serveur::mode_fi_dossier::open,
-                                                          nullptr, &cause))
-            dit_non_transmis(QStringLiteral("this report could not be handed to the running server"), cause);
+        if (serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + r, serveur::mode_fi_dossier::open,
+                                                         nullptr, &cause))
+            continue;
+        dit_non_transmis(QStringLiteral("this report could not be handed to the running server"), cause, false);
+        restes.rapports << r;
+        restes.cause = cause;
     }
+    return restes;
+}
+
+bool application::montre_non_transmis(const non_transmis& restes)
+{
+    if (restes.rapports.isEmpty())
+        return false;
+    if (!interface_) {
+        // A run without windows has an instance that has them show the reports, where there is a
+        // display: it hands them over in turn, or shows them itself.
+        if (affichage_disponible_)
+            relancer_par_shell(restes.rapports.join(QChar(separateur_rapports)));
+        return false;
+    }
+    // Shown by this instance, each under its own title, with why the running one does not show
+    // it; closing the window ends the run.
+    const QString avis = bibliotheque::eol(2) + QStringLiteral("(This report could not be handed to the running server: ")
+        + plateforme::fichiers::cause_ecriture(restes.cause) + QStringLiteral(".)");
+    lancement_reel_ = lancement_relance_rapport;
+    stade_lancement_ = stade_rapport;
+    for (const QString& r : restes.rapports)
+        serveur::serveur_erreur_affiche_si_non_vierge(en_message_simple(r) + avis);
+    return true;
 }
 
 // A lock file of the permanent session that this account cannot use: whoever holds it is not
@@ -437,8 +530,14 @@ void application::lc_execute_un_parametre()
 {
     const QString mot = serveur::serveur_t_parametres_lc().value(0);
     if (egal(mot, QStringLiteral("-@"))) {
-        lancement_reel_ = relancer_par_shell_prepare(preferences::sens_parametres::importe) ? lancement_relance_rapport
-                                                                              : lancement_relance_vide;
+        rapport_illisible_.clear();
+        // The relaunch lock stays held until the session has been tried.
+        const bool rapport = prepare_rapport(preferences::sens_parametres::importe, false);
+        // A report file that cannot be read is said, after the reports in hand.
+        if (!rapport_illisible_.isEmpty())
+            lc_rapport_erreur = rapport ? lc_rapport_erreur + QChar(separateur_rapports) + rapport_illisible_
+                                        : rapport_illisible_;
+        lancement_reel_ = rapport || !rapport_illisible_.isEmpty() ? lancement_relance_rapport : lancement_relance_vide;
     } else if (egal(mot, QStringLiteral("-o"))) {
         lancement_reel_ = lancement_serveur_seul;
     } else if (egal(mot, QStringLiteral("-w"))) {
@@ -506,17 +605,31 @@ void application::demande_fin_instance_permanente()
 
 // ---- Relaunch ------------------------------------------------------------------------------
 
-void application::dit_non_transmis(const QString& quoi, int cause)
+void application::dit_non_transmis(const QString& quoi, int cause, bool fenetre)
 {
     const QString texte = quoi + QStringLiteral(" (") + plateforme::fichiers::cause_ecriture(cause) + QStringLiteral(").");
     std::fprintf(stderr, "Quorvane: %s\n", qPrintable(texte));
     // Where the run has a window, said there too, as a refused launch is.
-    if (interface_)
+    if (interface_ && fenetre)
         interface_->message(texte.left(1).toUpper() + texte.mid(1));
     code_sortie_ = 1;
 }
 
 bool application::relancer_par_shell_prepare(preferences::sens_parametres sens)
+{
+    const bool resultat = prepare_rapport(sens, false);
+    libere_verrou_relance();
+    return resultat;
+}
+
+void application::libere_verrou_relance()
+{
+    if (verrou_relance_)
+        verrou_relance_->Leave();
+    verrou_relance_.reset();
+}
+
+bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou_tenu)
 {
     const bool exporte = sens == preferences::sens_parametres::exporte;
     const QString dossier = preferences::dossier_preferences(preferences::mode_de(sens));
@@ -527,9 +640,14 @@ bool application::relancer_par_shell_prepare(preferences::sens_parametres sens)
     }
     const QString chemin = dossier + QStringLiteral("/erreur.txt");
 
-    // Reports of runs that fail at the same time are kept together, never overwritten.
-    serveur::mutex_multi_try verrou(QStringLiteral("Mutex_relance_rapport"));
-    const bool tenu = verrou.TryEnterProgressif(50);
+    // Reports of runs that fail at the same time are kept together, never overwritten. A new
+    // instance keeps the lock until it has tried the session (libere_verrou_relance).
+    std::unique_ptr<serveur::mutex_multi_try> verrou;
+    bool tenu = false;
+    if (!verrou_tenu) {
+        verrou = std::make_unique<serveur::mutex_multi_try>(nom_verrou_relance);
+        tenu = verrou->TryEnterProgressif(50);
+    }
 
     bool resultat = false;
     if (exporte) {
@@ -551,11 +669,15 @@ bool application::relancer_par_shell_prepare(preferences::sens_parametres sens)
             lc_rapport_erreur = plateforme::decode(lu.octets, plateforme::encodage::utf8);
             resultat = !lc_rapport_erreur.isEmpty();
             QFile::remove(chemin);
+        } else if (lu.erreur != ENOENT) {
+            rapport_illisible_ = rapport_illisible(chemin, lu.erreur);
         }
         resultat = prend_rapport_transmis(resultat);
     }
-    if (tenu)
-        verrou.Leave();
+    if (tenu && !exporte)
+        verrou_relance_ = std::move(verrou);
+    else if (tenu)
+        verrou->Leave();
     return resultat;
 }
 
@@ -563,8 +685,8 @@ bool application::prend_rapport_transmis(bool deja)
 {
     if (rapport_transmis_.isEmpty())
         return deja;
-    lc_rapport_erreur = deja ? lc_rapport_erreur + bibliotheque::eol(1) + bibliotheque::eol(1) + rapport_transmis_
-                             : rapport_transmis_;
+    // Each report stays apart, under its own title.
+    lc_rapport_erreur = deja ? lc_rapport_erreur + QChar(separateur_rapports) + rapport_transmis_ : rapport_transmis_;
     rapport_transmis_.clear();
     return true;
 }
@@ -581,9 +703,9 @@ void application::relancer_par_shell(const QString& rapport)
                                   {QByteArray(variable_rapport_entree) + "=1"});
 }
 
-void application::relance_pour_rapport()
+void application::relance_pour_rapport(bool verrou_tenu)
 {
-    if (relancer_par_shell_prepare(preferences::sens_parametres::exporte)) {
+    if (prepare_rapport(preferences::sens_parametres::exporte, verrou_tenu)) {
         relancer_par_shell();
         return;
     }

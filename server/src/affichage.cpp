@@ -38,7 +38,14 @@ void serveur_erreur_affiche_si_non_vierge(const QString& texte)
 {
     if (texte.isEmpty())
         return;
-    if (texte.startsWith(u'@')) {
+    // A record another run could not write: shown in the list all the same, with why it is not
+    // in the history.
+    QString enregistrement;
+    int cause = 0;
+    const bool non_enregistre = serveur_lit_non_enregistre(texte, enregistrement, cause);
+    if (non_enregistre)
+        interne::retient_non_enregistre(enregistrement, cause);
+    if (non_enregistre || texte.startsWith(u'@')) {
         comment_montrer = serveur_rapport_type.load();
         ft_serv_erreur_affiche_w_erreurs_liste();
     } else {

@@ -90,7 +90,9 @@ void garde_derniers_enregistrements(const QString& depot, int64_t garde, const Q
 std::mutex verrou_perdues;
 erreurs_non_enregistrees perdues;   // guarded by verrou_perdues
 
-void retient_non_enregistre(const QString& enregistrement, int cause)
+} // namespace
+
+void interne::retient_non_enregistre(const QString& enregistrement, int cause)
 {
     std::lock_guard v(verrou_perdues);
     perdues.enregistrements.append(enregistrement);
@@ -99,12 +101,38 @@ void retient_non_enregistre(const QString& enregistrement, int cause)
     perdues.cause = cause;
 }
 
-} // namespace
-
 erreurs_non_enregistrees serveur_prend_erreurs_non_enregistrees()
 {
     std::lock_guard v(verrou_perdues);
     return std::exchange(perdues, erreurs_non_enregistrees{});
+}
+
+QString serveur_rapport_a_transmettre(const QString& texte)
+{
+    if (!texte.startsWith(u'@'))
+        return texte;
+    std::lock_guard v(verrou_perdues);
+    const qsizetype i = perdues.enregistrements.lastIndexOf(texte);
+    if (i < 0)
+        return texte;
+    perdues.enregistrements.removeAt(i);
+    return u'!' + QString::number(perdues.cause) + texte;
+}
+
+bool serveur_lit_non_enregistre(const QString& texte, QString& enregistrement, int& cause)
+{
+    if (!texte.startsWith(u'!'))
+        return false;
+    const qsizetype arobase = texte.indexOf(u'@');
+    if (arobase < 2)
+        return false;
+    bool ok = false;
+    const int c = QStringView(texte).sliced(1, arobase - 1).toInt(&ok);
+    if (!ok || c <= 0)
+        return false;
+    enregistrement = texte.mid(arobase);
+    cause = c;
+    return true;
 }
 
 QString serveur_fi_fichier_erreurs_depot(preferences::sens_parametres sens)
@@ -176,7 +204,7 @@ QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& mes
             m.Leave();
     }
     if (cause)
-        retient_non_enregistre(r, cause);
+        interne::retient_non_enregistre(r, cause);
     if (rapport == 2 && !bloquant)
         return {};
     return r;

@@ -31,6 +31,10 @@ void reprend_resultats_caches(bool demarrage, const QString& en_cours);
 // small: a fresh instance faults in every page of it for its first request.
 inline constexpr int64_t debut_lu_en_flux = 64 << 10;
 
+// Keeps a record handed over as not recorded among this instance's unrecorded ones, which the
+// error list shows with their cause.
+void retient_non_enregistre(const QString& enregistrement, int cause);
+
 // Sleeps the calling thread.
 void pause_ms(int64_t ms);
 

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <cerrno>
+#include <ctime>
 #include <unistd.h>
 
 namespace serveur {
@@ -88,9 +89,12 @@ bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier
         return false;
     }
     // Each sender writes under its own name: a name beginning with "_" is skipped by the scan
-    // until the file is complete and renamed.
-    const QString unique = QString::number(::getpid()) + u'_'
-        + QString::number(QRandomGenerator::global()->generate64(), 36);
+    // until the file is complete and renamed. The name begins with the time of writing, so that
+    // the scan, which serves names in their order, carries instructions out in the order sent.
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    const QString unique = QStringLiteral("%1%2_").arg(qint64(t.tv_sec), 12, 10, QChar(u'0')).arg(qint64(t.tv_nsec), 9, 10, QChar(u'0'))
+        + QString::number(::getpid()) + u'_' + QString::number(QRandomGenerator::global()->generate64(), 36);
     QString temporaire;
     *cause = fs::cree_fichier_unique(dossier, QStringLiteral("_Quorvane_instruction_interne_") + unique + u'_',
                                      QStringLiteral(".txt"), contenu.toUtf8(), 0600, temporaire);

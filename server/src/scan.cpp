@@ -10,6 +10,7 @@
 #include "quorvane/transcription/moteur_lot.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
@@ -468,7 +469,10 @@ bool passe(etat_scan& etat, QString& dossier)
         } catch (...) {
         }
     }
-    const std::vector<QByteArray> noms = noms_du_dossier(dossier);
+    // Served in the order of their names, not as the folder lists them: internal instructions,
+    // named by the time they were sent, are carried out in that order.
+    std::vector<QByteArray> noms = noms_du_dossier(dossier);
+    std::sort(noms.begin(), noms.end());
     const QByteArray racine = QFile::encodeName(dossier) + '/';
     for (const QByteArray& nom : noms) {
         if (serveur_arret_scan_demande)

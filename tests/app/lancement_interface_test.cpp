@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -373,8 +374,16 @@ TEST_F(LancementInterface, HandOverThatCannotBeWrittenIsShownInAWindow)
 // for a new one started with "-@".
 TEST_F(LancementInterface, ReportThatCannotBeRecordedIsShownAsNotRecorded)
 {
+    // The server settings of an installation: all functions, report type 0, five records kept.
+    {
+        QByteArray octets(288, '\0');
+        const qint64 valeurs[] = {1, serveur::rapport_montre_un_temps, 5, 0, 0};
+        for (int i = 0; i < 5; ++i)
+            qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
+        QFile f(tmp.path() + "/s/.Quorvane_6_server.bin");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size());
+    }
     const int64_t type = serveur::serveur_rapport_type;
-    serveur::serveur_rapport_type = serveur::rapport_montre_un_temps;
     const QString instructions = tmp.path() + "/s/Quorvane_Server/Instructions";
     for (const bool session_tenue : {true, false}) {
         SCOPED_TRACE(session_tenue ? "handed to the running instance" : "saved for a new instance");
@@ -388,6 +397,17 @@ TEST_F(LancementInterface, ReportThatCannotBeRecordedIsShownAsNotRecorded)
         plateforme::fichiers::installe_panne_ecriture(
             [](const QString& c) { return c.endsWith(QStringLiteral("_New_Errors.txt")) ? ENOSPC : 0; });
         {
+            // The failed run closes its standard output, which is the test's own here.
+            std::fflush(stdout);
+            const int sortie = ::dup(STDOUT_FILENO);
+            struct rend_sortie {
+                int fd;
+                ~rend_sortie()
+                {
+                    ::dup2(fd, STDOUT_FILENO);
+                    ::close(fd);
+                }
+            } rend{sortie};
             app::application echec(nullptr, &livreur);
             serveur::installe_hote(&echec);
             echec.definit_affichage_disponible(true);

@@ -16,6 +16,10 @@
 
 class QTimer;
 
+namespace serveur {
+class mutex_multi_try;
+}
+
 namespace app {
 
 // Launch modes and start-up stages are the server's (the server layer reads them too).
@@ -122,11 +126,20 @@ public:
     QString fi_lecture_lancement() const override;
 
 private:
-    // Says on standard error, and in a window where the run has one, what could not be handed to
-    // the running instance, and why; the run then ends with a failure code.
-    void dit_non_transmis(const QString& quoi, int cause);
+    // Says on standard error, and in a window where the run has one (`fenetre`), what could not
+    // be handed to the running instance, and why; the run then ends with a failure code.
+    void dit_non_transmis(const QString& quoi, int cause, bool fenetre = true);
+    // The reports that could not be handed to the running instance, with the cause of the last.
+    struct non_transmis {
+        QStringList rapports;
+        int cause = 0;
+    };
     // Hands each report of lc_rapport_erreur to the instance that holds the permanent session.
-    void transmet_rapports();
+    non_transmis transmet_rapports();
+    // Shows the reports that could not be handed over: in this run's windows (true: the run
+    // stays until they are closed), or, without windows but with a display, through a new
+    // instance.
+    bool montre_non_transmis(const non_transmis& restes);
 
     // The parameter text of the launch and the words made from it.
     struct mots_lancement {
@@ -158,7 +171,12 @@ private:
     bool dit_refus(const QString& refus);
     // Starts the instance that shows the failed run's report: through "erreur.txt", or, when the
     // report cannot be saved there, handed to it directly (and said on standard error).
-    void relance_pour_rapport();
+    void relance_pour_rapport(bool verrou_tenu);
+    // relancer_par_shell_prepare, the relaunch lock already held by the caller when `verrou_tenu`;
+    // an import keeps the lock it took until libere_verrou_relance.
+    bool prepare_rapport(preferences::sens_parametres sens, bool verrou_tenu);
+    // Leaves the relaunch lock a new instance took with its reports.
+    void libere_verrou_relance();
     // Adds the report handed over on standard input to lc_rapport_erreur (after the saved one
     // when `deja`); true when a report is then in hand.
     bool prend_rapport_transmis(bool deja);
@@ -183,6 +201,10 @@ private:
     bool premier_activate_realise_ = false;
     bool affichage_disponible_ = false;
     QString rapport_transmis_;
+    // Held by a new instance from the reading of the saved reports until it has tried the session.
+    std::unique_ptr<serveur::mutex_multi_try> verrou_relance_;
+    // What a new instance says of a saved report it could not read ("" when none).
+    QString rapport_illisible_;
     // Why the last export of the relaunch report failed (errno), 0 when it did not.
     int cause_rapport_ = 0;
     int code_sortie_ = 0;

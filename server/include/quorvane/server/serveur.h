@@ -219,6 +219,13 @@ struct erreurs_non_enregistrees {
     int cause = 0;
 };
 erreurs_non_enregistrees serveur_prend_erreurs_non_enregistrees();
+// The text under which a report goes to another instance: a record this run could not write is
+// taken out of its unrecorded ones and handed on with its cause ("!<errno>@..."), so that the
+// instance that shows it says that it is not in the history, and why. Any other text unchanged.
+QString serveur_rapport_a_transmettre(const QString& texte);
+// A record handed on as not recorded: its text (beginning with "@") and cause; false for any
+// other text.
+bool serveur_lit_non_enregistre(const QString& texte, QString& enregistrement, int& cause);
 
 // ---- Error display -----------------------------------------------------------------------------
 

@@ -75,6 +75,25 @@ QString w_serveur_erreur_simple::titre_de(const QString& message)
     return QStringLiteral("Quorvane Server\nFolder scan error");
 }
 
+QString w_serveur_erreur_simple::texte_affiche(const QStringList& recus)
+{
+    // One message alone sits under the window's title; several each go under their own.
+    if (recus.size() == 1)
+        return recus[0].mid(1);
+    QStringList blocs;
+    for (const QString& m : recus)
+        blocs << titre_de(m).section(u'\n', 1) + u'\n' + m.mid(1);
+    return blocs.join(QStringLiteral("\n\n"));
+}
+
+QStringList w_serveur_erreur_simple::messages() const
+{
+    QStringList textes;
+    for (const QString& m : recus_)
+        textes << m.mid(1);
+    return textes;
+}
+
 QPoint w_serveur_erreur_simple::position(const QRect& affichee, const QRect& ecran, const QSize& taille)
 {
     QPoint p = centre_sur(affichee, taille);
@@ -89,15 +108,14 @@ QPoint w_serveur_erreur_simple::position(const QRect& affichee, const QRect& ecr
 void w_serveur_erreur_simple::montrer(const QString& message)
 {
     label_titre->setText(titre_de(message));
-    const QString texte = message.mid(1);
     if (isVisible()) {
-        messages_.prepend(texte);
-        if (messages_.size() > messages_gardes)
-            messages_.resize(messages_gardes);
+        recus_.prepend(message);
+        if (recus_.size() > messages_gardes)
+            recus_.resize(messages_gardes);
     } else {
-        messages_ = {texte};
+        recus_ = {message};
     }
-    label_message_justifie_centre->setText(messages_.join(QStringLiteral("\n\n")));
+    label_message_justifie_centre->setText(texte_affiche(recus_));
     ajuste_messages();
     if (isVisible()) {
         label_titre->repaint();

@@ -40,8 +40,11 @@ public:
     QScrollArea* zone_messages = nullptr;
     QPushButton* bt_fermer = nullptr;
     QPushButton* bt_afficher = nullptr;
-    // The messages on screen, newest first.
-    QStringList messages() const { return messages_; }
+    // The messages on screen, newest first, without their kind letters.
+    QStringList messages() const;
+    // The text of the messages `recus` (kind letter first, newest first): one alone as it is,
+    // several each under the second line of its own title.
+    static QString texte_affiche(const QStringList& recus);
 
 protected:
     void enterEvent(QEnterEvent* e) override;
@@ -50,7 +53,8 @@ private:
     w_serveur_erreur_simple();
     void bt_fermer_Action();
     void ajuste_messages();
-    QStringList messages_;
+    // The messages on screen as received, newest first.
+    QStringList recus_;
 };
 
 } // namespace ui_serveur
