@@ -50,6 +50,10 @@ bool mutex_multi_try::TryEnterProgressif(int64_t n)
         mutex_interne = new impl(chemin_mutex_reglages(nom_interne));
         if (mutex_interne->verrou.essaie())
             return true;
+        // A lock file that cannot be used at all (a read-only or full settings folder, a file of
+        // another account) stays so: no use waiting for it.
+        if (mutex_interne->verrou.refus() != 0)
+            return false;
         interne::pause_ms(pause);
         ++pause;
     }

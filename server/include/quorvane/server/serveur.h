@@ -195,7 +195,7 @@ class mutex_multi_try {
 public:
     explicit mutex_multi_try(const QString& nom);
     ~mutex_multi_try();
-    // Up to n tries, pausing 1, 2, 3... ms between them.
+    // Up to n tries, pausing 1, 2, 3... ms between them; none once the lock file is unusable.
     bool TryEnterProgressif(int64_t n);
     void Leave();
 private:
