@@ -403,7 +403,14 @@ TEST_F(Installation, InstalledFilesAndTheDesktopEntryAreValid)
     deploiement.insert(QStringLiteral("QUORVANE_SHARED_DIR"), tmp.filePath(QStringLiteral("deploiement")));
     const resultat r_deploiement = execute(QStringLiteral(QUORVANE_BUILD_DIR "/deploie_reglages_origine"), {}, deploiement);
     EXPECT_EQ(r_deploiement.code, 0) << r_deploiement.sortie.toStdString();
-    EXPECT_EQ(lit(tmp.filePath(QStringLiteral("deploiement/.Quorvane_6_server.bin"))).toHex(), lit(origine).toHex());
+    const QString deploye = tmp.filePath(QStringLiteral("deploiement/.Quorvane_6_server.bin"));
+    EXPECT_EQ(lit(deploye).toHex(), lit(origine).toHex());
+    EXPECT_EQ(essais::mode_de(deploye) & 022, 0) << std::oct << essais::mode_de(deploye);
+    // Left writable by others (a looser umask), it is closed again at the next run, kept as it is.
+    ASSERT_TRUE(change_mode(deploye, 0666));
+    EXPECT_EQ(execute(QStringLiteral(QUORVANE_BUILD_DIR "/deploie_reglages_origine"), {}, deploiement).code, 0);
+    EXPECT_EQ(essais::mode_de(deploye), 0644) << std::oct << essais::mode_de(deploye);
+    EXPECT_EQ(lit(deploye).toHex(), lit(origine).toHex());
 
     const QString desktop = installe(QStringLiteral("share/applications/quorvane.desktop"));
     QFile d(desktop);
