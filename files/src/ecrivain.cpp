@@ -15,8 +15,7 @@ constexpr qsizetype seuil_ecriture = 64 * 1024;
 ArrayOutputStream::ArrayOutputStream(const QString& fichier, plateforme::codage_texte codage_choisi,
                                      std::int64_t delimiteur, const QString& fin,
                                      protection_guillemets mode)
-    : delimiteur_valeur(delimiteur)
-    , demande_operateur_protection(mode)
+    : demande_operateur_protection(mode)
     , fin_ligne(fin)
     , memo_fi(fichier)
 {

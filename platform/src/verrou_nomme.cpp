@@ -3,20 +3,31 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace plateforme {
+namespace {
+
+// A lock of the whole file.
+struct flock verrou_entier(short type)
+{
+    struct flock v {};
+    v.l_type = type;
+    v.l_whence = SEEK_SET;
+    v.l_start = 0;
+    v.l_len = 0;
+    return v;
+}
+
+} // namespace
 
 verrou_nomme::verrou_nomme(QString chemin) : chemin_(std::move(chemin)) {}
 
 verrou_nomme::~verrou_nomme() { libere(); }
 
-bool verrou_nomme::essaie()
+int verrou_nomme::ouvre()
 {
-    if (fd_ >= 0)
-        return true;
     refus_ = 0;
     const QByteArray c = QFile::encodeName(chemin_);
     int fd;
@@ -25,7 +36,7 @@ bool verrou_nomme::essaie()
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         refus_ = errno;
-        return false;
+        return -1;
     }
     // Only a lock file of this account is a lock of its own: another account's would let that
     // account hold, free or rewrite it.
@@ -33,13 +44,20 @@ bool verrou_nomme::essaie()
     if (::fstat(fd, &st) < 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         refus_ = EPERM;
         ::close(fd);
-        return false;
+        return -1;
     }
-    int r;
-    do
-        r = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (r < 0 && errno == EINTR);
-    if (r < 0) {
+    return fd;
+}
+
+bool verrou_nomme::essaie()
+{
+    if (fd_ >= 0)
+        return true;
+    const int fd = ouvre();
+    if (fd < 0)
+        return false;
+    struct flock v = verrou_entier(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &v) < 0) {
         ::close(fd);
         return false;
     }
@@ -47,11 +65,27 @@ bool verrou_nomme::essaie()
     return true;
 }
 
+bool verrou_nomme::libre()
+{
+    if (fd_ >= 0)
+        return true;
+    const int fd = ouvre();
+    if (fd < 0)
+        return false;
+    // Reads the holder that would keep a try out, if any; nothing is taken.
+    struct flock v = verrou_entier(F_WRLCK);
+    const bool lu = ::fcntl(fd, F_OFD_GETLK, &v) == 0;
+    ::close(fd);
+    return lu && v.l_type == F_UNLCK;
+}
+
 void verrou_nomme::libere()
 {
     if (fd_ < 0)
         return;
-    ::flock(fd_, LOCK_UN);
+    // Left explicitly: a child forked meanwhile shares the description.
+    struct flock v = verrou_entier(F_UNLCK);
+    ::fcntl(fd_, F_OFD_SETLK, &v);
     ::close(fd_);
     fd_ = -1;
 }

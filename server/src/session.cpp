@@ -136,10 +136,10 @@ bool serveur_mutex_session_permanente(int64_t operation)
     case session_tenue_ailleurs: {
         if (mutex_session)
             return false;
+        // Read, never taken: an instance starting at this instant still gets it.
         plateforme::verrou_nomme essai(chemin_verrou());
-        const bool libre = essai.essaie();
+        const bool libre = essai.libre();
         refus_verrou = essai.refus();
-        essai.libere();
         return !libre;
     }
     case session_liberer:

@@ -19,10 +19,10 @@
 #include <functional>
 #include "quorvane/tests/support/attente.h"
 #include "quorvane/tests/support/autre_compte.h"
+#include "quorvane/tests/support/session_tenue.h"
 
 #include <gtest/gtest.h>
 #include <linux/fs.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -187,7 +187,7 @@ protected:
         p->setStandardErrorFile(erreurs_fond(fond.size() - 1));
         p->start();
         EXPECT_TRUE(p->waitForStarted(attente_ms));
-        EXPECT_TRUE(attend([&] { return QFileInfo(instructions()).isDir() && session_tenue(); }));
+        EXPECT_TRUE(attend([&] { return QFileInfo(instructions()).isDir() && essais::session_tenue(partage()); }));
         EXPECT_TRUE(repond());
         return p;
     }
@@ -207,20 +207,6 @@ protected:
     }
 
     QString erreurs_fond(size_t i) const { return dossier.path() + QStringLiteral("/fond_%1.err").arg(i); }
-
-    // Whether some process holds the permanent session's lock.
-    bool session_tenue() const
-    {
-        const QByteArray chemin = (partage() + QStringLiteral("/.org.quorvane.quorvane_6_0.tmp")).toLocal8Bit();
-        const int fd = ::open(chemin.constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (libre)
-            ::flock(fd, LOCK_UN);
-        ::close(fd);
-        return !libre;
-    }
 
     // The runs that follow are shown on `ecran`, a display of the test's own, with no session bus.
     void montre_sur(const QString& ecran)
@@ -466,7 +452,7 @@ TEST_F(RealProcess, InstructionsFileAfterPOrAlone)
     EXPECT_TRUE(r.erreurs.contains("could not be interpreted")) << r.erreurs.toStdString();
     // Without a display no instance is started for the report: it stays on standard error.
     EXPECT_FALSE(QFileInfo::exists(reglages() + QStringLiteral("/erreur.txt")));
-    EXPECT_FALSE(session_tenue());
+    EXPECT_FALSE(essais::session_tenue(partage()));
 }
 
 // A path given as one argument is taken as it is: trailing spaces or quotes and "\ " belong to
@@ -557,7 +543,7 @@ TEST_F(RealProcess, StateFileAloneWithoutInterfaceIsNotKeptRunning)
     const issue r = lance({etat});
     EXPECT_REFUSE(r);
     EXPECT_TRUE(r.erreurs.contains("can only be restored by the operator interface")) << r.erreurs.toStdString();
-    EXPECT_FALSE(session_tenue());
+    EXPECT_FALSE(essais::session_tenue(partage()));
 }
 
 TEST_F(RealProcess, QuitWithoutPermanentInstanceDoesNothing)
@@ -619,7 +605,7 @@ TEST_F(RealProcess, LaterRunsBesideAPermanentInstance)
         ASSERT_TRUE(permanent->waitForFinished(attente_ms));
         EXPECT_EQ(permanent->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(permanent->exitCode(), 0);
-        EXPECT_FALSE(session_tenue());
+        EXPECT_FALSE(essais::session_tenue(partage()));
 
         QProcess* suivant = lance_fond({"-o"});
         EXPECT_EQ(suivant->state(), QProcess::Running);
@@ -712,27 +698,27 @@ TEST_F(RealProcess, SessionLockNotTheAccountsOwnIsToldAndNothingIsHandedOver)
     ASSERT_TRUE(utilise_dossier_commun(commun));
     const QString verrou = commun.chemin() + QStringLiteral("/.org.quorvane.quorvane_6_0.tmp");
     const QString instructions_communes = commun.chemin() + QStringLiteral("/Quorvane_Server/Instructions");
-    const QByteArray setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv")).toLocal8Bit();
 
     struct cas { const char* nom; std::function<void()> prepare; };
-    // The other account's instance: flock(1) holds the lock until its standard input closes.
-    QProcess detenteur;
+    const auto fichier_de_l_autre_compte = [&] {
+        QByteArray sortie;
+        ASSERT_TRUE(essais::comme_autre_compte(QStringLiteral("umask 077 && : > \"$1\""), {verrou}, &sortie))
+            << sortie.toStdString();
+    };
+    // The lock another account's instance holds on its file: the kind the program takes, here on
+    // an open file description of the test's own.
+    int detenteur = -1;
     const cas table[] = {
-        {"a file of another account", [&] {
-             QByteArray sortie;
-             ASSERT_TRUE(essais::comme_autre_compte(QStringLiteral("umask 077 && : > \"$1\""), {verrou}, &sortie))
-                 << sortie.toStdString();
-         }},
+        {"a file of another account", fichier_de_l_autre_compte},
         {"held by another account's instance", [&] {
-             detenteur.start(QString::fromLocal8Bit(setpriv),
-                             {QStringLiteral("--reuid=%1").arg(essais::uid_autre_compte),
-                              QStringLiteral("--regid=%1").arg(essais::gid_autre_compte), QStringLiteral("--clear-groups"),
-                              QStringLiteral("--"), QStringLiteral("flock"), QStringLiteral("-n"), verrou,
-                              QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo pris && exec cat")});
-             ASSERT_TRUE(detenteur.waitForStarted(attente_ms));
-             // Ready once it holds the lock and says so.
-             ASSERT_TRUE(detenteur.waitForReadyRead(attente_ms)) << detenteur.readAllStandardError().toStdString();
-             ASSERT_EQ(detenteur.readLine(), "pris\n");
+             fichier_de_l_autre_compte();
+             detenteur = ::open(QFile::encodeName(verrou).constData(), O_RDWR | O_CLOEXEC);
+             ASSERT_GE(detenteur, 0);
+             struct flock v {};
+             v.l_type = F_WRLCK;
+             v.l_whence = SEEK_SET;
+             ASSERT_EQ(::fcntl(detenteur, F_OFD_SETLK, &v), 0);
+             ASSERT_TRUE(essais::verrou_tenu(verrou));
          }},
         {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(verrou)); }},
     };
@@ -747,9 +733,9 @@ TEST_F(RealProcess, SessionLockNotTheAccountsOwnIsToldAndNothingIsHandedOver)
             EXPECT_TRUE(r.erreurs.contains(QFile::encodeName(verrou))) << r.erreurs.toStdString();
             EXPECT_TRUE(QDir(instructions_communes).entryList(QDir::Files | QDir::Hidden).isEmpty());
         }
-        if (detenteur.state() != QProcess::NotRunning) {
-            detenteur.closeWriteChannel();
-            ASSERT_TRUE(detenteur.waitForFinished(attente_ms));
+        if (detenteur >= 0) {
+            ::close(detenteur);
+            detenteur = -1;
         }
         ASSERT_TRUE(QFile::remove(verrou) || QDir().rmdir(verrou));
     }
@@ -829,8 +815,67 @@ TEST_F(RealProcess, EndingSignalsTakeTheOrderlyQuit)
         ASSERT_TRUE(permanent->waitForFinished(attente_ms));
         EXPECT_EQ(permanent->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(permanent->exitCode(), 0);
-        EXPECT_FALSE(session_tenue());
+        EXPECT_FALSE(essais::session_tenue(partage()));
     }
+}
+
+// Checking whether the session is held elsewhere (a -q, a failing client, another launch at that
+// moment) never makes a start fail: a permanent instance started while clients check the session
+// in a loop beside it, the way the program does, takes the session and serves, every time.
+TEST_F(RealProcess, PermanentInstanceStartsWhileClientsCheckTheSession)
+{
+    constexpr int clients = 3;
+    QProcess sondes[clients];
+    for (QProcess& s : sondes) {
+        prepare(s, {});
+        s.setProgram(QStringLiteral(QUORVANE_BUILD_DIR "/sonde_session"));
+        s.start();
+        ASSERT_TRUE(s.waitForStarted(attente_ms));
+    }
+    for (QProcess& s : sondes) {
+        ASSERT_TRUE(s.canReadLine() || s.waitForReadyRead(attente_ms));
+        ASSERT_EQ(s.readLine(), "pret\n");
+    }
+    constexpr int demarrages = 16;
+    int perdus = 0;
+    for (int i = 0; i < demarrages; ++i) {
+        SCOPED_TRACE(i);
+        QProcess p;
+        prepare(p, {QStringLiteral("-o")});
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start();
+        ASSERT_TRUE(p.waitForStarted(attente_ms));
+        const auto finie = [&] { return p.state() == QProcess::NotRunning || p.waitForFinished(0); };
+        ASSERT_TRUE(attend([&] { return QFileInfo(instructions()).isDir() || finie(); }));
+        // A request for this start: answered when it serves; a start that lost the session ends
+        // instead, leaving it unanswered.
+        const QByteArray numero = QByteArray::number(900000000 + i);
+        const QString resultat =
+            resultats() + QStringLiteral("/Result_") + QString::fromLatin1(numero) + QStringLiteral(".txt");
+        const QString demande = instructions() + QStringLiteral("/demarrage");
+        if (QFileInfo(instructions()).isDir()) {
+            ecrit(instructions() + QStringLiteral("/_demarrage"), "\xC2\xA7Quorvane\n" + numero + "\nP0110\n");
+            ASSERT_TRUE(QFile::rename(instructions() + QStringLiteral("/_demarrage"), demande));
+        }
+        ASSERT_TRUE(attend([&] { return QFileInfo::exists(resultat) || finie(); }));
+        if (!QFileInfo::exists(resultat)) {
+            ++perdus;
+            QFile::remove(demande);
+            continue;
+        }
+        QFile::remove(resultat);
+        p.terminate();
+        ASSERT_TRUE(p.waitForFinished(attente_ms));
+        EXPECT_EQ(p.exitCode(), 0);
+    }
+    QByteArray comptes;
+    for (QProcess& s : sondes) {
+        s.closeWriteChannel();
+        ASSERT_TRUE(s.waitForFinished(attente_ms));
+        comptes += s.readAllStandardOutput().trimmed() + ' ';
+    }
+    EXPECT_EQ(perdus, 0) << "of " << demarrages << " starts, while the clients checked " << comptes.toStdString()
+                         << "times";
 }
 
 namespace {
@@ -966,14 +1011,14 @@ TEST_F(RealProcess, LibraryKeyLeavesTheEnvironment)
     })) << "no instance was started with -@";
     // Read once it has become the permanent instance: right after its start the pipe's name is
     // still there, the run not having taken the key yet.
-    ASSERT_TRUE(attend([&] { return session_tenue(); }));
+    ASSERT_TRUE(attend([&] { return essais::session_tenue(partage()); }));
     const QByteArray env_relance = environnement_de(relance);
     ASSERT_TRUE(env_relance.contains(mes_dossiers)) << "the instance started with -@ is gone";
     EXPECT_FALSE(env_relance.contains("QUORVANE_LIBRARY_KEY")) << "the key or its pipe is still named";
     EXPECT_FALSE(env_relance.contains(cle));
     // -q ends it.
     EXPECT_LIVRE(lance({"-q"}));
-    EXPECT_FALSE(session_tenue());
+    EXPECT_FALSE(essais::session_tenue(partage()));
     x.terminate();
     ASSERT_TRUE(x.waitForFinished(attente_ms));
 }

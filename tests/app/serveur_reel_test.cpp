@@ -15,13 +15,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/session_tenue.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -181,8 +180,10 @@ protected:
         QFile::remove(chemins);
         p->start();
         EXPECT_TRUE(p->waitForStarted(attente_serveur_ms));
-        EXPECT_TRUE(essais::attend([&] { return QFileInfo(instructions()).isDir() && session_tenue() && QFileInfo::exists(chemins); },
-                                   attente_serveur_ms));
+        const auto pret = [&] {
+            return QFileInfo(instructions()).isDir() && essais::session_tenue(partage()) && QFileInfo::exists(chemins);
+        };
+        EXPECT_TRUE(essais::attend(pret, attente_serveur_ms));
         return p;
     }
 
@@ -220,20 +221,6 @@ protected:
         if (!p.waitForStarted(attente_serveur_ms) || !p.waitForFinished(attente_serveur_ms))
             return {-1, p.readAllStandardError()};
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardError()};
-    }
-
-    // Whether some process holds the permanent session's lock.
-    bool session_tenue() const
-    {
-        const QByteArray chemin = (partage() + QStringLiteral("/.org.quorvane.quorvane_6_0.tmp")).toLocal8Bit();
-        const int fd = ::open(chemin.constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (libre)
-            ::flock(fd, LOCK_UN);
-        ::close(fd);
-        return !libre;
     }
 
     // A client's way: written under a name the scan skips, then renamed into place.
@@ -322,12 +309,13 @@ TEST_F(HeadlessServer, QuitReachesALongSingleLineRequest)
         QElapsedTimer t;
         t.start();
         while (!p->waitForFinished(5) && t.elapsed() < attente_serveur_ms)
-            liberee_trop_tot = liberee_trop_tot || (!session_tenue() && vivant(pid) && fils_serveur(pid) > 0);
+            liberee_trop_tot =
+                liberee_trop_tot || (!essais::session_tenue(partage()) && vivant(pid) && fils_serveur(pid) > 0);
         ASSERT_EQ(p->state(), QProcess::NotRunning) << "still running " << t.elapsed() << " ms after the quit";
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0) << lit_tout(dossier.path() + QStringLiteral("/serveur.err")).toStdString();
         EXPECT_FALSE(liberee_trop_tot);
-        EXPECT_FALSE(session_tenue());
+        EXPECT_FALSE(essais::session_tenue(partage()));
         if (q) {
             ASSERT_TRUE(q->waitForFinished(attente_serveur_ms));
         }
@@ -454,7 +442,7 @@ TEST_F(HeadlessServer, QuitThatCannotReachTheServerFails)
         EXPECT_TRUE(erreurs.contains("the quit request could not reach the running server")) << erreurs.toStdString();
         EXPECT_TRUE(QDir(cible).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
         EXPECT_EQ(p->state(), QProcess::Running);
-        EXPECT_TRUE(session_tenue());
+        EXPECT_TRUE(essais::session_tenue(partage()));
 
         ASSERT_TRUE(QFile::remove(dossier_arbre));
         ASSERT_TRUE(QDir().mkpath(dossier_arbre));
@@ -462,7 +450,7 @@ TEST_F(HeadlessServer, QuitThatCannotReachTheServerFails)
         EXPECT_EQ(code_fin, 0) << erreurs_fin.toStdString();
         EXPECT_TRUE(erreurs_fin.isEmpty()) << erreurs_fin.toStdString();
         // Its answer came once the session was free.
-        EXPECT_FALSE(session_tenue());
+        EXPECT_FALSE(essais::session_tenue(partage()));
         ASSERT_TRUE(p->waitForFinished(attente_serveur_ms));
         EXPECT_EQ(p->exitCode(), 0);
         ASSERT_TRUE(QDir(dehors()).removeRecursively());

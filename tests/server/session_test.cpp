@@ -3,6 +3,8 @@
 
 #include "quorvane/platform/verrou_nomme.h"
 
+#include <atomic>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,4 +73,33 @@ TEST_F(Session, AnotherInstanceSeesItAndTheKernelFreesItAtDeath)
     EXPECT_TRUE(serveur_mutex_session_permanente(0));
     ::close(tube[0]);
     ::close(tube[1]);
+}
+
+// "Is it held elsewhere?" reads the lock without taking it: another instance that tries to take
+// the session at the instant of a probe gets it. A thread probes as fast as it can while this one
+// takes and leaves the lock through an object of its own, as a starting instance would.
+TEST_F(Session, ProbingNeverKeepsAnotherInstanceFromTakingIt)
+{
+    constexpr int prises = 20000;
+    std::atomic<int64_t> sondes{0};
+    std::jthread sondeur([&](const std::stop_token& arret) {
+        while (!arret.stop_requested()) {
+            serveur_mutex_session_permanente(session_tenue_ailleurs);
+            sondes.fetch_add(1);
+            sondes.notify_all();
+        }
+    });
+    // The probing has begun before the first take.
+    sondes.wait(0);
+    plateforme::verrou_nomme autre(verrou());
+    int refusees = 0;
+    for (int i = 0; i < prises; ++i) {
+        if (!autre.essaie())
+            ++refusees;
+        autre.libere();
+    }
+    sondeur.request_stop();
+    sondeur.join();
+    EXPECT_EQ(refusees, 0) << "of " << prises << " takes, while " << sondes.load() << " probes ran";
+    EXPECT_GT(sondes.load(), 0);
 }

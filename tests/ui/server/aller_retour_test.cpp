@@ -13,13 +13,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
-#include <fcntl.h>
 #include <functional>
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/session_tenue.h"
 
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 using namespace ui_serveur;
 
@@ -85,19 +83,6 @@ protected:
         return e;
     }
 
-    bool session_tenue() const
-    {
-        const QByteArray chemin = QFile::encodeName(partage() + "/.org.quorvane.quorvane_6_0.tmp");
-        const int fd = ::open(chemin.constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (libre)
-            ::flock(fd, LOCK_UN);
-        ::close(fd);
-        return !libre;
-    }
-
     void demarre_permanent()
     {
         permanent.setProgram(programme);
@@ -108,7 +93,7 @@ protected:
         permanent.setStandardErrorFile(dossier.path() + "/permanent.err");
         permanent.start();
         ASSERT_TRUE(permanent.waitForStarted(attente_ms));
-        ASSERT_TRUE(attend([&] { return QFileInfo(instructions()).isDir() && session_tenue(); }));
+        ASSERT_TRUE(attend([&] { return QFileInfo(instructions()).isDir() && essais::session_tenue(partage()); }));
     }
 
     struct issue {

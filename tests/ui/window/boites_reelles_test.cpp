@@ -15,13 +15,10 @@
 #include <QTemporaryDir>
 
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/session_tenue.h"
 #include "programme_reel.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,20 +36,6 @@ class BoitesReelles : public essais_fenetre::ProgrammeReel {
 protected:
     bool serveur_seul = false;  // launched with "-o": `principale` is then the server-only window
 
-    // Whether the running instance holds the server session (its lock file, beside the server
-    // tree).
-    bool session_tenue() const
-    {
-        const QByteArray chemin = QFile::encodeName(env.value(QStringLiteral("QUORVANE_SHARED_DIR"))
-                                                    + QStringLiteral("/.org.quorvane.quorvane_6_0.tmp"));
-        const int fd = ::open(chemin.constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        const bool tenue = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-        ::close(fd);
-        return tenue;
-    }
-
     // The program started with "-o" shows no window; a second launch, once it runs, shows its
     // server-only window.
     void lance_serveur_seul()
@@ -61,7 +44,8 @@ protected:
         quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         quorvane.start(programme, {QStringLiteral("-o")});
         ASSERT_TRUE(quorvane.waitForStarted(5000));
-        ASSERT_TRUE(attend([&] { return session_tenue(); })) << "the server-only instance did not start";
+        const QString partage = env.value(QStringLiteral("QUORVANE_SHARED_DIR"));
+        ASSERT_TRUE(attend([&] { return essais::session_tenue(partage); })) << "the server-only instance did not start";
         QProcess seconde;
         seconde.setProcessEnvironment(env);
         seconde.setProcessChannelMode(QProcess::ForwardedErrorChannel);

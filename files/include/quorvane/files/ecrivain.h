@@ -58,7 +58,6 @@ private:
     std::unique_ptr<plateforme::fichiers::ecriture_atomique> tos;
     QString delimiteur_chaine;
     char32_t delimiteur_code = 0;   // the delimiter's character; 0 when out of range
-    std::int64_t delimiteur_valeur = 0;
     ArrayPartageStream::protection_guillemets demande_operateur_protection;
     QString fin_ligne;
     bool ecriture_commencee = false;

@@ -1,6 +1,8 @@
 #pragma once
-// A named system-wide mutex: an exclusive flock on a lock file. The kernel frees it when the
-// holder dies, and two objects on the same name exclude each other even inside one process.
+// A named system-wide mutex: an exclusive lock on a lock file, owned by the open file description
+// (not by the process), so two objects on the same name exclude each other even inside one
+// process. The kernel frees it when the holder dies. Whether it is held can be read without
+// taking it, so a check never keeps a taker out.
 #include <QString>
 
 namespace plateforme {
@@ -16,8 +18,13 @@ public:
     // Tries once without waiting; true when this object holds the lock afterwards. A lock file
     // that is not a regular file of this account is never taken.
     bool essaie();
-    // Why the last try could not use the lock file at all: 0 when it could (held by another or
-    // not), EPERM for a file that is not a regular file of this account, else the open's errno.
+    // Whether a try now would take the lock, read without taking it even for an instant: false
+    // when another holder has it, or when the lock file cannot be used (refus() says why). True
+    // when this object holds it.
+    bool libre();
+    // Why the last try or reading could not use the lock file at all: 0 when it could (held by
+    // another or not), EPERM for a file that is not a regular file of this account, else the
+    // open's errno.
     int refus() const { return refus_; }
     // Leaves the lock when held.
     void libere();
@@ -25,6 +32,9 @@ public:
     const QString& chemin() const { return chemin_; }
 
 private:
+    // The lock file opened for the lock, -1 with refus_ set when it cannot be used.
+    int ouvre();
+
     QString chemin_;
     int fd_ = -1;
     int refus_ = 0;

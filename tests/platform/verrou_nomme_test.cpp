@@ -1,0 +1,70 @@
+// The named lock: one holder at a time, even within one process; whether it is held is read
+// without taking it; a lock file that cannot be used is neither taken nor read as free.
+#include "quorvane/platform/verrou_nomme.h"
+#include "quorvane/tests/support/session_tenue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <cerrno>
+
+namespace {
+
+TEST(NamedLock, ReadingWhetherItIsHeldTakesNothing)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString chemin = d.filePath(QStringLiteral("verrou"));
+    plateforme::verrou_nomme a(chemin), b(chemin);
+    EXPECT_TRUE(b.libre());
+    EXPECT_FALSE(essais::verrou_tenu(chemin));
+    ASSERT_TRUE(a.essaie());
+    EXPECT_TRUE(essais::verrou_tenu(chemin));
+    // Another object, in this process too, finds it held and cannot take it.
+    EXPECT_FALSE(b.libre());
+    EXPECT_EQ(b.refus(), 0);
+    EXPECT_FALSE(b.essaie());
+    EXPECT_EQ(b.refus(), 0);
+    // Its holder reads it as its own, and the readings left it held.
+    EXPECT_TRUE(a.libre());
+    EXPECT_TRUE(a.tenu());
+    EXPECT_TRUE(essais::verrou_tenu(chemin));
+    a.libere();
+    EXPECT_FALSE(essais::verrou_tenu(chemin));
+    EXPECT_TRUE(b.libre());
+    EXPECT_TRUE(b.essaie());
+    EXPECT_FALSE(a.libre());
+    EXPECT_FALSE(a.essaie());
+}
+
+TEST(NamedLock, LockFileThatCannotBeUsedIsNeitherTakenNorFree)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString dossier = d.filePath(QStringLiteral("dossier"));
+    const QString lien = d.filePath(QStringLiteral("lien"));
+    ASSERT_TRUE(QDir().mkdir(dossier));
+    ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("cible")), lien));
+    const struct {
+        const char* nom;
+        QString chemin;
+        int refus;
+    } table[] = {
+        {.nom = "a folder", .chemin = dossier, .refus = EISDIR},
+        {.nom = "a symbolic link", .chemin = lien, .refus = ELOOP},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        plateforme::verrou_nomme v(c.chemin);
+        EXPECT_FALSE(v.libre());
+        EXPECT_EQ(v.refus(), c.refus);
+        EXPECT_FALSE(v.essaie());
+        EXPECT_EQ(v.refus(), c.refus);
+        EXPECT_FALSE(v.tenu());
+    }
+    // Nothing was made behind the link.
+    EXPECT_FALSE(QFile::exists(d.filePath(QStringLiteral("cible"))));
+}
+
+} // namespace
