@@ -626,7 +626,7 @@ TEST_F(FenetreTest, QuitItemAsksTheApplication)
 } // namespace
 
 // A separator is told by its kind: an ordinary item captioned "-" stays an item.
-TEST(MenuModel, SeparatorsAreKnownByTheirKindNotTheirCaption)
+TEST_F(FenetreTest, SeparatorsAreKnownByTheirKindNotTheirCaption)
 {
     item_menu tiret;
     tiret.nom = QStringLiteral("tiret");

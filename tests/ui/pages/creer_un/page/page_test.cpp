@@ -865,6 +865,8 @@ TEST_F(CreateOnePage, SoftwareRowsAreReadByTheirData)
     w_sorties_fonctions::etat_page_creer_un* etat = w_sorties_fonctions::etat_page();
     ASSERT_NE(etat, nullptr);
     codage(12);
+    // Rows changed by the program, as a settings import does: the sizing stays out of it.
+    globales_generiques::changement_interne_garde garde;
     page->popup_logiciel->insertItem(0, QStringLiteral("another row"));
     page->popup_logiciel->setCurrentIndex(page->popup_logiciel->findText(QStringLiteral("spreadsheet")));
     ASSERT_EQ(page->popup_logiciel->currentIndex(), 2);
