@@ -31,6 +31,7 @@
 #include "quorvane/ui/output/dessin_code_barres.h"
 #include "quorvane/ui/pages/trans_colonne/page/csp_trans_colonne.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 namespace {
 
 struct toujours_poursuivre : interlocuteur_annuler_poursuivre {
-    QString affiche_annuler_poursuivre(const QString&) override { return QStringLiteral("Go on"); }
+    bool poursuit(const QString&) override { return true; }
 };
 
 const char* const codages[] = {"Mac Roman", "Windows Latin 1", "Unicode UTF-8", "Unicode UTF-16",

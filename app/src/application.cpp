@@ -1051,10 +1051,11 @@ serveur::bouton_question application::proposition_boutons_long(const QString& me
     return interface_ ? interface_->proposition_boutons(message, b1, b2) : serveur::bouton_question::aucun;
 }
 
-QString application::proposition_multi_boutons_titre(const QString& titre, const QString& message,
-                                                     const QString& b1, const QString& cle)
+void application::proposition_multi_boutons_titre(const QString& titre, const QString& message,
+                                                  const QString& b1, const QString& cle)
 {
-    return interface_ ? interface_->proposition_multi_boutons_titre(titre, message, b1, cle) : QString();
+    if (interface_)
+        interface_->proposition_multi_boutons_titre(titre, message, b1, cle);
 }
 
 void application::copie_presse_papiers(const QString& texte)

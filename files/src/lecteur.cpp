@@ -206,12 +206,13 @@ QString ArrayInputStream::message_ligne_longue(std::int64_t k)
 bool ArrayInputStream::demande_poursuivre(std::int64_t k)
 {
     const QString message = message_ligne_longue(k);
-    const QString reponse = jauge_thread_pointeur
-        ? jauge_thread_pointeur->affiche_annuler_poursuivre(message)
-        : questions_operateur::proposition_multi_boutons(message, textes_fichiers::texte(textes_fichiers::annuler),
-                                                         textes_fichiers::texte(textes_fichiers::poursuivre), QString(),
-                                                         QString());
-    return reponse == QStringView(textes_fichiers::poursuivre);
+    if (jauge_thread_pointeur)
+        return jauge_thread_pointeur->poursuit(message);
+    // "Cancel" stands first (rightmost, default), "Go on" second.
+    return questions_operateur::proposition_multi_boutons(message, textes_fichiers::texte(textes_fichiers::annuler),
+                                                          textes_fichiers::texte(textes_fichiers::poursuivre),
+                                                          QString(), QString())
+        == questions_operateur::bouton_question::deuxieme;
 }
 
 void ArrayInputStream::maj_Nb_colonnes_maxi(std::int64_t n)

@@ -17,8 +17,8 @@ void installe_proposition_multi_boutons(fonction_multi_boutons f)
     dialogue = std::move(f);
 }
 
-QString proposition_multi_boutons(const QString& message, const QString& b1, const QString& b2,
-                                  const QString& b3, const QString& cle)
+bouton_question proposition_multi_boutons(const QString& message, const QString& b1, const QString& b2,
+                                          const QString& b3, const QString& cle)
 {
     fonction_multi_boutons f;
     {
@@ -26,9 +26,9 @@ QString proposition_multi_boutons(const QString& message, const QString& b1, con
         f = dialogue;
     }
     if (!f)
-        return {};
+        return bouton_question::aucun;
     // From a worker the dialog runs on the main thread while this thread waits for the answer.
-    QString reponse;
+    bouton_question reponse = bouton_question::aucun;
     plateforme::fil_principal::execute_et_attend([&] { reponse = f(message, b1, b2, b3, cle); });
     return reponse;
 }

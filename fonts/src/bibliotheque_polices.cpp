@@ -120,13 +120,13 @@ std::unique_ptr<base_polices> database_polices_ouvrir(bool creer, bool afficher,
         return base;
     if (creer || afficher) {
         if (r == ouverture_refusee) {
-            const QString lien = textes_polices::texte(textes_polices::telecharger);
-            const QString choix = services().proposition_bouton_lien
+            const choix_bouton_lien choix = services().proposition_bouton_lien
                 ? services().proposition_bouton_lien(
                       textes_polices::texte(textes_polices::installation_defaillante),
-                      textes_polices::texte(textes_polices::annuler), lien, QString())
-                : QString();
-            if (choix == lien && services().lance_html_racine_site)
+                      textes_polices::texte(textes_polices::annuler),
+                      textes_polices::texte(textes_polices::telecharger), QString())
+                : choix_bouton_lien::aucun;
+            if (choix == choix_bouton_lien::lien && services().lance_html_racine_site)
                 services().lance_html_racine_site(QStringLiteral("telecharger.html#quorvane"));
         } else if (r == ouverture_erreur_fichier) {
             if (services().message)

@@ -71,12 +71,12 @@ void enregistre_polices(const QStringList& noms, QObject* fenetre)
     if (cause)
         rapport += QStringLiteral("\n\n") + textes_polices::texte(textes_polices::cause)
             + plateforme::fichiers::cause_ecriture(cause) + u'.';
-    const QString lien = textes_polices::texte(textes_polices::ouvrir_dossier_enregistrement);
-    const QString choix = services().proposition_bouton_lien
-        ? services().proposition_bouton_lien(rapport,
-                                             textes_polices::texte(textes_polices::ok), lien, QString())
-        : QString();
-    if (choix == lien && services().ouvrir_dossier)
+    const choix_bouton_lien choix = services().proposition_bouton_lien
+        ? services().proposition_bouton_lien(rapport, textes_polices::texte(textes_polices::ok),
+                                             textes_polices::texte(textes_polices::ouvrir_dossier_enregistrement),
+                                             QString())
+        : choix_bouton_lien::aucun;
+    if (choix == choix_bouton_lien::lien && services().ouvrir_dossier)
         services().ouvrir_dossier(dossier);
 }
 

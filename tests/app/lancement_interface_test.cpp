@@ -52,11 +52,10 @@ struct interface_essai : app::interface_operateur {
         appels << QStringLiteral("question ") + m + u'|' + b1 + u'|' + b2;
         return serveur::bouton_question::premier;
     }
-    QString proposition_multi_boutons_titre(const QString& t, const QString& m, const QString& b1,
-                                            const QString& cle) override
+    void proposition_multi_boutons_titre(const QString& t, const QString& m, const QString& b1,
+                                         const QString& cle) override
     {
         appels << QStringLiteral("titre ") + t + u'|' + m + u'|' + b1 + u'|' + cle;
-        return b1;
     }
     void copie_presse_papiers(const QString&) override {}
     void ouvre_url(const QString&) override {}

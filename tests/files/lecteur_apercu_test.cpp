@@ -15,7 +15,7 @@ using essai::ecrit_fichier;
 namespace {
 
 struct poursuit_toujours : interlocuteur_annuler_poursuivre {
-    QString affiche_annuler_poursuivre(const QString&) override { return QStringLiteral("Go on"); }
+    bool poursuit(const QString&) override { return true; }
 };
 
 // A transcription field as the preview shows it.

@@ -223,17 +223,17 @@ TEST(Lecteur, LongRecordQuestion)
     struct Cas {
         const char* nom;
         int longueur;              // characters before the line end
-        QStringList reponses;
+        QList<bool> reponses;      // true: "Go on"; false: "Cancel" or the keyboard
         int questions;
         int champ;                 // length of the field returned
         bool eof;
     };
     const Cas cas[] = {
         {"line end as the 10,000th character", 9999, {}, 0, 9999, false},
-        {"cancel after 10,000", 25000, {"Cancel"}, 1, 10000, true},
-        {"closed from the keyboard", 25000, {""}, 1, 10000, true},
-        {"go on, then cancel", 25000, {"Go on", "Cancel"}, 2, 20000, true},
-        {"go on twice", 25000, {"Go on", "Go on"}, 2, 25000, false},
+        {"cancel after 10,000", 25000, {false}, 1, 10000, true},
+        {"no answer left (the keyboard)", 25000, {}, 1, 10000, true},
+        {"go on, then cancel", 25000, {true, false}, 2, 20000, true},
+        {"go on twice", 25000, {true, true}, 2, 25000, false},
     };
     QTemporaryDir d;
     for (const Cas& c : cas) {
@@ -270,7 +270,7 @@ TEST(Lecteur, QuestionWithoutGaugeGoesToTheOperator)
     questions_operateur::installe_proposition_multi_boutons(
         [&](const QString& m, const QString& b1, const QString& b2, const QString& b3, const QString& cle) {
             vus << m.left(5) << b1 << b2 << b3 << cle;
-            return QStringLiteral("Go on");
+            return questions_operateur::bouton_question::deuxieme;
         });
     ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), 59, 59);
     EXPECT_EQ(l.ReadArray_Transcription()[0].size(), 10500);
@@ -291,7 +291,7 @@ TEST(Lecteur, QuestionFromAWorkerGoesThroughTheMainThread)
     questions_operateur::installe_proposition_multi_boutons(
         [&](const QString&, const QString&, const QString&, const QString&, const QString&) {
             sur_le_fil_principal = QThread::currentThread() == app.thread();
-            return QStringLiteral("Cancel");
+            return questions_operateur::bouton_question::premier;
         });
     std::atomic<bool> fini{false};
     QStringList r;
@@ -404,7 +404,7 @@ TEST(Lecteur, QuestionCountsCharacters)
         SCOPED_TRACE(c.caracteres);
         const QString f = ecrit_fichier(d, "e.txt", (emoji.left(2 * c.caracteres) + "\nz").toUtf8());
         essai::jauge_scriptee jauge;
-        jauge.reponses = {"Cancel"};
+        jauge.reponses = {false};
         ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), 59, 59, &jauge);
         const QStringList r = l.ReadArray_Transcription();
         EXPECT_EQ(jauge.questions.size(), c.questions);

@@ -60,13 +60,14 @@ inline QList<enregistrement> lit_tout(ArrayInputStream& l)
 }
 
 // A gauge whose answers are scripted; it keeps the questions it was asked.
+// An answer is true for "Go on", false for "Cancel" or the keyboard; none left answers false.
 struct jauge_scriptee : interlocuteur_annuler_poursuivre {
-    QStringList reponses;
+    QList<bool> reponses;
     QStringList questions;
-    QString affiche_annuler_poursuivre(const QString& message) override
+    bool poursuit(const QString& message) override
     {
         questions.append(message);
-        return reponses.isEmpty() ? QString() : reponses.takeFirst();
+        return !reponses.isEmpty() && reponses.takeFirst();
     }
 };
 

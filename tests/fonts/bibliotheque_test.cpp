@@ -137,14 +137,14 @@ TEST(BibliothequePolices, MissingLibraryWrongKeyOrPlainFileAskToDownload)
         EXPECT_EQ(code, ouverture_refusee);
         EXPECT_TRUE(e.j.propositions.isEmpty());
 
-        e.j.reponse_proposition = QStringLiteral("Cancel");
+        e.j.reponse_proposition = polices_fonctions::choix_bouton_lien::bouton;  // "Cancel"
         EXPECT_FALSE(database_polices_ouvrir(false, true));
         ASSERT_EQ(e.j.propositions.size(), 1);
         EXPECT_EQ(e.j.propositions[0],
                   QStringLiteral("A failing has been detected in the Quorvane installation.\n\n"
                                  "Download the latest version and then start the installation again."));
         EXPECT_TRUE(e.j.pages_web.isEmpty());
-        e.j.reponse_proposition = QStringLiteral("Download the last version");
+        e.j.reponse_proposition = polices_fonctions::choix_bouton_lien::lien;  // "Download the last version"
         EXPECT_FALSE(database_polices_ouvrir(false, true));
         EXPECT_EQ(e.j.pages_web, QStringList{QStringLiteral("telecharger.html#quorvane")});
     }

@@ -46,7 +46,7 @@ TEST(EnregistrementPolices, ReportsRecordedAlreadyThereAndFailed)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("mine");
         }
-        e.j.reponse_proposition = QStringLiteral("OK");
+        e.j.reponse_proposition = polices_fonctions::choix_bouton_lien::bouton;  // "OK"
         enregistre_polices(c.noms, nullptr);
         ASSERT_EQ(e.j.propositions.size(), 1);
         EXPECT_EQ(e.j.propositions[0], c.rapport);
@@ -79,7 +79,7 @@ TEST(EnregistrementPolices, NothingWithoutNamesAFolderOrALibrary)
     {
         environnement e;   // no library: only its own question
         e.j.dossier_choisi = e.racine;
-        e.j.reponse_proposition = QStringLiteral("Cancel");
+        e.j.reponse_proposition = polices_fonctions::choix_bouton_lien::bouton;  // "Cancel"
         enregistre_polices({QStringLiteral("C39Q12N")}, nullptr);
         ASSERT_EQ(e.j.propositions.size(), 1);
         EXPECT_TRUE(e.j.propositions[0].startsWith(QStringLiteral("A failing has been detected")));
@@ -92,7 +92,7 @@ TEST(EnregistrementPolices, TheLinkOpensTheChosenFolder)
     environnement e;
     ASSERT_TRUE(e.ecrit_bibliotheque({"C39Q12N"}));
     e.j.dossier_choisi = e.racine;
-    e.j.reponse_proposition = QStringLiteral("Open recording folder");
+    e.j.reponse_proposition = polices_fonctions::choix_bouton_lien::lien;  // "Open recording folder"
     enregistre_polices({QStringLiteral("C39Q12N")}, nullptr);
     EXPECT_EQ(e.j.dossiers_ouverts, QStringList{e.racine});
 }

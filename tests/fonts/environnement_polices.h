@@ -44,7 +44,7 @@ struct journal {
     QStringList pages_web;
     QStringList dossiers_ouverts;
     QStringList debug;
-    QString reponse_proposition;   // the caption the operator "chooses"
+    polices_fonctions::choix_bouton_lien reponse_proposition = polices_fonctions::choix_bouton_lien::aucun;  // what the operator "clicks"
     QString dossier_choisi;        // what the choose-folder dialog answers
 };
 

@@ -171,7 +171,7 @@ TEST_F(Installation, EarlyStopWritesNothingAndStillFreesThePagesThatWait)
 {
     {
         environnement e;   // no library
-        e.j.reponse_proposition = QStringLiteral("Cancel");
+        e.j.reponse_proposition = polices_fonctions::choix_bouton_lien::bouton;  // "Cancel"
         installe_police(QStringLiteral("C39Q12N"), statut_utilisateur, depuis_page_manuelle);
         EXPECT_EQ(e.j.propositions.size(), 1);
         EXPECT_TRUE(e.j.diffusions.isEmpty());

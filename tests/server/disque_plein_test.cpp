@@ -110,10 +110,9 @@ TEST_F(FullDisk, SettingsPathFilesAndInstructionsKeepWhatTheyHad)
 {
     struct h : test_serveur::hote_espion {
         QStringList textes;
-        QString proposition_multi_boutons_titre(const QString&, const QString& texte, const QString&, const QString&) override
+        void proposition_multi_boutons_titre(const QString&, const QString& texte, const QString&, const QString&) override
         {
             textes << texte;
-            return {};
         }
     };
     for (const bool reel : {false, true}) {

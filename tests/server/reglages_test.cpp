@@ -239,10 +239,9 @@ TEST_F(ServerSettings, WriteFailureReportedOnceTheInterfaceIsReady)
 {
     struct h : test_serveur::hote_espion {
         QStringList titres;
-        QString proposition_multi_boutons_titre(const QString& t, const QString& texte, const QString&, const QString& cle) override
+        void proposition_multi_boutons_titre(const QString& t, const QString& texte, const QString&, const QString& cle) override
         {
             titres << t + "|" + texte + "|" + cle;
-            return {};
         }
     } e;
     e.definit_stade_lancement(stade_interface_prete);

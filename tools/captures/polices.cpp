@@ -11,6 +11,7 @@
 #include "quorvane/ui/pages/polices/polices_pages.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
 
 #include <QComboBox>

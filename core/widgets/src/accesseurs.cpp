@@ -60,7 +60,7 @@ void liste_resolution_combo::ajoute_item_autre()
     if (autre_)
         autre_(popup_);
     else
-        popup_->addItem(QStringLiteral("Other..."));
+        popup_->addItem(QStringLiteral("Other..."), QVariant::fromValue(genre_ligne_resolution::autre));
 }
 
 void parametre_popup_resolution(QComboBox* popup, sens_parametres sens, const QString& section, cycle_parametres quoi,

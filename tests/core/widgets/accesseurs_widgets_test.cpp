@@ -102,6 +102,9 @@ TEST_F(AccesseursControles, ResolutionPopUp)
     parametre_popup_resolution(&popup, sens_parametres::importe, QStringLiteral("unique"), cycle_parametres::init);
     EXPECT_EQ(lignes(popup), QStringList({"203.2", "300", "Other..."}));
     EXPECT_EQ(popup.currentIndex(), 0);
+    // The "Other..." row added here is known by its data, as the resolution pop-up adds it.
+    EXPECT_EQ(popup.itemData(2).value<genre_ligne_resolution>(), genre_ligne_resolution::autre);
+    EXPECT_EQ(popup.itemData(1).value<genre_ligne_resolution>(), genre_ligne_resolution::valeur);
 
     // State file: 600 slots in between the existing rows; a pop-up's own last row is kept.
     popup.clear();

@@ -1,6 +1,7 @@
 // The helpers shared by the working pages, the extra result columns and the help notes.
 #include "appli.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/window/partage_pages.h"
 #include "quorvane/ui/window/w_post_it.h"
 
@@ -61,7 +62,7 @@ TEST(QuitterThread, OnlyCloseAndQuitQuits)
 {
     ui::alerte_factice f;
     ui::installe_dialogue(&f);
-    f.a_venir = {{"Close and quit", {}}, {"Cancel", {}}, {"", {}}};
+    f.a_venir = {{.code = 1}, {.code = 2}, {.code = ui::alerte_factice::clavier}};  // "Close and quit", "Cancel"
     EXPECT_TRUE(quitter_thread("A variable printing data file is being created. "));
     EXPECT_FALSE(quitter_thread("x"));
     EXPECT_FALSE(quitter_thread("x"));  // Escape keeps the running job

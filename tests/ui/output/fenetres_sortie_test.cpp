@@ -7,6 +7,7 @@
 #include "quorvane/ui/output/fenetres_sortie.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/ui/window/classe_page.h"
@@ -98,7 +99,7 @@ class Sortie : public ::testing::Test {
 protected:
     page_factice page;
     ui::alerte_factice alerte;
-    QStringList reponses;       // answers to the dialog, in order ("" once they run out)
+    QList<ui::alerte_factice::reponse> reponses;   // answers to the dialog, in order (the keyboard once they run out)
     QList<QPair<int64_t, int64_t>> pages_montrees;
     int reactivations = 0;
     QRect cadre_main{100, 80, 640, 430};
@@ -121,7 +122,8 @@ protected:
         installe_etat_page(&page);
         reglages_polices_auto() = {};
         alerte.repondeur = [this](const ui::alerte_factice::question&) {
-            return ui::alerte_factice::reponse{reponses.isEmpty() ? QString() : reponses.takeFirst(), std::nullopt};
+            return reponses.isEmpty() ? ui::alerte_factice::reponse{.code = ui::alerte_factice::clavier}
+                                      : reponses.takeFirst();
         };
         ui::installe_dialogue(&alerte);
         ui::hote().montrer = [this](int64_t p, int64_t o) { pages_montrees.append({p, o}); };
@@ -502,14 +504,17 @@ TEST_F(Sortie, InstallDialogRefusesPlacesTheRightsForbidAndCancelKeepsTheBoxTick
 {
     polices_fonctions::module().droits_polices = 2;
     page.chaine = QStringLiteral("AB");
-    reponses = {QStringLiteral("Install the font in Quorvane computer folder"), QString(),
-                QStringLiteral("Install the font in computer folder"), QString(), QStringLiteral("Cancel")};
+    // The install menu stands second, after "Cancel"; its rows 0 and 2 are the computer folders.
+    reponses = {{.code = 2, .ligne = 0}, {}, {.code = 2, .ligne = 2}, {}, {.code = 1}};
     loc().show();
     clic(panneau(loc()).label_police);
     ASSERT_EQ(alerte.questions.size(), 5);
     const auto& q = alerte.questions[0];
     EXPECT_EQ(q.forme, QStringLiteral("proposition_menu_bouton"));
     EXPECT_EQ(q.items.size(), 7);
+    EXPECT_EQ(q.items.value(0), QStringLiteral("Install the font in Quorvane computer folder"));
+    EXPECT_EQ(q.items.value(2), QStringLiteral("Install the font in computer folder"));
+    EXPECT_EQ(q.choix.value(0), QStringLiteral("Cancel"));
     EXPECT_EQ(q.clef, QStringLiteral("w_sortie_police"));
     EXPECT_TRUE(q.msg.startsWith(QStringLiteral("To display a barcode, you must first install the font:")));
     EXPECT_TRUE(q.msg.contains(QStringLiteral("    C128Q24C")));
@@ -528,15 +533,18 @@ TEST_F(Sortie, InstallDialogPageChoicesUntickTheBoxAndShowThePage)
 {
     struct cas {
         const char* choix;
+        qsizetype ligne;
         int64_t page;
     };
-    for (const cas& c : {cas{"Automatically install the fonts of the \"Data to print\" window", 8},
-                         cas{"Install the font \"manually\" by Quorvane", 7}}) {
+    for (const cas& c : {cas{"Automatically install the fonts of the \"Data to print\" window", 4, 8},
+                         cas{"Install the font \"manually\" by Quorvane", 5, 7}}) {
         SCOPED_TRACE(c.choix);
         pages_montrees.clear();
         coche_police(false);
-        reponses = {QString::fromUtf8(c.choix)};
+        reponses = {{.code = 2, .ligne = c.ligne}};
+        const qsizetype n = alerte.questions.size();
         clic(panneau(loc()).label_police);
+        EXPECT_EQ(alerte.questions.value(n).items.value(c.ligne), QString::fromUtf8(c.choix));
         EXPECT_FALSE(panneau(loc()).cb_police_cb->isChecked());
         EXPECT_FALSE(panneau(glo()).cb_police_cb->isChecked());
         EXPECT_EQ(pages_montrees, (QList<QPair<int64_t, int64_t>>{{c.page, 1}}));

@@ -9,6 +9,7 @@
 #include "quorvane/ui/pages/serveur_programmer/cp_serveur_programmer.h"
 #include "quorvane/ui/pages/trans_colonne/page/csp_trans_colonne.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 
 #include <QApplication>
 #include <QFontMetrics>

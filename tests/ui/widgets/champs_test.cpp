@@ -1,5 +1,6 @@
 #include "aide_ui.h"
 #include "quorvane/platform/texte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/tests/support/tube_nomme.h"
 

@@ -2,6 +2,7 @@
 // address or path put on the clipboard.
 #include "aide_ui.h"
 #include "quorvane/core/messages.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/ui/widgets/ouverture.h"
 

@@ -1,5 +1,6 @@
 #include "aide_ui.h"
 #include "quorvane/ui/widgets/champs.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/resolution.h"
 
 #include <QAbstractItemView>
@@ -255,6 +256,36 @@ TEST_F(Resolution, NearestRowAndGoingBack)
     p.valeur_memo = 777;
     p.annule_changement();
     EXPECT_EQ(p.currentIndex(), 1);
+}
+
+// "Other..." is known by its data wherever it stands: a resolution row placed after it is a value
+// like the others, and "Other..." is never taken for one (its number would be 0).
+TEST_F(Resolution, OtherIsFoundByItsDataNotItsPlace)
+{
+    QWidget page;
+    popup_resolution* p = nouveau_popup(&page);
+    p->remplace_lignes({"300", "600"});
+    p->insertItem(p->count(), QStringLiteral("2400"));   // after "Other..."
+    ASSERT_EQ(lignes(p), (QStringList{"300", "600", popup_resolution::autre, "2400"}));
+    EXPECT_EQ(p->ligne_la_plus_proche(5000), 3);
+    EXPECT_EQ(p->ligne_la_plus_proche(1000), 1);
+    EXPECT_EQ(p->ligne_la_plus_proche(10), 0);
+    p->valeur_memo = 2400;
+    p->annule_changement();
+    EXPECT_EQ(p->currentIndex(), 3);
+    EXPECT_DOUBLE_EQ(p->valeur, 2400);
+    // The list window gets every resolution row and never "Other...".
+    ui::script_modal s;
+    QStringList vues;
+    s.ajoute([&](w_secondaire& f) {
+        auto& w = static_cast<w_resolution&>(f);
+        vues = lignes(w.lb_valeurs());
+        w.bt_annuler()->click();
+    });
+    choisit(p, 2);
+    EXPECT_EQ(vues, (QStringList{"300", "600", "2400"}));
+    EXPECT_EQ(p->currentText(), QStringLiteral("2400"));
+    EXPECT_EQ(s.nb_echecs(), 0);
 }
 
 TEST_F(Resolution, LeftWithoutSelectionPicksTheRowNearestTheOldValue)

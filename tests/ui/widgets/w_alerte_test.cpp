@@ -1,5 +1,6 @@
 #include "aide_ui.h"
 #include "quorvane/tests/support/dialogue.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/platform/texte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -128,7 +129,7 @@ TEST_F(Dialog, ReturnAndEnterPressTheDefaultButtonOfEveryDisplayEscapeAnswersNot
         s.ajoute(au_clavier(t));
         EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("Saving the state of the software"), QStringLiteral("Save"),
                                               QStringLiteral("Unchange"), QStringLiteral("Destroy")),
-                  QStringLiteral("Save"));
+                  ui::bouton_alerte::premier);
         // In the one-line input the key presses OK: the text typed is taken.
         s.ajoute([&](ui::w_secondaire&) {
             QTest::mouseClick(w.tf_texte(), Qt::LeftButton);
@@ -140,7 +141,7 @@ TEST_F(Dialog, ReturnAndEnterPressTheDefaultButtonOfEveryDisplayEscapeAnswersNot
         EXPECT_EQ(texte, QStringLiteral("kept typed"));
         // A form without a default button: the key ends it with no answer.
         s.ajoute(au_clavier(t));
-        EXPECT_EQ(w.proposition_menu(QStringLiteral("Pick"), QStringLiteral("Menu"), {QStringLiteral("a")}), QString());
+        EXPECT_FALSE(w.proposition_menu(QStringLiteral("Pick"), QStringLiteral("Menu"), {QStringLiteral("a")}));
         EXPECT_EQ(w.retour_operateur(), -1);
         EXPECT_EQ(s.nb_echecs(), 0);
     }
@@ -178,7 +179,7 @@ TEST_F(Dialog, ThreeButtonsGrowTheWindowForOneDisplayOnly)
         QTest::mouseClick(w.bt_deux(), Qt::LeftButton);
     });
     script.ajoute(clique([](w_alerte& a) { return a.bt_un(); }));
-    EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("Choose"), b1, b2, b3), b2);
+    EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("Choose"), b1, b2, b3), ui::bouton_alerte::deuxieme);
     EXPECT_DOUBLE_EQ(w.facteur_taille_fenetre, 1.0);
     w.message(QStringLiteral("back to the design size"));
     EXPECT_EQ(w.size(), QSize(480, 282));
@@ -202,16 +203,17 @@ TEST_F(Dialog, ButtonsAnswerWithTheButtonPressedNotItsCaption)
     for (const auto& l : lignes) {
         ui::script_modal script;
         script.ajoute(clique(l.clic));
-        EXPECT_EQ(w.proposition_boutons(QStringLiteral("m"), meme, meme, QStringLiteral("Other")), l.attendu);
+        EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("m"), meme, meme, QStringLiteral("Other")), l.attendu);
     }
     ui::alerte_factice f;
-    f.a_venir = {{QStringLiteral("Other"), {}}, {QString(), {}}, {QStringLiteral("Two"), {}}};
+    // Scripted as the dialog counts its controls: the second added is the third button here.
+    f.a_venir = {{.code = 2}, {.code = ui::alerte_factice::clavier}, {.code = 2}};
     ui::alerte& a = f;
-    EXPECT_EQ(a.proposition_boutons(QStringLiteral("m"), QStringLiteral("One"), {}, QStringLiteral("Other")),
+    EXPECT_EQ(a.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("One"), {}, QStringLiteral("Other")),
               ui::bouton_alerte::troisieme);
-    EXPECT_EQ(a.proposition_boutons(QStringLiteral("m"), QStringLiteral("One"), QStringLiteral("Two")),
+    EXPECT_EQ(a.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("One"), QStringLiteral("Two")),
               ui::bouton_alerte::aucun);
-    EXPECT_EQ(a.proposition_boutons(QStringLiteral("m"), QStringLiteral("One"), QStringLiteral("Two")),
+    EXPECT_EQ(a.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("One"), QStringLiteral("Two")),
               ui::bouton_alerte::deuxieme);
     ASSERT_EQ(f.questions.size(), 3);
     EXPECT_EQ(f.questions[0].forme, u"proposition_multi_boutons");
@@ -238,36 +240,36 @@ TEST_F(Dialog, ValueFormsAnswerWithTheControlNotItsCaption)
         ui::script_modal::action action;
         ui::choix_alerte attendu;
     } lignes[] = {
-        {"third of boutons_long",
-         [&] { return ui::choix_alerte{controle_alerte::bouton, qsizetype(w.proposition_boutons_long("m", meme, meme, meme))}; },
+        {"third of multi_boutons_long",
+         [&] { return ui::choix_alerte{controle_alerte::bouton, qsizetype(w.proposition_multi_boutons_long("m", meme, meme, meme))}; },
          clique(bt_trois), {controle_alerte::bouton, qsizetype(bouton_alerte::troisieme)}},
-        {"second of boutons_titre",
-         [&] { return ui::choix_alerte{controle_alerte::bouton, qsizetype(w.proposition_boutons_titre("T", "m", meme, meme, meme))}; },
+        {"second of multi_boutons_titre",
+         [&] { return ui::choix_alerte{controle_alerte::bouton, qsizetype(w.proposition_multi_boutons_titre("T", "m", meme, meme, meme))}; },
          clique(bt_deux), {controle_alerte::bouton, qsizetype(bouton_alerte::deuxieme)}},
-        {"keyboard on boutons_titre",
-         [&] { return ui::choix_alerte{controle_alerte::bouton, qsizetype(w.proposition_boutons_titre("T", "m", meme, meme))}; },
+        {"keyboard on multi_boutons_titre",
+         [&] { return ui::choix_alerte{controle_alerte::bouton, qsizetype(w.proposition_multi_boutons_titre("T", "m", meme, meme))}; },
          clique(clavier), {controle_alerte::bouton, qsizetype(bouton_alerte::aucun)}},
-        {"button of bouton_ou_lien", [&] { return ui::choix_alerte{w.proposition_bouton_ou_lien("m", meme, meme)}; },
+        {"button of bouton_lien", [&] { return ui::choix_alerte{w.proposition_bouton_lien("m", meme, meme)}; },
          clique(bt_un), {controle_alerte::bouton}},
-        {"link of bouton_ou_lien", [&] { return ui::choix_alerte{w.proposition_bouton_ou_lien("m", meme, meme)}; },
+        {"link of bouton_lien", [&] { return ui::choix_alerte{w.proposition_bouton_lien("m", meme, meme)}; },
          clique(lien), {controle_alerte::lien}},
-        {"keyboard on bouton_ou_lien", [&] { return ui::choix_alerte{w.proposition_bouton_ou_lien("m", meme, meme)}; },
+        {"keyboard on bouton_lien", [&] { return ui::choix_alerte{w.proposition_bouton_lien("m", meme, meme)}; },
          clique(clavier), {controle_alerte::aucun}},
-        {"link of long_bouton_ou_lien",
-         [&] { return ui::choix_alerte{w.proposition_long_bouton_ou_lien("m", meme, meme)}; }, clique(lien),
+        {"link of long_bouton_lien",
+         [&] { return ui::choix_alerte{w.proposition_long_bouton_lien("m", meme, meme)}; }, clique(lien),
          {controle_alerte::lien}},
-        {"button of long_bouton_ou_lien",
-         [&] { return ui::choix_alerte{w.proposition_long_bouton_ou_lien("m", meme, meme)}; }, clique(bt_un),
+        {"button of long_bouton_lien",
+         [&] { return ui::choix_alerte{w.proposition_long_bouton_lien("m", meme, meme)}; }, clique(bt_un),
          {controle_alerte::bouton}},
-        {"row of menu_ou_lien", [&] { return w.proposition_menu_ou_lien("m", meme, rangs, meme); },
+        {"row of menu_lien", [&] { return w.proposition_menu_lien("m", meme, rangs, meme); },
          [&](ui::w_secondaire&) { choisit_rang(w, 1); }, {controle_alerte::ligne, 1}},
-        {"link of menu_ou_lien", [&] { return w.proposition_menu_ou_lien("m", meme, rangs, meme); }, clique(lien),
+        {"link of menu_lien", [&] { return w.proposition_menu_lien("m", meme, rangs, meme); }, clique(lien),
          {controle_alerte::lien}},
-        {"keyboard on menu_ou_lien", [&] { return w.proposition_menu_ou_lien("m", meme, rangs, meme); },
+        {"keyboard on menu_lien", [&] { return w.proposition_menu_lien("m", meme, rangs, meme); },
          clique(clavier), {controle_alerte::aucun}},
-        {"row of menu_ou_bouton", [&] { return w.proposition_menu_ou_bouton("m", meme, rangs, meme); },
+        {"row of menu_bouton", [&] { return w.proposition_menu_bouton("m", meme, rangs, meme); },
          [&](ui::w_secondaire&) { choisit_rang(w, 2); }, {controle_alerte::ligne, 2}},
-        {"button of menu_ou_bouton", [&] { return w.proposition_menu_ou_bouton("m", meme, rangs, meme); },
+        {"button of menu_bouton", [&] { return w.proposition_menu_bouton("m", meme, rangs, meme); },
          clique(bt_deux), {controle_alerte::bouton}},
     };
     for (const auto& l : lignes) {
@@ -279,19 +281,23 @@ TEST_F(Dialog, ValueFormsAnswerWithTheControlNotItsCaption)
         EXPECT_EQ(r.ligne, l.attendu.ligne);
         EXPECT_EQ(s.nb_echecs(), 0);
     }
-    // The scripted answerer reads its caption as the control of that caption, the rows first.
+    // The scripted answerer answers by the control chosen, counted as the dialog counts them,
+    // and a menu row by its index.
     ui::alerte_factice f;
-    f.a_venir = {{QStringLiteral("Go"), {}}, {QStringLiteral("b"), {}}, {QStringLiteral("Cancel"), {}},
-                 {QStringLiteral("Other"), {}}, {QString(), {}}};
+    f.a_venir = {{.code = 2}, {.code = 1, .ligne = 1}, {.code = 1}, {.code = 2}, {.code = ui::alerte_factice::clavier},
+                 {.code = 1, .ligne = 2}, {.code = 3}};
     ui::alerte& a = f;
-    EXPECT_EQ(a.proposition_bouton_ou_lien("m", "Cancel", "Go"), controle_alerte::lien);
-    const ui::choix_alerte rang = a.proposition_menu_ou_lien("m", "Obtain", {"a", "b"}, "Folder");
+    EXPECT_EQ(a.proposition_bouton_lien("m", "Cancel", "Go"), controle_alerte::lien);
+    const ui::choix_alerte rang = a.proposition_menu_lien("m", "Obtain", {"a", "b"}, "Folder");
     EXPECT_EQ(rang.controle, controle_alerte::ligne);
     EXPECT_EQ(rang.ligne, 1);
-    EXPECT_EQ(a.proposition_menu_ou_bouton("m", "Install", {"a"}, "Cancel").controle, controle_alerte::bouton);
-    EXPECT_EQ(a.proposition_boutons_titre("T", "m", "OK", "Other"), bouton_alerte::deuxieme);
-    EXPECT_EQ(a.proposition_boutons_long("m", "OK", "Other"), bouton_alerte::aucun);
-    ASSERT_EQ(f.questions.size(), 5);
+    EXPECT_EQ(a.proposition_menu_bouton("m", "Install", {"a"}, "Cancel").controle, controle_alerte::bouton);
+    EXPECT_EQ(a.proposition_multi_boutons_titre("T", "m", "OK", "Other"), bouton_alerte::deuxieme);
+    EXPECT_EQ(a.proposition_multi_boutons_long("m", "OK", "Other"), bouton_alerte::aucun);
+    // A row beyond the menu and a control beyond the question are no choice.
+    EXPECT_EQ(a.proposition_menu_lien("m", "Obtain", {"a", "b"}, "Folder"), ui::choix_alerte{});
+    EXPECT_EQ(a.proposition_bouton_lien("m", "Cancel", "Go"), controle_alerte::aucun);
+    ASSERT_EQ(f.questions.size(), 7);
     EXPECT_EQ(f.questions[0].forme, u"proposition_bouton_lien");
     EXPECT_EQ(f.questions[1].forme, u"proposition_menu_lien");
     EXPECT_EQ(f.questions[3].forme, u"proposition_multi_boutons_titre");
@@ -322,31 +328,42 @@ TEST_F(Dialog, ResultCodesFollowTheOrderOfAddition)
         QTest::mouseClick(w.bt_trois(), Qt::LeftButton);
     });
     EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("One"), {}, QStringLiteral("Three")),
-              QStringLiteral("Three"));
+              ui::bouton_alerte::troisieme);
     EXPECT_EQ(w.retour_operateur(), 2);
 
+    using ui::bouton_alerte;
+    using ui::controle_alerte;
+    // The answer of the forms of buttons read as the control of that button.
+    const auto en_controle = [](bouton_alerte b) {
+        return b == bouton_alerte::premier ? controle_alerte::bouton
+             : b == bouton_alerte::deuxieme ? controle_alerte::deuxieme_bouton
+                                            : controle_alerte::aucun;
+    };
     struct cas {
         const char* nom;
-        std::function<QString()> appel;
+        std::function<controle_alerte()> appel;
         std::function<QWidget*(w_alerte&)> clic;
-        QString attendu;
+        controle_alerte attendu;
     } lignes[] = {
         {"button of bouton_lien", [&] { return w.proposition_bouton_lien("m", "OK", "Open it"); },
-         [](w_alerte& a) -> QWidget* { return a.bt_un(); }, "OK"},
+         [](w_alerte& a) -> QWidget* { return a.bt_un(); }, controle_alerte::bouton},
         {"link of bouton_lien", [&] { return w.proposition_bouton_lien("m", "OK", "Open it"); },
-         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, "Open it"},
+         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, controle_alerte::lien},
         {"keyboard on bouton_lien", [&] { return w.proposition_bouton_lien("m", "OK", "Open it"); },
-         [](w_alerte&) -> QWidget* { return nullptr; }, ""},
+         [](w_alerte&) -> QWidget* { return nullptr; }, controle_alerte::aucun},
         {"link of 2boutons_lien", [&] { return w.proposition_2boutons_lien("m", "A", "B", "L"); },
-         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, "L"},
+         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, controle_alerte::lien},
+        {"second button of 2boutons_lien", [&] { return w.proposition_2boutons_lien("m", "A", "B", "L"); },
+         [](w_alerte& a) -> QWidget* { return a.bt_deux(); }, controle_alerte::deuxieme_bouton},
         {"second link of bouton_2liens", [&] { return w.proposition_bouton_2liens("m", "A", "L1", "L2"); },
-         [](w_alerte& a) -> QWidget* { return a.lien_deux(); }, "L2"},
+         [](w_alerte& a) -> QWidget* { return a.lien_deux(); }, controle_alerte::deuxieme_lien},
         {"button of long_bouton_lien", [&] { return w.proposition_long_bouton_lien("m", "OK", "L"); },
-         [](w_alerte& a) -> QWidget* { return a.bt_un(); }, "OK"},
-        {"second of multi_boutons_long", [&] { return w.proposition_multi_boutons_long("m", "OK", "Transfer"); },
-         [](w_alerte& a) -> QWidget* { return a.bt_deux(); }, "Transfer"},
-        {"first of multi_boutons_titre", [&] { return w.proposition_multi_boutons_titre("T", "m", "OK"); },
-         [](w_alerte& a) -> QWidget* { return a.bt_un(); }, "OK"},
+         [](w_alerte& a) -> QWidget* { return a.bt_un(); }, controle_alerte::bouton},
+        {"second of multi_boutons_long",
+         [&] { return en_controle(w.proposition_multi_boutons_long("m", "OK", "Transfer")); },
+         [](w_alerte& a) -> QWidget* { return a.bt_deux(); }, controle_alerte::deuxieme_bouton},
+        {"first of multi_boutons_titre", [&] { return en_controle(w.proposition_multi_boutons_titre("T", "m", "OK")); },
+         [](w_alerte& a) -> QWidget* { return a.bt_un(); }, controle_alerte::bouton},
     };
     for (const auto& l : lignes) {
         SCOPED_TRACE(l.nom);
@@ -400,10 +417,9 @@ TEST_F(Dialog, RememberedKeySkipsTheDisplayAndBeeps)
     w.message(QStringLiteral("m"), QStringLiteral("k1"), 0);
     EXPECT_EQ(bips, 2);
     EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("A"), {}, {}, QStringLiteral("k1")),
-              QString());
-    EXPECT_EQ(w.proposition_menu(QStringLiteral("m"), QStringLiteral("Menu"), {QStringLiteral("a")},
-                                 QStringLiteral("k1")),
-              QString());
+              ui::bouton_alerte::aucun);
+    EXPECT_FALSE(w.proposition_menu(QStringLiteral("m"), QStringLiteral("Menu"), {QStringLiteral("a")},
+                                    QStringLiteral("k1")));
     w.message_long(QStringLiteral("m"), QStringLiteral("k1"), 3);
     EXPECT_EQ(bips, 5);
     EXPECT_EQ(s.nb_affichages(), 1);
@@ -478,28 +494,30 @@ TEST_F(Dialog, MenuForms)
         EXPECT_EQ(w.bt_menu()->width(), largeur_bouton(QStringLiteral("Install")));
         w.bt_menu()->menu()->actions()[1]->trigger();
     });
-    EXPECT_EQ(w.proposition_menu_lien("m", "Install", items, "Folder"), QStringLiteral("Same"));
+    using ui::choix_alerte;
+    using ui::controle_alerte;
+    EXPECT_EQ(w.proposition_menu_lien("m", "Install", items, "Folder"), (choix_alerte{controle_alerte::ligne, 1}));
     s.ajoute(clique([](w_alerte& a) { return a.lien_un(); }));
-    EXPECT_EQ(w.proposition_menu_lien("m", "Install", items, "Folder"), QStringLiteral("Folder"));
+    EXPECT_EQ(w.proposition_menu_lien("m", "Install", items, "Folder"), choix_alerte{controle_alerte::lien});
     s.ajoute([&](ui::w_secondaire&) {
         EXPECT_GT(w.bt_deux()->x(), w.bt_menu()->x());
         QTest::mouseClick(w.bt_deux(), Qt::LeftButton);
     });
-    EXPECT_EQ(w.proposition_menu_bouton("m", "Install", items, "Cancel"), QStringLiteral("Cancel"));
+    EXPECT_EQ(w.proposition_menu_bouton("m", "Install", items, "Cancel"), choix_alerte{controle_alerte::bouton});
     s.ajoute([&](ui::w_secondaire&) { choisit_rang(w, 2); });
-    EXPECT_EQ(w.proposition_menu_bouton("m", "Install", items, "Cancel"), QStringLiteral("Other"));
+    EXPECT_EQ(w.proposition_menu_bouton("m", "Install", items, "Cancel"), (choix_alerte{controle_alerte::ligne, 2}));
     s.ajoute([&](ui::w_secondaire&) { choisit_rang(w, 1); });
-    EXPECT_EQ(w.proposition_menu("m", "Pick", items), QStringLiteral("1"));
+    EXPECT_EQ(w.proposition_menu("m", "Pick", items), std::optional<qsizetype>(1));
     s.ajoute([&](ui::w_secondaire&) { choisit_rang(w, 0); });
-    EXPECT_EQ(w.proposition_menu("m", "Pick", items), QStringLiteral("0"));
+    EXPECT_EQ(w.proposition_menu("m", "Pick", items), std::optional<qsizetype>(0));
     s.ajoute(touche(Qt::Key_Escape));
-    EXPECT_EQ(w.proposition_menu("m", "Pick", items), QString());
+    EXPECT_FALSE(w.proposition_menu("m", "Pick", items));
     // An empty menu: only the link closes it.
     s.ajoute([&](ui::w_secondaire&) {
         EXPECT_TRUE(w.bt_menu()->menu()->actions().isEmpty());
         QTest::mouseClick(w.lien_un(), Qt::LeftButton);
     });
-    EXPECT_EQ(w.proposition_menu_lien("m", "Install", {}, "Folder"), QStringLiteral("Folder"));
+    EXPECT_EQ(w.proposition_menu_lien("m", "Install", {}, "Folder"), choix_alerte{controle_alerte::lien});
     EXPECT_EQ(s.nb_echecs(), 0);
 }
 
@@ -520,24 +538,25 @@ TEST_F(Dialog, LinksEndTheDisplayOnAReleaseOverThem)
     });
     EXPECT_EQ(w.proposition_bouton_lien(QStringLiteral("Done."), QStringLiteral("OK"),
                                         QStringLiteral("Open the obtained file folder")),
-              QStringLiteral("Open the obtained file folder"));
+              ui::controle_alerte::lien);
     EXPECT_EQ(pendant_appui, ui::label_lien::enfonce);
     EXPECT_EQ(w.retour_operateur(), 2);
 
     struct cas {
         const char* nom;
-        std::function<QString()> appel;
+        std::function<ui::controle_alerte()> appel;
         std::function<QWidget*(w_alerte&)> lien;
-        QString attendu;
+        ui::controle_alerte attendu;
     } lignes[] = {
         {"first link of bouton_2liens", [&] { return w.proposition_bouton_2liens("m", "OK", "L1", "L2"); },
-         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, "L1"},
+         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, ui::controle_alerte::lien},
         {"link of long_bouton_lien", [&] { return w.proposition_long_bouton_lien("m", "OK", "Folder"); },
-         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, "Folder"},
-        {"link of menu_lien", [&] { return w.proposition_menu_lien("m", "Obtain", {"a", "b"}, "Server folder"); },
-         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, "Server folder"},
+         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, ui::controle_alerte::lien},
+        {"link of menu_lien",
+         [&] { return w.proposition_menu_lien("m", "Obtain", {"a", "b"}, "Server folder").controle; },
+         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, ui::controle_alerte::lien},
         {"link beside a key's box", [&] { return w.proposition_bouton_lien("m", "Cancel", "Go", "clef lien"); },
-         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, "Go"},
+         [](w_alerte& a) -> QWidget* { return a.lien_un(); }, ui::controle_alerte::lien},
     };
     for (const auto& l : lignes) {
         SCOPED_TRACE(l.nom);
@@ -571,7 +590,7 @@ TEST_F(Dialog, FirstButtonIsTheDefaultButton)
     });
     defaut = false;
     EXPECT_EQ(w.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("Save"), QStringLiteral("Unchange")),
-              QStringLiteral("Unchange"));
+              ui::bouton_alerte::deuxieme);
     EXPECT_TRUE(defaut);
     EXPECT_EQ(s.nb_echecs(), 0);
 }
@@ -678,7 +697,7 @@ TEST_F(Dialog, NestedDisplayGetsARealAnswer)
 {
     w_alerte& w = w_alerte::instance();
     ui::script_modal s;
-    QString reponse_imbriquee;
+    ui::bouton_alerte reponse_imbriquee = ui::bouton_alerte::aucun;
     s.ajoute([&](ui::w_secondaire&) {
         // A second question while the first is on screen: its own window, its own answer.
         reponse_imbriquee = ui::dialogue().proposition_multi_boutons(QStringLiteral("inner"), QStringLiteral("Go on"),
@@ -694,7 +713,7 @@ TEST_F(Dialog, NestedDisplayGetsARealAnswer)
         QTest::mouseClick(inner.bt_un(), Qt::LeftButton);
     });
     EXPECT_FALSE(ui::dialogue().proposition_ok_annuler(QStringLiteral("outer")));
-    EXPECT_EQ(reponse_imbriquee, QStringLiteral("Go on"));
+    EXPECT_EQ(reponse_imbriquee, ui::bouton_alerte::premier);
     EXPECT_EQ(ui::affichee(), 0);
     EXPECT_EQ(s.nb_echecs(), 0);
     (void)w;
@@ -772,15 +791,14 @@ TEST_F(Dialog, FakeAnswererRecordsAndAnswers)
 {
     ui::alerte_factice f;
     ui::installe_dialogue(&f);
-    f.a_venir = {{QStringLiteral("Cancel"), {}}, {QStringLiteral("OK"), QStringLiteral("typed")}};
+    f.a_venir = {{.code = 2}, {.code = 1, .texte = QStringLiteral("typed")}};
     EXPECT_FALSE(ui::dialogue().proposition_ok_annuler(QStringLiteral("Sure?")));
     QString t;
     EXPECT_TRUE(ui::dialogue().saisie_texte_monoligne(QStringLiteral("Name?"), t));
     EXPECT_EQ(t, QStringLiteral("typed"));
-    f.repondeur = [](const ui::alerte_factice::question& q) {
-        return ui::alerte_factice::reponse{q.items.value(1), {}};
-    };
-    EXPECT_EQ(ui::dialogue().proposition_menu(QStringLiteral("m"), QStringLiteral("M"), {"a", "b"}), QStringLiteral("1"));
+    f.repondeur = [](const ui::alerte_factice::question&) { return ui::alerte_factice::reponse{.code = 1, .ligne = 1}; };
+    EXPECT_EQ(ui::dialogue().proposition_menu(QStringLiteral("m"), QStringLiteral("M"), {"a", "b"}),
+              std::optional<qsizetype>(1));
     ASSERT_EQ(f.questions.size(), 3);
     EXPECT_EQ(f.questions[0].forme, QStringLiteral("proposition_ok_annuler"));
     EXPECT_EQ(f.questions[0].choix, QStringList({"OK", "Cancel"}));

@@ -43,8 +43,10 @@ struct dialogues_essai : bibliotheque::dialogues_fichiers {
 QString texte_menu(const menu_modele& m)
 {
     QStringList r{m.nom + u'=' + m.caption};
+    // A separator is written "-", as the menu shows it: a line.
     for (const item_menu& i : m.items)
-        r << i.nom + (i.index >= 0 ? QStringLiteral("(%1)").arg(i.index) : QString()) + u'=' + i.caption
+        r << i.nom + (i.index >= 0 ? QStringLiteral("(%1)").arg(i.index) : QString()) + u'='
+                + (i.genre == item_menu::separateur ? QStringLiteral("-") : i.caption)
                 + (i.raccourci.isEmpty() ? QString() : u'[' + i.raccourci + u']') + (i.auto_active ? "" : " manual");
     return r.join(QStringLiteral("; "));
 }
@@ -622,3 +624,22 @@ TEST_F(FenetreTest, QuitItemAsksTheApplication)
 }
 
 } // namespace
+
+// A separator is told by its kind: an ordinary item captioned "-" stays an item.
+TEST_F(FenetreTest, SeparatorsAreKnownByTheirKindNotTheirCaption)
+{
+    item_menu tiret;
+    tiret.nom = QStringLiteral("tiret");
+    tiret.caption = QStringLiteral("-");
+    item_menu ligne;
+    ligne.nom = QStringLiteral("ligne");
+    ligne.genre = item_menu::separateur;
+    const std::vector<menu_modele> m{{QStringLiteral("menu_essai"), QStringLiteral("Test"), {tiret, ligne}}};
+    barre_menus b(m);
+    ASSERT_NE(b.item(QStringLiteral("tiret")), nullptr);
+    EXPECT_FALSE(b.item(QStringLiteral("tiret"))->isSeparator());
+    EXPECT_EQ(b.item(QStringLiteral("tiret"))->text(), QStringLiteral("-"));
+    EXPECT_TRUE(b.item(QStringLiteral("ligne"))->isSeparator());
+    barre_menus principale(modele_menu_w_main());
+    EXPECT_TRUE(principale.item(QStringLiteral("menu_separation"), 1)->isSeparator());
+}

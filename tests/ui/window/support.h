@@ -11,6 +11,7 @@
 #include "quorvane/ui/window/pages.h"
 #include "quorvane/ui/window/w_main.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,7 +55,7 @@ protected:
     QStringList urls;
     QStringList formation;  // each formation_maj(origine) as its number
     ui::alerte_factice alerte;  // the one dialog: every question recorded, dismissed unless a test answers
-    QString reponse_alerte;
+    ui::alerte_factice::reponse reponse_alerte;   // the answer to every question (the keyboard by default)
     // Each question as "message|caption,caption|key".
     QStringList questions() const
     {
@@ -71,7 +72,7 @@ protected:
         essais::redirige_dossiers(tmp.path());
         serveur::installe_hote(&hote);
         alerte.repondeur = [this](const ui::alerte_factice::question&) {
-            return ui::alerte_factice::reponse{reponse_alerte, std::nullopt};
+            return reponse_alerte;
         };
         alerte.questions.clear();
         ui::installe_dialogue(&alerte);

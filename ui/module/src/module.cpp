@@ -132,16 +132,16 @@ public:
     serveur::bouton_question proposition_boutons(const QString& message, const QString& b1,
                                                  const QString& b2) override
     {
-        switch (ui::dialogue().proposition_boutons(message, b1, b2)) {
+        switch (ui::dialogue().proposition_multi_boutons(message, b1, b2)) {
         case ui::bouton_alerte::premier: return serveur::bouton_question::premier;
         case ui::bouton_alerte::deuxieme: return serveur::bouton_question::deuxieme;
         default: return serveur::bouton_question::aucun;
         }
     }
-    QString proposition_multi_boutons_titre(const QString& titre, const QString& message, const QString& b1,
-                                            const QString& cle) override
+    void proposition_multi_boutons_titre(const QString& titre, const QString& message, const QString& b1,
+                                         const QString& cle) override
     {
-        return ui::dialogue().proposition_multi_boutons_titre(titre, message, b1, QString(), QString(), cle);
+        ui::dialogue().proposition_multi_boutons_titre(titre, message, b1, QString(), QString(), cle);
     }
     void copie_presse_papiers(const QString& texte) override
     {

@@ -355,7 +355,7 @@ bool cl_cc_sortie::clic_sur_cb_police()
     int64_t page_a_montrer = 0;
     bool enregistree = false;
     for (;;) {
-        const choix_alerte choix = dialogue().proposition_menu_ou_bouton(message, QStringLiteral("Install"),
+        const choix_alerte choix = dialogue().proposition_menu_bouton(message, QStringLiteral("Install"),
                                                                          items_installation(), QStringLiteral("Cancel"),
                                                                          QStringLiteral("w_sortie_police"));
         // "Cancel", the keyboard or a skipped question.

@@ -430,7 +430,7 @@ void jauge_thread::declenchement()
         switch (type) {
         case annuler_poursuivre: {
             const QString annuler = QStringLiteral("Cancel"), poursuivre = QStringLiteral("Go on");
-            const bouton_alerte b = a.proposition_boutons(d->message, annuler, poursuivre, {}, {});
+            const bouton_alerte b = a.proposition_multi_boutons(d->message, annuler, poursuivre, {}, {});
             r = b == bouton_alerte::deuxieme ? reponse_question{poursuivre, true}
               : b == bouton_alerte::premier ? reponse_question{annuler, false}
                                             : reponse_question{};
@@ -447,7 +447,7 @@ void jauge_thread::declenchement()
         }
         case ok_visu: {
             // Only the link opens the folder; the keyboard just closes the report.
-            if (a.proposition_bouton_ou_lien(d->message, QStringLiteral("OK"), lien_dossier, {})
+            if (a.proposition_bouton_lien(d->message, QStringLiteral("OK"), lien_dossier, {})
                     == controle_alerte::lien
                 && voisinage().ouvre_dossier_de)
                 voisinage().ouvre_dossier_de(d->fichier);

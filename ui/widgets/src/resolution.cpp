@@ -1,6 +1,7 @@
 #include "quorvane/ui/widgets/resolution.h"
 
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
@@ -15,9 +16,21 @@ namespace ui {
 namespace {
 double nombre(const QString& t) { return bibliotheque::string_to_double(t); }
 
-// What a row of the pop-up is: a resolution (rows added without data), or "Other...".
-enum class genre_ligne { valeur, autre };
-bool est_autre(const QComboBox& c, int i) { return c.itemData(i).value<genre_ligne>() == genre_ligne::autre; }
+// What a row of the pop-up is, by its data: a resolution (rows added without data), or "Other...".
+using preferences::genre_ligne_resolution;
+bool est_autre(const QComboBox& c, int i)
+{
+    return c.itemData(i).value<genre_ligne_resolution>() == genre_ligne_resolution::autre;
+}
+// The resolution rows, in their order: every row but "Other...".
+QList<int> lignes_valeur(const QComboBox& c)
+{
+    QList<int> l;
+    for (int i = 0; i < c.count(); ++i)
+        if (!est_autre(c, i))
+            l.append(i);
+    return l;
+}
 } // namespace
 
 // ---- The pop-up ------------------------------------------------------------------------------
@@ -47,7 +60,7 @@ void popup_resolution::ouvrir()
 void popup_resolution::ajoute_item_autre()
 {
     const QSignalBlocker b(this);
-    addItem(autre, QVariant::fromValue(genre_ligne::autre));
+    addItem(autre, QVariant::fromValue(genre_ligne_resolution::autre));
 }
 
 void popup_resolution::remplace_lignes(const QStringList& lignes)
@@ -55,7 +68,7 @@ void popup_resolution::remplace_lignes(const QStringList& lignes)
     const QSignalBlocker b(this);
     clear();
     addItems(lignes);
-    addItem(autre, QVariant::fromValue(genre_ligne::autre));
+    addItem(autre, QVariant::fromValue(genre_ligne_resolution::autre));
     setCurrentIndex(-1);
 }
 
@@ -69,7 +82,7 @@ void popup_resolution::selectionne(int i)
 
 void popup_resolution::annule_changement()
 {
-    for (int i = 0; i < count() - 1; ++i) {
+    for (const int i : lignes_valeur(*this)) {
         if (nombre(itemText(i)) == valeur_memo) {
             valeur = valeur_memo;
             selectionne(i);
@@ -80,19 +93,19 @@ void popup_resolution::annule_changement()
 
 int popup_resolution::ligne_la_plus_proche(double v) const
 {
-    const int n = count() - 1;  // value rows: all but "Other..."
-    if (n <= 0)
+    const QList<int> lignes = lignes_valeur(*this);
+    if (lignes.isEmpty())
         return -1;
-    for (int i = 0; i < n; ++i) {
-        const double x = nombre(itemText(i));
+    for (qsizetype k = 0; k < lignes.size(); ++k) {
+        const double x = nombre(itemText(lignes[k]));
         if (x < v)
             continue;
-        if (x == v || i == 0)
-            return i;
-        const double dessous = v - nombre(itemText(i - 1));
-        return dessous < x - v ? i - 1 : i;
+        if (x == v || k == 0)
+            return lignes[k];
+        const double dessous = v - nombre(itemText(lignes[k - 1]));
+        return dessous < x - v ? lignes[k - 1] : lignes[k];
     }
-    return n - 1;
+    return lignes.last();
 }
 
 void popup_resolution::changement(int index, bool autre_choisi)
@@ -101,11 +114,12 @@ void popup_resolution::changement(int index, bool autre_choisi)
     if (autre_choisi) {
         w_resolution& w = w_resolution::instance();
         w.lb_valeurs()->clear();
-        for (int i = 0; i < count() - 1; ++i)
+        for (const int i : lignes_valeur(*this))
             w.lb_valeurs()->addItem(itemText(i));
         w.popup_origine = this;
         w.montrer();
-        selectionne(count() == 2 ? 0 : ligne_la_plus_proche(valeur));
+        const QList<int> lignes = lignes_valeur(*this);
+        selectionne(lignes.size() == 1 ? lignes.first() : ligne_la_plus_proche(valeur));
         dire = true;
         index = currentIndex();
     }

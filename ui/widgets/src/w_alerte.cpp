@@ -1,5 +1,7 @@
 #include "quorvane/ui/widgets/w_alerte.h"
 
+#include "reponses_alerte.h"
+
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/interface_qt.h"
@@ -148,86 +150,53 @@ public:
     {
         return libre([&](w_alerte& w) { return w.proposition_oui_non(m, d, c, b); });
     }
-    QString proposition_multi_boutons(const QString& m, const QString& b1, const QString& b2, const QString& b3,
-                                      const QString& c) override
+    bouton_alerte proposition_multi_boutons(const QString& m, const QString& b1, const QString& b2,
+                                            const QString& b3, const QString& c) override
     {
         return libre([&](w_alerte& w) { return w.proposition_multi_boutons(m, b1, b2, b3, c); });
     }
-    bouton_alerte proposition_boutons(const QString& m, const QString& b1, const QString& b2, const QString& b3,
-                                      const QString& c) override
-    {
-        return libre([&](w_alerte& w) { return w.proposition_boutons(m, b1, b2, b3, c); });
-    }
-    QString proposition_multi_boutons_long(const QString& m, const QString& b1, const QString& b2, const QString& b3,
-                                           const QString& c) override
+    bouton_alerte proposition_multi_boutons_long(const QString& m, const QString& b1, const QString& b2,
+                                                 const QString& b3, const QString& c) override
     {
         return libre([&](w_alerte& w) { return w.proposition_multi_boutons_long(m, b1, b2, b3, c); });
     }
-    QString proposition_multi_boutons_titre(const QString& t, const QString& m, const QString& b1, const QString& b2,
-                                            const QString& b3, const QString& c) override
+    bouton_alerte proposition_multi_boutons_titre(const QString& t, const QString& m, const QString& b1,
+                                                  const QString& b2, const QString& b3, const QString& c) override
     {
         return libre([&](w_alerte& w) { return w.proposition_multi_boutons_titre(t, m, b1, b2, b3, c); });
     }
-    QString proposition_bouton_lien(const QString& m, const QString& b, const QString& l, const QString& c) override
+    controle_alerte proposition_bouton_lien(const QString& m, const QString& b, const QString& l,
+                                            const QString& c) override
     {
         return libre([&](w_alerte& w) { return w.proposition_bouton_lien(m, b, l, c); });
     }
-    QString proposition_long_bouton_lien(const QString& m, const QString& b, const QString& l, const QString& c,
-                                         int64_t bp) override
+    controle_alerte proposition_long_bouton_lien(const QString& m, const QString& b, const QString& l,
+                                                 const QString& c, int64_t bp) override
     {
         return libre([&](w_alerte& w) { return w.proposition_long_bouton_lien(m, b, l, c, bp); });
     }
-    QString proposition_2boutons_lien(const QString& m, const QString& b1, const QString& b2, const QString& l,
-                                      const QString& c) override
+    controle_alerte proposition_2boutons_lien(const QString& m, const QString& b1, const QString& b2,
+                                              const QString& l, const QString& c) override
     {
         return libre([&](w_alerte& w) { return w.proposition_2boutons_lien(m, b1, b2, l, c); });
     }
-    QString proposition_bouton_2liens(const QString& m, const QString& b, const QString& l1, const QString& l2,
-                                      const QString& c) override
+    controle_alerte proposition_bouton_2liens(const QString& m, const QString& b, const QString& l1,
+                                              const QString& l2, const QString& c) override
     {
         return libre([&](w_alerte& w) { return w.proposition_bouton_2liens(m, b, l1, l2, c); });
     }
-    QString proposition_menu_lien(const QString& m, const QString& lm, const QStringList& it, const QString& l,
-                                  const QString& c) override
+    choix_alerte proposition_menu_lien(const QString& m, const QString& lm, const QStringList& it, const QString& l,
+                                       const QString& c) override
     {
         return libre([&](w_alerte& w) { return w.proposition_menu_lien(m, lm, it, l, c); });
     }
-    QString proposition_menu_bouton(const QString& m, const QString& lm, const QStringList& it, const QString& b,
-                                    const QString& c) override
+    choix_alerte proposition_menu_bouton(const QString& m, const QString& lm, const QStringList& it,
+                                         const QString& b, const QString& c) override
     {
         return libre([&](w_alerte& w) { return w.proposition_menu_bouton(m, lm, it, b, c); });
     }
-    bouton_alerte proposition_boutons_long(const QString& m, const QString& b1, const QString& b2, const QString& b3,
-                                           const QString& c) override
-    {
-        return libre([&](w_alerte& w) { return w.proposition_boutons_long(m, b1, b2, b3, c); });
-    }
-    bouton_alerte proposition_boutons_titre(const QString& t, const QString& m, const QString& b1, const QString& b2,
-                                            const QString& b3, const QString& c) override
-    {
-        return libre([&](w_alerte& w) { return w.proposition_boutons_titre(t, m, b1, b2, b3, c); });
-    }
-    controle_alerte proposition_bouton_ou_lien(const QString& m, const QString& b, const QString& l,
-                                               const QString& c) override
-    {
-        return libre([&](w_alerte& w) { return w.proposition_bouton_ou_lien(m, b, l, c); });
-    }
-    controle_alerte proposition_long_bouton_ou_lien(const QString& m, const QString& b, const QString& l,
-                                                    const QString& c, int64_t bp) override
-    {
-        return libre([&](w_alerte& w) { return w.proposition_long_bouton_ou_lien(m, b, l, c, bp); });
-    }
-    choix_alerte proposition_menu_ou_lien(const QString& m, const QString& lm, const QStringList& it, const QString& l,
-                                          const QString& c) override
-    {
-        return libre([&](w_alerte& w) { return w.proposition_menu_ou_lien(m, lm, it, l, c); });
-    }
-    choix_alerte proposition_menu_ou_bouton(const QString& m, const QString& lm, const QStringList& it,
-                                            const QString& b, const QString& c) override
-    {
-        return libre([&](w_alerte& w) { return w.proposition_menu_ou_bouton(m, lm, it, b, c); });
-    }
-    QString proposition_menu(const QString& m, const QString& lm, const QStringList& it, const QString& c) override
+    std::optional<qsizetype> proposition_menu(const QString& m, const QString& lm, const QStringList& it,
+                                              const QString& c) override
     {
         return libre([&](w_alerte& w) { return w.proposition_menu(m, lm, it, c); });
     }
@@ -486,7 +455,6 @@ void w_alerte::initialise()
     label_titre_->hide();
     label_titre_->clear();
     controles_.clear();
-    textes_.clear();
     retour_operateur_ = 0;
     ligne_menu_ = -1;
 }
@@ -511,7 +479,6 @@ void w_alerte::ajoute_controle(QWidget* c, const QString& texte)
         k->setText(lignes);
     }
     controles_.append(c);
-    textes_.append(texte);
     c->show();
     c->setEnabled(true);
 }
@@ -590,13 +557,6 @@ int w_alerte::affiche()
 {
     montrer_modale(1);
     return static_cast<int>(retour_operateur_);
-}
-
-QString w_alerte::caption(int code) const
-{
-    if (code < 1 || code > textes_.size())
-        return {};
-    return textes_[code - 1];
 }
 
 void w_alerte::validation(QWidget* c)
@@ -795,36 +755,6 @@ void w_alerte::montre_libelle_bas(const QString& libelle)
     label_bas_->setEnabled(true);
 }
 
-// The caption of the control that ended the display; "" for the check box or the keyboard.
-QString w_alerte::libelle_choisi(int code) const
-{
-    return controles_.value(code - 1) == cb_ne_plus_ ? QString() : caption(code);
-}
-
-bouton_alerte w_alerte::bouton_choisi(int code) const
-{
-    const QWidget* c = controles_.value(code - 1);
-    return c == bt_un_ ? bouton_alerte::premier
-         : c == bt_deux_ ? bouton_alerte::deuxieme
-         : c == bt_trois_ ? bouton_alerte::troisieme
-                          : bouton_alerte::aucun;
-}
-
-controle_alerte w_alerte::controle_choisi(int code) const
-{
-    const QWidget* c = controles_.value(code - 1);
-    return c == lien_un_ ? controle_alerte::lien
-         : c == bt_menu_ ? controle_alerte::ligne
-         : c == bt_un_ || c == bt_deux_ ? controle_alerte::bouton
-                                        : controle_alerte::aucun;
-}
-
-choix_alerte w_alerte::choix_menu(int code) const
-{
-    const controle_alerte c = controle_choisi(code);
-    return {c, c == controle_alerte::ligne ? qsizetype(ligne_menu_) : qsizetype(-1)};
-}
-
 void w_alerte::message(const QString& msg, const QString& clef, int64_t bip)
 {
     affiche_forme({.clef = clef, .bip = bip, .bip_si_sautee = true, .controles = {{bt_un_, QStringLiteral("OK")}},
@@ -850,103 +780,48 @@ bool w_alerte::proposition_oui_non(const QString& msg, bool defaut, const QStrin
                                      .bip_si_sautee = true,
                                      .controles = {{bt_un_, defaut ? oui : non}, {bt_deux_, defaut ? non : oui}},
                                      .message = msg});
-    // bt_un_ carries "Yes" when defaut is true; the check box is no answer.
-    const bouton_alerte b = code ? bouton_choisi(*code) : bouton_alerte::aucun;
-    return !code ? defaut : b == bouton_alerte::premier ? defaut : b == bouton_alerte::deuxieme && !defaut;
+    return code ? reponses_alerte::oui_du_code(*code, defaut) : defaut;
 }
 
-QString w_alerte::proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2,
-                                            const QString& b3, const QString& clef)
+bouton_alerte w_alerte::proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2,
+                                                  const QString& b3, const QString& clef)
 {
     const auto code =
         affiche_forme({.clef = clef, .controles = boutons({bt_un_, bt_deux_, bt_trois_}, b1, b2, b3), .message = msg});
-    return code ? libelle_choisi(*code) : QString();
+    return code ? reponses_alerte::bouton_du_code(*code, !b2.isEmpty(), !b3.isEmpty()) : bouton_alerte::aucun;
 }
 
-bouton_alerte w_alerte::proposition_boutons(const QString& msg, const QString& b1, const QString& b2,
-                                          const QString& b3, const QString& clef)
-{
-    const auto code =
-        affiche_forme({.clef = clef, .controles = boutons({bt_un_, bt_deux_, bt_trois_}, b1, b2, b3), .message = msg});
-    return code ? bouton_choisi(*code) : bouton_alerte::aucun;
-}
-
-namespace {
-// The caption of the button the value forms answered with.
-QString libelle_bouton(bouton_alerte b, const QString& b1, const QString& b2, const QString& b3)
-{
-    switch (b) {
-    case bouton_alerte::premier: return b1;
-    case bouton_alerte::deuxieme: return b2;
-    case bouton_alerte::troisieme: return b3;
-    case bouton_alerte::aucun: break;
-    }
-    return {};
-}
-QString libelle_controle(controle_alerte c, const QString& bouton, const QString& lien)
-{
-    return c == controle_alerte::bouton ? bouton : c == controle_alerte::lien ? lien : QString();
-}
-QString libelle_choix(const choix_alerte& c, const QStringList& items, const QString& autre)
-{
-    return c.controle == controle_alerte::ligne ? items.value(c.ligne) : libelle_controle(c.controle, autre, autre);
-}
-} // namespace
-
-QString w_alerte::proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,
-                                                 const QString& b3, const QString& clef)
-{
-    return libelle_bouton(proposition_boutons_long(msg, b1, b2, b3, clef), b1, b2, b3);
-}
-
-bouton_alerte w_alerte::proposition_boutons_long(const QString& msg, const QString& b1, const QString& b2,
-                                                 const QString& b3, const QString& clef)
+bouton_alerte w_alerte::proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,
+                                                       const QString& b3, const QString& clef)
 {
     const auto code = affiche_forme({.clef = clef,
                                      .controles = boutons({bt_un_, bt_deux_, bt_trois_}, b1, b2, b3),
                                      .corps = forme::sorte_corps::message_long,
                                      .message = msg});
-    return code ? bouton_choisi(*code) : bouton_alerte::aucun;
+    return code ? reponses_alerte::bouton_du_code(*code, !b2.isEmpty(), !b3.isEmpty()) : bouton_alerte::aucun;
 }
 
-QString w_alerte::proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
-                                                  const QString& b2, const QString& b3, const QString& clef)
-{
-    return libelle_bouton(proposition_boutons_titre(titre, msg, b1, b2, b3, clef), b1, b2, b3);
-}
-
-bouton_alerte w_alerte::proposition_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
-                                                  const QString& b2, const QString& b3, const QString& clef)
+bouton_alerte w_alerte::proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
+                                                        const QString& b2, const QString& b3, const QString& clef)
 {
     const auto code = affiche_forme({.clef = clef,
                                      .controles = boutons({bt_un_, bt_deux_, bt_trois_}, b1, b2, b3),
                                      .corps = forme::sorte_corps::titre,
                                      .message = msg,
                                      .texte = titre});
-    return code ? bouton_choisi(*code) : bouton_alerte::aucun;
+    return code ? reponses_alerte::bouton_du_code(*code, !b2.isEmpty(), !b3.isEmpty()) : bouton_alerte::aucun;
 }
 
-QString w_alerte::proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                          const QString& clef)
-{
-    return libelle_controle(proposition_bouton_ou_lien(msg, bouton, lien, clef), bouton, lien);
-}
-
-controle_alerte w_alerte::proposition_bouton_ou_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                                     const QString& clef)
+controle_alerte w_alerte::proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                                  const QString& clef)
 {
     const auto code = affiche_forme({.clef = clef, .controles = {{bt_un_, bouton}, {lien_un_, lien}}, .message = msg});
-    return code ? controle_choisi(*code) : controle_alerte::aucun;
+    return code ? reponses_alerte::controle_du_code(*code, reponses_alerte::ordre_bouton_lien)
+                : controle_alerte::aucun;
 }
 
-QString w_alerte::proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                               const QString& clef, int64_t bip)
-{
-    return libelle_controle(proposition_long_bouton_ou_lien(msg, bouton, lien, clef, bip), bouton, lien);
-}
-
-controle_alerte w_alerte::proposition_long_bouton_ou_lien(const QString& msg, const QString& bouton,
-                                                          const QString& lien, const QString& clef, int64_t bip)
+controle_alerte w_alerte::proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                                       const QString& clef, int64_t bip)
 {
     const auto code = affiche_forme({.clef = clef,
                                      .bip = bip,
@@ -954,61 +829,52 @@ controle_alerte w_alerte::proposition_long_bouton_ou_lien(const QString& msg, co
                                      .controles = {{bt_un_, bouton}, {lien_un_, lien}},
                                      .corps = forme::sorte_corps::message_long,
                                      .message = msg});
-    return code ? controle_choisi(*code) : controle_alerte::aucun;
+    return code ? reponses_alerte::controle_du_code(*code, reponses_alerte::ordre_bouton_lien)
+                : controle_alerte::aucun;
 }
 
-QString w_alerte::proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2,
-                                            const QString& lien, const QString& clef)
+controle_alerte w_alerte::proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2,
+                                                    const QString& lien, const QString& clef)
 {
     const auto code = affiche_forme(
         {.clef = clef, .controles = {{bt_un_, b1}, {bt_deux_, b2}, {lien_un_, lien}}, .message = msg});
-    return code ? libelle_choisi(*code) : QString();
+    return code ? reponses_alerte::controle_du_code(*code, reponses_alerte::ordre_2boutons_lien)
+                : controle_alerte::aucun;
 }
 
-QString w_alerte::proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
-                                            const QString& lien2, const QString& clef)
+controle_alerte w_alerte::proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
+                                                    const QString& lien2, const QString& clef)
 {
     const auto code = affiche_forme(
         {.clef = clef, .controles = {{bt_un_, bouton}, {lien_un_, lien1}, {lien_deux_, lien2}}, .message = msg});
-    return code ? libelle_choisi(*code) : QString();
+    return code ? reponses_alerte::controle_du_code(*code, reponses_alerte::ordre_bouton_2liens)
+                : controle_alerte::aucun;
 }
 
-QString w_alerte::proposition_menu_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                                        const QString& lien, const QString& clef)
-{
-    return libelle_choix(proposition_menu_ou_lien(msg, libelle_menu, items, lien, clef), items, lien);
-}
-
-choix_alerte w_alerte::proposition_menu_ou_lien(const QString& msg, const QString& libelle_menu,
-                                                const QStringList& items, const QString& lien, const QString& clef)
+choix_alerte w_alerte::proposition_menu_lien(const QString& msg, const QString& libelle_menu,
+                                             const QStringList& items, const QString& lien, const QString& clef)
 {
     const auto code = affiche_forme(
         {.clef = clef, .controles = {{bt_menu_, libelle_menu}, {lien_un_, lien}}, .items = items, .message = msg});
-    return code ? choix_menu(*code) : choix_alerte{};
+    return code ? reponses_alerte::choix_du_code(*code, reponses_alerte::ordre_menu_lien, ligne_menu_, items.size())
+                : choix_alerte{};
 }
 
-QString w_alerte::proposition_menu_bouton(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                                          const QString& bouton, const QString& clef)
-{
-    return libelle_choix(proposition_menu_ou_bouton(msg, libelle_menu, items, bouton, clef), items, bouton);
-}
-
-choix_alerte w_alerte::proposition_menu_ou_bouton(const QString& msg, const QString& libelle_menu,
-                                                  const QStringList& items, const QString& bouton,
-                                                  const QString& clef)
+choix_alerte w_alerte::proposition_menu_bouton(const QString& msg, const QString& libelle_menu,
+                                               const QStringList& items, const QString& bouton, const QString& clef)
 {
     const auto code = affiche_forme(
         {.clef = clef, .controles = {{bt_deux_, bouton}, {bt_menu_, libelle_menu}}, .items = items, .message = msg});
-    return code ? choix_menu(*code) : choix_alerte{};
+    return code ? reponses_alerte::choix_du_code(*code, reponses_alerte::ordre_menu_bouton, ligne_menu_, items.size())
+                : choix_alerte{};
 }
 
-QString w_alerte::proposition_menu(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                                   const QString& clef)
+std::optional<qsizetype> w_alerte::proposition_menu(const QString& msg, const QString& libelle_menu,
+                                                    const QStringList& items, const QString& clef)
 {
     const auto code =
         affiche_forme({.clef = clef, .controles = {{bt_menu_, libelle_menu}}, .items = items, .message = msg});
-    // Only a picked row gives an index; a display ended otherwise gives "".
-    return code == 1 && ligne_menu_ >= 0 ? QString::number(ligne_menu_) : QString();
+    return code ? reponses_alerte::ligne_du_code(*code, ligne_menu_, items.size()) : std::nullopt;
 }
 
 bool w_alerte::saisie_texte_monoligne(const QString& msg, QString& texte)
@@ -1018,9 +884,10 @@ bool w_alerte::saisie_texte_monoligne(const QString& msg, QString& texte)
                        .corps = forme::sorte_corps::saisie_ligne,
                        .message = msg,
                        .texte = texte});
-    if (code == 1)
+    const bool ok = code && reponses_alerte::ok_du_code(*code);
+    if (ok)
         texte = tf_texte_->text();
-    return code == 1;
+    return ok;
 }
 
 bool w_alerte::saisie_texte_multilignes(const QString& msg, QString& texte)
@@ -1030,9 +897,10 @@ bool w_alerte::saisie_texte_multilignes(const QString& msg, QString& texte)
                        .corps = forme::sorte_corps::saisie_lignes,
                        .message = msg,
                        .texte = texte});
-    if (code == 1)
+    const bool ok = code && reponses_alerte::ok_du_code(*code);
+    if (ok)
         texte = ta_texte_->toPlainText();
-    return code == 1;
+    return ok;
 }
 
 bool w_alerte::saisie_nombre(const QString&, double&, QString&) { return false; }
@@ -1055,6 +923,18 @@ void w_alerte::message_long(const QString& msg, const QString& clef, int64_t bip
                    .message = msg});
 }
 
+namespace {
+// The caption of the control a form answered with, given the form's controls in order.
+template <std::size_t N>
+QString libelle_de(controle_alerte c, const std::array<controle_alerte, N>& ordre, const std::array<QString, N>& libelles)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (ordre[i] == c)
+            return libelles[i];
+    return {};
+}
+} // namespace
+
 // ---- Developer pop-up ------------------------------------------------------------------------
 
 void w_alerte::test_popup_change(int index)
@@ -1073,6 +953,13 @@ void w_alerte::test_popup_change(int index)
     // A row with a key uses its own caption as the don't-show-again key.
     const QString clef = ligne.avec_clef ? QString::fromLatin1(ligne.libelle) : QString();
     const QString autre = ligne.trois_boutons ? QStringLiteral("Other") : QString();
+    const QString ok = QStringLiteral("OK"), annuler = QStringLiteral("Cancel"), un_lien = QStringLiteral("A link");
+    // The developer reads the caption of the choice made ("" for none).
+    const auto libelle_bouton = [&](bouton_alerte b) {
+        return b == bouton_alerte::premier ? ok : b == bouton_alerte::deuxieme ? annuler
+             : b == bouton_alerte::troisieme                                 ? autre
+                                                                              : QString();
+    };
     alerte& d = dialogue();
     QString r;
     switch (ligne.forme) {
@@ -1083,21 +970,22 @@ void w_alerte::test_popup_change(int index)
         d.message(exemple, clef, ligne.avec_clef ? 3 : 0);
         break;
     case forme_test::bouton_lien:
-        r = d.proposition_bouton_lien(exemple, QStringLiteral("OK"), QStringLiteral("A link"), clef);
+        r = libelle_de(d.proposition_bouton_lien(exemple, ok, un_lien, clef), reponses_alerte::ordre_bouton_lien,
+                       {ok, un_lien});
         break;
-    case forme_test::bouton_2liens:
-        r = d.proposition_bouton_2liens(exemple, QStringLiteral("OK"), QStringLiteral("First link"),
-                                        QStringLiteral("Second link"), clef);
+    case forme_test::bouton_2liens: {
+        const QString lien1 = QStringLiteral("First link"), lien2 = QStringLiteral("Second link");
+        r = libelle_de(d.proposition_bouton_2liens(exemple, ok, lien1, lien2, clef),
+                       reponses_alerte::ordre_bouton_2liens, {ok, lien1, lien2});
         break;
+    }
     case forme_test::multi_boutons_long:
-        r = d.proposition_multi_boutons_long(long_texte, QStringLiteral("OK"), QStringLiteral("Cancel"), autre);
+        r = libelle_bouton(d.proposition_multi_boutons_long(long_texte, ok, annuler, autre));
         break;
-    case forme_test::multi_boutons:
-        r = d.proposition_multi_boutons(exemple, QStringLiteral("OK"), QStringLiteral("Cancel"), autre);
-        break;
+    case forme_test::multi_boutons: r = libelle_bouton(d.proposition_multi_boutons(exemple, ok, annuler, autre)); break;
     case forme_test::deux_boutons_lien:
-        r = d.proposition_2boutons_lien(exemple, QStringLiteral("OK"), QStringLiteral("Cancel"),
-                                        QStringLiteral("A link"));
+        r = libelle_de(d.proposition_2boutons_lien(exemple, ok, annuler, un_lien),
+                       reponses_alerte::ordre_2boutons_lien, {ok, annuler, un_lien});
         break;
     case forme_test::saisie_multilignes: {
         QString t = QStringLiteral("first line") + bibliotheque::eol(1) + QStringLiteral("second line")
@@ -1110,234 +998,6 @@ void w_alerte::test_popup_change(int index)
     }
     }
     bibliotheque::msgdebug(r);
-}
-
-// ---- Scripted answerer -----------------------------------------------------------------------
-
-alerte_factice::reponse alerte_factice::repond(question q)
-{
-    garde_affichage g;
-    questions.append(q);
-    if (!a_venir.isEmpty())
-        return a_venir.takeFirst();
-    if (repondeur)
-        return repondeur(questions.constLast());
-    return {q.choix.value(0), std::nullopt};
-}
-
-void alerte_factice::message(const QString& msg, const QString& clef, int64_t bip)
-{
-    repond({QStringLiteral("message"), {}, msg, {QStringLiteral("OK")}, {}, clef, bip, {}});
-}
-
-bool alerte_factice::proposition_ok_annuler(const QString& msg, bool, const QString& clef, int64_t bip)
-{
-    return repond({QStringLiteral("proposition_ok_annuler"), {}, msg, {QStringLiteral("OK"), QStringLiteral("Cancel")},
-                   {}, clef, bip, {}})
-               .choix
-        == QLatin1String("OK");
-}
-
-bool alerte_factice::proposition_oui_non(const QString& msg, bool defaut, const QString& clef, int64_t bip)
-{
-    const QStringList c = defaut ? QStringList{QStringLiteral("Yes"), QStringLiteral("No")}
-                                 : QStringList{QStringLiteral("No"), QStringLiteral("Yes")};
-    return repond({QStringLiteral("proposition_oui_non"), {}, msg, c, {}, clef, bip, {}}).choix == QLatin1String("Yes");
-}
-
-namespace {
-QStringList boutons(const QString& b1, const QString& b2, const QString& b3)
-{
-    QStringList l{b1};
-    if (!b2.isEmpty())
-        l << b2;
-    if (!b3.isEmpty())
-        l << b3;
-    return l;
-}
-QString parmi(const QString& choix, const QStringList& captions) { return captions.contains(choix) ? choix : QString(); }
-// The button whose caption was scripted; none for "" or another text.
-bouton_alerte bouton_de(const QString& choix, const QString& b1, const QString& b2, const QString& b3)
-{
-    if (choix.isEmpty())
-        return bouton_alerte::aucun;
-    return choix == b1 ? bouton_alerte::premier
-         : choix == b2 ? bouton_alerte::deuxieme
-         : choix == b3 ? bouton_alerte::troisieme
-                       : bouton_alerte::aucun;
-}
-// The button or the link whose caption was scripted.
-controle_alerte controle_de(const QString& choix, const QString& bouton, const QString& lien)
-{
-    if (choix.isEmpty())
-        return controle_alerte::aucun;
-    return choix == bouton ? controle_alerte::bouton : choix == lien ? controle_alerte::lien : controle_alerte::aucun;
-}
-// The row or the control whose caption was scripted, the rows first.
-choix_alerte choix_de(const QString& choix, const QStringList& items, const QString& autre, controle_alerte sorte)
-{
-    if (choix.isEmpty())
-        return {};
-    if (const qsizetype i = items.indexOf(choix); i >= 0)
-        return {controle_alerte::ligne, i};
-    return choix == autre ? choix_alerte{sorte, -1} : choix_alerte{};
-}
-} // namespace
-
-QString alerte_factice::proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2,
-                                                  const QString& b3, const QString& clef)
-{
-    const QStringList c = boutons(b1, b2, b3);
-    return parmi(repond({QStringLiteral("proposition_multi_boutons"), {}, msg, c, {}, clef, 0, {}}).choix, c);
-}
-
-bouton_alerte alerte_factice::proposition_boutons(const QString& msg, const QString& b1, const QString& b2,
-                                                const QString& b3, const QString& clef)
-{
-    return bouton_de(
-        repond({QStringLiteral("proposition_multi_boutons"), {}, msg, boutons(b1, b2, b3), {}, clef, 0, {}}).choix, b1,
-        b2, b3);
-}
-
-bouton_alerte alerte_factice::proposition_boutons_long(const QString& msg, const QString& b1, const QString& b2,
-                                                       const QString& b3, const QString& clef)
-{
-    return bouton_de(proposition_multi_boutons_long(msg, b1, b2, b3, clef), b1, b2, b3);
-}
-
-bouton_alerte alerte_factice::proposition_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
-                                                        const QString& b2, const QString& b3, const QString& clef)
-{
-    return bouton_de(proposition_multi_boutons_titre(titre, msg, b1, b2, b3, clef), b1, b2, b3);
-}
-
-controle_alerte alerte_factice::proposition_bouton_ou_lien(const QString& msg, const QString& bouton,
-                                                           const QString& lien, const QString& clef)
-{
-    return controle_de(proposition_bouton_lien(msg, bouton, lien, clef), bouton, lien);
-}
-
-controle_alerte alerte_factice::proposition_long_bouton_ou_lien(const QString& msg, const QString& bouton,
-                                                                const QString& lien, const QString& clef, int64_t bip)
-{
-    return controle_de(proposition_long_bouton_lien(msg, bouton, lien, clef, bip), bouton, lien);
-}
-
-choix_alerte alerte_factice::proposition_menu_ou_lien(const QString& msg, const QString& libelle_menu,
-                                                      const QStringList& items, const QString& lien,
-                                                      const QString& clef)
-{
-    return choix_de(proposition_menu_lien(msg, libelle_menu, items, lien, clef), items, lien, controle_alerte::lien);
-}
-
-choix_alerte alerte_factice::proposition_menu_ou_bouton(const QString& msg, const QString& libelle_menu,
-                                                        const QStringList& items, const QString& bouton,
-                                                        const QString& clef)
-{
-    return choix_de(proposition_menu_bouton(msg, libelle_menu, items, bouton, clef), items, bouton,
-                    controle_alerte::bouton);
-}
-
-QString alerte_factice::proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,
-                                                       const QString& b3, const QString& clef)
-{
-    const QStringList c = boutons(b1, b2, b3);
-    return parmi(repond({QStringLiteral("proposition_multi_boutons_long"), {}, msg, c, {}, clef, 0, {}}).choix, c);
-}
-
-QString alerte_factice::proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
-                                                        const QString& b2, const QString& b3, const QString& clef)
-{
-    const QStringList c = boutons(b1, b2, b3);
-    return parmi(repond({QStringLiteral("proposition_multi_boutons_titre"), titre, msg, c, {}, clef, 0, {}}).choix, c);
-}
-
-QString alerte_factice::proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                                const QString& clef)
-{
-    const QStringList c{bouton, lien};
-    return parmi(repond({QStringLiteral("proposition_bouton_lien"), {}, msg, c, {}, clef, 0, {}}).choix, c);
-}
-
-QString alerte_factice::proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                                     const QString& clef, int64_t bip)
-{
-    const QStringList c{bouton, lien};
-    return parmi(repond({QStringLiteral("proposition_long_bouton_lien"), {}, msg, c, {}, clef, bip, {}}).choix, c);
-}
-
-QString alerte_factice::proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2,
-                                                  const QString& lien, const QString& clef)
-{
-    const QStringList c{b1, b2, lien};
-    return parmi(repond({QStringLiteral("proposition_2boutons_lien"), {}, msg, c, {}, clef, 0, {}}).choix, c);
-}
-
-QString alerte_factice::proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
-                                                  const QString& lien2, const QString& clef)
-{
-    const QStringList c{bouton, lien1, lien2};
-    return parmi(repond({QStringLiteral("proposition_bouton_2liens"), {}, msg, c, {}, clef, 0, {}}).choix, c);
-}
-
-QString alerte_factice::proposition_menu_lien(const QString& msg, const QString& libelle_menu,
-                                              const QStringList& items, const QString& lien, const QString& clef)
-{
-    const QStringList c{libelle_menu, lien};
-    return parmi(repond({QStringLiteral("proposition_menu_lien"), {}, msg, c, items, clef, 0, {}}).choix, items + QStringList{lien});
-}
-
-QString alerte_factice::proposition_menu_bouton(const QString& msg, const QString& libelle_menu,
-                                                const QStringList& items, const QString& bouton, const QString& clef)
-{
-    const QStringList c{bouton, libelle_menu};
-    return parmi(repond({QStringLiteral("proposition_menu_bouton"), {}, msg, c, items, clef, 0, {}}).choix, items + QStringList{bouton});
-}
-
-QString alerte_factice::proposition_menu(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                                         const QString& clef)
-{
-    const QString r = repond({QStringLiteral("proposition_menu"), {}, msg, {libelle_menu}, items, clef, 0, {}}).choix;
-    const qsizetype i = items.indexOf(r);
-    return i >= 0 ? QString::number(i) : QString();
-}
-
-namespace {
-// The answer to a text entry: the text it gives is taken on OK only.
-bool texte_si_ok(const alerte_factice::reponse& r, QString& texte)
-{
-    if (r.choix != QLatin1String("OK"))
-        return false;
-    if (r.texte)
-        texte = *r.texte;
-    return true;
-}
-} // namespace
-
-bool alerte_factice::saisie_texte_monoligne(const QString& msg, QString& texte)
-{
-    return texte_si_ok(repond({QStringLiteral("saisie_texte_monoligne"), {}, msg,
-                               {QStringLiteral("OK"), QStringLiteral("Cancel")}, {}, {}, 0, texte}),
-                       texte);
-}
-
-bool alerte_factice::saisie_texte_multilignes(const QString& msg, QString& texte)
-{
-    return texte_si_ok(repond({QStringLiteral("saisie_texte_multilignes"), {}, msg,
-                               {QStringLiteral("OK"), QStringLiteral("Cancel")}, {}, {}, 0, texte}),
-                       texte);
-}
-
-bool alerte_factice::saisie_nombre(const QString&, double&, QString&) { return false; }
-
-void alerte_factice::montre_texte(const QString& libelle, const QString& texte)
-{
-    repond({QStringLiteral("montre_texte"), libelle, {}, {QStringLiteral("OK")}, {}, {}, 0, texte});
-}
-
-void alerte_factice::message_long(const QString& msg, const QString& clef, int64_t bip)
-{
-    repond({QStringLiteral("message_long"), {}, msg, {QStringLiteral("OK")}, {}, clef, bip, {}});
 }
 
 } // namespace ui

@@ -232,7 +232,7 @@ bool accepte_quitter()
                                                           == (Qt::AltModifier | Qt::ControlModifier));
     if (modificateurs) {
         // "Destroy", "Unchange", "Save".
-        const bouton_alerte r = dialogue().proposition_boutons(QStringLiteral("Saving the state of the software"),
+        const bouton_alerte r = dialogue().proposition_multi_boutons(QStringLiteral("Saving the state of the software"),
                                                                QStringLiteral("Destroy"), QStringLiteral("Unchange"),
                                                                QStringLiteral("Save"));
         if (r == bouton_alerte::premier)
@@ -368,25 +368,25 @@ const QList<chapitre>& chapitres_formation()
     static const QList<chapitre> c = {
         {QStringLiteral("Set the coding of the barcodes"), 0},
         {QStringLiteral("Set the options of transcription"), 1},
-        {QStringLiteral("-"), -1},
+        {{}, -1, action_chapitre::separateur},
         {QStringLiteral("Create one barcode"), 2},
         {QStringLiteral("Transcribe a column"), 3},
         {QStringLiteral("Transcribe or enhance an existing file"), 4},
         {QStringLiteral("Create a new file with variable data"), 5},
-        {QStringLiteral("-"), -1},
+        {{}, -1, action_chapitre::separateur},
         {QStringLiteral("Transcribe from another software"), 6},
         {QStringLiteral("Set the server function"), 6},
         {QStringLiteral("Program a client of the server"), 12},
-        {QStringLiteral("-"), -1},
+        {{}, -1, action_chapitre::separateur},
         {QStringLiteral("Manually manage barcode fonts"), 7},
         {QStringLiteral("Automatically manage the current font"), 8},
-        {QStringLiteral("-"), -1},
+        {{}, -1, action_chapitre::separateur},
         {QStringLiteral("Save the state of the software"), 15},
-        {QStringLiteral("-"), -1},
+        {{}, -1, action_chapitre::separateur},
         {QStringLiteral("Check the version of this software"), 11},
-        {QStringLiteral("-"), -1},
+        {{}, -1, action_chapitre::separateur},
         {QStringLiteral("Consult the documentation online"), -1, action_chapitre::documentation},
-        {QStringLiteral("-"), -1},
+        {{}, -1, action_chapitre::separateur},
         {QStringLiteral("Exit self learning mode"), -1, action_chapitre::sortie},
     };
     return c;
@@ -397,7 +397,7 @@ void w_formation_initialise(const std::function<void(int64_t&, const QString&, i
 {
     int64_t n = -1;
     for (const chapitre& c : chapitres_formation()) {
-        if (c.texte == QLatin1String("-"))
+        if (c.action == action_chapitre::separateur)
             ajout_separateur(n);
         else
             ajout_ligne(n, c.texte, c.tag, c.action);

@@ -28,7 +28,8 @@ item_menu item(const char* nom, const QString& caption, const char* raccourci = 
 
 item_menu separateur(const char* nom, int index = -1)
 {
-    item_menu i = item(nom, QStringLiteral("-"));
+    item_menu i = item(nom, QString());
+    i.genre = item_menu::separateur;
     i.index = index;
     return i;
 }
@@ -176,7 +177,7 @@ barre_menus::barre_menus(const std::vector<menu_modele>& modele)
         for (const item_menu& i : m.items) {
             auto* a = new QAction(proprietaire_);
             a->setObjectName(i.nom);
-            if (i.caption == QLatin1String("-")) {
+            if (i.genre == item_menu::separateur) {
                 a->setSeparator(true);
             } else {
                 a->setText(i.caption);

@@ -192,7 +192,7 @@ bool quitter_thread(const QString& phrase)
     const QString msg = QStringLiteral("Quorvane") + eol(2) + phrase + eol(2)
                         + QStringLiteral("Do you want to close it in its state and exit ") + QStringLiteral("Quorvane")
                         + QStringLiteral("?");
-    return dialogue().proposition_boutons(msg, QStringLiteral("Close and quit"), QStringLiteral("Cancel"))
+    return dialogue().proposition_multi_boutons(msg, QStringLiteral("Close and quit"), QStringLiteral("Cancel"))
            == bouton_alerte::premier;
 }
 

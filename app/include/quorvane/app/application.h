@@ -112,8 +112,8 @@ public:
     bool proposition_ok_annuler(const QString& question) override;
     serveur::bouton_question proposition_boutons_long(const QString& message, const QString& b1,
                                                       const QString& b2) override;
-    QString proposition_multi_boutons_titre(const QString& titre, const QString& message,
-                                            const QString& b1, const QString& cle) override;
+    void proposition_multi_boutons_titre(const QString& titre, const QString& message,
+                                         const QString& b1, const QString& cle) override;
     void copie_presse_papiers(const QString& texte) override;
     void ouvre_dossier(const QString& chemin) override;
     void importe_fichier_etat(const QString& chemin) override;

@@ -31,8 +31,8 @@ public:
                                                          const QString& b2) = 0;
     // The same under a red title beside the logo, with one button; `cle` a don't-show-again
     // key ("" for none).
-    virtual QString proposition_multi_boutons_titre(const QString& titre, const QString& message,
-                                                    const QString& b1, const QString& cle) = 0;
+    virtual void proposition_multi_boutons_titre(const QString& titre, const QString& message,
+                                                 const QString& b1, const QString& cle) = 0;
     virtual void copie_presse_papiers(const QString& texte) = 0;
     virtual void ouvre_url(const QString& url) = 0;
     virtual void importe_fichier_etat(const QString& chemin) = 0;

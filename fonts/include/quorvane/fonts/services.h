@@ -10,12 +10,15 @@ class QObject;
 
 namespace polices_fonctions {
 
+// What ended a question of one button and one link.
+enum class choix_bouton_lien { aucun, bouton, lien };
+
 struct services_polices {
     // The modal message with one "OK" button (text, don't-show-again key, beeps).
     std::function<void(const QString& texte, const QString& cle, int64_t bips)> message;
-    // A message with one button and one link; answers the caption chosen, or "".
-    std::function<QString(const QString& texte, const QString& bouton, const QString& lien,
-                          const QString& cle)>
+    // A message with one button and one link; answers which was clicked (aucun: the keyboard).
+    std::function<choix_bouton_lien(const QString& texte, const QString& bouton, const QString& lien,
+                                    const QString& cle)>
         proposition_bouton_lien;
     // The main window's change broadcast after the fonts changed.
     std::function<void()> maj_depuis_police;

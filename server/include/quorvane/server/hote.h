@@ -77,9 +77,10 @@ public:
     virtual bouton_question proposition_boutons_long(const QString& message, const QString& b1,
                                                      const QString& b2)
     { (void)message; (void)b1; (void)b2; return bouton_question::aucun; }
-    virtual QString proposition_multi_boutons_titre(const QString& titre, const QString& message,
-                                                    const QString& b1, const QString& cle)
-    { (void)titre; (void)message; (void)b1; (void)cle; return {}; }
+    // A report under a title with its one button; nothing to answer.
+    virtual void proposition_multi_boutons_titre(const QString& titre, const QString& message,
+                                                 const QString& b1, const QString& cle)
+    { (void)titre; (void)message; (void)b1; (void)cle; }
     virtual void copie_presse_papiers(const QString& texte) { (void)texte; }
     virtual void ouvre_dossier(const QString& chemin) { (void)chemin; }
     // Restores a state file (checks it, applies it and reports the outcome itself); by default

@@ -3,6 +3,7 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/ui/pages/accueil/cp_accueil.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/w_formation.h"

@@ -4,6 +4,7 @@
 #include "quorvane/server/hote.h"
 #include "quorvane/ui/pages/accueil/cp_accueil.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/menu_w_main.h"

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "outils.h"
 
@@ -23,7 +24,7 @@ constexpr int64_t ean_8 = 2;
 struct essai {
     QTemporaryDir dossier;
     parametres_creation p;
-    QStringList reponses;   // taken in order; "" once used up (a dialog closed from the keyboard)
+    QList<bool> reponses;   // taken in order (true: "Go on" or "OK"); false once used up (the keyboard)
     QList<question> questions;
     std::atomic<bool> arret{false};
     std::function<void(int64_t)> apres_ligne;
@@ -59,9 +60,7 @@ struct essai {
         };
         l.demande = [this](const question& q) {
             questions.append(q);
-            // A scripted caption stands for its button: "Go on" or "OK" accepts.
-            const QString c = reponses.isEmpty() ? QString() : reponses.takeFirst();
-            return c == (q.genre == genre_question::annuler_poursuivre ? u"Go on" : u"OK");
+            return !reponses.isEmpty() && reponses.takeFirst();
         };
         l.duree = [] { return QStringLiteral("1.0 second"); };
         r = creer_thread(p, l);
@@ -156,16 +155,18 @@ TEST(Creation, NoEarlierFileIsVisibleDuringTheRun)
 
 TEST(Creation, CancelKeepsTheRowsMadeAndAsksForTheRememberedValue)
 {
-    for (const char16_t* reponse : {u"OK", u"Cancel", u""}) {
+    // "OK", "Cancel", then a dialog closed from the keyboard.
+    for (const std::optional<bool> reponse : {std::optional<bool>(true), std::optional<bool>(false), std::optional<bool>()}) {
         essai e(QStringLiteral("123"), QStringLiteral("000000010"), QString(), 5, 10, ean_13);
         e.p.memoriser_derniere_valeur = true;
         e.apres_ligne = [&](int64_t v) {
             if (v == 2)
                 e.arret = true;   // the Cancel button, while the second row is written
         };
-        e.reponses = {QString::fromUtf16(reponse)};
+        if (reponse)
+            e.reponses = {*reponse};
         e.lance();
-        SCOPED_TRACE(QString::fromUtf16(reponse).toStdString());
+        SCOPED_TRACE(!reponse ? "keyboard" : *reponse ? "OK" : "Cancel");
 
         EXPECT_EQ(e.lignes().size(), 2);
         EXPECT_TRUE(e.r.arret);
@@ -175,7 +176,7 @@ TEST(Creation, CancelKeepsTheRowsMadeAndAsksForTheRememberedValue)
         EXPECT_TRUE(e.questions[0].texte.endsWith(
             u"\n\nDo you want to register the last value computed, that is to say 000000020, despite the cancel?"));
         // "OK" takes the value after the last row written; anything else leaves the field.
-        EXPECT_EQ(e.r.valeur_variable_finale, QStringView(reponse) == u"OK" ? u"000000020" : u"");
+        EXPECT_EQ(e.r.valeur_variable_finale, reponse.value_or(false) ? u"000000020" : u"");
     }
 }
 
@@ -185,7 +186,7 @@ TEST(Creation, OneRefusedRowOfTenIsWrittenAndCounted)
     essai e(QStringLiteral("123456"), QStringLiteral("1"), QString(), 1, 10, ean_8);
     e.colonnes({true, false, true});
     e.p.memoriser_derniere_valeur = true;
-    e.reponses = {QStringLiteral("OK")};
+    e.reponses = {true};   // "OK"
     e.lance();
 
     const auto l = e.lignes();
@@ -221,7 +222,7 @@ TEST(Creation, StopOnErrorAsksAtTheRefusedThirdRow)
     // 98 and 99 make seven digits; 100 gives eight with a wrong check digit.
     essai e(QStringLiteral("12345"), QStringLiteral("98"), QString(), 1, 10, ean_8);
     e.p.arret_sur_erreur = true;
-    e.reponses = {QStringLiteral("Cancel")};
+    e.reponses = {false};   // "Cancel"
     e.lance();
 
     ASSERT_GE(e.questions.size(), 1);
@@ -235,7 +236,7 @@ TEST(Creation, StopOnErrorAsksAtTheRefusedThirdRow)
     essai suite(QStringLiteral("12345"), QStringLiteral("98"), QString(), 1, 10, ean_8);
     suite.p.arret_sur_erreur = true;
     for (int i = 0; i < 10; ++i)
-        suite.reponses << QStringLiteral("Go on");
+        suite.reponses << true;   // "Go on"
     suite.lance();
     EXPECT_EQ(suite.lignes().size(), 10);
     EXPECT_FALSE(suite.r.arret);
@@ -250,7 +251,7 @@ TEST(Creation, QuotesNeverCountsQuoteErrorsAndAsks)
     e.p.sortie.delimiteur = 44;
     e.p.sortie.guillemets = protection_guillemets::jamais;
     e.p.arret_sur_erreur = true;
-    e.reponses = {QStringLiteral("Go on"), QStringLiteral("Go on"), QStringLiteral("Go on")};
+    e.reponses = {true, true, true};   // "Go on" three times
     e.lance();
     EXPECT_EQ(e.r.erreurs_guillemets, 3);
     EXPECT_EQ(e.r.correctes, 0);
@@ -402,8 +403,7 @@ TEST(CreationHelpers, QuestionsComeInRowOrder)
     d.pour_les_deux([](essai& e) {
         e.p.arret_sur_erreur = true;
         e.p.memoriser_derniere_valeur = true;
-        e.reponses = {QStringLiteral("Go on"), QStringLiteral("Go on"), QStringLiteral("Go on"), QStringLiteral("Cancel"),
-                      QStringLiteral("OK")};
+        e.reponses = {true, true, true, false, true};   // "Go on" three times, "Cancel", "OK"
         e.lance();
     });
     ASSERT_EQ(d.aides.questions.size(), d.seul.questions.size());

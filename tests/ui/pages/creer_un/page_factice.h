@@ -19,7 +19,7 @@ struct locale_temporaire {
 struct page_factice : creer_un::interlocuteur_dimensionnement {
     // Scripted answers.
     bool reponse_ok = true;
-    QString reponse_multi = QStringLiteral("Try with a publishing software");
+    creer_un::bouton_question reponse_multi = creer_un::bouton_question::premier;
 
     // What the sizing did.
     QStringList messages, cles_messages, questions, cles_questions, questions_multi, debug;
@@ -39,15 +39,13 @@ struct page_factice : creer_un::interlocuteur_dimensionnement {
         cles_questions << cle;
         return reponse_ok;
     }
-    // The button whose caption is `reponse_multi`; none for "".
-    int64_t proposition_multi_boutons(const QString& texte, const QString& b1, const QString& b2,
-                                      const QString& b3, const QString&) override
+    // Answers `reponse_multi`.
+    creer_un::bouton_question proposition_multi_boutons(const QString& texte, const QString& b1, const QString& b2,
+                                                        const QString& b3, const QString&) override
     {
         questions_multi << texte + QStringLiteral(" [") + b1 + QStringLiteral("|") + b2
                 + QStringLiteral("|") + b3 + QStringLiteral("]");
-        if (reponse_multi.isEmpty())
-            return -1;
-        return QStringList{b1, b2, b3}.indexOf(reponse_multi);
+        return reponse_multi;
     }
     void bip(int64_t n) override { bips += n; }
     void msgdebug(const QString& texte) override { debug << texte; }

@@ -204,11 +204,11 @@ TEST(PageRules, CurrentFontDecisionTable)
 
 TEST(PageRules, DeliveryKindBySoftwareAndCoding)
 {
-    EXPECT_EQ(alimente_comment(1, 1), "word processing");
-    EXPECT_EQ(alimente_comment(2, 1), "graphic or publishing");
-    EXPECT_EQ(alimente_comment(1, 12), "spreadsheet");
-    EXPECT_EQ(alimente_comment(2, 13), "word processing");
-    EXPECT_EQ(alimente_comment(0, 13), "word processing");
+    EXPECT_EQ(alimente_comment(logiciel::tableur, 1), "word processing");
+    EXPECT_EQ(alimente_comment(logiciel::graphique, 1), "graphic or publishing");
+    EXPECT_EQ(alimente_comment(logiciel::tableur, 12), "spreadsheet");
+    EXPECT_EQ(alimente_comment(logiciel::graphique, 13), "word processing");
+    EXPECT_EQ(alimente_comment(logiciel::traitement_texte, 13), "word processing");
 }
 
 TEST(PageRules, CodingQuestionsOverEveryCoding)
@@ -219,8 +219,8 @@ TEST(PageRules, CodingQuestionsOverEveryCoding)
         const bool normalisees = n == 12 || n == 13, fins = n == 8 || n == 9;
         const bool ean_upc = n == 1 || n == 2 || n == 4 || n == 5 || n == 20;
         EXPECT_EQ(dimensions_normalisees(n), normalisees);
-        EXPECT_EQ(alimente_comment(1, n), normalisees ? "spreadsheet" : "word processing");
-        EXPECT_EQ(alimente_comment(2, n), normalisees ? "word processing" : "graphic or publishing");
+        EXPECT_EQ(alimente_comment(logiciel::tableur, n), normalisees ? "spreadsheet" : "word processing");
+        EXPECT_EQ(alimente_comment(logiciel::graphique, n), normalisees ? "word processing" : "graphic or publishing");
         EXPECT_EQ(texte_facteur(n, 62.5), normalisees || ean_upc ? "62.5" : "");
         EXPECT_EQ(texte_facteur(n, 100), normalisees ? "100" : ean_upc ? "100.0" : "");
         EXPECT_EQ(note_resolution_prefere_PAO(n, 150), !normalisees);

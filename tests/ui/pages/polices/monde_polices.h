@@ -11,6 +11,7 @@
 #include "quorvane/ui/pages/polices/csp_polices_manu.h"
 #include "quorvane/ui/pages/polices/polices_pages.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/ui/window/hote_pages.h"
 

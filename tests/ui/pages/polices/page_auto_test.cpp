@@ -3,6 +3,7 @@
 #include "monde_polices.h"
 
 #include "quorvane/core/globales_generiques.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/fonts/widgets/w_polices.h"
 
@@ -58,11 +59,13 @@ TEST_F(PolicesAuto, StartsOnRowZeroEverywhere)
 
 TEST_F(PolicesAuto, InstallRowsFollowTheRights)
 {
-    const QString vers_utilisateur = QStringLiteral("Install in user folder");
+    constexpr int vers_utilisateur = 2;   // the second button, "Install in user folder"
+    constexpr int ne_pas_installer = 1;   // the first, "Do not install"
+    constexpr int clavier = ui::alerte_factice::clavier;
     const struct {
         int64_t droits;
         int ligne;
-        QString reponse;   // scripted answer when a dialog comes
+        int reponse_dialogue;   // the control chosen when a dialog comes
         bool question;
         int ligne_finale;
         int64_t valeur;
@@ -73,25 +76,25 @@ TEST_F(PolicesAuto, InstallRowsFollowTheRights)
         {droits_utilisateur, 4, {}, false, 4, statut_utilisateur},
         {droits_utilisateur, 3, vers_utilisateur, true, 4, statut_utilisateur},
         {droits_utilisateur, 1, vers_utilisateur, true, 2, statut_utilisateur_quorvane},
-        {droits_utilisateur, 3, QStringLiteral("Do not install"), true, 0, statut_ne_pas_installer},
+        {droits_utilisateur, 3, ne_pas_installer, true, 0, statut_ne_pas_installer},
         // A dialog closed from the keyboard keeps the default button's answer.
-        {droits_utilisateur, 1, QString(), true, 0, statut_ne_pas_installer},
+        {droits_utilisateur, 1, clavier, true, 0, statut_ne_pas_installer},
     };
     for (QComboBox* popup : {page->popup_lancement, page->popup_fonctionnement_installer}) {
         for (const auto& c : cas) {
             SCOPED_TRACE(popup->objectName().toStdString() + " row " + std::to_string(c.ligne) + " rights "
-                         + std::to_string(c.droits) + " " + c.reponse.toStdString());
+                         + std::to_string(c.droits) + " answer " + std::to_string(c.reponse_dialogue));
             popup->setCurrentIndex(0);
             m->dlg.questions.clear();
             module().droits_polices = c.droits;
-            m->dlg.a_venir = {ui::alerte_factice::reponse{c.reponse, std::nullopt}};
+            m->dlg.a_venir = {{.code = c.reponse_dialogue}};
             popup->setCurrentIndex(c.ligne);
             EXPECT_EQ(m->dlg.questions.size(), c.question ? 1 : 0);
             if (c.question) {
                 EXPECT_EQ(m->dlg.questions[0].msg,
                           QStringLiteral("Installing fonts in computer folder requires Quorvane to run in a session "
                                          "with administrative right, which is not currently the case."));
-                EXPECT_EQ(m->dlg.questions[0].choix, (QStringList{QStringLiteral("Do not install"), vers_utilisateur}));
+                EXPECT_EQ(m->dlg.questions[0].choix, (QStringList{QStringLiteral("Do not install"), QStringLiteral("Install in user folder")}));
             }
             EXPECT_EQ(popup->currentIndex(), c.ligne_finale);
             const int64_t valeur = popup == page->popup_lancement ? page->statut_lancement

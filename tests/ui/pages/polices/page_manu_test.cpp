@@ -4,6 +4,7 @@
 #include "monde_polices.h"
 
 #include "quorvane/core/preferences.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 
 #include <QComboBox>
@@ -180,7 +181,7 @@ TEST_F(PolicesManu, RecordTheSelectionAsFontFiles)
     m->fichiers.dossier = choisi.path();
     par_noms();
     selectionne({QStringLiteral("UpcQ30L"), QStringLiteral("ItfQ75N"), QStringLiteral("C128Q24A")});
-    m->dlg.a_venir << ui::alerte_factice::reponse{QStringLiteral("Open recording folder"), std::nullopt};
+    m->dlg.a_venir << ui::alerte_factice::reponse{.code = 2};   // the link "Open recording folder"
     choisis({QStringLiteral("Record the 3 selected fonts as files")});
     EXPECT_EQ(fichiers(choisi.path()),
               (QStringList{QStringLiteral("C128Q24A.ttf"), QStringLiteral("ItfQ75N.ttf"), QStringLiteral("UpcQ30L.ttf")}));
@@ -204,7 +205,7 @@ TEST_F(PolicesManu, UninstallAllAsksThenEmptiesEveryPlace)
     choisis({QStringLiteral("Install selected font in the folder"), QStringLiteral("user")});
     m->dlg.questions.clear();
 
-    m->dlg.a_venir << ui::alerte_factice::reponse{QStringLiteral("Cancel"), std::nullopt};
+    m->dlg.a_venir << ui::alerte_factice::reponse{.code = 2};   // "Cancel"
     choisis({QStringLiteral("Uninstall all Quorvane fonts")});
     EXPECT_EQ(m->questions(), QStringList{QStringLiteral("proposition_ok_annuler: Uninstall all Quorvane fonts?")});
     EXPECT_EQ(fichiers(m->e.ordinateur()).size(), 2);
@@ -273,20 +274,20 @@ TEST_F(PolicesManu, WithoutRightsAComputerInstallIsOfferedInTheUserTwin)
     const QString vers_utilisateur = QStringLiteral("Install Quorvane fonts in user folder");
     const struct {
         const char* item;
-        QString reponse;
+        int reponse_dialogue;   // the control chosen: the second button moves the install to the user folder
         QString dossier;   // where the font lands ("" nowhere)
     } cas[] = {
-        {"computer", vers_utilisateur, m->e.utilisateur},
-        {"Quorvane computer", vers_utilisateur, m->e.utilisateur + QStringLiteral("/Quorvane")},
-        {"computer", QStringLiteral("Cancel"), QString()},
+        {"computer", 2, m->e.utilisateur},
+        {"Quorvane computer", 2, m->e.utilisateur + QStringLiteral("/Quorvane")},
+        {"computer", 1, QString()},   // "Cancel"
         // A dialog closed from the keyboard installs nothing.
-        {"Quorvane computer", QString(), QString()},
+        {"Quorvane computer", ui::alerte_factice::clavier, QString()},
     };
     for (const auto& c : cas) {
-        SCOPED_TRACE(std::string(c.item) + " / " + c.reponse.toStdString());
+        SCOPED_TRACE(std::string(c.item) + " / answer " + std::to_string(c.reponse_dialogue));
         m->dlg.questions.clear();
         selectionne({QStringLiteral("CodQ12N")});
-        m->dlg.a_venir << ui::alerte_factice::reponse{c.reponse, std::nullopt};
+        m->dlg.a_venir << ui::alerte_factice::reponse{.code = c.reponse_dialogue};
         choisis({QStringLiteral("Install selected font in the folder"), QLatin1String(c.item)});
         ASSERT_FALSE(m->dlg.questions.isEmpty());
         EXPECT_TRUE(m->dlg.questions[0].msg.startsWith(

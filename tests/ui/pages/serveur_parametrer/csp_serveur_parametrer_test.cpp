@@ -9,6 +9,7 @@
 #include "quorvane/ui/server/fenetres/commun.h"
 #include "quorvane/ui/server/fenetres/w_serveur_documentation.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/ouverture.h"
 #include "quorvane/ui/window/hote_pages.h"

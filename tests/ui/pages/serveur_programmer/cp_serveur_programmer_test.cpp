@@ -18,6 +18,7 @@
 #include "quorvane/ui/server/fenetres/commun.h"
 #include "quorvane/ui/server/programmation_client.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/w_alerte.h"
@@ -297,7 +298,7 @@ TEST_F(ClientProgrammingPage, ExampleFileIsWrittenAsTheServerReadsIt)
     p->ta_info_a_coder->setPlainText(QStringLiteral("978014300723\n\n590123412345\n\n"));
     const QString chemin = temp.filePath(QStringLiteral("documents/instructions.quorvane"));
     fichiers.reponses << chemin;
-    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("Open the obtained file folder"), {}};
+    alerte.a_venir << ui::alerte_factice::reponse{.code = 2};   // the link "Open the obtained file folder"
     clic_menu(p->bt_obtenir_exemples, QStringLiteral("Obtain an example of instructions file"));
 
     // Trailing empty lines left the area; the empty line between the data stays a datum.
@@ -362,7 +363,7 @@ TEST_F(ClientProgrammingPage, MultiLineCodingsAskBeforeSplittingTheLines)
 {
     transcription_partage::numero_codage_appli = 9;
     p->ta_info_a_coder->setPlainText(QStringLiteral("A\nB"));
-    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("Cancel"), {}};
+    alerte.a_venir << ui::alerte_factice::reponse{.code = 2};   // "Cancel"
     clic_menu(p->bt_obtenir_exemples, QStringLiteral("to obtain results in the clipboard"));
     ASSERT_EQ(alerte.questions.size(), 1);
     EXPECT_EQ(alerte.questions[0].clef, "serveur_quoique");
@@ -374,17 +375,17 @@ TEST_F(ClientProgrammingPage, MultiLineCodingsAskBeforeSplittingTheLines)
 TEST_F(ClientProgrammingPage, PathsAreCopiedOnlyOnTransfer)
 {
     p->tf_numero_client->setText(QStringLiteral("12"));
-    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("OK"), {}};
+    alerte.a_venir << ui::alerte_factice::reponse{.code = 1};   // "OK"
     clic_menu(p->bt_obtenir_exemples, QStringLiteral("Obtain the path of the results file"));
     ASSERT_EQ(alerte.questions.size(), 1);
     EXPECT_TRUE(alerte.questions[0].msg.contains("Result_12.txt"));
     EXPECT_TRUE(alerte.questions[0].msg.endsWith("currently keyed client process number!"));
     EXPECT_EQ(presse_papiers(), "before");
     // A dismissed dialog copies nothing either.
-    alerte.a_venir << ui::alerte_factice::reponse{QString(), {}};
+    alerte.a_venir << ui::alerte_factice::reponse{};   // the keyboard
     clic_menu(p->bt_obtenir_autres, QStringLiteral("Obtain the path of the input files subfolder"));
     EXPECT_EQ(presse_papiers(), "before");
-    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("Transfer to the clipboard"), {}};
+    alerte.a_venir << ui::alerte_factice::reponse{.code = 2};   // "Transfer to the clipboard"
     clic_menu(p->bt_obtenir_autres, QStringLiteral("Obtain the path of the input files subfolder"));
     EXPECT_TRUE(presse_papiers().startsWith("Path of the instructions files subfolder"));
     EXPECT_EQ(alerte.questions.last().msg, "The information has been transferred to the clipboard!");
@@ -396,7 +397,7 @@ TEST_F(ClientProgrammingPage, DesignatedFolderIsAskedForByItsOwnPromptAndNamedEv
     ASSERT_TRUE(QDir().mkpath(dossier));
     ASSERT_TRUE(QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     fichiers.reponses << dossier;
-    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("OK"), {}};
+    alerte.a_venir << ui::alerte_factice::reponse{.code = 1};   // "OK"
     clic_menu(p->bt_obtenir_autres, QStringLiteral("Designate a folder to get its path"));
     QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(fichiers.demandes.size(), 1);
@@ -413,7 +414,7 @@ TEST_F(ClientProgrammingPage, TestRunPublishesTheResultAndLeavesTheFile)
                                            QStringLiteral("7"), serveur::serveur_parametre_transcription(),
                                            {QStringLiteral("978014300723")}));
     fichiers.reponses << f;
-    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("Open this folder"), {}};
+    alerte.a_venir << ui::alerte_factice::reponse{.code = 3};   // "Open this folder"
     clic_menu(p->bt_obtenir_autres, QStringLiteral("Test an instructions file"));
     ASSERT_EQ(alerte.questions.size(), 1);
     EXPECT_EQ(alerte.questions[0].titre, "Quorvane Server");

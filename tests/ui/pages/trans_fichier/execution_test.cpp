@@ -74,7 +74,7 @@ void ecrit(const QString& chemin, const QByteArray& octets)
 struct essai {
     QTemporaryDir dossier;
     parametres_transcription p;
-    QStringList reponses;   // taken in order; "" once used up
+    QList<bool> reponses;   // taken in order (true: "Go on" or "OK"); false once used up
     QList<question> questions;
     std::atomic<bool> arret{false};
     std::function<void(int64_t)> a_chaque_pourcentage;
@@ -96,9 +96,7 @@ struct essai {
         l.arret = &arret;
         l.demande = [this](const question& q) {
             questions.append(q);
-            // A scripted caption stands for its button: "Go on" or "OK" accepts.
-            const QString c = reponses.isEmpty() ? QString() : reponses.takeFirst();
-            return c == (q.genre == genre_question::annuler_poursuivre ? u"Go on" : u"OK");
+            return !reponses.isEmpty() && reponses.takeFirst();
         };
         l.duree = [] { return QStringLiteral("0 second"); };
         l.progression = [this](int64_t pc) {
@@ -130,7 +128,7 @@ struct scenario {
     choix_sortie sortie;
     bool erreur_si_vierge;
     bool arret_sur_erreur;
-    QStringList reponses;
+    QList<bool> reponses;   // true: "Go on"; false: "Cancel"
     const char* attendu;   // the result file read as UTF-8, with the tags of developpe
     // Counts: correct, transcription errors, quote errors, empty, short.
     std::array<int64_t, 5> comptes;
@@ -172,10 +170,10 @@ const std::vector<scenario>& scenarios()
          ajoute, {true, false, false}, point_virgule_utf8, false, false, {},
          "abc;<abc>;;1\n978020137962;<978020137962>;<c:978020137962>;2", {1, 1, 0, 0, 0}, 0},
         {"BadValueGoOnKeepsRunning", "x\n978020137962\nabc", plateforme::encodage::utf8, 0, "", remplace, {},
-         point_virgule_utf8, false, true, {QStringLiteral("Go on"), QStringLiteral("Go on")},
+         point_virgule_utf8, false, true, {true, true},
          "<x>\n<978020137962>\n<abc>", {1, 2, 0, 0, 0}, 2},
         {"BadValueCancelWritesItThenStops", "x\n978020137962", plateforme::encodage::utf8, 0, "", remplace, {},
-         point_virgule_utf8, false, true, {QStringLiteral("Cancel")}, "<x>", {0, 1, 0, 0, 0}, 1},
+         point_virgule_utf8, false, true, {false}, "<x>", {0, 1, 0, 0, 0}, 1},
         {"QuotedSourceFieldRequotedOnlyWhenIdem", "\"x y\",978020137962", plateforme::encodage::utf8, 44, "2",
          ajoute, {}, sortie_avec(59, protection_guillemets::idem_origine), false, false, {},
          "\"x y\";978020137962;<978020137962>", {1, 0, 0, 0, 0}, 0},
@@ -183,7 +181,7 @@ const std::vector<scenario>& scenarios()
          remplace, {}, sortie_avec(59, protection_guillemets::si_necessaire), false, false, {},
          "\"x;y\";<978020137962>", {1, 0, 0, 0, 0}, 0},
         {"NeverQuotesGivesAQuoteError", "\"x;y\",978020137962", plateforme::encodage::utf8, 44, "2", remplace, {},
-         sortie_avec(59, protection_guillemets::jamais), false, true, {QStringLiteral("Go on")},
+         sortie_avec(59, protection_guillemets::jamais), false, true, {true},
          "Error: quotes needed;<978020137962>", {0, 0, 1, 0, 0}, 1},
         {"WindowsLatin1SourceReadAsSuch", "\xe9t\xe9|978020137962", plateforme::encodage::windows_latin1, 124, "2", remplace,
          {}, sortie_avec(9, protection_guillemets::toujours, "\r\n"), false, false, {},
@@ -228,7 +226,7 @@ TEST_P(Scenarios, ResultAndCounts)
         questions += q.genre == genre_question::annuler_poursuivre;
     EXPECT_EQ(questions, s.questions);
     // A report closes every run, except one the operator refused to go on with.
-    const bool refuse = !s.reponses.isEmpty() && s.reponses.last() != u"Go on";
+    const bool refuse = !s.reponses.isEmpty() && !s.reponses.last();
     EXPECT_EQ(e.r.rapport.isEmpty(), refuse);
 }
 
@@ -242,7 +240,7 @@ TEST(TransFichierRun, QuestionsNameColumnAndLine)
     e.p.delimiteur_origine = 59;
     e.p.plan = verifie_prepare_saisies({59, QStringLiteral("2"), action_transcription::ajouter_colonne}, {}, {}).plan;
     e.p.arret_sur_erreur = true;
-    e.reponses = {QStringLiteral("Go on"), QStringLiteral("Go on"), QStringLiteral("Go on")};
+    e.reponses = {true, true, true};   // "Go on" three times
     e.lance();
     ASSERT_EQ(e.questions.size(), 4);   // three questions, then the report
     EXPECT_TRUE(e.questions[2].texte.startsWith(rapport_initie()));

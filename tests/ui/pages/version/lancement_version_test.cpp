@@ -5,6 +5,7 @@
 #include "quorvane/server/hote.h"
 #include "quorvane/ui/pages/version/csp_version.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/pages.h"

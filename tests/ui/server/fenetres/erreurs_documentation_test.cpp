@@ -6,6 +6,7 @@
 #include "quorvane/ui/server/fenetres/w_serveur_documentation.h"
 #include "quorvane/ui/server/fenetres/w_serveur_erreurs_liste.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/hote_pages.h"
@@ -348,9 +349,9 @@ TEST_F(Documentation, ContextMenuCopiesTheSelection)
 {
     w_serveur_documentation& w = w_serveur_documentation::instance();
     w.montre(4, w_serveur_documentation::origine_page::lien);
-    EXPECT_FALSE(w.menu_contextuel()[0].active);
+    EXPECT_FALSE(w.menu_contextuel()[0].ligne.active);
     w.action_menu_contextuel(w_serveur_documentation::commande_doc::tout_selectionner);
-    EXPECT_TRUE(w.menu_contextuel()[0].active);
+    EXPECT_TRUE(w.menu_contextuel()[0].ligne.active);
     w.action_menu_contextuel(w_serveur_documentation::commande_doc::copier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), w_serveur_documentation::pages()[3].texte);
 }

@@ -2,6 +2,7 @@
 // condition, with a generous bound.
 #include "aide_ui.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -136,20 +137,23 @@ TEST_F(JobRunner, QuestionsAreShownByTheMainThread)
     struct cas {
         const char* nom;
         std::function<QString(jauge_thread&)> question;
-        QString choix;
+        int choix;   // the control the operator chooses, as the dialog counts them
         QString attendu;
         int dossiers;
     } lignes[] = {
-        {"go on", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); }, "Go on", "Go on", 0},
-        {"cancel", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); }, "Cancel", "Cancel", 0},
-        {"keyboard on cancel/go on", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); }, "", "", 0},
-        {"ok", [](jauge_thread& j) { return j.affiche_ok("Done"); }, "OK", "OK", 0},
-        {"ok of ok/cancel", [](jauge_thread& j) { return j.affiche_ok_annuler("Keep?"); }, "OK", "OK", 0},
-        {"keyboard on ok/cancel", [](jauge_thread& j) { return j.affiche_ok_annuler("Keep?"); }, "", "Cancel", 0},
-        {"report link opens the folder", [](jauge_thread& j) { return j.affiche_ok_visu("Done", "/tmp/r.txt"); },
-         "Open the obtained file folder", "OK", 1},
+        // "Cancel" stands first (rightmost, default), "Go on" second.
+        {"go on", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); }, 2, "Go on", 0},
+        {"cancel", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); }, 1, "Cancel", 0},
+        {"keyboard on cancel/go on", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); },
+         ui::alerte_factice::clavier, "", 0},
+        {"ok", [](jauge_thread& j) { return j.affiche_ok("Done"); }, 1, "OK", 0},
+        {"ok of ok/cancel", [](jauge_thread& j) { return j.affiche_ok_annuler("Keep?"); }, 1, "OK", 0},
+        {"keyboard on ok/cancel", [](jauge_thread& j) { return j.affiche_ok_annuler("Keep?"); },
+         ui::alerte_factice::clavier, "Cancel", 0},
+        {"report link opens the folder", [](jauge_thread& j) { return j.affiche_ok_visu("Done", "/tmp/r.txt"); }, 2,
+         "OK", 1},
         {"report closed from the keyboard opens nothing", [](jauge_thread& j) { return j.affiche_ok_visu("Done", "/tmp/r.txt"); },
-         "", "OK", 0},
+         ui::alerte_factice::clavier, "OK", 0},
     };
     for (const auto& l : lignes) {
         SCOPED_TRACE(l.nom);
@@ -159,7 +163,7 @@ TEST_F(JobRunner, QuestionsAreShownByTheMainThread)
             ++dossiers;
         };
         fausse.questions.clear();
-        fausse.a_venir = {{l.choix, {}}};
+        fausse.a_venir = {{.code = l.choix}};
         termine.clear();
         QString recue, gardee;
         Qt::HANDLE fil_question = nullptr;
@@ -246,10 +250,10 @@ TEST_F(JobRunner, QuestionWaitsForTheDialogOnScreenInsteadOfBeingCancelled)
             for (int i = 0; i < 20; ++i)
                 QCoreApplication::processEvents();
             questions_pendant = static_cast<int>(fausse.questions.size());
-            return {QStringLiteral("OK"), {}};
+            return {.code = 1};   // "OK"
         }
         question_vue = true;
-        return {QStringLiteral("Go on"), {}};
+        return {.code = 2};   // "Go on"
     };
     ui::dialogue().message(QStringLiteral("main"));
     EXPECT_EQ(questions_pendant, 1);
@@ -272,7 +276,7 @@ TEST_F(JobRunner, QuitReleasesAWaitingWorker)
         jt.commencer();
         EXPECT_TRUE(attend([&] { return jt.question_en_attente(); }));
         quitte = jt.quitter(borne_ms);
-        return {QStringLiteral("OK"), {}};
+        return {.code = 1};   // "OK"
     };
     ui::dialogue().message(QStringLiteral("main"));
     EXPECT_TRUE(quitte);
@@ -331,7 +335,7 @@ TEST_F(JobRunner, TimeSpentOnQuestionsIsNotCounted)
     bibliotheque::installe_horloge_microsecondes([] { return static_cast<double>(horloge.load()); });
     fausse.repondeur = [](const ui::alerte_factice::question&) -> ui::alerte_factice::reponse {
         horloge += 5'000'000;  // the operator thinks for five seconds
-        return {QStringLiteral("OK"), {}};
+        return {.code = 1};   // "OK"
     };
     double compte = -1;
     lance([&](jauge_thread& j) {

@@ -330,14 +330,15 @@ bool moteur_dimensionnement::echec_mini(raison_dimensionnement raison, const con
             page_.message(texte_rappel_micro_defauts(), {}, 0);
             return false;
         }
-        const int64_t reponse = page_.proposition_multi_boutons(
+        const bouton_question reponse = page_.proposition_multi_boutons(
             QStringLiteral("The chosen resolution cannot provide barcodes without micro-defects in an "
                            "office software which only accepts integer point sizes.")
                 + deux_lignes
                 + QStringLiteral("Would you try with a publishing software or cancel the election of "
                                  "a new resolution?"),
             QStringLiteral("Try with a publishing software"), QStringLiteral("Cancel"), {}, {});
-        if (reponse == 1)   // "Cancel"
+        // Only the second button, "Cancel", keeps the office software; the keyboard tries too.
+        if (reponse == bouton_question::deuxieme)
             return false;
         e_.logiciel_cible = logiciel::graphique;
         page_.logiciel_devient_graphique();

@@ -188,12 +188,11 @@ decision_police decide_police(const entrees_police& e)
     return d;
 }
 
-QString alimente_comment(int64_t ligne_logiciel, int64_t codage)
+QString alimente_comment(logiciel cible, int64_t codage)
 {
-    const auto l = logiciel(ligne_logiciel);
     // Standardized dimensions offer a spreadsheet, the others a graphic program.
     const logiciel offert = dimensions_normalisees(codage) ? logiciel::tableur : logiciel::graphique;
-    return texte_logiciel(l == offert ? offert : logiciel::traitement_texte);
+    return texte_logiciel(cible == offert ? offert : logiciel::traitement_texte);
 }
 
 contenu_copie contenu_pour(const QString& donnees, const QString& comment, int64_t type_dessin,

@@ -316,7 +316,7 @@ void csp_polices_auto::regle_installation(QComboBox* popup, enum_polices_statut&
         int autre = 0;
         if (globales_generiques::changement_par_operateur()) {
             const QString vers_utilisateur = QStringLiteral("Install in user folder");
-            const ui::bouton_alerte r = ui::dialogue().proposition_boutons(
+            const ui::bouton_alerte r = ui::dialogue().proposition_multi_boutons(
                 QStringLiteral("Installing fonts in computer folder requires Quorvane to run in a session with "
                                "administrative right, which is not currently the case."),
                 QStringLiteral("Do not install"), vers_utilisateur, QString(), QString());

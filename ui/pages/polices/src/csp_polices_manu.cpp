@@ -496,7 +496,7 @@ void csp_polices_manu::menu_manuel_traite_installer(int64_t action)
     const bool sans_droits = module().droits_polices != droits_tous;
     if ((action == menu_installer_ordinateur || action == menu_installer_ordinateur_quorvane) && sans_droits) {
         const QString vers_utilisateur = QStringLiteral("Install Quorvane fonts in user folder");
-        const ui::bouton_alerte r = ui::dialogue().proposition_boutons(
+        const ui::bouton_alerte r = ui::dialogue().proposition_multi_boutons(
             QStringLiteral("Installing fonts in computer folder requires Quorvane to run in a session with "
                            "administrative right, which is not currently the case:\n- either choose to install "
                            "Quorvane fonts in user folder (they will only be usable by this user);\n- either cancel "

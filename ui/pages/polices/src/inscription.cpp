@@ -51,7 +51,11 @@ void installe_services_polices()
     s.message = [](const QString& texte, const QString& cle, int64_t bips) { ui::dialogue().message(texte, cle, bips); };
     s.proposition_bouton_lien = [](const QString& texte, const QString& bouton, const QString& lien,
                                    const QString& cle) {
-        return ui::dialogue().proposition_bouton_lien(texte, bouton, lien, cle);
+        switch (ui::dialogue().proposition_bouton_lien(texte, bouton, lien, cle)) {
+        case ui::controle_alerte::bouton: return polices_fonctions::choix_bouton_lien::bouton;
+        case ui::controle_alerte::lien: return polices_fonctions::choix_bouton_lien::lien;
+        default: return polices_fonctions::choix_bouton_lien::aucun;
+        }
     };
     s.maj_depuis_police = [] { diffuse(ui::genre_maj::police); };
     s.get_save_folder = [](QObject* fenetre, const QString& bouton, const QString& invite, const QString& message) {

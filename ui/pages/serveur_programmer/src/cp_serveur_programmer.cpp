@@ -317,7 +317,7 @@ void cp_serveur_programmer::obtenir_fichier_instructions()
         ui::dialogue().message(ps::texte_erreur_ecriture(cause));
         return;
     }
-    if (ui::dialogue().proposition_long_bouton_ou_lien(ps::rapport_fichier_instructions(f.avec_bom),
+    if (ui::dialogue().proposition_long_bouton_lien(ps::rapport_fichier_instructions(f.avec_bom),
                                                        QStringLiteral("OK"),
                                                        QStringLiteral("Open the obtained file folder"))
         == ui::controle_alerte::lien)
@@ -359,7 +359,7 @@ void cp_serveur_programmer::obtenir_clipboard_path()
 void cp_serveur_programmer::montre_chemin(const QString& texte)
 {
     // Only "Transfer to the clipboard" copies; "OK" or a dismissed dialog leaves the clipboard.
-    if (ui::dialogue().proposition_boutons_long(texte, QStringLiteral("OK"), QStringLiteral("Transfer to the clipboard"))
+    if (ui::dialogue().proposition_multi_boutons_long(texte, QStringLiteral("OK"), QStringLiteral("Transfer to the clipboard"))
         != ui::bouton_alerte::deuxieme)
         return;
     copie(texte);
@@ -401,7 +401,7 @@ void cp_serveur_programmer::transmet_chemin_exe()
 {
     // The menu's rows, in order.
     enum : qsizetype { ligne_constante, ligne_fichiers_path };
-    const ui::choix_alerte r = ui::dialogue().proposition_menu_ou_lien(
+    const ui::choix_alerte r = ui::dialogue().proposition_menu_lien(
         QStringLiteral("Warning! After standard installation, the version and subversion numbers of Quorvane will be "
                        "included in the path of the executable. This path will therefore be modified with each new "
                        "sub-version of Quorvane.\n\nRather than writing this path as a constant in the client's "
@@ -437,7 +437,7 @@ void cp_serveur_programmer::executer_fichier_instructions()
         return;
     const ps::issue_test t = ps::executer_fichier_instructions(*f);
     if (t.issue == ps::issue_test::genre::succes) {
-        const ui::bouton_alerte r = ui::dialogue().proposition_boutons_titre(
+        const ui::bouton_alerte r = ui::dialogue().proposition_multi_boutons_titre(
             t.titre, t.texte, QStringLiteral("OK"), QStringLiteral("Open this file"), QStringLiteral("Open this folder"));
         if (r == ui::bouton_alerte::deuxieme)
             serveur::hote_courant().ouvre_dossier(t.fichier_resultat);

@@ -50,7 +50,7 @@ const QString section = QStringLiteral("transcrire_fichier");
 class pont_jauge : public interlocuteur_annuler_poursuivre {
 public:
     explicit pont_jauge(ui::jauge_thread& j) : j_(j) {}
-    QString affiche_annuler_poursuivre(const QString& message) override { return j_.affiche_annuler_poursuivre(message); }
+    bool poursuit(const QString& message) override { return j_.poursuit(message); }
 
 private:
     ui::jauge_thread& j_;

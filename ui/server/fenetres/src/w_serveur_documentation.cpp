@@ -34,28 +34,35 @@ public:
     w_serveur_documentation* fenetre = nullptr;
 
 protected:
+    // The row chosen runs the command it carries.
     void contextMenuEvent(QContextMenuEvent* e) override
     {
-        qsizetype choix = -1;
+        using commande_doc = w_serveur_documentation::commande_doc;
+        const QList<w_serveur_documentation::ligne_contextuelle> lignes = fenetre->menu_contextuel();
+        std::optional<commande_doc> commande;
         if (choix_menu) {
-            choix = choix_menu(fenetre->menu_contextuel(), e->globalPos());
+            QList<ligne_menu> vues;
+            for (const auto& l : lignes)
+                vues.append(l.ligne);
+            const qsizetype choix = choix_menu(vues, e->globalPos());
+            if (choix >= 0 && choix < lignes.size())
+                commande = lignes[choix].commande;
         } else {
             QMenu m(this);
-            const QList<ligne_menu> lignes = fenetre->menu_contextuel();
-            for (qsizetype i = 0; i < lignes.size(); ++i) {
-                if (!w_serveur_documentation::commande_de_ligne(i)) {
+            for (const auto& l : lignes) {
+                if (!l.commande) {
                     m.addSeparator();
                     continue;
                 }
-                QAction* a = m.addAction(lignes[i].texte);
-                a->setData(i);
-                a->setEnabled(lignes[i].active);
+                QAction* a = m.addAction(l.ligne.texte);
+                a->setData(QVariant::fromValue(*l.commande));
+                a->setEnabled(l.ligne.active);
             }
             if (const QAction* a = m.exec(e->globalPos()))
-                choix = a->data().toLongLong();
+                commande = a->data().value<commande_doc>();
         }
-        if (const auto c = w_serveur_documentation::commande_de_ligne(choix))
-            fenetre->action_menu_contextuel(*c);
+        if (commande)
+            fenetre->action_menu_contextuel(*commande);
     }
 };
 } // namespace
@@ -241,21 +248,11 @@ void w_serveur_documentation::montre(int64_t page, origine_page origine)
     raise();
 }
 
-// The rows in the order commande_de_ligne reads them.
-QList<ligne_menu> w_serveur_documentation::menu_contextuel() const
+QList<w_serveur_documentation::ligne_contextuelle> w_serveur_documentation::menu_contextuel() const
 {
-    return {{QStringLiteral("&Copy"), 0, ta_texte->textCursor().hasSelection()},
-            {QStringLiteral("-"), 0, false},
-            {QStringLiteral("Select &All")}};
-}
-
-std::optional<w_serveur_documentation::commande_doc> w_serveur_documentation::commande_de_ligne(qsizetype rang)
-{
-    switch (rang) {
-    case 0: return commande_doc::copier;
-    case 2: return commande_doc::tout_selectionner;
-    default: return std::nullopt;
-    }
+    return {{{QStringLiteral("&Copy"), 0, ta_texte->textCursor().hasSelection()}, commande_doc::copier},
+            {{QStringLiteral("-"), 0, false}, std::nullopt},
+            {{QStringLiteral("Select &All")}, commande_doc::tout_selectionner}};
 }
 
 void w_serveur_documentation::action_menu_contextuel(commande_doc commande)

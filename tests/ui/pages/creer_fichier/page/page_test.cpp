@@ -8,6 +8,7 @@
 #include "quorvane/ui/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 #include "quorvane/ui/window/partage_pages.h"
@@ -351,10 +352,9 @@ TEST_F(CreateFilePage, CancelStopsTheRunAndAsksBeforeRemembering)
         if (page->modele.stade == enum_stade_creer::en_cours && page->bt_annuler->isEnabled())
             QTest::mouseClick(page->bt_annuler, Qt::LeftButton);
     });
+    // "Cancel" (the second button) to the question, "OK" (the first) to the rest.
     alerte.repondeur = [](const ui::alerte_factice::question& q) {
-        return ui::alerte_factice::reponse{q.forme == u"proposition_ok_annuler" ? QStringLiteral("Cancel")
-                                                                                : QStringLiteral("OK"),
-                                           {}};
+        return ui::alerte_factice::reponse{.code = q.forme == u"proposition_ok_annuler" ? 2 : 1};
     };
     cree();
     ASSERT_FALSE(alerte.questions.isEmpty());
@@ -376,15 +376,13 @@ TEST_F(CreateFilePage, QuitDuringARunStopsTheWorkerAndKeepsTheRowsWritten)
     bool refuse = false;
     bool accepte = false;
     // The quit question: first kept ("Cancel"), then accepted; the run's report is released.
-    alerte.repondeur = [](const ui::alerte_factice::question& q) {
-        return ui::alerte_factice::reponse{q.choix.value(0), {}};
-    };
+    alerte.repondeur = [](const ui::alerte_factice::question&) { return ui::alerte_factice::reponse{.code = 1}; };
     QObject::connect(page->jt_creer, &ui::jauge_thread::Timer, page.get(), [&] {
         if (page->modele.stade != enum_stade_creer::en_cours || accepte)
             return;
-        alerte.a_venir = {{QStringLiteral("Cancel"), {}}};
+        alerte.a_venir = {{.code = 2}};   // "Cancel"
         refuse = !page->quitter();
-        alerte.a_venir = {{QStringLiteral("Close and quit"), {}}};
+        alerte.a_venir = {{.code = 1}};   // "Close and quit"
         accepte = page->quitter();
     });
     QTest::mouseClick(page->bt_creer, Qt::LeftButton);

@@ -10,6 +10,7 @@
 #include "quorvane/ui/output/w_sorties_fonctions.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/resolution.h"
 #include "quorvane/ui/window/hote_pages.h"
@@ -241,7 +242,7 @@ TEST_F(CreateOnePage, BlankQuestionCancelledChangesNothing)
     const QString avant = page->chaine_cb_a_dessiner();
     ASSERT_FALSE(avant.isEmpty());
     page->tf_entree_mono->clear();
-    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("Cancel"), {}};
+    alerte.a_venir << ui::alerte_factice::reponse{.code = 2};   // "Cancel"
     page->transcrire(true);
     ASSERT_EQ(alerte.questions.size(), 1);
     EXPECT_EQ(alerte.questions[0].clef, "cb_vierge");
@@ -405,7 +406,7 @@ TEST_F(CreateOnePage, ParityNoticeOffersTheDetails)
 {
     codage(7);
     tape("12345");
-    alerte.a_venir << ui::alerte_factice::reponse{QStringLiteral("See details"), {}};
+    alerte.a_venir << ui::alerte_factice::reponse{.code = 2};   // "See details"
     QTest::mouseClick(page->bt_coder, Qt::LeftButton);
     ASSERT_EQ(alerte.questions.size(), 1);
     EXPECT_EQ(alerte.questions[0].forme, "proposition_multi_boutons");
@@ -854,6 +855,28 @@ TEST_F(CreateOnePage, LeavingThePageHidesItsCompanions)
     // Coming back shows the details again while "Details" is ticked.
     page->montrer();
     EXPECT_TRUE(w_details::instance().isVisible());
+}
+
+// The software pop-up's rows are read by their data: a row put before them moves them, and
+// each still reads as its own software.
+TEST_F(CreateOnePage, SoftwareRowsAreReadByTheirData)
+{
+    creer_un::branche_voisins(*page);
+    w_sorties_fonctions::etat_page_creer_un* etat = w_sorties_fonctions::etat_page();
+    ASSERT_NE(etat, nullptr);
+    codage(12);
+    // Rows changed by the program, as a settings import does: the sizing stays out of it.
+    globales_generiques::changement_interne_garde garde;
+    page->popup_logiciel->insertItem(0, QStringLiteral("another row"));
+    page->popup_logiciel->setCurrentIndex(page->popup_logiciel->findText(QStringLiteral("spreadsheet")));
+    ASSERT_EQ(page->popup_logiciel->currentIndex(), 2);
+    EXPECT_EQ(etat->alimente_comment(), "spreadsheet");   // GS1-128 offers a spreadsheet delivery
+    page->popup_logiciel->setCurrentIndex(page->popup_logiciel->findText(QStringLiteral("graphic or publishing")));
+    ASSERT_EQ(page->popup_logiciel->currentIndex(), 3);
+    EXPECT_EQ(etat->alimente_comment(), "word processing");
+    // A row without a software reads as word processing.
+    page->popup_logiciel->setCurrentIndex(0);
+    EXPECT_EQ(etat->alimente_comment(), "word processing");
 }
 
 // What the output windows read of the page and ask of it.

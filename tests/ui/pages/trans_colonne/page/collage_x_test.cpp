@@ -6,6 +6,7 @@
 #include "quorvane/ui/pages/trans_colonne/page/csp_trans_colonne.h"
 #include "quorvane/ui/pages/trans_colonne/rapport.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 
 #include "menu_essai.h"

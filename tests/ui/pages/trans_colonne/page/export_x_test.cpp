@@ -10,6 +10,7 @@
 #include "quorvane/platform/codec.h"
 #include "quorvane/ui/pages/trans_colonne/page/csp_trans_colonne.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 #if QUORVANE_XCB
 #include "gestionnaire_x.h"

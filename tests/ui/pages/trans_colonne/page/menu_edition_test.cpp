@@ -8,6 +8,7 @@
 #include "quorvane/server/hote.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/pages.h"

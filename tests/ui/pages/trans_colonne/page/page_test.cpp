@@ -9,6 +9,7 @@
 #include "quorvane/ui/pages/trans_colonne/importation.h"
 #include "quorvane/ui/pages/trans_colonne/rapport.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 
@@ -420,7 +421,7 @@ TEST_F(ColumnPage, EditedCellIsTranscribedAgainAndReExportedWhileTheExportIsOnTh
     const QString avant = presse_papier().text();
     // "Edit the cell" on the error line, answered with a valid value.
     page->choix_menu = [](QMenu& m, QPoint) { return trans_colonne_essai::item_de(m, QStringLiteral("Edit the cell")); };
-    alerte.a_venir = {{QStringLiteral("OK"), QStringLiteral("4006381333931")}};
+    alerte.a_venir = {{.code = 1, .texte = QStringLiteral("4006381333931")}};   // "OK"
     page->lb_colonnes_CellClick(1, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->interface_colonne_active() && !page->jt_colonnes->run_en_cours(); },
                                 60000));
@@ -432,7 +433,7 @@ TEST_F(ColumnPage, EditedCellIsTranscribedAgainAndReExportedWhileTheExportIsOnTh
     EXPECT_EQ(page->modele()->ligne_marquee(), -1);
     // An edit to an empty value counts one more empty line; no export when the clipboard changed.
     presse_papier().setText(QStringLiteral("other"));
-    alerte.a_venir = {{QStringLiteral("OK"), QString()}};
+    alerte.a_venir = {{.code = 1, .texte = QString()}};   // "OK"
     page->lb_colonnes_CellClick(0, 1);
     EXPECT_EQ(page->nbLignesTranscritesVierges, 1);
     EXPECT_TRUE(page->tableau_a_imprimer[0].isEmpty());
@@ -457,7 +458,7 @@ TEST_F(ColumnPage, CodingChangeClearsTheTranscriptionAndWaitsForARunToEnd)
         page->maj_depuis(ui::genre_maj::options);
         change = true;
         pendant = page->tableau_a_imprimer.size();
-        return ui::alerte_factice::reponse{QStringLiteral("OK"), {}};
+        return ui::alerte_factice::reponse{.code = 1};   // "OK"
     };
     lance(action_colonne::transcrire);
     EXPECT_TRUE(change);

@@ -6,6 +6,7 @@
 #include "quorvane/ui/pages/trans_fichier/csp_trans_fichier.h"
 #include "quorvane/ui/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/ui/widgets/alerte.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 

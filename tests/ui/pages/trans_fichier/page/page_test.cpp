@@ -1,6 +1,7 @@
 #include "outils.h"
 
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/preferences.h"
 
@@ -347,9 +348,9 @@ TEST_F(PageFichier, CancelStopsATranscriptionAfterTheRecordInHand)
     alerte.repondeur = [this](const ui::alerte_factice::question& q) {
         if (q.choix.contains(QStringLiteral("Go on"))) {
             page->bt_annuler->click();
-            return ui::alerte_factice::reponse{QStringLiteral("Go on"), {}};
+            return ui::alerte_factice::reponse{.code = 2};   // "Go on"
         }
-        return ui::alerte_factice::reponse{q.choix.value(0), {}};
+        return ui::alerte_factice::reponse{.code = 1};
     };
     page->bt_transcrire->click();
     ASSERT_TRUE(attend_repos());

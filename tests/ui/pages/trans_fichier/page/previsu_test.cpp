@@ -1,4 +1,5 @@
 #include "outils.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -86,9 +87,9 @@ TEST_F(Previsu, StopKeepsTheRowsReadAndOffersThem)
     alerte.repondeur = [this](const ui::alerte_factice::question& q) {
         if (est_question_longue(q)) {
             w().bt_arreter_importation->click();
-            return ui::alerte_factice::reponse{QStringLiteral("Go on"), {}};
+            return ui::alerte_factice::reponse{.code = 2};   // "Go on"
         }
-        return ui::alerte_factice::reponse{q.choix.value(0), {}};
+        return ui::alerte_factice::reponse{.code = 1};
     };
     page->bt_transcrire->click();
     ASSERT_TRUE(attend_stade(enum_stade_fichier::previsu_montree));
@@ -116,9 +117,9 @@ TEST_F(Previsu, ClosingTheWindowWhileReadingDropsThePreview)
     alerte.repondeur = [this](const ui::alerte_factice::question& q) {
         if (est_question_longue(q)) {
             w().close();
-            return ui::alerte_factice::reponse{QStringLiteral("Go on"), {}};
+            return ui::alerte_factice::reponse{.code = 2};   // "Go on"
         }
-        return ui::alerte_factice::reponse{q.choix.value(0), {}};
+        return ui::alerte_factice::reponse{.code = 1};
     };
     page->bt_transcrire->click();
     ASSERT_TRUE(attend_repos());
@@ -186,11 +187,11 @@ TEST_F(Previsu, QuitDuringAReadingAsksAndKeepsItOnCancel)
     alerte.repondeur = [&](const ui::alerte_factice::question& q) {
         if (est_question_longue(q) && !quitte) {
             quitte = page->quitter();
-            return ui::alerte_factice::reponse{QStringLiteral("Go on"), {}};
+            return ui::alerte_factice::reponse{.code = 2};   // "Go on"
         }
         if (q.msg.contains(QStringLiteral("being previewed")))
-            return ui::alerte_factice::reponse{QStringLiteral("Cancel"), {}};
-        return ui::alerte_factice::reponse{q.choix.value(0), {}};
+            return ui::alerte_factice::reponse{.code = 2};   // "Cancel"
+        return ui::alerte_factice::reponse{.code = 1};
     };
     page->bt_transcrire->click();
     ASSERT_TRUE(attend_stade(enum_stade_fichier::previsu_montree));

@@ -3,6 +3,7 @@
 #include "outils.h"
 
 #include "quorvane/core/preferences.h"
+#include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/tests/support/dossiers.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/ui/pages/creer_fichier/page/csp_creer_fichier.h"

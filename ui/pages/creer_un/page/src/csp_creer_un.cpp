@@ -47,10 +47,19 @@ using namespace creer_un;
 
 namespace {
 
-const QString graphique = QStringLiteral("graphic or publishing");
+// The software pop-up's rows carry their software as data.
+QVariant donnee_logiciel(logiciel l) { return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(l)); }
 
-// The software of the pop-up's selected row.
-logiciel logiciel_du_popup(const QComboBox& p) { return static_cast<logiciel>(std::clamp(p.currentIndex(), 0, 2)); }
+// The software of the pop-up's selected row, read from the row's data (word processing when no
+// row is selected).
+logiciel logiciel_du_popup(const QComboBox& p)
+{
+    const QVariant v = p.currentData();
+    return v.isValid() ? static_cast<logiciel>(v.toLongLong()) : logiciel::traitement_texte;
+}
+
+// The row of the pop-up that carries that software; -1 when none does.
+int ligne_du_logiciel(const QComboBox& p, logiciel l) { return p.findData(donnee_logiciel(l)); }
 
 int64_t codage_courant() { return transcription_partage::numero_codage_appli.load(); }
 
@@ -284,8 +293,9 @@ void csp_creer_un::cree_controles()
     // Opening of the pop-ups.
     {
         globales_generiques::changement_interne_garde garde;
-        popup_logiciel->addItems({QStringLiteral("word processing"), QStringLiteral("spreadsheet"), graphique});
-        popup_logiciel->setCurrentIndex(0);
+        for (const logiciel l : {logiciel::traitement_texte, logiciel::tableur, logiciel::graphique})
+            popup_logiciel->addItem(texte_logiciel(l), donnee_logiciel(l));
+        popup_logiciel->setCurrentIndex(ligne_du_logiciel(*popup_logiciel, logiciel::traitement_texte));
         popup_ean128->addItem(QStringLiteral("large, standardized (containers, pallets, boxes)"),
                               QString::fromUtf16(tag_ligne_ean128));
         popup_ean128->addItem(QStringLiteral("any (including paper documents)"), QString::fromUtf16(tag_ligne_c128));
@@ -497,16 +507,17 @@ bool csp_creer_un::proposition_ok_annuler(const QString& texte, bool defaut, con
     return ui::dialogue().proposition_ok_annuler(texte, defaut, cle, bips);
 }
 
-int64_t csp_creer_un::proposition_multi_boutons(const QString& texte, const QString& bouton1, const QString& bouton2,
-                                                const QString& bouton3, const QString& cle)
+creer_un::bouton_question csp_creer_un::proposition_multi_boutons(const QString& texte, const QString& bouton1,
+                                                                  const QString& bouton2, const QString& bouton3,
+                                                                  const QString& cle)
 {
-    switch (ui::dialogue().proposition_boutons(texte, bouton1, bouton2, bouton3, cle)) {
-    case ui::bouton_alerte::premier: return 0;
-    case ui::bouton_alerte::deuxieme: return 1;
-    case ui::bouton_alerte::troisieme: return 2;
+    switch (ui::dialogue().proposition_multi_boutons(texte, bouton1, bouton2, bouton3, cle)) {
+    case ui::bouton_alerte::premier: return creer_un::bouton_question::premier;
+    case ui::bouton_alerte::deuxieme: return creer_un::bouton_question::deuxieme;
+    case ui::bouton_alerte::troisieme: return creer_un::bouton_question::troisieme;
     case ui::bouton_alerte::aucun: break;
     }
-    return -1;
+    return creer_un::bouton_question::aucun;
 }
 
 void csp_creer_un::bip(int64_t n) { bibliotheque::bip(n); }
@@ -516,8 +527,9 @@ void csp_creer_un::msgdebug(const QString& texte) { bibliotheque::msgdebug(texte
 void csp_creer_un::logiciel_devient_graphique()
 {
     globales_generiques::changement_interne_garde garde;
-    popup_logiciel->setCurrentIndex(2);
-    memo_indice_logiciel = 2;
+    const int ligne = ligne_du_logiciel(*popup_logiciel, logiciel::graphique);
+    popup_logiciel->setCurrentIndex(ligne);
+    memo_indice_logiciel = ligne;
     etat_.logiciel_cible = logiciel::graphique;
 }
 
@@ -900,7 +912,7 @@ void csp_creer_un::transcrire(bool interactif)
     if (!notice.isEmpty()) {
         if (d.isVisible()) {
             ui::dialogue().message(notice, QStringLiteral("0E25"), 0);
-        } else if (ui::dialogue().proposition_boutons(notice, QStringLiteral("OK"), QStringLiteral("See details"),
+        } else if (ui::dialogue().proposition_multi_boutons(notice, QStringLiteral("OK"), QStringLiteral("See details"),
                                                       QString(), QStringLiteral("0E25"))
                    == ui::bouton_alerte::deuxieme) {
             d.montrer();
@@ -1085,7 +1097,7 @@ void csp_creer_un::cacher(ui::quoi_cacher quoi)
 
 // ================================================================ copy and drag
 
-QString csp_creer_un::alimente_comment() const { return creer_un::alimente_comment(popup_logiciel->currentIndex(), codage_courant()); }
+QString csp_creer_un::alimente_comment() const { return creer_un::alimente_comment(logiciel_du_popup(*popup_logiciel), codage_courant()); }
 
 void csp_creer_un::remplit(QMimeData* m, const QString& comment, int64_t type_dessin) const
 {

@@ -1325,7 +1325,7 @@ void csp_trans_colonne::lien_corps_fractionnaire_Action()
                                          "the \"Create barcode\" tab and choose an office printing software, such as "
                                          "word processor or spreadsheet.");
     // Only the button stays; the link and the keyboard go to the tab.
-    if (ui::dialogue().proposition_bouton_ou_lien(msg, QStringLiteral("Cancel"),
+    if (ui::dialogue().proposition_bouton_lien(msg, QStringLiteral("Cancel"),
                                                   QStringLiteral("Go to \"Create barcode\" tab"))
         != ui::controle_alerte::bouton)
         montrer_page(ui::page_creer_un, 1);
@@ -1342,7 +1342,7 @@ void csp_trans_colonne::lien_police_corps_Action()
                          "changed in the tab \"Create barcode\", or even in the tabs \"Set coding\" or \"Set "
                          "options\"!");
     // Only the button stays; the link and the keyboard go to the tab.
-    if (ui::dialogue().proposition_bouton_ou_lien(msg, QStringLiteral("Cancel"),
+    if (ui::dialogue().proposition_bouton_lien(msg, QStringLiteral("Cancel"),
                                                   QStringLiteral("Go to \"Create barcode\" tab"))
         != ui::controle_alerte::bouton)
         montrer_page(ui::page_creer_un, 1);

@@ -16,8 +16,12 @@ void parametre_popup(QComboBox* popup, sens_parametres sens, const QString& sect
 void parametre_textfield(QLineEdit* champ, sens_parametres sens, const QString& section, filtre_texte filtre);
 void parametre_textarea(QPlainTextEdit* zone, sens_parametres sens, const QString& section, filtre_texte filtre);
 
+// What a row of a printer-resolution pop-up is, in its data: a resolution (rows without data),
+// or the "Other..." row that opens the list window.
+enum class genre_ligne_resolution { valeur, autre };
+
 // The printer-resolution pop-up as a combo box. ajoute_item_autre appends the last row
-// ("Other..." when none is given); a resolution pop-up class passes its own.
+// ("Other..." with its data when none is given); a resolution pop-up class passes its own.
 class liste_resolution_combo : public liste_resolution {
 public:
     explicit liste_resolution_combo(QComboBox* popup, std::function<void(QComboBox*)> ajoute_item_autre = {});

@@ -1,7 +1,7 @@
 #pragma once
 // The one dialog of the program as the pages see it: every message, question, choice menu and
 // small text input. `dialogue()` answers with the real dialog (w_alerte) unless a test or a
-// capture installed another answerer, such as `alerte_factice`.
+// capture installed another answerer, such as `alerte_factice` (alerte_factice.h).
 //
 // Every call is made on the main thread and returns once the operator has answered. Return and
 // the keypad's Enter press the first button (b1, the default one) of the forms that show it;
@@ -11,7 +11,7 @@
 //
 // "Don't show again" keys (`clef`): when given, the dialog carries a check box; once the
 // operator ticks it, later calls with that key return at once (the Boolean forms `defaut`, the
-// others "") while the self-learning window is hidden, beeping `bip` times where the form takes
+// others no choice) while the self-learning window is hidden, beeping `bip` times where the form takes
 // a beep count. Keys are remembered for the run only.
 #include <QObject>
 #include <QString>
@@ -26,14 +26,17 @@ namespace ui {
 // the third, whatever their captions; aucun for the keyboard, the check box or a skipped question.
 enum class bouton_alerte { aucun, premier, deuxieme, troisieme };
 
-// The control that ended a question of a button or a menu beside a link or a button: the
-// button, the link, a row of the menu, or none (the keyboard, the check box, a skipped question).
-enum class controle_alerte { aucun, bouton, lien, ligne };
+// The control that ended a question of buttons, links or a menu: the (first) button, the second
+// button, the (first) link, the second link, a row of the menu; aucun for the keyboard, the check
+// box or a skipped question.
+enum class controle_alerte { aucun, bouton, deuxieme_bouton, lien, deuxieme_lien, ligne };
 struct choix_alerte {
     controle_alerte controle = controle_alerte::aucun;
     qsizetype ligne = -1;  // the row picked, for controle_alerte::ligne
+    bool operator==(const choix_alerte&) const = default;
 };
 
+// Every form answers with the choice made, never with a caption: captions are for the eye.
 class alerte {
 public:
     virtual ~alerte() = default;
@@ -45,55 +48,42 @@ public:
     // "Yes" (true) / "No"; `defaut` also picks the rightmost button.
     virtual bool proposition_oui_non(const QString& msg, bool defaut = false, const QString& clef = {},
                                      int64_t bip = 0) = 0;
-    // Up to three buttons, b1 rightmost; the caption pressed, "" for the keyboard.
-    virtual QString proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2 = {},
-                                              const QString& b3 = {}, const QString& clef = {}) = 0;
-    // The same question answered with the button pressed.
-    virtual bouton_alerte proposition_boutons(const QString& msg, const QString& b1, const QString& b2 = {},
-                                              const QString& b3 = {}, const QString& clef = {}) = 0;
+    // Up to three buttons, b1 rightmost (b2 and b3 left out when empty): the button pressed.
+    virtual bouton_alerte proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2 = {},
+                                                    const QString& b3 = {}, const QString& clef = {}) = 0;
     // The same with the message in a scrolling text area.
-    virtual QString proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2 = {},
-                                                   const QString& b3 = {}, const QString& clef = {}) = 0;
-    virtual bouton_alerte proposition_boutons_long(const QString& msg, const QString& b1, const QString& b2 = {},
-                                                   const QString& b3 = {}, const QString& clef = {}) = 0;
+    virtual bouton_alerte proposition_multi_boutons_long(const QString& msg, const QString& b1,
+                                                         const QString& b2 = {}, const QString& b3 = {},
+                                                         const QString& clef = {}) = 0;
     // The same under a red title beside the logo.
-    virtual QString proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
-                                                    const QString& b2 = {}, const QString& b3 = {},
+    virtual bouton_alerte proposition_multi_boutons_titre(const QString& titre, const QString& msg,
+                                                          const QString& b1, const QString& b2 = {},
+                                                          const QString& b3 = {}, const QString& clef = {}) = 0;
+    // A button and a link: bouton or lien.
+    virtual controle_alerte proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
                                                     const QString& clef = {}) = 0;
-    virtual bouton_alerte proposition_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
-                                                    const QString& b2 = {}, const QString& b3 = {},
-                                                    const QString& clef = {}) = 0;
-    // A button and a link: the caption clicked, "" for the keyboard.
-    virtual QString proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                            const QString& clef = {}) = 0;
-    virtual QString proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                                 const QString& clef = {}, int64_t bip = 0) = 0;
-    // The same two questions answered with the control clicked.
-    virtual controle_alerte proposition_bouton_ou_lien(const QString& msg, const QString& bouton,
-                                                       const QString& lien, const QString& clef = {}) = 0;
-    virtual controle_alerte proposition_long_bouton_ou_lien(const QString& msg, const QString& bouton,
-                                                            const QString& lien, const QString& clef = {},
-                                                            int64_t bip = 0) = 0;
-    virtual QString proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2,
-                                              const QString& lien, const QString& clef = {}) = 0;
-    virtual QString proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
-                                              const QString& lien2, const QString& clef = {}) = 0;
-    // A drop-down menu button: the row picked (its text), the link or the button caption, or "".
-    virtual QString proposition_menu_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                                          const QString& lien, const QString& clef = {}) = 0;
-    virtual QString proposition_menu_bouton(const QString& msg, const QString& libelle_menu,
-                                            const QStringList& items, const QString& bouton,
-                                            const QString& clef = {}) = 0;
-    // The same two questions answered with the row picked or the control clicked.
-    virtual choix_alerte proposition_menu_ou_lien(const QString& msg, const QString& libelle_menu,
-                                                  const QStringList& items, const QString& lien,
-                                                  const QString& clef = {}) = 0;
-    virtual choix_alerte proposition_menu_ou_bouton(const QString& msg, const QString& libelle_menu,
-                                                    const QStringList& items, const QString& bouton,
-                                                    const QString& clef = {}) = 0;
-    // The 0-based index of the row picked, in decimal, or "".
-    virtual QString proposition_menu(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                                     const QString& clef = {}) = 0;
+    // The same with the message in a scrolling text area.
+    virtual controle_alerte proposition_long_bouton_lien(const QString& msg, const QString& bouton,
+                                                         const QString& lien, const QString& clef = {},
+                                                         int64_t bip = 0) = 0;
+    // Two buttons and a link, all three shown: bouton (b1), deuxieme_bouton (b2) or lien.
+    virtual controle_alerte proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2,
+                                                      const QString& lien, const QString& clef = {}) = 0;
+    // A button and two links, all three shown: bouton, lien (lien1) or deuxieme_lien (lien2).
+    virtual controle_alerte proposition_bouton_2liens(const QString& msg, const QString& bouton,
+                                                      const QString& lien1, const QString& lien2,
+                                                      const QString& clef = {}) = 0;
+    // A drop-down menu button of `items` and a link: the row picked (ligne) or lien.
+    virtual choix_alerte proposition_menu_lien(const QString& msg, const QString& libelle_menu,
+                                               const QStringList& items, const QString& lien,
+                                               const QString& clef = {}) = 0;
+    // A button (rightmost) and a drop-down menu button of `items`: bouton or the row picked.
+    virtual choix_alerte proposition_menu_bouton(const QString& msg, const QString& libelle_menu,
+                                                 const QStringList& items, const QString& bouton,
+                                                 const QString& clef = {}) = 0;
+    // A drop-down menu button alone: the 0-based row picked, none otherwise.
+    virtual std::optional<qsizetype> proposition_menu(const QString& msg, const QString& libelle_menu,
+                                                      const QStringList& items, const QString& clef = {}) = 0;
     // "OK" (true, `texte` then holds the input) / "Cancel".
     virtual bool saisie_texte_monoligne(const QString& msg, QString& texte) = 0;
     virtual bool saisie_texte_multilignes(const QString& msg, QString& texte) = 0;
@@ -129,79 +119,6 @@ public:
 signals:
     // No display of the dialog is in progress any more.
     void affichages_termines();
-};
-
-// A scripted answerer for tests: records every question and answers it with `repondeur`
-// (default: the first choice). Displays count in affichee() while they are answered, as the
-// real dialog's do.
-class alerte_factice : public alerte {
-public:
-    struct question {
-        QString forme;      // the operation's name, "message", "proposition_ok_annuler"...
-        QString titre;
-        QString msg;
-        QStringList choix;  // captions in the order added (the first is rightmost), then menu rows
-        QStringList items;
-        QString clef;
-        int64_t bip = 0;
-        QString texte;      // text given to an input or a display
-    };
-    struct reponse {
-        QString choix;                   // a caption, a menu row's text, or "" (keyboard)
-        std::optional<QString> texte;    // the text typed into an input
-    };
-    std::function<reponse(const question&)> repondeur;
-    QList<question> questions;
-    // Scripted answers used in order before `repondeur`.
-    QList<reponse> a_venir;
-
-    void message(const QString& msg, const QString& clef, int64_t bip) override;
-    bool proposition_ok_annuler(const QString& msg, bool defaut, const QString& clef, int64_t bip) override;
-    bool proposition_oui_non(const QString& msg, bool defaut, const QString& clef, int64_t bip) override;
-    QString proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2, const QString& b3,
-                                      const QString& clef) override;
-    // Recorded as "proposition_multi_boutons"; the scripted caption tells the button.
-    bouton_alerte proposition_boutons(const QString& msg, const QString& b1, const QString& b2, const QString& b3,
-                                      const QString& clef) override;
-    QString proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2,
-                                           const QString& b3, const QString& clef) override;
-    bouton_alerte proposition_boutons_long(const QString& msg, const QString& b1, const QString& b2,
-                                           const QString& b3, const QString& clef) override;
-    QString proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
-                                            const QString& b2, const QString& b3, const QString& clef) override;
-    bouton_alerte proposition_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
-                                            const QString& b2, const QString& b3, const QString& clef) override;
-    QString proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                    const QString& clef) override;
-    QString proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                         const QString& clef, int64_t bip) override;
-    // Recorded under the caption forms' names; the scripted caption tells the control.
-    controle_alerte proposition_bouton_ou_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                               const QString& clef) override;
-    controle_alerte proposition_long_bouton_ou_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                                    const QString& clef, int64_t bip) override;
-    QString proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2, const QString& lien,
-                                      const QString& clef) override;
-    QString proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
-                                      const QString& lien2, const QString& clef) override;
-    QString proposition_menu_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                                  const QString& lien, const QString& clef) override;
-    QString proposition_menu_bouton(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                                    const QString& bouton, const QString& clef) override;
-    choix_alerte proposition_menu_ou_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                                          const QString& lien, const QString& clef) override;
-    choix_alerte proposition_menu_ou_bouton(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                                            const QString& bouton, const QString& clef) override;
-    QString proposition_menu(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                             const QString& clef) override;
-    bool saisie_texte_monoligne(const QString& msg, QString& texte) override;
-    bool saisie_texte_multilignes(const QString& msg, QString& texte) override;
-    bool saisie_nombre(const QString& msg, double& nombre, QString& texte) override;
-    void montre_texte(const QString& libelle, const QString& texte) override;
-    void message_long(const QString& msg, const QString& clef, int64_t bip) override;
-
-private:
-    reponse repond(question q);
 };
 
 } // namespace ui

@@ -65,43 +65,27 @@ public:
                                 int64_t bip = 0) override;
     bool proposition_oui_non(const QString& msg, bool defaut = false, const QString& clef = {},
                              int64_t bip = 0) override;
-    QString proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2 = {},
-                                      const QString& b3 = {}, const QString& clef = {}) override;
-    bouton_alerte proposition_boutons(const QString& msg, const QString& b1, const QString& b2 = {},
-                                      const QString& b3 = {}, const QString& clef = {}) override;
-    QString proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2 = {},
-                                           const QString& b3 = {}, const QString& clef = {}) override;
-    QString proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
-                                            const QString& b2 = {}, const QString& b3 = {},
+    bouton_alerte proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2 = {},
+                                            const QString& b3 = {}, const QString& clef = {}) override;
+    bouton_alerte proposition_multi_boutons_long(const QString& msg, const QString& b1, const QString& b2 = {},
+                                                 const QString& b3 = {}, const QString& clef = {}) override;
+    bouton_alerte proposition_multi_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
+                                                  const QString& b2 = {}, const QString& b3 = {},
+                                                  const QString& clef = {}) override;
+    controle_alerte proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
                                             const QString& clef = {}) override;
-    QString proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                    const QString& clef = {}) override;
-    QString proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                         const QString& clef = {}, int64_t bip = 0) override;
-    bouton_alerte proposition_boutons_long(const QString& msg, const QString& b1, const QString& b2 = {},
-                                           const QString& b3 = {}, const QString& clef = {}) override;
-    bouton_alerte proposition_boutons_titre(const QString& titre, const QString& msg, const QString& b1,
-                                            const QString& b2 = {}, const QString& b3 = {},
-                                            const QString& clef = {}) override;
-    controle_alerte proposition_bouton_ou_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                               const QString& clef = {}) override;
-    controle_alerte proposition_long_bouton_ou_lien(const QString& msg, const QString& bouton, const QString& lien,
-                                                    const QString& clef = {}, int64_t bip = 0) override;
-    choix_alerte proposition_menu_ou_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                                          const QString& lien, const QString& clef = {}) override;
-    choix_alerte proposition_menu_ou_bouton(const QString& msg, const QString& libelle_menu,
-                                            const QStringList& items, const QString& bouton,
-                                            const QString& clef = {}) override;
-    QString proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2, const QString& lien,
-                                      const QString& clef = {}) override;
-    QString proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
-                                      const QString& lien2, const QString& clef = {}) override;
-    QString proposition_menu_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                                  const QString& lien, const QString& clef = {}) override;
-    QString proposition_menu_bouton(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                                    const QString& bouton, const QString& clef = {}) override;
-    QString proposition_menu(const QString& msg, const QString& libelle_menu, const QStringList& items,
-                             const QString& clef = {}) override;
+    controle_alerte proposition_long_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
+                                                 const QString& clef = {}, int64_t bip = 0) override;
+    controle_alerte proposition_2boutons_lien(const QString& msg, const QString& b1, const QString& b2,
+                                              const QString& lien, const QString& clef = {}) override;
+    controle_alerte proposition_bouton_2liens(const QString& msg, const QString& bouton, const QString& lien1,
+                                              const QString& lien2, const QString& clef = {}) override;
+    choix_alerte proposition_menu_lien(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                                       const QString& lien, const QString& clef = {}) override;
+    choix_alerte proposition_menu_bouton(const QString& msg, const QString& libelle_menu, const QStringList& items,
+                                         const QString& bouton, const QString& clef = {}) override;
+    std::optional<qsizetype> proposition_menu(const QString& msg, const QString& libelle_menu,
+                                              const QStringList& items, const QString& clef = {}) override;
     bool saisie_texte_monoligne(const QString& msg, QString& texte) override;
     bool saisie_texte_multilignes(const QString& msg, QString& texte) override;
     bool saisie_nombre(const QString& msg, double& nombre, QString& texte) override;
@@ -152,7 +136,6 @@ private:
     // A read-only text in the text area, or in the view of visible lines when it is long.
     void montre_texte_lecture(const QString& t);
     int affiche();  // shows modally, returns retour_operateur
-    QString caption(int code) const;
     void remplit_menu(const QStringList& items);
     // A form built from its description: nothing when its key skips it, else the display's
     // result (as retour_operateur).
@@ -161,12 +144,6 @@ private:
     // Fills the part above the row; gives what puts back the geometry it moved.
     std::function<void()> remplit_corps(const forme& f);
     void montre_libelle_bas(const QString& libelle);
-    QString libelle_choisi(int code) const;
-    // The button of the control that ended the display.
-    bouton_alerte bouton_choisi(int code) const;
-    // The button, the link or the menu (a row picked) that ended the display.
-    controle_alerte controle_choisi(int code) const;
-    choix_alerte choix_menu(int code) const;
     void test_popup_change(int index);
 
     QPushButton* bt_un_;
@@ -190,7 +167,6 @@ private:
     int hauteur_initiale_fenetre_ = 282;
     int hauteur_initiale_label_centre_ = 232;
     QList<QWidget*> controles_;
-    QStringList textes_;        // the caption given to each control added
     int64_t retour_operateur_ = 0;
     int ligne_menu_ = -1;
     int affichages_ = 0;

@@ -88,9 +88,9 @@ void import_export_specifiques(cycle_parametres quoi, sens_parametres sens);
 
 // The self-learning chapter list: 22 rows, a tag per row (the page shown, -1 for a separator
 // or an action row) and what choosing the row does.
-enum class action_chapitre { page, documentation, sortie };
+enum class action_chapitre { page, documentation, sortie, separateur };
 struct chapitre {
-    QString texte;   // "-" for a separator
+    QString texte;   // empty for a separator
     int64_t tag;
     action_chapitre action = action_chapitre::page;
 };

@@ -20,12 +20,12 @@ namespace ui {
 // One item of a menu as the model gives it.
 struct item_menu {
     QString nom;          // the name handlers and accessors use ("menu_creer_unit", "EditCopy")
-    QString caption;      // "-" for a separator; "&" marks the mnemonic
+    QString caption;      // "&" marks the mnemonic; empty for a separator
     QString raccourci;    // "Ctrl+Q", "" for none
     bool auto_active = true;
     int index = -1;       // only the two "menu_separation" items carry one (0, 1)
     bool cochable = false;
-    enum genre_item { ordinaire, quitter, apropos } genre = ordinaire;
+    enum genre_item { ordinaire, quitter, apropos, separateur } genre = ordinaire;
 };
 struct menu_modele {
     QString nom;

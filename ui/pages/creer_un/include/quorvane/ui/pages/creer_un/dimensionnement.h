@@ -77,19 +77,23 @@ struct etat_dimensionnement {
     bool graphique() const { return logiciel_cible == logiciel::graphique; }
 };
 
+// The button that ended a multi-button question: bouton1 (rightmost, default), bouton2 or
+// bouton3; aucun when the dialog was closed from the keyboard.
+enum class bouton_question { aucun, premier, deuxieme, troisieme };
+
 // What the sizing needs of the page: its one dialog, beeps, developer messages, and the
 // refresh of its controls.
 class interlocuteur_dimensionnement {
 public:
     virtual ~interlocuteur_dimensionnement() = default;
     // The dialog's message, OK/Cancel question and multi-button question; the last answers with
-    // the button pressed: 0 bouton1, 1 bouton2, 2 bouton3, -1 none (the keyboard).
+    // the button pressed.
     virtual void message(const QString& texte, const QString& cle, int64_t bips) = 0;
     virtual bool proposition_ok_annuler(const QString& texte, bool defaut, const QString& cle,
                                         int64_t bips) = 0;
-    virtual int64_t proposition_multi_boutons(const QString& texte, const QString& bouton1,
-                                              const QString& bouton2, const QString& bouton3,
-                                              const QString& cle) = 0;
+    virtual bouton_question proposition_multi_boutons(const QString& texte, const QString& bouton1,
+                                                      const QString& bouton2, const QString& bouton3,
+                                                      const QString& cle) = 0;
     virtual void bip(int64_t n) = 0;
     virtual void msgdebug(const QString& texte) = 0;
     // The sizing chose "graphic or publishing": select it without running the pop-up's handler.

@@ -4,6 +4,7 @@
 // lengths that enable "Code", which sizing controls a coding shows, the current font's
 // install/uninstall decision, and the clipboard and drag flavours of one code.
 #include "quorvane/platform/codec.h"
+#include "quorvane/ui/pages/creer_un/dimensionnement.h"
 
 #include <QByteArray>
 #include <QMimeData>
@@ -94,10 +95,9 @@ decision_police decide_police(const entrees_police& e);
 
 // ---- Copy and drag -----------------------------------------------------------------------
 
-// The delivery kind from the target software row (0 word processing, 1 spreadsheet,
-// 2 graphic or publishing) and the coding: "word processing", "spreadsheet" or
-// "graphic or publishing".
-QString alimente_comment(int64_t ligne_logiciel, int64_t codage);
+// The delivery kind from the target software and the coding: "word processing", "spreadsheet"
+// or "graphic or publishing".
+QString alimente_comment(logiciel cible, int64_t codage);
 
 // One flavour of the clipboard or a drag: a MIME type and its bytes.
 struct saveur {

@@ -42,11 +42,14 @@ public:
     static const QList<page_doc>& pages();
     static QString phrase_formation();
 
-    // The text area's contextual menu, the command of its row `rang` (none for the separator),
-    // and what the commands do.
+    // The text area's contextual menu: each row with the command it runs (none for the
+    // separator), and what the commands do.
     enum class commande_doc { copier, tout_selectionner };
-    QList<ligne_menu> menu_contextuel() const;
-    static std::optional<commande_doc> commande_de_ligne(qsizetype rang);
+    struct ligne_contextuelle {
+        ligne_menu ligne;
+        std::optional<commande_doc> commande;
+    };
+    QList<ligne_contextuelle> menu_contextuel() const;
     void action_menu_contextuel(commande_doc commande);
 
     int64_t numero_courant = 0;

@@ -222,8 +222,9 @@ public:
     // ---- Sizing's dialogs and refresh ----
     void message(const QString& texte, const QString& cle, int64_t bips) override;
     bool proposition_ok_annuler(const QString& texte, bool defaut, const QString& cle, int64_t bips) override;
-    int64_t proposition_multi_boutons(const QString& texte, const QString& bouton1, const QString& bouton2,
-                                      const QString& bouton3, const QString& cle) override;
+    creer_un::bouton_question proposition_multi_boutons(const QString& texte, const QString& bouton1,
+                                                        const QString& bouton2, const QString& bouton3,
+                                                        const QString& cle) override;
     void bip(int64_t n) override;
     void msgdebug(const QString& texte) override;
     void logiciel_devient_graphique() override;
