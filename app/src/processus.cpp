@@ -112,15 +112,15 @@ public:
     run_inscrit& operator=(const run_inscrit&) = delete;
 };
 
-int code_marque(plateforme::codage_texte c)
+serveur::code_marque marque_du_codage(plateforme::codage_texte c)
 {
     if (!c.bom)
-        return 0;
+        return serveur::code_bom_aucun;
     switch (c.enc) {
-    case plateforme::encodage::utf8: return 3;
-    case plateforme::encodage::utf16le: return 2;
-    case plateforme::encodage::utf16be: return -2;
-    default: return 0;
+    case plateforme::encodage::utf8: return serveur::code_bom_utf8;
+    case plateforme::encodage::utf16le: return serveur::code_bom_utf16le;
+    case plateforme::encodage::utf16be: return serveur::code_bom_utf16be;
+    default: return serveur::code_bom_aucun;
     }
 }
 
@@ -343,7 +343,7 @@ bool livraison_processus::fichier_resultat(int64_t numero, const QString& texte,
         return false;
     const QString pre = dossier + u'/' + serveur::nom_resultat_ligne_commande(numero);
     const QString code = plateforme::code_du_codage({codage.enc, false});
-    if (!serveur::serveur_multi_write(pre, code_marque(codage), texte, code, 100))
+    if (!serveur::serveur_multi_write(pre, marque_du_codage(codage), texte, code, 100))
         return false;
     return serveur::serveur_multi_rename(pre, final, 100);
 }

@@ -86,8 +86,6 @@ QString nom_type(const QString& chemin)
     return {};
 }
 
-QString type_mime_natif() { return QStringLiteral("application/x-quorvane"); }
-
 } // namespace ensemble_fichiers_drop
 
 namespace file_table_type {

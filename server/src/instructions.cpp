@@ -17,7 +17,7 @@ struct rangee {
     uint64_t entete;
     encodage enc;
     int longueur;
-    int code_bom;
+    code_marque code_bom;
 };
 
 constexpr uint64_t octets(uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint8_t e, uint8_t f, uint8_t g,
@@ -56,13 +56,6 @@ int32_t unite(QByteArrayView o, qsizetype pos, encodage e)
 }
 
 } // namespace
-
-uint64_t entete_attendue(int rang)
-{
-    if (rang >= 1 && rang <= 8)
-        return rangees[rang - 1].entete;
-    return rang == 9 ? entete_interne : 0;
-}
 
 int64_t lit_numero_processus(QStringView ligne)
 {
@@ -274,7 +267,7 @@ QStringList transcrit_donnees(const QString& parametre, const QStringList& donne
     return r;
 }
 
-QByteArray marque_de_code(int code_bom)
+QByteArray marque_de_code(code_marque code_bom)
 {
     switch (code_bom) {
     case code_bom_utf8: return QByteArray("\xEF\xBB\xBF", 3);
@@ -293,7 +286,7 @@ QByteArray compose_instructions(plateforme::codage_texte codage, const QString& 
     return plateforme::encode(texte, codage);
 }
 
-QByteArray compose_resultat(const QStringList& lignes, const QString& separateur, encodage e, int code_bom)
+QByteArray compose_resultat(const QStringList& lignes, const QString& separateur, encodage e, code_marque code_bom)
 {
     return marque_de_code(code_bom) + plateforme::encode(lignes.join(separateur), e);
 }

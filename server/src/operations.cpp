@@ -165,7 +165,9 @@ bool serveur_multi_write(const QString& fi, int bom, const QString& texte, const
 {
     const auto c = plateforme::codage_depuis_code(encodage);
     const plateforme::encodage e = c ? c->enc : plateforme::encodage::utf8;
-    return serveur_multi_write_octets(fi, marque_de_code(bom) + plateforme::encode(texte, e), delai);
+    // A value that is no mark's code writes no mark.
+    const QByteArray marque = marque_de_code(static_cast<code_marque>(bom));
+    return serveur_multi_write_octets(fi, marque + plateforme::encode(texte, e), delai);
 }
 
 QString serveur_transfere_fi_en_erreurs(const QString& fichier, const QString& raison)

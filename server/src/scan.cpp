@@ -743,6 +743,4 @@ void serveur_debloque()
     reveille();
 }
 
-void serveur_reveille_scan() { reveille(); }
-
 } // namespace serveur

@@ -202,21 +202,22 @@ TEST(InstructionsFile, ResultLines)
 TEST(InstructionsFile, ResultFile)
 {
     const QStringList lignes{QStringLiteral("é"), QString(), QStringLiteral("b")};
-    struct cas { const char* nom; QString sep; encodage e; int bom; QByteArray octets; };
+    struct cas { const char* nom; QString sep; encodage e; code_marque bom; QByteArray octets; };
     const cas table[] = {
-        {"UTF-8 BOM CRLF", "\r\n", encodage::utf8, 3, h("EFBBBF C3A9 0D0A 0D0A 62")},
-        {"UTF-8 LF", "\n", encodage::utf8, 0, h("C3A9 0A 0A 62")},
-        {"UTF-16 BE sans marque CR", "\r", encodage::utf16be, 0, h("00E9 000D 000D 0062")},
-        {"UTF-16 BE marque", "\n", encodage::utf16be, -2, h("FEFF 00E9 000A 000A 0062")},
-        {"UTF-16 LE marque U+2028", QString(QChar(0x2028)), encodage::utf16le, 2, h("FFFE E900 2820 2820 6200")},
-        {"MacRoman", "\n", encodage::macroman, 0, h("8E 0A 0A 62")},
-        {"Windows Latin 1", "\r\n", encodage::windows_latin1, 0, h("E9 0D0A 0D0A 62")},
+        {"UTF-8 BOM CRLF", "\r\n", encodage::utf8, code_bom_utf8, h("EFBBBF C3A9 0D0A 0D0A 62")},
+        {"UTF-8 LF", "\n", encodage::utf8, code_bom_aucun, h("C3A9 0A 0A 62")},
+        {"UTF-16 BE sans marque CR", "\r", encodage::utf16be, code_bom_aucun, h("00E9 000D 000D 0062")},
+        {"UTF-16 BE marque", "\n", encodage::utf16be, code_bom_utf16be, h("FEFF 00E9 000A 000A 0062")},
+        {"UTF-16 LE marque U+2028", QString(QChar(0x2028)), encodage::utf16le, code_bom_utf16le,
+         h("FFFE E900 2820 2820 6200")},
+        {"MacRoman", "\n", encodage::macroman, code_bom_aucun, h("8E 0A 0A 62")},
+        {"Windows Latin 1", "\r\n", encodage::windows_latin1, code_bom_aucun, h("E9 0D0A 0D0A 62")},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.nom);
         EXPECT_EQ(compose_resultat(lignes, c.sep, c.e, c.bom).toHex(' '), c.octets.toHex(' '));
     }
-    EXPECT_EQ(compose_resultat({QString()}, "\n", encodage::utf8, 0), QByteArray());
+    EXPECT_EQ(compose_resultat({QString()}, "\n", encodage::utf8, code_bom_aucun), QByteArray());
 }
 
 // The result file streamed by the batch engine holds the bytes the whole-file path composes:

@@ -28,7 +28,7 @@ void guidage(ecrivain& e)
     ui::cp_accueil accueil;
     accueil.ouvre();
     for (int s = 0; s < 4; ++s) {
-        accueil.affiche_stade_accueil(s);
+        accueil.affiche_stade_accueil(static_cast<ui::stade_accueil>(s));
         e.ecrit(&accueil, QStringLiteral("cp_accueil"), QStringLiteral("stade_%1").arg(s));
     }
 

@@ -18,6 +18,9 @@ the source tree that folder was configured from:
     before that configure) gives each target's sources, hence its folder; an object library
     <name>_objets is the code of <name>. (The file API alone cannot give the links here: it
     leaves out interface libraries without sources and lends their links to their users.)
+    A library named by a file it makes counts as linked: a path in CMake's graph, or a
+    $<TARGET_FILE:…> (or any file of a target) among a target's link options, which a hook
+    included by that configure lists as CMake holds them.
   - which headers declare a class derived from classe_page: their text.
 The run fails, naming each one, on:
   - an edge between two library folders that the table's "uses" column does not list;
@@ -29,6 +32,8 @@ The run fails, naming each one, on:
     header of a class derived from classe_page that another page's folder holds;
   - a library (static, shared, object or interface) that links one whose folder none of its
     folder's includes reaches, or whose folder includes a library's folder it does not link;
+  - a library that compiles a source of another folder than its own (its folder: that of its
+    sources, or, when they lie in several, that of the CMakeLists.txt that made it);
   - a cycle among the libraries these links make;
   - an #include of ours whose header is named through a macro (the check could not follow it).
 Executables and modules are assemblies: their links are not checked against includes.
@@ -250,6 +255,43 @@ def resout(nom, guillemets, dossier, repertoires, existe):
     return None
 
 
+# Included by project() during the check's configure: once every folder is read, it writes each
+# target's own link options (as set, generator expressions unevaluated), one per line after the
+# target's name and a tab. It takes itself out of the cache, so that later configures run
+# without it.
+CROCHET = r'''get_property(_verifie_couches GLOBAL PROPERTY VERIFIE_COUCHES_CROCHET)
+if(NOT _verifie_couches)
+  set_property(GLOBAL PROPERTY VERIFIE_COUCHES_CROCHET ON)
+  unset(CMAKE_PROJECT_INCLUDE CACHE)
+  function(verifie_couches_options sortie)
+    set(_texte "")
+    set(_dossiers "${CMAKE_SOURCE_DIR}")
+    while(_dossiers)
+      list(POP_FRONT _dossiers _d)
+      get_property(_cibles DIRECTORY "${_d}" PROPERTY BUILDSYSTEM_TARGETS)
+      foreach(_c IN LISTS _cibles)
+        foreach(_p IN ITEMS LINK_OPTIONS INTERFACE_LINK_OPTIONS STATIC_LIBRARY_OPTIONS LINK_FLAGS)
+          get_target_property(_v "${_c}" ${_p})
+          if(_v)
+            foreach(_o IN LISTS _v)
+              string(REPLACE "\n" " " _o "${_o}")
+              string(APPEND _texte "${_c}\t${_o}\n")
+            endforeach()
+          endif()
+        endforeach()
+      endforeach()
+      get_property(_sous DIRECTORY "${_d}" PROPERTY SUBDIRECTORIES)
+      list(APPEND _dossiers ${_sous})
+    endwhile()
+    file(WRITE "${sortie}" "${_texte}")
+  endfunction()
+  cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL verifie_couches_options "@SORTIE@")
+endif()
+'''
+# A library named by its file in a link option.
+FICHIER_CIBLE = re.compile(r'\$<(?:TARGET_[A-Z_]*FILE[A-Z_]*|TARGET_OBJECTS):([^>,:]+)>')
+
+
 class Construction:
     """What a built CMake + Ninja build folder knows: its targets, their links and the files
     each object's compilation opened."""
@@ -280,18 +322,47 @@ class Construction:
         return r.stdout
 
     def configure(self, graphe):
-        """Configures the build folder again, with the file API's codemodel query and CMake's
-        graph of the targets written to graphe; returns (targets, links)."""
+        """Configures the build folder again, with the file API's codemodel query, CMake's
+        graph of the targets written to graphe and the hook that lists the link options;
+        returns (targets, links, {target: its link options as CMake holds them})."""
         requete = os.path.join(self.dossier, '.cmake', 'api', 'v1', 'query', 'codemodel-v2')
         os.makedirs(os.path.dirname(requete), exist_ok=True)
         open(requete, 'a').close()
-        self.lance(self.cmake, f'--graphviz={graphe}', '-S', self.racine, '-B', self.dossier)
-        return self.cibles(), lit_graphviz(graphe)
+        # The hook lies in the build folder, rewritten only when it changes: the configure
+        # records it among the files it read, and a file gone would make the next build
+        # configure again.
+        dossier = os.path.join(self.dossier, '.cmake', 'verifie_couches')
+        os.makedirs(dossier, exist_ok=True)
+        crochet, sortie = os.path.join(dossier, 'options.cmake'), os.path.join(dossier, 'options.txt')
+        texte = CROCHET.replace('@SORTIE@', sortie.replace('\\', '/'))
+        try:
+            with open(crochet, encoding='utf-8') as f:
+                pareil = f.read() == texte
+        except OSError:
+            pareil = False
+        if not pareil:
+            with open(crochet, 'w', encoding='utf-8') as f:
+                f.write(texte)
+        if os.path.exists(sortie):
+            os.remove(sortie)
+        self.lance(self.cmake, f'--graphviz={graphe}', f'-DCMAKE_PROJECT_INCLUDE={crochet}',
+                   '-S', self.racine, '-B', self.dossier)
+        if not os.path.isfile(sortie):
+            raise Echec(f'{self.dossier}: the configure did not list the link options '
+                        f'(does the project set CMAKE_PROJECT_INCLUDE itself?)')
+        options = {}
+        with open(sortie, encoding='utf-8', errors='replace') as f:
+            for ligne in f:
+                cible, _, valeur = ligne.rstrip('\n').partition('\t')
+                options.setdefault(cible, []).append(valeur)
+        return self.cibles(), lit_graphviz(graphe), options
 
     def cibles(self):
         """{target name: {'type', 'objets' (the prefix of its objects' paths), 'sources': {real
         path of a compiled source: its include directories in the compiler's search order},
-        'fichiers': the real paths of its sources CMake does not write}}, from the file API."""
+        'fichiers': the real paths of its sources CMake does not write, 'compiles': those it
+        compiles, 'definition': the real path of the folder whose CMakeLists.txt made it,
+        'artefacts': the real paths of the files it makes}}, from the file API."""
         reponse = os.path.join(self.dossier, '.cmake', 'api', 'v1', 'reply')
         index = sorted(glob.glob(os.path.join(reponse, 'index-*.json')))
         if not index:
@@ -313,17 +384,22 @@ class Construction:
                 # -I directories come before -isystem ones, each in its order.
                 groupes.append([i['path'] for i in inclus if not i.get('isSystem')] +
                                [i['path'] for i in inclus if i.get('isSystem')])
-            sources, fichiers = {}, set()
+            sources, fichiers, compiles = {}, set(), set()
             for s in c.get('sources', []):
                 chemin = os.path.realpath(os.path.join(source, s['path']))
                 if 'compileGroupIndex' in s:
                     sources[chemin] = groupes[s['compileGroupIndex']]
                 if not s.get('isGenerated'):
                     fichiers.add(chemin)
+                    if 'compileGroupIndex' in s:
+                        compiles.add(chemin)
             construit = c['paths']['build']
             prefixe = '' if construit == '.' else construit.rstrip('/') + '/'
             cibles[c['name']] = {'type': c['type'], 'objets': f'{prefixe}CMakeFiles/{c["name"]}.dir/',
-                                 'sources': sources, 'fichiers': fichiers}
+                                 'sources': sources, 'fichiers': fichiers, 'compiles': compiles,
+                                 'definition': os.path.realpath(os.path.join(source, c['paths']['source'])),
+                                 'artefacts': {os.path.realpath(os.path.join(self.dossier, a['path']))
+                                               for a in c.get('artifacts', [])}}
         return cibles
 
     def objets(self):
@@ -394,7 +470,7 @@ def verifie(construction, readme=None, graphe_reel=None):
     b = Construction(construction)
     objets = b.objets()
     with tempfile.TemporaryDirectory() as tmp:
-        cibles, (types, liens_cmake) = b.configure(os.path.join(tmp, 'liens.dot'))
+        cibles, (types, liens_cmake), options = b.configure(os.path.join(tmp, 'liens.dot'))
     racine = b.racine
     readme = readme or os.path.join(racine, 'README.md')
     groupes = []
@@ -429,12 +505,27 @@ def verifie(construction, readme=None, graphe_reel=None):
         return dossier is not None and permis.get(dossier, set()) is not None and \
             not any(dossier.startswith(d + '/') for d in libres)
 
-    # A target's folder: that of the files of ours among its sources, when they share one.
+    # A target's folder: that of the files of ours among its sources, when they share one. A
+    # library's objects all belong to its own folder: when its sources lie in several, its
+    # folder is that of the CMakeLists.txt that made it, and each object of another is named.
     dossier_cible = {}
-    for nom, c in cibles.items():
+    for nom, c in sorted(cibles.items()):
         ds = {dossier_de(r) for s in c['fichiers'] if (r := relatif(s))} - {None}
         if len(ds) == 1:
             dossier_cible[nom] = ds.pop()
+        elif len(ds) > 1 and c['type'] in BIBLIOTHEQUES:
+            definition = relatif(os.path.join(c['definition'], 'CMakeLists.txt'))
+            propre = dossier_de(definition) if definition else None
+            if propre not in ds:
+                fautes.append(f'{nom} compiles sources of several folders ({", ".join(d + "/" for d in sorted(ds))}); '
+                              f'a library\'s objects all belong to its own folder')
+                continue
+            dossier_cible[nom] = propre
+            for s in sorted(c['compiles']):
+                r = relatif(s)
+                d = dossier_de(r) if r else None
+                if d is not None and d != propre:
+                    fautes.append(f'{nom} compiles {r}, a source of {d}/, not of its folder {propre}/')
     par_prefixe = {c['objets']: nom for nom, c in cibles.items()}
 
     existants, lus, resolus = {}, {}, {}
@@ -568,8 +659,18 @@ def verifie(construction, readme=None, graphe_reel=None):
     for nom, t in sorted(types.items()):
         if cibles.get(nom, {}).get('type', t) in BIBLIOTHEQUES and nom in dossier_cible:
             dossiers.setdefault(bibliotheque(nom), dossier_cible[nom])
+    # A library may be named by a file it makes: in a link list (CMake's graph shows the path)
+    # or in a link option.
+    par_artefact = {f: nom for nom, c in cibles.items() for f in c['artefacts']}
+    lies_par = {a: {par_artefact.get(os.path.realpath(c) if os.path.isabs(c) else c, c) for c in lies}
+                for a, lies in liens_cmake.items()}
+    for a, valeurs in options.items():
+        for v in valeurs:
+            nommes = set(FICHIER_CIBLE.findall(v)) & set(cibles)
+            nommes |= {nom for f, nom in par_artefact.items() if f in v}
+            lies_par.setdefault(a, set()).update(nommes)
     liens = {}
-    for a, lies in liens_cmake.items():
+    for a, lies in lies_par.items():
         if bibliotheque(a) in dossiers and cibles.get(a, {}).get('type', types.get(a)) in BIBLIOTHEQUES:
             for c in lies:
                 if bibliotheque(c) in dossiers and bibliotheque(c) != bibliotheque(a):

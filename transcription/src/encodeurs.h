@@ -67,9 +67,6 @@ std::vector<glyphe> glyphes_s25q();
 std::vector<glyphe> glyphes_itfq();
 std::vector<glyphe> glyphes_msiq();
 
-// The encoder of a coding (nullptr outside 1..23).
-encodeur encodeur_du_codage(int64_t numero);
-
 // Buffers one thread reuses from datum to datum: the comparison codes and the encoder's outputs
 // keep their capacity, so a warm transcription allocates nothing of its own.
 struct tampons_transcription {

@@ -358,10 +358,4 @@ std::vector<glyphe> table_glyphes(famille_police f)
     return {};
 }
 
-interne::encodeur interne::encodeur_du_codage(int64_t n)
-{
-    const info_codage* c = codage(n);
-    return c ? c->encodeur : nullptr;
-}
-
 } // namespace transcription_bibliotheque

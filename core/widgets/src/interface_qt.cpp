@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileIconProvider>
 #include <QFontMetricsF>
@@ -440,17 +441,6 @@ void encadre_controle(QPainter& g, const QWidget* c, int decalage)
     else
         g.drawRect(r);
     g.restore();
-}
-
-void selectionne_item(QComboBox* popup, const QString& texte)
-{
-    if (!popup)
-        return;
-    for (int i = 0; i < popup->count(); ++i)
-        if (popup->itemText(i) == texte) {
-            popup->setCurrentIndex(i);
-            return;
-        }
 }
 
 int left_absolu(const QWidget* c) { return c ? c->mapToGlobal(QPoint(0, 0)).x() : 0; }

@@ -1,6 +1,7 @@
 #include "appli_widgets.h"
 #include "quorvane/core/widgets/interface_qt.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
@@ -60,18 +61,9 @@ TEST(InterfaceWidgets, SelfLearningFrame)
     EXPECT_EQ(image.pixelColor(45, 160), QColor(Qt::white));
 }
 
-TEST(InterfaceWidgets, PopUpRowByTextAndScreenPositions)
+TEST(InterfaceWidgets, ScreenPositions)
 {
     application();
-    QComboBox popup;
-    popup.addItems({"AA", "AB", "AB", "BA"});
-    popup.setCurrentIndex(3);
-    selectionne_item(&popup, QStringLiteral("AB"));
-    EXPECT_EQ(popup.currentIndex(), 1);
-    selectionne_item(&popup, QStringLiteral("ZZ"));
-    EXPECT_EQ(popup.currentIndex(), 1);
-    selectionne_item(nullptr, QStringLiteral("AA"));
-
     QWidget fenetre;
     fenetre.setGeometry(100, 200, 300, 300);
     QWidget conteneur(&fenetre);

@@ -216,6 +216,8 @@ PAGE_A = {'a/page/CMakeLists.txt': 'bibliotheque(lib_a_page DIR ${CMAKE_CURRENT_
 A_VOIT_E = A + 'target_include_directories(lib_a PRIVATE ${CMAKE_SOURCE_DIR}/e/include)\n'
 MACRO = BASE['a/src/a.cpp'] + '#define ENTETE <quorvane/e/e.h>\n#include ENTETE\n'
 CACHE = 'lib_a links lib_e, but no include of a/ reaches e/'
+# c compiles a source that lies in e/.
+ETRANGERE = BASE['c/CMakeLists.txt'] + 'target_sources(lib_c PRIVATE ${CMAKE_SOURCE_DIR}/e/extra/e2.cpp)\n'
 
 # (what is changed, the tree, the table's rows, the files changed, the faults expected)
 FAUTES = [
@@ -319,6 +321,24 @@ FAUTES = [
      [CACHE]),
     ('link_libraries() before the library', ARBRE, RANGS,
      {'a/CMakeLists.txt': 'link_libraries(lib_e)\n' + A}, [CACHE]),
+    # A library named by its file, not by its target.
+    ('a library\'s file in a link list', ARBRE, RANGS,
+     {'a/CMakeLists.txt': A + 'target_link_libraries(lib_a PRIVATE $<TARGET_FILE:lib_e>)\n'}, [CACHE]),
+    ('a library\'s file in the link options', ARBRE, RANGS,
+     {'a/CMakeLists.txt': A + 'target_link_options(lib_a PRIVATE $<TARGET_FILE:lib_e>)\n'}, [CACHE]),
+    ('a library\'s file in the link options of an engine library\'s objects', ARBRE, RANGS,
+     {'d/CMakeLists.txt': BASE['d/CMakeLists.txt'] +
+      'set_property(TARGET lib_d_objets APPEND PROPERTY LINK_OPTIONS $<TARGET_LINKER_FILE:lib_e>)\n'},
+     ['lib_d links lib_e, but no include of d/ reaches e/']),
+    # Code compiled into another folder's library.
+    ('a library that compiles a source of another folder', ARBRE, RANGS,
+     {'c/CMakeLists.txt': ETRANGERE, 'e/extra/e2.cpp': 'int e2() { return 2; }\n'},
+     ['lib_c compiles e/extra/e2.cpp, a source of e/, not of its folder c/']),
+    ('the links of a library that compiles a source of another folder', ARBRE, RANGS,
+     {'c/CMakeLists.txt': ETRANGERE + 'target_link_libraries(lib_c PRIVATE lib_e)\n',
+      'e/extra/e2.cpp': 'int e2() { return 2; }\n'},
+     ['lib_c compiles e/extra/e2.cpp, a source of e/, not of its folder c/',
+      'lib_c links lib_e, but no include of c/ reaches e/']),
 ]
 
 # Trees that keep to their tables: (what, the tree, the table's rows, the files changed).

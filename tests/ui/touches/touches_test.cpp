@@ -201,7 +201,7 @@ TEST_F(DefaultButtons, ReturnAndKeypadEnterPressTheDefaultButtonEverywhere)
              page.ouvre();
              if (!active(&page))
                  return false;
-             page.affiche_stade_accueil(3);
+             page.affiche_stade_accueil(ui::accueil_expert);
              QSignalSpy clics(page.bt_ok(), &QPushButton::clicked);
              presse(&page, t);
              return clics.wait(5000) && montrees == QList<int64_t>{0};

@@ -480,6 +480,5 @@ bool w_sortie_flottant_global() { return etat().flottant_global; }
 bool w_sortie_is_visible() { return etat().is_visible; }
 QWidget* w_sortie_locale() { return &locale(); }
 QWidget* w_sortie_globale() { return &globale(); }
-QWidget* w_sortie_en_usage() { return &ui::fenetre_sortie_en_usage(); }
 
 } // namespace w_sorties_fonctions

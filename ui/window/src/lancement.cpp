@@ -119,7 +119,6 @@ voisins_lancement& voisins_du_lancement()
 int64_t ticks_vers_ms(int64_t ticks) { return static_cast<int64_t>(static_cast<double>(ticks) * 100.0 / 6.0); }
 
 bool lancement_en_attente() { return etat().en_attente; }
-int64_t ecran_initial_choisi() { return etat().ecran_initial; }
 
 void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecran_initial, const QString& fichier)
 {

@@ -38,8 +38,6 @@ const QList<const descripteur_type_fichier*>& pAllFileTypes();
 QString All();
 // The type name of a file, from its extension; "" when it is none of the three.
 QString nom_type(const QString& chemin);
-// MIME type under which the desktop registers the native type.
-QString type_mime_natif();
 
 } // namespace ensemble_fichiers_drop
 

@@ -21,7 +21,7 @@ struct analyse_instructions {
     genre_fichier genre = genre_fichier::non_reconnu;
     // Instructions file.
     plateforme::encodage encodage = plateforme::encodage::utf8;
-    int code_bom = code_bom_aucun;  // a code_marque
+    code_marque code_bom = code_bom_aucun;
     int longueur_entete = 0;
     QString separateur;        // "\n", "\r", "\r\n", U+2028 or U+2029
     issue_lecture issue = issue_lecture::lu;
@@ -33,9 +33,6 @@ struct analyse_instructions {
     uint32_t commande = 0;     // four letters read big-endian
     QString argument;          // UTF-8 text from offset 12
 };
-
-// The eight-byte header values, in the order they are tried.
-uint64_t entete_attendue(int rang); // rang 1..9
 
 // Recognises the file and, for an instructions file, reads its lines.
 analyse_instructions analyse_fichier_instructions(QByteArrayView octets);
@@ -53,8 +50,8 @@ QStringList transcrit_donnees(const QString& parametre, const QStringList& donne
 
 // The result file's bytes: the mark of code_bom, then the lines joined by the separator.
 QByteArray compose_resultat(const QStringList& lignes, const QString& separateur,
-                            plateforme::encodage e, int code_bom);
-QByteArray marque_de_code(int code_bom);
+                            plateforme::encodage e, code_marque code_bom);
+QByteArray marque_de_code(code_marque code_bom);
 
 // The batch engine's settings for a transcription parameter (invalid: every non-empty datum
 // gives the parameter error).

@@ -175,8 +175,6 @@ bool serveur_arrete_scan(int64_t delai_ms);
 void serveur_demande_arret_scan();
 // Clears the blocking error (the unlock button) and wakes the scan thread.
 void serveur_debloque();
-// Wakes the scan thread for a pass now (for example after the operator changed the folders).
-void serveur_reveille_scan();
 
 // ---- Server settings file --------------------------------------------------------------------
 

@@ -69,16 +69,16 @@ TEST_F(CpAccueil, StagesShowTheirTitlesTextsAndControls)
 
 TEST_F(CpAccueil, TitlesBreakAsTheTextsSay)
 {
-    EXPECT_EQ(ui::cp_accueil::titre(1), "Welcome in\nthe new version of Quorvane");
-    EXPECT_EQ(ui::cp_accueil::titre(3), "Welcome in\rthe expert mode of Quorvane");
-    EXPECT_TRUE(ui::cp_accueil::texte(2).contains(".\r\rIt can be deserted"));
+    EXPECT_EQ(ui::cp_accueil::titre(ui::accueil_nouveautes), "Welcome in\nthe new version of Quorvane");
+    EXPECT_EQ(ui::cp_accueil::titre(ui::accueil_expert), "Welcome in\rthe expert mode of Quorvane");
+    EXPECT_TRUE(ui::cp_accueil::texte(ui::accueil_formation).contains(".\r\rIt can be deserted"));
 }
 
 TEST_F(CpAccueil, OkInTheSelfLearningStageShowsItsMessageAndStays)
 {
     ui::alerte_factice f;
     ui::installe_dialogue(&f);
-    page.affiche_stade_accueil(2);
+    page.affiche_stade_accueil(ui::accueil_formation);
     page.bt_ok()->click();
     ASSERT_EQ(f.questions.size(), 1);
     EXPECT_EQ(f.questions[0].msg, QString("Choose what you want to do into the menu of this \"Self training\" window or "
@@ -96,15 +96,15 @@ TEST_F(CpAccueil, ReturnPressesOkWhereItShows)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     QSignalSpy clics(page.bt_ok(), &QPushButton::clicked);
 
-    page.affiche_stade_accueil(0);
+    page.affiche_stade_accueil(ui::accueil_bienvenue);
     QTest::keyClick(&page, Qt::Key_Return);
-    page.affiche_stade_accueil(2);
+    page.affiche_stade_accueil(ui::accueil_formation);
     QTest::keyClick(&page, Qt::Key_Return);
     ASSERT_TRUE(clics.wait(5000));
     ASSERT_EQ(f.questions.size(), 1);
     EXPECT_EQ(page.stade_reel, 2);
 
-    page.affiche_stade_accueil(3);
+    page.affiche_stade_accueil(ui::accueil_expert);
     QTest::keyClick(&page, Qt::Key_Enter);
     ASSERT_TRUE(clics.wait(5000));
     EXPECT_EQ(clics.size(), 2);
@@ -115,7 +115,7 @@ TEST_F(CpAccueil, ReturnPressesOkWhereItShows)
 
 TEST_F(CpAccueil, LeavingSelfLearningOnThisPageGivesTheExpertStage)
 {
-    page.affiche_stade_accueil(2);
+    page.affiche_stade_accueil(ui::accueil_formation);
     courant = 5;
     page.transfert_en_cacher_w_formation();
     EXPECT_EQ(page.stade_reel, 2);

@@ -56,7 +56,7 @@ TEST_F(WelcomePageInTheWindow, ShownOnItsInitialStageEachTime)
     // An earlier version's preferences: the news stage whenever the window shows the page.
     ASSERT_TRUE(ui::voisins_fenetre().accueil_nouvelle_version);
     ui::voisins_fenetre().accueil_nouvelle_version();
-    page()->affiche_stade_accueil(3);
+    page()->affiche_stade_accueil(ui::accueil_expert);
     w.montrer(ui::page_accueil, 0);
     EXPECT_EQ(page()->stade_reel, 1);
 }

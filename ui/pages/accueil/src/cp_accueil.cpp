@@ -28,7 +28,7 @@ QString message_stade_formation()
 QFont gras(int px = 13) { return bibliotheque::police_ui(QString::fromLatin1(bibliotheque::famille_controles), px, true); }
 } // namespace
 
-QString cp_accueil::titre(int64_t stade)
+QString cp_accueil::titre(stade_accueil stade)
 {
     switch (stade) {
     case accueil_nouveautes: return QStringLiteral("Welcome in\nthe new version of Quorvane");
@@ -38,7 +38,7 @@ QString cp_accueil::titre(int64_t stade)
     }
 }
 
-QString cp_accueil::texte(int64_t stade)
+QString cp_accueil::texte(stade_accueil stade)
 {
     switch (stade) {
     case accueil_nouveautes:
@@ -151,7 +151,7 @@ void cp_accueil::init_formation_page(QString& t, QString&) { t = message_stade_f
 
 void cp_accueil::ouverture() { bt_ok_->move(bt_ok_->x(), bt_expert_->y()); }
 
-void cp_accueil::affiche_stade_accueil(int64_t stade)
+void cp_accueil::affiche_stade_accueil(stade_accueil stade)
 {
     const bool premiers = stade == accueil_bienvenue || stade == accueil_nouveautes;
     label_titre_->setWordWrap(stade != accueil_bienvenue);

@@ -39,7 +39,7 @@ void inscrit_page()
             if (page)
                 page->transfert_en_cacher_w_formation();
         };
-        h.affiche_stade_accueil = [page](int64_t stade) {
+        h.affiche_stade_accueil = [page](ui::stade_accueil stade) {
             if (page)
                 page->affiche_stade_accueil(stade);
         };

@@ -3,7 +3,6 @@
 // hooks into the core (developer messages, operator messages, dialogs, browser, beeps).
 #include "quorvane/core/dialogues.h"
 
-#include <QComboBox>
 #include <QFileDialog>
 #include <QUrl>
 #include <QFont>
@@ -61,8 +60,6 @@ forme_encadre forme_encadre_controle(const QWidget* c, int decalage);
 // Draws it with a pen of 4 pixels in the emphasis red 0x8C0736.
 void encadre_controle(QPainter& g, const QWidget* c, int decalage);
 
-// Selects the first row whose text equals texte; no match leaves the selection.
-void selectionne_item(QComboBox* popup, const QString& texte);
 // Screen position of a control's left and top edges.
 int left_absolu(const QWidget* c);
 int top_absolu(const QWidget* c);

@@ -97,9 +97,8 @@ bool w_sortie_flottant_global();
 // One of the output windows is shown (from page 2 or 8).
 bool w_sortie_is_visible();
 
-// The two windows (made on first use) and the one in use.
+// The two windows (made on first use).
 QWidget* w_sortie_locale();
 QWidget* w_sortie_globale();
-QWidget* w_sortie_en_usage();
 
 } // namespace w_sorties_fonctions

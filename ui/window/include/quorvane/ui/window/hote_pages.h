@@ -43,7 +43,7 @@ struct hote_pages {
     std::function<void()> transfert_en_cacher_w_formation;
     // The welcome page shows one of its stages (the self-learning switch asks for
     // accueil_formation).
-    std::function<void(int64_t stade)> affiche_stade_accueil;
+    std::function<void(stade_accueil stade)> affiche_stade_accueil;
     // The start-up stage of the application (serveur::stade: stade_toutes_fonctions while the
     // launch is under way, stade_interface_prete once the interface is ready).
     std::function<int64_t()> stade_lancement;

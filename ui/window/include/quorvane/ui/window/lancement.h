@@ -54,9 +54,8 @@ void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecr
 // Ends the launch once: stage 4, the first page, then the kept file. Later calls do nothing.
 // While the update check is under way, the end waits for its answer.
 void lancement_termine_toutes_fonctions();
-// Whether the launch's end is still to come (the splash waits); the page chosen to show first.
+// Whether the launch's end is still to come (the splash waits).
 bool lancement_en_attente();
-int64_t ecran_initial_choisi();
 
 // The pages' answer to a quit while the interface is ready: the file pages may keep a running
 // job; the coding page stores a valid coding silently; the preference file is written (or,

@@ -19,22 +19,22 @@ class cp_accueil : public classe_page {
 public:
     explicit cp_accueil(QWidget* parent = nullptr);
 
-    // The stage shown last (a stade_accueil).
-    int64_t stade_reel = accueil_bienvenue;
+    // The stage shown last.
+    stade_accueil stade_reel = accueil_bienvenue;
     int64_t hauteur_initiale_label_message = 230;
     // The stage taken each time the page is shown (the news after an earlier version's
     // preferences).
-    int64_t stade_initial = accueil_bienvenue;
+    stade_accueil stade_initial = accueil_bienvenue;
 
-    void affiche_stade_accueil(int64_t stade);
+    void affiche_stade_accueil(stade_accueil stade);
     void maj_depuis(genre_maj genre);
     void import_export_parametres(cycle_parametres quoi, sens_parametres sens);
     // The self-learning mode is left: the expert stage when this page is on display.
     void transfert_en_cacher_w_formation();
 
     // The stage texts.
-    static QString titre(int64_t stade);
-    static QString texte(int64_t stade);
+    static QString titre(stade_accueil stade);
+    static QString texte(stade_accueil stade);
 
     QLabel* label_titre() const { return label_titre_; }
     label_centre* label_message() const { return label_message_; }
