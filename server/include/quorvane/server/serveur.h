@@ -181,7 +181,13 @@ void serveur_reveille_scan();
 // ---- Server settings file --------------------------------------------------------------------
 
 inline constexpr int taille_preferences_serveur = 288;
+// Import reads the settings file into memory. Export writes memory to it, keeping first a value
+// that another process wrote since this one last read or wrote the file (unless this process
+// changed that value itself meanwhile): every instance writes the file from its memory.
 bool serveur_import_export_preferences_serveur(preferences::sens_parametres sens);
+// Takes into memory, by the same rule, what another process wrote in the settings file since
+// this one last read or wrote it (a box that shows a setting follows it).
+void serveur_reprend_reglages_changes();
 bool serveur_import_preferences_origine();
 // The 288 bytes of the current settings, and their reading (false: invalid, values untouched).
 QByteArray serveur_preferences_octets();
