@@ -23,6 +23,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#if QUORVANE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
+
 namespace {
 
 using essais::attend;
@@ -34,6 +41,47 @@ constexpr unsigned fonction_minimiser = 0x08;
 constexpr unsigned fonction_maximiser = 0x10;
 constexpr unsigned fonction_fermer = 0x20;
 constexpr unsigned boites = fonction_minimiser | fonction_maximiser | fonction_fermer;
+
+#if QUORVANE_XCB
+// Asks the window manager of `affichage`, as a pager or a task bar does, to add (or remove) the
+// state `etat` ("_NET_WM_STATE_FULLSCREEN"...) to the window `fenetre`; false when the display
+// cannot be reached.
+bool demande_etat(const QString& affichage, uint32_t fenetre, const char* etat, bool ajoute)
+{
+    int ecran = 0;
+    xcb_connection_t* c = xcb_connect(affichage.toLocal8Bit().constData(), &ecran);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c)
+            xcb_disconnect(c);
+        return false;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < ecran && it.rem; ++i)
+        xcb_screen_next(&it);
+    const auto atome = [&](const char* nom) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(nom)), nom), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    };
+    bool ok = it.rem != 0;
+    if (ok) {
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = fenetre;
+        m.type = atome("_NET_WM_STATE");
+        m.data.data32[0] = ajoute ? 1 : 0;
+        m.data.data32[1] = atome(etat);
+        m.data.data32[3] = 2;  // from a pager: the operator's own request
+        xcb_send_event(c, 0, it.data->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
+        ok = xcb_flush(c) > 0;
+    }
+    xcb_disconnect(c);
+    return ok;
+}
+#endif
 
 class BoitesReelles : public essais_fenetre::ProgrammeReel {
 protected:
@@ -326,6 +374,94 @@ TEST_F(BoitesReelles, TitleBarBoxesAndCloseRequests)
     EXPECT_TRUE(affichee(historique)) << "a close request took the error history away";
     EXPECT_TRUE(affichee(sortie)) << "a close request took the output window away";
     affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_fermetures_refusees.png"));
+}
+
+// The report of an executed file, short enough for the dialog's message label: the operator
+// selects it with the mouse (the primary selection then holds it), or clicks it and takes it all
+// with Ctrl+A, and copies it with Ctrl+C; Return still answers the dialog.
+TEST_F(BoitesReelles, ShortReportInTheDialogCanBeSelectedAndCopied)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is missing";
+    commande(3, 5);
+    const QString choix = attend_fenetre(QStringLiteral("Choose an instruction file"));
+    ASSERT_NE(choix, QStringLiteral("0"));
+    attend([&] {
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), choix});
+        return xdo({QStringLiteral("getwindowfocus")}) == choix;
+    }, 10000);
+    xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+         env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt")});
+    xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    QString rapport;
+    ASSERT_TRUE(attend([&] { return !(rapport = dialogue()).isEmpty(); })) << "no report";
+    xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), rapport});
+    const auto presse_papier = [&](const char* quel) {
+        return sortie_de(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QLatin1String(quel)},
+                         env_x());
+    };
+
+    // Dragged over the message label, below the title beside the logo (96, 84, 381 x 150 in the
+    // dialog), from its top left corner to its bottom right one: the whole message.
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), rapport, QStringLiteral("98"), QStringLiteral("86"),
+         QStringLiteral("mousedown"), QStringLiteral("1")});
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), rapport, QStringLiteral("300"), QStringLiteral("160")});
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), rapport, QStringLiteral("474"), QStringLiteral("232"),
+         QStringLiteral("mouseup"), QStringLiteral("1")});
+    QString choisi;
+    EXPECT_TRUE(attend([&] { return (choisi = presse_papier("primary")).contains(QLatin1String("plain.txt")); }, 10000))
+        << "the selection holds \"" << choisi.toStdString() << '"';
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_rapport_selectionne.png"));
+
+    xdo({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+    QString copie;
+    EXPECT_TRUE(attend([&] { return (copie = presse_papier("clipboard")).contains(QLatin1String("plain.txt")); }, 10000))
+        << "the clipboard holds \"" << copie.toStdString() << '"';
+    EXPECT_EQ(copie, choisi);
+
+    xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    touche(rapport, QStringLiteral("Return"));
+    EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); })) << "Return did not end the report";
+}
+
+// The output window has no minimise, maximise or full-screen box: the window manager grants none of
+// them (openbox reads the Motif hints for moving and resizing only, and its boxes from what it
+// grants), so the operator cannot iconify the application from it nor make it fill the screen.
+TEST_F(BoitesReelles, OutputWindowIsGrantedNoMinimiseMaximiseOrFullScreen)
+{
+    commande(2, 2);
+    const QString sortie = attend_fenetre(QStringLiteral("Data to print - Quorvane$"));
+    ASSERT_NE(sortie, QStringLiteral("0"));
+    ASSERT_TRUE(attend([&] { return actions(sortie).contains(QLatin1String("_NET_WM_ACTION_MOVE")); }, 10000));
+    const QString a = actions(sortie);
+    EXPECT_FALSE(a.contains(QLatin1String("MINIMIZE"))) << a.toStdString();
+    EXPECT_FALSE(a.contains(QLatin1String("MAXIMIZE"))) << a.toStdString();
+    EXPECT_FALSE(a.contains(QLatin1String("FULLSCREEN"))) << a.toStdString();
+    EXPECT_TRUE(a.contains(QLatin1String("RESIZE"))) << a.toStdString();
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_sortie_sans_boites.png"));
+}
+
+// The main window has close and minimise boxes only: a request for full screen (from a task bar,
+// a key of the window manager) leaves it at its own size.
+TEST_F(BoitesReelles, MainWindowDoesNotStayInFullScreen)
+{
+#if QUORVANE_XCB
+    const QRect avant = cadre_client(principale);
+    const uint32_t id = principale.toUInt();
+    ASSERT_TRUE(demande_etat(affichage.nom(), id, "_NET_WM_STATE_FULLSCREEN", true));
+    // The window manager handles the requests in turn: once the second is done, so is the first.
+    ASSERT_TRUE(demande_etat(affichage.nom(), id, "_NET_WM_STATE_ABOVE", true));
+    ASSERT_TRUE(attend([&] { return xprop(principale, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("ABOVE")); }));
+    EXPECT_TRUE(attend([&] {
+        return !xprop(principale, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("FULLSCREEN"))
+            && cadre_client(principale).size() == avant.size();
+    })) << xprop(principale, QStringLiteral("_NET_WM_STATE")).toStdString() << ", "
+        << cadre_client(principale).width() << 'x' << cadre_client(principale).height();
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_principale_plein_ecran_refuse.png"));
+    EXPECT_TRUE(demande_etat(affichage.nom(), id, "_NET_WM_STATE_ABOVE", false));
+#else
+    GTEST_SKIP() << "built without libxcb";
+#endif
 }
 
 class BoitesServeurSeul : public BoitesReelles {
