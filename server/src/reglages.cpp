@@ -172,16 +172,20 @@ bool serveur_import_export_preferences_serveur(preferences::sens_parametres sens
     if (d.isEmpty())
         return false;
     const QString chemin = d + u'/' + nom_courant;
-    std::lock_guard garde(connu().m);
-    fusionne_changements(chemin);
-    // Written whole under a fresh name and renamed: a crash or a concurrent instance never
-    // leaves a short file.
-    const int cause = plateforme::fichiers::ecrit_atomique(chemin, serveur_preferences_octets(), 0600, true);
-    if (cause == 0) {
-        connu().chemin = chemin;
-        connu().valeurs = valeurs_courantes();
-        return true;
+    int cause = 0;
+    {
+        std::lock_guard garde(connu().m);
+        fusionne_changements(chemin);
+        // Written whole under a fresh name and renamed: a crash or a concurrent instance never
+        // leaves a short file.
+        cause = plateforme::fichiers::ecrit_atomique(chemin, serveur_preferences_octets(), 0600, true);
+        if (cause == 0) {
+            connu().chemin = chemin;
+            connu().valeurs = valeurs_courantes();
+        }
     }
+    if (cause == 0)
+        return true;
     hote& h = hote_courant();
     if (h.stade_lancement() == stade_interface_prete)
         h.proposition_multi_boutons_titre(
