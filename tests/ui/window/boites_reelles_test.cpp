@@ -43,44 +43,77 @@ constexpr unsigned fonction_fermer = 0x20;
 constexpr unsigned boites = fonction_minimiser | fonction_maximiser | fonction_fermer;
 
 #if QUORVANE_XCB
-// Asks the window manager of `affichage`, as a pager or a task bar does, to add (or remove) the
-// state `etat` ("_NET_WM_STATE_FULLSCREEN"...) to the window `fenetre`; false when the display
-// cannot be reached.
-bool demande_etat(const QString& affichage, uint32_t fenetre, const char* etat, bool ajoute)
-{
-    int ecran = 0;
-    xcb_connection_t* c = xcb_connect(affichage.toLocal8Bit().constData(), &ecran);
-    if (!c || xcb_connection_has_error(c)) {
-        if (c)
-            xcb_disconnect(c);
-        return false;
+// A connection of the test's own to the display `affichage`, which hears the property changes of
+// the window `fenetre` from the moment it is made: none is missed, however soon it is undone.
+class ecoute_x {
+public:
+    ecoute_x(const QString& affichage, uint32_t fenetre) : fenetre_(fenetre)
+    {
+        int ecran = 0;
+        c_ = xcb_connect(affichage.toLocal8Bit().constData(), &ecran);
+        if (!c_ || xcb_connection_has_error(c_))
+            return;
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
+        for (int i = 0; i < ecran && it.rem; ++i)
+            xcb_screen_next(&it);
+        if (!it.rem)
+            return;
+        racine_ = it.data->root;
+        const uint32_t masque = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, fenetre_, XCB_CW_EVENT_MASK, &masque);
+        etat_ = atome("_NET_WM_STATE");
+        ok_ = etat_ != XCB_ATOM_NONE;
     }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < ecran && it.rem; ++i)
-        xcb_screen_next(&it);
-    const auto atome = [&](const char* nom) {
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(nom)), nom), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return a;
-    };
-    bool ok = it.rem != 0;
-    if (ok) {
+    ~ecoute_x()
+    {
+        if (c_)
+            xcb_disconnect(c_);
+    }
+    ecoute_x(const ecoute_x&) = delete;
+    ecoute_x& operator=(const ecoute_x&) = delete;
+    bool ok() const { return ok_; }
+
+    // Asks the window manager, as a pager or a task bar does, to add the state `etat`
+    // ("_NET_WM_STATE_FULLSCREEN"...) to the window.
+    bool demande_etat(const char* etat)
+    {
         xcb_client_message_event_t m{};
         m.response_type = XCB_CLIENT_MESSAGE;
         m.format = 32;
-        m.window = fenetre;
-        m.type = atome("_NET_WM_STATE");
-        m.data.data32[0] = ajoute ? 1 : 0;
+        m.window = fenetre_;
+        m.type = etat_;
+        m.data.data32[0] = 1;
         m.data.data32[1] = atome(etat);
         m.data.data32[3] = 2;  // from a pager: the operator's own request
-        xcb_send_event(c, 0, it.data->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        xcb_send_event(c_, 0, racine_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&m));
-        ok = xcb_flush(c) > 0;
+        return xcb_flush(c_) > 0;
     }
-    xcb_disconnect(c);
-    return ok;
-}
+    // Whether the window's states have changed since the connection was made.
+    bool etats_changes()
+    {
+        for (xcb_generic_event_t* e; (e = xcb_poll_for_event(c_)) != nullptr; std::free(e))
+            if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
+                && reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == etat_)
+                change_ = true;
+        return change_;
+    }
+
+private:
+    xcb_atom_t atome(const char* nom)
+    {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(nom)), nom), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t racine_ = XCB_NONE;
+    xcb_window_t fenetre_;
+    xcb_atom_t etat_ = XCB_ATOM_NONE;
+    bool ok_ = false;
+    bool change_ = false;
+};
 #endif
 
 class BoitesReelles : public essais_fenetre::ProgrammeReel {
@@ -447,18 +480,17 @@ TEST_F(BoitesReelles, MainWindowDoesNotStayInFullScreen)
 {
 #if QUORVANE_XCB
     const QRect avant = cadre_client(principale);
-    const uint32_t id = principale.toUInt();
-    ASSERT_TRUE(demande_etat(affichage.nom(), id, "_NET_WM_STATE_FULLSCREEN", true));
-    // The window manager handles the requests in turn: once the second is done, so is the first.
-    ASSERT_TRUE(demande_etat(affichage.nom(), id, "_NET_WM_STATE_ABOVE", true));
-    ASSERT_TRUE(attend([&] { return xprop(principale, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("ABOVE")); }));
+    ecoute_x x(affichage.nom(), principale.toUInt());
+    ASSERT_TRUE(x.ok());
+    ASSERT_TRUE(x.demande_etat("_NET_WM_STATE_FULLSCREEN"));
+    // The window manager has handled the request once it has changed the window's states.
+    ASSERT_TRUE(attend([&] { return x.etats_changes(); })) << "the window manager did not take the request";
     EXPECT_TRUE(attend([&] {
         return !xprop(principale, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("FULLSCREEN"))
             && cadre_client(principale).size() == avant.size();
     })) << xprop(principale, QStringLiteral("_NET_WM_STATE")).toStdString() << ", "
         << cadre_client(principale).width() << 'x' << cadre_client(principale).height();
     affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_principale_plein_ecran_refuse.png"));
-    EXPECT_TRUE(demande_etat(affichage.nom(), id, "_NET_WM_STATE_ABOVE", false));
 #else
     GTEST_SKIP() << "built without libxcb";
 #endif
