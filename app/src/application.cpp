@@ -904,11 +904,14 @@ void application::quitter_par_timer()
                 QCoreApplication::exit(code_sortie_);
                 return;
             }
-            // One question at a time: a firing during the quit question waits.
+            // One question at a time: a firing during the quit question waits. Once the operator's
+            // answer has let the quit go on, a request that waited meanwhile is that same quit:
+            // it asks nothing more and saves nothing of its own.
             if (question_en_cours_.load())
                 return;
             timer_quitter_->stop();
-            quitte_maintenant();
+            if (!quitte_.load())
+                quitte_maintenant();
         });
     }
     if (!timer_quitter_->isActive())
@@ -925,6 +928,9 @@ void application::fin_imposee()
 
 void application::quitte_maintenant()
 {
+    // The quit under way is the operator's: the preference file is as the answer left it.
+    if (quitte_.load())
+        return;
     question_en_cours_ = true;
     const bool annule = Event_CancelClose();
     question_en_cours_ = false;

@@ -10,6 +10,9 @@
 #include <QMutex>
 #include <QStringList>
 #include <QtEndian>
+#include <array>
+#include <mutex>
+#include <optional>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +27,36 @@ const QLatin1String nom_courant("Quorvane_6_0_server.prefs");
 int64_t entier(const QByteArray& o, int position)
 {
     return qFromBigEndian<qint64>(o.constData() + position);
+}
+
+// The four settings: launch mode, report type, records kept, command-line echo.
+using valeurs_reglages = std::array<int64_t, 4>;
+
+valeurs_reglages valeurs_courantes()
+{
+    return {hote_courant().lancement_selon_preferences_operateur(), serveur_rapport_type.load(),
+            serveur_nb_erreurs_gardees.load(), serveur_afficher_ligne_commande.load()};
+}
+
+void definit_valeurs(const valeurs_reglages& v)
+{
+    hote_courant().definit_lancement_selon_preferences_operateur(v[0]);
+    serveur_rapport_type = v[1];
+    serveur_nb_erreurs_gardees = v[2];
+    serveur_afficher_ligne_commande = v[3];
+}
+
+// What this process last read from or wrote to the settings file, and which file: every instance
+// writes the file, so a value the file holds that differs from it was set by another process.
+struct connu_du_fichier {
+    std::mutex m;
+    QString chemin;
+    std::optional<valeurs_reglages> valeurs;
+};
+connu_du_fichier& connu()
+{
+    static connu_du_fichier c;
+    return c;
 }
 
 void remet_par_defaut()
@@ -47,6 +80,39 @@ bool lit(const QString& chemin, qint64 taille_max, QByteArray& o)
         return false;
     o = std::move(l.octets);
     return true;
+}
+
+// The settings a file holds, out-of-range counts and echo taken as their defaults; none when the
+// file cannot be read or holds an invalid mode or report type.
+std::optional<valeurs_reglages> lit_reglages(const QString& chemin)
+{
+    QByteArray o;
+    if (!lit(chemin, taille_preferences_serveur, o) || o.size() != taille_preferences_serveur)
+        return std::nullopt;
+    const int64_t mode = entier(o, 0), rapport = entier(o, 8), gardees = entier(o, 16), echo = entier(o, 32);
+    if (!mode_valide(mode) || !rapport_valide(rapport))
+        return std::nullopt;
+    return valeurs_reglages{mode, rapport, gardees < 0 || gardees > 99 ? 5 : gardees, echo < 0 || echo > 1 ? 0 : echo};
+}
+
+// What another process wrote in the settings file since this one last read or wrote it is taken
+// into memory, unless this process changed that value itself meanwhile; the file as read becomes
+// what this process knows of it. Nothing when the file is not the one known, or unreadable. The
+// caller holds connu().m.
+void fusionne_changements(const QString& chemin)
+{
+    connu_du_fichier& c = connu();
+    if (!c.valeurs || c.chemin != chemin)
+        return;
+    const std::optional<valeurs_reglages> fichier = lit_reglages(chemin);
+    if (!fichier)
+        return;
+    valeurs_reglages v = valeurs_courantes();
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if ((*fichier)[i] != (*c.valeurs)[i] && v[i] == (*c.valeurs)[i])
+            v[i] = (*fichier)[i];
+    definit_valeurs(v);
+    c.valeurs = fichier;
 }
 
 const QLatin1String nom_origine(".Quorvane_6_server.bin");
@@ -102,6 +168,15 @@ void note_refus_origine(const QStringList& dits)
 
 } // namespace
 
+void serveur_reprend_reglages_changes()
+{
+    const QString d = preferences::dossier_preferences(preferences::mode_preferences::importe);
+    if (d.isEmpty())
+        return;
+    std::lock_guard garde(connu().m);
+    fusionne_changements(d + u'/' + nom_courant);
+}
+
 QByteArray serveur_preferences_octets()
 {
     QByteArray o(taille_preferences_serveur, '\0');
@@ -131,28 +206,36 @@ bool serveur_import_export_preferences_serveur(preferences::sens_parametres sens
             if (chemin.isEmpty())
                 return false;
         }
-        QByteArray o;
-        if (!lit(chemin, taille_preferences_serveur, o) || o.size() != taille_preferences_serveur) {
+        const std::optional<valeurs_reglages> v = lit_reglages(chemin);
+        std::lock_guard garde(connu().m);
+        connu().valeurs.reset();
+        if (!v) {
             remet_par_defaut();
             return false;
         }
-        const int64_t mode = entier(o, 0), rapport = entier(o, 8), gardees = entier(o, 16), echo = entier(o, 32);
-        if (!mode_valide(mode) || !rapport_valide(rapport)) {
-            remet_par_defaut();
-            return false;
+        definit_valeurs(*v);
+        if (chemin.endsWith(nom_courant)) {
+            connu().chemin = chemin;
+            connu().valeurs = v;
         }
-        hote_courant().definit_lancement_selon_preferences_operateur(mode);
-        serveur_rapport_type = rapport;
-        serveur_nb_erreurs_gardees = gardees < 0 || gardees > 99 ? 5 : gardees;
-        serveur_afficher_ligne_commande = echo < 0 || echo > 1 ? 0 : echo;
         return true;
     }
     const QString d = preferences::dossier_preferences(preferences::mode_preferences::exporte);
     if (d.isEmpty())
         return false;
-    // Written whole under a fresh name and renamed: a crash or a concurrent instance never
-    // leaves a short file.
-    const int cause = plateforme::fichiers::ecrit_atomique(d + u'/' + nom_courant, serveur_preferences_octets(), 0600, true);
+    const QString chemin = d + u'/' + nom_courant;
+    int cause = 0;
+    {
+        std::lock_guard garde(connu().m);
+        fusionne_changements(chemin);
+        // Written whole under a fresh name and renamed: a crash or a concurrent instance never
+        // leaves a short file.
+        cause = plateforme::fichiers::ecrit_atomique(chemin, serveur_preferences_octets(), 0600, true);
+        if (cause == 0) {
+            connu().chemin = chemin;
+            connu().valeurs = valeurs_courantes();
+        }
+    }
     if (cause == 0)
         return true;
     hote& h = hote_courant();

@@ -9,9 +9,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -108,6 +111,64 @@ TEST_F(LancementInterface, AllFunctionsOpensTheMainWindowAndSavesTheServerSettin
     EXPECT_EQ(interface.appels, QStringList{"lancer 5 6 /x/etat.quorvane"});
     EXPECT_TRUE(a.fi_lecture_lancement().isEmpty());
     EXPECT_TRUE(QFile::exists(tmp.path() + "/a/Quorvane/Quorvane_6_0_server.prefs"));
+}
+
+// The operator's quit question is on screen when another quit arrives (a "-q"). Once the operator
+// has answered, the quit goes on, and closing the windows runs an event loop of its own (the fonts
+// uninstalled at quit behind their progress window): the quit that waited meanwhile asks and saves
+// nothing of its own, so the preference file stays as the answer left it.
+TEST_F(LancementInterface, QuitArrivingDuringTheQuitQuestionSavesNothingOfItsOwn)
+{
+    struct interface_question : interface_essai {
+        app::application* a = nullptr;
+        int questions = 0;  // each is the quit's question and its save
+        bool accepte_quitter() override
+        {
+            if (++questions == 1) {
+                QEventLoop question;
+                QTimer::singleShot(0, &question, [&] {
+                    a->quitter_par_timer();
+                    QTimer::singleShot(0, &question, &QEventLoop::quit);
+                });
+                question.exec();
+            }
+            return true;
+        }
+    } q;
+    app::application a(&q, &livreur);
+    q.a = &a;
+    a.definit_stade_lancement(serveur::stade_interface_prete);
+    const auto minuterie_active = [&] {
+        const QList<QTimer*> t = a.contexte()->findChildren<QTimer*>();
+        return !t.isEmpty() && t.first()->isActive();
+    };
+    // The windows' closing, which the quit asks for: a loop until the quit's timer has fired
+    // again (and stopped) or a second question has come.
+    struct fermeture : QObject {
+        std::function<bool()> fini;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Quit) {
+                QEventLoop boucle;
+                QTimer sonde;
+                sonde.setInterval(0);
+                QObject::connect(&sonde, &QTimer::timeout, &boucle, [&] {
+                    if (fini())
+                        boucle.quit();
+                });
+                sonde.start();
+                boucle.exec();
+            }
+            return QObject::eventFilter(o, e);
+        }
+    } f;
+    f.fini = [&] { return q.questions >= 2 || !minuterie_active(); };
+    QCoreApplication::instance()->installEventFilter(&f);
+    a.quitter_par_timer();
+    QCoreApplication::exec();
+    QCoreApplication::instance()->removeEventFilter(&f);
+    EXPECT_TRUE(a.quitte());
+    EXPECT_EQ(q.questions, 1);
 }
 
 TEST_F(LancementInterface, UnreadableSettingsFallBackToAllFunctionsAndSaySo)

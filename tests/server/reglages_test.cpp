@@ -109,6 +109,39 @@ TEST_F(ServerSettings, EarlierVersions)
     EXPECT_EQ(lues(), (std::array<int64_t, 4>{5, 0, 3, 0}));
 }
 
+// Every instance writes the settings from its memory: a value that another process wrote since
+// this one last read or wrote the file is kept (the echo window's "do not show" box ticked in
+// another launch), unless this process changed that same value meanwhile.
+TEST_F(ServerSettings, ExportKeepsWhatAnotherProcessChanged)
+{
+    QDir().mkpath(reglages());
+    struct cas {
+        const char* nom;
+        std::array<int64_t, 4> ici;      // this process's values when it exports
+        QByteArray ailleurs;             // the file as another process left it
+        std::array<int64_t, 4> attendu;  // the file and this process's values after the export
+    };
+    const cas table[] = {
+        {"echo cleared elsewhere, report type changed here", {5, 2, 5, 1}, octets({5, 0, 5, 0, 0}), {5, 2, 5, 0}},
+        {"records kept changed elsewhere, echo changed here", {5, 0, 5, 0}, octets({5, 0, 9, 0, 1}), {5, 0, 9, 0}},
+        {"the same value changed on both sides: this process's", {5, 3, 5, 1}, octets({5, 1, 5, 0, 1}), {5, 3, 5, 1}},
+        {"launch mode changed elsewhere", {5, 0, 5, 1}, octets({2, 0, 5, 0, 1}), {2, 0, 5, 1}},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        // Read at launch: all functions, report type 0, five records, echo on.
+        ecrit(fichier(), octets({5, 0, 5, 0, 1}));
+        ASSERT_TRUE(serveur_import_export_preferences_serveur(preferences::sens_parametres::importe));
+        ecrit(fichier(), c.ailleurs);
+        valeurs(c.ici[0], c.ici[1], c.ici[2], c.ici[3]);
+        ASSERT_TRUE(serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte));
+        EXPECT_EQ(lues(), c.attendu);
+        valeurs(0, 0, 0, 0);
+        ASSERT_TRUE(serveur_import_export_preferences_serveur(preferences::sens_parametres::importe));
+        EXPECT_EQ(lues(), c.attendu);
+    }
+}
+
 TEST_F(ServerSettings, FirstExportCreatesTheFolder)
 {
     EXPECT_FALSE(existe(reglages()));

@@ -6,8 +6,11 @@
 #include "quorvane/ui/window/w_post_it.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -167,26 +170,34 @@ TEST(ColonnesAAjouter, AvailabilityTableSummaryAndMenu)
 
 TEST(WPostIt, ShowsAtPointerFollowsAndCloses)
 {
-    QPoint curseur(700, 400);
+    QPoint curseur(400, 100);
     ui::w_post_it::installe_position_curseur([&] { return curseur; });
     auto& n = ui::w_post_it::instance();
     n.montre("Short", 560);
     EXPECT_EQ(n.width(), 560);
     EXPECT_EQ(n.delta_x(), 270);
-    EXPECT_EQ(n.pos(), QPoint(700 - 270, 398));
+    EXPECT_EQ(n.pos(), QPoint(400 - 270, 98));
     n.montre("Short", 0);
     EXPECT_EQ(n.width(), 426);
     EXPECT_EQ(n.delta_x(), 203);
     const int bas = n.height();
     EXPECT_LT(bas, 266);
+    curseur = QPoint(300, 120);
+    n.suit_le_curseur();
+    EXPECT_EQ(n.pos(), QPoint(300 - 203, 118));
+    // At an edge of the screen the note is moved back inside it, as the other windows are.
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    curseur = QPoint(ecran.left() + 10, ecran.bottom() - 5);
+    n.suit_le_curseur();
+    EXPECT_EQ(n.pos(), QPoint(ecran.left(), ecran.bottom() + 1 - n.height()));
+    curseur = QPoint(ecran.right() - 5, ecran.top());
+    n.montre("Short", 0);
+    EXPECT_EQ(n.pos(), QPoint(ecran.right() + 1 - n.width(), ecran.top()));
     QString long_texte;
     for (int i = 0; i < 60; ++i)
         long_texte += "A long help text that wraps over many lines. ";
     n.montre(long_texte, 0);
     EXPECT_GT(n.height(), 266);
-    curseur = QPoint(100, 100);
-    n.suit_le_curseur();
-    EXPECT_EQ(n.pos(), QPoint(100 - 203, 98));
     QPointer<ui::w_post_it> p(&n);
     QTest::keyClick(n.label_texte(), Qt::Key_A);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

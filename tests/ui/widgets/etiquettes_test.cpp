@@ -113,3 +113,43 @@ TEST_F(SmallControls, LinkTurnsGreenUnderTheMouseOnlyWhenEnabled)
     QCoreApplication::sendEvent(&l, &entree);
     EXPECT_EQ(l.couleur(), label_lien::repos);
 }
+
+// A selectable label lays its text out for the mouse as the plain label draws it: drawn with
+// nothing selected, the two are the same to the pixel, wrapped lines, line ends and long words
+// alike; a selected part is drawn in the selection's colours.
+TEST_F(SmallControls, SelectableLabelDrawsItsTextAsThePlainLabel)
+{
+    const QString textes[] = {
+        QStringLiteral("short"),
+        QStringLiteral("An error seems to have occurred while installing some fonts!\r\rOnly 2 fonts out of 4 seem to "
+                       "have been installed!\r\rThe 2 fonts not written: \"C128Q001C\", \"C128Q002C\"."),
+        QStringLiteral("tab\there, a word far too long for one line: ") + QString(120, u'W'),
+        QStringLiteral("\n\nlines\r\nof\rall\nkinds\n"),
+    };
+    for (const centrage place : {centrage::centre, centrage::bas}) {
+        for (const QString& t : textes) {
+            SCOPED_TRACE(t.toStdString());
+            label_centre simple, choisi;
+            for (label_centre* l : {&simple, &choisi}) {
+                l->centrage_vertical = place;
+                l->Bold = true;
+                l->TextColor = QColor(0x8C, 0x07, 0x36);
+                l->resize(381, 232);
+                l->setText(t);
+            }
+            choisi.definit_selectionnable(true);
+            EXPECT_EQ(simple.grab().toImage(), choisi.grab().toImage());
+        }
+    }
+    label_centre l;
+    l.resize(381, 232);
+    l.setText(QStringLiteral("selected"));
+    l.definit_selectionnable(true);
+    const QImage avant = l.grab().toImage();
+    QTest::mouseClick(&l, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(&l, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(l.texte_selectionne(), u"selected");
+    EXPECT_NE(l.grab().toImage(), avant);
+    l.setText(QStringLiteral("another"));
+    EXPECT_TRUE(l.texte_selectionne().isEmpty());
+}

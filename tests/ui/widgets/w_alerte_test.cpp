@@ -862,6 +862,84 @@ TEST_F(Dialog, LongTextsShowInTheViewOfVisibleLines)
     EXPECT_EQ(s.nb_echecs(), 0);
 }
 
+// A short report in the message label (two fonts not installed), a prompt above a text and a text
+// too long for the text area, in the view of visible lines: each is selected with the mouse, or
+// with Ctrl+A once clicked, and copied with Ctrl+C; Return still answers the display.
+TEST_F(Dialog, EveryReportTextCanBeSelectedAndCopied)
+{
+    w_alerte& w = w_alerte::instance();
+    QClipboard* presse_papiers = QGuiApplication::clipboard();
+    const QString court = QStringLiteral("An error seems to have occurred while installing some fonts!\r\rOnly 2 fonts "
+                                         "out of 4 seem to have been installed!\r\rThe 2 fonts not written: "
+                                         "\"C128Q001C\", \"C128Q002C\".");
+    QString affiche = court;
+    affiche.replace(u'\r', u'\n');
+    const auto glisse = [](QWidget* v, QPoint de, QPoint a) {
+        QTest::mousePress(v, Qt::LeftButton, {}, de);
+        QTest::mouseMove(v, (de + a) / 2);
+        QTest::mouseMove(v, a);
+        QTest::mouseRelease(v, Qt::LeftButton, {}, a);
+    };
+    ui::script_modal s;
+    s.ajoute([&](ui::w_secondaire&) {
+        ui::label_centre* l = w.label_message_justifie_centre();
+        ASSERT_TRUE(l->isVisible());
+        // Dragged from the label's top left corner to its bottom right one: the whole report.
+        presse_papiers->clear();
+        glisse(l, QPoint(1, 1), QPoint(l->width() - 2, l->height() - 2));
+        QTest::keyClick(l, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(presse_papiers->text(), affiche);
+        // Clicked, then everything from the keyboard.
+        presse_papiers->clear();
+        QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(l, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(l, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(presse_papiers->text(), affiche);
+        QTest::keyClick(l, Qt::Key_Return);
+    });
+    w.message(court);
+    EXPECT_EQ(w.retour_operateur(), 1);
+
+    s.ajoute([&](ui::w_secondaire&) {
+        ui::label_bas* l = w.label_message_justifie_bas();
+        ASSERT_TRUE(l->isVisible());
+        presse_papiers->clear();
+        QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(5, l->height() - 5));
+        QTest::keyClick(l, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(l, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(presse_papiers->text(), u"Preview of the clipboard");
+        QTest::keyClick(l, Qt::Key_Return);
+    });
+    w.montre_texte(QStringLiteral("Preview of the clipboard"), QStringLiteral("12345"));
+    EXPECT_EQ(w.retour_operateur(), 1);
+
+    QString long_texte;
+    const qsizetype par_ligne = QStringLiteral("Font 0000 not installed\r\n").size();
+    for (int i = 0; i < 3000; ++i)
+        long_texte += QStringLiteral("Font %1 not installed\r\n").arg(i, 4, 10, QLatin1Char('0'));
+    ASSERT_GE(long_texte.size(), ui::seuil_texte_long);
+    s.ajoute([&](ui::w_secondaire&) {
+        ui::texte_long* t = w.vue_texte_long();
+        ASSERT_TRUE(t->isVisible());
+        QWidget* v = t->viewport();
+        const int ligne = QFontMetrics(t->font()).lineSpacing();
+        // From the start of the first line to the start of the third: the first two lines, line
+        // ends included.
+        presse_papiers->clear();
+        glisse(v, QPoint(1, 3), QPoint(1, 2 + 2 * ligne + ligne / 2));
+        QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(presse_papiers->text(), long_texte.left(2 * par_ligne));
+        presse_papiers->clear();
+        QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(presse_papiers->text(), long_texte);
+        QTest::keyClick(t, Qt::Key_Return);
+    });
+    w.message(long_texte);
+    EXPECT_EQ(w.retour_operateur(), 1);
+    EXPECT_EQ(s.nb_echecs(), 0);
+}
+
 // A message higher than the message's place (a font report naming a hundred fonts) shows in the
 // read-only text area in that place: from its first line, so that what it says first stays in
 // view, the rest a scroll away, and its text can be selected and copied. The next short message

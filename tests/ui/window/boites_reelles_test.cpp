@@ -20,6 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#if QUORVANE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
+
 namespace {
 
 using essais::attend;
@@ -31,6 +38,80 @@ constexpr unsigned fonction_minimiser = 0x08;
 constexpr unsigned fonction_maximiser = 0x10;
 constexpr unsigned fonction_fermer = 0x20;
 constexpr unsigned boites = fonction_minimiser | fonction_maximiser | fonction_fermer;
+
+#if QUORVANE_XCB
+// A connection of the test's own to the display `affichage`, which hears the property changes of
+// the window `fenetre` from the moment it is made: none is missed, however soon it is undone.
+class ecoute_x {
+public:
+    ecoute_x(const QString& affichage, uint32_t fenetre) : fenetre_(fenetre)
+    {
+        int ecran = 0;
+        c_ = xcb_connect(affichage.toLocal8Bit().constData(), &ecran);
+        if (!c_ || xcb_connection_has_error(c_))
+            return;
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
+        for (int i = 0; i < ecran && it.rem; ++i)
+            xcb_screen_next(&it);
+        if (!it.rem)
+            return;
+        racine_ = it.data->root;
+        const uint32_t masque = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, fenetre_, XCB_CW_EVENT_MASK, &masque);
+        etat_ = atome("_NET_WM_STATE");
+        ok_ = etat_ != XCB_ATOM_NONE;
+    }
+    ~ecoute_x()
+    {
+        if (c_)
+            xcb_disconnect(c_);
+    }
+    ecoute_x(const ecoute_x&) = delete;
+    ecoute_x& operator=(const ecoute_x&) = delete;
+    bool ok() const { return ok_; }
+
+    // Asks the window manager, as a pager or a task bar does, to add the state `etat`
+    // ("_NET_WM_STATE_FULLSCREEN"...) to the window.
+    bool demande_etat(const char* etat)
+    {
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = fenetre_;
+        m.type = etat_;
+        m.data.data32[0] = 1;
+        m.data.data32[1] = atome(etat);
+        m.data.data32[3] = 2;  // from a pager: the operator's own request
+        xcb_send_event(c_, 0, racine_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
+        return xcb_flush(c_) > 0;
+    }
+    // Whether the window's states have changed since the connection was made.
+    bool etats_changes()
+    {
+        for (xcb_generic_event_t* e; (e = xcb_poll_for_event(c_)) != nullptr; std::free(e))
+            if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
+                && reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == etat_)
+                change_ = true;
+        return change_;
+    }
+
+private:
+    xcb_atom_t atome(const char* nom)
+    {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(nom)), nom), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t racine_ = XCB_NONE;
+    xcb_window_t fenetre_;
+    xcb_atom_t etat_ = XCB_ATOM_NONE;
+    bool ok_ = false;
+    bool change_ = false;
+};
+#endif
 
 class BoitesReelles : public essais_fenetre::ProgrammeReel {
 protected:
@@ -310,6 +391,93 @@ TEST_F(BoitesReelles, TitleBarBoxesAndCloseRequests)
     EXPECT_TRUE(affichee(historique)) << "a close request took the error history away";
     EXPECT_TRUE(affichee(sortie)) << "a close request took the output window away";
     affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_fermetures_refusees.png"));
+}
+
+// The report of an executed file, short enough for the dialog's message label: the operator
+// selects it with the mouse (the primary selection then holds it), or clicks it and takes it all
+// with Ctrl+A, and copies it with Ctrl+C; Return still answers the dialog.
+TEST_F(BoitesReelles, ShortReportInTheDialogCanBeSelectedAndCopied)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is missing";
+    commande(3, 5);
+    const QString choix = attend_fenetre(QStringLiteral("Choose an instruction file"));
+    ASSERT_NE(choix, QStringLiteral("0"));
+    attend([&] {
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), choix});
+        return xdo({QStringLiteral("getwindowfocus")}) == choix;
+    }, 10000);
+    xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+         env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/plain.txt")});
+    xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    QString rapport;
+    ASSERT_TRUE(attend([&] { return !(rapport = dialogue()).isEmpty(); })) << "no report";
+    xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), rapport});
+    const auto presse_papier = [&](const char* quel) {
+        return sortie_de(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QLatin1String(quel)},
+                         env_x());
+    };
+
+    // Dragged over the message label, below the title beside the logo (96, 84, 381 x 150 in the
+    // dialog), from its top left corner to its bottom right one: the whole message.
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), rapport, QStringLiteral("98"), QStringLiteral("86"),
+         QStringLiteral("mousedown"), QStringLiteral("1")});
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), rapport, QStringLiteral("300"), QStringLiteral("160")});
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), rapport, QStringLiteral("474"), QStringLiteral("232"),
+         QStringLiteral("mouseup"), QStringLiteral("1")});
+    QString choisi;
+    EXPECT_TRUE(attend([&] { return (choisi = presse_papier("primary")).contains(QLatin1String("plain.txt")); }, 10000))
+        << "the selection holds \"" << choisi.toStdString() << '"';
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_rapport_selectionne.png"));
+
+    xdo({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+    QString copie;
+    EXPECT_TRUE(attend([&] { return (copie = presse_papier("clipboard")).contains(QLatin1String("plain.txt")); }, 10000))
+        << "the clipboard holds \"" << copie.toStdString() << '"';
+    EXPECT_EQ(copie, choisi);
+
+    xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    touche(rapport, QStringLiteral("Return"));
+    EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); })) << "Return did not end the report";
+}
+
+// The output window has no minimise, maximise or full-screen box: the window manager grants none of
+// them (openbox reads the Motif hints for moving and resizing only, and its boxes from what it
+// grants), so the operator cannot iconify the application from it nor make it fill the screen.
+TEST_F(BoitesReelles, OutputWindowIsGrantedNoMinimiseMaximiseOrFullScreen)
+{
+    commande(2, 2);
+    const QString sortie = attend_fenetre(QStringLiteral("Data to print - Quorvane$"));
+    ASSERT_NE(sortie, QStringLiteral("0"));
+    ASSERT_TRUE(attend([&] { return actions(sortie).contains(QLatin1String("_NET_WM_ACTION_MOVE")); }, 10000));
+    const QString a = actions(sortie);
+    EXPECT_FALSE(a.contains(QLatin1String("MINIMIZE"))) << a.toStdString();
+    EXPECT_FALSE(a.contains(QLatin1String("MAXIMIZE"))) << a.toStdString();
+    EXPECT_FALSE(a.contains(QLatin1String("FULLSCREEN"))) << a.toStdString();
+    EXPECT_TRUE(a.contains(QLatin1String("RESIZE"))) << a.toStdString();
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_sortie_sans_boites.png"));
+}
+
+// The main window has close and minimise boxes only: a request for full screen (from a task bar,
+// a key of the window manager) leaves it at its own size.
+TEST_F(BoitesReelles, MainWindowDoesNotStayInFullScreen)
+{
+#if QUORVANE_XCB
+    const QRect avant = cadre_client(principale);
+    ecoute_x x(affichage.nom(), principale.toUInt());
+    ASSERT_TRUE(x.ok());
+    ASSERT_TRUE(x.demande_etat("_NET_WM_STATE_FULLSCREEN"));
+    // The window manager has handled the request once it has changed the window's states.
+    ASSERT_TRUE(attend([&] { return x.etats_changes(); })) << "the window manager did not take the request";
+    EXPECT_TRUE(attend([&] {
+        return !xprop(principale, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("FULLSCREEN"))
+            && cadre_client(principale).size() == avant.size();
+    })) << xprop(principale, QStringLiteral("_NET_WM_STATE")).toStdString() << ", "
+        << cadre_client(principale).width() << 'x' << cadre_client(principale).height();
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_principale_plein_ecran_refuse.png"));
+#else
+    GTEST_SKIP() << "built without libxcb";
+#endif
 }
 
 class BoitesServeurSeul : public BoitesReelles {

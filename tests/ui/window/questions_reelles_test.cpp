@@ -156,6 +156,43 @@ TEST_F(QuestionsReelles, HelpNoteShowsOnThePressThatClosesTheTablesMenu)
     }
 }
 
+// Column page, the main window at the bottom of the screen: the note of the export's "?", held
+// down a few lines above the screen's bottom edge, is placed inside the screen.
+TEST_F(QuestionsReelles, HelpNoteNearTheScreensEdgeStaysInsideIt)
+{
+    ProgrammeReel::commande(2, 3, "windowactivate");
+    ASSERT_TRUE(lien_affiche(sur_page(400, {600, 100}), 5)) << "the column page did not show";
+    const QStringList taille = xdo({QStringLiteral("getdisplaygeometry")}).split(u' ');
+    const QRect ecran(0, 0, taille.value(0).toInt(), taille.value(1).toInt());
+    ASSERT_FALSE(ecran.isEmpty());
+    const QRect cadre = cadre_avec_bords(principale);
+    xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), principale, QString::number(cadre.left()),
+         QString::number(ecran.height() - cadre.height() - 20)});
+    const QPoint lien = sur_page(400, {523, 342});
+    ASSERT_GT(lien.y(), ecran.height() - 130) << "the main window did not go down";
+    ASSERT_TRUE(lien_affiche(lien, 5)) << "the export's \"?\" is not on screen";
+
+    const QList<qulonglong> avant = pile();
+    xdo({QStringLiteral("mousemove"), QString::number(lien.x()), QString::number(lien.y()), QStringLiteral("mousedown"),
+         QStringLiteral("1")});
+    QString note;
+    EXPECT_TRUE(attend([&] {
+        for (qulonglong w : pile())
+            if (!avant.contains(w) && sur_ecran(QString::number(w))
+                && !xdo({QStringLiteral("getwindowname"), QString::number(w)}).contains(QLatin1String("Quorvane")))
+                note = QString::number(w);
+        return !note.isEmpty();
+    }, 10000)) << "no note: " << etat_ecran().toStdString();
+    if (!note.isEmpty()) {
+        const QRect n = cadre_client(note);
+        capture(QStringLiteral("xvfb_note_bas_ecran.png"));
+        EXPECT_TRUE(ecran.contains(n)) << "the note lies at " << n.x() << ',' << n.y() << ' ' << n.width() << 'x'
+                                       << n.height() << ", past the screen's " << ecran.width() << 'x' << ecran.height();
+    }
+    xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+}
+
 // With the server documentation window active, a state file handed over by a later launch: its
 // restore question and the outcome are about that window, and once each is answered (Escape, then
 // OK, then OK on the outcome) the documentation window is on top and active again, not the main

@@ -1,9 +1,11 @@
 // The real program on a real X server with a window manager: "-q" on the permanent instance
 // (all functions, server only, the launch-mode preview) exits 0 only once the instance's process
-// has ended, so that a script may replace the program or its folders at once.
+// has ended, so that a script may replace the program or its folders at once; a "-q" that comes
+// while the operator's quit question is on screen waits for its answer and saves nothing.
 #include "programme_reel.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "quorvane/tests/support/attente.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +67,108 @@ TEST_P(QuitterQReel, ReturnsOnceTheInstanceProcessHasEnded)
     EXPECT_TRUE(processus_fini(pid)) << "-q returned while the instance's process still runs";
     EXPECT_TRUE(quorvane.waitForFinished(30000));
     EXPECT_EQ(quorvane.exitStatus(), QProcess::NormalExit);
+}
+
+// Hears the files that leave a folder (removed or moved away) from the moment it is made: none is
+// missed, however soon after its arrival it goes.
+class departs_du_dossier {
+public:
+    explicit departs_du_dossier(const QString& dossier) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            ok_ = ::inotify_add_watch(fd_, QFile::encodeName(dossier).constData(), IN_DELETE | IN_MOVED_FROM) >= 0;
+    }
+    ~departs_du_dossier()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    departs_du_dossier(const departs_du_dossier&) = delete;
+    departs_du_dossier& operator=(const departs_du_dossier&) = delete;
+    bool ok() const { return ok_; }
+
+    // Waits until a file whose name begins with `debut` has left.
+    bool attend_depart(const QByteArray& debut)
+    {
+        return essais::attend([&] {
+            alignas(inotify_event) char tampon[4096];
+            for (ssize_t n; (n = ::read(fd_, tampon, sizeof tampon)) > 0;)
+                for (ssize_t i = 0; i < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(tampon + i);
+                    if (e->len > 0 && QByteArray(e->name).startsWith(debut))
+                        vu_ = true;
+                    i += ssize_t(sizeof(inotify_event)) + e->len;
+                }
+            return vu_;
+        });
+    }
+
+private:
+    int fd_;
+    bool ok_ = false;
+    bool vu_ = false;
+};
+
+// Alt and Control held while "-q" asks the instance to quit: the question "Saving the state of the
+// software" comes. A second "-q" arrives while it is on screen; then the operator answers
+// "Destroy": the preference file is deleted and stays so, the second quit writing nothing of its
+// own once the question has been answered.
+class QuitterPendantQuestion : public essais_fenetre::ProgrammeReel {};
+
+TEST_F(QuitterPendantQuestion, QuitArrivingDuringTheQuestionKeepsTheOperatorsDestroy)
+{
+    prepare({"xdotool", "xprop"}, "exit 0\n");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ecrit_preferences("<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>");
+    if (HasFatalFailure())
+        return;
+    const QString preferences =
+        env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/Quorvane_6_0.prefs");
+    lance();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(essais_fenetre::scan_repond(env)) << "the instance does not serve";
+    ASSERT_TRUE(QFileInfo::exists(preferences));
+
+    const auto quitte = [&](QProcess& q) {
+        q.setProcessEnvironment(env);
+        q.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        q.start(programme, {QStringLiteral("-q")});
+        return q.waitForStarted(5000);
+    };
+    xdo({QStringLiteral("keydown"), QStringLiteral("ctrl+alt")});
+    QProcess premier;
+    ASSERT_TRUE(quitte(premier));
+    QString question;
+    const bool posee = essais::attend([&] {
+        for (const QString& f : fenetres(QStringLiteral("^Quorvane$")))
+            if (f.trimmed() != principale
+                && xprop(f.trimmed(), QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_MODAL")))
+                question = f.trimmed();
+        return !question.isEmpty();
+    });
+    xdo({QStringLiteral("keyup"), QStringLiteral("ctrl+alt")});
+    ASSERT_TRUE(posee) << "the quit question did not come";
+
+    // The second request is in the instance's hands once its file has left the Instructions folder.
+    departs_du_dossier instructions(essais_fenetre::arbre_serveur(env) + QStringLiteral("/Instructions"));
+    ASSERT_TRUE(instructions.ok());
+    QProcess second;
+    ASSERT_TRUE(quitte(second));
+    ASSERT_TRUE(instructions.attend_depart("Quorvane_instruction_interne_" + QByteArray::number(second.processId()) + '_'))
+        << "the second quit request was not taken";
+    ASSERT_TRUE(QFileInfo::exists(preferences));
+
+    // "Destroy", the first button, in the question's bottom right corner.
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), question, QStringLiteral("424"), QStringLiteral("254"),
+         QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(premier.waitForFinished(30000));
+    EXPECT_TRUE(second.waitForFinished(30000));
+    ASSERT_TRUE(quorvane.waitForFinished(30000));
+    EXPECT_EQ(premier.exitCode(), 0);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(preferences)) << "the preference file was written again after \"Destroy\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(Xvfb, QuitterQReel,

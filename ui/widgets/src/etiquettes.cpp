@@ -3,9 +3,17 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/widgets/interface_qt.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -73,9 +81,35 @@ void fleche_droite::mouseReleaseEvent(QMouseEvent* e)
 
 // ---- Wrapped labels --------------------------------------------------------------------------
 
+struct label_centre::mise_en_page {
+    QTextLayout texte;
+    QPointF origine;  // where the layout's origin lies in the label
+    QRect cadre;      // what the text is clipped to
+};
+
 label_centre::label_centre(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
+}
+
+label_centre::~label_centre() = default;
+
+void label_centre::definit_selectionnable(bool oui)
+{
+    selectionnable_ = oui;
+    setFocusPolicy(oui ? Qt::ClickFocus : Qt::NoFocus);
+    if (oui)
+        setCursor(Qt::IBeamCursor);
+    else
+        unsetCursor();
+    debut_selection_ = fin_selection_ = 0;
+    update();
+}
+
+QString label_centre::texte_selectionne() const
+{
+    const qsizetype d = std::min(debut_selection_, fin_selection_), f = std::max(debut_selection_, fin_selection_);
+    return texte_affiche().mid(d, f - d);
 }
 
 QFont label_centre::police() const
@@ -114,6 +148,64 @@ int label_centre::hauteur_bloc() const
     return m.ascent() + h;
 }
 
+std::unique_ptr<label_centre::mise_en_page> label_centre::dispose() const
+{
+    // As QPainter::drawText lays a wrapped text out: line ends break the line, returns and tabs
+    // are blanks, each line starts on a whole pixel below the previous one and its leading.
+    const QFont f(police(), this);
+    const QFontMetrics fm(police());
+    const int w = std::max(1, largeur_coupure(width(), marge, FontName, Bold));
+    const int m = hauteur_bloc();
+    const int y = ligne_base(centrage_vertical, height(), marge, m, fm.ascent());
+    auto p = std::make_unique<mise_en_page>();
+    p->cadre = QRect(marge, y - fm.ascent(), w, std::max(height(), m) + fm.height());
+    p->origine = p->cadre.topLeft();
+    QString t = texte_affiche();
+    for (QChar& c : t) {
+        if (c == u'\r' || c == u'\t')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+    }
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setTextDirection(layoutDirection());
+    p->texte.setText(t);
+    p->texte.setFont(f);
+    p->texte.setTextOption(option);
+    p->texte.setCacheEnabled(true);
+    const qreal interligne = QFontMetricsF(f).leading();
+    qreal h = -interligne;
+    p->texte.beginLayout();
+    for (QTextLine l = p->texte.createLine(); l.isValid(); l = p->texte.createLine()) {
+        l.setLineWidth(p->cadre.width());
+        h = std::ceil(h + interligne);
+        l.setPosition(QPointF(0, h));
+        h += l.ascent() + l.descent();
+        if (h >= p->cadre.height())
+            break;
+    }
+    p->texte.endLayout();
+    return p;
+}
+
+qsizetype label_centre::position_en(const QPoint& point) const
+{
+    const std::unique_ptr<mise_en_page> p = dispose();
+    const QPointF q = QPointF(point) - p->origine;
+    const int n = p->texte.lineCount();
+    if (n == 0)
+        return 0;
+    if (q.y() < 0)
+        return 0;
+    for (int i = 0; i < n; ++i) {
+        const QTextLine l = p->texte.lineAt(i);
+        if (q.y() < l.y() + l.height())
+            return l.xToCursor(q.x());
+    }
+    return Text.isEmpty() ? 0 : texte_affiche().size();
+}
+
 void label_centre::paintEvent(QPaintEvent*)
 {
     const QFont f = police();
@@ -127,9 +219,137 @@ void label_centre::paintEvent(QPaintEvent*)
     QPainter g(this);
     g.setFont(f);
     g.setPen(TextColor);
-    g.drawText(QRect(marge, y - fm.ascent(), w, std::max(height(), m) + fm.height()),
-               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, texte_affiche());
+    if (selectionnable_) {
+        // Drawn from the layout the mouse selects in, the selection over it.
+        const std::unique_ptr<mise_en_page> p = dispose();
+        QList<QTextLayout::FormatRange> choix;
+        if (debut_selection_ != fin_selection_) {
+            QTextLayout::FormatRange r;
+            r.start = int(std::min(debut_selection_, fin_selection_));
+            r.length = int(std::abs(fin_selection_ - debut_selection_));
+            r.format.setBackground(palette().brush(QPalette::Active, QPalette::Highlight));
+            r.format.setForeground(palette().brush(QPalette::Active, QPalette::HighlightedText));
+            choix.append(r);
+        }
+        g.setClipRect(p->cadre, Qt::IntersectClip);
+        p->texte.draw(&g, p->origine, choix);
+    } else {
+        g.drawText(QRect(marge, y - fm.ascent(), w, std::max(height(), m) + fm.height()),
+                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, texte_affiche());
+    }
     emit Paint();
+}
+
+void label_centre::mousePressEvent(QMouseEvent* e)
+{
+    if (!selectionnable_ || e->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    const qsizetype p = position_en(e->position().toPoint());
+    fin_selection_ = p;
+    if (!(e->modifiers() & Qt::ShiftModifier))
+        debut_selection_ = p;
+    glisse_ = true;
+    setFocus(Qt::MouseFocusReason);
+    update();
+    e->accept();
+}
+
+void label_centre::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!selectionnable_ || !glisse_) {
+        QWidget::mouseMoveEvent(e);
+        return;
+    }
+    fin_selection_ = position_en(e->position().toPoint());
+    update();
+    e->accept();
+}
+
+void label_centre::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!selectionnable_ || !glisse_) {
+        QWidget::mouseReleaseEvent(e);
+        return;
+    }
+    glisse_ = false;
+    // On X11 a selection made with the mouse is also the primary selection, pasted by the
+    // middle button.
+    QClipboard* c = QGuiApplication::clipboard();
+    if (c && c->supportsSelection() && debut_selection_ != fin_selection_)
+        c->setText(texte_selectionne(), QClipboard::Selection);
+    e->accept();
+}
+
+void label_centre::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (!selectionnable_ || e->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(e);
+        return;
+    }
+    const QString t = texte_affiche();
+    const qsizetype p = position_en(e->position().toPoint());
+    QTextBoundaryFinder mots(QTextBoundaryFinder::Word, t);
+    mots.setPosition(p);
+    const qsizetype debut = mots.isAtBoundary() && (mots.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+        ? p
+        : mots.toPreviousBoundary();
+    mots.setPosition(p);
+    const qsizetype fin = mots.toNextBoundary();
+    debut_selection_ = debut < 0 ? 0 : debut;
+    fin_selection_ = fin < 0 ? t.size() : fin;
+    glisse_ = true;  // the release makes it the primary selection
+    update();
+    e->accept();
+}
+
+void label_centre::selectionne_tout()
+{
+    debut_selection_ = 0;
+    fin_selection_ = texte_affiche().size();
+    update();
+}
+
+void label_centre::copie() const
+{
+    if (QClipboard* c = QGuiApplication::clipboard(); c && debut_selection_ != fin_selection_)
+        c->setText(texte_selectionne());
+}
+
+void label_centre::keyPressEvent(QKeyEvent* e)
+{
+    if (selectionnable_ && e->matches(QKeySequence::Copy)) {
+        copie();
+        e->accept();
+    } else if (selectionnable_ && e->matches(QKeySequence::SelectAll)) {
+        selectionne_tout();
+        e->accept();
+    } else {
+        // Return, Escape and the others are the window's.
+        QWidget::keyPressEvent(e);
+    }
+}
+
+void label_centre::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (!selectionnable_) {
+        QWidget::contextMenuEvent(e);
+        return;
+    }
+    QMenu menu(this);
+    QAction* copier = menu.addAction(QStringLiteral("Copy"));
+    copier->setShortcut(QKeySequence::Copy);
+    copier->setEnabled(debut_selection_ != fin_selection_);
+    QAction* tout = menu.addAction(QStringLiteral("Select All"));
+    tout->setShortcut(QKeySequence::SelectAll);
+    tout->setEnabled(!Text.isEmpty());
+    const QAction* choisie = menu.exec(e->globalPos());
+    if (choisie == copier)
+        copie();
+    else if (choisie == tout)
+        selectionne_tout();
+    e->accept();
 }
 
 // ---- Link label ------------------------------------------------------------------------------

@@ -1,6 +1,11 @@
 #include "quorvane/ui/widgets/texte_long.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -18,6 +23,7 @@ texte_long::texte_long(QWidget* parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::ClickFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     suite_.setSingleShot(true);
@@ -34,6 +40,7 @@ texte_long::texte_long(QWidget* parent) : QAbstractScrollArea(parent)
 void texte_long::definit_texte(const QString& t)
 {
     texte_ = t;
+    debut_selection_ = fin_selection_ = 0;
     colonnes_ = 0;
     efface_lignes();
     pos_ = 0;
@@ -154,6 +161,12 @@ void texte_long::maj_barre()
     verticalScrollBar()->setSingleStep(1);
 }
 
+QString texte_long::texte_selectionne() const
+{
+    const qsizetype d = std::min(debut_selection_, fin_selection_), f = std::max(debut_selection_, fin_selection_);
+    return texte_.mid(d, f - d);
+}
+
 void texte_long::paintEvent(QPaintEvent*)
 {
     maj_barre();
@@ -162,11 +175,127 @@ void texte_long::paintEvent(QPaintEvent*)
     const int hauteur = std::max(1, m.lineSpacing());
     const qsizetype premiere = verticalScrollBar()->value();
     const qsizetype visibles = viewport()->height() / hauteur + 1;
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    const QPalette::ColorGroup groupe = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    p.setPen(palette().color(groupe, QPalette::Text));
+    const qsizetype choix_debut = std::min(debut_selection_, fin_selection_);
+    const qsizetype choix_fin = std::max(debut_selection_, fin_selection_);
     int y = m.ascent() + 2;
     const qsizetype n = nb_coupees_;
-    for (qsizetype i = premiere; i < std::min(n, premiere + visibles); ++i, y += hauteur)
-        p.drawText(4, y, ligne(i));
+    for (qsizetype i = premiere; i < std::min(n, premiere + visibles); ++i, y += hauteur) {
+        const QString texte = ligne(i);
+        p.drawText(4, y, texte);
+        // The selected part of the line, over it (a line end selected takes a blank's width).
+        const ligne_coupee& l = coupee(i);
+        const qsizetype a = std::max(choix_debut, l.debut), b = std::min(choix_fin, l.fin);
+        const bool fin_choisie = choix_debut <= l.fin && choix_fin > l.fin;
+        if (a > b || (a == b && !fin_choisie))
+            continue;
+        const int x1 = 4 + m.horizontalAdvance(texte.left(a - l.debut));
+        const int x2 = 4 + m.horizontalAdvance(texte.left(b - l.debut)) + (fin_choisie ? m.horizontalAdvance(u' ') : 0);
+        const QRect zone(x1, y - m.ascent(), x2 - x1, hauteur);
+        p.save();
+        p.setClipRect(zone);
+        p.fillRect(zone, palette().brush(groupe, QPalette::Highlight));
+        p.setPen(palette().color(groupe, QPalette::HighlightedText));
+        p.drawText(4, y, texte);
+        p.restore();
+    }
+}
+
+qsizetype texte_long::position_en(const QPoint& point)
+{
+    maj_barre();
+    const QFontMetrics m(font());
+    const int hauteur = std::max(1, m.lineSpacing());
+    if (nb_coupees_ == 0)
+        return 0;
+    const qsizetype i = qsizetype(verticalScrollBar()->value()) + (point.y() < 2 ? -1 : (point.y() - 2) / hauteur);
+    if (i < 0)
+        return 0;
+    if (i >= nb_coupees_)
+        return fini_ ? texte_.size() : coupee(nb_coupees_ - 1).fin;
+    const ligne_coupee& l = coupee(i);
+    const QString texte = ligne(i);
+    // The nearest boundary between two characters.
+    int gauche = 4;
+    for (qsizetype k = 0; k < texte.size(); ++k) {
+        const int droite = 4 + m.horizontalAdvance(texte.left(k + 1));
+        if (point.x() < (gauche + droite) / 2)
+            return l.debut + k;
+        gauche = droite;
+    }
+    return l.fin;
+}
+
+void texte_long::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(e);
+        return;
+    }
+    const qsizetype p = position_en(e->position().toPoint());
+    fin_selection_ = p;
+    if (!(e->modifiers() & Qt::ShiftModifier))
+        debut_selection_ = p;
+    glisse_ = true;
+    setFocus(Qt::MouseFocusReason);
+    viewport()->update();
+    e->accept();
+}
+
+void texte_long::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!glisse_) {
+        QAbstractScrollArea::mouseMoveEvent(e);
+        return;
+    }
+    // Past the top or the bottom, the view scrolls a line toward the pointer.
+    if (e->position().y() < 0)
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (e->position().y() > viewport()->height())
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    fin_selection_ = position_en(e->position().toPoint());
+    viewport()->update();
+    e->accept();
+}
+
+void texte_long::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!glisse_) {
+        QAbstractScrollArea::mouseReleaseEvent(e);
+        return;
+    }
+    glisse_ = false;
+    QClipboard* c = QGuiApplication::clipboard();
+    if (c && c->supportsSelection() && debut_selection_ != fin_selection_)
+        c->setText(texte_selectionne(), QClipboard::Selection);
+    e->accept();
+}
+
+void texte_long::copie() const
+{
+    if (QClipboard* c = QGuiApplication::clipboard(); c && debut_selection_ != fin_selection_)
+        c->setText(texte_selectionne());
+}
+
+void texte_long::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu menu(this);
+    QAction* copier = menu.addAction(QStringLiteral("Copy"));
+    copier->setShortcut(QKeySequence::Copy);
+    copier->setEnabled(debut_selection_ != fin_selection_);
+    QAction* tout = menu.addAction(QStringLiteral("Select All"));
+    tout->setShortcut(QKeySequence::SelectAll);
+    tout->setEnabled(!texte_.isEmpty());
+    const QAction* choisie = menu.exec(e->globalPos());
+    if (choisie == copier) {
+        copie();
+    } else if (choisie == tout) {
+        debut_selection_ = 0;
+        fin_selection_ = texte_.size();
+        viewport()->update();
+    }
+    e->accept();
 }
 
 void texte_long::resizeEvent(QResizeEvent* e)
@@ -184,6 +313,18 @@ void texte_long::showEvent(QShowEvent* e)
 
 void texte_long::keyPressEvent(QKeyEvent* e)
 {
+    if (e->matches(QKeySequence::Copy)) {
+        copie();
+        e->accept();
+        return;
+    }
+    if (e->matches(QKeySequence::SelectAll)) {
+        debut_selection_ = 0;
+        fin_selection_ = texte_.size();
+        viewport()->update();
+        e->accept();
+        return;
+    }
     QScrollBar* b = verticalScrollBar();
     switch (e->key()) {
     case Qt::Key_Up: b->triggerAction(QAbstractSlider::SliderSingleStepSub); break;

@@ -345,6 +345,10 @@ w_alerte::w_alerte()
     label_titre_ = new QLabel(this);
     label_titre_->setFont(police(true, 18));
     label_titre_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Every text the dialog shows can be selected and copied, a report above all.
+    label_bas_->definit_selectionnable(true);
+    label_centre_->definit_selectionnable(true);
+    label_titre_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     for (QWidget* c : std::initializer_list<QWidget*>{bt_un_, bt_deux_, bt_trois_, lien_un_, lien_deux_})
         c->resize(c == lien_un_ ? 54 : c == lien_deux_ ? 67 : 80, 22);

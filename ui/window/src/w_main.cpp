@@ -655,6 +655,11 @@ void w_main::restore_w_secondaires()
 
 void w_main::changeEvent(QEvent* e)
 {
+    // Close and minimise boxes only: full screen, which a window manager grants a main window
+    // whatever it is asked, is given back at once.
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowFullScreen))
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowFullScreen); }, Qt::QueuedConnection);
     if (e->type() == QEvent::WindowStateChange && !restauration_) {
         if (isMinimized() && !minimisee)
             minimise();

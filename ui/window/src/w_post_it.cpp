@@ -2,8 +2,12 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -22,6 +26,21 @@ QPoint curseur() { return position_curseur() ? position_curseur()() : QCursor::p
 
 // The design width, taken at the first showing and kept across closings.
 int largeur_defaut = 0;
+
+// The note's place at the pointer `c`, moved back inside the screen under the pointer where it
+// would run past an edge, as the other windows are placed.
+QPoint dans_ecran(QPoint p, const QSize& taille, const QPoint& c)
+{
+    const QScreen* s = QGuiApplication::screenAt(c);
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    if (!s)
+        return p;
+    const QRect e = s->availableGeometry();
+    p.setX(std::max(e.left(), std::min(p.x(), e.right() + 1 - taille.width())));
+    p.setY(std::max(e.top(), std::min(p.y(), e.bottom() + 1 - taille.height())));
+    return p;
+}
 } // namespace
 
 void w_post_it::installe_position_curseur(std::function<QPoint()> f) { position_curseur() = std::move(f); }
@@ -78,7 +97,7 @@ void w_post_it::montre(const QString& texte, int largeur)
     ajuste_hauteur();
     delta_x_ = static_cast<int>(l / 2.0 - 10);
     const QPoint c = curseur();
-    move(c.x() - delta_x_, c.y() - 2);
+    move(dans_ecran(QPoint(c.x() - delta_x_, c.y() - 2), size(), c));
     show();
     // The note takes the keyboard: a key or the loss of its focus then closes it.
     raise();
@@ -91,7 +110,7 @@ void w_post_it::suit_le_curseur()
     if (!isVisible())
         return;
     const QPoint c = curseur();
-    move(c.x() - delta_x_, c.y() - 2);
+    move(dans_ecran(QPoint(c.x() - delta_x_, c.y() - 2), size(), c));
 }
 
 bool w_post_it::eventFilter(QObject* o, QEvent* e)

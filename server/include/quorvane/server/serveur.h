@@ -179,7 +179,13 @@ void serveur_debloque();
 // ---- Server settings file --------------------------------------------------------------------
 
 inline constexpr int taille_preferences_serveur = 288;
+// Import reads the settings file into memory. Export writes memory to it, keeping first a value
+// that another process wrote since this one last read or wrote the file (unless this process
+// changed that value itself meanwhile): every instance writes the file from its memory.
 bool serveur_import_export_preferences_serveur(preferences::sens_parametres sens);
+// Takes into memory, by the same rule, what another process wrote in the settings file since
+// this one last read or wrote it (a box that shows a setting follows it).
+void serveur_reprend_reglages_changes();
 // The origin settings: ".Quorvane_6_server.bin" of the shared folder, else the installation's
 // (in the resources folder); false when none was read and found valid.
 bool serveur_import_preferences_origine();

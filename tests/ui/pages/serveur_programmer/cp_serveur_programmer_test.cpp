@@ -197,6 +197,26 @@ TEST_F(ClientProgrammingPage, EchoBoxWritesTheSettingAtEachChangeOnly)
     EXPECT_EQ(champ(32), 0); // creation writes nothing
 }
 
+// Another launch clears the echo setting in the settings file (the "do not show at upcoming
+// launches" box of its echo window): shown again, the page's box follows, and the file keeps it.
+TEST_F(ClientProgrammingPage, EchoBoxFollowsTheSettingAnotherLaunchCleared)
+{
+    app.definit_lancement_selon_preferences_operateur(serveur::lancement_toutes_fonctions);
+    p->show();
+    p->cb_afficher_ligne_commande->click();
+    ASSERT_EQ(champ(32), 1);
+    const QString fichier = reglages() + "/Quorvane_6_0_server.prefs";
+    QByteArray o = lit(fichier);
+    qToBigEndian<qint64>(0, o.data() + 32);
+    ecrit(fichier, o);
+
+    p->hide();
+    p->show();
+    EXPECT_FALSE(p->cb_afficher_ligne_commande->isChecked());
+    EXPECT_EQ(serveur::serveur_afficher_ligne_commande.load(), 0);
+    EXPECT_EQ(champ(32), 0);
+}
+
 TEST_F(ClientProgrammingPage, MissingDataAsksForItBeforeAnyExample)
 {
     for (const QString& texte : {QString(), QStringLiteral("\n\n"), QStringLiteral("Type here the data to code!\n1")}) {

@@ -243,6 +243,14 @@ cp_serveur_programmer::cp_serveur_programmer(QWidget* parent) : ui::classe_page(
     });
 }
 
+void cp_serveur_programmer::showEvent(QShowEvent* e)
+{
+    ui::classe_page::showEvent(e);
+    serveur::serveur_reprend_reglages_changes();
+    globales_generiques::changement_interne_garde garde;
+    cb_afficher_ligne_commande->setChecked(serveur::serveur_afficher_ligne_commande.load() != 0);
+}
+
 void cp_serveur_programmer::maj_depuis(ui::genre_maj genre)
 {
     using enum ui::genre_maj;

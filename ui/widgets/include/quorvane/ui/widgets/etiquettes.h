@@ -6,6 +6,10 @@
 #include <QPolygon>
 #include <QWidget>
 
+#include <memory>
+
+class QTextLayout;
+
 namespace ui {
 
 // The way an arrow points.
@@ -45,11 +49,14 @@ public:
 enum class centrage { centre, haut, bas };
 
 // A multi-line label that wraps its text to its width and places the block vertically. The
-// background is never painted.
+// background is never painted. A selectable label lets the operator select its text with the
+// mouse (a double click takes a word) or Ctrl+A once clicked, and copy it with Ctrl+C or its
+// context menu; the keys it does not use go on to its window.
 class label_centre : public QWidget {
     Q_OBJECT
 public:
     explicit label_centre(QWidget* parent = nullptr);
+    ~label_centre() override;
     centrage centrage_vertical = centrage::centre;
     QString Text;
     QString FontName = QString::fromLatin1("LucidaGrande");
@@ -60,8 +67,18 @@ public:
     int marge = 0;
     int FontSize = 13;
 
-    void setText(const QString& t) { Text = t; update(); }
+    void setText(const QString& t)
+    {
+        Text = t;
+        debut_selection_ = fin_selection_ = 0;
+        update();
+    }
     QString text() const { return Text; }
+
+    void definit_selectionnable(bool oui);
+    bool selectionnable() const { return selectionnable_; }
+    // The selected part of the text as drawn (line ends as LF); "" when none.
+    QString texte_selectionne() const;
     // The text as drawn: its line ends (CR, CR LF, LF) each break the line.
     QString texte_affiche() const;
     QFont police() const;
@@ -78,6 +95,25 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    // The text laid out as drawText lays it out for the wrap width, and where it is drawn.
+    struct mise_en_page;
+    std::unique_ptr<mise_en_page> dispose() const;
+    qsizetype position_en(const QPoint& p) const;
+    void copie() const;
+    void selectionne_tout();
+
+    bool selectionnable_ = false;
+    bool glisse_ = false;
+    qsizetype debut_selection_ = 0;  // the anchor
+    qsizetype fin_selection_ = 0;    // the end that moves
 };
 
 class label_haut : public label_centre {

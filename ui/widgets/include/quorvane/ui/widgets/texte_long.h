@@ -2,7 +2,8 @@
 // A read-only view of a long text that lays out only the lines on screen: the text is cut at its
 // line ends and, past the width of the view, every so many characters, the lines on screen at
 // once and the rest a slice per turn of the event loop; a paint draws the visible lines alone, so
-// a text of millions of characters shows as fast as a short one.
+// a text of millions of characters shows as fast as a short one. Its text is selected with the
+// mouse or Ctrl+A once clicked, and copied with Ctrl+C or its context menu.
 #include <QAbstractScrollArea>
 #include <QString>
 #include <QTimer>
@@ -19,14 +20,23 @@ public:
     // Lines as cut for the current width (the whole text cut first).
     qsizetype nb_lignes() const;
     QString ligne(qsizetype i) const;
+    // The selected part of the text, as it is (its own line ends); "" when none.
+    QString texte_selectionne() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    // The place in the text of a point of the view.
+    qsizetype position_en(const QPoint& p);
+    void copie() const;
     void verifie_largeur();
     void avance(qsizetype nb);   // cuts nb more characters (all when negative)
     void ajoute(qsizetype debut, qsizetype fin);
@@ -55,6 +65,9 @@ private:
     qsizetype debut_ligne_ = 0;       // start of the line being cut
     bool fini_ = false;
     QTimer suite_;
+    qsizetype debut_selection_ = 0;  // the anchor
+    qsizetype fin_selection_ = 0;    // the end that moves
+    bool glisse_ = false;
 };
 
 // From this length on, the dialog shows a text in a texte_long.

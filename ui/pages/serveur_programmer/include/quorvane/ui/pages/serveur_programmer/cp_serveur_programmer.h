@@ -78,6 +78,8 @@ public:
 protected:
     void init_formation_page(QString& texte, QString& url) override;
     void init_formation_controles() override;
+    // The echo box follows the setting as another launch may have changed it meanwhile.
+    void showEvent(QShowEvent* e) override;
 
 private:
     void popup_encodage_Change();
