@@ -4,9 +4,11 @@
 #include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/transcription/transcription.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -25,6 +27,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -268,6 +271,47 @@ protected:
         }
     }
 
+    // Where the server `pid` stands in the files of the Instructions folder it has open: the sum
+    // of their read positions, -1 while it has none open.
+    qint64 lecture_instructions(qint64 pid) const
+    {
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+        const QString dans = QFileInfo(instructions()).canonicalFilePath() + u'/';
+        qint64 position = -1;
+        for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System)) {
+            if (!QFileInfo(fds + u'/' + fd).symLinkTarget().startsWith(dans))
+                continue;
+            QFile info(QStringLiteral("/proc/%1/fdinfo/").arg(pid) + fd);
+            if (!info.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& ligne : info.readAll().split('\n'))
+                if (ligne.startsWith("pos:"))
+                    position = std::max<qint64>(position, 0) + ligne.mid(4).trimmed().toLongLong();
+        }
+        return position;
+    }
+
+    // Waits until `condition` holds while the server `pid` reads its long requests on: false once
+    // its reading has stood still for the bound (a hung server), however long the whole reading
+    // takes on a busy machine.
+    template <typename F>
+    bool attend_en_lisant(qint64 pid, F&& condition) const
+    {
+        QDeadlineTimer limite(attente_serveur_ms);
+        qint64 position = lecture_instructions(pid);
+        while (!condition()) {
+            const qint64 p = lecture_instructions(pid);
+            if (p != position) {
+                position = p;
+                limite.setRemainingTime(attente_serveur_ms);
+            } else if (limite.hasExpired()) {
+                return false;
+            }
+            QThread::msleep(10);
+        }
+        return true;
+    }
+
     QTemporaryDir dossier;
     std::vector<std::unique_ptr<QProcess>> serveurs;
 };
@@ -327,8 +371,8 @@ TEST_F(HeadlessServer, QuitReachesALongSingleLineRequest)
         }
     }
     QProcess* p = lance_serveur();
-    ASSERT_TRUE(essais::attend([&] { return QFileInfo::exists(resultat(50)) && QFileInfo::exists(resultat(51)); },
-                               attente_serveur_ms));
+    ASSERT_TRUE(attend_en_lisant(p->processId(),
+                                 [&] { return QFileInfo::exists(resultat(50)) && QFileInfo::exists(resultat(51)); }));
     EXPECT_EQ(lit_tout(resultat(50)), erreur_longueur);
     EXPECT_EQ(lit_tout(resultat(51)), erreur_longueur);
     EXPECT_EQ(lance({QStringLiteral("-q")}), 0);
@@ -347,7 +391,7 @@ TEST_F(HeadlessServer, TwoGigabyteLineInLittleMemory)
     const int64_t limite = (int64_t(1) << 30) + int64_t(QThread::idealThreadCount()) * (int64_t(96) << 20);
     QProcess* p = lance_serveur(sous_sanitiseur ? 0 : limite);
     depose_creuse(QStringLiteral("creuse"), entete_p0110 + "60\nP0110\n", taille_longue, "\n590123412345");
-    ASSERT_TRUE(essais::attend([&] { return QFileInfo::exists(resultat(60)); }, attente_serveur_ms))
+    ASSERT_TRUE(attend_en_lisant(p->processId(), [&] { return QFileInfo::exists(resultat(60)); }))
         << lit_tout(dossier.path() + QStringLiteral("/serveur.err")).toStdString();
     EXPECT_EQ(lit_tout(resultat(60)), erreur_longueur + '\n' + transcription("P0110", QStringLiteral("590123412345")));
     if (!sous_sanitiseur) {

@@ -1,10 +1,8 @@
 #include "environnement_polices.h"
+#include "quorvane/tests/support/privileges.h"
 
 #include <QFileInfo>
-#include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace polices_fonctions;
@@ -152,11 +150,16 @@ QString controles_sans_droits(const QString& ordinateur)
 
 } // namespace
 
-// Run as an account without write access to the computer font folder. As root (CI), the
-// checks run in a child process that has given up root for 'nobody' over a folder that root
-// owns; otherwise the folder is made read-only for the running account.
+// Run as an account without write access to the computer font folder: the folder is made
+// read-only for the running account. Permissions do not bind root (CI): the test then runs again
+// without the capabilities that pass over them, so it reaches its folders wherever the temporary
+// folder lies.
 TEST(DossiersPolices, AccountWithoutComputerRightsIsRefusedWithTheMessages)
 {
+    if (!essais::permissions_effectives()) {
+        EXPECT_TRUE(essais::relance_sans_privileges());
+        return;
+    }
     QTemporaryDir parent;
     ASSERT_TRUE(parent.isValid());
     const QString ordinateur = parent.path() + QStringLiteral("/ordinateur");
@@ -166,40 +169,7 @@ TEST(DossiersPolices, AccountWithoutComputerRightsIsRefusedWithTheMessages)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(essai_polices::octets_police_essai(QStringLiteral("C39Q18N")));
     }
-    if (::getuid() != 0) {
-        ASSERT_EQ(::chmod(QFile::encodeName(ordinateur).constData(), 0555), 0);
-        EXPECT_EQ(controles_sans_droits(ordinateur), QString());
-        ::chmod(QFile::encodeName(ordinateur).constData(), 0755);
-        return;
-    }
-    ASSERT_EQ(::chmod(QFile::encodeName(parent.path()).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(ordinateur).constData(), 0755), 0);
-    int tube[2];
-    ASSERT_EQ(::pipe(tube), 0);
-    const pid_t enfant = ::fork();
-    ASSERT_GE(enfant, 0);
-    if (enfant == 0) {
-        ::close(tube[0]);
-        QByteArray r;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0
-            || ::getuid() == 0)
-            r = "cannot become nobody";
-        else {
-            ::setenv("TMPDIR", "/tmp", 1);
-            r = controles_sans_droits(ordinateur).toUtf8();
-        }
-        if (::write(tube[1], r.constData(), static_cast<size_t>(r.size())) < 0)
-            ::_exit(2);
-        ::_exit(0);
-    }
-    ::close(tube[1]);
-    QByteArray sortie;
-    char tampon[512];
-    for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;)
-        sortie.append(tampon, n);
-    ::close(tube[0]);
-    int etat = 0;
-    ASSERT_EQ(::waitpid(enfant, &etat, 0), enfant);
-    EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
-    EXPECT_EQ(sortie.toStdString(), "");
+    ASSERT_EQ(::chmod(QFile::encodeName(ordinateur).constData(), 0555), 0);
+    EXPECT_EQ(controles_sans_droits(ordinateur), QString());
+    ::chmod(QFile::encodeName(ordinateur).constData(), 0755);
 }
