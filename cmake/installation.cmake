@@ -2,7 +2,9 @@
 # entry, the state-file type and the application icon.
 #   <prefix>/bin/quorvane
 #   <prefix>/lib/quorvane/        libquorvane_moteur.so, libquorvane_interface.so, libquorvane_graphique.so
-#   <prefix>/share/quorvane/      library_A.bin (the program looks in ../share/quorvane beside bin/)
+#   <prefix>/share/quorvane/      library_A.bin and .Quorvane_6_server.bin, the computer-wide
+#                                 origin server settings (the program looks in ../share/quorvane
+#                                 beside bin/)
 #   <prefix>/share/applications/quorvane.desktop
 #   <prefix>/share/mime/packages/quorvane.xml
 #   <prefix>/share/icons/hicolor/<n>x<n>/apps/quorvane.png
@@ -26,6 +28,21 @@ endforeach()
 if(TARGET bibliotheque_polices)
   install(FILES ${CMAKE_BINARY_DIR}/data/library_A.bin DESTINATION share/quorvane)
 endif()
+# The origin server settings an account without settings of its own starts from: those ./run.sh
+# leaves, written by the same deployment tool. Kept out of data/, where the build tree's program
+# would find them: that program starts from the account's own deployment only.
+set(_origine ${CMAKE_BINARY_DIR}/reglages_origine/.Quorvane_6_server.bin)
+add_custom_command(OUTPUT ${_origine}
+  COMMAND ${CMAKE_COMMAND} -E env ${QUORVANE_ENV_OUTILS} $<TARGET_FILE:deploie_reglages_origine> ${_origine}
+  DEPENDS deploie_reglages_origine
+  COMMENT "Writing the installation's origin server settings"
+  VERBATIM)
+add_custom_target(reglages_origine_installation ALL DEPENDS ${_origine})
+if(TARGET programme)
+  add_dependencies(programme reglages_origine_installation)
+endif()
+install(FILES ${_origine} DESTINATION share/quorvane
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 # The desktop entry names the installed program by its absolute path in the final prefix (the
 # desktop drops an entry whose program is not on its PATH): written at install time, when the
 # prefix is known (`cmake --install --prefix`), never the DESTDIR staging folder.

@@ -149,6 +149,11 @@ void application::Event_Open(const QString& recue, const QString& executable)
     stade_lancement_ = stade_open;
     lit_preferences_serveur();
     const mots_lancement lancement = decoupe_mots(texte_lancement(recue, executable));
+    // The instance a failed run started shows the report it saved, settings read or not.
+    const bool relance = lancement.mots.size() == 1 && egal(lancement.mots[0], QStringLiteral("-@"));
+    // Origin settings passed over go with the report of switches ignored for want of settings.
+    if (preferences_serveur_acquises || relance || !lancement.texte.startsWith(u'-'))
+        dit_origine_refusee();
     if (echo_arrete_lancement(recue, lancement))
         return;
 
@@ -157,8 +162,6 @@ void application::Event_Open(const QString& recue, const QString& executable)
         session_permanente(true);
         return;
     }
-    // The instance a failed run started shows the report it saved, settings read or not.
-    const bool relance = lancement.mots.size() == 1 && egal(lancement.mots[0], QStringLiteral("-@"));
     if (!preferences_serveur_acquises && !relance) {
         ignore_parametres_sans_reglages(lancement.texte);
         session_permanente(false);
@@ -173,8 +176,10 @@ void application::lit_preferences_serveur()
 {
     // Server settings, else the origin settings of the installation (written at once).
     preferences_serveur_acquises = serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::importe);
+    origine_refusee_.clear();
     if (!preferences_serveur_acquises) {
         preferences_serveur_acquises = serveur::serveur_import_preferences_origine();
+        origine_refusee_ = serveur::serveur_origine_refusee();
         if (preferences_serveur_acquises)
             serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
     }
@@ -240,6 +245,10 @@ void application::ignore_parametres_sans_reglages(const QString& texte)
         return;
     lc_rapport_erreur = textes_app::texte(textes_app::reglages_non_importes)
         + bibliotheque::eol(1) + textes_app::texte(textes_app::parametres_ignores);
+    // Why the origin settings were not used, file by file.
+    if (!origine_refusee_.isEmpty())
+        lc_rapport_erreur += bibliotheque::eol(2) + origine_refusee_.split(u'\n').join(bibliotheque::eol(1));
+    origine_refusee_.clear();
     serveur::serveur_rapport_type = serveur::rapport_enregistre_seul;
     serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
     serveur::serveur_rapport_type = serveur::rapport_montre_un_temps;
@@ -247,6 +256,13 @@ void application::ignore_parametres_sans_reglages(const QString& texte)
     lancement_reel_ = lancement_sans_reglages;
     // Shown whole under the command-line title.
     lc_rapport_erreur = QStringLiteral("L") + lc_rapport_erreur;
+}
+
+void application::dit_origine_refusee()
+{
+    for (const QString& ligne : origine_refusee_.split(u'\n', Qt::SkipEmptyParts))
+        std::fprintf(stderr, "Quorvane: %s\n", qPrintable(ligne));
+    origine_refusee_.clear();
 }
 
 void application::execute_mots(const mots_lancement& l)

@@ -7,7 +7,11 @@
 #include "quorvane/server/serveur.h"
 
 #include <QFileInfo>
+#include <QMutex>
+#include <QStringList>
 #include <QtEndian>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace serveur {
@@ -36,16 +40,64 @@ bool mode_valide(int64_t m)
 }
 
 // Reads a regular file of at most taille_max bytes (links followed: the folder is private).
-// With proprietaire_sur, only a file of this account or of root is read.
-bool lit(const QString& chemin, qint64 taille_max, QByteArray& o, bool proprietaire_sur = false)
+bool lit(const QString& chemin, qint64 taille_max, QByteArray& o)
 {
     fs::lecture l = fs::lit_fichier_regulier(chemin, taille_max, true);
     if (l.erreur || l.change)
         return false;
-    if (proprietaire_sur && l.proprietaire != ::geteuid() && l.proprietaire != 0)
-        return false;
     o = std::move(l.octets);
     return true;
+}
+
+const QLatin1String nom_origine(".Quorvane_6_server.bin");
+
+// What became of one origin settings file: not there; set aside as if it were not there (another
+// account could have chosen it); refused (broken); read.
+enum class issue_origine { absente, ecartee, refusee, lue };
+
+// Reads an origin settings file; pourquoi says why it was set aside or refused.
+issue_origine lit_origine(const QString& chemin, QByteArray& o, QString& pourquoi)
+{
+    fs::lecture l = fs::lit_fichier_regulier(chemin, 1 << 20, true);
+    if (l.erreur == ENOENT || l.erreur == ENOTDIR)
+        return issue_origine::absente;
+    // Opened (its mode is known): only this account or root may have chosen it, and nobody else
+    // may change it.
+    if (l.mode != 0) {
+        if (l.proprietaire != ::geteuid() && l.proprietaire != 0) {
+            pourquoi = textes_serveur::texte(textes_serveur::origine_autre_compte);
+            return issue_origine::ecartee;
+        }
+        if (l.mode & (S_IWGRP | S_IWOTH)) {
+            pourquoi = textes_serveur::texte(textes_serveur::origine_inscriptible);
+            return issue_origine::ecartee;
+        }
+    }
+    const auto longueur = [](int64_t n) { return textes_serveur::texte(textes_serveur::origine_longueur).arg(n); };
+    if (l.erreur == EFBIG)
+        pourquoi = longueur(l.taille);
+    else if (l.erreur == EINVAL)
+        pourquoi = textes_serveur::texte(textes_serveur::origine_pas_un_fichier);
+    else if (l.erreur)
+        pourquoi = textes_serveur::texte(textes_serveur::origine_illisible).arg(fs::texte_erreur(l.erreur));
+    else if (l.change)
+        pourquoi = textes_serveur::texte(textes_serveur::origine_changee);
+    else if (l.octets.size() % 8 != 0 || l.octets.size() < taille_preferences_serveur)
+        pourquoi = longueur(l.octets.size());
+    if (!pourquoi.isEmpty())
+        return issue_origine::refusee;
+    o = std::move(l.octets);
+    return issue_origine::lue;
+}
+
+// What the last origin import set aside or refused, said by the start-up.
+QMutex verrou_refus_origine;
+QString refus_origine;
+
+void note_refus_origine(const QStringList& dits)
+{
+    QMutexLocker l(&verrou_refus_origine);
+    refus_origine = dits.join(u'\n');
 }
 
 } // namespace
@@ -116,14 +168,30 @@ bool serveur_import_export_preferences_serveur(preferences::sens_parametres sens
 
 bool serveur_import_preferences_origine()
 {
-    const QString chemin = plateforme::chemins::dossier_partage() + QStringLiteral("/.Quorvane_6_server.bin");
-    if (!QFileInfo::exists(chemin))
-        return false;
+    // The account's own deployment in its shared folder first, then the installation's beside
+    // the font library. A file another account could have chosen counts as missing; a broken
+    // one ends the search, so that the installation's never stands in for what was meant.
+    QStringList chemins{plateforme::chemins::dossier_partage() + u'/' + nom_origine,
+                        plateforme::chemins::dossier_ressources() + u'/' + nom_origine};
+    chemins.removeDuplicates();
+    QStringList dits;
     QByteArray o;
-    // The shared folder may be written by other accounts: a file that is neither this account's
-    // nor root's is taken as missing, so that nobody chooses the settings of another account.
-    if (!lit(chemin, 1 << 20, o, true) || o.size() % 8 != 0 || o.size() < taille_preferences_serveur)
+    QString lu;
+    for (const QString& chemin : chemins) {
+        QString pourquoi;
+        const issue_origine issue = lit_origine(chemin, o, pourquoi);
+        if (!pourquoi.isEmpty())
+            dits << textes_serveur::texte(textes_serveur::origine_non_utilisee) + chemin
+                    + textes_serveur::texte(textes_serveur::origine_non_utilisee_fin) + pourquoi;
+        if (issue == issue_origine::lue)
+            lu = chemin;
+        if (issue == issue_origine::lue || issue == issue_origine::refusee)
+            break;
+    }
+    if (lu.isEmpty()) {
+        note_refus_origine(dits);
         return false;
+    }
     const int64_t code = entier(o, 0), rapport = entier(o, 8), gardees = entier(o, 16), echo = entier(o, 32);
     const int64_t mode = code == 1 ? lancement_toutes_fonctions
         : code == 2                 ? lancement_serveur_seul
@@ -132,14 +200,25 @@ bool serveur_import_preferences_origine()
     if (!mode_valide(mode) || !rapport_valide(rapport)) {
         hote_courant().definit_lancement_selon_preferences_operateur(lancement_sans_reglages);
         serveur_rapport_type = rapport_montre_un_temps;
+        dits << textes_serveur::texte(textes_serveur::origine_non_utilisee) + lu
+                + textes_serveur::texte(textes_serveur::origine_non_utilisee_fin)
+                + textes_serveur::texte(textes_serveur::origine_valeurs);
+        note_refus_origine(dits);
         return false;
     }
+    note_refus_origine(dits);
     // Read as the settings file is: out-of-range values take their defaults.
     serveur_nb_erreurs_gardees = gardees < 0 || gardees > 99 ? 5 : gardees;
     serveur_afficher_ligne_commande = echo < 0 || echo > 1 ? 0 : echo;
     hote_courant().definit_lancement_selon_preferences_operateur(mode);
     serveur_rapport_type = rapport;
     return true;
+}
+
+QString serveur_origine_refusee()
+{
+    QMutexLocker l(&verrou_refus_origine);
+    return refus_origine;
 }
 
 } // namespace serveur

@@ -159,5 +159,15 @@ inline constexpr const char16_t* cause = u"Cause: ";
 inline constexpr const char16_t* reglages_remede =
     u"To overcome this defect at best, close the instances of Quorvane that are "
     u"open on the computer, restart the computer then restart Quorvane.";
+// An origin settings file not used: "The origin server settings file "<path>" was not used: <why>".
+inline constexpr const char16_t* origine_non_utilisee = u"The origin server settings file \"";
+inline constexpr const char16_t* origine_non_utilisee_fin = u"\" was not used: ";
+inline constexpr const char16_t* origine_autre_compte = u"it belongs to another account.";
+inline constexpr const char16_t* origine_inscriptible = u"other accounts may write it.";
+inline constexpr const char16_t* origine_longueur = u"its length, %1 bytes, is not a multiple of 8 of at least 288 bytes.";
+inline constexpr const char16_t* origine_valeurs = u"its launch code or its report type is invalid.";
+inline constexpr const char16_t* origine_pas_un_fichier = u"it is not a regular file.";
+inline constexpr const char16_t* origine_changee = u"it changed while it was read.";
+inline constexpr const char16_t* origine_illisible = u"it cannot be read (%1).";
 
 } // namespace textes_serveur

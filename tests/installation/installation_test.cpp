@@ -14,13 +14,19 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/autre_compte.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +52,68 @@ resultat execute(const QString& programme, const QStringList& arguments, const Q
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll()).trimmed()};
 }
 
+// A run's outputs apart: what it delivers and what it says.
+struct sorties {
+    int code = -1;
+    QByteArray sortie, erreurs;
+};
+
+// No account of the test's own: the program is run as that account.
+constexpr uid_t ce_compte = uid_t(-1);
+
+// Runs the program in the home of its environment, as the test's account or as another (setpriv,
+// its groups cleared).
+sorties lance(const QString& programme, const QStringList& mots, const QProcessEnvironment& env, uid_t compte = ce_compte)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(env.value(QStringLiteral("HOME")));
+    if (compte == ce_compte)
+        p.start(programme, mots);
+    else
+        p.start(QStandardPaths::findExecutable(QStringLiteral("setpriv")),
+                QStringList{QStringLiteral("--reuid=%1").arg(compte), QStringLiteral("--regid=%1").arg(essais::gid_autre_compte),
+                            QStringLiteral("--clear-groups"), QStringLiteral("--"), programme}
+                    + mots);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QByteArray lit(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+bool ecrit(const QString& chemin, const QByteArray& octets)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size();
+}
+
+// Settings bytes: big-endian 64-bit values, then zeros up to the length.
+QByteArray octets(std::initializer_list<qint64> valeurs, int taille = 288)
+{
+    QByteArray o(taille, '\0');
+    int i = 0;
+    for (const qint64 v : valeurs) {
+        qToBigEndian<qint64>(v, o.data() + i);
+        i += 8;
+    }
+    return o;
+}
+
+bool change_mode(const QString& chemin, mode_t mode) { return ::chmod(QFile::encodeName(chemin).constData(), mode) == 0; }
+bool change_proprietaire(const QString& chemin, uid_t uid, gid_t gid)
+{
+    return ::chown(QFile::encodeName(chemin).constData(), uid, gid) == 0;
+}
+
 class Installation : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
@@ -57,9 +125,12 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         prefixe = tmp.filePath(QStringLiteral("prefixe installe"));
         env_systeme.remove(QStringLiteral("QUORVANE_RESOURCES_DIR"));
+        installe_dans(prefixe);
+    }
+    void installe_dans(const QString& p) const
+    {
         const resultat r = execute(QStringLiteral(QUORVANE_CMAKE),
-                                   {QStringLiteral("--install"), QStringLiteral(QUORVANE_BUILD_DIR),
-                                    QStringLiteral("--prefix"), prefixe},
+                                   {QStringLiteral("--install"), QStringLiteral(QUORVANE_BUILD_DIR), QStringLiteral("--prefix"), p},
                                    env_systeme);
         ASSERT_EQ(r.code, 0) << r.sortie.toStdString();
     }
@@ -119,6 +190,21 @@ protected:
         o[23] = 5;
         QFile f(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
         return f.open(QIODevice::WriteOnly) && f.write(o) == o.size();
+    }
+    // An account that never ran the program, without a display: a home of its own and nothing
+    // else (no folder redirected, no X or Wayland session, no Qt platform chosen).
+    QProcessEnvironment env_compte_neuf(const QString& maison) const
+    {
+        QProcessEnvironment env = env_systeme;
+        for (const QString& v : env.keys())
+            if (v.startsWith(QLatin1String("QUORVANE_")) && v.endsWith(QLatin1String("_DIR")))
+                env.remove(v);
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                              "XDG_RUNTIME_DIR", "LD_LIBRARY_PATH"})
+            env.remove(QLatin1String(v));
+        env.insert(QStringLiteral("HOME"), maison);
+        env.insert(QStringLiteral("TMPDIR"), maison + QStringLiteral("/tmp"));
+        return env;
     }
     QString ecrit_etat(const QString& nom)
     {
@@ -307,6 +393,25 @@ TEST_F(Installation, InstalledFilesAndTheDesktopEntryAreValid)
         ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         EXPECT_TRUE(a.readAll() == b.readAll()) << "the font library is not the build's";
     }
+    // The computer-wide origin server settings beside the font library: the values ./run.sh
+    // leaves for an account (its deployment step run here on a folder of the test's), readable
+    // by every account and writable by none but the installing one.
+    const QString origine = installe(QStringLiteral("share/quorvane/.Quorvane_6_server.bin"));
+    EXPECT_EQ(lit(origine).toHex(), octets({1, 0, 5, 0, 0}).toHex());
+    EXPECT_EQ(essais::mode_de(origine), 0644) << std::oct << essais::mode_de(origine);
+    QProcessEnvironment deploiement = env_systeme;
+    deploiement.insert(QStringLiteral("QUORVANE_SHARED_DIR"), tmp.filePath(QStringLiteral("deploiement")));
+    const resultat r_deploiement = execute(QStringLiteral(QUORVANE_BUILD_DIR "/deploie_reglages_origine"), {}, deploiement);
+    EXPECT_EQ(r_deploiement.code, 0) << r_deploiement.sortie.toStdString();
+    const QString deploye = tmp.filePath(QStringLiteral("deploiement/.Quorvane_6_server.bin"));
+    EXPECT_EQ(lit(deploye).toHex(), lit(origine).toHex());
+    EXPECT_EQ(essais::mode_de(deploye) & 022, 0) << std::oct << essais::mode_de(deploye);
+    // Left writable by others (a looser umask), it is closed again at the next run, kept as it is.
+    ASSERT_TRUE(change_mode(deploye, 0666));
+    EXPECT_EQ(execute(QStringLiteral(QUORVANE_BUILD_DIR "/deploie_reglages_origine"), {}, deploiement).code, 0);
+    EXPECT_EQ(essais::mode_de(deploye), 0644) << std::oct << essais::mode_de(deploye);
+    EXPECT_EQ(lit(deploye).toHex(), lit(origine).toHex());
+
     const QString desktop = installe(QStringLiteral("share/applications/quorvane.desktop"));
     QFile d(desktop);
     ASSERT_TRUE(d.open(QIODevice::ReadOnly));
@@ -354,6 +459,131 @@ TEST_F(Installation, InstalledProgramRunsFromThePrefixAlone)
     }
 }
 
+// An account that never ran the program (nor ./run.sh), without a display: each command-line
+// run of the installed program answers at once, with the installation's origin server settings,
+// which become the account's own settings file. As the test's account and, where a second
+// account can be had, as that one too: the installation's file, another account's, is read.
+TEST_F(Installation, FreshAccountWithoutDisplayIsAnsweredAtOnce)
+{
+    struct compte {
+        const char* nom;
+        uid_t uid;
+        QString prefixe, maison;
+    };
+    std::vector<compte> comptes{{"this account", ce_compte, prefixe, tmp.filePath(QStringLiteral("maison"))}};
+    // The second account's prefix and home sit in a folder it can reach (the test's temporary
+    // folder may be closed to it).
+    QTemporaryDir ouvert(QStringLiteral("/tmp/quorvane_installation-XXXXXX"));
+    if (essais::autre_compte_indisponible().isEmpty()) {
+        ASSERT_TRUE(ouvert.isValid() && change_mode(ouvert.path(), 0755));
+        ASSERT_NO_FATAL_FAILURE(installe_dans(ouvert.filePath(QStringLiteral("prefixe"))));
+        comptes.push_back({"another account", essais::uid_autre_compte, ouvert.filePath(QStringLiteral("prefixe")),
+                           ouvert.filePath(QStringLiteral("maison"))});
+    }
+    for (const compte& c : comptes) {
+        SCOPED_TRACE(c.nom);
+        const QString demande = c.maison + QStringLiteral("/demande.txt");
+        ASSERT_TRUE(QDir().mkpath(c.maison + QStringLiteral("/tmp")));
+        ASSERT_TRUE(ecrit(demande, "\xC2\xA7Quorvane\r\n12\r\nP0110\r\n590123412345"));
+        if (c.uid != ce_compte) {
+            for (const QString& f : {c.maison, c.maison + QStringLiteral("/tmp"), demande})
+                ASSERT_TRUE(change_proprietaire(f, c.uid, essais::gid_autre_compte)) << f.toStdString();
+        }
+        const QProcessEnvironment env = env_compte_neuf(c.maison);
+        const QString programme = c.prefixe + QStringLiteral("/bin/quorvane");
+
+        const sorties s = lance(programme, {"-s", "U8", "10", "P0110", "590123412345"}, env, c.uid);
+        EXPECT_EQ(s.code, 0) << s.erreurs.toStdString();
+        EXPECT_FALSE(s.sortie.isEmpty());
+        EXPECT_FALSE(s.sortie.startsWith("Error")) << s.sortie.toStdString();
+        // The same data to a result file of the account's server tree, and from a request.
+        const QString resultats = c.maison + QStringLiteral("/Quorvane_Server/Results/");
+        const sorties f = lance(programme, {"-f", "7", "U8", "10", "P0110", "590123412345"}, env, c.uid);
+        EXPECT_EQ(f.code, 0) << f.erreurs.toStdString();
+        EXPECT_EQ(lit(resultats + QStringLiteral("Result_7.txt")), s.sortie);
+        const sorties p = lance(programme, {"-p", demande}, env, c.uid);
+        EXPECT_EQ(p.code, 0) << p.erreurs.toStdString();
+        EXPECT_EQ(lit(resultats + QStringLiteral("Result_12.txt")), s.sortie);
+        // No instance runs: nothing to wait for.
+        const sorties q = lance(programme, {"-q"}, env, c.uid);
+        EXPECT_EQ(q.code, 0) << q.erreurs.toStdString();
+        // The account now has settings of its own: all functions, report type 0, five records.
+        EXPECT_EQ(lit(c.maison + QStringLiteral("/.config/Quorvane/Quorvane_6_0_server.prefs")).toHex(),
+                  octets({5, 0, 5, 0, 0}).toHex());
+    }
+}
+
+// Which origin settings a fresh account takes: those in its own shared folder (here its home)
+// first, then the installation's. A file is refused, and said, when it is broken (its length,
+// its values) or when another account could have chosen it: one of another account than this
+// or root, or one others may write. A shared-folder file of that kind is passed over as if it
+// were not there; a broken one of the account's own is not, the installation's never replaces
+// what the account's deployment meant.
+TEST_F(Installation, OriginSettingsAreTakenInOrderAndThoseNotToBeTrustedAreSaid)
+{
+    const QString installe_bin = installe(QStringLiteral("share/quorvane/.Quorvane_6_server.bin"));
+    const QByteArray origine = octets({1, 0, 5, 0, 0});
+    ASSERT_EQ(lit(installe_bin).toHex(), origine.toHex());
+    const bool autre_compte = essais::autre_compte_indisponible().isEmpty();
+    struct cas {
+        const char* nom;
+        QByteArray installe;
+        mode_t mode_installe;
+        bool installe_autre_compte;
+        QByteArray partage;   // empty: none in the shared folder
+        mode_t mode_partage;
+        const char* refus;    // the file said and why; nullptr: nothing said
+        bool partage_dit;     // the file said is the shared folder's
+        qint64 lancement;     // the launch mode then saved; 0: no settings, the run refused
+    };
+    const QByteArray preferes = octets({3, 1, 7, 0, 0});
+    const std::vector<cas> table{
+        {"the installation's alone", origine, 0644, false, {}, 0, nullptr, false, 5},
+        {"the shared folder's first", origine, 0644, false, preferes, 0644, nullptr, false, 3},
+        {"a shared one others may write passed over", origine, 0644, false, preferes, 0664,
+         "other accounts may write it.", true, 5},
+        {"a broken shared one of the account's own not passed over", origine, 0644, false, octets({3}, 280), 0644,
+         "its length, 280 bytes, is not a multiple of 8 of at least 288 bytes.", true, 0},
+        {"the installation's of a wrong length", octets({1, 0, 5, 0, 0}, 290), 0644, false, {}, 0,
+         "its length, 290 bytes, is not a multiple of 8 of at least 288 bytes.", false, 0},
+        {"the installation's with an invalid launch code", octets({4, 0, 5, 0, 0}), 0644, false, {}, 0,
+         "its launch code or its report type is invalid.", false, 0},
+        {"the installation's group-writable", origine, 0664, false, {}, 0, "other accounts may write it.", false, 0},
+        {"the installation's writable by all", origine, 0646, false, {}, 0, "other accounts may write it.", false, 0},
+        {"the installation's of another account", origine, 0644, true, {}, 0, "it belongs to another account.", false, 0},
+    };
+    int n = 0;
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        if (c.installe_autre_compte && !autre_compte)
+            continue;
+        const QString maison = tmp.filePath(QStringLiteral("maison_%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(maison + QStringLiteral("/tmp")));
+        ASSERT_TRUE(ecrit(installe_bin, c.installe) && change_mode(installe_bin, c.mode_installe));
+        ASSERT_TRUE(change_proprietaire(installe_bin, c.installe_autre_compte ? essais::uid_autre_compte : ::geteuid(),
+                                        c.installe_autre_compte ? essais::gid_autre_compte : ::getegid()));
+        const QString partage = maison + QStringLiteral("/.Quorvane_6_server.bin");
+        if (!c.partage.isEmpty()) {
+            ASSERT_TRUE(ecrit(partage, c.partage) && change_mode(partage, c.mode_partage));
+        }
+
+        const sorties s = lance(installe(QStringLiteral("bin/quorvane")), {"-s", "U8", "10", "P0110", "590123412345"},
+                                env_compte_neuf(maison));
+        const QString erreurs = QString::fromLocal8Bit(s.erreurs);
+        EXPECT_EQ(s.code, c.lancement ? 0 : 1) << erreurs.toStdString();
+        EXPECT_EQ(erreurs.contains(QStringLiteral("failed to import its server function settings")), c.lancement == 0)
+            << erreurs.toStdString();
+        const QString dit = c.refus ? QStringLiteral("The origin server settings file \"") + (c.partage_dit ? partage : installe_bin)
+                + QStringLiteral("\" was not used: ") + QLatin1String(c.refus)
+                                    : QStringLiteral("origin server settings");
+        EXPECT_EQ(erreurs.contains(dit), c.refus != nullptr) << erreurs.toStdString();
+        const QByteArray reglages = lit(maison + QStringLiteral("/.config/Quorvane/Quorvane_6_0_server.prefs"));
+        EXPECT_EQ(reglages.left(8).toHex(), c.lancement ? octets({c.lancement}, 8).toHex() : QByteArray("<absent>").toHex());
+    }
+    ASSERT_TRUE(ecrit(installe_bin, origine) && change_mode(installe_bin, 0644)
+                && change_proprietaire(installe_bin, ::geteuid(), ::getegid()));
+}
+
 TEST_F(Installation, MimeDatabaseResolvesAStateFileToTheEntry)
 {
     if (!outils_du_bureau())
@@ -398,6 +628,7 @@ TEST_F(Installation, StagedInstallNamesTheFinalPrefixAndMakesNoCache)
     const QString entree = QString::fromUtf8(d.readAll());
     EXPECT_TRUE(entree.contains(ligne_exec(final + QStringLiteral("/bin/quorvane")))) << entree.toStdString();
     EXPECT_FALSE(entree.contains(etape));
+    EXPECT_EQ(lit(racine + QStringLiteral("/share/quorvane/.Quorvane_6_server.bin")).toHex(), octets({1, 0, 5, 0, 0}).toHex());
     for (const char* cache : {"/share/mime/mime.cache", "/share/applications/mimeinfo.cache",
                               "/share/icons/hicolor/icon-theme.cache"})
         EXPECT_FALSE(QFileInfo::exists(racine + QLatin1String(cache))) << cache;

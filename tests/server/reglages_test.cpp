@@ -4,6 +4,7 @@
 #include "quorvane/tests/support/autre_compte.h"
 
 #include <QtEndian>
+#include <sys/stat.h>
 
 using namespace serveur;
 
@@ -163,11 +164,75 @@ TEST_F(ServerSettings, OriginFileOfAnotherAccountReadAsMissing)
     valeurs(5, 2, 9, 0);
     EXPECT_FALSE(serveur_import_preferences_origine());
     EXPECT_EQ(lues(), (std::array<int64_t, 4>{5, 2, 9, 0}));
+    EXPECT_EQ(serveur_origine_refusee(),
+              "The origin server settings file \"" + origine + "\" was not used: it belongs to another account.");
     // The same bytes in the account's own file are read.
     ASSERT_TRUE(QFile::remove(origine));
     ASSERT_TRUE(QFile::copy(source, origine));
     EXPECT_TRUE(serveur_import_preferences_origine());
     EXPECT_EQ(lues(), (std::array<int64_t, 4>{3, 1, 12, 1}));
+}
+
+// The installation's origin settings (in the resources folder) stand in for the shared folder's
+// when that one is missing or could have been chosen by another account (here: others may write
+// it), never when it is broken. Every file passed over or refused is named with why.
+TEST_F(ServerSettings, OriginFileOfTheInstallationAfterTheSharedFolders)
+{
+    struct ressources {
+        explicit ressources(const QString& d) { qputenv("QUORVANE_RESOURCES_DIR", QFile::encodeName(d)); }
+        ~ressources() { qunsetenv("QUORVANE_RESOURCES_DIR"); }
+        ressources(const ressources&) = delete;
+        ressources& operator=(const ressources&) = delete;
+    } redirection(temp.filePath("ressources"));
+    ASSERT_TRUE(QDir().mkpath(temp.filePath("ressources")));
+    const QString partage_bin = partage() + "/.Quorvane_6_server.bin";
+    const QString installe_bin = temp.filePath("ressources/.Quorvane_6_server.bin");
+    const QByteArray installe = octets({2, 1, 9, 0, 1});
+    const QByteArray propre = octets({3, 0, 4, 0, 0});
+    const QString inscriptible = "other accounts may write it.";
+    struct cas {
+        const char* nom;
+        QByteArray partage;   // empty: none
+        int mode_partage;
+        QByteArray installe;  // empty: none
+        bool ok;
+        std::array<int64_t, 4> attendu;
+        QString refus;        // the file said, with why ("" when none is said)
+    };
+    const cas table[] = {
+        {"none", {}, 0, {}, false, {5, 2, 8, 0}, ""},
+        {"the installation's alone", {}, 0, installe, true, {2, 1, 9, 1}, ""},
+        {"the shared folder's first", propre, 0644, installe, true, {3, 0, 4, 0}, ""},
+        {"group-writable: passed over", propre, 0664, installe, true, {2, 1, 9, 1}, partage_bin + "\" was not used: " + inscriptible},
+        {"writable by all: passed over", propre, 0646, installe, true, {2, 1, 9, 1}, partage_bin + "\" was not used: " + inscriptible},
+        {"writable by others and none installed", propre, 0664, {}, false, {5, 2, 8, 0}, partage_bin + "\" was not used: " + inscriptible},
+        {"broken: not passed over", octets({3}, 280), 0644, installe, false, {5, 2, 8, 0},
+         partage_bin + "\" was not used: its length, 280 bytes, is not a multiple of 8 of at least 288 bytes."},
+        {"the installation's invalid", {}, 0, octets({7, 0, 5, 0, 0}), false, {0, 0, 8, 0},
+         installe_bin + "\" was not used: its launch code or its report type is invalid."},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        valeurs(5, 2, 8, 0);
+        QFile::remove(partage_bin);
+        QFile::remove(installe_bin);
+        if (!c.partage.isEmpty()) {
+            ecrit(partage_bin, c.partage);
+            ASSERT_EQ(::chmod(QFile::encodeName(partage_bin).constData(), mode_t(c.mode_partage)), 0);
+        }
+        if (!c.installe.isEmpty())
+            ecrit(installe_bin, c.installe);
+        EXPECT_EQ(serveur_import_preferences_origine(), c.ok);
+        EXPECT_EQ(lues(), c.attendu);
+        const QString refus = serveur_origine_refusee();
+        EXPECT_EQ(refus.isEmpty(), c.refus.isEmpty()) << refus.toStdString();
+        EXPECT_TRUE(refus.contains(c.refus)) << refus.toStdString();
+    }
+    // A folder in the file's place is no settings file.
+    QFile::remove(installe_bin);
+    ASSERT_TRUE(QDir().mkdir(installe_bin));
+    EXPECT_FALSE(serveur_import_preferences_origine());
+    EXPECT_EQ(serveur_origine_refusee(), "The origin server settings file \"" + installe_bin + "\" was not used: it is not a regular file.");
 }
 
 TEST_F(ServerSettings, WriteFailureReportedOnceTheInterfaceIsReady)

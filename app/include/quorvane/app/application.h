@@ -142,6 +142,9 @@ private:
     mots_lancement decoupe_mots(const QString& texte);
     bool echo_arrete_lancement(const QString& recue, const mots_lancement& l);
     void ignore_parametres_sans_reglages(const QString& texte);
+    // Says on standard error the origin settings files the settings import passed over or
+    // refused, unless a report already carries them.
+    void dit_origine_refusee();
     void execute_mots(const mots_lancement& l);
     void execute_chemin(const QString& chemin, bool apres_p);
     bool termine_ligne_commande();
@@ -170,6 +173,8 @@ private:
     std::atomic<int64_t> lancement_operateur_{0};
     mutable QMutex verrou_fichier_;
     QString fi_lecture_lancement_;
+    // The origin settings files passed over or refused at launch, and why ("" when none).
+    QString origine_refusee_;
     QStringList etats_recus_;
     QString executable_;
     QStringList arguments_;

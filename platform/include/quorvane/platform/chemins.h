@@ -16,8 +16,9 @@ QString dossier_partage();
 // Computer and user font folders (QUORVANE_FONTS_COMPUTER_DIR / QUORVANE_FONTS_USER_DIR).
 QString dossier_polices_ordinateur();
 QString dossier_polices_utilisateur();
-// Application resources holding "library_A.bin" (QUORVANE_RESOURCES_DIR, else
-// <exe dir>/../share/quorvane, else the build tree's data folder).
+// Application resources holding "library_A.bin" and, in an installation, the computer-wide origin
+// server settings (QUORVANE_RESOURCES_DIR, else <exe dir>/../share/quorvane, else the build
+// tree's data folder).
 QString dossier_ressources();
 // Temporary folder (TMPDIR, else /tmp).
 QString dossier_temporaire();

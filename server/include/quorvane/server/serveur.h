@@ -182,7 +182,12 @@ void serveur_reveille_scan();
 
 inline constexpr int taille_preferences_serveur = 288;
 bool serveur_import_export_preferences_serveur(preferences::sens_parametres sens);
+// The origin settings: ".Quorvane_6_server.bin" of the shared folder, else the installation's
+// (in the resources folder); false when none was read and found valid.
 bool serveur_import_preferences_origine();
+// What the last origin import set aside or refused, one line a file with its path and why;
+// "" when it passed over none.
+QString serveur_origine_refusee();
 // The 288 bytes of the current settings, and their reading (false: invalid, values untouched).
 QByteArray serveur_preferences_octets();
 
