@@ -563,7 +563,10 @@ void application::lc_execute_un_parametre()
     } else if (egal(mot, QStringLiteral("-r"))) {
         lancement_reel_ = lancement_operateur_.load();
     } else if (egal(mot, QStringLiteral("-q"))) {
-        if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs) && !dit_session_refusee())
+        // Where no instance can hold the session (its lock file not to be made, or left on a
+        // read-only file system by a process that has ended), none runs: nothing to end.
+        if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)
+            && !serveur::serveur_session_sans_detenteur() && !dit_session_refusee())
             demande_fin_instance_permanente();
     } else {
         lc_rapport_erreur = lc_compose_message_erreur();

@@ -325,6 +325,8 @@ public:
 
 bool livraison_processus::sortie_standard(const QByteArray& octets) { return ecrit_sortie_standard(octets); }
 
+bool livraison_processus::session_graphique() const { return affichage_disponible(); }
+
 bool livraison_processus::presse_papiers(const QString& texte)
 {
     if (!affichage_disponible())

@@ -49,6 +49,11 @@ inline constexpr const char16_t* parametre_transcription = u"Error: invalid tran
 inline constexpr const char16_t* resultats_de_la_ligne =
     u"The results file corresponding to the command line parameters:";
 inline constexpr const char16_t* non_cree = u"could not be created!";
+// Clipboard ("-c").
+inline constexpr const char16_t* resultats_des_parametres = u"The results corresponding to the command line parameters:";
+inline constexpr const char16_t* sans_session_graphique =
+    u"could not be put on the clipboard: there is no graphical session (X11 or Wayland) here.";
+inline constexpr const char16_t* presse_papiers_non_pris = u"could not be put on the clipboard!";
 
 // Without any window (standard error).
 inline constexpr const char16_t* sans_interface =

@@ -166,9 +166,19 @@ QString lc_execute_plusieurs_parametres(const QStringList& mots, livraison& l)
         return r.rapport;
 
     bool livre = false;
+    // Why the results did not reach the client (after the words of the request).
+    const char16_t* echec = textes_app::non_cree;
+    const char16_t* entete = textes_app::resultats_de_la_ligne;
     switch (r.canal) {
     case requete_instantanee::voie::presse_papiers:
+        entete = textes_app::resultats_des_parametres;
+        if (!l.session_graphique()) {
+            echec = textes_app::sans_session_graphique;
+            break;
+        }
         livre = l.presse_papiers(resultats_texte(r));
+        if (!livre)
+            echec = textes_app::presse_papiers_non_pris;
         break;
     case requete_instantanee::voie::sortie:
         if (r.codage_choisi) {
@@ -194,8 +204,7 @@ QString lc_execute_plusieurs_parametres(const QStringList& mots, livraison& l)
     QString ligne = montres.join(QLatin1Char(' '));
     if (mots.size() - 1 > dernier)
         ligne += QStringLiteral(" ...");
-    return textes_app::texte(textes_app::resultats_de_la_ligne) + eol
-        + ligne + eol + textes_app::texte(textes_app::non_cree);
+    return textes_app::texte(entete) + eol + ligne + eol + textes_app::texte(echec);
 }
 
 } // namespace app

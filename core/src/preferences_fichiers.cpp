@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace preferences {
 namespace {
@@ -367,6 +370,27 @@ QString dossier_preferences(mode_preferences mode)
     if (mode == mode_preferences::detruit)
         return fi.isDir() && fi.isWritable() ? candidat : QString();
     return {};
+}
+
+int cause_dossier_preferences(mode_preferences mode)
+{
+    const bool anterieur = mode == mode_preferences::version_precedente;
+    const QString candidat = anterieur ? fi_preferences_version_anterieure() : plateforme::chemins::dossier_reglages();
+    if (candidat.isEmpty())
+        return ENOENT;
+    const QByteArray c = QFile::encodeName(candidat);
+    struct stat st;
+    if (::stat(c.constData(), &st) != 0) {
+        if (mode != mode_preferences::exporte)
+            return errno;
+        // Made when missing: why the making fails.
+        const int e = plateforme::fichiers::cree_dossiers(candidat, 0700);
+        return e ? e : EACCES;
+    }
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    const int droits = mode == mode_preferences::importe || anterieur ? R_OK | X_OK : W_OK | X_OK;
+    return ::access(c.constData(), droits) == 0 ? EACCES : errno;
 }
 
 QString fi_preferences(mode_preferences mode)

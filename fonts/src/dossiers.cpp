@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,29 @@ bool lisible(const QString& d)
 bool inscriptible(const QString& d)
 {
     return ::access(QFile::encodeName(d).constData(), W_OK | X_OK) == 0;
+}
+
+// Why the folder cannot be written into (0 when it can): EROFS, EACCES...
+int refus_ecriture(const QString& d)
+{
+    return ::access(QFile::encodeName(d).constData(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+// The refusal of a folder that cannot be written into, naming it and the cause as the system
+// tells it: a read-only file system is no matter of rights.
+QString texte_refus_ecriture(const QString& d, int cause)
+{
+    namespace t = textes_polices;
+    const QString natif = QDir::toNativeSeparators(d);
+    QString texte;
+    if (cause == EROFS)
+        texte = t::texte(t::dossier_lecture_seule) + natif + t::texte(t::dossier_lecture_seule_fin);
+    else if (cause == EACCES || cause == EPERM)
+        texte = t::texte(t::pas_de_droit_ecriture) + natif + t::texte(t::pas_de_droit_ecriture_fin);
+    else
+        texte = t::texte(t::dossier_non_inscriptible) + natif + t::texte(t::dossier_non_inscriptible_fin)
+            + plateforme::fichiers::texte_erreur(cause) + QStringLiteral(").");
+    return texte + t::texte(t::operation_annulee_installation);
 }
 
 bool est_dossier(const QString& d)
@@ -115,6 +139,16 @@ QString fi_dossier_polices_installation(enum_polices_statut statut, bool ecritur
         d = statut == statut_ordinateur_quorvane ? fi_dossier_polices_ordinateur_Quorvane()
                                                  : fi_dossier_polices_utilisateur_Quorvane();
         if (d.isEmpty()) {
+            // A subfolder that cannot be made on a read-only file system: no rights would help.
+            const QString parent = statut == statut_ordinateur_quorvane ? fi_dossier_polices_ordinateur()
+                                                                        : fi_dossier_polices_utilisateur();
+            if (ecriture && !parent.isEmpty() && refus_ecriture(parent) == EROFS) {
+                affiche(afficher, textes_polices::texte(textes_polices::sous_dossier_lecture_seule)
+                                      + QDir::toNativeSeparators(parent)
+                                      + textes_polices::texte(textes_polices::sous_dossier_lecture_seule_fin)
+                                      + textes_polices::texte(textes_polices::operation_annulee_installation));
+                return {};
+            }
             affiche(afficher,
                     ecriture
                         ? QStringLiteral(
@@ -131,9 +165,11 @@ QString fi_dossier_polices_installation(enum_polices_statut statut, bool ecritur
             return {};
         }
     }
-    if (ecriture && !inscriptible(d)) {
-        affiche(afficher, textes_polices::texte(textes_polices::pas_de_droit_ecriture));
-        return {};
+    if (ecriture) {
+        if (const int cause = refus_ecriture(d); cause != 0) {
+            affiche(afficher, texte_refus_ecriture(d, cause));
+            return {};
+        }
     }
     if (!ecriture && !lisible(d)) {
         affiche(afficher, textes_polices::texte(textes_polices::pas_de_droit_lecture));

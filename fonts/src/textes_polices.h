@@ -32,8 +32,20 @@ inline constexpr const char16_t* dossier_utilisateur_inaccessible =
     u"For indeterminate reason, the user's library font folder is inaccessible.\n\nThe operation is canceled.";
 inline constexpr const char16_t* dossier_ordinateur_inaccessible =
     u"For indeterminate reason, the computer's library font folder is inaccessible.\n\nThe operation is canceled.";
+// Around the folder's path.
 inline constexpr const char16_t* pas_de_droit_ecriture =
-    u"The currently running session does not have write rights to the installation folder of the font(s) to be processed. \n\nThis operation is cancelled!";
+    u"The currently running session does not have write rights to the installation folder of the font(s) to be processed, \"";
+inline constexpr const char16_t* pas_de_droit_ecriture_fin = u"\".";
+inline constexpr const char16_t* dossier_lecture_seule = u"The installation folder of the font(s) to be processed, \"";
+inline constexpr const char16_t* dossier_lecture_seule_fin =
+    u"\", is on a read-only file system: nothing can be written there.";
+inline constexpr const char16_t* sous_dossier_lecture_seule =
+    u"The installation folder of the font(s) to be processed cannot be made in \"";
+inline constexpr const char16_t* sous_dossier_lecture_seule_fin = u"\": it is on a read-only file system.";
+inline constexpr const char16_t* dossier_non_inscriptible = u"The installation folder of the font(s) to be processed, \"";
+// Then the system's description of the cause and ").".
+inline constexpr const char16_t* dossier_non_inscriptible_fin = u"\", cannot be written into (";
+inline constexpr const char16_t* operation_annulee_installation = u" \n\nThis operation is cancelled!";
 inline constexpr const char16_t* pas_de_droit_lecture =
     u"The currently running session does not have read rights in the installation folder of the font(s) to be processed. \n\nThis operation is cancelled!";
 inline constexpr const char16_t* dans_le_dossier_choisi = u" in the chosen folder!";

@@ -14,8 +14,11 @@
 #include <dirent.h>
 #include <mutex>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -283,6 +286,45 @@ genre genre_entree(const QString& chemin)
     if (S_ISREG(st.st_mode))
         return genre::fichier;
     return genre::special;
+}
+
+namespace {
+
+// Whether this process holds the capability that passes over the owner of a file (root's).
+bool passe_outre_proprietaire()
+{
+    __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct donnees[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &entete, donnees) != 0)
+        return ::geteuid() == 0;
+    return (donnees[0].effective & (1u << CAP_FOWNER)) != 0;
+}
+
+} // namespace
+
+retrait_entree qui_peut_retirer(const QString& chemin)
+{
+    retrait_entree r;
+    const QByteArray dossier = QFile::encodeName(QFileInfo(chemin).absolutePath());
+    struct stat e, d;
+    if (!etat_entree(chemin, e) || ::stat(dossier.constData(), &d) != 0)
+        return r;
+    r.proprietaire = e.st_uid;
+    r.proprietaire_dossier = d.st_uid;
+    r.dossier_colle = (d.st_mode & S_ISVTX) != 0;
+    const uid_t moi = ::geteuid();
+    r.par_ce_compte = ::faccessat(AT_FDCWD, dossier.constData(), W_OK | X_OK, AT_EACCESS) == 0
+        && (!r.dossier_colle || moi == e.st_uid || moi == d.st_uid || passe_outre_proprietaire());
+    return r;
+}
+
+QString nom_compte(uid_t uid)
+{
+    passwd p{}, *trouve = nullptr;
+    std::vector<char> tampon(4096);
+    while (::getpwuid_r(uid, &p, tampon.data(), tampon.size(), &trouve) == ERANGE && tampon.size() < (1u << 20))
+        tampon.resize(tampon.size() * 2);
+    return trouve && trouve->pw_name ? QString::fromLocal8Bit(trouve->pw_name) : QString::number(uid);
 }
 
 bool etat_entree(const QString& chemin, struct stat& st)
@@ -664,8 +706,8 @@ QString cause_ecriture(int erreur)
     case ENOSPC:
     case EDQUOT: return QStringLiteral("no space left on the disk");
     case EACCES:
-    case EPERM:
-    case EROFS: return QStringLiteral("not allowed to write there");
+    case EPERM: return QStringLiteral("not allowed to write there");
+    case EROFS: return QStringLiteral("the file system is read-only");
     default: return texte_erreur(erreur).toLower();
     }
 }

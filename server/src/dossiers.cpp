@@ -1,5 +1,6 @@
 // The watched folder tree "Quorvane_Server" with its Instructions, Results and Errors folders,
 // the path files for client programs and the online documentation.
+#include "interne_serveur.h"
 #include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
@@ -89,11 +90,17 @@ trouve assure_dossier(const QString& d, mode_t mode, bool creer, bool* cree_ici 
     return proprietaire_admis(st.st_uid) ? trouve::dossier : trouve::autre_compte;
 }
 
-// The words for a folder of the tree that is not this account's (or root's), naming it.
+// The words for a folder of the tree that is not this account's (or root's), naming it, whose
+// it is and who can remove it.
 QString texte_autre_compte(const QString& d)
 {
-    return textes_serveur::texte(textes_serveur::dossier_refuse_debut) + d
-        + textes_serveur::texte(textes_serveur::dossier_autre_compte_fin);
+    namespace t = textes_serveur;
+    struct stat st;
+    QString texte = t::texte(t::dossier_refuse_debut) + d + t::texte(t::dossier_autre_compte);
+    if (fs::etat_entree(d, st))
+        texte += QStringLiteral(", ") + interne::compte_cite(st.st_uid);
+    return texte + t::texte(t::dossier_autre_compte_fin)
+        + interne::conseil_retrait(d);
 }
 
 struct textes_sous_dossier {
@@ -298,7 +305,7 @@ QString serveur_arbre_refuse()
         QString raison;
         if (S_ISLNK(st.st_mode))
             raison = textes_serveur::texte(textes_serveur::dossier_refuse_debut) + d
-                + textes_serveur::texte(textes_serveur::dossier_lien_fin);
+                + textes_serveur::texte(textes_serveur::dossier_lien_fin) + interne::conseil_retrait(d);
         else if (S_ISDIR(st.st_mode) && !proprietaire_admis(st.st_uid))
             raison = texte_autre_compte(d);
         else if (!S_ISDIR(st.st_mode) && d == principal)
@@ -374,4 +381,34 @@ void serveur_lance_doc_html(const QString& ancre)
     bibliotheque::lance_html_racine_site(page);
 }
 
+namespace interne {
+
+QString compte_cite(uid_t uid) { return u'"' + fs::nom_compte(uid) + u'"'; }
+
+QString conseil_retrait(const QString& chemin)
+{
+    namespace t = textes_serveur;
+    const fs::retrait_entree r = fs::qui_peut_retirer(chemin);
+    if (r.par_ce_compte)
+        return t::texte(t::retirer);
+    // Who can: in a sticky folder the entry's owner, and always the folder's owner and root.
+    QString qui;
+    if (r.dossier_colle && r.proprietaire != 0) {
+        qui = t::texte(t::qui_proprietaire) + compte_cite(r.proprietaire);
+        if (r.proprietaire == r.proprietaire_dossier)
+            qui += t::texte(t::qui_aussi_dossier) + t::texte(t::qui_ou_root);
+        else if (r.proprietaire_dossier == 0)
+            qui += u',' + t::texte(t::qui_ou_root) + t::texte(t::qui_de_dossier);
+        else
+            qui += QStringLiteral(", ") + t::texte(t::qui_dossier) + compte_cite(r.proprietaire_dossier) + u','
+                + t::texte(t::qui_ou_root);
+    } else if (r.proprietaire_dossier == 0) {
+        qui = t::texte(t::qui_root) + t::texte(t::qui_de_dossier);
+    } else {
+        qui = t::texte(t::qui_dossier) + compte_cite(r.proprietaire_dossier) + u',' + t::texte(t::qui_ou_root);
+    }
+    return t::texte(t::retrait_interdit) + qui + t::texte(t::retrait_interdit_fin);
+}
+
+} // namespace interne
 } // namespace serveur

@@ -192,8 +192,11 @@ QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& mes
     }
 
     const QString depot = serveur_fi_fichier_erreurs_depot(preferences::sens_parametres::exporte);
-    int cause = EACCES;   // no usable settings folder
-    if (!depot.isEmpty()) {
+    int cause = 0;
+    if (depot.isEmpty()) {
+        // No usable settings folder: why, as the system tells it.
+        cause = preferences::cause_dossier_preferences(preferences::mode_preferences::exporte);
+    } else {
         mutex_multi_try m(serveur_nom_mutex_depot_erreur);
         // A peer that keeps the mutex past every try must not cost the record: it is appended
         // anyway, in one write, which O_APPEND keeps whole among the other records.

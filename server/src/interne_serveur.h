@@ -5,12 +5,19 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <sys/types.h>
 
 namespace serveur::interne {
 
 // The file name of a path with control characters made visible, so that a name holding a line
 // end cannot forge a line of an error record.
 QString nom_affichable(const QString& chemin);
+
+// An account's name in double quotes, for the texts that name whose an entry is.
+QString compte_cite(uid_t uid);
+// The advice that follows the refusal of an entry in the way (a lock file, a folder of the tree):
+// to remove it where this account can, else who can.
+QString conseil_retrait(const QString& chemin);
 
 // The sentence that ends the text of a blocking error: with an operator the scan stops until it
 // is unlocked; without one the file is set aside and tried again.

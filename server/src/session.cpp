@@ -1,4 +1,5 @@
 // The permanent-session mutex: one permanent server instance per server tree.
+#include "interne_serveur.h"
 #include "textes_serveur.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/fichiers_surs.h"
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace serveur {
@@ -80,6 +82,21 @@ bool serveur_detenteur_session(int64_t& pid, int64_t& debut)
 
 bool serveur_processus_en_vie(int64_t pid, int64_t debut) { return debut >= 0 && debut_processus(pid) == debut; }
 
+bool serveur_session_sans_detenteur()
+{
+    const QString chemin = chemin_verrou();
+    struct stat st;
+    if (!plateforme::fichiers::etat_entree(chemin, st))
+        return errno == ENOENT;
+    // Only a holder that took the lock before its file system became read-only can hold it; it
+    // wrote itself in the file.
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+        || ::access(QFile::encodeName(chemin).constData(), W_OK) == 0 || errno != EROFS)
+        return false;
+    int64_t pid = 0, debut = -1;
+    return !serveur_detenteur_session(pid, debut) || !serveur_processus_en_vie(pid, debut);
+}
+
 QString serveur_nom_mutex_session()
 {
     return QStringLiteral("org.quorvane.") + QStringLiteral("Quorvane").toLower() + QStringLiteral("_6_0.tmp");
@@ -91,11 +108,33 @@ QString serveur_session_refusee()
         return {};
     namespace t = textes_serveur;
     const QString chemin = chemin_verrou();
+    struct stat st;
+    const bool vu = plateforme::fichiers::etat_entree(chemin, st);
+    const bool autre_compte = vu && st.st_uid != ::geteuid();
+    // What stands there first: a link or a folder is told as such, whoever made it.
+    int refus = refus_verrou;
+    if (vu && (refus == EACCES || refus == EPERM) && (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)))
+        refus = S_ISLNK(st.st_mode) ? ELOOP : EISDIR;
     // Why, as truly as the system tells it: what helps differs.
     QString raison;
-    switch (refus_verrou) {
+    switch (refus) {
+    case EROFS:
+        return t::texte(t::verrou_session_refuse_debut) + chemin + t::texte(t::verrou_lecture_seule);
+    case EACCES:
+        if (!vu)
+            return t::texte(t::verrou_session_refuse_debut) + chemin + t::texte(t::verrou_dossier_interdit);
+        raison = autre_compte ? t::texte(t::verrou_autre_compte) + interne::compte_cite(st.st_uid)
+                              : t::texte(t::verrou_interdit);
+        break;
     case EPERM:
-        raison = t::texte(t::verrou_autre_compte);
+        if (!vu)
+            raison = t::texte(t::verrou_autre_ou_pas_regulier);
+        else if (!S_ISREG(st.st_mode))
+            raison = t::texte(t::verrou_pas_regulier);
+        else if (!autre_compte)
+            raison = t::texte(t::verrou_autre_ou_pas_regulier);
+        else
+            raison = t::texte(t::verrou_autre_compte) + interne::compte_cite(st.st_uid);
         break;
     case EISDIR:
         raison = t::texte(t::verrou_dossier);
@@ -103,19 +142,12 @@ QString serveur_session_refusee()
     case ELOOP:
         raison = t::texte(t::verrou_lien);
         break;
-    case EROFS:
-        raison = t::texte(t::verrou_lecture_seule);
-        break;
-    case EACCES:
-        raison = plateforme::fichiers::genre_entree(chemin) == plateforme::fichiers::genre::absent
-            ? t::texte(t::verrou_dossier_interdit)
-            : t::texte(t::verrou_interdit);
-        break;
     default:
-        raison = t::texte(t::verrou_non_ouvert) + plateforme::fichiers::texte_erreur(refus_verrou) + u')';
-        break;
+        return t::texte(t::verrou_session_refuse_debut) + chemin + t::texte(t::verrou_non_ouvert)
+            + plateforme::fichiers::texte_erreur(refus) + u')';
     }
-    return t::texte(t::verrou_session_refuse_debut) + chemin + raison;
+    return t::texte(t::verrou_session_refuse_debut) + chemin + raison + t::texte(t::verrou_aucun_serveur)
+        + interne::conseil_retrait(chemin);
 }
 
 bool serveur_mutex_session_permanente(int64_t operation)

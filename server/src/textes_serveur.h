@@ -93,34 +93,43 @@ inline constexpr const char16_t* non_interprete =
 
 // The lock file of the permanent session cannot be used (after its path), by cause.
 inline constexpr const char16_t* verrou_session_refuse_debut = u"The lock file of the permanent session, \"";
-inline constexpr const char16_t* verrou_autre_compte =
-    u"\", belongs to another account or is not a regular file: no server is started and nothing is handed "
-    u"over. Remove it, or give this account a server folder of its own.";
-inline constexpr const char16_t* verrou_dossier =
-    u"\", is a folder: no server is started and nothing is handed over. Remove it, or give this account a "
-    u"server folder of its own.";
-inline constexpr const char16_t* verrou_lien =
-    u"\", is a link, which is not followed: no server is started and nothing is handed over. Remove it, or "
-    u"give this account a server folder of its own.";
+// Followed by the account's name in double quotes.
+inline constexpr const char16_t* verrou_autre_compte = u"\", belongs to another account, ";
+inline constexpr const char16_t* verrou_pas_regulier = u"\", is not a regular file";
+inline constexpr const char16_t* verrou_autre_ou_pas_regulier =
+    u"\", belongs to another account or is not a regular file";
+inline constexpr const char16_t* verrou_dossier = u"\", is a folder";
+inline constexpr const char16_t* verrou_lien = u"\", is a link, which is not followed";
+inline constexpr const char16_t* verrou_interdit = u"\", cannot be opened for writing by this account";
+// After the causes above, before the advice on removing it.
+inline constexpr const char16_t* verrou_aucun_serveur = u": no server is started and nothing is handed over.";
 inline constexpr const char16_t* verrou_lecture_seule =
     u"\", cannot be made or written: its folder is on a read-only file system. No server is started and "
     u"nothing is handed over. Give this account a server folder it can write.";
 inline constexpr const char16_t* verrou_dossier_interdit =
     u"\", cannot be made: this account may not write in its folder. No server is started and nothing is "
     u"handed over. Give this account a server folder it can write.";
-inline constexpr const char16_t* verrou_interdit =
-    u"\", cannot be opened for writing by this account. No server is started and nothing is handed over. "
-    u"Remove it, or give this account a server folder of its own.";
 inline constexpr const char16_t* verrou_non_ouvert =
     u"\", cannot be opened: no server is started and nothing is handed over (";
 
 // A folder of the server tree that is not taken (around its path).
 inline constexpr const char16_t* dossier_refuse_debut = u"The server folder \"";
-inline constexpr const char16_t* dossier_autre_compte_fin =
-    u"\" belongs to another account, which could change what is in it: it is not used. Remove it, or give "
-    u"this account a server folder of its own.";
-inline constexpr const char16_t* dossier_lien_fin =
-    u"\" is a link: it is not gone through. Remove it, or give this account a server folder of its own.";
+// Then ", " and the account's name in double quotes, when known.
+inline constexpr const char16_t* dossier_autre_compte = u"\" belongs to another account";
+inline constexpr const char16_t* dossier_autre_compte_fin = u", which could change what is in it: it is not used.";
+inline constexpr const char16_t* dossier_lien_fin = u"\" is a link: it is not gone through.";
+
+// Advice on an entry in the way (a lock file or a folder of the tree), by who can remove it.
+inline constexpr const char16_t* retirer = u" Remove it, or give this account a server folder of its own.";
+inline constexpr const char16_t* retrait_interdit = u" This account cannot remove it: only ";
+inline constexpr const char16_t* retrait_interdit_fin =
+    u" can. Ask for it to be removed, or give this account a server folder of its own.";
+inline constexpr const char16_t* qui_proprietaire = u"its owner, ";
+inline constexpr const char16_t* qui_aussi_dossier = u", who also owns its folder,";
+inline constexpr const char16_t* qui_dossier = u"the owner of its folder, ";
+inline constexpr const char16_t* qui_root = u"root";
+inline constexpr const char16_t* qui_ou_root = u" or root";
+inline constexpr const char16_t* qui_de_dossier = u", the owner of its folder";
 // After the reason the launch found such a folder.
 inline constexpr const char16_t* arbre_refuse_fin = u"No server is started and nothing is served.";
 

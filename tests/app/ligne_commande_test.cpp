@@ -64,7 +64,9 @@ struct livraison_test : livraison {
     QString texte;
     plateforme::codage_texte codage;
     bool reussit = true;
+    bool session = true;
     bool sortie_standard(const QByteArray& o) override { sortie = o; return reussit; }
+    bool session_graphique() const override { return session; }
     bool presse_papiers(const QString& t) override { presse = t; return reussit; }
     bool fichier_resultat(int64_t n, const QString& t, plateforme::codage_texte c) override
     {
@@ -160,4 +162,35 @@ TEST(InstantTranscription, FailedDeliveryReport)
     EXPECT_EQ(lc_execute_plusieurs_parametres({"-f", "7", "U8", "10"}, l),
               "The results file corresponding to the command line parameters:\n"
               "-f 7 U8 10\ncould not be created!");
+}
+
+// A clipboard request that cannot be delivered says why: no graphical session to hold the
+// clipboard, or one that would not take it. It names no results file, which it never had.
+TEST(InstantTranscription, FailedClipboardDeliveryReport)
+{
+    struct cas {
+        const char* nom;
+        bool session;
+        const char* attendu;
+    };
+    const cas table[] = {
+        {.nom = "no graphical session",
+         .session = false,
+         .attendu = "The results corresponding to the command line parameters:\n-c P0110 590123412345 ...\n"
+                    "could not be put on the clipboard: there is no graphical session (X11 or Wayland) here."},
+        {.nom = "clipboard not taken",
+         .session = true,
+         .attendu = "The results corresponding to the command line parameters:\n-c P0110 590123412345 ...\n"
+                    "could not be put on the clipboard!"},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        livraison_test l;
+        l.reussit = false;
+        l.session = c.session;
+        EXPECT_EQ(lc_execute_plusieurs_parametres({"-c", "P0110", "590123412345", "400638133393"}, l),
+                  QString::fromLatin1(c.attendu));
+        // Without a session nothing is tried.
+        EXPECT_EQ(l.presse.isEmpty(), !c.session);
+    }
 }

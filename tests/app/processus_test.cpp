@@ -19,6 +19,8 @@
 #include <functional>
 #include "quorvane/tests/support/attente.h"
 #include "quorvane/tests/support/autre_compte.h"
+#include "quorvane/tests/support/disque_plein.h"
+#include "quorvane/tests/support/privileges.h"
 #include "quorvane/tests/support/session_tenue.h"
 
 #include <gtest/gtest.h>
@@ -155,10 +157,13 @@ protected:
         p.setWorkingDirectory(dossier.path());
     }
 
-    issue lance(const QStringList& arguments) const
+    // programme_lance: what runs the program with those arguments, when not the program itself.
+    issue lance(const QStringList& arguments, const QString& programme_lance = {}) const
     {
         QProcess p;
         prepare(p, arguments);
+        if (!programme_lance.isEmpty())
+            p.setProgram(programme_lance);
         p.start();
         issue r;
         if (!p.waitForStarted(attente_ms))
@@ -480,7 +485,10 @@ TEST_F(RealProcess, ClipboardRequestWithoutDisplayIsNotDelivered)
     const issue r = lance({"-c", "P0110", "590123412345"});
     EXPECT_REFUSE(r);
     EXPECT_TRUE(r.sortie.isEmpty());
-    EXPECT_TRUE(r.erreurs.contains("could not be created!")) << r.erreurs.toStdString();
+    EXPECT_TRUE(r.erreurs.contains("could not be put on the clipboard: there is no graphical session (X11 or "
+                                   "Wayland) here."))
+        << r.erreurs.toStdString();
+    EXPECT_FALSE(r.erreurs.contains("results file")) << r.erreurs.toStdString();
 }
 
 TEST_F(RealProcess, TwoFailingRunsAtOnceKeepBothRecords)
@@ -803,6 +811,94 @@ TEST_F(RealProcess, ReadOnlyServerFolderIsToldAsSuch)
         EXPECT_FALSE(r.erreurs.contains("belongs to another account")) << r.erreurs.toStdString();
         EXPECT_FALSE(r.erreurs.contains("Remove it")) << r.erreurs.toStdString();
     }
+}
+
+namespace {
+
+// "<pid> <start time>" of the calling process, as the holder of the session records itself.
+QByteArray inscription_de_ce_processus()
+{
+    const QByteArray l = lit(QStringLiteral("/proc/self/stat"));
+    const QList<QByteArray> champs = l.mid(l.lastIndexOf(')') + 2).split(' ');
+    return QByteArray::number(::getpid()) + ' ' + champs.value(19) + '\n';
+}
+
+} // namespace
+
+// Where no instance can hold the session (its lock file missing and its folder on a read-only
+// file system or not writable by this account, or a lock file there whose recorded holder has
+// ended), none runs: "-q" has nothing to end and exits 0 at once, saying nothing. Where the
+// recorded holder still runs, an instance may hold the session and cannot be asked to quit: that
+// still fails, naming the cause.
+TEST_F(RealProcess, QuitWhereNoInstanceCanRunExitsZero)
+{
+    essais::disque_plein disque(256);
+    if (!disque.monte())
+        GTEST_SKIP() << disque.raison().toStdString();
+    const QString verrou = disque.fichier(QStringLiteral(".org.quorvane.quorvane_6_0.tmp"));
+    ASSERT_TRUE(QFile::copy(partage() + QStringLiteral("/.Quorvane_6_server.bin"),
+                            disque.fichier(QStringLiteral(".Quorvane_6_server.bin"))));
+    extra.insert(QStringLiteral("QUORVANE_SHARED_DIR"), disque.chemin());
+    struct cas {
+        const char* nom;
+        QByteArray inscription;   // the lock file's content; none: no lock file
+        bool livre;
+    };
+    const cas table[] = {
+        {.nom = "no lock file", .inscription = {}, .livre = true},
+        {.nom = "its recorded holder has ended", .inscription = "999999999 7\n", .livre = true},
+        {.nom = "its recorded holder still runs", .inscription = inscription_de_ce_processus(), .livre = false},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(disque.lecture_seule(false));
+        QFile::remove(verrou);
+        if (!c.inscription.isEmpty()) {
+            ecrit(verrou, c.inscription);
+            ASSERT_TRUE(QFile::setPermissions(verrou, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+        ASSERT_TRUE(disque.lecture_seule());
+        const issue r = lance({"-q"});
+        if (c.livre) {
+            EXPECT_LIVRE(r);
+            EXPECT_TRUE(r.erreurs.isEmpty()) << r.erreurs.toStdString();
+        } else {
+            EXPECT_REFUSE(r);
+            EXPECT_TRUE(r.erreurs.contains("its folder is on a read-only file system")) << r.erreurs.toStdString();
+        }
+        // Other requests are refused there, with the cause.
+        const issue o = lance({"-o"});
+        EXPECT_REFUSE(o);
+        EXPECT_TRUE(o.erreurs.contains("its folder is on a read-only file system")) << o.erreurs.toStdString();
+    }
+}
+
+// The same where the server folder is one this account may not write.
+TEST_F(RealProcess, QuitWhereTheServerFolderIsClosedToTheAccountExitsZero)
+{
+    // Permissions do not bind root: the program then runs without the capabilities that pass
+    // over them.
+    if (!essais::permissions_effectives()) {
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            GTEST_SKIP() << "setpriv (util-linux) is missing";
+    }
+    ASSERT_TRUE(QFile::setPermissions(partage(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto lance_ici = [&](const QStringList& arguments) {
+        if (essais::permissions_effectives())
+            return lance(arguments);
+        const QString hors = QString::fromLatin1(essais::capacites_hors_permissions);
+        return lance(QStringList{QStringLiteral("--inh-caps=") + hors, QStringLiteral("--bounding-set=") + hors,
+                                 QStringLiteral("--"), programme}
+                         + arguments,
+                     QStandardPaths::findExecutable(QStringLiteral("setpriv")));
+    };
+    const issue r = lance_ici({"-q"});
+    EXPECT_LIVRE(r);
+    EXPECT_TRUE(r.erreurs.isEmpty()) << r.erreurs.toStdString();
+    const issue o = lance_ici({"-o"});
+    EXPECT_REFUSE(o);
+    EXPECT_TRUE(o.erreurs.contains("this account may not write in its folder")) << o.erreurs.toStdString();
+    QFile::setPermissions(partage(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(RealProcess, EndingSignalsTakeTheOrderlyQuit)

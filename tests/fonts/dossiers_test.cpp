@@ -1,4 +1,5 @@
 #include "environnement_polices.h"
+#include "quorvane/tests/support/disque_plein.h"
 #include "quorvane/tests/support/privileges.h"
 
 #include <QFileInfo>
@@ -113,8 +114,8 @@ QString controles_sans_droits(const QString& ordinateur)
     if (!fi_dossier_polices_installation(3, true, true).isEmpty()
         || e.j.messages.value(0)
             != QStringLiteral("The currently running session does not have write rights to the "
-                              "installation folder of the font(s) to be processed. \n\nThis "
-                              "operation is cancelled!"))
+                              "installation folder of the font(s) to be processed, \"")
+                + ordinateur + QStringLiteral("\". \n\nThis operation is cancelled!"))
         return QStringLiteral("write refusal: ") + e.j.messages.value(0);
     if (!fi_dossier_polices_installation(5, true, true).isEmpty()
         || !e.j.messages.value(1).startsWith(QStringLiteral(
@@ -172,4 +173,48 @@ TEST(DossiersPolices, AccountWithoutComputerRightsIsRefusedWithTheMessages)
     ASSERT_EQ(::chmod(QFile::encodeName(ordinateur).constData(), 0555), 0);
     EXPECT_EQ(controles_sans_droits(ordinateur), QString());
     ::chmod(QFile::encodeName(ordinateur).constData(), 0755);
+}
+
+// A user font folder on a read-only file system (root too cannot write there): the refusal names
+// the folder and says that it is read-only, not that the session lacks rights; the subfolder that
+// cannot be made there is not blamed on administration rights either.
+TEST(DossiersPolices, ReadOnlyFolderRefusalNamesTheFolderAndTheCause)
+{
+    const QString q = QStringLiteral("/Quorvane");
+    const QString fin = QStringLiteral(" \n\nThis operation is cancelled!");
+    struct cas {
+        const char* nom;
+        enum_polices_statut statut;
+        bool sous_dossier_fait;   // the "Quorvane" subfolder was made before
+    };
+    const cas table[] = {
+        {.nom = "user font folder", .statut = statut_utilisateur, .sous_dossier_fait = false},
+        {.nom = "its Quorvane subfolder", .statut = statut_utilisateur_quorvane, .sous_dossier_fait = true},
+        {.nom = "its Quorvane subfolder, to be made", .statut = statut_utilisateur_quorvane, .sous_dossier_fait = false},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        environnement e;
+        essais::disque_plein disque(256, e.utilisateur);
+        if (!disque.monte())
+            GTEST_SKIP() << disque.raison().toStdString();
+        if (c.sous_dossier_fait) {
+            ASSERT_TRUE(QDir().mkdir(e.utilisateur + q));
+        }
+        ASSERT_TRUE(disque.lecture_seule());
+        EXPECT_TRUE(fi_dossier_polices_installation(c.statut, true, false).isEmpty());
+        EXPECT_TRUE(e.j.messages.isEmpty());
+        EXPECT_TRUE(fi_dossier_polices_installation(c.statut, true, true).isEmpty());
+        const QString attendu = c.statut == statut_utilisateur || c.sous_dossier_fait
+            ? QStringLiteral("The installation folder of the font(s) to be processed, \"")
+                + (c.statut == statut_utilisateur ? e.utilisateur : e.utilisateur + q)
+                + QStringLiteral("\", is on a read-only file system: nothing can be written there.") + fin
+            : QStringLiteral("The installation folder of the font(s) to be processed cannot be made in \"")
+                + e.utilisateur + QStringLiteral("\": it is on a read-only file system.") + fin;
+        EXPECT_EQ(e.j.messages, QStringList{attendu});
+        // Reading stays allowed.
+        if (c.sous_dossier_fait || c.statut == statut_utilisateur) {
+            EXPECT_FALSE(fi_dossier_polices_installation(c.statut, false, true).isEmpty());
+        }
+    }
 }

@@ -120,13 +120,26 @@ TEST(EcritureSure, KeptPermissionsNeverPassTheModeAsked)
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+// Each cause in its own words: a read-only file system is not a permission refused, and what
+// helps differs.
 TEST(EcritureSure, CauseIsWorded)
 {
-    EXPECT_EQ(fs::cause_ecriture(0), QString());
-    EXPECT_EQ(fs::cause_ecriture(ENOSPC), "no space left on the disk");
-    EXPECT_EQ(fs::cause_ecriture(EDQUOT), "no space left on the disk");
-    EXPECT_EQ(fs::cause_ecriture(EACCES), "not allowed to write there");
-    EXPECT_EQ(fs::cause_ecriture(EROFS), "not allowed to write there");
+    struct cas {
+        int erreur;
+        const char* attendu;
+    };
+    const cas table[] = {
+        {.erreur = 0, .attendu = ""},
+        {.erreur = ENOSPC, .attendu = "no space left on the disk"},
+        {.erreur = EDQUOT, .attendu = "no space left on the disk"},
+        {.erreur = EACCES, .attendu = "not allowed to write there"},
+        {.erreur = EPERM, .attendu = "not allowed to write there"},
+        {.erreur = EROFS, .attendu = "the file system is read-only"},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.erreur);
+        EXPECT_EQ(fs::cause_ecriture(c.erreur), QString::fromLatin1(c.attendu));
+    }
     EXPECT_FALSE(fs::cause_ecriture(EIO).isEmpty());
 }
 

@@ -95,13 +95,14 @@ TEST_F(FullDisk, ErrorRecordNotKeptIsKnownWithItsCause)
         EXPECT_EQ(n.enregistrements, QStringList{perdu});
         EXPECT_EQ(n.cause, ENOSPC);
     }
-    // No settings folder at all: nothing written, and known as such.
+    // No settings folder at all: nothing written, and known as such, with the cause the system
+    // gives (a file where a folder is needed), not a permission refused.
     QDir(temp.filePath("appdata")).removeRecursively();
     ecrit(temp.filePath("appdata"), "un fichier a la place du dossier");
     const QString sans_dossier = serveur_erreur_contextualise_enregistre_si_necessaire("sans dossier");
     const erreurs_non_enregistrees n = serveur_prend_erreurs_non_enregistrees();
     EXPECT_EQ(n.enregistrements, QStringList{sans_dossier});
-    EXPECT_EQ(n.cause, EACCES);
+    EXPECT_EQ(n.cause, ENOTDIR);
 }
 
 // The other server writers, each with its old content kept and its failure said where it has a

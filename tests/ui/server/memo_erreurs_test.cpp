@@ -411,7 +411,7 @@ TEST_F(Memo, ReadOnlySettingsFolderShowsTheHistoryAndTheRecordsNotKept)
     EXPECT_EQ(m.lignes()[26], (ligne_erreur{perdu.section(u'\n', 0, 0).mid(1), true, 14}));
     EXPECT_EQ(m.lignes()[27].texte, QStringLiteral("lost"));
     EXPECT_EQ(m.lignes()[28].texte,
-              QStringLiteral("(This error could not be recorded in the history: not allowed to write there.)"));
+              QStringLiteral("(This error could not be recorded in the history: the file system is read-only.)"));
     EXPECT_EQ(m.ligne_a_montrer(), 28);
     EXPECT_EQ(lit(memo()), histoire);
     EXPECT_EQ(lit(depot()), en_attente);

@@ -14,6 +14,7 @@ namespace app {
 class livraison_processus : public livraison {
 public:
     bool sortie_standard(const QByteArray& octets) override;
+    bool session_graphique() const override;
     bool presse_papiers(const QString& texte) override;
     bool fichier_resultat(int64_t numero, const QString& texte, plateforme::codage_texte codage) override;
 };

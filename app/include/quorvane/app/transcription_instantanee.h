@@ -16,6 +16,8 @@ public:
     virtual ~livraison() = default;
     // Bytes to standard output; false when any write failed.
     virtual bool sortie_standard(const QByteArray& octets) = 0;
+    // Whether a graphical session (X11 or Wayland) is there to hold the clipboard.
+    virtual bool session_graphique() const { return true; }
     // Text to the clipboard; false when it cannot be delivered.
     virtual bool presse_papiers(const QString& texte) = 0;
     // "Result_<numero>.txt" in the Results folder, published complete; false on failure.

@@ -124,6 +124,9 @@ constexpr mode_preferences mode_de(sens_parametres sens)
     return sens == sens_parametres::importe ? mode_preferences::importe : mode_preferences::exporte;
 }
 QString dossier_preferences(mode_preferences mode);
+// Why dossier_preferences(mode) gave no folder, as the system tells it (EROFS for a read-only
+// file system, EACCES, ENOTDIR...); EACCES when the system names no cause.
+int cause_dossier_preferences(mode_preferences mode);
 // ".Quorvane" in the documents folder when it exists, else "".
 QString fi_preferences_version_anterieure();
 // The preference file to read, write or delete ("" for none; messages as the cycle needs).

@@ -26,6 +26,22 @@ genre genre_entree(const QString& chemin);
 // lstat of the path; false (errno set) when it cannot be had.
 bool etat_entree(const QString& chemin, struct stat& st);
 
+// Who may remove an entry from its folder (unlink, or rmdir once empty). This account may when
+// it can write in the folder and, in a sticky folder (mode 1777, as /tmp), owns the entry or the
+// folder or holds the capability that passes over ownership; otherwise the folder's owner and
+// root may, and in a sticky folder the entry's owner too. An entry that cannot be looked at
+// counts as removable by this account.
+struct retrait_entree {
+    bool par_ce_compte = true;
+    bool dossier_colle = false;       // sticky folder
+    uid_t proprietaire = 0;           // the entry's owner
+    uid_t proprietaire_dossier = 0;   // its folder's owner
+};
+retrait_entree qui_peut_retirer(const QString& chemin);
+
+// An account's name, or its number when the system has no name for it.
+QString nom_compte(uid_t uid);
+
 // The immutable or append-only inode flag (a "locked" item); false where unsupported.
 bool verrouille(const QString& chemin);
 
@@ -142,7 +158,8 @@ int ajoute_entier(const QString& chemin, QByteArrayView octets, mode_t mode, boo
 QString texte_erreur(int erreur);
 
 // The cause of a failed write in words, for messages: "no space left on the disk" for ENOSPC
-// and EDQUOT, "not allowed to write there" for EACCES, EPERM and EROFS, else the system's text.
+// and EDQUOT, "not allowed to write there" for EACCES and EPERM, "the file system is read-only"
+// for EROFS (no permission helps there), else the system's text.
 QString cause_ecriture(int erreur);
 
 // Creates and writes a fresh file under a unique name built from prefixe and suffixe in dossier;

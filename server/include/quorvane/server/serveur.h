@@ -275,5 +275,10 @@ QString serveur_session_refusee();
 bool serveur_detenteur_session(int64_t& pid, int64_t& debut);
 // Whether that process still runs (a zombie has ended).
 bool serveur_processus_en_vie(int64_t pid, int64_t debut);
+// Whether it is sure, without taking the lock, that no instance holds the permanent session:
+// there is no lock file (where none can be made, no instance can run), or the lock file is on a
+// read-only file system, where nobody can take it any more, and the process recorded in it has
+// ended.
+bool serveur_session_sans_detenteur();
 
 } // namespace serveur
