@@ -16,10 +16,10 @@ alerte_factice::reponse alerte_factice::repond(question q)
 }
 
 namespace {
-const QString ok = QStringLiteral("OK");
-const QString annuler = QStringLiteral("Cancel");
+const QString legende_ok = QStringLiteral("OK");
+const QString legende_annuler = QStringLiteral("Cancel");
 
-QStringList boutons(const QString& b1, const QString& b2, const QString& b3)
+QStringList boutons_factices(const QString& b1, const QString& b2, const QString& b3)
 {
     QStringList l{b1};
     if (!b2.isEmpty())
@@ -30,7 +30,7 @@ QStringList boutons(const QString& b1, const QString& b2, const QString& b3)
 }
 
 // The answer to a text entry: the text it gives is taken on "OK" only.
-bool texte_si_ok(const alerte_factice::reponse& r, QString& texte)
+bool texte_si_ok_factice(const alerte_factice::reponse& r, QString& texte)
 {
     if (!reponses_alerte::ok_du_code(r.code))
         return false;
@@ -42,13 +42,13 @@ bool texte_si_ok(const alerte_factice::reponse& r, QString& texte)
 
 void alerte_factice::message(const QString& msg, const QString& clef, int64_t bip)
 {
-    repond({QStringLiteral("message"), {}, msg, {ok}, {}, clef, bip, {}});
+    repond({QStringLiteral("message"), {}, msg, {legende_ok}, {}, clef, bip, {}});
 }
 
 bool alerte_factice::proposition_ok_annuler(const QString& msg, bool, const QString& clef, int64_t bip)
 {
     return reponses_alerte::ok_du_code(
-        repond({QStringLiteral("proposition_ok_annuler"), {}, msg, {ok, annuler}, {}, clef, bip, {}}).code);
+        repond({QStringLiteral("proposition_ok_annuler"), {}, msg, {legende_ok, legende_annuler}, {}, clef, bip, {}}).code);
 }
 
 bool alerte_factice::proposition_oui_non(const QString& msg, bool defaut, const QString& clef, int64_t bip)
@@ -62,7 +62,7 @@ bool alerte_factice::proposition_oui_non(const QString& msg, bool defaut, const 
 bouton_alerte alerte_factice::proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2,
                                                         const QString& b3, const QString& clef)
 {
-    const reponse r = repond({QStringLiteral("proposition_multi_boutons"), {}, msg, boutons(b1, b2, b3), {}, clef, 0, {}});
+    const reponse r = repond({QStringLiteral("proposition_multi_boutons"), {}, msg, boutons_factices(b1, b2, b3), {}, clef, 0, {}});
     return reponses_alerte::bouton_du_code(r.code, !b2.isEmpty(), !b3.isEmpty());
 }
 
@@ -70,7 +70,7 @@ bouton_alerte alerte_factice::proposition_multi_boutons_long(const QString& msg,
                                                              const QString& b3, const QString& clef)
 {
     const reponse r =
-        repond({QStringLiteral("proposition_multi_boutons_long"), {}, msg, boutons(b1, b2, b3), {}, clef, 0, {}});
+        repond({QStringLiteral("proposition_multi_boutons_long"), {}, msg, boutons_factices(b1, b2, b3), {}, clef, 0, {}});
     return reponses_alerte::bouton_du_code(r.code, !b2.isEmpty(), !b3.isEmpty());
 }
 
@@ -79,7 +79,7 @@ bouton_alerte alerte_factice::proposition_multi_boutons_titre(const QString& tit
                                                               const QString& clef)
 {
     const reponse r =
-        repond({QStringLiteral("proposition_multi_boutons_titre"), titre, msg, boutons(b1, b2, b3), {}, clef, 0, {}});
+        repond({QStringLiteral("proposition_multi_boutons_titre"), titre, msg, boutons_factices(b1, b2, b3), {}, clef, 0, {}});
     return reponses_alerte::bouton_du_code(r.code, !b2.isEmpty(), !b3.isEmpty());
 }
 
@@ -140,13 +140,13 @@ std::optional<qsizetype> alerte_factice::proposition_menu(const QString& msg, co
 
 bool alerte_factice::saisie_texte_monoligne(const QString& msg, QString& texte)
 {
-    return texte_si_ok(repond({QStringLiteral("saisie_texte_monoligne"), {}, msg, {ok, annuler}, {}, {}, 0, texte}),
+    return texte_si_ok_factice(repond({QStringLiteral("saisie_texte_monoligne"), {}, msg, {legende_ok, legende_annuler}, {}, {}, 0, texte}),
                        texte);
 }
 
 bool alerte_factice::saisie_texte_multilignes(const QString& msg, QString& texte)
 {
-    return texte_si_ok(repond({QStringLiteral("saisie_texte_multilignes"), {}, msg, {ok, annuler}, {}, {}, 0, texte}),
+    return texte_si_ok_factice(repond({QStringLiteral("saisie_texte_multilignes"), {}, msg, {legende_ok, legende_annuler}, {}, {}, 0, texte}),
                        texte);
 }
 
@@ -154,12 +154,12 @@ bool alerte_factice::saisie_nombre(const QString&, double&, QString&) { return f
 
 void alerte_factice::montre_texte(const QString& libelle, const QString& texte)
 {
-    repond({QStringLiteral("montre_texte"), libelle, {}, {ok}, {}, {}, 0, texte});
+    repond({QStringLiteral("montre_texte"), libelle, {}, {legende_ok}, {}, {}, 0, texte});
 }
 
 void alerte_factice::message_long(const QString& msg, const QString& clef, int64_t bip)
 {
-    repond({QStringLiteral("message_long"), {}, msg, {ok}, {}, clef, bip, {}});
+    repond({QStringLiteral("message_long"), {}, msg, {legende_ok}, {}, clef, bip, {}});
 }
 
 } // namespace ui
