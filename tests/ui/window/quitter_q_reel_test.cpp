@@ -88,14 +88,17 @@ public:
     bool ok() const { return ok_; }
 
     // Waits until a file whose name begins with `debut` has left.
-    bool attend_depart(const QByteArray& debut)
+    // An internal instruction of process `pid` left the folder (its name holds the sender's
+    // process between the time of writing and a random part).
+    bool attend_depart(qint64 pid)
     {
+        const QByteArray debut = "Quorvane_instruction_interne_", processus = '_' + QByteArray::number(pid) + '_';
         return essais::attend([&] {
             alignas(inotify_event) char tampon[4096];
             for (ssize_t n; (n = ::read(fd_, tampon, sizeof tampon)) > 0;)
                 for (ssize_t i = 0; i < n;) {
                     const auto* e = reinterpret_cast<const inotify_event*>(tampon + i);
-                    if (e->len > 0 && QByteArray(e->name).startsWith(debut))
+                    if (e->len > 0 && QByteArray(e->name).startsWith(debut) && QByteArray(e->name).contains(processus))
                         vu_ = true;
                     i += ssize_t(sizeof(inotify_event)) + e->len;
                 }
@@ -156,7 +159,7 @@ TEST_F(QuitterPendantQuestion, QuitArrivingDuringTheQuestionKeepsTheOperatorsDes
     ASSERT_TRUE(instructions.ok());
     QProcess second;
     ASSERT_TRUE(quitte(second));
-    ASSERT_TRUE(instructions.attend_depart("Quorvane_instruction_interne_" + QByteArray::number(second.processId()) + '_'))
+    ASSERT_TRUE(instructions.attend_depart(second.processId()))
         << "the second quit request was not taken";
     ASSERT_TRUE(QFileInfo::exists(preferences));
 
