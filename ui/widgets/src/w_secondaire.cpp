@@ -12,6 +12,15 @@
 #include <QWindow>
 #include <cmath>
 
+#if QUORVANE_XCB
+#include "quorvane/ui/widgets/connexion_x.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstring>
+#endif
+
 namespace ui {
 
 voisins& voisinage()
@@ -147,6 +156,35 @@ QWidget* fenetre_de_l_operateur(const QWidget* w)
     return g == Qt::Popup || g == Qt::ToolTip ? nullptr : f;
 }
 
+// Whether the window manager still holds the hidden window `w` from its last showing: it lets a
+// hidden window go by taking its WM_STATE off. Until then, a new showing of the same platform
+// window would meet the manager letting the old one go, which clears the states the program
+// writes for the new one (modal, above its parent).
+bool encore_tenue(QWidget* w)
+{
+#if QUORVANE_XCB
+    if (!w->testAttribute(Qt::WA_WState_Created) || w->isVisible())
+        return false;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return false;
+    const xcb_atom_t etat = atome_x(c, "WM_STATE");
+    if (etat == XCB_ATOM_NONE)
+        return false;
+    // Taken off, or left at 0 (withdrawn): let go.
+    const auto r = lit_propriete_x(c, xcb_window_t(w->winId()), etat);
+    if (!r || r->type == XCB_ATOM_NONE || r->format != 32 || xcb_get_property_value_length(r.get()) < 4)
+        return false;
+    std::uint32_t valeur = 0;
+    std::memcpy(&valeur, xcb_get_property_value(r.get()), sizeof valeur);
+    return valeur != 0;
+#else
+    (void)w;
+    return false;
+#endif
+}
+
 } // namespace
 
 QPoint position_secondaire(int64_t type, const std::optional<QRect>& w, const QRect& ecran, const QSize& propre)
@@ -193,8 +231,10 @@ void w_secondaire::resizeEvent(QResizeEvent* e)
 
 void w_secondaire::setVisible(bool visible)
 {
-    if (visible && !isVisible() && !isModal())
+    if (visible && !isVisible() && !isModal()) {
+        renouvelle_si_encore_tenue();
         empile(false);
+    }
     QDialog::setVisible(visible);
 }
 
@@ -226,6 +266,12 @@ void w_secondaire::positionner(int64_t type)
     setGeometry(QRect(p, size()));
 }
 
+void w_secondaire::renouvelle_si_encore_tenue()
+{
+    if (encore_tenue(this))
+        destroy();
+}
+
 void w_secondaire::empile(bool modale, QWidget* sujet)
 {
     QWidget* maitre = nullptr;
@@ -252,6 +298,7 @@ void w_secondaire::montrer_modale(int64_t type)
     // The window the question is about: the question stands over it, and it is the operator's
     // window again once answered.
     const QPointer<QWidget> sujet = fenetre_de_l_operateur(this);
+    renouvelle_si_encore_tenue();
     positionner(type);
     // The placement brought the window on display forward: the window the question is about
     // goes back over it.

@@ -59,6 +59,9 @@ private:
     // `sujet`, else the window on display), and, when modal, above any window of the program
     // kept on top.
     void empile(bool modale, QWidget* sujet = nullptr);
+    // Before a show: a window that the window manager still holds from its last showing gets a
+    // window of the platform anew, so that the manager takes the new showing for what it is.
+    void renouvelle_si_encore_tenue();
 
     QPointer<QWidget> controle_encadre_;
     QWidget* calque_ = nullptr;
