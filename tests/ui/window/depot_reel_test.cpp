@@ -106,7 +106,8 @@ protected:
     // Presses on the source, moves onto `arrivee` and rests there once the target has answered a
     // position there. The source sends no position while it waits for the answer to the last
     // one: after a move and the answer that follows, nothing is left in flight, and a second
-    // move is then answered for itself.
+    // move is then answered for itself. Nor does it send one to a point the target's last answer
+    // covers (that answer's point): each of the last moves goes to a point not yet visited.
     void glisse(QPoint depart, QPoint arrivee, const QByteArray& reponse = "status 1")
     {
         xdo({QStringLiteral("mousemove"), QString::number(depart.x()), QString::number(depart.y())});
@@ -117,7 +118,7 @@ protected:
         }
         for (int tour = 0; tour < 3; ++tour) {
             const int avant = nb_etats();
-            xdo({QStringLiteral("mousemove"), QString::number(arrivee.x() + tour % 2), QString::number(arrivee.y())});
+            xdo({QStringLiteral("mousemove"), QString::number(arrivee.x() + 1 + tour), QString::number(arrivee.y())});
             EXPECT_TRUE(attend([&] { return nb_etats() > avant; })) << "the field did not answer: " << lu_.constData();
         }
         EXPECT_EQ(dernier_etat(), reponse) << "the field's answer to the drag: " << lu_.constData();
