@@ -2,6 +2,7 @@
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/widgets/interface_qt.h"
+#include "quorvane/ui/widgets/presse_papiers.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -274,11 +275,8 @@ void label_centre::mouseReleaseEvent(QMouseEvent* e)
         return;
     }
     glisse_ = false;
-    // On X11 a selection made with the mouse is also the primary selection, pasted by the
-    // middle button.
-    QClipboard* c = QGuiApplication::clipboard();
-    if (c && c->supportsSelection() && debut_selection_ != fin_selection_)
-        c->setText(texte_selectionne(), QClipboard::Selection);
+    // A selection made with the mouse is also the primary selection.
+    donne_selection(texte_selectionne(), QClipboard::Selection);
     e->accept();
 }
 
@@ -313,8 +311,7 @@ void label_centre::selectionne_tout()
 
 void label_centre::copie() const
 {
-    if (QClipboard* c = QGuiApplication::clipboard(); c && debut_selection_ != fin_selection_)
-        c->setText(texte_selectionne());
+    donne_selection(texte_selectionne());
 }
 
 void label_centre::keyPressEvent(QKeyEvent* e)

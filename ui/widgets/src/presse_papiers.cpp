@@ -154,4 +154,12 @@ std::optional<QString> texte_presse_papiers(QClipboard::Mode mode)
     return m->text();
 }
 
+void donne_selection(const QString& texte, QClipboard::Mode mode)
+{
+    QClipboard* c = QGuiApplication::clipboard();
+    if (!c || texte.isEmpty() || (mode == QClipboard::Selection && !c->supportsSelection()))
+        return;
+    c->setText(texte, mode);
+}
+
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "quorvane/ui/widgets/texte_long.h"
 
+#include "quorvane/ui/widgets/presse_papiers.h"
+
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -266,16 +268,14 @@ void texte_long::mouseReleaseEvent(QMouseEvent* e)
         return;
     }
     glisse_ = false;
-    QClipboard* c = QGuiApplication::clipboard();
-    if (c && c->supportsSelection() && debut_selection_ != fin_selection_)
-        c->setText(texte_selectionne(), QClipboard::Selection);
+    // A selection made with the mouse is also the primary selection.
+    donne_selection(texte_selectionne(), QClipboard::Selection);
     e->accept();
 }
 
 void texte_long::copie() const
 {
-    if (QClipboard* c = QGuiApplication::clipboard(); c && debut_selection_ != fin_selection_)
-        c->setText(texte_selectionne());
+    donne_selection(texte_selectionne());
 }
 
 void texte_long::contextMenuEvent(QContextMenuEvent* e)

@@ -31,4 +31,8 @@ lecture_x lit_presse_papier_x(const QByteArray& affichage, const std::atomic<boo
 // platform codec (Qt's own reading, when that gets no answer); this program's own comes from Qt.
 std::optional<QString> texte_presse_papiers(QClipboard::Mode mode = QClipboard::Clipboard);
 
+// Main thread: puts a selection's text on the clipboard, or on the primary selection (pasted by
+// the middle button) where the platform has one. An empty selection changes nothing.
+void donne_selection(const QString& texte, QClipboard::Mode mode = QClipboard::Clipboard);
+
 } // namespace ui
