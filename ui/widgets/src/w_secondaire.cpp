@@ -172,8 +172,10 @@ bool encore_tenue(QWidget* w)
     const xcb_atom_t etat = atome_x(c, "WM_STATE");
     if (etat == XCB_ATOM_NONE)
         return false;
-    // Taken off, or left at 0 (withdrawn): let go.
-    const auto r = lit_propriete_x(c, xcb_window_t(w->winId()), etat);
+    // Taken off, or left at 0 (withdrawn): let go. The manager's property is read in place
+    // (its state field alone), never deleted.
+    const reponse_x<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(w->winId()), etat, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
     if (!r || r->type == XCB_ATOM_NONE || r->format != 32 || xcb_get_property_value_length(r.get()) < 4)
         return false;
     std::uint32_t valeur = 0;
