@@ -106,7 +106,7 @@ public:
     }
 
     // The release of a showing on the window the manager had (gone already, perhaps).
-    void relache_showing(xcb_window_t w, bool garde_wm_state = false)
+    void relache_affichage(xcb_window_t w, bool garde_wm_state = false)
     {
         attend_requete(xcb_delete_property_checked(c_, w, net_wm_state));
         if (!garde_wm_state)
@@ -199,9 +199,9 @@ TEST_F(SecondaryWindowOnXChild, ShowsAgainPastTheManagersRelease)
     const auto cache = [&] {
         ASSERT_TRUE(g.attend_carte(ancienne, XCB_MAP_STATE_UNMAPPED));
         if (ligne->gestionnaire == relache::effacee)
-            g.relache_showing(ancienne);
+            g.relache_affichage(ancienne);
         else if (ligne->gestionnaire == relache::retiree) {
-            g.relache_showing(ancienne, true);
+            g.relache_affichage(ancienne, true);
             g.pose_wm_state(ancienne, 0);
         }
     };
@@ -210,7 +210,7 @@ TEST_F(SecondaryWindowOnXChild, ShowsAgainPastTheManagersRelease)
         nouvelle = xcb_window_t(f.winId());
         revue = g.attend_carte(nouvelle, XCB_MAP_STATE_VIEWABLE);
         if (revue && ligne->gestionnaire == relache::tardive)
-            g.relache_showing(ancienne);
+            g.relache_affichage(ancienne);
         etats = g.etats(nouvelle);
     };
 
