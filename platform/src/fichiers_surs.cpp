@@ -1,4 +1,5 @@
 #include "quorvane/platform/fichiers_surs.h"
+#include "quorvane/platform/codec.h"
 #include "quorvane/platform/pages_memoire.h"
 
 #include <QDir>
@@ -324,7 +325,7 @@ QString nom_compte(uid_t uid)
     std::vector<char> tampon(4096);
     while (::getpwuid_r(uid, &p, tampon.data(), tampon.size(), &trouve) == ERANGE && tampon.size() < (1u << 20))
         tampon.resize(tampon.size() * 2);
-    return trouve && trouve->pw_name ? QString::fromLocal8Bit(trouve->pw_name) : QString::number(uid);
+    return trouve && trouve->pw_name ? decode(QByteArrayView(trouve->pw_name), encodage::utf8) : QString::number(uid);
 }
 
 bool etat_entree(const QString& chemin, struct stat& st)
