@@ -83,11 +83,6 @@ public:
         for (const QChar c : s)
             t_[n_++] = c.unicode();
     }
-    void ajoute_latin1(std::string_view s)
-    {
-        for (const char c : s)
-            ajoute(static_cast<char16_t>(static_cast<unsigned char>(c)));
-    }
     // Appends what is held to the target.
     void termine() { deverse(); }
 

@@ -111,37 +111,6 @@ QImage image_72(int l, int h)
     return i;
 }
 
-[[maybe_unused]] double module_mesure(const QString& famille, const QString& texte, int pixels)
-{
-    const QFont f = police(famille, pixels);
-    QImage i(static_cast<int>(QFontMetricsF(f).horizontalAdvance(texte)) + 20, pixels + 10,
-             QImage::Format_Grayscale8);
-    i.fill(Qt::white);
-    {
-        QPainter p(&i);
-        p.setFont(f);
-        p.setPen(Qt::black);
-        p.drawText(QPointF(10, QFontMetricsF(f).ascent()), texte);
-    }
-    const uchar* l = i.constScanLine(i.height() / 4);
-    int plus_petit = i.width(), courant = 0;
-    bool noir = false, vu = false;
-    for (int x = 0; x < i.width(); ++x) {
-        const bool n = l[x] < 128;
-        if (!vu && !n)
-            continue;
-        if (vu && n != noir) {
-            if (courant > 0)
-                plus_petit = std::min(plus_petit, courant);
-            courant = 0;
-        }
-        vu = true;
-        noir = n;
-        ++courant;
-    }
-    return plus_petit;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
