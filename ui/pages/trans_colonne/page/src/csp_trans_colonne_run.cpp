@@ -28,22 +28,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCursor>
-#include <QEventLoop>
-#include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
-#include <QPalette>
 #include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <QWindow>
 
-#include <map>
 #include <memory>
 #include <optional>
 

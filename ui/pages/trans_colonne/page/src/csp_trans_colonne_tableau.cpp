@@ -27,10 +27,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QCursor>
-#include <QEventLoop>
-#include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,10 +38,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
-#include <map>
-#include <memory>
 #include <optional>
 
 using namespace trans_colonne;
