@@ -2,7 +2,8 @@
 // A named system-wide mutex: an exclusive lock on a lock file, owned by the open file description
 // (not by the process), so two objects on the same name exclude each other even inside one
 // process. The kernel frees it when the holder dies. Whether it is held can be read without
-// taking it, so a check never keeps a taker out.
+// taking it, so a check never keeps a taker out. The holder also holds flock on the file, the
+// lock earlier builds took: an instance of either build keeps the other out.
 #include <QString>
 
 namespace plateforme {
