@@ -20,8 +20,9 @@ public:
     // that is not a regular file of this account is never taken.
     bool essaie();
     // Whether a try now would take the lock, read without taking it even for an instant: false
-    // when another holder has it, or when the lock file cannot be used (refus() says why). True
-    // when this object holds it.
+    // when another holder has it (an earlier build's flock too, read from /proc/locks when it can
+    // be read), or when the lock file cannot be used (refus() says why). True when this object
+    // holds it.
     bool libre();
     // Why the last try or reading could not use the lock file at all: 0 when it could (held by
     // another or not), EPERM for a file that is not a regular file of this account, else the
