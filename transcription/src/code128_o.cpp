@@ -160,10 +160,8 @@ int64_t c128_o_code(const plateforme::texte_donnee& donnees, bool reserves, QStr
     imprimer.truncate(0);
     reelle.truncate(0);
     legende.truncate(0);
-    thread_local std::u32string codes_lus;
-    if (!lue)
-        plateforme::codes_comparaison_dans(donnees, codes_lus);
-    const std::u32string_view codes = lue ? lue->codes : std::u32string_view(codes_lus);
+    thread_local std::u32string tampon;
+    const std::u32string_view codes = outils::codes_lus(donnees, lue, tampon);
     const bool imprimer_seul = lue && lue->imprimer_seul;
     thread_local atelier_c128_o atelier_local;
     atelier_c128_o& a = atelier_local;

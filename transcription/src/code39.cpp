@@ -17,10 +17,8 @@ int64_t c39_code(const plateforme::texte_donnee& donnees, bool reserves, int64_t
     donnees_reelles.truncate(0);
     legende.truncate(0);
     checksum.truncate(0);
-    thread_local std::u32string codes_lus;
-    if (!lue)
-        plateforme::codes_comparaison_dans(donnees, codes_lus);
-    const std::u32string_view codes = lue ? lue->codes : std::u32string_view(codes_lus);
+    thread_local std::u32string tampon;
+    const std::u32string_view codes = outils::codes_lus(donnees, lue, tampon);
     const bool imprimer_seul = lue && lue->imprimer_seul;
     if (chaine_speciale != QLatin1String("*") && chaine_speciale != QLatin1String("#")) {
         position_erreur = 5;

@@ -1,14 +1,29 @@
 #pragma once
 // Small helpers several encoders share.
+#include "quorvane/platform/texte.h"
+#include "quorvane/transcription/transcription.h"
+
 #include <QString>
 #include <QStringView>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace transcription_bibliotheque::outils {
 
 constexpr bool est_chiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// The comparison codes of a datum: those the dispatcher has read (`lue`), else read here into the
+// caller's buffer.
+inline std::u32string_view codes_lus(const plateforme::texte_donnee& donnees, const donnee_lue* lue,
+                                     std::u32string& tampon)
+{
+    if (lue)
+        return lue->codes;
+    plateforme::codes_comparaison_dans(donnees, tampon);
+    return tampon;
+}
 
 // Dash forms: the characters Code 39, Codabar, PZN, APB and ISBN read as "-" besides "-" itself.
 // Unicode dashes (Ogham space mark, figure dash, en dash, em dash, minus sign), compared in every
