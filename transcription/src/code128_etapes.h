@@ -92,14 +92,11 @@ int64_t emet(int64_t start, const std::vector<element>& elements, bool reserves,
 
 } // namespace c128
 
-// The same as c128_optimise, written into `imprimer` (emptied first; its capacity is kept).
-void c128_optimise_dans(const std::vector<int64_t>& codes, const std::vector<bool>& seul_a,
-                        const std::vector<bool>& seul_b, const std::vector<bool>& chiffres,
-                        bool reserves, QString& imprimer);
-// The same with the three flags of each character in one byte.
+// The flags of each character for the optimiser, in one byte.
 namespace c128 {
 inline constexpr uint8_t marque_seul_a = 1, marque_seul_b = 2, marque_chiffre = 4;
 }
+// c128_optimise over those flags, written into `imprimer` (emptied first; its capacity is kept).
 void c128_optimise_dans(std::span<const int64_t> codes, std::span<const uint8_t> marques,
                         bool reserves, QString& imprimer);
 
