@@ -157,12 +157,8 @@ int64_t c128_o_code(const plateforme::texte_donnee& donnees, bool reserves, QStr
                     QString& reelle, QString& legende, int64_t& position_erreur,
                     const donnee_lue* lue)
 {
-    imprimer.truncate(0);
-    reelle.truncate(0);
-    legende.truncate(0);
     thread_local std::u32string tampon;
-    const std::u32string_view codes = outils::codes_lus(donnees, lue, tampon);
-    const bool imprimer_seul = lue && lue->imprimer_seul;
+    const auto [codes, imprimer_seul] = outils::ouvre_lecture(donnees, lue, tampon, {&imprimer, &reelle, &legende});
     thread_local atelier_c128_o atelier_local;
     atelier_c128_o& a = atelier_local;
     composeur ree(reelle), leg(legende);

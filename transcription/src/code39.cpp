@@ -12,14 +12,9 @@ int64_t c39_code(const plateforme::texte_donnee& donnees, bool reserves, int64_t
                  QString& donnees_reelles, QString& legende, QString& checksum,
                  int64_t& position_erreur, const donnee_lue* lue)
 {
-    // Emptied keeping their room: the dispatcher's buffers serve datum after datum.
-    donnees_a_imprimer.truncate(0);
-    donnees_reelles.truncate(0);
-    legende.truncate(0);
-    checksum.truncate(0);
     thread_local std::u32string tampon;
-    const std::u32string_view codes = outils::codes_lus(donnees, lue, tampon);
-    const bool imprimer_seul = lue && lue->imprimer_seul;
+    const auto [codes, imprimer_seul] =
+        outils::ouvre_lecture(donnees, lue, tampon, {&donnees_a_imprimer, &donnees_reelles, &legende, &checksum});
     if (chaine_speciale != QLatin1String("*") && chaine_speciale != QLatin1String("#")) {
         position_erreur = 5;
         return parametre_invalide;

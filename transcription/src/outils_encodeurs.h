@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,24 @@ namespace transcription_bibliotheque::outils {
 
 constexpr bool est_chiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-// The comparison codes of a datum: those the dispatcher has read (`lue`), else read here into the
-// caller's buffer.
-inline std::u32string_view codes_lus(const plateforme::texte_donnee& donnees, const donnee_lue* lue,
-                                     std::u32string& tampon)
+// What an encoder taking the dispatcher's reading (`lue`) works from: the datum's comparison codes
+// (those the dispatcher read, else read here into the caller's buffer) and whether only the data to
+// print are read.
+struct lecture {
+    std::u32string_view codes;
+    bool imprimer_seul;
+};
+// Empties the encoder's outputs keeping their room (the dispatcher's buffers serve datum after
+// datum) and gives what it works from.
+inline lecture ouvre_lecture(const plateforme::texte_donnee& donnees, const donnee_lue* lue,
+                             std::u32string& tampon, std::initializer_list<QString*> sorties)
 {
+    for (QString* s : sorties)
+        s->truncate(0);
     if (lue)
-        return lue->codes;
+        return {lue->codes, lue->imprimer_seul};
     plateforme::codes_comparaison_dans(donnees, tampon);
-    return tampon;
+    return {tampon, false};
 }
 
 // Dash forms: the characters Code 39, Codabar, PZN, APB and ISBN read as "-" besides "-" itself.
