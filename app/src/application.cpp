@@ -1054,10 +1054,9 @@ bool application::proposition_ok_annuler(const QString& question)
     return interface_ && interface_->proposition_ok_annuler(question);
 }
 
-serveur::bouton_question application::proposition_boutons_long(const QString& message, const QString& b1,
-                                                                const QString& b2)
+bibliotheque::rang_bouton application::proposition_boutons_long(const QString& message, const QStringList& boutons)
 {
-    return interface_ ? interface_->proposition_boutons(message, b1, b2) : serveur::bouton_question::aucun;
+    return interface_ ? interface_->proposition_boutons(message, boutons) : std::nullopt;
 }
 
 void application::proposition_multi_boutons_titre(const QString& titre, const QString& message,

@@ -50,10 +50,10 @@ struct interface_essai : app::interface_operateur {
     void montre_erreur_simple(const QString& m) override { simples << m; }
     void message(const QString& t) override { appels << QStringLiteral("message ") + t; }
     bool proposition_ok_annuler(const QString&) override { return false; }
-    serveur::bouton_question proposition_boutons(const QString& m, const QString& b1, const QString& b2) override
+    bibliotheque::rang_bouton proposition_boutons(const QString& m, const QStringList& boutons) override
     {
-        appels << QStringLiteral("question ") + m + u'|' + b1 + u'|' + b2;
-        return serveur::bouton_question::premier;
+        appels << QStringLiteral("question ") + m + u'|' + boutons.join(u'|');
+        return 0;
     }
     void proposition_multi_boutons_titre(const QString& t, const QString& m, const QString& b1,
                                          const QString& cle) override

@@ -110,8 +110,7 @@ public:
     void montre_erreur_simple(const QString& message) override;
     void message(const QString& texte) override;
     bool proposition_ok_annuler(const QString& question) override;
-    serveur::bouton_question proposition_boutons_long(const QString& message, const QString& b1,
-                                                      const QString& b2) override;
+    bibliotheque::rang_bouton proposition_boutons_long(const QString& message, const QStringList& boutons) override;
     void proposition_multi_boutons_titre(const QString& titre, const QString& message,
                                          const QString& b1, const QString& cle) override;
     void copie_presse_papiers(const QString& texte) override;

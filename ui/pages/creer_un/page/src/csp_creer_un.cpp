@@ -507,17 +507,10 @@ bool csp_creer_un::proposition_ok_annuler(const QString& texte, bool defaut, con
     return ui::dialogue().proposition_ok_annuler(texte, defaut, cle, bips);
 }
 
-creer_un::bouton_question csp_creer_un::proposition_multi_boutons(const QString& texte, const QString& bouton1,
-                                                                  const QString& bouton2, const QString& bouton3,
+bibliotheque::rang_bouton csp_creer_un::proposition_multi_boutons(const QString& texte, const QStringList& boutons,
                                                                   const QString& cle)
 {
-    switch (ui::dialogue().proposition_multi_boutons(texte, bouton1, bouton2, bouton3, cle)) {
-    case ui::bouton_alerte::premier: return creer_un::bouton_question::premier;
-    case ui::bouton_alerte::deuxieme: return creer_un::bouton_question::deuxieme;
-    case ui::bouton_alerte::troisieme: return creer_un::bouton_question::troisieme;
-    case ui::bouton_alerte::aucun: break;
-    }
-    return creer_un::bouton_question::aucun;
+    return ui::dialogue().proposition_multi_boutons(texte, bibliotheque::question_relayee(boutons), cle);
 }
 
 void csp_creer_un::bip(int64_t n) { bibliotheque::bip(n); }
@@ -912,9 +905,12 @@ void csp_creer_un::transcrire(bool interactif)
     if (!notice.isEmpty()) {
         if (d.isVisible()) {
             ui::dialogue().message(notice, QStringLiteral("0E25"), 0);
-        } else if (ui::dialogue().proposition_multi_boutons(notice, QStringLiteral("OK"), QStringLiteral("See details"),
-                                                      QString(), QStringLiteral("0E25"))
-                   == ui::bouton_alerte::deuxieme) {
+        } else if (ui::dialogue().proposition_multi_boutons(
+                       notice,
+                       bibliotheque::question_boutons<bool>{
+                           .boutons = {{false, QStringLiteral("OK")}, {true, QStringLiteral("See details")}},
+                           .sans_choix = false},
+                       QStringLiteral("0E25"))) {
             d.montrer();
             cb_details->setChecked(true);
         }

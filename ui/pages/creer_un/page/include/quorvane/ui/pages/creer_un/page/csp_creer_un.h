@@ -222,8 +222,7 @@ public:
     // ---- Sizing's dialogs and refresh ----
     void message(const QString& texte, const QString& cle, int64_t bips) override;
     bool proposition_ok_annuler(const QString& texte, bool defaut, const QString& cle, int64_t bips) override;
-    creer_un::bouton_question proposition_multi_boutons(const QString& texte, const QString& bouton1,
-                                                        const QString& bouton2, const QString& bouton3,
+    bibliotheque::rang_bouton proposition_multi_boutons(const QString& texte, const QStringList& boutons,
                                                         const QString& cle) override;
     void bip(int64_t n) override;
     void msgdebug(const QString& texte) override;
