@@ -300,8 +300,8 @@ void csp_creer_un::cree_controles()
                               QString::fromUtf16(tag_ligne_ean128));
         popup_ean128->addItem(QStringLiteral("any (including paper documents)"), QString::fromUtf16(tag_ligne_c128));
         popup_ean128->setCurrentIndex(0);
-        popup_resolution->addItems(ui::popup_resolution::lignes_initiales());
-        popup_resolution->setCurrentIndex(2);
+        popup_resolution->ajoute_lignes(ui::popup_resolution::lignes_initiales());
+        popup_resolution->setCurrentIndex(popup_resolution->ligne_de_valeur(ui::popup_resolution::resolution_initiale));
         popup_resolution->ouvrir();
     }
 
@@ -1093,16 +1093,16 @@ void csp_creer_un::cacher(ui::quoi_cacher quoi)
 
 // ================================================================ copy and drag
 
-QString csp_creer_un::alimente_comment() const { return creer_un::alimente_comment(logiciel_du_popup(*popup_logiciel), codage_courant()); }
+creer_un::logiciel csp_creer_un::alimente_comment() const { return creer_un::alimente_comment(logiciel_du_popup(*popup_logiciel), codage_courant()); }
 
-void csp_creer_un::remplit(QMimeData* m, const QString& comment, int64_t type_dessin) const
+void csp_creer_un::remplit(QMimeData* m, creer_un::logiciel comment, int64_t type_dessin) const
 {
     const contenu_copie c = contenu_pour(chaine_cb_a_dessiner_, comment, type_dessin, tf_police->text(),
                                          corps_documents());
     remplit_donnees(*m, c);
 }
 
-void csp_creer_un::alimente_drag_w_sortie(QMimeData* item, const QString& comment)
+void csp_creer_un::alimente_drag_w_sortie(QMimeData* item, creer_un::logiciel comment)
 {
     remplit(item, comment, voisins.type_dessin ? voisins.type_dessin() : 0);
 }
@@ -1171,7 +1171,7 @@ void csp_creer_un::import_export_parametres(ui::cycle_parametres quoi, ui::sens_
         if (sens == ui::sens_parametres::importe) {
             // The current family and the caption row are checked before anything divides by them.
             valide_reglages_importes(t, indice_legende, codage_courant(), tag_ean128());
-            const double r = bibliotheque::string_to_double(popup_resolution->currentText());
+            const double r = preferences::valeur_ligne_resolution(*popup_resolution, popup_resolution->currentIndex()).value_or(0);
             if (r > 0)
                 popup_resolution->valeur = r;
             synchronise_etat();

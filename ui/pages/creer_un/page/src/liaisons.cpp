@@ -19,6 +19,26 @@
 
 namespace {
 
+// The page's delivery kind as the output windows carry it, and back.
+dessin_code_barres::livraison livraison_du_logiciel(creer_un::logiciel l)
+{
+    switch (l) {
+    case creer_un::logiciel::tableur: return dessin_code_barres::livraison::tableur;
+    case creer_un::logiciel::graphique: return dessin_code_barres::livraison::graphique;
+    case creer_un::logiciel::traitement_texte: break;
+    }
+    return dessin_code_barres::livraison::traitement_texte;
+}
+creer_un::logiciel logiciel_de_livraison(dessin_code_barres::livraison l)
+{
+    switch (l) {
+    case dessin_code_barres::livraison::tableur: return creer_un::logiciel::tableur;
+    case dessin_code_barres::livraison::graphique: return creer_un::logiciel::graphique;
+    case dessin_code_barres::livraison::traitement_texte: break;
+    }
+    return creer_un::logiciel::traitement_texte;
+}
+
 class etat_pour_sorties : public w_sorties_fonctions::etat_page_creer_un {
 public:
     explicit etat_pour_sorties(csp_creer_un& p) : p_(p) {}
@@ -40,7 +60,7 @@ public:
     }
     double facteur_taille() const override { return p_.etat_dimensionnement().facteur_taille; }
     int64_t indice_legende() const override { return p_.indice_legende; }
-    QString alimente_comment() const override { return p_.alimente_comment(); }
+    dessin_code_barres::livraison alimente_comment() const override { return livraison_du_logiciel(p_.alimente_comment()); }
     bool interface_active() const override { return p_.interface_active(); }
     void definit_interface_active(bool actif) override { p_.set_interface_active(actif); }
     void definit_longueur_selection_entree(int64_t longueur) override
@@ -59,9 +79,9 @@ public:
         else
             QGuiApplication::clipboard()->setMimeData(m);
     }
-    void remplit_drag(QMimeData& donnees, const QString& type, int64_t type_dessin) override
+    void remplit_drag(QMimeData& donnees, dessin_code_barres::livraison type, int64_t type_dessin) override
     {
-        p_.remplit(&donnees, type, type_dessin);
+        p_.remplit(&donnees, logiciel_de_livraison(type), type_dessin);
     }
 
 private:

@@ -157,11 +157,11 @@ public:
     bool interface_active_get = true;
 
     // ---- Copy and drag ----
-    QString alimente_comment() const;
+    creer_un::logiciel alimente_comment() const;
     void alimente_clipboard_w_sortie();
-    void alimente_drag_w_sortie(QMimeData* item, const QString& comment);
+    void alimente_drag_w_sortie(QMimeData* item, creer_un::logiciel comment);
     // The same for a drawing kind given by the output windows.
-    void remplit(QMimeData* item, const QString& comment, int64_t type_dessin) const;
+    void remplit(QMimeData* item, creer_un::logiciel comment, int64_t type_dessin) const;
 
     // ---- State ----
     int64_t indice_legende = 1;
