@@ -50,6 +50,50 @@ int64_t debut_processus(int64_t pid)
     return ok ? debut : -1;
 }
 
+// How a launch's refusal goes on after the cause: the advice on removing the entry, the advice on
+// the folder, or the system's words.
+enum class suite_refus { conseil, dossier, systeme };
+
+// Why the lock file could not be used, told after its path (refus: the errno it is told by).
+QString raison_refus(const QString& chemin, suite_refus& suite, int& refus)
+{
+    namespace t = textes_serveur;
+    struct stat st;
+    const bool vu = plateforme::fichiers::etat_entree(chemin, st);
+    const bool autre_compte = vu && st.st_uid != ::geteuid();
+    // What stands there first: a link or a folder is told as such, whoever made it.
+    refus = refus_verrou;
+    if (vu && (refus == EACCES || refus == EPERM) && (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)))
+        refus = S_ISLNK(st.st_mode) ? ELOOP : EISDIR;
+    // Why, as truly as the system tells it: what helps differs.
+    suite = suite_refus::conseil;
+    switch (refus) {
+    case EROFS:
+        suite = suite_refus::dossier;
+        return t::texte(t::verrou_lecture_seule);
+    case EACCES:
+        if (!vu) {
+            suite = suite_refus::dossier;
+            return t::texte(t::verrou_dossier_interdit);
+        }
+        return autre_compte ? t::texte(t::verrou_autre_compte) + interne::compte_cite(st.st_uid)
+                            : t::texte(t::verrou_interdit);
+    case EPERM:
+        if (!vu || (S_ISREG(st.st_mode) && !autre_compte))
+            return t::texte(t::verrou_autre_ou_pas_regulier);
+        if (!S_ISREG(st.st_mode))
+            return t::texte(t::verrou_pas_regulier);
+        return t::texte(t::verrou_autre_compte) + interne::compte_cite(st.st_uid);
+    case EISDIR:
+        return t::texte(t::verrou_dossier);
+    case ELOOP:
+        return t::texte(t::verrou_lien);
+    default:
+        suite = suite_refus::systeme;
+        return t::texte(t::verrou_non_ouvert);
+    }
+}
+
 // The holder writes who it is in the lock file (an open of its own: the lock stays on its
 // descriptor), so that "-q" can wait for that process to be gone.
 void inscrit_detenteur()
@@ -108,46 +152,40 @@ QString serveur_session_refusee()
         return {};
     namespace t = textes_serveur;
     const QString chemin = chemin_verrou();
-    struct stat st;
-    const bool vu = plateforme::fichiers::etat_entree(chemin, st);
-    const bool autre_compte = vu && st.st_uid != ::geteuid();
-    // What stands there first: a link or a folder is told as such, whoever made it.
-    int refus = refus_verrou;
-    if (vu && (refus == EACCES || refus == EPERM) && (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)))
-        refus = S_ISLNK(st.st_mode) ? ELOOP : EISDIR;
-    // Why, as truly as the system tells it: what helps differs.
-    QString raison;
-    switch (refus) {
-    case EROFS:
-        return t::texte(t::verrou_session_refuse_debut) + chemin + t::texte(t::verrou_lecture_seule);
-    case EACCES:
-        if (!vu)
-            return t::texte(t::verrou_session_refuse_debut) + chemin + t::texte(t::verrou_dossier_interdit);
-        raison = autre_compte ? t::texte(t::verrou_autre_compte) + interne::compte_cite(st.st_uid)
-                              : t::texte(t::verrou_interdit);
+    suite_refus suite = suite_refus::conseil;
+    int refus = 0;
+    const QString texte = t::texte(t::verrou_session_refuse_debut) + chemin + raison_refus(chemin, suite, refus);
+    switch (suite) {
+    case suite_refus::dossier:
+        return texte + t::texte(t::verrou_aucun_serveur_dossier);
+    case suite_refus::systeme:
+        return texte + t::texte(t::verrou_aucun_serveur_erreur) + plateforme::fichiers::texte_erreur(refus) + u')';
+    case suite_refus::conseil:
         break;
-    case EPERM:
-        if (!vu)
-            raison = t::texte(t::verrou_autre_ou_pas_regulier);
-        else if (!S_ISREG(st.st_mode))
-            raison = t::texte(t::verrou_pas_regulier);
-        else if (!autre_compte)
-            raison = t::texte(t::verrou_autre_ou_pas_regulier);
-        else
-            raison = t::texte(t::verrou_autre_compte) + interne::compte_cite(st.st_uid);
-        break;
-    case EISDIR:
-        raison = t::texte(t::verrou_dossier);
-        break;
-    case ELOOP:
-        raison = t::texte(t::verrou_lien);
-        break;
-    default:
-        return t::texte(t::verrou_session_refuse_debut) + chemin + t::texte(t::verrou_non_ouvert)
-            + plateforme::fichiers::texte_erreur(refus) + u')';
     }
-    return t::texte(t::verrou_session_refuse_debut) + chemin + raison + t::texte(t::verrou_aucun_serveur)
-        + interne::conseil_retrait(chemin);
+    return texte + t::texte(t::verrou_aucun_serveur) + interne::conseil_retrait(chemin);
+}
+
+QString serveur_fin_refusee()
+{
+    if (refus_verrou == 0)
+        return {};
+    namespace t = textes_serveur;
+    const QString chemin = chemin_verrou();
+    suite_refus suite = suite_refus::conseil;
+    int refus = 0;
+    const QString raison = raison_refus(chemin, suite, refus);
+    QString texte = t::texte(t::fin_refusee_debut);
+    // The process written in the lock file, while it runs.
+    struct stat st;
+    int64_t pid = 0, debut = -1;
+    if (plateforme::fichiers::etat_entree(chemin, st) && S_ISREG(st.st_mode) && serveur_detenteur_session(pid, debut)
+        && serveur_processus_en_vie(pid, debut))
+        texte += t::texte(t::fin_refusee_processus) + QString::number(pid) + u')';
+    texte += t::texte(t::fin_refusee_suite) + chemin + raison;
+    if (suite == suite_refus::systeme)
+        texte += QStringLiteral(" (") + plateforme::fichiers::texte_erreur(refus) + u')';
+    return texte + u'.';
 }
 
 bool serveur_mutex_session_permanente(int64_t operation)
