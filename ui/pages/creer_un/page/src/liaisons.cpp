@@ -16,26 +16,29 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <array>
+#include <utility>
 
 namespace {
 
-// The page's delivery kind as the output windows carry it, and back.
+// The page's delivery kinds as the output windows carry them: one row each.
+constexpr std::array<std::pair<creer_un::logiciel, dessin_code_barres::livraison>, 3> livraisons{{
+    {creer_un::logiciel::traitement_texte, dessin_code_barres::livraison::traitement_texte},
+    {creer_un::logiciel::tableur, dessin_code_barres::livraison::tableur},
+    {creer_un::logiciel::graphique, dessin_code_barres::livraison::graphique},
+}};
 dessin_code_barres::livraison livraison_du_logiciel(creer_un::logiciel l)
 {
-    switch (l) {
-    case creer_un::logiciel::tableur: return dessin_code_barres::livraison::tableur;
-    case creer_un::logiciel::graphique: return dessin_code_barres::livraison::graphique;
-    case creer_un::logiciel::traitement_texte: break;
-    }
+    for (const auto& [de_page, de_sortie] : livraisons)
+        if (de_page == l)
+            return de_sortie;
     return dessin_code_barres::livraison::traitement_texte;
 }
 creer_un::logiciel logiciel_de_livraison(dessin_code_barres::livraison l)
 {
-    switch (l) {
-    case dessin_code_barres::livraison::tableur: return creer_un::logiciel::tableur;
-    case dessin_code_barres::livraison::graphique: return creer_un::logiciel::graphique;
-    case dessin_code_barres::livraison::traitement_texte: break;
-    }
+    for (const auto& [de_page, de_sortie] : livraisons)
+        if (de_sortie == l)
+            return de_page;
     return creer_un::logiciel::traitement_texte;
 }
 
