@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QtEndian>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -110,14 +109,7 @@ protected:
 
     // The origin server settings a first run needs: launch code 1, report type 0, five records
     // kept, no echo window.
-    void reglages_origine()
-    {
-        QByteArray octets(288, '\0');
-        const qint64 valeurs[] = {1, 0, 5, 0, 0};
-        for (int i = 0; i < 5; ++i)
-            qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
-        ecrit(partage() + QStringLiteral("/.Quorvane_6_server.bin"), octets);
-    }
+    void reglages_origine() { ASSERT_TRUE(essais::ecrit_reglages_origine(partage() + QStringLiteral("/.Quorvane_6_server.bin"))); }
 
     QString appdata() const { return dossier.path() + QStringLiteral("/appdata"); }
     QString partage() const { return dossier.path() + QStringLiteral("/partage"); }

@@ -182,15 +182,6 @@ protected:
         p.replace(u'\\', QStringLiteral("\\\\\\\\")).replace(u'$', QStringLiteral("\\\\$")).replace(u'"', QStringLiteral("\\\\\""));
         return QStringLiteral("\nExec=\"") + p + QStringLiteral("\" %f\n");
     }
-    // The installation's server settings: plain launches open all functions, no echo.
-    static bool ecrit_reglages_serveur(const QProcessEnvironment& env)
-    {
-        QByteArray o(288, '\0');
-        o[7] = 1;
-        o[23] = 5;
-        QFile f(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
-        return f.open(QIODevice::WriteOnly) && f.write(o) == o.size();
-    }
     // An account that never ran the program, without a display: a home of its own and nothing
     // else (no folder redirected, no X or Wayland session, no Qt platform chosen).
     QProcessEnvironment env_compte_neuf(const QString& maison) const
@@ -440,7 +431,8 @@ TEST_F(Installation, InstalledProgramRunsFromThePrefixAlone)
         env.insert(QLatin1String(v), dossier + u'/' + QLatin1String(v));
     }
     env.insert(QStringLiteral("TMPDIR"), dossier);
-    ASSERT_TRUE(ecrit_reglages_serveur(env));
+    ASSERT_TRUE(
+        essais::ecrit_reglages_origine(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin")));
     const resultat r = execute(installe(QStringLiteral("bin/quorvane")),
                                {QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"), QStringLiteral("P0110"),
                                 QStringLiteral("590123412345")},
@@ -685,7 +677,6 @@ TEST_F(Installation, StateFileOpenedByTheDesktopStartsTheInstalledProgram)
         GTEST_SKIP() << manque;
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     const QProcessEnvironment env = env_session(affichage, tmp.filePath(QStringLiteral("session")));
-    ASSERT_TRUE(ecrit_reglages_serveur(env));
     const QString etat = ecrit_etat(QStringLiteral("etat.quorvane"));
     const resultat ouvre = execute(gio, {QStringLiteral("open"), etat}, env, 30000);
     ASSERT_EQ(ouvre.code, 0) << ouvre.sortie.toStdString();
@@ -724,7 +715,6 @@ TEST_F(Installation, TwoStateFilesLaunchedTogetherAreEachOffered)
         GTEST_SKIP() << manque;
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     const QProcessEnvironment env = env_session(affichage, tmp.filePath(QStringLiteral("session")));
-    ASSERT_TRUE(ecrit_reglages_serveur(env));
     QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
     const QString premier = ecrit_etat(QStringLiteral("premier.quorvane"));
     const QString second = ecrit_etat(QStringLiteral("second.quorvane"));
@@ -771,7 +761,6 @@ TEST_F(Installation, StateFilesHandedToARunningInstanceAreOfferedOneAfterAnother
     if (const char* manque = bureau_manquant(affichage))
         GTEST_SKIP() << manque;
     const QProcessEnvironment env = env_session(affichage, tmp.filePath(QStringLiteral("session")));
-    ASSERT_TRUE(ecrit_reglages_serveur(env));
     // Two saved states that differ in one text: the one restored last is the one the quit saves.
     QFile modele(QStringLiteral(QUORVANE_SOURCE_DIR "/tests/installation/etat_essai.quorvane"));
     ASSERT_TRUE(modele.open(QIODevice::ReadOnly));
