@@ -157,6 +157,11 @@ private:
     // Says on standard error the origin settings files the settings import passed over or
     // refused, unless a report already carries them.
     void dit_origine_refusee();
+    // Those files, one line each after `avant`, for a report or a window that then carries them
+    // ("" when none); they are not said again.
+    QString prend_origine_refusee(const QString& avant);
+    // Shows them in a window (the run has one), when a report did not carry them.
+    void montre_origine_refusee();
     void execute_mots(const mots_lancement& l);
     void execute_chemin(const QString& chemin, bool apres_p);
     bool termine_ligne_commande();
