@@ -168,8 +168,8 @@ TEST_F(SecondairesReelles, DetailsWindowCopiesTheFocusedFieldFromItsMenuEveryTim
 }
 
 // The details window offers no minimise box; asked to minimise all the same (by a task bar), it
-// leaves the main window and the output window on screen.
-TEST_F(SecondairesReelles, DetailsWindowOffersNoMinimiseAndMinimisingItHidesNoOtherWindow)
+// takes no other window of ours off screen: the main window and the output window stay.
+TEST_F(SecondairesReelles, DetailsWindowOffersNoMinimiseAndHidesNoOtherWindow)
 {
     const QString details = ouvre_details();
     ASSERT_NE(details, QStringLiteral("0")) << "the details window did not open";
@@ -179,13 +179,23 @@ TEST_F(SecondairesReelles, DetailsWindowOffersNoMinimiseAndMinimisingItHidesNoOt
     EXPECT_FALSE(actions.contains(QLatin1String("MINIMIZE"))) << actions.toStdString();
     EXPECT_TRUE(actions.contains(QLatin1String("CLOSE"))) << actions.toStdString();
 
-    xdo({QStringLiteral("windowminimize"), QStringLiteral("--sync"), details});
-    // The window manager has handled the request once a later one, to the main window, is done.
-    xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), principale});
+    // A window of the test's own: once the window manager has moved it, it has handled every
+    // request sent before.
+    QProcess temoin;
+    temoin.setProcessEnvironment(env_x());
+    temoin.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+700+700"), QStringLiteral("temoin")});
+    ASSERT_TRUE(temoin.waitForStarted(5000));
+    const QString t = QString::number(affichage.attend_fenetre(QStringLiteral("^xmessage$")));
+    ASSERT_NE(t, QStringLiteral("0"));
+    xdo({QStringLiteral("windowminimize"), details});
+    xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), t, QStringLiteral("701"), QStringLiteral("700")});
     EXPECT_TRUE(sur_ecran(principale)) << "minimising the details window hid the main window";
     EXPECT_FALSE(xprop(principale, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("HIDDEN")))
         << xprop(principale, QStringLiteral("_NET_WM_STATE")).toStdString();
     EXPECT_TRUE(sur_ecran(sortie)) << "minimising the details window hid the output window";
+    EXPECT_TRUE(sur_ecran(details)) << "the details window went off screen";
+    temoin.kill();
+    temoin.waitForFinished();
 }
 
 namespace {
