@@ -491,3 +491,32 @@ TEST_F(TouchesReelles, CellEditingDialogTakesTheKeysInItsTextAreaAsSoonAsShown)
     xdo({QStringLiteral("key"), QStringLiteral("Escape")});
     EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); })) << "Escape did not end the dialog";
 }
+
+// Client-programming page: the process-client number set to 1, then "0" typed over it, which the
+// field brings back to 1, then ten digits typed fast and slowly: every key reaches the field after
+// the 1 brought back, whatever the speed, and the tenth digit, one too many, is refused.
+TEST_F(TouchesReelles, ClientNumberKeepsEveryKeyTypedAfterARevert)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is missing";
+    commande(3, 1);
+    // The field: 199, 142, 90 x 22 on the page, below its title.
+    const QPoint champ = sur_page(430, {199 + 60, 142 + 11});
+    ASSERT_TRUE(lien_affiche(sur_page(430, {560, 133}), 5)) << "the client-programming page did not show";
+    const auto touches = [&](const QStringList& t) {
+        xdo(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + t);
+    };
+    for (const char* delai : {"150", "12"}) {
+        SCOPED_TRACE(delai);
+        clic(champ);
+        touches({QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("ctrl+a"), QStringLiteral("0")});
+        xdo({QStringLiteral("type"), QStringLiteral("--delay"), QLatin1String(delai), QStringLiteral("1234567890")});
+        touches({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+        QString lu;
+        EXPECT_TRUE(attend([&] {
+            lu = sortie_de(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}, env_x());
+            return lu == QStringLiteral("112345678");
+        }, 10000)) << "the field holds \"" << lu.toStdString() << '"';
+        capture(QStringLiteral("xvfb_numero_client_%1.png").arg(QLatin1String(delai)));
+    }
+}
