@@ -625,6 +625,35 @@ TEST_F(RealProcess, LaterRunsBesideAPermanentInstance)
     }
 }
 
+// An instance of an earlier build, which held the session with flock alone (played by the test on
+// the session's lock file), still serves the folder while this build is installed: a plain launch
+// of this build hands over and ends, taking no request. The other way round, this build's
+// instance keeps an earlier build's flock out.
+TEST_F(RealProcess, OneInstanceServesBesideAnEarlierBuildsInstance)
+{
+    const QString verrou = partage() + QStringLiteral("/.org.quorvane.quorvane_6_0.tmp");
+    const QString demande = instructions() + QStringLiteral("/demande");
+    const QString resultat = resultats() + QStringLiteral("/Result_31.txt");
+    ASSERT_TRUE(QDir().mkpath(instructions()));
+    {
+        const essais::verrou_flock ancien(verrou);
+        ASSERT_TRUE(ancien.tenu());
+        ecrit(demande, "\xC2\xA7Quorvane\n31\nP0110\n590123412345\n");
+        const issue m = lance({});
+        EXPECT_LIVRE(m);
+        EXPECT_FALSE(essais::session_tenue(partage()));
+        EXPECT_TRUE(QFileInfo::exists(demande));
+        EXPECT_FALSE(QFileInfo::exists(resultat));
+    }
+    // Once the earlier instance has gone, this build's serves what waited.
+    QProcess* permanent = lance_fond({"-o"});
+    EXPECT_TRUE(attend([&] { return QFileInfo::exists(resultat); }));
+    EXPECT_FALSE(essais::verrou_flock(verrou).tenu());
+    EXPECT_LIVRE(lance({"-q"}));
+    ASSERT_TRUE(permanent->waitForFinished(attente_ms));
+    EXPECT_TRUE(essais::verrou_flock(verrou).tenu());
+}
+
 // A state file given to a later launch by a path relative to that launch's own folder reaches the
 // running instance whole, wherever the instance runs; a server without display cannot restore it
 // and says so, naming the file. A state file the instance cannot find is said, not dropped.
