@@ -38,12 +38,8 @@ protected:
         ecrit_preferences(preferences_creer_un + "<w_sortie_f>" + (flottante ? "True" : "False") + "</w_sortie_f>");
         if (HasFatalFailure())
             return;
-        demarre_programme();
-        if (HasFatalFailure())
-            return;
         // A click on the goal sentence of the create-one page ends the launch.
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("200"),
-             QStringLiteral("110"), QStringLiteral("click"), QStringLiteral("1")});
+        lance({200, 110});
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
     }
 
@@ -65,23 +61,6 @@ protected:
         }, 10000);
         xdo(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + t);
         return active;
-    }
-
-    QString presse_papiers() const
-    {
-        return sortie_de(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
-                         env_x());
-    }
-    // Another program puts `texte` on the clipboard (xclip stays in the background to serve it).
-    void pose_presse_papiers(const QString& texte) const
-    {
-        QProcess p;
-        p.setProcessEnvironment(env_x());
-        p.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
-        p.write(texte.toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(10000);
-        attend([&] { return presse_papiers() == texte; }, 10000);
     }
 
     QImage ecran() const
@@ -144,7 +123,7 @@ TEST_F(SecondairesReelles, DetailsWindowCopiesTheFocusedFieldFromItsMenuEveryTim
     for (const cas& c : cas_) {
         SCOPED_TRACE(c.nom);
         selectionne();
-        pose_presse_papiers(QStringLiteral("before"));
+        ASSERT_TRUE(pose_presse_papiers(QStringLiteral("before")));
         const QImage avant = ecran();
         clic(dans(details, 18, barre / 2));
         if (c.clic_item) {
@@ -161,7 +140,7 @@ TEST_F(SecondairesReelles, DetailsWindowCopiesTheFocusedFieldFromItsMenuEveryTim
             << "Edit > Copy left the clipboard with \"" << presse_papiers().toStdString() << '"';
     }
     selectionne();
-    pose_presse_papiers(QStringLiteral("before"));
+    ASSERT_TRUE(pose_presse_papiers(QStringLiteral("before")));
     touches(details, {QStringLiteral("ctrl+c")});
     EXPECT_TRUE(attend([&] { return presse_papiers() == reel; }, 10000))
         << "Ctrl+C left the clipboard with \"" << presse_papiers().toStdString() << '"';

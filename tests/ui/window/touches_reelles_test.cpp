@@ -429,23 +429,10 @@ TEST_F(TouchesReelles, CellEditingDialogTakesTheKeysInItsTextAreaAsSoonAsShown)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
         GTEST_SKIP() << "xclip is missing";
-    const auto presse_papiers = [&] {
-        return sortie_de(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
-                         env_x());
-    };
-    const auto pose = [&](const QString& texte) {
-        QProcess p;
-        p.setProcessEnvironment(env_x());
-        p.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
-        p.write(texte.toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(10000);
-        return attend([&] { return presse_papiers() == texte; }, 10000);
-    };
     commande(2, 3);
     ASSERT_TRUE(lien_affiche(sur_page(400, {600, 100}), 5)) << "the column page did not show";
     const QString donnee = QStringLiteral("590123412345");
-    ASSERT_TRUE(pose(donnee));
+    ASSERT_TRUE(pose_presse_papiers(donnee));
     const auto fenetres_du_programme = [&] {
         return xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                     QString::number(quorvane.processId()), QStringLiteral("")}).split(u'\n', Qt::SkipEmptyParts);
@@ -512,11 +499,8 @@ TEST_F(TouchesReelles, ClientNumberKeepsEveryKeyTypedAfterARevert)
         touches({QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("ctrl+a"), QStringLiteral("0")});
         xdo({QStringLiteral("type"), QStringLiteral("--delay"), QLatin1String(delai), QStringLiteral("1234567890")});
         touches({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
-        QString lu;
-        EXPECT_TRUE(attend([&] {
-            lu = sortie_de(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}, env_x());
-            return lu == QStringLiteral("112345678");
-        }, 10000)) << "the field holds \"" << lu.toStdString() << '"';
+        EXPECT_TRUE(attend([&] { return presse_papiers() == QStringLiteral("112345678"); }, 10000))
+            << "the field holds \"" << presse_papiers().toStdString() << '"';
         capture(QStringLiteral("xvfb_numero_client_%1.png").arg(QLatin1String(delai)));
     }
 }
