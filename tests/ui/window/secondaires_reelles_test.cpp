@@ -83,6 +83,9 @@ protected:
     // details window, its id.
     QString ouvre_details()
     {
+        // The create-one page is on display once its "Allowed chars" link is drawn.
+        if (!lien_affiche(sur_page(400, {580, 50})))
+            return {};
         xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), principale});
         xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("590123412345")});
         xdo({QStringLiteral("key"), QStringLiteral("Return")});
@@ -91,7 +94,10 @@ protected:
         // The "Details" box: 550, 253, 71 x 22 on the create-one page, 400 high.
         clic(sur_page(400, {560, 264}));
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-        return QString::number(affichage.attend_fenetre(titre_details));
+        const qulonglong d = affichage.attend_fenetre(titre_details);
+        if (d == 0)
+            affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_details_absent.png"));
+        return QString::number(d);
     }
 };
 
