@@ -137,8 +137,16 @@ void dialogues_qt::prepare(QFileDialog& dlg, const demande_dialogue& d, genre g)
         dlg.setOption(QFileDialog::ShowDirsOnly, true);
         break;
     }
-    if (d.type)
+    if (d.type) {
         dlg.setNameFilter(d.type->filtre());
+        // A name typed without an extension gets the type's first one, as desktop save dialogs
+        // give it; the replace question then names that file.
+        if (g == genre::enregistrer) {
+            const QStringList extensions = d.type->liste_extensions();
+            if (!extensions.isEmpty())
+                dlg.setDefaultSuffix(extensions.constFirst().mid(extensions.constFirst().startsWith(u'.') ? 1 : 0));
+        }
+    }
     if (!d.bouton.isEmpty())
         dlg.setLabelText(QFileDialog::Accept, d.bouton);
 }

@@ -2,6 +2,11 @@
 #include "quorvane/core/widgets/interface_qt.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
@@ -9,6 +14,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace bibliotheque;
 
@@ -117,4 +124,87 @@ TEST(InterfaceWidgets, DialogsAreSetUpFromTheRequest)
     EXPECT_EQ(dossier.fileMode(), QFileDialog::Directory);
     EXPECT_EQ(dossier.labelText(QFileDialog::Accept), f.bouton);
     EXPECT_EQ(dossier.windowTitle(), QStringLiteral("Quorvane"));
+}
+
+namespace {
+
+struct nom_tape {
+    const char* cas;
+    const char* tape;
+    const char* enregistre;
+};
+
+void PrintTo(const nom_tape& n, std::ostream* os) { *os << n.cas; }
+
+class SaveDialogName : public ::testing::TestWithParam<nom_tape> {};
+
+// The save dialog of a state file, the operator's name typed over the proposed one and Return
+// pressed: the path the dialog gives and, when that file exists, the replace question's text.
+struct reponse_dialogue {
+    QString chemin;
+    QString question;
+};
+reponse_dialogue enregistre_sous(const QString& dossier, const QString& tape)
+{
+    demande_dialogue d;
+    d.dossier_depart = dossier;
+    d.titre = QStringLiteral("Quorvane");
+    d.nom_propose = QStringLiteral("etat.quorvane");
+    d.type = type_fichier{QStringLiteral("Quorvane"), QStringLiteral(".quorvane")};
+    QFileDialog dlg;
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dialogues_qt::prepare(dlg, d, dialogues_qt::genre::enregistrer);
+    reponse_dialogue r;
+    QObject::connect(&dlg, &QFileDialog::fileSelected, [&r](const QString& f) { r.chemin = f; });
+    // The replace question answers "No" once it shows.
+    QTimer veille;
+    QObject::connect(&veille, &QTimer::timeout, [&r] {
+        if (auto* q = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            r.question = q->text();
+            q->button(QMessageBox::No)->click();
+        }
+    });
+    veille.start(10);
+    dlg.show();
+    auto* champ = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!champ)
+        return r;
+    champ->setFocus();
+    champ->selectAll();
+    QTest::keyClicks(champ, tape);
+    QTest::keyClick(champ, Qt::Key_Return);
+    return r;
+}
+
+} // namespace
+
+// A name typed without the type's extension is given it, as desktop save dialogs do; a name
+// with an extension keeps it.
+TEST_P(SaveDialogName, TypedNameIsGivenTheExtensionOfItsType)
+{
+    application();
+    QTemporaryDir tmp;
+    const reponse_dialogue r = enregistre_sous(tmp.path(), QString::fromLatin1(GetParam().tape));
+    EXPECT_EQ(QFileInfo(r.chemin).fileName().toStdString(), GetParam().enregistre);
+    EXPECT_TRUE(r.question.isEmpty()) << r.question.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveDialogName,
+                         ::testing::Values(nom_tape{"without_extension", "st1", "st1.quorvane"},
+                                           nom_tape{"with_its_extension", "st1.quorvane", "st1.quorvane"},
+                                           nom_tape{"with_another_extension", "st1.txt", "st1.txt"}),
+                         [](const ::testing::TestParamInfo<nom_tape>& i) { return std::string(i.param.cas); });
+
+// The replace question asks about the file that would be written, the name with its extension.
+TEST(InterfaceWidgets, ReplaceQuestionNamesTheFileWithItsExtension)
+{
+    application();
+    QTemporaryDir tmp;
+    QFile f(tmp.filePath(QStringLiteral("st1.quorvane")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const reponse_dialogue r = enregistre_sous(tmp.path(), QStringLiteral("st1"));
+    EXPECT_TRUE(r.question.contains(QLatin1String("st1.quorvane"))) << "no question about st1.quorvane: \""
+                                                                     << r.question.toStdString() << '"';
+    EXPECT_TRUE(r.chemin.isEmpty()) << "\"No\" still saved to " << r.chemin.toStdString();
 }

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOption>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -158,6 +159,7 @@ public:
     examinateur() : ecrivain(QString()) {}
     QStringList coupes;
     QStringList retours_chariot;
+    QStringList touches_mac;
     // The states whose picture is the same as an earlier state's, with that state.
     QStringList doublons;
     int etats = 0;
@@ -215,6 +217,13 @@ private:
         if (texte.contains(u'\r'))
             retours_chariot << QStringLiteral("%1: %2%3 \"%4\"").arg(etat_, nom_controle(c), QString::fromLatin1(quoi),
                                                                    abrege(texte));
+        // The keys as this desktop names them (Shift, Ctrl, Alt), never as a Mac keyboard does.
+        static const QRegularExpression mac(
+            QStringLiteral("\u2318|\\bcmd\\b|\\bcommand[- ]?(key|click|\\+)|\\boption[- ]?(key|click)|\"capital\"|\\bcapital key"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (const QRegularExpressionMatch m = mac.match(texte); m.hasMatch())
+            touches_mac << QStringLiteral("%1: %2%3 \"%4\" in \"%5\"")
+                               .arg(etat_, nom_controle(c), QString::fromLatin1(quoi), m.captured(), abrege(texte));
     }
 
     void compare(const QWidget* c, const QString& texte, const QSize& besoin, const QRect& place)
@@ -497,6 +506,13 @@ TEST(InterfaceTexts, NoDisplayedTextHoldsACarriageReturn)
     const examinateur& e = parcours();
     EXPECT_TRUE(e.retours_chariot.isEmpty())
         << e.retours_chariot.size() << " texts shown with a CR:\n" << e.retours_chariot.join(u'\n').toStdString();
+}
+
+TEST(InterfaceTexts, NoDisplayedTextNamesAMacKey)
+{
+    const examinateur& e = parcours();
+    EXPECT_TRUE(e.touches_mac.isEmpty())
+        << e.touches_mac.size() << " texts name a Mac key:\n" << e.touches_mac.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -200,15 +200,34 @@ protected:
         ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
     }
 
-    // The program started with no argument; once its main window shows, a click on the splash
-    // ends the launch.
-    void lance()
+    // The program started with no argument; once its main window shows, a click at `clic` in it
+    // ends the launch (on the splash, or on the page under it once the splash is gone).
+    void lance(QPoint clic = {320, 300})
     {
         demarre_programme();
         if (HasFatalFailure())
             return;
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("320"),
-             QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
+        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QString::number(clic.x()),
+             QString::number(clic.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // The clipboard's text, as xclip reads it.
+    QString presse_papiers() const
+    {
+        return essais::sortie_de(QStringLiteral("xclip"),
+                                 {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}, env_x());
+    }
+    // Another program puts `texte` on the clipboard (xclip stays in the background to serve it);
+    // false when the clipboard does not come to hold it.
+    bool pose_presse_papiers(const QString& texte) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(env_x());
+        p.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+        p.write(texte.toUtf8());
+        p.closeWriteChannel();
+        p.waitForFinished(10000);
+        return essais::attend([&] { return presse_papiers() == texte; }, 10000);
     }
 
     void TearDown() override

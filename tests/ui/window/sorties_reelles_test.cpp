@@ -67,11 +67,7 @@ protected:
     // the create-one page once the splash is gone); the output window in use shows.
     void demarre()
     {
-        demarre_programme();
-        if (HasFatalFailure())
-            return;
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("200"),
-             QStringLiteral("110"), QStringLiteral("click"), QStringLiteral("1")});
+        lance({200, 110});
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
     }
 

@@ -421,3 +421,86 @@ TEST_F(TouchesReelles, ResolutionListTakesTheKeyboardAndNoButtonAnswersReturnOrE
     clic(cadre_client(w).topLeft() + QPoint(230, 182));
     EXPECT_TRUE(attend([&] { return !sur_ecran(w); })) << "Cancel did not end the list";
 }
+
+// Column page, a datum pasted into the column: "Edit the cell" from the cell's menu shows its
+// dialog with the keyboard in the text area, after the value; "ZZ" typed at once goes there
+// (Ctrl+A, Ctrl+C then copy the text area whole), and Escape cancels.
+TEST_F(TouchesReelles, CellEditingDialogTakesTheKeysInItsTextAreaAsSoonAsShown)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is missing";
+    commande(2, 3);
+    ASSERT_TRUE(lien_affiche(sur_page(400, {600, 100}), 5)) << "the column page did not show";
+    const QString donnee = QStringLiteral("590123412345");
+    ASSERT_TRUE(pose_presse_papiers(donnee));
+    const auto fenetres_du_programme = [&] {
+        return xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(quorvane.processId()), QStringLiteral("")}).split(u'\n', Qt::SkipEmptyParts);
+    };
+    // A click at `p` pops a menu up; `rangs` Down then Return choose its row.
+    const auto menu_par_clic = [&](QPoint p, int rangs) {
+        const qsizetype n = fenetres_du_programme().size();
+        clic(p);
+        if (!attend([&] { return fenetres_du_programme().size() > n; }, 10000))
+            return false;
+        QStringList t{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
+        for (int i = 0; i < rangs; ++i)
+            t << QStringLiteral("Down");
+        t << QStringLiteral("Return");
+        xdo(t);
+        return true;
+    };
+    // The empty table's menu: its first row pastes the clipboard into the column.
+    ASSERT_TRUE(menu_par_clic(sur_page(400, {150, 300}), 1)) << "the table's menu did not show";
+    xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    // The datum shows in the first row of the "Column to code" (the table at 13, 114 on the
+    // page, below its headings).
+    const QPoint cellule = sur_page(400, {150, 114 + 30});
+    const QString chemin = tmp.filePath(QStringLiteral("table.png"));
+    ASSERT_TRUE(attend([&] {
+        if (!affichage.capture(chemin))
+            return false;
+        const QImage i(chemin);
+        int n = 0;
+        for (int x = cellule.x() - 120; x < cellule.x() + 60; ++x)
+            for (int y = cellule.y() - 6; y < cellule.y() + 6; ++y)
+                n += i.valid(x, y) && qGray(i.pixel(x, y)) < 100;
+        return n > 20;
+    })) << "the pasted datum did not show in the first row";
+    ASSERT_TRUE(menu_par_clic(cellule, 4)) << "the cell's menu did not show";
+    QString d;
+    ASSERT_TRUE(attend([&] { return !(d = dialogue()).isEmpty(); })) << "the editing dialog did not show";
+    xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("ZZ")});
+    xdo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+    EXPECT_TRUE(attend([&] { return presse_papiers() == donnee + QStringLiteral("ZZ"); }, 10000))
+        << "the keys did not reach the text area; the clipboard holds \"" << presse_papiers().toStdString() << "\", "
+        << etat_ecran().toStdString();
+    xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); })) << "Escape did not end the dialog";
+}
+
+// Client-programming page: the process-client number set to 1, then "0" typed over it, which the
+// field brings back to 1, then ten digits typed fast and slowly: every key reaches the field after
+// the 1 brought back, whatever the speed, and the tenth digit, one too many, is refused.
+TEST_F(TouchesReelles, ClientNumberKeepsEveryKeyTypedAfterARevert)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is missing";
+    commande(3, 1);
+    // The field: 199, 142, 90 x 22 on the page, below its title.
+    const QPoint champ = sur_page(430, {199 + 60, 142 + 11});
+    ASSERT_TRUE(lien_affiche(sur_page(430, {560, 133}), 5)) << "the client-programming page did not show";
+    const auto touches = [&](const QStringList& t) {
+        xdo(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + t);
+    };
+    for (const char* delai : {"150", "12"}) {
+        SCOPED_TRACE(delai);
+        clic(champ);
+        touches({QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("ctrl+a"), QStringLiteral("0")});
+        xdo({QStringLiteral("type"), QStringLiteral("--delay"), QLatin1String(delai), QStringLiteral("1234567890")});
+        touches({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+        EXPECT_TRUE(attend([&] { return presse_papiers() == QStringLiteral("112345678"); }, 10000))
+            << "the field holds \"" << presse_papiers().toStdString() << '"';
+        capture(QStringLiteral("xvfb_numero_client_%1.png").arg(QLatin1String(delai)));
+    }
+}

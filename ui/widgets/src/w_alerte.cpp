@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QToolButton>
 #include <array>
@@ -735,6 +736,8 @@ std::function<void()> w_alerte::remplit_corps(const forme& f)
         tf_texte_->setReadOnly(false);
         tf_texte_->setEnabled(true);
         tf_texte_->show();
+        // The keys typed as soon as the dialog shows go to the entry.
+        tf_texte_->setFocus(Qt::OtherFocusReason);
         break;
     }
     case sorte::saisie_lignes:
@@ -743,6 +746,8 @@ std::function<void()> w_alerte::remplit_corps(const forme& f)
         ta_texte_->setReadOnly(false);
         ta_texte_->setEnabled(true);
         ta_texte_->show();
+        ta_texte_->moveCursor(QTextCursor::End);
+        ta_texte_->setFocus(Qt::OtherFocusReason);
         break;
     case sorte::lecture:
         montre_libelle_bas(f.message);

@@ -184,12 +184,15 @@ barre_menus::barre_menus(const std::vector<menu_modele>& modele)
                 if (!i.raccourci.isEmpty())
                     a->setShortcut(QKeySequence(i.raccourci));
                 a->setCheckable(i.cochable);
-                if (i.genre == item_menu::quitter)
+                if (i.genre == item_menu::quitter) {
                     a->setMenuRole(QAction::QuitRole);
-                else if (i.genre == item_menu::apropos)
+                    // Quit answers in every window of ours, whichever bar it shows, if any.
+                    a->setShortcutContext(Qt::ApplicationShortcut);
+                } else if (i.genre == item_menu::apropos) {
                     a->setMenuRole(QAction::AboutRole);
-                else
+                } else {
                     a->setMenuRole(QAction::NoRole);
+                }
                 // An item served by the focused field or the page starts disabled.
                 a->setEnabled(i.auto_active);
             }
@@ -277,7 +280,9 @@ void barre_menus::regle_copie()
     QWidget* devant = QApplication::activeWindow();
     if (!copier || !devant || !fenetres_.contains(devant))
         return;
-    const QWidget* focalise = QApplication::focusWidget();
+    // The window's own focused control: an open menu of its bar takes the application's focus
+    // for as long as it is open, and leaves the field the item serves focused in its window.
+    const QWidget* focalise = devant->focusWidget();
     const bool champ = focalise && focalise->window() == devant && focalise->isEnabled()
         && (qobject_cast<const QLineEdit*>(focalise) || qobject_cast<const QTextEdit*>(focalise)
             || qobject_cast<const QPlainTextEdit*>(focalise));

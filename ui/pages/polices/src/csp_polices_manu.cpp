@@ -100,7 +100,7 @@ csp_polices_manu::csp_polices_manu(QWidget* parent) : ui::classe_page(parent)
     lb_polices->setGeometry(12, 94, 617, 235);
     label_selection_multiple =
         libelle(this, "label_selection_multiple",
-                QStringLiteral("To select multiple fonts, drag or click with the \"capital\" or \"cmd\" key down"),
+                QStringLiteral("To select multiple fonts, drag or click with the Shift or Ctrl key down"),
                 {17, 334, 605, 20}, QColor(140, 7, 0));
     label_selection_multiple->setFont(bibliotheque::police_page(12, true, true));
     bt_aide = bouton_menu(this, "bt_aide", QStringLiteral("Help"), {20, 360, 77, 22});

@@ -1,0 +1,247 @@
+// The real program on a real X server with a window manager (openbox), driven as an operator
+// drives it: the secondary windows serve Edit > Copy from their menu as Ctrl+C does (the
+// clipboard read with xclip), offer no minimise box where they have none to offer, never hide
+// the other windows when minimised, and answer the application's Quit (Ctrl+Q) in front.
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+
+#include "programme_reel.h"
+#include "quorvane/tests/support/attente.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+using essais::attend;
+using essais::sortie_de;
+
+const QString titre_details = QStringLiteral("^Details of transcription - Quorvane$");
+const QString titre_sortie = QStringLiteral("Data to print - Quorvane");
+const QByteArray preferences_creer_un =
+    "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
+    "<main_contenu>2</main_contenu><onglets_contenu>0,1,2</onglets_contenu>";
+
+class SecondairesReelles : public essais_fenetre::ProgrammeReel {
+protected:
+    bool flottante = false;  // the floating output window in use
+
+    void SetUp() override
+    {
+        prepare_chronometre({"xdotool", "xprop", "xwininfo", "xclip", "import"}, "exit 0\n");
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ecrit_preferences(preferences_creer_un + "<w_sortie_f>" + (flottante ? "True" : "False") + "</w_sortie_f>");
+        if (HasFatalFailure())
+            return;
+        // A click on the goal sentence of the create-one page ends the launch.
+        lance({200, 110});
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    }
+
+    void clic(QPoint p) const
+    {
+        xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
+    }
+    // A point of a window's inside, on screen.
+    QPoint dans(const QString& fenetre, int x, int y) const { return cadre_client(fenetre).topLeft() + QPoint(x, y); }
+
+    // Keys for a window once the window manager has made it the active one; false when it never
+    // took the keyboard.
+    bool touches(const QString& fenetre, const QStringList& t) const
+    {
+        const bool active = attend([&] {
+            xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+            return focus() == fenetre;
+        }, 10000);
+        xdo(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + t);
+        return active;
+    }
+
+    QImage ecran() const
+    {
+        const QString chemin = tmp.path() + QStringLiteral("/ecran.png");
+        return affichage.capture(chemin) ? QImage(chemin) : QImage();
+    }
+    // Whether the screen around `p` differs from `avant`.
+    bool change_autour(QPoint p, const QImage& avant) const
+    {
+        const QImage i = ecran();
+        for (int x = p.x() - 10; x < p.x() + 10; ++x)
+            for (int y = p.y() - 5; y < p.y() + 5; ++y)
+                if (i.valid(x, y) && avant.valid(x, y) && i.pixel(x, y) != avant.pixel(x, y))
+                    return true;
+        return false;
+    }
+
+    // "Code" pressed on a datum typed in the create-one page, then its "Details" box ticked: the
+    // details window, its id.
+    QString ouvre_details()
+    {
+        // The create-one page is on display once its "Allowed chars" link is drawn.
+        if (!lien_affiche(sur_page(400, {580, 50})))
+            return {};
+        xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), principale});
+        xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("590123412345")});
+        xdo({QStringLiteral("key"), QStringLiteral("Return")});
+        if (affichage.attend_fenetre(titre_sortie) == 0)
+            return {};
+        // The "Details" box: 550, 253, 71 x 22 on the create-one page, 400 high.
+        clic(sur_page(400, {560, 264}));
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        const qulonglong d = affichage.attend_fenetre(titre_details);
+        if (d == 0)
+            affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_details_absent.png"));
+        return QString::number(d);
+    }
+};
+
+} // namespace
+
+// The details window's "Data really coded", clicked and selected whole: Edit > Copy by a click on
+// the menu then on its item, and by a click on the menu then Down and Return, copies it every
+// time, as Ctrl+C does.
+TEST_F(SecondairesReelles, DetailsWindowCopiesTheFocusedFieldFromItsMenuEveryTime)
+{
+    const QString details = ouvre_details();
+    ASSERT_NE(details, QStringLiteral("0")) << "the details window did not open";
+    const QString reel = QStringLiteral("5901234123457");
+    // The window's inside: its copy bar across the top, then the rows; "Data really coded" is
+    // the field 88 pixels below the bar's foot (10, 390 x 22).
+    const int barre = cadre_client(details).height() - 177;
+    ASSERT_GT(barre, 5) << "no copy bar";
+    const auto selectionne = [&] {
+        xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), details});
+        clic(dans(details, 200, barre + 99));
+        ASSERT_TRUE(touches(details, {QStringLiteral("ctrl+a")})) << "the details window did not take the keyboard";
+    };
+    struct cas {
+        const char* nom;
+        bool clic_item;  // the item clicked; else Down and Return
+    };
+    const cas cas_[] = {{"click, click", true}, {"click, Down, Return", false},
+                        {"click, click again", true}, {"click, Down, Return again", false}};
+    for (const cas& c : cas_) {
+        SCOPED_TRACE(c.nom);
+        selectionne();
+        ASSERT_TRUE(pose_presse_papiers(QStringLiteral("before")));
+        const QImage avant = ecran();
+        clic(dans(details, 18, barre / 2));
+        if (c.clic_item) {
+            // The menu drops below the bar; its one item is its first row, clicked once drawn.
+            const QPoint item = dans(details, 30, barre + 12);
+            ASSERT_TRUE(attend([&] { return change_autour(item, avant); }, 10000)) << "the Edit menu did not drop";
+            clic(item);
+        } else {
+            xdo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("Down"),
+                 QStringLiteral("Return")});
+        }
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        EXPECT_TRUE(attend([&] { return presse_papiers() == reel; }, 10000))
+            << "Edit > Copy left the clipboard with \"" << presse_papiers().toStdString() << '"';
+    }
+    selectionne();
+    ASSERT_TRUE(pose_presse_papiers(QStringLiteral("before")));
+    touches(details, {QStringLiteral("ctrl+c")});
+    EXPECT_TRUE(attend([&] { return presse_papiers() == reel; }, 10000))
+        << "Ctrl+C left the clipboard with \"" << presse_papiers().toStdString() << '"';
+}
+
+// The details window offers no minimise box; asked to minimise all the same (by a task bar), it
+// takes no other window of ours off screen: the main window and the output window stay.
+TEST_F(SecondairesReelles, DetailsWindowOffersNoMinimiseAndHidesNoOtherWindow)
+{
+    const QString details = ouvre_details();
+    ASSERT_NE(details, QStringLiteral("0")) << "the details window did not open";
+    const QString sortie = QString::number(affichage.attend_fenetre(titre_sortie));
+    ASSERT_TRUE(attend([&] { return xprop(details, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")).contains(QLatin1String("_NET_WM_ACTION_MOVE")); }, 10000));
+    const QString actions = xprop(details, QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
+    EXPECT_FALSE(actions.contains(QLatin1String("MINIMIZE"))) << actions.toStdString();
+    EXPECT_TRUE(actions.contains(QLatin1String("CLOSE"))) << actions.toStdString();
+
+    // A window of the test's own: once the window manager has moved it, it has handled every
+    // request sent before.
+    QProcess temoin;
+    temoin.setProcessEnvironment(env_x());
+    temoin.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+700+700"), QStringLiteral("temoin")});
+    ASSERT_TRUE(temoin.waitForStarted(5000));
+    const QString t = QString::number(affichage.attend_fenetre(QStringLiteral("^xmessage$")));
+    ASSERT_NE(t, QStringLiteral("0"));
+    xdo({QStringLiteral("windowminimize"), details});
+    xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), t, QStringLiteral("701"), QStringLiteral("700")});
+    EXPECT_TRUE(sur_ecran(principale)) << "minimising the details window hid the main window";
+    EXPECT_FALSE(xprop(principale, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("HIDDEN")))
+        << xprop(principale, QStringLiteral("_NET_WM_STATE")).toStdString();
+    EXPECT_TRUE(sur_ecran(sortie)) << "minimising the details window hid the output window";
+    EXPECT_TRUE(sur_ecran(details)) << "the details window went off screen";
+    temoin.kill();
+    temoin.waitForFinished();
+}
+
+namespace {
+
+// A window of ours, in front: Ctrl+Q quits the application.
+struct cas_fenetre_devant {
+    const char* nom;
+    bool flottante;  // the floating output window in use
+    enum { details, sortie, documentation, formation, historique } fenetre;
+};
+void PrintTo(const cas_fenetre_devant& c, std::ostream* os) { *os << c.nom; }
+
+class QuitterDepuisFenetre : public SecondairesReelles, public ::testing::WithParamInterface<cas_fenetre_devant> {
+protected:
+    QuitterDepuisFenetre() { flottante = GetParam().flottante; }
+};
+
+} // namespace
+
+TEST_P(QuitterDepuisFenetre, CtrlQInTheWindowInFrontQuitsTheApplication)
+{
+    const cas_fenetre_devant& c = GetParam();
+    QString w;
+    switch (c.fenetre) {
+    case cas_fenetre_devant::details: w = ouvre_details(); break;
+    case cas_fenetre_devant::sortie: w = QString::number(affichage.attend_fenetre(titre_sortie)); break;
+    case cas_fenetre_devant::documentation: {
+        commande(3, 0, "windowactivate");
+        // The server settings page's first documentation link: 40, 41, 230 x 20 on the page,
+        // below the 30-pixel tab bar.
+        const QPoint lien = sur_page(430, {155, 81});
+        ASSERT_TRUE(lien_affiche(lien, 5)) << "the server settings page did not show";
+        clic(lien);
+        w = QString::number(affichage.attend_fenetre(QStringLiteral("^Documentation - Quorvane Server$")));
+        break;
+    }
+    case cas_fenetre_devant::formation:
+        commande(5, 0, "windowactivate");
+        w = QString::number(affichage.attend_fenetre(QStringLiteral("^Self learning - Quorvane$")));
+        break;
+    case cas_fenetre_devant::historique:
+        commande(3, 3, "windowactivate");
+        w = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
+        break;
+    }
+    ASSERT_FALSE(w.isEmpty() || w == QStringLiteral("0")) << "the window did not open";
+    xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    ASSERT_TRUE(touches(w, {QStringLiteral("ctrl+q")})) << "the " << c.nom << " did not take the keyboard";
+    EXPECT_TRUE(quorvane.waitForFinished(20000)) << "Ctrl+Q in the " << c.nom << " did not quit";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Xvfb, QuitterDepuisFenetre,
+    ::testing::Values(cas_fenetre_devant{"details window", false, cas_fenetre_devant::details},
+                      cas_fenetre_devant{"docked output window", false, cas_fenetre_devant::sortie},
+                      cas_fenetre_devant{"floating output window", true, cas_fenetre_devant::sortie},
+                      cas_fenetre_devant{"server documentation window", false, cas_fenetre_devant::documentation},
+                      cas_fenetre_devant{"self-learning window", false, cas_fenetre_devant::formation},
+                      cas_fenetre_devant{"error history", false, cas_fenetre_devant::historique}),
+    [](const ::testing::TestParamInfo<cas_fenetre_devant>& i) {
+        QString n = QString::fromLatin1(i.param.nom);
+        n.replace(u' ', u'_').replace(u'-', u'_');
+        return n.toStdString();
+    });
