@@ -47,8 +47,6 @@ struct cas_sortie {
 };
 using essais::PrintTo;
 
-std::ostream& operator<<(std::ostream& os, const cas_sortie& c) { return os << c.nom; }
-
 class SortiesReelles : public essais_fenetre::ProgrammeReel, public ::testing::WithParamInterface<cas_sortie> {
 protected:
     void SetUp() override
