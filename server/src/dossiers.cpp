@@ -9,6 +9,7 @@
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/serveur.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <mutex>
@@ -214,6 +215,39 @@ QString serveur_fi_dossier(mode_fi_dossier mode)
     return d;
 }
 
+int interne::cause_dossier_instructions()
+{
+    const QString principal = chemin_principal();
+    if (principal.isEmpty())
+        return ENOENT;
+    // Why this account cannot write in a folder (0 when it can).
+    const auto refus_ecriture = [](const QString& d) {
+        const QByteArray n = QFile::encodeName(d);
+        return ::access(n.constData(), W_OK | X_OK) == 0 ? 0 : errno;
+    };
+    QString parent = plateforme::chemins::dossier_partage();
+    for (const QString& d : {principal, principal + QStringLiteral("/Instructions")}) {
+        switch (fs::genre_entree(d)) {
+        case fs::genre::lien: return ELOOP;
+        case fs::genre::fichier:
+        case fs::genre::special: return ENOTDIR;
+        case fs::genre::inaccessible: return EACCES;
+        case fs::genre::absent: {
+            const int e = refus_ecriture(parent);
+            return e ? e : ENOENT;
+        }
+        case fs::genre::dossier: break;
+        }
+        struct stat st;
+        if (!fs::etat_entree(d, st) || !proprietaire_admis(st.st_uid) || fs::verrouille(d))
+            return EPERM;
+        if (const int e = refus_ecriture(d))
+            return e;
+        parent = d;
+    }
+    return EACCES;
+}
+
 QString serveur_fi_dossier_instructions(mode_fi_dossier mode)
 {
     serveur_erreur_sous_dossier.vide();
@@ -358,9 +392,11 @@ void serveur_fi_paths(mode_fi_paths mode, const QString& dossier)
             + e + e + textes_serveur::texte(textes_serveur::codage_utf8) + e + dossier + QStringLiteral("/Quorvane.path_u8")
             + e + e + textes_serveur::texte(textes_serveur::codage_utf16) + e + dossier + QStringLiteral("/Quorvane.path_u16");
         // Anything but "OK" copies, a dismissed dialog included.
-        const bouton_question r = hote_courant().proposition_boutons_long(
-            texte, textes_serveur::texte(textes_serveur::ok), textes_serveur::texte(textes_serveur::transferer_presse_papiers));
-        if (r != bouton_question::premier) {
+        const bibliotheque::question_boutons<bool> copier{
+            .boutons = {{false, textes_serveur::texte(textes_serveur::ok)},
+                        {true, textes_serveur::texte(textes_serveur::transferer_presse_papiers)}},
+            .sans_choix = true};
+        if (copier.sens_du_rang(hote_courant().proposition_boutons_long(texte, copier.libelles()))) {
             hote_courant().copie_presse_papiers(texte);
             hote_courant().message(textes_serveur::texte(textes_serveur::transfere_presse_papiers));
         }
