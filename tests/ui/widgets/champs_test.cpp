@@ -546,10 +546,17 @@ TEST_F(Fields, DataFieldsRefuseWhatWouldPassTheLongestDatum)
 
 // What a look at the file tells is told during the drag: a missing file, a folder or a file too
 // large is refused as soon as it enters and while it moves, so the source shows the drop refused
-// and is told nothing was taken. A file that goes missing after the drag entered is still
-// refused at the drop, with the window that says why.
+// and is told nothing was taken. A file that goes missing after the drag entered is refused to
+// each hand-over of the drag after it went, and at the drop, with the window that says why.
 TEST_F(Fields, FilesThatCannotBeTakenAreRefusedDuringTheDrag)
 {
+    class donnees_illisibles : public QMimeData {
+    public:
+        QStringList formats() const override { return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")}; }
+
+    protected:
+        QVariant retrieveData(const QString&, QMetaType) const override { return {}; }
+    };
     QTemporaryDir d;
     const QString dossier = d.filePath(QStringLiteral("dossier.txt"));
     ASSERT_TRUE(QDir().mkpath(dossier));
@@ -606,6 +613,17 @@ TEST_F(Fields, FilesThatCannotBeTakenAreRefusedDuringTheDrag)
         QCoreApplication::sendEvent(cible, &mouvement);
         ASSERT_TRUE(mouvement.isAccepted());
         ASSERT_TRUE(QFile::remove(disparu));
+        // The platform hands the drag to the field again once its file goes, and the data of a
+        // drag handed again cannot be read: the field judges it by the file it watched. Handed
+        // again once more (the file changed twice), when no file is watched any more, it is
+        // refused too, never taken for an empty text: the source must not hear, just before the
+        // button is released, that the file gone can be dropped.
+        donnees_illisibles encore;
+        for (int fois = 1; fois <= 2; ++fois) {
+            QDragMoveEvent repasse(centre, Qt::CopyAction, &encore, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(cible, &repasse);
+            EXPECT_FALSE(repasse.isAccepted()) << "handed again, time " << fois;
+        }
         QDropEvent depot(QPointF(centre), Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(cible, &depot);
         EXPECT_FALSE(depot.isAccepted());
@@ -615,52 +633,6 @@ TEST_F(Fields, FilesThatCannotBeTakenAreRefusedDuringTheDrag)
     }
     EXPECT_TRUE(champ.text().isEmpty());
     EXPECT_TRUE(zone.toPlainText().isEmpty());
-}
-
-// A drag resting over a field is handed to it again once its file changes or goes away, and the
-// data of a drag handed again cannot be read: the field judges it by the file it watched. Once
-// no file is watched any more (the file gone and refused already), a drag handed again once more
-// is refused too, never taken for an empty text: the source must not hear, just before the
-// button is released, that the file gone can be dropped.
-TEST_F(Fields, DragHandedAgainAfterItsFileWentIsRefused)
-{
-    class donnees_illisibles : public QMimeData {
-    public:
-        QStringList formats() const override { return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")}; }
-
-    protected:
-        QVariant retrieveData(const QString&, QMetaType) const override { return {}; }
-    };
-    QTemporaryDir d;
-    const QString chemin = d.filePath(QStringLiteral("depot.txt"));
-    textfield_saisie champ;
-    textarea_saisie zone;
-    champ.resize(200, 22);
-    zone.resize(200, 100);
-    for (QWidget* cible : {static_cast<QWidget*>(&champ), zone.viewport()}) {
-        {
-            QFile f(chemin);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("12");
-        }
-        QMimeData m;
-        m.setUrls({QUrl::fromLocalFile(chemin)});
-        const QPoint centre(cible->width() / 2, cible->height() / 2);
-        QDragEnterEvent entree(centre, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(cible, &entree);
-        QDragMoveEvent mouvement(centre, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(cible, &mouvement);
-        ASSERT_TRUE(mouvement.isAccepted());
-        ASSERT_TRUE(QFile::remove(chemin));
-        donnees_illisibles encore;
-        for (int fois = 1; fois <= 2; ++fois) {
-            QDragMoveEvent repasse(centre, Qt::CopyAction, &encore, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(cible, &repasse);
-            EXPECT_FALSE(repasse.isAccepted()) << "handed again, time " << fois;
-        }
-        QDragLeaveEvent sortie;
-        QCoreApplication::sendEvent(cible, &sortie);
-    }
 }
 
 // A drop that the field would refuse for the longest datum is refused while the drag moves, not
