@@ -149,7 +149,9 @@ function(quorvane_test name)
   quorvane_entetes_seules(${name} ${_entetes})
   if(NOT _hors_tsan)
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_proprietes})
+    # A parameterised test's name ends with its row's name (its name generator), not with
+    # what GoogleTest prints for the row.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${_proprietes})
   endif()
 endfunction()
 

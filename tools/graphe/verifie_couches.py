@@ -11,11 +11,13 @@ the source tree that folder was configured from:
     their #include lines (comments left out), each resolved as the compiler does with the
     object's include directories and kept only where the compiler did open that file. A file of
     ours the object opened that no such line names counts as included by the object's source.
-  - links: CMake's own graph of the targets (`cmake --graphviz`, written by configuring the build
-    folder again): each target's direct links as CMake resolved them, whatever wrote them
-    (target_link_libraries in any spelling, set_property, link_libraries(), variables,
-    generator expressions, evaluated for this build). CMake's file API (its codemodel, queried
-    before that configure) gives each target's sources, hence its folder; an object library
+  - links: CMake's own graph of the targets (`cmake --graphviz`, written by configuring a private
+    copy of the build folder: its cache in a temporary folder, so that the build folder is never
+    written and no reply another configure of it left, whole or not, is read): each target's
+    direct links as CMake resolved them, whatever wrote them (target_link_libraries in any
+    spelling, set_property, link_libraries(), variables, generator expressions, evaluated for
+    this build). CMake's file API (its codemodel, queried in that copy before its configure)
+    gives each target's sources, hence its folder; an object library
     <name>_objets is the code of <name>. (The file API alone cannot give the links here: it
     leaves out interface libraries without sources and lends their links to their users.)
     A library named by a file it makes counts as linked: a path in CMake's graph, or a
@@ -54,6 +56,7 @@ import glob
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -257,12 +260,10 @@ def resout(nom, guillemets, dossier, repertoires, existe):
 
 # Included by project() during the check's configure: once every folder is read, it writes each
 # target's own link options (as set, generator expressions unevaluated), one per line after the
-# target's name and a tab. It takes itself out of the cache, so that later configures run
-# without it.
+# target's name and a tab.
 CROCHET = r'''get_property(_verifie_couches GLOBAL PROPERTY VERIFIE_COUCHES_CROCHET)
 if(NOT _verifie_couches)
   set_property(GLOBAL PROPERTY VERIFIE_COUCHES_CROCHET ON)
-  unset(CMAKE_PROJECT_INCLUDE CACHE)
   function(verifie_couches_options sortie)
     set(_texte "")
     set(_dossiers "${CMAKE_SOURCE_DIR}")
@@ -321,32 +322,35 @@ class Construction:
                         f'{(r.stderr or r.stdout).strip()[-3000:]}')
         return r.stdout
 
-    def configure(self, graphe):
-        """Configures the build folder again, with the file API's codemodel query, CMake's
-        graph of the targets written to graphe and the hook that lists the link options;
-        returns (targets, links, {target: its link options as CMake holds them})."""
-        requete = os.path.join(self.dossier, '.cmake', 'api', 'v1', 'query', 'codemodel-v2')
-        os.makedirs(os.path.dirname(requete), exist_ok=True)
-        open(requete, 'a').close()
-        # The hook lies in the build folder, rewritten only when it changes: the configure
-        # records it among the files it read, and a file gone would make the next build
-        # configure again.
-        dossier = os.path.join(self.dossier, '.cmake', 'verifie_couches')
-        os.makedirs(dossier, exist_ok=True)
-        crochet, sortie = os.path.join(dossier, 'options.cmake'), os.path.join(dossier, 'options.txt')
-        texte = CROCHET.replace('@SORTIE@', sortie.replace('\\', '/'))
-        try:
-            with open(crochet, encoding='utf-8') as f:
-                pareil = f.read() == texte
-        except OSError:
-            pareil = False
-        if not pareil:
-            with open(crochet, 'w', encoding='utf-8') as f:
-                f.write(texte)
-        if os.path.exists(sortie):
-            os.remove(sortie)
+    def configure(self, copie):
+        """Configures a private copy of the build folder in the empty folder copie: the cache
+        (its paths moved to the copy) and CMake's record of the compilers, with the file API's
+        codemodel query, CMake's graph of the targets and the hook that lists the link options.
+        Returns (targets, links, {target: its link options as CMake holds them}), each path in
+        the copy given as the same path in the build folder."""
+        self.copie = os.path.join(copie, 'construction')
+        os.makedirs(os.path.join(self.copie, 'CMakeFiles'))
+        with open(os.path.join(self.dossier, 'CMakeCache.txt'), encoding='utf-8', errors='surrogateescape') as f:
+            cache = f.read()
+        ancien = re.search(r'^CMAKE_CACHEFILE_DIR:INTERNAL=(.*)$', cache, re.M)
+        for d in sorted({ancien.group(1) if ancien else self.dossier, self.dossier}, key=len, reverse=True):
+            cache = re.sub(re.escape(d) + r'(?=[/;"\s]|$)', lambda _: self.copie.replace(os.sep, '/'), cache,
+                           flags=re.M)
+        with open(os.path.join(self.copie, 'CMakeCache.txt'), 'w', encoding='utf-8', errors='surrogateescape') as f:
+            f.write(cache)
+        # The compilers found once (CMakeFiles/<CMake version>/) need not be found again.
+        for d in glob.glob(os.path.join(self.dossier, 'CMakeFiles', '[0-9]*')):
+            if os.path.isdir(d):
+                shutil.copytree(d, os.path.join(self.copie, 'CMakeFiles', os.path.basename(d)))
+        requete = os.path.join(self.copie, '.cmake', 'api', 'v1', 'query', 'client-verifie_couches', 'codemodel-v2')
+        os.makedirs(os.path.dirname(requete))
+        open(requete, 'w').close()
+        crochet, sortie = os.path.join(copie, 'options.cmake'), os.path.join(copie, 'options.txt')
+        with open(crochet, 'w', encoding='utf-8') as f:
+            f.write(CROCHET.replace('@SORTIE@', sortie.replace('\\', '/')))
+        graphe = os.path.join(copie, 'liens.dot')
         self.lance(self.cmake, f'--graphviz={graphe}', f'-DCMAKE_PROJECT_INCLUDE={crochet}',
-                   '-S', self.racine, '-B', self.dossier)
+                   '-S', self.racine, '-B', self.copie)
         if not os.path.isfile(sortie):
             raise Echec(f'{self.dossier}: the configure did not list the link options '
                         f'(does the project set CMAKE_PROJECT_INCLUDE itself?)')
@@ -354,8 +358,18 @@ class Construction:
         with open(sortie, encoding='utf-8', errors='replace') as f:
             for ligne in f:
                 cible, _, valeur = ligne.rstrip('\n').partition('\t')
-                options.setdefault(cible, []).append(valeur)
-        return self.cibles(), lit_graphviz(graphe), options
+                options.setdefault(cible, []).append(self.ici(valeur))
+        types, liens = lit_graphviz(graphe)
+        return self.cibles(), (types, {a: {self.ici(c) for c in l} for a, l in liens.items()}), options
+
+    def ici(self, texte, en_json=False):
+        """texte (JSON text when en_json) with each path in the private copy made the same path
+        in the build folder."""
+        def forme(d):
+            return json.dumps(d)[1:-1] if en_json else d
+        for d in {self.copie, os.path.realpath(self.copie)}:
+            texte = texte.replace(forme(d), forme(self.dossier))
+        return texte
 
     def cibles(self):
         """{target name: {'type', 'objets' (the prefix of its objects' paths), 'sources': {real
@@ -363,21 +377,21 @@ class Construction:
         'fichiers': the real paths of its sources CMake does not write, 'compiles': those it
         compiles, 'definition': the real path of the folder whose CMakeLists.txt made it,
         'artefacts': the real paths of the files it makes}}, from the file API."""
-        reponse = os.path.join(self.dossier, '.cmake', 'api', 'v1', 'reply')
-        index = sorted(glob.glob(os.path.join(reponse, 'index-*.json')))
-        if not index:
-            raise Echec(f'{self.dossier}: CMake wrote no file API reply')
-        with open(index[-1], encoding='utf-8') as f:
-            modele = json.load(f)['reply'].get('codemodel-v2')
+        reponse = os.path.join(self.copie, '.cmake', 'api', 'v1', 'reply')
+        index = glob.glob(os.path.join(reponse, 'index-*.json'))
+        if len(index) != 1:
+            raise Echec(f'{self.dossier}: CMake wrote no file API reply in the check\'s copy')
+        with open(index[0], encoding='utf-8') as f:
+            modele = json.load(f)['reply'].get('client-verifie_couches', {}).get('codemodel-v2')
         if not modele or 'jsonFile' not in modele:
             raise Echec(f'{self.dossier}: the file API reply holds no codemodel')
         with open(os.path.join(reponse, modele['jsonFile']), encoding='utf-8') as f:
-            modele = json.load(f)
+            modele = json.loads(self.ici(f.read(), True))
         source = modele['paths']['source']
         cibles = {}
         for resume in modele['configurations'][0]['targets']:
             with open(os.path.join(reponse, resume['jsonFile']), encoding='utf-8') as f:
-                c = json.load(f)
+                c = json.loads(self.ici(f.read(), True))
             groupes = []
             for g in c.get('compileGroups', []):
                 inclus = g.get('includes', [])
@@ -470,7 +484,7 @@ def verifie(construction, readme=None, graphe_reel=None):
     b = Construction(construction)
     objets = b.objets()
     with tempfile.TemporaryDirectory() as tmp:
-        cibles, (types, liens_cmake), options = b.configure(os.path.join(tmp, 'liens.dot'))
+        cibles, (types, liens_cmake), options = b.configure(tmp)
     racine = b.racine
     readme = readme or os.path.join(racine, 'README.md')
     groupes = []

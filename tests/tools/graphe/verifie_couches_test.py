@@ -408,5 +408,45 @@ class LayerCheck(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
 
 
+class BrokenReplies(unittest.TestCase):
+    def test_replies_an_earlier_configure_left_broken_do_not_fail_the_check(self):
+        """Two configures of one build folder at once leave file API replies half written or two
+        written into one file, and CMake keeps a reply file whose name it would write again: the
+        check reads none of them, and leaves them as they are."""
+        arbre = Arbre(RANGS, BASE)
+        self.addCleanup(arbre.dossier.cleanup)
+        api = os.path.join(arbre.construction, '.cmake', 'api', 'v1')
+        # Another client of the folder (an IDE) asks for the same reply.
+        os.makedirs(os.path.join(api, 'query', 'client-ide'))
+        open(os.path.join(api, 'query', 'client-ide', 'codemodel-v2'), 'w').close()
+        arbre.construit()
+        reponse = os.path.join(api, 'reply')
+        cibles = sorted(f for f in os.listdir(reponse) if f.startswith('target-'))
+        self.assertTrue(cibles, os.listdir(reponse))
+        for i, nom in enumerate(cibles):
+            with open(os.path.join(reponse, nom), 'r+', encoding='utf-8') as f:
+                texte = f.read()
+                if i % 2:
+                    f.write('{"kind": "codemodel"}\n')     # "Extra data"
+                else:
+                    f.seek(0)
+                    f.truncate()
+                    f.write(texte[:len(texte) // 2])   # half written
+        with open(os.path.join(reponse, 'index-9999-12-31T23-59-59-0000.json'), 'w', encoding='utf-8') as f:
+            f.write('{"cmake": {"version": ')
+        laisses = {}
+        for nom in os.listdir(reponse):
+            with open(os.path.join(reponse, nom), 'rb') as f:
+                laisses[nom] = f.read()
+
+        r = subprocess.run([sys.executable, SCRIPT, arbre.construction], capture_output=True, text=True)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        apres = {}
+        for nom in os.listdir(reponse):
+            with open(os.path.join(reponse, nom), 'rb') as f:
+                apres[nom] = f.read()
+        self.assertEqual(apres, laisses, 'the check changed the build folder\'s replies')
+
+
 if __name__ == '__main__':
     unittest.main()

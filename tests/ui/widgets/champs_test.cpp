@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMetaType>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QUrl>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -544,10 +546,17 @@ TEST_F(Fields, DataFieldsRefuseWhatWouldPassTheLongestDatum)
 
 // What a look at the file tells is told during the drag: a missing file, a folder or a file too
 // large is refused as soon as it enters and while it moves, so the source shows the drop refused
-// and is told nothing was taken. A file that goes missing after the drag entered is still
-// refused at the drop, with the window that says why.
+// and is told nothing was taken. A file that goes missing after the drag entered is refused to
+// each hand-over of the drag after it went, and at the drop, with the window that says why.
 TEST_F(Fields, FilesThatCannotBeTakenAreRefusedDuringTheDrag)
 {
+    class donnees_illisibles : public QMimeData {
+    public:
+        QStringList formats() const override { return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")}; }
+
+    protected:
+        QVariant retrieveData(const QString&, QMetaType) const override { return {}; }
+    };
     QTemporaryDir d;
     const QString dossier = d.filePath(QStringLiteral("dossier.txt"));
     ASSERT_TRUE(QDir().mkpath(dossier));
@@ -604,6 +613,17 @@ TEST_F(Fields, FilesThatCannotBeTakenAreRefusedDuringTheDrag)
         QCoreApplication::sendEvent(cible, &mouvement);
         ASSERT_TRUE(mouvement.isAccepted());
         ASSERT_TRUE(QFile::remove(disparu));
+        // The platform hands the drag to the field again once its file goes, and the data of a
+        // drag handed again cannot be read: the field judges it by the file it watched. Handed
+        // again once more (the file changed twice), when no file is watched any more, it is
+        // refused too, never taken for an empty text: the source must not hear, just before the
+        // button is released, that the file gone can be dropped.
+        donnees_illisibles encore;
+        for (int fois = 1; fois <= 2; ++fois) {
+            QDragMoveEvent repasse(centre, Qt::CopyAction, &encore, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(cible, &repasse);
+            EXPECT_FALSE(repasse.isAccepted()) << "handed again, time " << fois;
+        }
         QDropEvent depot(QPointF(centre), Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(cible, &depot);
         EXPECT_FALSE(depot.isAccepted());

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/cas_nommes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ struct cas_perdu {
     const char* nom;
     etat_run etat;
 };
-
-void PrintTo(const cas_perdu& c, std::ostream* os) { *os << c.nom; }
+using essais::PrintTo;
 
 class AffichagePerdu : public essais_fenetre::ProgrammeReel, public ::testing::WithParamInterface<cas_perdu> {
 protected:
@@ -149,7 +149,6 @@ TEST_P(AffichagePerdu, TheProcessEndsAndTheNextInstanceAnswersWhatWasLeft)
 INSTANTIATE_TEST_SUITE_P(Xvfb, AffichagePerdu,
                          ::testing::Values(cas_perdu{"toutes_fonctions", etat_run::toutes_fonctions},
                                            cas_perdu{"serveur_seul", etat_run::serveur_seul},
-                                           cas_perdu{"colonne", etat_run::colonne}),
-                         [](const ::testing::TestParamInfo<cas_perdu>& i) { return std::string(i.param.nom); });
+                                           cas_perdu{"colonne", etat_run::colonne}), essais::nom_du_cas());
 
 } // namespace

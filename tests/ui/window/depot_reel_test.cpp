@@ -73,14 +73,22 @@ protected:
         return point_ecran(id, 120, 80);
     }
 
-    // Whether the source has written the line `ligne` (within `ms`).
-    bool source_dit(const QByteArray& ligne, int ms = essais::borne_attente_ms)
+    // Whether the source has written the line `ligne` (within `ms`), after the lines it had
+    // written whole at `depuis` (a position in lu_ from lu_fin()).
+    bool source_dit(const QByteArray& ligne, int ms = essais::borne_attente_ms, qsizetype depuis = 0)
     {
         return attend([&] {
             source.waitForReadyRead(10);
             lu_ += source.readAllStandardOutput();
-            return lu_.split('\n').contains(ligne);
+            return lu_.mid(depuis).split('\n').contains(ligne);
         }, ms);
+    }
+    // The end of the lines the source has written whole so far.
+    qsizetype lu_fin()
+    {
+        source.waitForReadyRead(0);
+        lu_ += source.readAllStandardOutput();
+        return lu_.lastIndexOf('\n') + 1;
     }
     QByteArray fin_source()
     {
@@ -148,10 +156,14 @@ TEST_F(DepotReel, AFileGoneBeforeTheDropIsRefusedToItsSource)
     EXPECT_EQ(fin_source(), "exec 1");
 
     glisse(demarre_source(fichier), champ);
+    // The drag showed other answers on its way (the windows it crossed take nothing): only a
+    // refusal told after the file has gone counts.
+    const qsizetype avant = lu_fin();
     ASSERT_TRUE(QFile::remove(fichier));
-    EXPECT_TRUE(source_dit("action 0", 5000)) << "the source was not told the file can no longer be taken";
+    EXPECT_TRUE(source_dit("action 0", essais::borne_attente_ms, avant)) << "the source was not told the file can no longer be taken: "
+                                                      << lu_.constData();
     xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
-    EXPECT_TRUE(source_dit("exec 0", 5000)) << "QDrag::exec returned " << fin_source().constData();
+    EXPECT_TRUE(source_dit("exec 0")) << "QDrag::exec returned " << fin_source().constData();
     // Nothing was dropped, so nothing is told: no window stands over the main one.
     EXPECT_TRUE(dialogue().isEmpty());
 }
@@ -174,7 +186,7 @@ TEST_F(DepotReel, AFileTheProgramCannotReadIsRefusedWhileTheDragMoves)
 
     glisse(demarre_source(fichier), champ, "status 0");
     xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
-    EXPECT_TRUE(source_dit("exec 0", 5000)) << "QDrag::exec returned " << fin_source().constData();
+    EXPECT_TRUE(source_dit("exec 0")) << "QDrag::exec returned " << fin_source().constData();
     EXPECT_TRUE(dialogue().isEmpty()) << "a message came for a drop refused while it moved";
 }
 

@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/cas_nommes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ struct cas_q {
     const char* nom;
     const char* commutateur;  // "" for a plain launch
 };
-
-void PrintTo(const cas_q& c, std::ostream* os) { *os << c.nom; }
+using essais::PrintTo;
 
 // Whether the process has ended: gone, or a zombie its parent has not collected yet.
 bool processus_fini(qint64 pid)
@@ -176,7 +176,6 @@ TEST_F(QuitterPendantQuestion, QuitArrivingDuringTheQuestionKeepsTheOperatorsDes
 
 INSTANTIATE_TEST_SUITE_P(Xvfb, QuitterQReel,
                          ::testing::Values(cas_q{"toutes_fonctions", ""}, cas_q{"serveur_seul", "-o"},
-                                           cas_q{"previsu", "-w"}),
-                         [](const ::testing::TestParamInfo<cas_q>& i) { return std::string(i.param.nom); });
+                                           cas_q{"previsu", "-w"}), essais::nom_du_cas());
 
 } // namespace

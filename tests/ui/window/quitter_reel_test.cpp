@@ -17,6 +17,7 @@
 
 #include "programme_reel.h"
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/cas_nommes.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,7 @@ struct cas_quitter {
     etat_page etat;
     facon_quitter facon;
 };
-
-void PrintTo(const cas_quitter& c, std::ostream* os) { *os << c.nom; }
+using essais::PrintTo;
 
 const QString titre_principal = QStringLiteral("^Quorvane$");
 
@@ -365,6 +365,6 @@ INSTANTIATE_TEST_SUITE_P(
                       cas_quitter{"creation_q", etat_page::creation, facon_quitter::commande_q},
                       cas_quitter{"creation_sigterm", etat_page::creation, facon_quitter::sigterm},
                       cas_quitter{"creation_affichage_perdu", etat_page::creation, facon_quitter::affichage_perdu}),
-    [](const ::testing::TestParamInfo<cas_quitter>& i) { return std::string(i.param.nom); });
+    essais::nom_du_cas());
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/cas_nommes.h"
 #include "programme_reel.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,7 @@ struct cas_sortie {
     QPoint agrandi;      // resized by its bottom-right corner
     suite ensuite;
 };
-
-std::ostream& operator<<(std::ostream& os, const cas_sortie& c) { return os << c.nom; }
+using essais::PrintTo;
 
 class SortiesReelles : public essais_fenetre::ProgrammeReel, public ::testing::WithParamInterface<cas_sortie> {
 protected:
@@ -216,7 +216,6 @@ const cas_sortie cas_sorties[] = {
     {"SwitchedToDockedResizedThenNewStart", true, true, {}, {-30, -26}, suite::relance},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cas, SortiesReelles, ::testing::ValuesIn(cas_sorties),
-                         [](const ::testing::TestParamInfo<cas_sortie>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Cas, SortiesReelles, ::testing::ValuesIn(cas_sorties), essais::nom_du_cas());
 
 } // namespace

@@ -221,6 +221,11 @@ void survole(QWidget* champ, QDragMoveEvent* e, const std::function<bool(const Q
         fichier = veille->property("fichier").toString();
         refait.setUrls({QUrl::fromLocalFile(*fichier)});
         m = &refait;
+    } else if (!fichier && m && m->hasUrls() && m->urls().isEmpty()) {
+        // Handed again once more after its file was refused and no longer watched (its file
+        // changed twice before the first hand-over came back): nothing left to take.
+        e->ignore();
+        return;
     }
     bool pris = depot_accepte(m);
     if (pris) {

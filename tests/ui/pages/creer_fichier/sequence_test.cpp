@@ -1,6 +1,8 @@
 // Rows of the create-file page: the counter arithmetic, the previews, the columns of a run.
 #include "quorvane/ui/pages/creer_fichier/sequence.h"
 
+#include "quorvane/tests/support/cas_nommes.h"
+
 #include <gtest/gtest.h>
 
 #include "outils.h"
@@ -20,6 +22,7 @@ struct cas_sequence {
     const char16_t* premier;   // first-row preview
     const char16_t* dernier;   // last-row preview
 };
+using essais::PrintTo;
 
 // Worked examples of the page's description, then the limits of the three digit fields.
 constexpr cas_sequence cas[] = {
@@ -56,8 +59,7 @@ TEST_P(Sequence, PreviewsOfFirstAndLastRows)
     EXPECT_EQ(a.tout_dernier, QString::fromUtf16(c.dernier));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Sequence, testing::ValuesIn(cas),
-                         [](const testing::TestParamInfo<cas_sequence>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Table, Sequence, testing::ValuesIn(cas), essais::nom_du_cas());
 
 TEST(SequenceValues, RunValuesTakenOnlyWhenBothCountsAreSet)
 {

@@ -2,6 +2,8 @@
 // selection, and the refusals of what the output file could not hold.
 #include "quorvane/ui/pages/creer_fichier/sequence.h"
 
+#include "quorvane/tests/support/cas_nommes.h"
+
 #include <gtest/gtest.h>
 
 #include "outils.h"
@@ -49,6 +51,7 @@ struct cas_refus {
     int64_t debut;
     int64_t longueur;
 };
+using essais::PrintTo;
 
 const cas_refus refus[] = {
     // The variable comes first even when the increment and rows are empty too; focus only.
@@ -86,8 +89,7 @@ TEST_P(Checks, RefusedWithMessageAndFocus)
     EXPECT_EQ(v.selection_longueur, c.longueur);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Checks, testing::ValuesIn(refus),
-                         [](const testing::TestParamInfo<cas_refus>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Table, Checks, testing::ValuesIn(refus), essais::nom_du_cas());
 
 TEST(ChecksExtra, RefusedCharInTheMiddleIsSelected)
 {

@@ -3,6 +3,8 @@
 #include "quorvane/ui/pages/trans_colonne/importation.h"
 
 #include <QMimeData>
+#include "quorvane/tests/support/cas_nommes.h"
+
 #include <gtest/gtest.h>
 
 #include "outils.h"
@@ -44,6 +46,7 @@ struct cas_import {
     int64_t vierges;
     echec_import echec;
 };
+using essais::PrintTo;
 
 // Rows from the import's description, then the line separators and the Unicode ones.
 const cas_import cas[] = {
@@ -106,8 +109,7 @@ TEST_P(Import, ValuesOfTheColumn)
     EXPECT_FALSE(r.import_restreint);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Import, testing::ValuesIn(cas),
-                         [](const testing::TestParamInfo<cas_import>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Table, Import, testing::ValuesIn(cas), essais::nom_du_cas());
 
 TEST(ImportFailures, NoTextAndMessages)
 {

@@ -4,6 +4,7 @@
 // full disk).
 #include "quorvane/ui/pages/trans_fichier/execution.h"
 #include "quorvane/ui/pages/trans_fichier/previsu.h"
+#include "quorvane/tests/support/cas_nommes.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,7 @@ struct scenario {
     std::array<int64_t, 5> comptes;
     int64_t questions;
 };
+using essais::PrintTo;
 
 constexpr plateforme::codage_texte utf8_sans_marque{plateforme::encodage::utf8, false};
 const choix_sortie point_virgule_utf8{59, utf8_sans_marque, QStringLiteral("\n"),
@@ -230,8 +232,7 @@ TEST_P(Scenarios, ResultAndCounts)
     EXPECT_EQ(e.r.rapport.isEmpty(), refuse);
 }
 
-INSTANTIATE_TEST_SUITE_P(TransFichier, Scenarios, testing::ValuesIn(scenarios()),
-                         [](const testing::TestParamInfo<scenario>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(TransFichier, Scenarios, testing::ValuesIn(scenarios()), essais::nom_du_cas());
 
 TEST(TransFichierRun, QuestionsNameColumnAndLine)
 {

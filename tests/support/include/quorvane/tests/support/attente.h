@@ -161,13 +161,34 @@ private:
         gestionnaire_.start(openbox, {QStringLiteral("--sm-disable")});
         if (!gestionnaire_.waitForStarted(5000))
             return false;
-        // The manager has taken the screen once it names itself on the root window.
-        return attend([&] {
-            if (gestionnaire_.state() == QProcess::NotRunning)
-                return true;
-            return sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
-                             environnement_x()).contains(QLatin1String("window id"));
-        }, 20000) && gestionnaire_.state() != QProcess::NotRunning;
+        // The manager has taken the screen once it names itself on the root window. It names
+        // itself before its start-up is over, and a window mapped meanwhile can wait unmanaged,
+        // never shown, until some later event reaches the manager: it serves windows once it has
+        // answered a request, here to change the number of desktops (and then to change it back),
+        // asked again at each look, so that each request wakes it.
+        const auto termine = [&] { return gestionnaire_.state() == QProcess::NotRunning; };
+        const auto bureaux = [&] {
+            return sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_NUMBER_OF_DESKTOPS")},
+                             environnement_x()).section(u'=', 1).trimmed().toInt();
+        };
+        const auto repond = [&](int n) {
+            return attend([&] {
+                if (termine())
+                    return true;
+                sortie_de(QStringLiteral("xdotool"), {QStringLiteral("set_num_desktops"), QString::number(n)},
+                          environnement_x());
+                return bureaux() == n;
+            }, 20000);
+        };
+        int avant = 0;
+        if (!attend([&] {
+                return termine()
+                    || (sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+                                  environnement_x()).contains(QLatin1String("window id"))
+                        && (avant = bureaux()) > 0);
+            }, 20000))
+            return false;
+        return !termine() && repond(avant + 1) && repond(avant) && !termine();
     }
 
 public:
