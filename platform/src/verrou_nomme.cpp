@@ -1,6 +1,9 @@
 #include "quorvane/platform/verrou_nomme.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,6 +66,20 @@ bool verrou_nomme::essaie()
     }
     fd_ = fd;
     return true;
+}
+
+bool verrou_nomme::attend(int delai_ms)
+{
+    // A holder only keeps it for a short piece of work, and the kernel frees it when the holder
+    // dies: tried again at short, growing intervals.
+    const QDeadlineTimer limite(delai_ms);
+    for (int pause_ms = 1;; pause_ms = std::min(pause_ms + 1, 10)) {
+        if (essaie())
+            return true;
+        if (refus_ != 0 || limite.hasExpired())
+            return false;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(pause_ms, std::max<qint64>(1, limite.remainingTime()))));
+    }
 }
 
 bool verrou_nomme::libre()

@@ -36,12 +36,13 @@ inline bool ecrit_fichier(const QString& chemin, const QByteArray& octets)
     return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
 }
 
-// The server settings of an installation (all functions, report type 0, five records, no echo
-// window), in the shared folder of `env`: without them a file given alone is not acted on.
-inline bool ecrit_reglages_serveur(const QProcessEnvironment& env)
+// The server settings of an installation (all functions, report type 0 unless `type_rapport`
+// says otherwise, five records, no echo window), in the shared folder of `env`: without them a
+// file given alone is not acted on.
+inline bool ecrit_reglages_serveur(const QProcessEnvironment& env, qint64 type_rapport = 0)
 {
     QByteArray octets(288, '\0');
-    const qint64 valeurs[] = {1, 0, 5, 0, 0};
+    const qint64 valeurs[] = {1, type_rapport, 5, 0, 0};
     for (int i = 0; i < 5; ++i)
         qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
     return ecrit_fichier(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"), octets);
