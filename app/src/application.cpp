@@ -448,9 +448,8 @@ void application::session_permanente(bool sans_mots)
     // The saved reports were read before the session was tried: a run that failed meanwhile
     // saved nothing more, and one that fails now hands its report to the session's holder. An
     // instance that did not get the session hands its reports over before any later run does.
-    if (session)
-        libere_verrou_relance();
     if (session) {
+        libere_verrou_relance();
         // A tree another account could change under the server is not served.
         if (dit_refus(serveur::serveur_arbre_refuse())) {
             serveur::serveur_mutex_session_permanente(serveur::session_liberer);
