@@ -149,13 +149,41 @@ private:
         gestionnaire_.start(openbox, {QStringLiteral("--sm-disable")});
         if (!gestionnaire_.waitForStarted(5000))
             return false;
-        // The manager has taken the screen once it names itself on the root window.
+        // The manager names itself on the root window as it starts, and names its theme once set
+        // up; a window mapped before its event loop runs may never be mapped.
+        if (!attend([&] {
+                if (gestionnaire_.state() == QProcess::NotRunning)
+                    return true;
+                return sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_OB_THEME")},
+                                 environnement_x()).contains(u'=');
+            }, 20000) || gestionnaire_.state() == QProcess::NotRunning)
+            return false;
+        // Its event loop runs once it carries out a request: the number of desktops changed, then
+        // put back (with xdotool, which every test on a manager drives it with).
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            return true;
+        const int bureaux = nombre_bureaux();
+        return bureaux > 0 && demande_bureaux(bureaux + 1) && demande_bureaux(bureaux);
+    }
+
+    // The number of desktops the manager says it has, 0 when it says none.
+    int nombre_bureaux() const
+    {
+        return sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_NUMBER_OF_DESKTOPS")},
+                         environnement_x())
+            .section(u'=', 1)
+            .trimmed()
+            .toInt();
+    }
+
+    // Asks the manager for `n` desktops until it has them (a request it received before its event
+    // loop ran is not carried out).
+    bool demande_bureaux(int n) const
+    {
         return attend([&] {
-            if (gestionnaire_.state() == QProcess::NotRunning)
-                return true;
-            return sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
-                             environnement_x()).contains(QLatin1String("window id"));
-        }, 20000) && gestionnaire_.state() != QProcess::NotRunning;
+            xdotool({QStringLiteral("set_num_desktops"), QString::number(n)});
+            return attend([&] { return nombre_bureaux() == n; }, 1000);
+        }, 20000);
     }
 
 public:
