@@ -56,12 +56,18 @@ protected:
         const QString rapport = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/erreur.txt");
         EXPECT_TRUE(attend([&] { return !QFileInfo::exists(rapport); })) << "the report file was left behind";
 
+        ferme(id, relance);
+    }
+
+    // "Close" (the focused button, Return) on the report window `id`: instance `pid` ends.
+    void ferme(const QString& id, pid_t pid)
+    {
         affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"),
                            QStringLiteral("Return")});
-        const bool fini = attend([&] { return ::kill(relance, 0) != 0; });
-        EXPECT_TRUE(fini) << "the relaunched instance did not end";
+        const bool fini = attend([&] { return ::kill(pid, 0) != 0; });
+        EXPECT_TRUE(fini) << "the instance that showed the report did not end";
         if (!fini)
-            ::kill(relance, SIGKILL);
+            ::kill(pid, SIGKILL);
     }
 };
 
@@ -163,14 +169,8 @@ TEST_F(RelanceReel, BackToBackFailedRunsAreAllShownInRunOrder)
         })) << "the primary selection holds \"" << choisi.toStdString() << '"';
         EXPECT_EQ(runs_de(choisi).value(0), c.runs) << choisi.toStdString();
 
-        // "Close" ends the instance.
         affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-        affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"),
-                           QStringLiteral("Return")});
-        const bool fini = attend([&] { return ::kill(montre, 0) != 0; });
-        EXPECT_TRUE(fini) << "the instance did not end";
-        if (!fini)
-            ::kill(montre, SIGKILL);
+        ferme(id, montre);
     }
 }
 
