@@ -15,6 +15,17 @@ if(QUORVANE_FUZZ OR QUORVANE_TSAN)
 endif()
 set(QUORVANE_DOSSIER_LIB lib/quorvane)
 
+# Folders and files get the modes below whatever the installing umask: folders 0755 (made first,
+# cmake/dossiers_installation.cmake), the program 0755, every other file 0644 (the libraries
+# too: set on each file as it is copied), and the caches the desktop tools write are made under
+# umask 022.
+set(_dossiers bin ${QUORVANE_DOSSIER_LIB} share/quorvane share/applications share/mime/packages)
+if(QUORVANE_ICONES)
+  list(APPEND _dossiers share/icons)
+endif()
+install(CODE "set(QUORVANE_DOSSIERS_INSTALLES \"${_dossiers}\")")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/dossiers_installation.cmake)
+
 if(TARGET quorvane)
   set_target_properties(quorvane PROPERTIES INSTALL_RPATH "$ORIGIN/../${QUORVANE_DOSSIER_LIB}")
   install(TARGETS quorvane RUNTIME DESTINATION bin)
@@ -22,7 +33,8 @@ endif()
 foreach(_t quorvane_moteur quorvane_interface quorvane_graphique)
   if(TARGET ${_t})
     set_target_properties(${_t} PROPERTIES INSTALL_RPATH "$ORIGIN")
-    install(TARGETS ${_t} LIBRARY DESTINATION ${QUORVANE_DOSSIER_LIB})
+    install(TARGETS ${_t} LIBRARY DESTINATION ${QUORVANE_DOSSIER_LIB}
+      PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   endif()
 endforeach()
 if(TARGET bibliotheque_polices)
@@ -66,7 +78,9 @@ install(CODE [[
       return()
     endif()
     message(STATUS "Updating: ${dossier}")
-    execute_process(COMMAND "${_quorvane_outil}" ${ARGN} "${dossier}" RESULT_VARIABLE _r OUTPUT_QUIET)
+    # What it writes is for every account to read, whatever the installing umask.
+    execute_process(COMMAND /bin/sh -c "umask 022 && exec \"$0\" \"$@\"" "${_quorvane_outil}" ${ARGN} "${dossier}"
+      RESULT_VARIABLE _r OUTPUT_QUIET)
     if(NOT _r EQUAL 0)
       message(WARNING "${outil} ${dossier} failed (${_r}); run it again by hand.")
     endif()

@@ -56,6 +56,13 @@ QStringList rapports_de(const QString& texte)
     return texte.split(QChar(separateur_rapports), Qt::SkipEmptyParts);
 }
 
+// Why a record is not in the history.
+QString avis_non_enregistre(int cause)
+{
+    return QStringLiteral("(This error could not be recorded in the history: ") + plateforme::fichiers::cause_ecriture(cause)
+        + QStringLiteral(".)");
+}
+
 // A record handed on as not recorded, as it is shown: the record, then why it is not in the
 // history. Any other text unchanged.
 QString avec_non_enregistre(const QString& rapport)
@@ -64,8 +71,7 @@ QString avec_non_enregistre(const QString& rapport)
     int cause = 0;
     if (!serveur::serveur_lit_non_enregistre(rapport, enregistrement, cause))
         return rapport;
-    return enregistrement + bibliotheque::eol(2) + QStringLiteral("(This error could not be recorded in the history: ")
-        + plateforme::fichiers::cause_ecriture(cause) + QStringLiteral(".)");
+    return enregistrement + bibliotheque::eol(2) + avis_non_enregistre(cause);
 }
 
 // A report as standard error says it: without its kind letter (a record keeps its "@").
@@ -382,10 +388,15 @@ void application::fin_ligne_commande()
         ferme_sortie_standard();
         std::fprintf(stderr, "%s\n", lc_rapport_erreur.toLocal8Bit().constData());
 
-        // A record that could not be written goes on with why, never as if it were in the history.
+        // A record that could not be written goes on with why, never as if it were in the history,
+        // and standard error says so too.
         lc_rapport_erreur = serveur::serveur_rapport_a_transmettre(
             serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur));
-        if (serveur::serveur_rapport_type.load() != serveur::rapport_enregistre_seul && !lc_rapport_erreur.isEmpty()) {
+        QString enregistrement;
+        int cause = 0;
+        if (serveur::serveur_lit_non_enregistre(lc_rapport_erreur, enregistrement, cause))
+            std::fprintf(stderr, "%s\n", qPrintable(avis_non_enregistre(cause)));
+        if (!lc_rapport_erreur.isEmpty()) {
             // Handed over whole under the lock: to the running instance, or saved for the one
             // that takes the session next.
             std::unique_ptr<plateforme::verrou_nomme> verrou = attend_verrou_relance();
@@ -587,7 +598,7 @@ void application::lc_execute_un_parametre()
         // Where no instance can hold the session (its lock file not to be made, or left on a
         // read-only file system by a process that has ended), none runs: nothing to end.
         if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)
-            && !serveur::serveur_session_sans_detenteur() && !dit_session_refusee())
+            && !serveur::serveur_session_sans_detenteur() && !dit_refus(serveur::serveur_fin_refusee()))
             demande_fin_instance_permanente();
     } else {
         lc_rapport_erreur = lc_compose_message_erreur();
@@ -670,7 +681,7 @@ bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou
     const QString dossier = preferences::dossier_preferences(preferences::mode_de(sens));
     cause_rapport_ = 0;
     if (dossier.isEmpty()) {
-        cause_rapport_ = EACCES;
+        cause_rapport_ = preferences::cause_dossier_preferences(preferences::mode_de(sens));
         return exporte ? false : prend_rapport_transmis(false);
     }
     const QString chemin = dossier + QStringLiteral("/erreur.txt");

@@ -16,6 +16,14 @@ namespace {
 
 const QString deux_lignes = QStringLiteral("\n\n");
 
+// What stands in a font file's place and is neither written nor read there: a folder, a link, a
+// special file (a named pipe would hold the installation).
+bool element_en_travers(plateforme::fichiers::genre g)
+{
+    using plateforme::fichiers::genre;
+    return g == genre::dossier || g == genre::lien || g == genre::special;
+}
+
 QString dossier_du_lieu(enum_polices_statut statut)
 {
     switch (statut) {
@@ -106,9 +114,12 @@ void installe_polices_selon_tableaux(const QStringList& noms,
         if (dossier.isEmpty())
             continue;
         const QString fichier = QDir(dossier).filePath(nom + QStringLiteral(".ttf"));
-        const QFileInfo present(fichier);
+        const plateforme::fichiers::genre present = plateforme::fichiers::genre_entree(fichier);
+        // The report names what stands in the way.
+        if (element_en_travers(present))
+            continue;
         int cause = 0;
-        if (!present.exists() && !present.isSymLink()
+        if (present != plateforme::fichiers::genre::fichier
             && !database_polices_extraire(nom, *base, fichier, nullptr, &cause)) {
             if (cause)
                 m.ipst_causes_ecriture.insert(nom, cause);
@@ -220,18 +231,38 @@ QString entre_guillemets(const QStringList& noms)
     return QStringLiteral("\"") + noms.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
 }
 
-enum class cause { dossier_inutilisable, non_ecrite, non_extraite, dossier_non_cherche, non_prise };
+enum class cause { dossier_inutilisable, non_ecrite, non_extraite, en_travers, dossier_non_cherche, non_prise };
+
+// What stands in a font file's place, in words: one, several, and the one to remove.
+struct mots_en_travers {
+    const char* un;
+    const char* plusieurs;
+    const char* a_retirer;
+};
+
+mots_en_travers mots_de(plateforme::fichiers::genre g)
+{
+    switch (g) {
+    case plateforme::fichiers::genre::dossier: return {"a folder", "folders", "the folder"};
+    case plateforme::fichiers::genre::lien: return {"a symbolic link", "symbolic links", "the link"};
+    default:
+        return {"a special file (a named pipe, a socket or a device)", "special files (named pipes, sockets or devices)",
+                "the special file"};
+    }
+}
 
 } // namespace
 
 QString raison_echec_installation(const QStringList& noms, const QList<enum_polices_statut>& lieux)
 {
     // The fonts grouped by folder and cause, in the order of their first name.
+    namespace fs = plateforme::fichiers;
     struct groupe {
         QString dossier;
         cause c;
         QStringList noms;
         int ecriture = 0;   // the write failure, for non_ecrite
+        fs::genre genre = fs::genre::absent;   // what stands in the way, for en_travers
     };
     const QHash<QString, int>& causes_ecriture = module().ipst_causes_ecriture;
     std::vector<groupe> groupes;
@@ -239,17 +270,23 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
         const QString dossier = fi_dossier_polices_installation(i < lieux.size() ? lieux[i] : 0, true, false);
         cause c = cause::non_prise;
         const int ecriture = causes_ecriture.value(noms[i]);
+        const QString fichier = QDir(dossier).filePath(noms[i] + QStringLiteral(".ttf"));
+        const fs::genre present = dossier.isEmpty() ? fs::genre::absent : fs::genre_entree(fichier);
         if (dossier.isEmpty())
             c = cause::dossier_inutilisable;
-        else if (!QFileInfo::exists(QDir(dossier).filePath(noms[i] + QStringLiteral(".ttf"))))
+        else if (element_en_travers(present))
+            c = cause::en_travers;
+        else if (!QFileInfo::exists(fichier))
             c = ecriture ? cause::non_ecrite : cause::non_extraite;
         else if (!registre::dossier_scanne(dossier))
             c = cause::dossier_non_cherche;
+        const int ecriture_groupe = c == cause::non_ecrite ? ecriture : 0;
+        const fs::genre genre_groupe = c == cause::en_travers ? present : fs::genre::absent;
         const auto g = std::find_if(groupes.begin(), groupes.end(), [&](const groupe& x) {
-            return x.dossier == dossier && x.c == c && (c != cause::non_ecrite || x.ecriture == ecriture);
+            return x.dossier == dossier && x.c == c && x.ecriture == ecriture_groupe && x.genre == genre_groupe;
         });
         if (g == groupes.end())
-            groupes.push_back({dossier, c, {noms[i]}, c == cause::non_ecrite ? ecriture : 0});
+            groupes.push_back({dossier, c, {noms[i]}, ecriture_groupe, genre_groupe});
         else
             g->noms.append(noms[i]);
     }
@@ -282,6 +319,20 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
                     + dossier + QStringLiteral("\": the font library may be unreadable.");
             liste = QStringLiteral(" fonts not taken from the font library: ");
             break;
+        case cause::en_travers: {
+            const mots_en_travers mots = mots_de(g.genre);
+            paragraphes << QStringLiteral("In \"") + dossier
+                    + (une ? QStringLiteral("\", ") + QLatin1String(mots.un) + QStringLiteral(" named \"") + nom
+                                 + QStringLiteral(".ttf\" stands where the font file of \"") + nom
+                                 + QStringLiteral("\" goes: nothing was written there. Remove ")
+                                 + QLatin1String(mots.a_retirer) + QStringLiteral(", then install the font again.")
+                           : QStringLiteral("\", ") + QLatin1String(mots.plusieurs)
+                                 + QStringLiteral(" stand where the font files of ") + n
+                                 + QStringLiteral(" fonts go: nothing was written there. Remove them, then install "
+                                                  "the fonts again."));
+            liste = QStringLiteral(" fonts whose files' places are taken by ") + QLatin1String(mots.plusieurs) + QStringLiteral(": ");
+            break;
+        }
         case cause::dossier_non_cherche:
             paragraphes << (une ? QStringLiteral("The font file \"") + fichier
                                       + QStringLiteral("\" was written, but fontconfig does not search its folder, so "

@@ -620,7 +620,24 @@ void ecriture_atomique::abandonne()
 int ajout_entier::ouvre(const QString& chemin, mode_t mode)
 {
     abandonne();
-    const int fd = fichiers::ouvre(nom_natif(chemin), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, mode);
+    const QByteArray c = nom_natif(chemin);
+    constexpr int drapeaux = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK;
+    // Whether this append makes the file: one it made and that got no byte goes again.
+    int fd = -1;
+    bool cree = false;
+    for (int essai = 0; essai < 8; ++essai) {
+        fd = fichiers::ouvre(c, drapeaux | O_CREAT | O_EXCL, mode);
+        if (fd >= 0) {
+            cree = true;
+            break;
+        }
+        if (errno != EEXIST)
+            break;
+        fd = fichiers::ouvre(c, drapeaux);
+        // Removed between the two opens: made anew.
+        if (fd >= 0 || errno != ENOENT)
+            break;
+    }
     if (fd < 0)
         return errno == ELOOP ? EINVAL : errno;
     struct stat st {};
@@ -633,6 +650,7 @@ int ajout_entier::ouvre(const QString& chemin, mode_t mode)
     erreur_ = 0;
     debut_ = fin_ = -1;
     chemin_ = chemin;
+    cree_ = cree;
     return 0;
 }
 
@@ -672,6 +690,7 @@ int ajout_entier::termine(bool synchronise)
     fd_ = -1;
     debut_ = fin_ = -1;
     erreur_ = 0;
+    cree_ = false;
     return e;
 }
 
@@ -683,10 +702,16 @@ void ajout_entier::abandonne()
     struct stat st {};
     if (debut_ >= 0 && ::fstat(fd_, &st) == 0 && int64_t(st.st_size) == fin_)
         while (::ftruncate(fd_, off_t(debut_)) < 0 && errno == EINTR) {}
+    // A file this append made is not left behind empty, when it is still the one at the path.
+    struct stat ici {};
+    if (cree_ && ::fstat(fd_, &st) == 0 && st.st_size == 0 && etat_entree(chemin_, ici) && ici.st_dev == st.st_dev
+        && ici.st_ino == st.st_ino)
+        supprime(chemin_);
     ::close(fd_);
     fd_ = -1;
     debut_ = fin_ = -1;
     erreur_ = 0;
+    cree_ = false;
 }
 
 int ajoute_entier(const QString& chemin, QByteArrayView octets, mode_t mode, bool synchronise)
@@ -709,6 +734,7 @@ QString cause_ecriture(int erreur)
     case EACCES:
     case EPERM: return QStringLiteral("not allowed to write there");
     case EROFS: return QStringLiteral("the file system is read-only");
+    case ELOOP: return QStringLiteral("a symbolic link is in the way, and links are not followed");
     default: return texte_erreur(erreur).toLower();
     }
 }

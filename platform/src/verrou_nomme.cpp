@@ -1,12 +1,17 @@
 #include "quorvane/platform/verrou_nomme.h"
 
 #include <QDeadlineTimer>
+#include <QByteArrayList>
 #include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <cinttypes>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace plateforme {
@@ -21,6 +26,28 @@ struct flock verrou_entier(short type)
     v.l_start = 0;
     v.l_len = 0;
     return v;
+}
+
+// Builds before open file description locks took the lock with flock: it is taken too, so that an
+// instance of either build keeps the other out. Whether a flock is held is read from the kernel's
+// table of locks (/proc/locks), never by trying it: true when one is held on the file open on
+// `fd`. A table that cannot be read leaves the description's locks alone to tell.
+bool flock_tenu(int fd)
+{
+    struct stat st;
+    QFile table(QStringLiteral("/proc/locks"));
+    if (::fstat(fd, &st) < 0 || !table.open(QIODevice::ReadOnly))
+        return false;
+    // The file as the table names it: the device's major and minor in hex, then the inode.
+    char nom[64];
+    std::snprintf(nom, sizeof nom, "%02x:%02x:%" PRIuMAX, major(st.st_dev), minor(st.st_dev), uintmax_t(st.st_ino));
+    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:5367068 0 EOF"; a waiter's line has "->" after its number.
+    for (const QByteArray& ligne : table.readAll().split('\n')) {
+        const QByteArrayList champs = ligne.simplified().split(' ');
+        if (champs.size() >= 6 && champs[1] == "FLOCK" && champs[5] == nom)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -64,6 +91,18 @@ bool verrou_nomme::essaie()
         ::close(fd);
         return false;
     }
+    // Held by an earlier build's flock: left at once. A file system without flock had no such
+    // holder (that build could not lock there), so the lock above stands alone.
+    int r;
+    do
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (r < 0 && errno == EINTR);
+    if (r < 0 && errno == EWOULDBLOCK) {
+        v.l_type = F_UNLCK;
+        ::fcntl(fd, F_OFD_SETLK, &v);
+        ::close(fd);
+        return false;
+    }
     fd_ = fd;
     return true;
 }
@@ -92,8 +131,9 @@ bool verrou_nomme::libre()
     // Reads the holder that would keep a try out, if any; nothing is taken.
     struct flock v = verrou_entier(F_WRLCK);
     const bool lu = ::fcntl(fd, F_OFD_GETLK, &v) == 0;
+    const bool personne = lu && v.l_type == F_UNLCK && !flock_tenu(fd);
     ::close(fd);
-    return lu && v.l_type == F_UNLCK;
+    return personne;
 }
 
 void verrou_nomme::libere()
@@ -101,6 +141,7 @@ void verrou_nomme::libere()
     if (fd_ < 0)
         return;
     // Left explicitly: a child forked meanwhile shares the description.
+    ::flock(fd_, LOCK_UN);
     struct flock v = verrou_entier(F_UNLCK);
     ::fcntl(fd_, F_OFD_SETLK, &v);
     ::close(fd_);

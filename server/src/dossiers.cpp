@@ -9,6 +9,7 @@
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/serveur.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <mutex>
@@ -212,6 +213,39 @@ QString serveur_fi_dossier(mode_fi_dossier mode)
             return {};
     }
     return d;
+}
+
+int interne::cause_dossier_instructions()
+{
+    const QString principal = chemin_principal();
+    if (principal.isEmpty())
+        return ENOENT;
+    // Why this account cannot write in a folder (0 when it can).
+    const auto refus_ecriture = [](const QString& d) {
+        const QByteArray n = QFile::encodeName(d);
+        return ::access(n.constData(), W_OK | X_OK) == 0 ? 0 : errno;
+    };
+    QString parent = plateforme::chemins::dossier_partage();
+    for (const QString& d : {principal, principal + QStringLiteral("/Instructions")}) {
+        switch (fs::genre_entree(d)) {
+        case fs::genre::lien: return ELOOP;
+        case fs::genre::fichier:
+        case fs::genre::special: return ENOTDIR;
+        case fs::genre::inaccessible: return EACCES;
+        case fs::genre::absent: {
+            const int e = refus_ecriture(parent);
+            return e ? e : ENOENT;
+        }
+        case fs::genre::dossier: break;
+        }
+        struct stat st;
+        if (!fs::etat_entree(d, st) || !proprietaire_admis(st.st_uid) || fs::verrouille(d))
+            return EPERM;
+        if (const int e = refus_ecriture(d))
+            return e;
+        parent = d;
+    }
+    return EACCES;
 }
 
 QString serveur_fi_dossier_instructions(mode_fi_dossier mode)

@@ -212,7 +212,8 @@ QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& mes
     }
     if (cause)
         interne::retient_non_enregistre(r, cause);
-    if (rapport == 2 && !bloquant)
+    // Type 2 shows nothing of a record kept; one that could not be written is shown all the same.
+    if (rapport == rapport_enregistre_seul && !bloquant && !cause)
         return {};
     return r;
 }

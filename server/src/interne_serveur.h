@@ -38,6 +38,11 @@ void reprend_resultats_caches(bool demarrage, const QString& en_cours);
 // small: a fresh instance faults in every page of it for its first request.
 inline constexpr int64_t debut_lu_en_flux = 64 << 10;
 
+// Why no instruction can be written in the Instructions folder, as an errno: ELOOP for a link in
+// the place of that folder or of the main folder, ENOTDIR for a file there, EPERM for a folder of
+// another account or a locked one, else why it cannot be made or written (EACCES, EROFS...).
+int cause_dossier_instructions();
+
 // Keeps a record handed over as not recorded among this instance's unrecorded ones, which the
 // error list shows with their cause.
 void retient_non_enregistre(const QString& enregistrement, int cause);

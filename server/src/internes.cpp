@@ -85,7 +85,7 @@ bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier
     *cause = 0;
     const QString dossier = serveur_fi_dossier_instructions(contexte);
     if (dossier.isEmpty()) {
-        *cause = EACCES;
+        *cause = interne::cause_dossier_instructions();
         return false;
     }
     // Each sender writes under its own name: a name beginning with "_" is skipped by the scan

@@ -50,6 +50,67 @@ int64_t debut_processus(int64_t pid)
     return ok ? debut : -1;
 }
 
+// How a launch's refusal goes on after the cause: the advice on removing the entry, the advice on
+// the folder, or the system's words.
+enum class suite_refus { conseil, dossier, systeme };
+
+// Why the lock file could not be used, as the texts tell it.
+struct refus_decrit {
+    QString chemin;                              // the lock file
+    QString raison;                              // why, told after its path
+    suite_refus suite = suite_refus::conseil;
+    int refus = 0;                               // the errno it is told by
+};
+
+refus_decrit decrit_refus()
+{
+    namespace t = textes_serveur;
+    refus_decrit r;
+    r.chemin = chemin_verrou();
+    struct stat st;
+    const bool vu = plateforme::fichiers::etat_entree(r.chemin, st);
+    const bool autre_compte = vu && st.st_uid != ::geteuid();
+    // What stands there first: a link or a folder is told as such, whoever made it.
+    r.refus = refus_verrou;
+    if (vu && (r.refus == EACCES || r.refus == EPERM) && (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)))
+        r.refus = S_ISLNK(st.st_mode) ? ELOOP : EISDIR;
+    // Why, as truly as the system tells it: what helps differs.
+    switch (r.refus) {
+    case EROFS:
+        r.suite = suite_refus::dossier;
+        r.raison = t::texte(t::verrou_lecture_seule);
+        break;
+    case EACCES:
+        if (!vu) {
+            r.suite = suite_refus::dossier;
+            r.raison = t::texte(t::verrou_dossier_interdit);
+        } else {
+            r.raison = autre_compte ? t::texte(t::verrou_autre_compte) + interne::compte_cite(st.st_uid)
+                                    : t::texte(t::verrou_interdit);
+        }
+        break;
+    case EPERM:
+        if (!vu || (S_ISREG(st.st_mode) && !autre_compte))
+            r.raison = t::texte(t::verrou_autre_ou_pas_regulier);
+        else if (!S_ISREG(st.st_mode))
+            r.raison = t::texte(t::verrou_pas_regulier);
+        else
+            r.raison = t::texte(t::verrou_autre_compte) + interne::compte_cite(st.st_uid);
+        break;
+    case EISDIR:
+        r.raison = t::texte(t::verrou_dossier);
+        break;
+    case ELOOP:
+        r.raison = t::texte(t::verrou_lien);
+        break;
+    default:
+        r.suite = suite_refus::systeme;
+        r.raison = t::texte(t::verrou_non_ouvert);
+        break;
+    }
+    return r;
+}
+
 // The holder writes who it is in the lock file (an open of its own: the lock stays on its
 // descriptor), so that "-q" can wait for that process to be gone.
 void inscrit_detenteur()
@@ -107,47 +168,36 @@ QString serveur_session_refusee()
     if (refus_verrou == 0)
         return {};
     namespace t = textes_serveur;
-    const QString chemin = chemin_verrou();
-    struct stat st;
-    const bool vu = plateforme::fichiers::etat_entree(chemin, st);
-    const bool autre_compte = vu && st.st_uid != ::geteuid();
-    // What stands there first: a link or a folder is told as such, whoever made it.
-    int refus = refus_verrou;
-    if (vu && (refus == EACCES || refus == EPERM) && (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)))
-        refus = S_ISLNK(st.st_mode) ? ELOOP : EISDIR;
-    // Why, as truly as the system tells it: what helps differs.
-    QString raison;
-    switch (refus) {
-    case EROFS:
-        return t::texte(t::verrou_session_refuse_debut) + chemin + t::texte(t::verrou_lecture_seule);
-    case EACCES:
-        if (!vu)
-            return t::texte(t::verrou_session_refuse_debut) + chemin + t::texte(t::verrou_dossier_interdit);
-        raison = autre_compte ? t::texte(t::verrou_autre_compte) + interne::compte_cite(st.st_uid)
-                              : t::texte(t::verrou_interdit);
+    const refus_decrit r = decrit_refus();
+    const QString texte = t::texte(t::verrou_session_refuse_debut) + r.chemin + r.raison;
+    switch (r.suite) {
+    case suite_refus::dossier:
+        return texte + t::texte(t::verrou_aucun_serveur_dossier);
+    case suite_refus::systeme:
+        return texte + t::texte(t::verrou_aucun_serveur_erreur) + plateforme::fichiers::texte_erreur(r.refus) + u')';
+    case suite_refus::conseil:
         break;
-    case EPERM:
-        if (!vu)
-            raison = t::texte(t::verrou_autre_ou_pas_regulier);
-        else if (!S_ISREG(st.st_mode))
-            raison = t::texte(t::verrou_pas_regulier);
-        else if (!autre_compte)
-            raison = t::texte(t::verrou_autre_ou_pas_regulier);
-        else
-            raison = t::texte(t::verrou_autre_compte) + interne::compte_cite(st.st_uid);
-        break;
-    case EISDIR:
-        raison = t::texte(t::verrou_dossier);
-        break;
-    case ELOOP:
-        raison = t::texte(t::verrou_lien);
-        break;
-    default:
-        return t::texte(t::verrou_session_refuse_debut) + chemin + t::texte(t::verrou_non_ouvert)
-            + plateforme::fichiers::texte_erreur(refus) + u')';
     }
-    return t::texte(t::verrou_session_refuse_debut) + chemin + raison + t::texte(t::verrou_aucun_serveur)
-        + interne::conseil_retrait(chemin);
+    return texte + t::texte(t::verrou_aucun_serveur) + interne::conseil_retrait(r.chemin);
+}
+
+QString serveur_fin_refusee()
+{
+    if (refus_verrou == 0)
+        return {};
+    namespace t = textes_serveur;
+    const refus_decrit r = decrit_refus();
+    QString texte = t::texte(t::fin_refusee_debut);
+    // The process written in the lock file, while it runs.
+    struct stat st;
+    int64_t pid = 0, debut = -1;
+    if (plateforme::fichiers::etat_entree(r.chemin, st) && S_ISREG(st.st_mode) && serveur_detenteur_session(pid, debut)
+        && serveur_processus_en_vie(pid, debut))
+        texte += t::texte(t::fin_refusee_processus) + QString::number(pid) + u')';
+    texte += t::texte(t::fin_refusee_suite) + r.chemin + r.raison;
+    if (r.suite == suite_refus::systeme)
+        texte += QStringLiteral(" (") + plateforme::fichiers::texte_erreur(r.refus) + u')';
+    return texte + u'.';
 }
 
 bool serveur_mutex_session_permanente(int64_t operation)

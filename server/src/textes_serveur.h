@@ -101,16 +101,21 @@ inline constexpr const char16_t* verrou_autre_ou_pas_regulier =
 inline constexpr const char16_t* verrou_dossier = u"\", is a folder";
 inline constexpr const char16_t* verrou_lien = u"\", is a link, which is not followed";
 inline constexpr const char16_t* verrou_interdit = u"\", cannot be opened for writing by this account";
-// After the causes above, before the advice on removing it.
-inline constexpr const char16_t* verrou_aucun_serveur = u": no server is started and nothing is handed over.";
 inline constexpr const char16_t* verrou_lecture_seule =
-    u"\", cannot be made or written: its folder is on a read-only file system. No server is started and "
-    u"nothing is handed over. Give this account a server folder it can write.";
-inline constexpr const char16_t* verrou_dossier_interdit =
-    u"\", cannot be made: this account may not write in its folder. No server is started and nothing is "
-    u"handed over. Give this account a server folder it can write.";
-inline constexpr const char16_t* verrou_non_ouvert =
-    u"\", cannot be opened: no server is started and nothing is handed over (";
+    u"\", cannot be made or written: its folder is on a read-only file system";
+inline constexpr const char16_t* verrou_dossier_interdit = u"\", cannot be made: this account may not write in its folder";
+inline constexpr const char16_t* verrou_non_ouvert = u"\", cannot be opened";
+// What a launch says after the causes above: before the advice on removing it; after a folder
+// that cannot be written; before the system's words.
+inline constexpr const char16_t* verrou_aucun_serveur = u": no server is started and nothing is handed over.";
+inline constexpr const char16_t* verrou_aucun_serveur_dossier =
+    u". No server is started and nothing is handed over. Give this account a server folder it can write.";
+inline constexpr const char16_t* verrou_aucun_serveur_erreur = u": no server is started and nothing is handed over (";
+// A quit request that cannot reach the server holding the session: its process when known, then
+// the lock file's path and one of the causes above.
+inline constexpr const char16_t* fin_refusee_debut = u"The server that holds the permanent session";
+inline constexpr const char16_t* fin_refusee_processus = u" (process ";
+inline constexpr const char16_t* fin_refusee_suite = u" cannot be asked to quit: its lock file, \"";
 
 // A folder of the server tree that is not taken (around its path).
 inline constexpr const char16_t* dossier_refuse_debut = u"The server folder \"";

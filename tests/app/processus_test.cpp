@@ -108,12 +108,12 @@ protected:
         }
     }
 
-    // The origin server settings a first run needs: launch code 1, report type 0, five records
-    // kept, no echo window.
-    void reglages_origine()
+    // The origin server settings a first run needs: launch code 1, report type 0 (or the one
+    // given), five records kept, no echo window.
+    void reglages_origine(qint64 type_rapport = 0)
     {
         QByteArray octets(288, '\0');
-        const qint64 valeurs[] = {1, 0, 5, 0, 0};
+        const qint64 valeurs[] = {1, type_rapport, 5, 0, 0};
         for (int i = 0; i < 5; ++i)
             qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
         ecrit(partage() + QStringLiteral("/.Quorvane_6_server.bin"), octets);
@@ -625,6 +625,35 @@ TEST_F(RealProcess, LaterRunsBesideAPermanentInstance)
     }
 }
 
+// An instance of an earlier build, which held the session with flock alone (played by the test on
+// the session's lock file), still serves the folder while this build is installed: a plain launch
+// of this build hands over and ends, taking no request. The other way round, this build's
+// instance keeps an earlier build's flock out.
+TEST_F(RealProcess, OneInstanceServesBesideAnEarlierBuildsInstance)
+{
+    const QString verrou = partage() + QStringLiteral("/.org.quorvane.quorvane_6_0.tmp");
+    const QString demande = instructions() + QStringLiteral("/demande");
+    const QString resultat = resultats() + QStringLiteral("/Result_31.txt");
+    ASSERT_TRUE(QDir().mkpath(instructions()));
+    {
+        const essais::verrou_flock ancien(verrou);
+        ASSERT_TRUE(ancien.tenu());
+        ecrit(demande, "\xC2\xA7Quorvane\n31\nP0110\n590123412345\n");
+        const issue m = lance({});
+        EXPECT_LIVRE(m);
+        EXPECT_FALSE(essais::session_tenue(partage()));
+        EXPECT_TRUE(QFileInfo::exists(demande));
+        EXPECT_FALSE(QFileInfo::exists(resultat));
+    }
+    // Once the earlier instance has gone, this build's serves what waited.
+    QProcess* permanent = lance_fond({"-o"});
+    EXPECT_TRUE(attend([&] { return QFileInfo::exists(resultat); }));
+    EXPECT_FALSE(essais::verrou_flock(verrou).tenu());
+    EXPECT_LIVRE(lance({"-q"}));
+    ASSERT_TRUE(permanent->waitForFinished(attente_ms));
+    EXPECT_TRUE(essais::verrou_flock(verrou).tenu());
+}
+
 // A state file given to a later launch by a path relative to that launch's own folder reaches the
 // running instance whole, wherever the instance runs; a server without display cannot restore it
 // and says so, naming the file. A state file the instance cannot find is said, not dropped.
@@ -813,6 +842,90 @@ TEST_F(RealProcess, ReadOnlyServerFolderIsToldAsSuch)
     }
 }
 
+// The settings folder on a disk that is read-only or full: a failed run's report cannot be
+// recorded there. Whatever the report type, it is told with its cause as the system gave it: on
+// the run's standard error, by the running instance that takes it, and by the run that starts a
+// new instance to show it. No deposit is left behind empty.
+TEST_F(RealProcess, ReportThatCannotBeRecordedIsToldWithItsCause)
+{
+    essais::disque_plein disque(256, appdata());
+    if (!disque.monte())
+        GTEST_SKIP() << disque.raison().toStdString();
+    const QString depot = reglages() + QStringLiteral("/Quorvane_Server_New_Errors.txt");
+    struct cas {
+        const char* nom;
+        bool plein;
+        qint64 type_rapport;
+        bool instance;   // a permanent instance without display holds the session
+        QByteArray cause;
+    };
+    const cas table[] = {
+        {.nom = "read-only, report type 0", .plein = false, .type_rapport = 0, .instance = false,
+         .cause = "the file system is read-only"},
+        {.nom = "read-only, report type 2", .plein = false, .type_rapport = 2, .instance = false,
+         .cause = "the file system is read-only"},
+        {.nom = "full, report type 2", .plein = true, .type_rapport = 2, .instance = false,
+         .cause = "no space left on the disk"},
+        {.nom = "read-only, report type 2, an instance running", .plein = false, .type_rapport = 2, .instance = true,
+         .cause = "the file system is read-only"},
+    };
+    const auto prepare_disque = [&](bool plein) {
+        ASSERT_TRUE(disque.lecture_seule(false));
+        disque.libere();
+        QDir(reglages()).removeRecursively();
+        if (plein)
+            ASSERT_TRUE(QDir().mkpath(reglages()) && disque.remplit());
+        else
+            ASSERT_TRUE(disque.lecture_seule());
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        reglages_origine(c.type_rapport);
+        prepare_disque(c.plein);
+        QProcess* permanent = c.instance ? lance_fond({"-o"}) : nullptr;
+        const issue r = lance({"-f", "0", "U8", "10", "P0110", "1"});
+        EXPECT_REFUSE(r);
+        EXPECT_TRUE(r.erreurs.contains("but they could not be interpreted!\n(This error could not be recorded in the "
+                                       "history: " + c.cause + ".)\n"))
+            << r.erreurs.toStdString();
+        EXPECT_FALSE(r.erreurs.contains("not allowed")) << r.erreurs.toStdString();
+        if (permanent) {
+            const QString journal = erreurs_fond(fond.size() - 1);
+            EXPECT_TRUE(attend([&] {
+                const QByteArray j = lit(journal);
+                return j.contains("could not be recorded in " + QFile::encodeName(depot) + " (" + c.cause + "):")
+                    && j.contains("but they could not be interpreted!");
+            })) << lit(journal).toStdString();
+            EXPECT_LIVRE(lance({"-q"}));
+            EXPECT_TRUE(permanent->waitForFinished(attente_ms));
+        }
+        EXPECT_FALSE(QFileInfo::exists(depot));
+    }
+
+    // With a display, a new instance is started to show the report: the run says why it hands
+    // the report to it directly, with the cause as the system gave it.
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is missing";
+    reglages_origine();
+    prepare_disque(false);
+    QProcess x;
+    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+    ASSERT_TRUE(x.waitForStarted(attente_ms));
+    ASSERT_TRUE(attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }));
+    montre_sur(u':' + QString::fromLatin1(x.readLine().trimmed()));
+    const issue r = lance({"-f", "0", "U8", "10", "P0110", "1"});
+    EXPECT_REFUSE(r);
+    EXPECT_TRUE(r.erreurs.contains("could not be saved for a new instance to show (the file system is read-only)"))
+        << r.erreurs.toStdString();
+    EXPECT_FALSE(r.erreurs.contains("not allowed")) << r.erreurs.toStdString();
+    // The instance started for it shows it; -q ends it.
+    EXPECT_TRUE(attend([&] { return essais::session_tenue(partage()); }));
+    EXPECT_LIVRE(lance({"-q"}));
+    EXPECT_FALSE(essais::session_tenue(partage()));
+    x.terminate();
+    ASSERT_TRUE(x.waitForFinished(attente_ms));
+}
+
 namespace {
 
 // "<pid> <start time>" of the calling process, as the holder of the session records itself.
@@ -829,7 +942,7 @@ QByteArray inscription_de_ce_processus()
 // file system or not writable by this account, or a lock file there whose recorded holder has
 // ended), none runs: "-q" has nothing to end and exits 0 at once, saying nothing. Where the
 // recorded holder still runs, an instance may hold the session and cannot be asked to quit: that
-// still fails, naming the cause.
+// still fails, naming that instance and the cause.
 TEST_F(RealProcess, QuitWhereNoInstanceCanRunExitsZero)
 {
     essais::disque_plein disque(256);
@@ -863,8 +976,11 @@ TEST_F(RealProcess, QuitWhereNoInstanceCanRunExitsZero)
             EXPECT_LIVRE(r);
             EXPECT_TRUE(r.erreurs.isEmpty()) << r.erreurs.toStdString();
         } else {
+            // The refusal names the server that runs; it does not say that none is started.
             EXPECT_REFUSE(r);
             EXPECT_TRUE(r.erreurs.contains("its folder is on a read-only file system")) << r.erreurs.toStdString();
+            EXPECT_TRUE(r.erreurs.contains("(process " + QByteArray::number(::getpid()) + ")")) << r.erreurs.toStdString();
+            EXPECT_FALSE(r.erreurs.contains("o server is started")) << r.erreurs.toStdString();
         }
         // Other requests are refused there, with the cause.
         const issue o = lance({"-o"});

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <cerrno>
+#include <functional>
 #include <optional>
 
 using namespace polices_fonctions;
@@ -411,4 +412,62 @@ TEST_F(Installation, LongReportGivesTheCauseBeforeTheNames)
                + e.utilisateur + QStringLiteral("\": no space left on the disk.\n\nThe 116 fonts not written: ")
                + perdues.join(QStringLiteral(", ")) + u'.')
                   .toStdString());
+}
+
+// Something other than a font file in a font's place (a folder, a link): nothing is written or
+// registered there, and the report names what stands in the way instead of saying that a file
+// was written.
+TEST_F(Installation, WhatStandsInAFontFilesPlaceIsNamed)
+{
+    const QStringList noms = {QStringLiteral("MsiQ24L"), QStringLiteral("MsiQ12N")};
+    ASSERT_TRUE(est_nom_catalogue(noms[0]) && est_nom_catalogue(noms[1]));
+    using place = std::function<bool(const QString&)>;
+    const place dossier = [](const QString& c) { return QDir().mkdir(c); };
+    const place lien = [](const QString& c) { return QFile::link(QStringLiteral("/nowhere/font.ttf"), c); };
+    const QString echec = QStringLiteral("An error seems to have occurred while installing some fonts!\n\n");
+    struct cas {
+        const char* nom;
+        place premiere, seconde;   // what stands in the place of each font's file (none: nothing)
+        QString attendu;           // "D" for the folder
+    };
+    const cas table[] = {
+        {.nom = "a folder in one font's place",
+         .premiere = dossier,
+         .seconde = {},
+         .attendu = echec
+             + "Only 1 font out of 2 seems to have been installed!\n\nIn \"D\", a folder named \"MsiQ24L.ttf\" stands "
+               "where the font file of \"MsiQ24L\" goes: nothing was written there. Remove the folder, then install "
+               "the font again."},
+        {.nom = "a folder in each font's place",
+         .premiere = dossier,
+         .seconde = dossier,
+         .attendu = echec
+             + "In \"D\", folders stand where the font files of 2 fonts go: nothing was written there. Remove them, "
+               "then install the fonts again.\n\nThe 2 fonts whose files' places are taken by folders: \"MsiQ24L\", "
+               "\"MsiQ12N\"."},
+        {.nom = "a link and a folder",
+         .premiere = lien,
+         .seconde = dossier,
+         .attendu = echec
+             + "In \"D\", a symbolic link named \"MsiQ24L.ttf\" stands where the font file of \"MsiQ24L\" goes: "
+               "nothing was written there. Remove the link, then install the font again.\n\nIn \"D\", a folder named "
+               "\"MsiQ12N.ttf\" stands where the font file of \"MsiQ12N\" goes: nothing was written there. Remove "
+               "the folder, then install the font again."},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        environnement e;
+        ASSERT_TRUE(e.ecrit_bibliotheque(noms));
+        const QString premiere = e.ordinateur() + QStringLiteral("/MsiQ24L.ttf");
+        const QString seconde = e.ordinateur() + QStringLiteral("/MsiQ12N.ttf");
+        ASSERT_TRUE(c.premiere(premiere));
+        ASSERT_TRUE(!c.seconde || c.seconde(seconde));
+        installe_polices(noms, statut_ordinateur, depuis_page_manuelle);
+        ASSERT_TRUE(attend_fin_reverification());
+        ASSERT_EQ(e.j.messages.size(), 1);
+        EXPECT_EQ(e.j.messages[0].toStdString(),
+                  QString(c.attendu).replace(QStringLiteral("\"D\""), u'"' + e.ordinateur() + u'"').toStdString());
+        EXPECT_EQ(fichiers(e.ordinateur()), c.seconde ? QStringList() : QStringList{QStringLiteral("MsiQ12N.ttf")});
+        EXPECT_TRUE(!QFileInfo(premiere).isDir() || QDir(premiere).isEmpty());
+    }
 }

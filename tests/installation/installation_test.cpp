@@ -6,6 +6,7 @@
 // its own (Xvfb), opening state files the way a file manager does (`gio open`, `gio launch` with
 // two files) starts the installed program, which asks for each whether to restore the state.
 #include <QDir>
+#include <QDirIterator>
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
@@ -510,6 +511,66 @@ TEST_F(Installation, FreshAccountWithoutDisplayIsAnsweredAtOnce)
         // The account now has settings of its own: all functions, report type 0, five records.
         EXPECT_EQ(lit(c.maison + QStringLiteral("/.config/Quorvane/Quorvane_6_0_server.prefs")).toHex(),
                   octets({5, 0, 5, 0, 0}).toHex());
+    }
+}
+
+// Under the tightest umask (077, root's on some systems) the installation's folders and program
+// are 0755 and its other files 0644 (its libraries too), the caches the desktop tools write
+// included, whether the prefix is new or exists with its usual folders; another account runs the
+// installed program.
+TEST_F(Installation, InstallUnderATightUmaskIsOpenToEveryAccount)
+{
+    QTemporaryDir ouvert(QStringLiteral("/tmp/quorvane_installation-XXXXXX"));
+    ASSERT_TRUE(ouvert.isValid() && change_mode(ouvert.path(), 0755));
+    const struct {
+        const char* nom;
+        QString racine;         // the first folder the installation may make
+        QString prefixe;
+        QStringList existants;  // made beforehand, 0755
+    } table[] = {
+        {.nom = "a new prefix", .racine = ouvert.filePath(QStringLiteral("nouveau")),
+         .prefixe = ouvert.filePath(QStringLiteral("nouveau/prefixe")), .existants = {}},
+        {.nom = "an existing prefix with its usual folders", .racine = ouvert.filePath(QStringLiteral("existant")),
+         .prefixe = ouvert.filePath(QStringLiteral("existant")),
+         .existants = {QStringLiteral("bin"), QStringLiteral("lib"), QStringLiteral("share")}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        for (const QString& e : c.existants)
+            ASSERT_TRUE(QDir().mkpath(c.prefixe + u'/' + e) && change_mode(c.prefixe + u'/' + e, 0755));
+        if (!c.existants.isEmpty()) {
+            ASSERT_TRUE(change_mode(c.prefixe, 0755));
+        }
+        {
+            const essais::umask_temporaire serre(077);
+            ASSERT_NO_FATAL_FAILURE(installe_dans(c.prefixe));
+        }
+        EXPECT_EQ(essais::mode_de(c.racine), 0755) << std::oct << essais::mode_de(c.racine);
+        int vus = 0;
+        QDirIterator i(c.racine, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+        while (i.hasNext()) {
+            const QFileInfo f(i.next());
+            if (f.isSymLink())
+                continue;
+            const bool executable = f.isDir() || f.filePath() == c.prefixe + QStringLiteral("/bin/quorvane");
+            EXPECT_EQ(essais::mode_de(f.filePath()), executable ? 0755 : 0644)
+                << f.filePath().toStdString() << ": " << std::oct << essais::mode_de(f.filePath());
+            ++vus;
+        }
+        EXPECT_GT(vus, 20);
+
+        if (!essais::autre_compte_indisponible().isEmpty())
+            continue;
+        const QString maison = c.racine + QStringLiteral("-maison");
+        ASSERT_TRUE(QDir().mkpath(maison + QStringLiteral("/tmp")));
+        for (const QString& d : {maison, maison + QStringLiteral("/tmp")})
+            ASSERT_TRUE(change_proprietaire(d, essais::uid_autre_compte, essais::gid_autre_compte));
+        const sorties s = lance(c.prefixe + QStringLiteral("/bin/quorvane"), {"-s", "U8", "10", "P0110", "590123412345"},
+                                env_compte_neuf(maison), essais::uid_autre_compte);
+        EXPECT_EQ(s.code, 0) << s.erreurs.toStdString();
+        EXPECT_FALSE(s.sortie.isEmpty());
+        EXPECT_FALSE(s.sortie.startsWith("Error")) << s.sortie.toStdString();
     }
 }
 

@@ -78,6 +78,12 @@ TEST(EcritureSure, FailedAppendLeavesTheFileAsItWas)
         EXPECT_EQ(a.termine(), ENOSPC);
     }
     EXPECT_EQ(lit(f), ancien);
+    // A file the failed append made is not left behind, empty.
+    {
+        panne p("neuf.txt");
+        EXPECT_EQ(fs::ajoute_entier(d.filePath("neuf.txt"), nouveau, 0600), ENOSPC);
+    }
+    EXPECT_EQ(noms(d.path()), QStringList{"depot.txt"});
     // Once writes pass again the next append follows the old content directly.
     EXPECT_EQ(fs::ajoute_entier(f, "suite\n", 0600, true), 0);
     EXPECT_EQ(lit(f), ancien + "suite\n");
@@ -120,8 +126,8 @@ TEST(EcritureSure, KeptPermissionsNeverPassTheModeAsked)
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-// Each cause in its own words: a read-only file system is not a permission refused, and what
-// helps differs.
+// Each cause in its own words: a read-only file system or a link in the way is not a permission
+// refused, and what helps differs.
 TEST(EcritureSure, CauseIsWorded)
 {
     struct cas {
@@ -135,6 +141,7 @@ TEST(EcritureSure, CauseIsWorded)
         {.erreur = EACCES, .attendu = "not allowed to write there"},
         {.erreur = EPERM, .attendu = "not allowed to write there"},
         {.erreur = EROFS, .attendu = "the file system is read-only"},
+        {.erreur = ELOOP, .attendu = "a symbolic link is in the way, and links are not followed"},
     };
     for (const cas& c : table) {
         SCOPED_TRACE(c.erreur);
@@ -165,6 +172,8 @@ TEST(EcritureSure, FullDiskKeepsOldFilesAndAppendsNothing)
     // The page the old content ends in has room for a few bytes: more than that is refused whole.
     EXPECT_EQ(fs::ajoute_entier(depot, nouveau, 0600), ENOSPC);
     EXPECT_EQ(lit(depot), ancien);
+    // A new file gets no byte: it is not left there empty.
+    EXPECT_EQ(fs::ajoute_entier(disque.fichier("neuf.txt"), nouveau, 0600), ENOSPC);
     EXPECT_EQ(noms(disque.chemin()), (QStringList{".remplissage", "depot.txt", "f.txt"}));
 
     disque.libere();

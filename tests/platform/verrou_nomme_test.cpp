@@ -59,6 +59,37 @@ TEST(NamedLock, WaitTakesTheLockOnceItsHolderLetsItGo)
     EXPECT_FALSE(a.essaie());
 }
 
+// A build before open file description locks held the lock with flock on the same file: whichever
+// of the two builds takes it first, the other finds it held (read without taking it) and cannot
+// take it.
+TEST(NamedLock, EarlierBuildsFlockAndThisBuildsLockExcludeEachOther)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString chemin = d.filePath(QStringLiteral("verrou"));
+    {
+        SCOPED_TRACE("the earlier build first");
+        const essais::verrou_flock ancien(chemin);
+        ASSERT_TRUE(ancien.tenu());
+        plateforme::verrou_nomme v(chemin);
+        EXPECT_FALSE(v.libre());
+        EXPECT_EQ(v.refus(), 0);
+        EXPECT_FALSE(v.essaie());
+        EXPECT_EQ(v.refus(), 0);
+        EXPECT_FALSE(v.tenu());
+        EXPECT_FALSE(essais::verrou_tenu(chemin)) << "a refused try left a lock behind";
+    }
+    {
+        SCOPED_TRACE("this build first");
+        plateforme::verrou_nomme v(chemin);
+        EXPECT_TRUE(v.libre());
+        ASSERT_TRUE(v.essaie());
+        EXPECT_FALSE(essais::verrou_flock(chemin).tenu());
+        v.libere();
+        EXPECT_TRUE(essais::verrou_flock(chemin).tenu());
+    }
+}
+
 TEST(NamedLock, LockFileThatCannotBeUsedIsNeitherTakenNorFree)
 {
     QTemporaryDir d;

@@ -7,6 +7,8 @@
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/server/instructions.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 #include <optional>
 #include <utility>
@@ -103,6 +105,47 @@ TEST_F(FullDisk, ErrorRecordNotKeptIsKnownWithItsCause)
     const erreurs_non_enregistrees n = serveur_prend_erreurs_non_enregistrees();
     EXPECT_EQ(n.enregistrements, QStringList{sans_dossier});
     EXPECT_EQ(n.cause, ENOTDIR);
+}
+
+// Report type 2 records without showing; a record that cannot be written is shown all the same,
+// as with the other types: returned, kept as not recorded with its cause, and no deposit is left
+// behind empty.
+TEST_F(FullDisk, ReportTypeTwoNotRecordedIsShownWithItsCause)
+{
+    struct cas {
+        const char* nom;
+        bool reel;
+        int cause;
+    };
+    const cas table[] = {
+        {.nom = "fault hook", .reel = false, .cause = ENOSPC},
+        {.nom = "full disk", .reel = true, .cause = ENOSPC},
+        {.nom = "read-only disk", .reel = true, .cause = EROFS},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        essais::disque_plein disque;
+        std::optional<panne_disque> panne;
+        if (c.reel) {
+            if (!disque.monte())
+                GTEST_SKIP() << disque.raison().toStdString();
+            sur_le_disque(disque);
+            ASSERT_TRUE(c.cause == EROFS ? disque.lecture_seule() : QDir().mkpath(reglages()) && disque.remplit());
+        } else {
+            panne.emplace(QStringLiteral("Quorvane_Server_New_Errors.txt"));
+        }
+        serveur_prend_erreurs_non_enregistrees();
+        serveur_rapport_type = 2;
+        const QString r = serveur_erreur_contextualise_enregistre_si_necessaire(QStringLiteral("perdu"));
+        EXPECT_TRUE(r.startsWith(u'@') && r.endsWith(QStringLiteral("perdu"))) << r.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(depot()));
+        const erreurs_non_enregistrees n = serveur_prend_erreurs_non_enregistrees();
+        EXPECT_EQ(n.enregistrements, QStringList{r});
+        EXPECT_EQ(n.cause, c.cause);
+        racine_.clear();
+        qputenv("QUORVANE_SHARED_DIR", temp.filePath(QStringLiteral("partage")).toLocal8Bit());
+        qputenv("QUORVANE_APPDATA_DIR", temp.filePath(QStringLiteral("appdata")).toLocal8Bit());
+    }
 }
 
 // The other server writers, each with its old content kept and its failure said where it has a

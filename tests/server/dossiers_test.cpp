@@ -4,8 +4,10 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/codec.h"
+#include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/tests/support/privileges.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 using namespace serveur;
@@ -100,6 +102,42 @@ TEST_F(Folders, MainFolderThatCannotBeCreatedIsReported)
     EXPECT_EQ(serveur_erreur_dossier.valeur(), attendu);
     EXPECT_EQ(serveur_fi_dossier(mode_fi_dossier::open), QString());
     EXPECT_EQ(serveur_erreur_dossier.valeur(), QString());
+}
+
+// An internal instruction that cannot be written says why as it is: a link or a file in the place
+// of the Instructions folder or of the main folder is not a permission refused.
+TEST_F(Folders, InternalInstructionTellsWhatStandsInTheFoldersPlace)
+{
+    const QString ailleurs = temp.filePath(QStringLiteral("ailleurs"));
+    ASSERT_TRUE(QDir().mkpath(ailleurs));
+    struct cas {
+        const char* nom;
+        QString place;
+        bool lien;
+        int cause;
+    };
+    const cas table[] = {
+        {.nom = "a link in the Instructions folder's place", .place = instructions(), .lien = true, .cause = ELOOP},
+        {.nom = "a file in the Instructions folder's place", .place = instructions(), .lien = false, .cause = ENOTDIR},
+        {.nom = "a link in the main folder's place", .place = principal(), .lien = true, .cause = ELOOP},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        QDir(principal()).removeRecursively();
+        cree_arbre();
+        QDir(c.place).removeRecursively();
+        if (c.lien)
+            ASSERT_TRUE(QFile::link(ailleurs, c.place));
+        else
+            ecrit(c.place, "x");
+        for (const mode_fi_dossier mode : {mode_fi_dossier::open, mode_fi_dossier::operateur}) {
+            int cause = 0;
+            EXPECT_FALSE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), mode, nullptr, &cause));
+            EXPECT_EQ(cause, c.cause) << plateforme::fichiers::cause_ecriture(cause).toStdString();
+        }
+        EXPECT_TRUE(QDir(ailleurs).isEmpty());
+        QFile::remove(c.place);
+    }
 }
 
 TEST_F(Folders, ResultsFolderReadOnly)

@@ -2,8 +2,11 @@
 #include "support.h"
 
 #include "quorvane/platform/verrou_nomme.h"
+#include "quorvane/tests/support/session_tenue.h"
 
 #include <atomic>
+#include <functional>
+#include <iterator>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,12 +78,43 @@ TEST_F(Session, AnotherInstanceSeesItAndTheKernelFreesItAtDeath)
     ::close(tube[1]);
 }
 
+// An instance of an earlier build, which held the session with flock on the same lock file, and
+// one of this build serve one folder at once no more: whichever starts first holds the session,
+// the other finds it held and takes nothing.
+TEST_F(Session, OneInstanceHoldsItWhicheverBuildStartsFirst)
+{
+    {
+        SCOPED_TRACE("the earlier build first");
+        const essais::verrou_flock ancien(verrou());
+        ASSERT_TRUE(ancien.tenu());
+        EXPECT_TRUE(serveur_mutex_session_permanente(session_tenue_ailleurs));
+        EXPECT_FALSE(serveur_mutex_session_permanente(session_prendre));
+        EXPECT_TRUE(serveur_session_refusee().isEmpty()) << serveur_session_refusee().toStdString();
+        EXPECT_FALSE(essais::session_tenue(partage())) << "a refused take left a lock behind";
+    }
+    {
+        SCOPED_TRACE("this build first");
+        ASSERT_TRUE(serveur_mutex_session_permanente(session_prendre));
+        EXPECT_FALSE(essais::verrou_flock(verrou()).tenu());
+        EXPECT_TRUE(serveur_mutex_session_permanente(session_liberer));
+        EXPECT_TRUE(essais::verrou_flock(verrou()).tenu());
+    }
+}
+
 // "Is it held elsewhere?" reads the lock without taking it: another instance that tries to take
-// the session at the instant of a probe gets it. A thread probes as fast as it can while this one
-// takes and leaves the lock through an object of its own, as a starting instance would.
+// the session at the instant of a probe gets it, of this build or of the earlier one (flock). A
+// thread probes as fast as it can while this one takes and leaves the lock as a starting instance
+// of each build would.
 TEST_F(Session, ProbingNeverKeepsAnotherInstanceFromTakingIt)
 {
-    constexpr int prises = 20000;
+    constexpr int prises = 10000;
+    const std::function<bool()> preneurs[] = {
+        [&] {
+            plateforme::verrou_nomme autre(verrou());
+            return autre.essaie();
+        },
+        [&] { return essais::verrou_flock(verrou()).tenu(); },
+    };
     std::atomic<int64_t> sondes{0};
     std::jthread sondeur([&](const std::stop_token& arret) {
         while (!arret.stop_requested()) {
@@ -91,15 +125,14 @@ TEST_F(Session, ProbingNeverKeepsAnotherInstanceFromTakingIt)
     });
     // The probing has begun before the first take.
     sondes.wait(0);
-    plateforme::verrou_nomme autre(verrou());
-    int refusees = 0;
-    for (int i = 0; i < prises; ++i) {
-        if (!autre.essaie())
-            ++refusees;
-        autre.libere();
-    }
+    int refusees[std::size(preneurs)] = {};
+    for (int i = 0; i < prises; ++i)
+        for (size_t p = 0; p < std::size(preneurs); ++p)
+            if (!preneurs[p]())
+                ++refusees[p];
     sondeur.request_stop();
     sondeur.join();
-    EXPECT_EQ(refusees, 0) << "of " << prises << " takes, while " << sondes.load() << " probes ran";
+    EXPECT_EQ(refusees[0], 0) << "this build: of " << prises << " takes, while " << sondes.load() << " probes ran";
+    EXPECT_EQ(refusees[1], 0) << "the earlier build: of " << prises << " takes, while " << sondes.load() << " probes ran";
     EXPECT_GT(sondes.load(), 0);
 }

@@ -133,7 +133,8 @@ private:
 
 // Appends bytes at the end of a file (O_APPEND; created with mode less the umask when missing; a
 // link is not followed) whole or not at all: what a failed append wrote is cut off again, so the
-// file keeps what it held before. Writers sharing the file serialise their appends.
+// file keeps what it held before, and a file it made is removed again while empty. Writers
+// sharing the file serialise their appends.
 class ajout_entier {
 public:
     ajout_entier() = default;
@@ -149,6 +150,7 @@ private:
     int fd_ = -1;
     int erreur_ = 0;
     int64_t debut_ = -1, fin_ = -1;    // where these bytes start and end in the file
+    bool cree_ = false;                // ouvre() made the file
     QString chemin_;
 };
 int ajoute_entier(const QString& chemin, QByteArrayView octets, mode_t mode, bool synchronise = false);
@@ -159,7 +161,8 @@ QString texte_erreur(int erreur);
 
 // The cause of a failed write in words, for messages: "no space left on the disk" for ENOSPC
 // and EDQUOT, "not allowed to write there" for EACCES and EPERM, "the file system is read-only"
-// for EROFS (no permission helps there), else the system's text.
+// for EROFS (no permission helps there), a link in the way for ELOOP (links are not followed),
+// else the system's text.
 QString cause_ecriture(int erreur);
 
 // Creates and writes a fresh file under a unique name built from prefixe and suffixe in dossier;

@@ -2,7 +2,8 @@
 // A named system-wide mutex: an exclusive lock on a lock file, owned by the open file description
 // (not by the process), so two objects on the same name exclude each other even inside one
 // process. The kernel frees it when the holder dies. Whether it is held can be read without
-// taking it, so a check never keeps a taker out.
+// taking it, so a check never keeps a taker out. The holder also holds flock on the file, the
+// lock earlier builds took: an instance of either build keeps the other out.
 #include <QString>
 
 namespace plateforme {
@@ -22,8 +23,9 @@ public:
     // holds it afterwards. A lock file that cannot be used is not waited on.
     bool attend(int delai_ms);
     // Whether a try now would take the lock, read without taking it even for an instant: false
-    // when another holder has it, or when the lock file cannot be used (refus() says why). True
-    // when this object holds it.
+    // when another holder has it (an earlier build's flock too, read from /proc/locks when it can
+    // be read), or when the lock file cannot be used (refus() says why). True when this object
+    // holds it.
     bool libre();
     // Why the last try or reading could not use the lock file at all: 0 when it could (held by
     // another or not), EPERM for a file that is not a regular file of this account, else the

@@ -216,7 +216,8 @@ private:
 // The lock file behind a named mutex of the settings folder.
 QString chemin_mutex_reglages(const QString& nom);
 
-// Records a failure as the report type asks; the text to show ("" for nothing).
+// Records a failure as the report type asks; the text to show ("" for nothing). A record that
+// could not be written is shown whatever the report type.
 QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& message);
 QString serveur_fi_fichier_erreurs_depot(preferences::sens_parametres sens);
 QString serveur_fi_fichier_erreurs_memo(preferences::sens_parametres sens);
@@ -270,6 +271,9 @@ QString serveur_nom_mutex_session();
 // lock file could not be used at all (another account's file, or one that cannot be opened), so
 // that nobody may hold the session that requests would be handed to; "" otherwise.
 QString serveur_session_refusee();
+// The same for a quit request ("-q"): the server holding the session cannot be asked to quit,
+// named by its process while it runs, with why; "" when the lock file could be used.
+QString serveur_fin_refusee();
 // The process that last took the permanent session, as it wrote itself in the lock file: its
 // pid and start time; false when none is written.
 bool serveur_detenteur_session(int64_t& pid, int64_t& debut);

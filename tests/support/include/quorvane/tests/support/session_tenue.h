@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace essais {
@@ -29,5 +30,31 @@ inline bool session_tenue(const QString& partage)
 {
     return verrou_tenu(partage + QStringLiteral("/.org.quorvane.quorvane_6_0.tmp"));
 }
+
+// The session lock as builds before open file description locks took it: flock(LOCK_EX) on the
+// lock file, through a description of its own, tried once. Held from a successful construction to
+// its end, in this process or a child forked meanwhile.
+class verrou_flock {
+public:
+    explicit verrou_flock(const QString& chemin)
+        : fd_(::open(QFile::encodeName(chemin).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600))
+    {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~verrou_flock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    verrou_flock(const verrou_flock&) = delete;
+    verrou_flock& operator=(const verrou_flock&) = delete;
+    bool tenu() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
 
 } // namespace essais
