@@ -215,10 +215,12 @@ void application::Event_Open(const QString& recue, const QString& executable)
     stade_lancement_ = stade_open;
     lit_preferences_serveur();
     const mots_lancement lancement = decoupe_mots(texte_lancement(recue, executable));
-    // The instance a failed run started shows the report it saved, settings read or not.
-    const bool relance = lancement.mots.size() == 1 && egal(lancement.mots[0], QStringLiteral("-@"));
+    // The instance a failed run started shows the report it saved, and "-q" ends the running
+    // instance (or finds none), settings read or not.
+    const QString seul = lancement.mots.size() == 1 ? lancement.mots[0] : QString();
+    const bool sans_reglages = egal(seul, QStringLiteral("-@")) || egal(seul, QStringLiteral("-q"));
     // Origin settings passed over go with the report of switches ignored for want of settings.
-    if (preferences_serveur_acquises || relance || !lancement.texte.startsWith(u'-'))
+    if (preferences_serveur_acquises || sans_reglages || !lancement.texte.startsWith(u'-'))
         dit_origine_refusee();
     if (echo_arrete_lancement(recue, lancement))
         return;
@@ -228,7 +230,7 @@ void application::Event_Open(const QString& recue, const QString& executable)
         session_permanente(true);
         return;
     }
-    if (!preferences_serveur_acquises && !relance) {
+    if (!preferences_serveur_acquises && !sans_reglages) {
         ignore_parametres_sans_reglages(lancement.texte);
         session_permanente(false);
         return;
@@ -312,10 +314,7 @@ void application::ignore_parametres_sans_reglages(const QString& texte)
         return;
     lc_rapport_erreur = textes_app::texte(textes_app::reglages_non_importes)
         + bibliotheque::eol(1) + textes_app::texte(textes_app::parametres_ignores);
-    // Why the origin settings were not used, file by file.
-    if (!origine_refusee_.isEmpty())
-        lc_rapport_erreur += bibliotheque::eol(2) + origine_refusee_.split(u'\n').join(bibliotheque::eol(1));
-    origine_refusee_.clear();
+    lc_rapport_erreur += prend_origine_refusee(bibliotheque::eol(2));
     serveur::serveur_rapport_type = serveur::rapport_enregistre_seul;
     serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
     serveur::serveur_rapport_type = serveur::rapport_montre_un_temps;
@@ -329,7 +328,22 @@ void application::dit_origine_refusee()
 {
     for (const QString& ligne : origine_refusee_.split(u'\n', Qt::SkipEmptyParts))
         std::fprintf(stderr, "Quorvane: %s\n", qPrintable(ligne));
+}
+
+QString application::prend_origine_refusee(const QString& avant)
+{
+    if (origine_refusee_.isEmpty())
+        return {};
+    const QString r = avant + origine_refusee_.split(u'\n').join(bibliotheque::eol(1));
     origine_refusee_.clear();
+    return r;
+}
+
+void application::montre_origine_refusee()
+{
+    if (const QString refus = prend_origine_refusee(QString()); !refus.isEmpty())
+        proposition_multi_boutons_titre(textes_app::texte(textes_app::titre_serveur), refus, textes_app::texte(textes_app::ok),
+                                        QString());
 }
 
 void application::execute_mots(const mots_lancement& l)
@@ -993,6 +1007,8 @@ void application::lancer_interface_operateur()
             stade_lancement_ = stade_serveur_seul_prepare;
             interface_->lancer(lancement_serveur_seul, ecran_initial, QString());
             stade_lancement_ = stade_serveur_seul;
+            if (interface_->fenetre_affichee())
+                montre_origine_refusee();
             if (!fichier.isEmpty())
                 serveur::serveur_traite_fi_operateur(fichier, serveur::origine_operateur);
             for (QString suivant = prend_etat_recu(); !suivant.isEmpty(); suivant = prend_etat_recu())
@@ -1004,24 +1020,31 @@ void application::lancer_interface_operateur()
             lancement_reel_ = lancement_toutes_fonctions;
             interface_->lancer(lancement_toutes_fonctions, ecran_initial, fichier);
             const QStringList mots = serveur::serveur_t_parametres_lc();
-            if (!mots.isEmpty() && !preferences_serveur_acquises) {
-                const bool ligne = mots[0].startsWith(u'-');
-                const QString message
-                    = textes_app::texte(textes_app::reglages_non_importes) + bibliotheque::eol(1)
-                    + bibliotheque::eol(1) + textes_app::texte(textes_app::reglages_par_defaut)
-                    + bibliotheque::eol(1) + bibliotheque::eol(1)
-                    + (ligne ? textes_app::texte(textes_app::parametres_ignores)
-                             : textes_app::texte(textes_app::fichier_non_execute));
-                const QString titre = ligne ? textes_app::texte(textes_app::titre_serveur) + bibliotheque::eol(1) + textes_app::texte(textes_app::erreur_ligne_commande)
-                                            : textes_app::texte(textes_app::titre) + bibliotheque::eol(1) + textes_app::texte(textes_app::erreur_execution_fichier);
+            if (!preferences_serveur_acquises) {
+                // Said for a plain launch too, with the origin settings refused and how to mend them.
+                const bool ligne = !mots.isEmpty() && mots[0].startsWith(u'-');
+                QString message = textes_app::texte(textes_app::reglages_non_importes) + bibliotheque::eol(2)
+                    + textes_app::texte(textes_app::reglages_par_defaut);
+                QString titre = textes_app::texte(textes_app::titre_serveur);
+                if (ligne) {
+                    message += bibliotheque::eol(2) + textes_app::texte(textes_app::parametres_ignores);
+                    titre += bibliotheque::eol(1) + textes_app::texte(textes_app::erreur_ligne_commande);
+                } else if (!mots.isEmpty()) {
+                    message += bibliotheque::eol(2) + textes_app::texte(textes_app::fichier_non_execute);
+                    titre = textes_app::texte(textes_app::titre) + bibliotheque::eol(1)
+                        + textes_app::texte(textes_app::erreur_execution_fichier);
+                }
+                message += prend_origine_refusee(bibliotheque::eol(2));
                 proposition_multi_boutons_titre(titre, message, textes_app::texte(textes_app::ok), QString());
             }
             serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
             serveur::serveur_run_en_thread();
         }
         // An interface that opened no window leaves the run as one without windows.
-        if (interface_->fenetre_affichee())
+        if (interface_->fenetre_affichee()) {
+            montre_origine_refusee();
             return;
+        }
     }
     // No window can open here: the instance serves the watched folder until asked to quit.
     serveur::serveur_run_en_thread();
@@ -1075,10 +1098,9 @@ bool application::proposition_ok_annuler(const QString& question)
     return interface_ && interface_->proposition_ok_annuler(question);
 }
 
-serveur::bouton_question application::proposition_boutons_long(const QString& message, const QString& b1,
-                                                                const QString& b2)
+bibliotheque::rang_bouton application::proposition_boutons_long(const QString& message, const QStringList& boutons)
 {
-    return interface_ ? interface_->proposition_boutons(message, b1, b2) : serveur::bouton_question::aucun;
+    return interface_ ? interface_->proposition_boutons(message, boutons) : std::nullopt;
 }
 
 void application::proposition_multi_boutons_titre(const QString& titre, const QString& message,

@@ -319,4 +319,30 @@ QString Replace_OK(const QString& source, const QString& cherche, const QString&
     return r.replace(i, cherche.size(), remplace);
 }
 
+bool sur_pour_shell(char32_t c)
+{
+    if (c >= 0x80)
+        return true;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    switch (c) {
+    case '_': case '-': case '.': case '/': case ':': case ',': case '+': case '=': case '@': case '%':
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString protege_shell(const QString& mot)
+{
+    bool sur = !mot.isEmpty() && mot[0] != u'~';
+    for (const char32_t c : mot.toUcs4())
+        sur = sur && sur_pour_shell(c);
+    if (sur)
+        return mot;
+    QString r = mot;
+    r.replace(QLatin1String("'"), QLatin1String("'\\''"));
+    return u'\'' + r + u'\'';
+}
+
 } // namespace bibliotheque

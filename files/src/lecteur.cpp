@@ -209,10 +209,11 @@ bool ArrayInputStream::demande_poursuivre(std::int64_t k)
     if (jauge_thread_pointeur)
         return jauge_thread_pointeur->poursuit(message);
     // "Cancel" stands first (rightmost, default), "Go on" second.
-    return questions_operateur::proposition_multi_boutons(message, textes_fichiers::texte(textes_fichiers::annuler),
-                                                          textes_fichiers::texte(textes_fichiers::poursuivre),
-                                                          QString(), QString())
-        == questions_operateur::bouton_question::deuxieme;
+    const bibliotheque::question_boutons<bool> poursuivre{
+        .boutons = {{false, textes_fichiers::texte(textes_fichiers::annuler)},
+                    {true, textes_fichiers::texte(textes_fichiers::poursuivre)}},
+        .sans_choix = false};
+    return questions_operateur::proposition_multi_boutons(message, poursuivre);
 }
 
 void ArrayInputStream::maj_Nb_colonnes_maxi(std::int64_t n)

@@ -17,8 +17,8 @@ void installe_proposition_multi_boutons(fonction_multi_boutons f)
     dialogue = std::move(f);
 }
 
-bouton_question proposition_multi_boutons(const QString& message, const QString& b1, const QString& b2,
-                                          const QString& b3, const QString& cle)
+bibliotheque::rang_bouton proposition_multi_boutons(const QString& message, const QStringList& boutons,
+                                                    const QString& cle)
 {
     fonction_multi_boutons f;
     {
@@ -26,10 +26,10 @@ bouton_question proposition_multi_boutons(const QString& message, const QString&
         f = dialogue;
     }
     if (!f)
-        return bouton_question::aucun;
+        return std::nullopt;
     // From a worker the dialog runs on the main thread while this thread waits for the answer.
-    bouton_question reponse = bouton_question::aucun;
-    plateforme::fil_principal::execute_et_attend([&] { reponse = f(message, b1, b2, b3, cle); });
+    bibliotheque::rang_bouton reponse;
+    plateforme::fil_principal::execute_et_attend([&] { reponse = f(message, boutons, cle); });
     return reponse;
 }
 

@@ -392,9 +392,11 @@ void serveur_fi_paths(mode_fi_paths mode, const QString& dossier)
             + e + e + textes_serveur::texte(textes_serveur::codage_utf8) + e + dossier + QStringLiteral("/Quorvane.path_u8")
             + e + e + textes_serveur::texte(textes_serveur::codage_utf16) + e + dossier + QStringLiteral("/Quorvane.path_u16");
         // Anything but "OK" copies, a dismissed dialog included.
-        const bouton_question r = hote_courant().proposition_boutons_long(
-            texte, textes_serveur::texte(textes_serveur::ok), textes_serveur::texte(textes_serveur::transferer_presse_papiers));
-        if (r != bouton_question::premier) {
+        const bibliotheque::question_boutons<bool> copier{
+            .boutons = {{false, textes_serveur::texte(textes_serveur::ok)},
+                        {true, textes_serveur::texte(textes_serveur::transferer_presse_papiers)}},
+            .sans_choix = true};
+        if (copier.sens_du_rang(hote_courant().proposition_boutons_long(texte, copier.libelles()))) {
             hote_courant().copie_presse_papiers(texte);
             hote_courant().message(textes_serveur::texte(textes_serveur::transfere_presse_papiers));
         }

@@ -10,7 +10,9 @@
 #include <QMutex>
 #include <QStringList>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <cerrno>
@@ -121,35 +123,62 @@ const QLatin1String nom_origine(".Quorvane_6_server.bin");
 // account could have chosen it); refused (broken); read.
 enum class issue_origine { absente, ecartee, refusee, lue };
 
-// Reads an origin settings file; pourquoi says why it was set aside or refused.
-issue_origine lit_origine(const QString& chemin, QByteArray& o, QString& pourquoi)
+// How to mend a refused file (%1 in the text: the file, quoted for the shell).
+QString remede(const char16_t* texte, const QString& chemin)
 {
-    fs::lecture l = fs::lit_fichier_regulier(chemin, 1 << 20, true);
+    return textes_serveur::texte(texte).replace(QLatin1String("%1"), bibliotheque::protege_shell(chemin));
+}
+
+// A refusal's words: why, then how to mend it.
+QString pourquoi_et_remede(const char16_t* pourquoi, const char16_t* texte_remede, const QString& chemin)
+{
+    return textes_serveur::texte(pourquoi) + remede(texte_remede, chemin);
+}
+
+// Reads the first bytes of an origin settings file (nothing after them is read, whatever its
+// length); pourquoi says why it was set aside or refused, and how to mend it. A link is never
+// followed, here or in the installation: the opened file's own owner and mode are checked.
+issue_origine lit_origine(const QString& chemin, bool installe, QByteArray& o, QString& pourquoi)
+{
+    namespace t = textes_serveur;
+    // The installation's is mended by installing again; the shared folder's by removing it.
+    const char16_t* remede_casse = installe ? t::remede_reinstaller : t::remede_retirer;
+    fs::lecture_en_flux flux;
+    fs::lecture l = flux.ouvre(chemin, std::numeric_limits<int64_t>::max(), taille_preferences_serveur);
     if (l.erreur == ENOENT || l.erreur == ENOTDIR)
         return issue_origine::absente;
+    // Not opened (a link at the path): another account's counts as missing, as its file does.
+    struct stat entree;
+    if (l.mode == 0 && l.erreur == EINVAL && fs::etat_entree(chemin, entree) && S_ISLNK(entree.st_mode)) {
+        if (entree.st_uid != ::geteuid() && entree.st_uid != 0) {
+            pourquoi = pourquoi_et_remede(t::origine_lien_autre_compte, t::remede_retirer, chemin);
+            return issue_origine::ecartee;
+        }
+        pourquoi = pourquoi_et_remede(t::origine_lien, t::remede_copie, chemin);
+        return issue_origine::refusee;
+    }
     // Opened (its mode is known): only this account or root may have chosen it, and nobody else
     // may change it.
     if (l.mode != 0) {
         if (l.proprietaire != ::geteuid() && l.proprietaire != 0) {
-            pourquoi = textes_serveur::texte(textes_serveur::origine_autre_compte);
+            pourquoi = pourquoi_et_remede(t::origine_autre_compte, installe ? t::remede_reinstaller_compte : t::remede_retirer,
+                                          chemin);
             return issue_origine::ecartee;
         }
         if (l.mode & (S_IWGRP | S_IWOTH)) {
-            pourquoi = textes_serveur::texte(textes_serveur::origine_inscriptible);
+            pourquoi = pourquoi_et_remede(t::origine_inscriptible, t::remede_ecriture, chemin);
             return issue_origine::ecartee;
         }
     }
-    const auto longueur = [](int64_t n) { return textes_serveur::texte(textes_serveur::origine_longueur).arg(n); };
-    if (l.erreur == EFBIG)
-        pourquoi = longueur(l.taille);
-    else if (l.erreur == EINVAL)
-        pourquoi = textes_serveur::texte(textes_serveur::origine_pas_un_fichier);
+    if (l.erreur == EINVAL)
+        pourquoi = pourquoi_et_remede(t::origine_pas_un_fichier, remede_casse, chemin);
     else if (l.erreur)
-        pourquoi = textes_serveur::texte(textes_serveur::origine_illisible).arg(fs::texte_erreur(l.erreur));
-    else if (l.change)
-        pourquoi = textes_serveur::texte(textes_serveur::origine_changee);
-    else if (l.octets.size() % 8 != 0 || l.octets.size() < taille_preferences_serveur)
-        pourquoi = longueur(l.octets.size());
+        pourquoi = t::texte(t::origine_illisible).arg(fs::texte_erreur(l.erreur))
+            + remede(l.erreur == EACCES ? t::remede_lecture : remede_casse, chemin);
+    else if (l.change || l.octets.size() < std::min<int64_t>(l.taille, taille_preferences_serveur))
+        pourquoi = pourquoi_et_remede(t::origine_changee, t::remede_relire, chemin);
+    else if (l.taille % 8 != 0 || l.taille < taille_preferences_serveur)
+        pourquoi = t::texte(t::origine_longueur).arg(l.taille) + remede(remede_casse, chemin);
     if (!pourquoi.isEmpty())
         return issue_origine::refusee;
     o = std::move(l.octets);
@@ -254,18 +283,24 @@ bool serveur_import_preferences_origine()
     // The account's own deployment in its shared folder first, then the installation's beside
     // the font library. A file another account could have chosen counts as missing; a broken
     // one ends the search, so that the installation's never stands in for what was meant.
-    QStringList chemins{plateforme::chemins::dossier_partage() + u'/' + nom_origine,
-                        plateforme::chemins::dossier_ressources() + u'/' + nom_origine};
+    const QString installe = plateforme::chemins::dossier_ressources() + u'/' + nom_origine;
+    QStringList chemins{plateforme::chemins::dossier_partage() + u'/' + nom_origine, installe};
     chemins.removeDuplicates();
     QStringList dits;
+    const auto dit = [&](const QString& chemin, const QString& pourquoi) {
+        dits << textes_serveur::texte(textes_serveur::origine_non_utilisee) + chemin
+                + textes_serveur::texte(textes_serveur::origine_non_utilisee_fin) + pourquoi;
+    };
     QByteArray o;
     QString lu;
     for (const QString& chemin : chemins) {
         QString pourquoi;
-        const issue_origine issue = lit_origine(chemin, o, pourquoi);
+        const issue_origine issue = lit_origine(chemin, chemin == installe, o, pourquoi);
+        // The installation's is always there: missing, it is said.
+        if (issue == issue_origine::absente && chemin == installe)
+            pourquoi = pourquoi_et_remede(textes_serveur::origine_absente, textes_serveur::remede_remettre, chemin);
         if (!pourquoi.isEmpty())
-            dits << textes_serveur::texte(textes_serveur::origine_non_utilisee) + chemin
-                    + textes_serveur::texte(textes_serveur::origine_non_utilisee_fin) + pourquoi;
+            dit(chemin, pourquoi);
         if (issue == issue_origine::lue)
             lu = chemin;
         if (issue == issue_origine::lue || issue == issue_origine::refusee)
@@ -283,9 +318,8 @@ bool serveur_import_preferences_origine()
     if (!mode_valide(mode) || !rapport_valide(rapport)) {
         hote_courant().definit_lancement_selon_preferences_operateur(lancement_sans_reglages);
         serveur_rapport_type = rapport_montre_un_temps;
-        dits << textes_serveur::texte(textes_serveur::origine_non_utilisee) + lu
-                + textes_serveur::texte(textes_serveur::origine_non_utilisee_fin)
-                + textes_serveur::texte(textes_serveur::origine_valeurs);
+        dit(lu, pourquoi_et_remede(textes_serveur::origine_valeurs,
+                                   lu == installe ? textes_serveur::remede_reinstaller : textes_serveur::remede_retirer, lu));
         note_refus_origine(dits);
         return false;
     }

@@ -164,15 +164,30 @@ inline constexpr const char16_t* cause = u"Cause: ";
 inline constexpr const char16_t* reglages_remede =
     u"To overcome this defect at best, close the instances of Quorvane that are "
     u"open on the computer, restart the computer then restart Quorvane.";
-// An origin settings file not used: "The origin server settings file "<path>" was not used: <why>".
+// An origin settings file not used: "The origin server settings file "<path>" was not used: <why>
+// <mend>".
 inline constexpr const char16_t* origine_non_utilisee = u"The origin server settings file \"";
 inline constexpr const char16_t* origine_non_utilisee_fin = u"\" was not used: ";
+inline constexpr const char16_t* origine_absente = u"it is missing.";
 inline constexpr const char16_t* origine_autre_compte = u"it belongs to another account.";
+inline constexpr const char16_t* origine_lien_autre_compte = u"it is a symbolic link of another account.";
+inline constexpr const char16_t* origine_lien = u"it is a symbolic link, which is never followed.";
 inline constexpr const char16_t* origine_inscriptible = u"other accounts may write it.";
 inline constexpr const char16_t* origine_longueur = u"its length, %1 bytes, is not a multiple of 8 of at least 288 bytes.";
 inline constexpr const char16_t* origine_valeurs = u"its launch code or its report type is invalid.";
 inline constexpr const char16_t* origine_pas_un_fichier = u"it is not a regular file.";
 inline constexpr const char16_t* origine_changee = u"it changed while it was read.";
 inline constexpr const char16_t* origine_illisible = u"it cannot be read (%1).";
+// How to mend it (%1: the file, quoted for the shell).
+inline constexpr const char16_t* remede_remettre = u" Reinstall Quorvane to put it back.";
+inline constexpr const char16_t* remede_reinstaller = u" Reinstall Quorvane to mend it.";
+inline constexpr const char16_t* remede_reinstaller_compte =
+    u" Reinstall Quorvane as root (or as this account, in a prefix of its own) to mend it.";
+inline constexpr const char16_t* remede_retirer =
+    u" Remove it to mend it (the installation's settings are then used): rm %1";
+inline constexpr const char16_t* remede_ecriture = u" Close it to other accounts' writes to mend it: chmod go-w %1";
+inline constexpr const char16_t* remede_lecture = u" Let this account read it to mend it: chmod a+r %1";
+inline constexpr const char16_t* remede_copie = u" Put a copy of the file it names in its place to mend it.";
+inline constexpr const char16_t* remede_relire = u" Launch Quorvane again once it is written whole.";
 
 } // namespace textes_serveur

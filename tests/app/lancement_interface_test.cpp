@@ -50,10 +50,10 @@ struct interface_essai : app::interface_operateur {
     void montre_erreur_simple(const QString& m) override { simples << m; }
     void message(const QString& t) override { appels << QStringLiteral("message ") + t; }
     bool proposition_ok_annuler(const QString&) override { return false; }
-    serveur::bouton_question proposition_boutons(const QString& m, const QString& b1, const QString& b2) override
+    bibliotheque::rang_bouton proposition_boutons(const QString& m, const QStringList& boutons) override
     {
-        appels << QStringLiteral("question ") + m + u'|' + b1 + u'|' + b2;
-        return serveur::bouton_question::premier;
+        appels << QStringLiteral("question ") + m + u'|' + boutons.join(u'|');
+        return 0;
     }
     void proposition_multi_boutons_titre(const QString& t, const QString& m, const QString& b1,
                                          const QString& cle) override
@@ -90,14 +90,22 @@ protected:
         ::setenv("QUORVANE_APPDATA_DIR", QFile::encodeName(tmp.path() + "/a").constData(), 1);
         ::setenv("QUORVANE_DOCUMENTS_DIR", QFile::encodeName(tmp.path() + "/d").constData(), 1);
         ::setenv("QUORVANE_SHARED_DIR", QFile::encodeName(tmp.path() + "/s").constData(), 1);
+        // An installation without origin settings.
+        ::setenv("QUORVANE_RESOURCES_DIR", QFile::encodeName(tmp.path() + "/r").constData(), 1);
         serveur::serveur_verifie_cree_dossiers();
     }
     void TearDown() override
     {
         serveur::serveur_arrete_scan(5000);
         serveur::definit_serveur_t_parametres_lc({});
-        for (const char* v : {"QUORVANE_APPDATA_DIR", "QUORVANE_DOCUMENTS_DIR", "QUORVANE_SHARED_DIR"})
+        for (const char* v : {"QUORVANE_APPDATA_DIR", "QUORVANE_DOCUMENTS_DIR", "QUORVANE_SHARED_DIR", "QUORVANE_RESOURCES_DIR"})
             ::unsetenv(v);
+    }
+    // What a launch says of the installation's missing origin settings.
+    QString origine_manquante() const
+    {
+        return "The origin server settings file \"" + tmp.path()
+            + "/r/.Quorvane_6_server.bin\" was not used: it is missing. Reinstall Quorvane to put it back.";
     }
 };
 
@@ -187,7 +195,7 @@ TEST_F(LancementInterface, UnreadableSettingsFallBackToAllFunctionsAndSaySo)
          "titre Quorvane Server\nCommand line error|" + corps + "Command line parameters were ignored.|OK|"},
         {{"/tmp/fichier.txt"}, false,
          "titre Quorvane\nFile execution error|" + corps + "The file being launched has not been executed.|OK|"},
-        {{}, false, {}},
+        {{}, false, "titre Quorvane Server|" + corps.chopped(2) + "|OK|"},
         {{"-o", "x"}, true, {}},
     };
     for (const cas& c : cas_repli) {
@@ -204,6 +212,32 @@ TEST_F(LancementInterface, UnreadableSettingsFallBackToAllFunctionsAndSaySo)
         EXPECT_EQ(a.lancement_selon_preferences_operateur(), app::lancement_toutes_fonctions);
         serveur::serveur_arrete_scan(5000);
     }
+}
+
+// A plain launch whose origin settings are refused (no settings of the account's own) opens all
+// functions and says in a window which file was refused, why, and how to mend it.
+TEST_F(LancementInterface, PlainLaunchShowsTheRefusedOriginSettingsInAWindow)
+{
+    const QString origine = tmp.path() + "/s/.Quorvane_6_server.bin";
+    {
+        QFile f(origine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(280, '\0'));
+    }
+    app::application a(&interface, &livreur);
+    serveur::installe_hote(&a);
+    a.Event_Open(QString(), QString());
+    serveur::installe_hote(nullptr);
+    serveur::serveur_mutex_session_permanente(serveur::session_liberer);
+    ASSERT_EQ(interface.appels.size(), 2) << interface.appels.join(u'\n').toStdString();
+    EXPECT_EQ(interface.appels[0], QStringLiteral("lancer 5 0 "));
+    EXPECT_EQ(interface.appels[1],
+              "titre Quorvane Server|Quorvane failed to import its server function settings at launch.\n\nDefault "
+              "settings have been applied to the server function for this session.\n\nThe origin server settings file \""
+                  + origine
+                  + "\" was not used: its length, 280 bytes, is not a multiple of 8 of at least 288 bytes. Remove it to "
+                    "mend it (the installation's settings are then used): rm "
+                  + origine + "|OK|");
 }
 
 // An instance relaunched to show a report while the server settings could not be read opens all
@@ -350,7 +384,7 @@ TEST_F(LancementInterface, ReportsGoToTheInstanceThatHoldsTheSession)
          .fenetres = false,
          .arguments = {"-s", "U8", "10", "P0110", "590123412345"},
          .rapports_enregistres = {},
-         .transmis = {rapport_reglages}},
+         .transmis = {rapport_reglages + "\n\n" + origine_manquante()}},
     };
     const QString instructions = tmp.path() + "/s/Quorvane_Server/Instructions";
     plateforme::verrou_nomme autre(tmp.path() + "/s/." + serveur::serveur_nom_mutex_session());

@@ -563,6 +563,29 @@ TEST_F(RealProcess, QuitWithoutPermanentInstanceDoesNothing)
     EXPECT_FALSE(QFileInfo::exists(instructions()));
 }
 
+// "-q" never depends on the server settings: with refused origin settings and none of the
+// account's own, it exits 0 where no instance runs and ends the instance that runs, saying each
+// time which settings file was refused.
+TEST_F(RealProcess, QuitDoesNotDependOnTheOriginSettings)
+{
+    const QString origine = partage() + QStringLiteral("/.Quorvane_6_server.bin");
+    ecrit(origine, QByteArray(280, '\0'));
+    const QByteArray refus = "The origin server settings file \"" + origine.toUtf8() + "\" was not used: its length, 280 bytes";
+    const issue seul = lance({"-q"});
+    EXPECT_LIVRE(seul);
+    EXPECT_TRUE(seul.erreurs.contains(refus)) << seul.erreurs.toStdString();
+    EXPECT_FALSE(essais::session_tenue(partage()));
+
+    QProcess* permanent = lance_fond({});
+    ASSERT_EQ(permanent->state(), QProcess::Running);
+    const issue q = lance({"-q"});
+    EXPECT_LIVRE(q);
+    EXPECT_TRUE(q.erreurs.contains(refus)) << q.erreurs.toStdString();
+    ASSERT_TRUE(permanent->waitForFinished(attente_ms));
+    EXPECT_EQ(permanent->exitStatus(), QProcess::NormalExit);
+    EXPECT_FALSE(essais::session_tenue(partage()));
+}
+
 TEST_F(RealProcess, LaterRunsBesideAPermanentInstance)
 {
     for (const QStringList& depart : {QStringList{"-o"}, QStringList{}}) {

@@ -268,14 +268,14 @@ TEST(Lecteur, QuestionWithoutGaugeGoesToTheOperator)
     const QString f = ecrit_fichier(d, "long.txt", QByteArray(10500, 'x'));
     QStringList vus;
     questions_operateur::installe_proposition_multi_boutons(
-        [&](const QString& m, const QString& b1, const QString& b2, const QString& b3, const QString& cle) {
-            vus << m.left(5) << b1 << b2 << b3 << cle;
-            return questions_operateur::bouton_question::deuxieme;
+        [&](const QString& m, const QStringList& boutons, const QString& cle) {
+            vus << m.left(5) << boutons << cle;
+            return bibliotheque::rang_bouton(boutons.indexOf(u"Go on"));
         });
     ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), 59, 59);
     EXPECT_EQ(l.ReadArray_Transcription()[0].size(), 10500);
     questions_operateur::installe_proposition_multi_boutons({});
-    EXPECT_EQ(vus, (QStringList{"10000", "Cancel", "Go on", "", ""}));
+    EXPECT_EQ(vus, (QStringList{"10000", "Cancel", "Go on", ""}));
 }
 
 // The question asked from a worker thread is shown on the main thread.
@@ -289,9 +289,9 @@ TEST(Lecteur, QuestionFromAWorkerGoesThroughTheMainThread)
     const QString f = ecrit_fichier(d, "long.txt", QByteArray(10500, 'x'));
     std::atomic<bool> sur_le_fil_principal{false};
     questions_operateur::installe_proposition_multi_boutons(
-        [&](const QString&, const QString&, const QString&, const QString&, const QString&) {
+        [&](const QString&, const QStringList& boutons, const QString&) {
             sur_le_fil_principal = QThread::currentThread() == app.thread();
-            return questions_operateur::bouton_question::premier;
+            return bibliotheque::rang_bouton(boutons.indexOf(u"Cancel"));
         });
     std::atomic<bool> fini{false};
     QStringList r;

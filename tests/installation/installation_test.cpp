@@ -183,15 +183,6 @@ protected:
         p.replace(u'\\', QStringLiteral("\\\\\\\\")).replace(u'$', QStringLiteral("\\\\$")).replace(u'"', QStringLiteral("\\\\\""));
         return QStringLiteral("\nExec=\"") + p + QStringLiteral("\" %f\n");
     }
-    // The installation's server settings: plain launches open all functions, no echo.
-    static bool ecrit_reglages_serveur(const QProcessEnvironment& env)
-    {
-        QByteArray o(288, '\0');
-        o[7] = 1;
-        o[23] = 5;
-        QFile f(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
-        return f.open(QIODevice::WriteOnly) && f.write(o) == o.size();
-    }
     // An account that never ran the program, without a display: a home of its own and nothing
     // else (no folder redirected, no X or Wayland session, no Qt platform chosen).
     QProcessEnvironment env_compte_neuf(const QString& maison) const
@@ -441,7 +432,8 @@ TEST_F(Installation, InstalledProgramRunsFromThePrefixAlone)
         env.insert(QLatin1String(v), dossier + u'/' + QLatin1String(v));
     }
     env.insert(QStringLiteral("TMPDIR"), dossier);
-    ASSERT_TRUE(ecrit_reglages_serveur(env));
+    ASSERT_TRUE(
+        essais::ecrit_reglages_origine(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin")));
     const resultat r = execute(installe(QStringLiteral("bin/quorvane")),
                                {QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"), QStringLiteral("P0110"),
                                 QStringLiteral("590123412345")},
@@ -575,43 +567,57 @@ TEST_F(Installation, InstallUnderATightUmaskIsOpenToEveryAccount)
 }
 
 // Which origin settings a fresh account takes: those in its own shared folder (here its home)
-// first, then the installation's. A file is refused, and said, when it is broken (its length,
-// its values) or when another account could have chosen it: one of another account than this
-// or root, or one others may write. A shared-folder file of that kind is passed over as if it
-// were not there; a broken one of the account's own is not, the installation's never replaces
-// what the account's deployment meant.
+// first, then the installation's. A file is refused, and said with how to mend it, when it is
+// broken (its length, its values), missing (the installation's), a link (never followed) or when
+// another account could have chosen it: one of another account than this or root, or one others
+// may write. A shared-folder file of that kind is passed over as if it were not there; a broken
+// one of the account's own is not, the installation's never replaces what the account's
+// deployment meant. "-q" never depends on them: where no instance runs it exits 0, saying the
+// refusal all the same.
 TEST_F(Installation, OriginSettingsAreTakenInOrderAndThoseNotToBeTrustedAreSaid)
 {
     const QString installe_bin = installe(QStringLiteral("share/quorvane/.Quorvane_6_server.bin"));
+    const QString cible = tmp.filePath(QStringLiteral("cible.bin"));
     const QByteArray origine = octets({1, 0, 5, 0, 0});
     ASSERT_EQ(lit(installe_bin).toHex(), origine.toHex());
     const bool autre_compte = essais::autre_compte_indisponible().isEmpty();
     struct cas {
         const char* nom;
-        QByteArray installe;
+        QByteArray installe;  // empty: none
         mode_t mode_installe;
         bool installe_autre_compte;
         QByteArray partage;   // empty: none in the shared folder
         mode_t mode_partage;
-        const char* refus;    // the file said and why; nullptr: nothing said
+        QString refus;        // why and the mend (%1: the file, quoted for the shell when it holds a space); empty: nothing said
         bool partage_dit;     // the file said is the shared folder's
         qint64 lancement;     // the launch mode then saved; 0: no settings, the run refused
+        bool lien_installe = false;  // the installation's is a link to a file of its bytes
     };
     const QByteArray preferes = octets({3, 1, 7, 0, 0});
+    const QString reinstaller = QStringLiteral(" Reinstall Quorvane to mend it.");
+    const QString ecriture = QStringLiteral("other accounts may write it. Close it to other accounts' writes to mend it: chmod go-w %1");
     const std::vector<cas> table{
-        {"the installation's alone", origine, 0644, false, {}, 0, nullptr, false, 5},
-        {"the shared folder's first", origine, 0644, false, preferes, 0644, nullptr, false, 3},
-        {"a shared one others may write passed over", origine, 0644, false, preferes, 0664,
-         "other accounts may write it.", true, 5},
+        {"the installation's alone", origine, 0644, false, {}, 0, {}, false, 5},
+        {"the installation's of 2 MiB", octets({1, 0, 5, 0, 0}, 2 << 20), 0644, false, {}, 0, {}, false, 5},
+        {"the shared folder's first", origine, 0644, false, preferes, 0644, {}, false, 3},
+        {"a shared one others may write passed over", origine, 0644, false, preferes, 0664, ecriture, true, 5},
         {"a broken shared one of the account's own not passed over", origine, 0644, false, octets({3}, 280), 0644,
-         "its length, 280 bytes, is not a multiple of 8 of at least 288 bytes.", true, 0},
+         "its length, 280 bytes, is not a multiple of 8 of at least 288 bytes. Remove it to mend it (the installation's "
+         "settings are then used): rm %1",
+         true, 0},
+        {"the installation's missing", {}, 0, false, {}, 0, "it is missing. Reinstall Quorvane to put it back.", false, 0},
         {"the installation's of a wrong length", octets({1, 0, 5, 0, 0}, 290), 0644, false, {}, 0,
-         "its length, 290 bytes, is not a multiple of 8 of at least 288 bytes.", false, 0},
+         "its length, 290 bytes, is not a multiple of 8 of at least 288 bytes." + reinstaller, false, 0},
         {"the installation's with an invalid launch code", octets({4, 0, 5, 0, 0}), 0644, false, {}, 0,
-         "its launch code or its report type is invalid.", false, 0},
-        {"the installation's group-writable", origine, 0664, false, {}, 0, "other accounts may write it.", false, 0},
-        {"the installation's writable by all", origine, 0646, false, {}, 0, "other accounts may write it.", false, 0},
-        {"the installation's of another account", origine, 0644, true, {}, 0, "it belongs to another account.", false, 0},
+         "its launch code or its report type is invalid." + reinstaller, false, 0},
+        {"the installation's group-writable", origine, 0664, false, {}, 0, ecriture, false, 0},
+        {"the installation's writable by all", origine, 0646, false, {}, 0, ecriture, false, 0},
+        {"the installation's of another account", origine, 0644, true, {}, 0,
+         "it belongs to another account. Reinstall Quorvane as root (or as this account, in a prefix of its own) to mend it.",
+         false, 0},
+        {"the installation's a link", origine, 0644, false, {}, 0,
+         "it is a symbolic link, which is never followed. Put a copy of the file it names in its place to mend it.", false, 0,
+         true},
     };
     int n = 0;
     for (const cas& c : table) {
@@ -619,14 +625,34 @@ TEST_F(Installation, OriginSettingsAreTakenInOrderAndThoseNotToBeTrustedAreSaid)
         if (c.installe_autre_compte && !autre_compte)
             continue;
         const QString maison = tmp.filePath(QStringLiteral("maison_%1").arg(++n));
-        ASSERT_TRUE(QDir().mkpath(maison + QStringLiteral("/tmp")));
-        ASSERT_TRUE(ecrit(installe_bin, c.installe) && change_mode(installe_bin, c.mode_installe));
-        ASSERT_TRUE(change_proprietaire(installe_bin, c.installe_autre_compte ? essais::uid_autre_compte : ::geteuid(),
-                                        c.installe_autre_compte ? essais::gid_autre_compte : ::getegid()));
-        const QString partage = maison + QStringLiteral("/.Quorvane_6_server.bin");
-        if (!c.partage.isEmpty()) {
-            ASSERT_TRUE(ecrit(partage, c.partage) && change_mode(partage, c.mode_partage));
+        const QString maison_q = maison + QStringLiteral("_q");
+        for (const QString& m : {maison, maison_q})
+            ASSERT_TRUE(QDir().mkpath(m + QStringLiteral("/tmp")));
+        QFile::remove(installe_bin);
+        QFile::remove(cible);
+        if (!c.installe.isEmpty()) {
+            const QString fichier = c.lien_installe ? cible : installe_bin;
+            ASSERT_TRUE(ecrit(fichier, c.installe) && change_mode(fichier, c.mode_installe));
+            ASSERT_TRUE(change_proprietaire(fichier, c.installe_autre_compte ? essais::uid_autre_compte : ::geteuid(),
+                                            c.installe_autre_compte ? essais::gid_autre_compte : ::getegid()));
+            if (c.lien_installe) {
+                ASSERT_TRUE(QFile::link(cible, installe_bin));
+            }
         }
+        for (const QString& m : {maison, maison_q})
+            if (!c.partage.isEmpty()) {
+                const QString partage = m + QStringLiteral("/.Quorvane_6_server.bin");
+                ASSERT_TRUE(ecrit(partage, c.partage) && change_mode(partage, c.mode_partage));
+            }
+        // What a run in the home `m` says of the file it refused (the shared folder's is that home's).
+        const auto dit = [&](const QString& m) {
+            if (c.refus.isEmpty())
+                return QStringLiteral("origin server settings");
+            const QString fichier = c.partage_dit ? m + QStringLiteral("/.Quorvane_6_server.bin") : installe_bin;
+            return QStringLiteral("The origin server settings file \"") + fichier + QStringLiteral("\" was not used: ")
+                + QString(c.refus).replace(QStringLiteral("%1"),
+                                           fichier.contains(u' ') ? u'\'' + fichier + u'\'' : fichier);
+        };
 
         const sorties s = lance(installe(QStringLiteral("bin/quorvane")), {"-s", "U8", "10", "P0110", "590123412345"},
                                 env_compte_neuf(maison));
@@ -634,13 +660,17 @@ TEST_F(Installation, OriginSettingsAreTakenInOrderAndThoseNotToBeTrustedAreSaid)
         EXPECT_EQ(s.code, c.lancement ? 0 : 1) << erreurs.toStdString();
         EXPECT_EQ(erreurs.contains(QStringLiteral("failed to import its server function settings")), c.lancement == 0)
             << erreurs.toStdString();
-        const QString dit = c.refus ? QStringLiteral("The origin server settings file \"") + (c.partage_dit ? partage : installe_bin)
-                + QStringLiteral("\" was not used: ") + QLatin1String(c.refus)
-                                    : QStringLiteral("origin server settings");
-        EXPECT_EQ(erreurs.contains(dit), c.refus != nullptr) << erreurs.toStdString();
+        EXPECT_EQ(erreurs.contains(dit(maison)), !c.refus.isEmpty()) << erreurs.toStdString();
         const QByteArray reglages = lit(maison + QStringLiteral("/.config/Quorvane/Quorvane_6_0_server.prefs"));
         EXPECT_EQ(reglages.left(8).toHex(), c.lancement ? octets({c.lancement}, 8).toHex() : QByteArray("<absent>").toHex());
+
+        // No instance runs: "-q" has nothing to end, whatever the settings.
+        const sorties q = lance(installe(QStringLiteral("bin/quorvane")), {"-q"}, env_compte_neuf(maison_q));
+        const QString erreurs_q = QString::fromLocal8Bit(q.erreurs);
+        EXPECT_EQ(q.code, 0) << erreurs_q.toStdString();
+        EXPECT_EQ(erreurs_q.contains(dit(maison_q)), !c.refus.isEmpty()) << erreurs_q.toStdString();
     }
+    QFile::remove(installe_bin);
     ASSERT_TRUE(ecrit(installe_bin, origine) && change_mode(installe_bin, 0644)
                 && change_proprietaire(installe_bin, ::geteuid(), ::getegid()));
 }
@@ -708,7 +738,6 @@ TEST_F(Installation, StateFileOpenedByTheDesktopStartsTheInstalledProgram)
         GTEST_SKIP() << manque;
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     const QProcessEnvironment env = env_session(affichage, tmp.filePath(QStringLiteral("session")));
-    ASSERT_TRUE(ecrit_reglages_serveur(env));
     const QString etat = ecrit_etat(QStringLiteral("etat.quorvane"));
     const resultat ouvre = execute(gio, {QStringLiteral("open"), etat}, env, 30000);
     ASSERT_EQ(ouvre.code, 0) << ouvre.sortie.toStdString();
@@ -747,7 +776,6 @@ TEST_F(Installation, TwoStateFilesLaunchedTogetherAreEachOffered)
         GTEST_SKIP() << manque;
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     const QProcessEnvironment env = env_session(affichage, tmp.filePath(QStringLiteral("session")));
-    ASSERT_TRUE(ecrit_reglages_serveur(env));
     QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
     const QString premier = ecrit_etat(QStringLiteral("premier.quorvane"));
     const QString second = ecrit_etat(QStringLiteral("second.quorvane"));
@@ -794,7 +822,6 @@ TEST_F(Installation, StateFilesHandedToARunningInstanceAreOfferedOneAfterAnother
     if (const char* manque = bureau_manquant(affichage))
         GTEST_SKIP() << manque;
     const QProcessEnvironment env = env_session(affichage, tmp.filePath(QStringLiteral("session")));
-    ASSERT_TRUE(ecrit_reglages_serveur(env));
     // Two saved states that differ in one text: the one restored last is the one the quit saves.
     QFile modele(QStringLiteral(QUORVANE_SOURCE_DIR "/tests/installation/etat_essai.quorvane"));
     ASSERT_TRUE(modele.open(QIODevice::ReadOnly));

@@ -187,16 +187,20 @@ TEST_F(Folders, OpeningAndDocumentation)
 TEST_F(Folders, PathsMessage)
 {
     struct h : test_serveur::hote_espion {
-        bouton_question reponse = bouton_question::aucun;
+        // The caption pressed; none: the keyboard.
+        std::optional<QString> reponse;
         QString copie;
-        bouton_question proposition_boutons_long(const QString&, const QString&, const QString&) override { return reponse; }
+        bibliotheque::rang_bouton proposition_boutons_long(const QString&, const QStringList& boutons) override
+        {
+            return reponse ? bibliotheque::rang_bouton(boutons.indexOf(*reponse)) : std::nullopt;
+        }
         void copie_presse_papiers(const QString& t) override { copie = t; }
     } e;
     serveur::installe_hote(&e);
-    e.reponse = bouton_question::premier;
+    e.reponse = QStringLiteral("OK");
     serveur_fi_paths(mode_fi_paths::transmet, "/D");
     EXPECT_EQ(e.copie, QString());
-    e.reponse = bouton_question::aucun;
+    e.reponse = std::nullopt;
     serveur_fi_paths(mode_fi_paths::transmet, "/D");
     EXPECT_EQ(e.copie, "Paths of the \"Quorvane.path_...\" files, according to the internal coding of each of these files:\n\n"
                        "- MacRoman coding:\n/D/Quorvane.path_mac\n\n- UTF-8 coding:\n/D/Quorvane.path_u8\n\n"

@@ -12,6 +12,20 @@ namespace {
 
 class ServerSettings : public test_serveur::ServeurTest {
 protected:
+    // The installation's folder (where its origin settings go) is the test's own, empty.
+    void SetUp() override
+    {
+        test_serveur::ServeurTest::SetUp();
+        qputenv("QUORVANE_RESOURCES_DIR", QFile::encodeName(ressources()));
+        ASSERT_TRUE(QDir().mkpath(ressources()));
+    }
+    void TearDown() override
+    {
+        qunsetenv("QUORVANE_RESOURCES_DIR");
+        test_serveur::ServeurTest::TearDown();
+    }
+    QString ressources() const { return temp.filePath("ressources"); }
+    QString installe_bin() const { return ressources() + "/.Quorvane_6_server.bin"; }
     QString fichier() const { return reglages() + "/Quorvane_6_0_server.prefs"; }
     void valeurs(int64_t mode, int64_t rapport, int64_t gardees, int64_t echo)
     {
@@ -165,6 +179,9 @@ TEST_F(ServerSettings, OriginFile)
         {"echo 5", octets({1, 1, 7, 0, 5}), true, {5, 1, 7, 0}},
         {"280", octets({1, 1, 7, 0, 1}, 280), false, {3, 2, 9, 1}},
         {"290", octets({1, 1, 7, 0, 1}, 290), false, {3, 2, 9, 1}},
+        // No length is too long: only the first 288 bytes are read.
+        {"2 MiB", octets({1, 2, 7, 0, 1}, 2 << 20), true, {5, 2, 7, 1}},
+        {"2 MiB and 4 bytes", octets({1, 2, 7, 0, 1}, (2 << 20) + 4), false, {3, 2, 9, 1}},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.nom);
@@ -172,13 +189,20 @@ TEST_F(ServerSettings, OriginFile)
         ecrit(origine, c.o);
         EXPECT_EQ(serveur_import_preferences_origine(), c.ok);
         EXPECT_EQ(lues(), c.attendu);
+        // A file refused for its length is said with that length.
+        if (c.o.size() % 8 != 0 || c.o.size() < 288) {
+            EXPECT_TRUE(serveur_origine_refusee().contains(QStringLiteral("its length, %1 bytes,").arg(c.o.size())))
+                << serveur_origine_refusee().toStdString();
+        }
     }
     QFile::remove(origine);
     EXPECT_FALSE(serveur_import_preferences_origine());
 }
 
 // In a folder that other accounts write, the origin settings count only when they belong to this
-// account (or to root): another account's file reads as missing, and changes nothing.
+// account (or to root): another account's file reads as missing, and changes nothing. A link
+// there is never followed, whatever it names: another account's reads as missing too, and one
+// of this account's own is refused.
 TEST_F(ServerSettings, OriginFileOfAnotherAccountReadAsMissing)
 {
     if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
@@ -197,32 +221,56 @@ TEST_F(ServerSettings, OriginFileOfAnotherAccountReadAsMissing)
     valeurs(5, 2, 9, 0);
     EXPECT_FALSE(serveur_import_preferences_origine());
     EXPECT_EQ(lues(), (std::array<int64_t, 4>{5, 2, 9, 0}));
-    EXPECT_EQ(serveur_origine_refusee(),
-              "The origin server settings file \"" + origine + "\" was not used: it belongs to another account.");
+    const QString manquante = "\nThe origin server settings file \"" + installe_bin()
+        + "\" was not used: it is missing. Reinstall Quorvane to put it back.";
+    const QString retirer = " Remove it to mend it (the installation's settings are then used): rm " + origine;
+    EXPECT_EQ(serveur_origine_refusee(), "The origin server settings file \"" + origine
+                                             + "\" was not used: it belongs to another account." + retirer + manquante);
     // The same bytes in the account's own file are read.
     ASSERT_TRUE(QFile::remove(origine));
     ASSERT_TRUE(QFile::copy(source, origine));
     EXPECT_TRUE(serveur_import_preferences_origine());
     EXPECT_EQ(lues(), (std::array<int64_t, 4>{3, 1, 12, 1}));
+
+    // Another account's link to a file of root's (this account's) that holds launch code 2,
+    // report type 3 and 9 records.
+    ASSERT_TRUE(QFile::remove(origine));
+    ecrit(source, octets({2, 3, 9, 0, 0}));
+    ASSERT_TRUE(essais::comme_autre_compte(QStringLiteral("ln -s \"$1\" \"$2\""), {source, origine}, &sortie))
+        << sortie.toStdString();
+    valeurs(5, 2, 5, 0);
+    EXPECT_FALSE(serveur_import_preferences_origine());
+    EXPECT_EQ(lues(), (std::array<int64_t, 4>{5, 2, 5, 0}));
+    EXPECT_EQ(serveur_origine_refusee(), "The origin server settings file \"" + origine
+                                             + "\" was not used: it is a symbolic link of another account." + retirer
+                                             + manquante);
+    // Passed over as missing: the installation's settings are read in its place.
+    ecrit(installe_bin(), octets({1, 0, 5, 0, 0}));
+    EXPECT_TRUE(serveur_import_preferences_origine());
+    EXPECT_EQ(lues(), (std::array<int64_t, 4>{5, 0, 5, 0}));
+    // This account's own link is not followed either, and not passed over.
+    ASSERT_TRUE(QFile::remove(origine));
+    ASSERT_TRUE(QFile::link(source, origine));
+    valeurs(5, 2, 5, 0);
+    EXPECT_FALSE(serveur_import_preferences_origine());
+    EXPECT_EQ(lues(), (std::array<int64_t, 4>{5, 2, 5, 0}));
+    EXPECT_EQ(serveur_origine_refusee(), "The origin server settings file \"" + origine
+                                             + "\" was not used: it is a symbolic link, which is never followed. Put a "
+                                               "copy of the file it names in its place to mend it.");
 }
 
 // The installation's origin settings (in the resources folder) stand in for the shared folder's
 // when that one is missing or could have been chosen by another account (here: others may write
-// it), never when it is broken. Every file passed over or refused is named with why.
+// it), never when it is broken. Every file passed over or refused is named with why and how to
+// mend it; so is the installation's when it is missing. A link is never followed, in either place.
 TEST_F(ServerSettings, OriginFileOfTheInstallationAfterTheSharedFolders)
 {
-    struct ressources {
-        explicit ressources(const QString& d) { qputenv("QUORVANE_RESOURCES_DIR", QFile::encodeName(d)); }
-        ~ressources() { qunsetenv("QUORVANE_RESOURCES_DIR"); }
-        ressources(const ressources&) = delete;
-        ressources& operator=(const ressources&) = delete;
-    } redirection(temp.filePath("ressources"));
-    ASSERT_TRUE(QDir().mkpath(temp.filePath("ressources")));
     const QString partage_bin = partage() + "/.Quorvane_6_server.bin";
-    const QString installe_bin = temp.filePath("ressources/.Quorvane_6_server.bin");
+    const QString cible = temp.filePath("cible.bin");
     const QByteArray installe = octets({2, 1, 9, 0, 1});
     const QByteArray propre = octets({3, 0, 4, 0, 0});
-    const QString inscriptible = "other accounts may write it.";
+    const QString inscriptible = "other accounts may write it. Close it to other accounts' writes to mend it: chmod go-w ";
+    const QString lien = "it is a symbolic link, which is never followed. Put a copy of the file it names in its place to mend it.";
     struct cas {
         const char* nom;
         QByteArray partage;   // empty: none
@@ -230,31 +278,45 @@ TEST_F(ServerSettings, OriginFileOfTheInstallationAfterTheSharedFolders)
         QByteArray installe;  // empty: none
         bool ok;
         std::array<int64_t, 4> attendu;
-        QString refus;        // the file said, with why ("" when none is said)
+        QString refus;        // the file said, with why and the mend ("" when none is said)
+        bool lien_partage = false;   // the shared folder's is a link to a file holding its bytes
+        bool lien_installe = false;  // the same for the installation's
     };
     const cas table[] = {
-        {"none", {}, 0, {}, false, {5, 2, 8, 0}, ""},
+        {"none", {}, 0, {}, false, {5, 2, 8, 0},
+         installe_bin() + "\" was not used: it is missing. Reinstall Quorvane to put it back."},
         {"the installation's alone", {}, 0, installe, true, {2, 1, 9, 1}, ""},
         {"the shared folder's first", propre, 0644, installe, true, {3, 0, 4, 0}, ""},
-        {"group-writable: passed over", propre, 0664, installe, true, {2, 1, 9, 1}, partage_bin + "\" was not used: " + inscriptible},
-        {"writable by all: passed over", propre, 0646, installe, true, {2, 1, 9, 1}, partage_bin + "\" was not used: " + inscriptible},
+        {"group-writable: passed over", propre, 0664, installe, true, {2, 1, 9, 1}, partage_bin + "\" was not used: " + inscriptible + partage_bin},
+        {"writable by all: passed over", propre, 0646, installe, true, {2, 1, 9, 1}, partage_bin + "\" was not used: " + inscriptible + partage_bin},
         {"writable by others and none installed", propre, 0664, {}, false, {5, 2, 8, 0}, partage_bin + "\" was not used: " + inscriptible},
         {"broken: not passed over", octets({3}, 280), 0644, installe, false, {5, 2, 8, 0},
-         partage_bin + "\" was not used: its length, 280 bytes, is not a multiple of 8 of at least 288 bytes."},
+         partage_bin + "\" was not used: its length, 280 bytes, is not a multiple of 8 of at least 288 bytes. Remove it to mend it "
+                       "(the installation's settings are then used): rm " + partage_bin},
         {"the installation's invalid", {}, 0, octets({7, 0, 5, 0, 0}), false, {0, 0, 8, 0},
-         installe_bin + "\" was not used: its launch code or its report type is invalid."},
+         installe_bin() + "\" was not used: its launch code or its report type is invalid. Reinstall Quorvane to mend it."},
+        {"the shared folder's a link of this account's", propre, 0644, installe, false, {5, 2, 8, 0}, partage_bin + "\" was not used: " + lien, true},
+        {"the installation's a link", {}, 0, installe, false, {5, 2, 8, 0}, installe_bin() + "\" was not used: " + lien, false, true},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.nom);
         valeurs(5, 2, 8, 0);
         QFile::remove(partage_bin);
-        QFile::remove(installe_bin);
+        QFile::remove(installe_bin());
+        QFile::remove(cible);
         if (!c.partage.isEmpty()) {
-            ecrit(partage_bin, c.partage);
-            ASSERT_EQ(::chmod(QFile::encodeName(partage_bin).constData(), mode_t(c.mode_partage)), 0);
+            ecrit(c.lien_partage ? cible : partage_bin, c.partage);
+            ASSERT_EQ(::chmod(QFile::encodeName(c.lien_partage ? cible : partage_bin).constData(), mode_t(c.mode_partage)), 0);
+            if (c.lien_partage) {
+                ASSERT_TRUE(QFile::link(cible, partage_bin));
+            }
         }
-        if (!c.installe.isEmpty())
-            ecrit(installe_bin, c.installe);
+        if (!c.installe.isEmpty()) {
+            ecrit(c.lien_installe ? cible : installe_bin(), c.installe);
+            if (c.lien_installe) {
+                ASSERT_TRUE(QFile::link(cible, installe_bin()));
+            }
+        }
         EXPECT_EQ(serveur_import_preferences_origine(), c.ok);
         EXPECT_EQ(lues(), c.attendu);
         const QString refus = serveur_origine_refusee();
@@ -262,10 +324,11 @@ TEST_F(ServerSettings, OriginFileOfTheInstallationAfterTheSharedFolders)
         EXPECT_TRUE(refus.contains(c.refus)) << refus.toStdString();
     }
     // A folder in the file's place is no settings file.
-    QFile::remove(installe_bin);
-    ASSERT_TRUE(QDir().mkdir(installe_bin));
+    QFile::remove(installe_bin());
+    ASSERT_TRUE(QDir().mkdir(installe_bin()));
     EXPECT_FALSE(serveur_import_preferences_origine());
-    EXPECT_EQ(serveur_origine_refusee(), "The origin server settings file \"" + installe_bin + "\" was not used: it is not a regular file.");
+    EXPECT_EQ(serveur_origine_refusee(), "The origin server settings file \"" + installe_bin()
+                                             + "\" was not used: it is not a regular file. Reinstall Quorvane to mend it.");
 }
 
 TEST_F(ServerSettings, WriteFailureReportedOnceTheInterfaceIsReady)

@@ -153,6 +153,31 @@ TEST(Dispatcher, RegistryDetailsFollowTheCheckBoxOnlyWhereTheRowSaysSo)
             EXPECT_EQ(tb::details_pour(n, boite), (tb::details_offerts{true, true, true}));
 }
 
+// The module of our fonts in ems, from the font builder's own definition (tools/fontes): 3 dots at
+// 300 dpi at the nominal size (4 for EAN/UPC), size/3 mils for ITF-14, the GS1-128 X-dimension of
+// each size; a GS1-128 size without a font has none.
+TEST(Dispatcher, ModuleOfEachFontFamily)
+{
+    using transcription_bibliotheque::famille_police;
+    const struct {
+        const char* nom;
+        famille_police f;
+        int64_t corps;
+        double points;   // module in points at the nominal size
+    } lignes[] = {
+        {"EanQ36", famille_police::EanQ, 36, 0.96},        {"UpcQ30", famille_police::UpcQ, 30, 0.96},
+        {"C128Q24", famille_police::C128Q, 24, 0.72},      {"S25Q12", famille_police::S25Q, 12, 0.72},
+        {"ItfQ96", famille_police::ItfQ, 96, 2.304},       {"ItfQ75", famille_police::ItfQ, 75, 1.8},
+        {"Ean128Q56", famille_police::Ean128Q, 56, 0.25 * 72 / 25.4},
+        {"Ean128Q90", famille_police::Ean128Q, 90, 72 / 25.4},
+        {"Ean128Q61", famille_police::Ean128Q, 61, 0},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.nom);
+        EXPECT_NEAR(transcription_bibliotheque::module_em(l.f, l.corps) * double(l.corps), l.points, 1e-12);
+    }
+}
+
 TEST(Dispatcher, CodingOutOfRange)
 {
     for (int64_t codage : {int64_t{0}, int64_t{24}, int64_t{-1}, std::numeric_limits<int64_t>::max(),

@@ -38,12 +38,12 @@ public:
     bool famille_gs1_128() const override { return gs1; }
     double facteur_taille() const override { return facteur; }
     int64_t indice_legende() const override { return indice; }
-    QString alimente_comment() const override { return QStringLiteral("word processing"); }
+    dessin_code_barres::livraison alimente_comment() const override { return dessin_code_barres::livraison::traitement_texte; }
     bool interface_active() const override { return active; }
     void definit_interface_active(bool a) override { active = a; }
     void definit_longueur_selection_entree(int64_t) override {}
     void remplit_presse_papiers(int64_t) override {}
-    void remplit_drag(QMimeData&, const QString&, int64_t) override {}
+    void remplit_drag(QMimeData&, dessin_code_barres::livraison, int64_t) override {}
 
     static bool police_active(const QString& nom)
     {

@@ -2,6 +2,7 @@
 #include "voie_directe.h"
 
 #include <array>
+#include <utility>
 #include <initializer_list>
 
 namespace transcription_bibliotheque {
@@ -307,6 +308,28 @@ static_assert(sans_espaces_seul(13));
 static_assert(rangee(19).longueurs.masque == de_a(6, 12) && rangee(19).longueurs.masque_option == de_a(7, 13));
 
 } // namespace
+
+double module_em(famille_police f, int64_t corps)
+{
+    constexpr double points_par_mm = 72 / 25.4;
+    double points = 3 * 72 / 300.0;
+    switch (f) {
+    case EanQ:
+    case UpcQ: points = 4 * 72 / 300.0; break;
+    case ItfQ: points = corps / 3.0 * 72 / 1000; break;
+    case Ean128Q: {
+        constexpr std::array<std::pair<int64_t, double>, 6> x_mm{
+            {{56, 0.25}, {57, 0.30}, {58, 0.40}, {59, 0.50}, {60, 0.60}, {90, 1.0}}};
+        points = 0;
+        for (const auto& [taille, mm] : x_mm)
+            if (taille == corps)
+                points = mm * points_par_mm;
+        break;
+    }
+    default: break;
+    }
+    return corps > 0 ? points / double(corps) : 0;
+}
 
 const char* nom_famille(famille_police f)
 {

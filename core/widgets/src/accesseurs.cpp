@@ -1,5 +1,7 @@
 #include "quorvane/core/widgets/accesseurs.h"
 
+#include "quorvane/core/bibliotheque.h"
+
 namespace preferences {
 namespace {
 
@@ -52,8 +54,26 @@ QString liste_resolution_combo::texte_ligne(int i) const { return popup_->itemTe
 int liste_resolution_combo::ligne_choisie() const { return popup_->currentIndex(); }
 void liste_resolution_combo::choisit(int i) { popup_->setCurrentIndex(i); }
 void liste_resolution_combo::vide() { popup_->clear(); }
-void liste_resolution_combo::ajoute(const QStringList& lignes) { popup_->addItems(lignes); }
-void liste_resolution_combo::insere(int position, const QString& ligne) { popup_->insertItem(position, ligne); }
+void liste_resolution_combo::ajoute(const QStringList& lignes)
+{
+    for (const QString& l : lignes)
+        insere_ligne_resolution(*popup_, -1, l);
+}
+void liste_resolution_combo::insere(int position, const QString& ligne) { insere_ligne_resolution(*popup_, position, ligne); }
+
+void insere_ligne_resolution(QComboBox& popup, int position, const QString& texte)
+{
+    popup.insertItem(position < 0 ? popup.count() : position, texte,
+                     QVariant::fromValue(bibliotheque::string_to_double(texte)));
+}
+
+std::optional<double> valeur_ligne_resolution(const QComboBox& popup, int i)
+{
+    const QVariant v = popup.itemData(i);
+    if (i < 0 || i >= popup.count() || v.metaType() != QMetaType::fromType<double>())
+        return std::nullopt;
+    return v.toDouble();
+}
 
 void liste_resolution_combo::ajoute_item_autre()
 {

@@ -357,7 +357,7 @@ void empile_fenetre(QWidget* w, QWidget* maitre, bool modale)
 
 QString famille_reelle(const QString& famille)
 {
-    if (famille.isEmpty() || famille == QLatin1String(famille_controles) || famille == QLatin1String("System"))
+    if (famille.isEmpty() || famille == QLatin1String(famille_controles))
         return QStringLiteral("DejaVu Sans");
     return famille;
 }

@@ -104,7 +104,10 @@ TEST_F(AccesseursControles, ResolutionPopUp)
     EXPECT_EQ(popup.currentIndex(), 0);
     // The "Other..." row added here is known by its data, as the resolution pop-up adds it.
     EXPECT_EQ(popup.itemData(2).value<genre_ligne_resolution>(), genre_ligne_resolution::autre);
-    EXPECT_EQ(popup.itemData(1).value<genre_ligne_resolution>(), genre_ligne_resolution::valeur);
+    // Each resolution row carries its number, read from the stored text's decimal comma.
+    EXPECT_EQ(valeur_ligne_resolution(popup, 0), 203.2);
+    EXPECT_EQ(valeur_ligne_resolution(popup, 1), 300.0);
+    EXPECT_EQ(valeur_ligne_resolution(popup, 2), std::nullopt);
 
     // State file: 600 slots in between the existing rows; a pop-up's own last row is kept.
     popup.clear();
@@ -113,6 +116,7 @@ TEST_F(AccesseursControles, ResolutionPopUp)
     parametre_popup_resolution(&popup, sens_parametres::importe, QStringLiteral("unique"), cycle_parametres::etat);
     EXPECT_EQ(lignes(popup), QStringList({"300", "600", "1200", "Autre..."}));
     EXPECT_EQ(popup.currentText(), QStringLiteral("600"));
+    EXPECT_EQ(valeur_ligne_resolution(popup, popup.currentIndex()), 600.0);
 
     dictionnaire_parametres()[QStringLiteral("unique_popup_resolution")] = QStringLiteral("50;300;600;1");
     parametre_popup_resolution(&popup, sens_parametres::importe, QStringLiteral("unique"), cycle_parametres::init,

@@ -65,7 +65,7 @@ TEST(QuitterThread, OnlyCloseAndQuitQuits)
 {
     ui::alerte_factice f;
     ui::installe_dialogue(&f);
-    f.a_venir = {{.code = 1}, {.code = 2}, {.code = ui::alerte_factice::clavier}};  // "Close and quit", "Cancel"
+    f.a_venir = {ui::alerte_factice::clic("Close and quit"), ui::alerte_factice::clic("Cancel"), {}};
     EXPECT_TRUE(quitter_thread("A variable printing data file is being created. "));
     EXPECT_FALSE(quitter_thread("x"));
     EXPECT_FALSE(quitter_thread("x"));  // Escape keeps the running job

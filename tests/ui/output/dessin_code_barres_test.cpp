@@ -263,11 +263,11 @@ TEST_F(Geometrie, DrawingKind)
     EXPECT_EQ(type_dessin_sortie(false, true, true), police_cb);
     EXPECT_EQ(type_dessin_sortie(false, true, false), police_absente);
     // The drag picture is in the barcode font only for an office target drawn in it.
-    EXPECT_EQ(type_dessin_dragpict(QStringLiteral("word processing"), police_cb), police_cb);
-    EXPECT_EQ(type_dessin_dragpict(QStringLiteral("spreadsheet"), police_cb), police_cb);
-    EXPECT_EQ(type_dessin_dragpict(QStringLiteral("graphic or publishing"), police_cb), texte);
-    EXPECT_EQ(type_dessin_dragpict(QStringLiteral("word processing"), police_absente), texte);
-    EXPECT_EQ(type_dessin_dragpict(QStringLiteral("word processing"), texte), texte);
+    EXPECT_EQ(type_dessin_dragpict(livraison::traitement_texte, police_cb), police_cb);
+    EXPECT_EQ(type_dessin_dragpict(livraison::tableur, police_cb), police_cb);
+    EXPECT_EQ(type_dessin_dragpict(livraison::graphique, police_cb), texte);
+    EXPECT_EQ(type_dessin_dragpict(livraison::traitement_texte, police_absente), texte);
+    EXPECT_EQ(type_dessin_dragpict(livraison::traitement_texte, texte), texte);
 }
 
 TEST_F(Geometrie, FontsOfEachKindAtTheRoundedSize)

@@ -42,14 +42,15 @@ namespace {
 // The create-one page as the output windows see it.
 class page_factice : public etat_page_creer_un {
 public:
-    QString chaine, reelle, legende_, police = QStringLiteral("C128Q24C"), comment = QStringLiteral("word processing");
+    QString chaine, reelle, legende_, police = QStringLiteral("C128Q24C");
+    dessin_code_barres::livraison comment = dessin_code_barres::livraison::traitement_texte;
     int64_t codage_ = 8, nominal = 24, indice = 0;
     double reel = 24, facteur = 100;
     bool gs1 = false, reserves_ = false, installee = false, active = true;
     QList<int64_t> selections;
     QList<int64_t> copies;
     QList<bool> verrous;
-    QStringList drags;
+    QList<std::pair<dessin_code_barres::livraison, int64_t>> drags;   // each drag's kind and drawing kind
 
     QString chaine_cb_a_dessiner() const override { return chaine; }
     QString chaine_reelle() const override { return reelle; }
@@ -63,7 +64,7 @@ public:
     bool famille_gs1_128() const override { return gs1; }
     double facteur_taille() const override { return facteur; }
     int64_t indice_legende() const override { return indice; }
-    QString alimente_comment() const override { return comment; }
+    dessin_code_barres::livraison alimente_comment() const override { return comment; }
     bool interface_active() const override { return active; }
     void definit_interface_active(bool a) override
     {
@@ -72,10 +73,10 @@ public:
     }
     void definit_longueur_selection_entree(int64_t l) override { selections << l; }
     void remplit_presse_papiers(int64_t type) override { copies << type; }
-    void remplit_drag(QMimeData& d, const QString& type, int64_t type_dessin) override
+    void remplit_drag(QMimeData& d, dessin_code_barres::livraison type, int64_t type_dessin) override
     {
         d.setText(chaine);
-        drags << type + u'/' + QString::number(type_dessin);
+        drags.append({type, type_dessin});
     }
 };
 
@@ -452,7 +453,7 @@ TEST_F(Sortie, LosingTheFocusDropsTheSelectionOnlyWithinTheWindowInUse)
 TEST_F(Sortie, DragCarriesThePagesDataAndKeepsThePointUnderTheMouseForKind3)
 {
     page.chaine = QStringLiteral("ABCDEF");
-    page.comment = QStringLiteral("spreadsheet");
+    page.comment = dessin_code_barres::livraison::tableur;
     coche_police(true);   // font missing: kind 3
     w_sortie_dimensionne_dessine_sortie();
     ASSERT_EQ(w_sortie_type_dessin_sortie(), dessin_code_barres::police_absente);
@@ -467,7 +468,8 @@ TEST_F(Sortie, DragCarriesThePagesDataAndKeepsThePointUnderTheMouseForKind3)
     (void)image;
     clic(loc().canvas_cb(), Qt::LeftButton, QPoint(3, 3));
     EXPECT_EQ(texte, QStringLiteral("ABCDEF"));
-    EXPECT_EQ(page.drags, QStringList{QStringLiteral("spreadsheet/3")});
+    ASSERT_EQ(page.drags.size(), 1);
+    EXPECT_EQ(page.drags[0], std::pair(dessin_code_barres::livraison::tableur, int64_t(3)));
     EXPECT_TRUE(w_sortie_cb_bleute());
     // Kind 3: the origin follows the mouse, so the hot spot is the press in picture terms.
     EXPECT_GE(point_chaud.x(), 2);

@@ -1,4 +1,5 @@
 #include "aide_ui.h"
+#include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/resolution.h"
@@ -70,8 +71,8 @@ protected:
     popup_resolution* nouveau_popup(QWidget* parent)
     {
         auto* p = new popup_resolution(parent);
-        p->addItems(popup_resolution::lignes_initiales());
-        p->setCurrentIndex(2);
+        p->ajoute_lignes(popup_resolution::lignes_initiales());
+        p->setCurrentIndex(p->ligne_de_valeur(popup_resolution::resolution_initiale));
         p->ouvrir();
         return p;
     }
@@ -265,7 +266,7 @@ TEST_F(Resolution, OtherIsFoundByItsDataNotItsPlace)
     QWidget page;
     popup_resolution* p = nouveau_popup(&page);
     p->remplace_lignes({"300", "600"});
-    p->insertItem(p->count(), QStringLiteral("2400"));   // after "Other..."
+    preferences::insere_ligne_resolution(*p, p->count(), QStringLiteral("2400"));   // after "Other..."
     ASSERT_EQ(lignes(p), (QStringList{"300", "600", popup_resolution::autre, "2400"}));
     EXPECT_EQ(p->ligne_la_plus_proche(5000), 3);
     EXPECT_EQ(p->ligne_la_plus_proche(1000), 1);

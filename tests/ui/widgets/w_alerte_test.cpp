@@ -185,6 +185,48 @@ TEST_F(Dialog, ThreeButtonsGrowTheWindowForOneDisplayOnly)
     EXPECT_EQ(w.size(), QSize(480, 282));
 }
 
+// A question declared by meaning answers the meaning of the button pressed, in whatever order its
+// captions stand; Return gives the first (default) button's, Escape the question's own.
+TEST_F(Dialog, QuestionsAnswerTheMeaningWhateverTheOrderOfTheirCaptions)
+{
+    enum class sortie { detruire, laisser, enregistrer, rien };
+    using rangee = bibliotheque::bouton_question<sortie>;
+    const rangee detruire{sortie::detruire, QStringLiteral("Destroy")}, laisser{sortie::laisser, QStringLiteral("Unchange")},
+        enregistrer{sortie::enregistrer, QStringLiteral("Save")};
+    const auto bouton_de = [](w_alerte& a, const QString& libelle) -> QPushButton* {
+        for (QPushButton* b : {a.bt_un(), a.bt_deux(), a.bt_trois()})
+            if (b->isVisible() && b->text() == libelle)
+                return b;
+        return nullptr;
+    };
+    const struct {
+        const char* nom;
+        std::vector<rangee> ordre;
+        std::function<void(w_alerte&)> geste;
+        sortie attendu;
+    } lignes[] = {
+        {"save, save last", {detruire, laisser, enregistrer},
+         [&](w_alerte& a) { QTest::mouseClick(bouton_de(a, "Save"), Qt::LeftButton); }, sortie::enregistrer},
+        {"save, save first", {enregistrer, detruire, laisser},
+         [&](w_alerte& a) { QTest::mouseClick(bouton_de(a, "Save"), Qt::LeftButton); }, sortie::enregistrer},
+        {"unchange, save second", {detruire, enregistrer, laisser},
+         [&](w_alerte& a) { QTest::mouseClick(bouton_de(a, "Unchange"), Qt::LeftButton); }, sortie::laisser},
+        {"return presses the first", {laisser, enregistrer, detruire},
+         [](w_alerte& a) { QTest::keyClick(&a, Qt::Key_Return); }, sortie::laisser},
+        {"escape is the question's own", {enregistrer, laisser, detruire},
+         [](w_alerte& a) { QTest::keyClick(&a, Qt::Key_Escape); }, sortie::rien},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.nom);
+        ui::script_modal script;
+        script.ajoute([&](ui::w_secondaire& f) { l.geste(static_cast<w_alerte&>(f)); });
+        const bibliotheque::question_boutons<sortie> q{.boutons = l.ordre, .sans_choix = sortie::rien};
+        EXPECT_EQ(ui::dialogue().proposition_multi_boutons(QStringLiteral("Saving the state of the software"), q),
+                  l.attendu);
+        EXPECT_EQ(script.nb_echecs(), 0);
+    }
+}
+
 // The question that answers with the button pressed tells the buttons apart whatever their
 // captions (two alike here), the real dialog and the scripted one alike; the keyboard is none.
 TEST_F(Dialog, ButtonsAnswerWithTheButtonPressedNotItsCaption)
@@ -208,12 +250,12 @@ TEST_F(Dialog, ButtonsAnswerWithTheButtonPressedNotItsCaption)
     ui::alerte_factice f;
     // Scripted as the dialog counts its controls: the second added is the third button here.
     f.a_venir = {{.code = 2}, {.code = ui::alerte_factice::clavier}, {.code = 2}};
-    ui::alerte& a = f;
-    EXPECT_EQ(a.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("One"), {}, QStringLiteral("Other")),
+    // The forms by place, as the double answers them.
+    EXPECT_EQ(f.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("One"), {}, QStringLiteral("Other"), {}),
               ui::bouton_alerte::troisieme);
-    EXPECT_EQ(a.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("One"), QStringLiteral("Two")),
+    EXPECT_EQ(f.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("One"), QStringLiteral("Two"), {}, {}),
               ui::bouton_alerte::aucun);
-    EXPECT_EQ(a.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("One"), QStringLiteral("Two")),
+    EXPECT_EQ(f.proposition_multi_boutons(QStringLiteral("m"), QStringLiteral("One"), QStringLiteral("Two"), {}, {}),
               ui::bouton_alerte::deuxieme);
     ASSERT_EQ(f.questions.size(), 3);
     EXPECT_EQ(f.questions[0].forme, u"proposition_multi_boutons");
@@ -292,8 +334,8 @@ TEST_F(Dialog, ValueFormsAnswerWithTheControlNotItsCaption)
     EXPECT_EQ(rang.controle, controle_alerte::ligne);
     EXPECT_EQ(rang.ligne, 1);
     EXPECT_EQ(a.proposition_menu_bouton("m", "Install", {"a"}, "Cancel").controle, controle_alerte::bouton);
-    EXPECT_EQ(a.proposition_multi_boutons_titre("T", "m", "OK", "Other"), bouton_alerte::deuxieme);
-    EXPECT_EQ(a.proposition_multi_boutons_long("m", "OK", "Other"), bouton_alerte::aucun);
+    EXPECT_EQ(f.proposition_multi_boutons_titre("T", "m", "OK", "Other", {}, {}), bouton_alerte::deuxieme);
+    EXPECT_EQ(f.proposition_multi_boutons_long("m", "OK", "Other", {}, {}), bouton_alerte::aucun);
     // A row beyond the menu and a control beyond the question are no choice.
     EXPECT_EQ(a.proposition_menu_lien("m", "Obtain", {"a", "b"}, "Folder"), ui::choix_alerte{});
     EXPECT_EQ(a.proposition_bouton_lien("m", "Cancel", "Go"), controle_alerte::aucun);
@@ -697,11 +739,15 @@ TEST_F(Dialog, NestedDisplayGetsARealAnswer)
 {
     w_alerte& w = w_alerte::instance();
     ui::script_modal s;
-    ui::bouton_alerte reponse_imbriquee = ui::bouton_alerte::aucun;
+    enum class suite { aucune, poursuivre, annuler };
+    suite reponse_imbriquee = suite::aucune;
     s.ajoute([&](ui::w_secondaire&) {
         // A second question while the first is on screen: its own window, its own answer.
-        reponse_imbriquee = ui::dialogue().proposition_multi_boutons(QStringLiteral("inner"), QStringLiteral("Go on"),
-                                                                     QStringLiteral("Cancel"));
+        reponse_imbriquee = ui::dialogue().proposition_multi_boutons(
+            QStringLiteral("inner"),
+            bibliotheque::question_boutons<suite>{
+                .boutons = {{suite::poursuivre, QStringLiteral("Go on")}, {suite::annuler, QStringLiteral("Cancel")}},
+                .sans_choix = suite::aucune});
         EXPECT_EQ(ui::affichee(), 1);
         EXPECT_EQ(w.label_message_justifie_centre()->text(), QStringLiteral("outer"));
         QTest::mouseClick(w.bt_deux(), Qt::LeftButton);
@@ -713,7 +759,7 @@ TEST_F(Dialog, NestedDisplayGetsARealAnswer)
         QTest::mouseClick(inner.bt_un(), Qt::LeftButton);
     });
     EXPECT_FALSE(ui::dialogue().proposition_ok_annuler(QStringLiteral("outer")));
-    EXPECT_EQ(reponse_imbriquee, ui::bouton_alerte::premier);
+    EXPECT_EQ(reponse_imbriquee, suite::poursuivre);
     EXPECT_EQ(ui::affichee(), 0);
     EXPECT_EQ(s.nb_echecs(), 0);
     (void)w;

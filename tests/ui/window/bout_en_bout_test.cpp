@@ -169,7 +169,6 @@ TEST_F(BoutEnBout, StateFileAloneIsRestoredAtFirstLaunch)
         f.write(corps + "</quorvane>");
     }
     // The server settings of an installation: without them a file given alone is not acted on.
-    ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
     QProcess quorvane;
     quorvane.setProcessEnvironment(env);
     quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -389,7 +389,6 @@ TEST_F(Bureau, StateFileOpenedFromTheDesktopReachesTheRunningInstance)
     if (!prepare(2, QStringLiteral("0,1,2")))
         GTEST_SKIP() << "Xvfb, openbox or an X tool is missing, or the display could not start";
     // The server settings of an installation: without them a file given alone is not acted on.
-    ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
     const QString etat = tmp.path() + QStringLiteral("/ouvert du bureau.quorvane");
     {
         QFile f(etat);

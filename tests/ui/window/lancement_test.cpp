@@ -234,14 +234,14 @@ TEST_F(LancementTest, QuitWithAltAndControlAsksWhatToDoWithThePreferences)
     installe_participants_reglages();
     ouvre_sur(page_creer_un);
     voisins_du_lancement().alt_et_control = [] { return true; };
-    reponse_alerte = {.code = 2};   // "Unchange"
+    reponse_alerte = ui::alerte_factice::clic("Unchange");
     EXPECT_TRUE(accepte_quitter());
     EXPECT_EQ(questions(), QStringList{"Saving the state of the software|Destroy,Unchange,Save|"});
     EXPECT_FALSE(QFileInfo::exists(fichier_preferences()));
-    reponse_alerte = {.code = 3};   // "Save"
+    reponse_alerte = ui::alerte_factice::clic("Save");
     EXPECT_TRUE(accepte_quitter());
     EXPECT_TRUE(QFileInfo::exists(fichier_preferences()));
-    reponse_alerte = {.code = 1};   // "Destroy"
+    reponse_alerte = ui::alerte_factice::clic("Destroy");
     EXPECT_TRUE(accepte_quitter());
     EXPECT_FALSE(QFileInfo::exists(fichier_preferences()));
 }

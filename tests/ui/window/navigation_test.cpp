@@ -68,19 +68,19 @@ struct cas_codage {
     bool change;
     bool options;
     int64_t cible;
-    int reponse;   // the button pressed: 1 "Continue", 2 "Check"; 0 none (the keyboard)
+    const char* reponse;   // the caption of the button pressed; nullptr: the keyboard
     int64_t attendue;
     bool diffuse;
     bool question;
 };
 constexpr cas_codage cas_codages[] = {
-    {"invalid entry keeps page 0", false, true, true, 2, 0, 0, false, false},
-    {"unchanged coding: no broadcast, no question", true, false, true, 2, 0, 2, false, false},
-    {"changed, going to options: broadcast only", true, true, true, 1, 0, 1, true, false},
-    {"changed to a coding without options", true, true, false, 2, 0, 2, true, false},
-    {"changed, answer Check goes to options", true, true, true, 2, 2, 1, true, true},
-    {"changed, answer Continue", true, true, true, 2, 1, 2, true, true},
-    {"changed, dialog dismissed", true, true, true, 3, 0, 3, true, true},
+    {"invalid entry keeps page 0", false, true, true, 2, nullptr, 0, false, false},
+    {"unchanged coding: no broadcast, no question", true, false, true, 2, nullptr, 2, false, false},
+    {"changed, going to options: broadcast only", true, true, true, 1, nullptr, 1, true, false},
+    {"changed to a coding without options", true, true, false, 2, nullptr, 2, true, false},
+    {"changed, answer Check goes to options", true, true, true, 2, "Check", 1, true, true},
+    {"changed, answer Continue", true, true, true, 2, "Continue", 2, true, true},
+    {"changed, dialog dismissed", true, true, true, 3, nullptr, 3, true, true},
 };
 
 TEST_F(FenetreTest, LeavingTheCodingPage)
@@ -89,7 +89,7 @@ TEST_F(FenetreTest, LeavingTheCodingPage)
         SCOPED_TRACE(c.nom);
         TearDown();
         SetUp();
-        reponse_alerte = {.code = c.reponse > 0 ? c.reponse : ui::alerte_factice::clavier};
+        reponse_alerte = c.reponse ? ui::alerte_factice::clic(QString::fromUtf8(c.reponse)) : ui::alerte_factice::reponse{};
         ouvre_sur(page_objectif_codage);
         sp(0)->saisie_valide = c.valide;
         sp(1)->a_des_options = c.options;

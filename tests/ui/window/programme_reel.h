@@ -1,7 +1,6 @@
 #pragma once
-// The real program on a real X server with a window manager (openbox): the server settings of an
-// installation, a stand-in for the desktop's opener, and a fixture that launches the program and
-// clicks its splash away.
+// The real program on a real X server with a window manager (openbox): a stand-in for the
+// desktop's opener, and a fixture that launches the program and clicks its splash away.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -17,7 +16,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include "quorvane/tests/support/attente.h"
 #include "quorvane/tests/support/privileges.h"
@@ -34,18 +32,6 @@ inline bool ecrit_fichier(const QString& chemin, const QByteArray& octets)
 {
     QFile f(chemin);
     return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
-}
-
-// The server settings of an installation (all functions, report type 0 unless `type_rapport`
-// says otherwise, five records, no echo window), in the shared folder of `env`: without them a
-// file given alone is not acted on.
-inline bool ecrit_reglages_serveur(const QProcessEnvironment& env, qint64 type_rapport = 0)
-{
-    QByteArray octets(288, '\0');
-    const qint64 valeurs[] = {1, type_rapport, 5, 0, 0};
-    for (int i = 0; i < 5; ++i)
-        qToBigEndian<qint64>(valeurs[i], octets.data() + 8 * i);
-    return ecrit_fichier(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"), octets);
 }
 
 // The desktop's opener of folders and pages stands in as a shell script of body `corps`, in a
@@ -171,7 +157,6 @@ protected:
         ASSERT_TRUE(QFileInfo(programme).isExecutable());
         env = affichage.environnement(tmp.path());
         ASSERT_TRUE(installe_ouvreur(tmp.path(), ouvreur, env));
-        ASSERT_TRUE(ecrit_reglages_serveur(env));
     }
 
     // The same for a test timed on the window manager: skipped under the thread sanitizer, which

@@ -100,10 +100,6 @@ protected:
     void lance(const QByteArray& reglages)
     {
         env = affichage.environnement(tmp.path());
-        // The next instance of a display lost serves the requests with the installation's settings.
-        if (GetParam().facon == facon_quitter::affichage_perdu) {
-            ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
-        }
         const QString dossier_prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
         QDir().mkpath(dossier_prefs);
         QFile f(dossier_prefs + QStringLiteral("/Quorvane_6_0.prefs"));

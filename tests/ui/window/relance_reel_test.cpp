@@ -40,6 +40,8 @@ protected:
             GTEST_SKIP() << "Xvfb, openbox or xdotool is missing, or the display could not start";
         env = affichage.environnement(tmp.path());
     }
+    // The origin server settings the environment gives.
+    QString origine() const { return env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"); }
 
     // The report a new instance shows in the server's simple error window: the window captured
     // as `capture`, the report file taken and removed, then "Close" (the focused button) ends the
@@ -74,7 +76,6 @@ protected:
 TEST_F(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
 {
     // The server settings of an installation: without them a file given alone is not acted on.
-    ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
     const QString mauvais = tmp.filePath(QStringLiteral("notinstr.txt"));
     ASSERT_TRUE(essais_fenetre::ecrit_fichier(mauvais, "garbage\n"));
 
@@ -98,7 +99,8 @@ TEST_F(RelanceReel, BackToBackFailedRunsAreAllShownInRunOrder)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
         GTEST_SKIP() << "xclip is missing";
-    ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env, 3));
+    ASSERT_TRUE(essais::ecrit_reglages_origine(
+        env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"), 3));
     const QProcessEnvironment env_x = [&] {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("DISPLAY"), affichage.nom());
@@ -178,7 +180,6 @@ TEST_F(RelanceReel, BackToBackFailedRunsAreAllShownInRunOrder)
 // shown in a window: the new instance gets the report directly, and the run says so.
 TEST_F(RelanceReel, ReportThatCannotBeSavedIsStillShownByANewInstance)
 {
-    ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
     const QString reglages = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
     essais::disque_plein disque(256, reglages);
     QUORVANE_DISQUE_OU_SAUTE(disque);
@@ -203,6 +204,7 @@ TEST_F(RelanceReel, ReportThatCannotBeSavedIsStillShownByANewInstance)
 TEST_F(RelanceReel, UnreadableSettingsAtARequestAreShownByANewInstance)
 {
     // No server settings and no settings of an installation: nothing to read.
+    ASSERT_TRUE(QFile::remove(origine()));
     QProcess requete;
     requete.setProcessEnvironment(env);
     requete.start(programme, {QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"), QStringLiteral("P0110"),
@@ -221,6 +223,7 @@ TEST_F(RelanceReel, UnreadableSettingsAtARequestAreShownByANewInstance)
 // the next command lines, "-q" included, are served.
 TEST_F(RelanceReel, MainWindowAskedFromTheReportSavesSettingsTheNextLaunchReads)
 {
+    ASSERT_TRUE(QFile::remove(origine()));
     QProcess requete;
     requete.setProcessEnvironment(env);
     requete.start(programme, {QStringLiteral("-s"), QStringLiteral("U8"), QStringLiteral("10"), QStringLiteral("P0110"),
@@ -281,7 +284,6 @@ qulonglong fenetre_serveur_de(const essais::affichage_virtuel& affichage, pid_t 
 // not be read; "Close" ends it, and the file is left as it was.
 TEST_F(RelanceReel, RelaunchReportThatCannotBeReadIsToldInAWindow)
 {
-    ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
     const QString dossier = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
     ASSERT_TRUE(QDir().mkpath(dossier));
     const QString rapport = dossier + QStringLiteral("/erreur.txt");
@@ -328,7 +330,6 @@ TEST_F(RelanceReel, RelaunchReportThatCannotBeReadIsToldInAWindow)
 // standard error; "Close" ends that instance, and the running one serves on.
 TEST_F(RelanceReel, ReportThatCannotBeHandedToTheRunningInstanceIsShownInAWindow)
 {
-    ASSERT_TRUE(essais_fenetre::ecrit_reglages_serveur(env));
     // The running instance: a server without display.
     QProcessEnvironment sans_affichage = env;
     sans_affichage.remove(QStringLiteral("DISPLAY"));

@@ -129,19 +129,14 @@ public:
     {
         return ui::dialogue().proposition_ok_annuler(question, false);
     }
-    serveur::bouton_question proposition_boutons(const QString& message, const QString& b1,
-                                                 const QString& b2) override
+    bibliotheque::rang_bouton proposition_boutons(const QString& message, const QStringList& boutons) override
     {
-        switch (ui::dialogue().proposition_multi_boutons(message, b1, b2)) {
-        case ui::bouton_alerte::premier: return serveur::bouton_question::premier;
-        case ui::bouton_alerte::deuxieme: return serveur::bouton_question::deuxieme;
-        default: return serveur::bouton_question::aucun;
-        }
+        return ui::dialogue().proposition_multi_boutons(message, bibliotheque::question_relayee(boutons));
     }
     void proposition_multi_boutons_titre(const QString& titre, const QString& message, const QString& b1,
                                          const QString& cle) override
     {
-        ui::dialogue().proposition_multi_boutons_titre(titre, message, b1, QString(), QString(), cle);
+        ui::dialogue().proposition_multi_boutons_titre(titre, message, bibliotheque::question_relayee({b1}), cle);
     }
     void copie_presse_papiers(const QString& texte) override
     {

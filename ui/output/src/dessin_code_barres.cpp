@@ -134,10 +134,9 @@ void dessine_chaine(QPainter& p, const QString& chaine, const QFont& police)
     }
 }
 
-enum_type_dessin_sortie type_dessin_dragpict(const QString& type_contenu,
-                                             enum_type_dessin_sortie type_sortie)
+enum_type_dessin_sortie type_dessin_dragpict(livraison type_contenu, enum_type_dessin_sortie type_sortie)
 {
-    if (type_contenu.compare(QStringLiteral("graphic or publishing"), Qt::CaseInsensitive) == 0)
+    if (type_contenu == livraison::graphique)
         return texte;
     return type_sortie == police_cb ? police_cb : texte;
 }

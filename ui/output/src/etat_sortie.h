@@ -31,7 +31,7 @@ struct etat_sortie {
     dessin_drag_fond::requete requete_drag;
     uint64_t numero_drag = 0;  // of requete_drag, in dessin_en_fond()
     bool dessin_drag_du = false;
-    QString type_contenu;
+    dessin_code_barres::livraison type_contenu = dessin_code_barres::livraison::traitement_texte;
     // The windows' controls are enabled (false while a font is installed).
     bool interface_active = true;
     // Selection, and a count of its changes (a flash re-selects only when it did not move).

@@ -216,7 +216,7 @@ void w_sortie_dimensionne_dessine_sortie()
     loc.canvas_cb()->setEnabled(canvas_actifs && etat().interface_active);
 
     if (s.type_dessin != vide) {
-        s.type_contenu = page ? page->alimente_comment() : QString();
+        s.type_contenu = page ? page->alimente_comment() : dessin_code_barres::livraison::traitement_texte;
         const enum_type_dessin_sortie t = type_dessin_dragpict(s.type_contenu, s.type_dessin);
         // Drawn on a thread of its own, ready when a drag starts (dessin_a_draguer): a long
         // string in a large font would otherwise hold the interface.

@@ -29,20 +29,6 @@ QStringList lignes_de(const QString& texte)
     return t.split(u'\n');
 }
 
-// Characters a POSIX shell reads as they are, outside quotes, anywhere in a word.
-bool sur_pour_shell(char32_t c)
-{
-    if (c >= 0x80)
-        return true;
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return true;
-    switch (c) {
-    case '_': case '-': case '.': case '/': case ':': case ',': case '+': case '=': case '@': case '%':
-        return true;
-    default:
-        return false;
-    }
-}
 
 const QString rappel = QStringLiteral(
     "were transferred to the clipboard!\n\nReminder: the first word of the command line should be the "
@@ -275,17 +261,6 @@ QStringList mots_ligne_commande(ligne_exemple ligne, const QString& numero, cons
     return mots;
 }
 
-QString protege_shell(const QString& mot)
-{
-    bool sur = !mot.isEmpty() && mot[0] != u'~';
-    for (const char32_t c : mot.toUcs4())
-        sur = sur && sur_pour_shell(c);
-    if (sur)
-        return mot;
-    QString r = mot;
-    r.replace(QLatin1String("'"), QLatin1String("'\\''"));
-    return u'\'' + r + u'\'';
-}
 
 QString ligne_commande_exemple(ligne_exemple ligne, const QString& numero, const QString& code_encodage,
                                const QString& etiquette_fin_ligne, const QString& parametre,
@@ -352,7 +327,7 @@ QString texte_chemin(const QString& titre, const QString& chemin)
     bool special = false, autre_qu_espace = false;
     QString echappe;
     for (const char32_t c : chemin.toUcs4()) {
-        const bool s = !sur_pour_shell(c);
+        const bool s = !bibliotheque::sur_pour_shell(c);
         special = special || s;
         autre_qu_espace = autre_qu_espace || (s && c != ' ');
         if (s)

@@ -8,11 +8,12 @@ alerte_factice::reponse alerte_factice::repond(question q)
 {
     garde_affichage g;
     questions.append(q);
-    if (!a_venir.isEmpty())
-        return a_venir.takeFirst();
-    if (repondeur)
-        return repondeur(questions.constLast());
-    return {.code = 1};
+    reponse r = !a_venir.isEmpty() ? a_venir.takeFirst() : repondeur ? repondeur(questions.constLast()) : reponse{.code = 1};
+    if (r.bouton) {
+        const qsizetype i = q.choix.indexOf(*r.bouton);
+        r.code = i >= 0 ? int(i) + 1 : clavier;
+    }
+    return r;
 }
 
 namespace {

@@ -249,35 +249,35 @@ void jauge_thread::execute_ou_non_timer_graphique(int64_t n, bool)
 
 void jauge_thread::execute_ou_non_regulation_vitesse(int64_t, int64_t) { verifie_tue(); }
 
-jauge_thread::reponse_question jauge_thread::annulation(int type)
+reponse_jauge jauge_thread::annulation(int type)
 {
     switch (type) {
     case annuler_poursuivre:
     case ok_annuler:
-        return {QStringLiteral("Cancel"), false};
+        return reponse_jauge::annuler;
     case ok:
     case ok_visu:
-        return {QStringLiteral("OK"), true};
+        return reponse_jauge::ok;
     default:
-        return {};
+        return reponse_jauge::aucune;
     }
 }
 
-jauge_thread::reponse_question jauge_thread::poser(int type, const QString& msg, const QString& fichier,
+reponse_jauge jauge_thread::poser(int type, const QString& msg, const QString& fichier,
                                                   std::function<void()> f)
 {
     verifie_tue();
     const bool question = type != finale && type != action;
     if (question)
         chrono.stop();
-    reponse_question r;
+    reponse_jauge r = reponse_jauge::aucune;
     bool posee = false;
     {
         std::lock_guard l(verrou_);
-        reponse_.clear();
+        reponse_ = reponse_jauge::aucune;
         if (liberation_) {
             r = annulation(type);
-            reponse_ = r.libelle;
+            reponse_ = r;
         } else {
             demande d;
             d.numero = ++numero_;
@@ -295,7 +295,7 @@ jauge_thread::reponse_question jauge_thread::poser(int type, const QString& msg,
         condition_.wait(l, [this] { return !demande_ || demande_->servie || liberation_; });
         r = demande_ && demande_->servie ? demande_->reponse : annulation(type);
         demande_.reset();
-        reponse_ = r.libelle;
+        reponse_ = r;
     }
     if (question)
         chrono.restart();
@@ -303,20 +303,20 @@ jauge_thread::reponse_question jauge_thread::poser(int type, const QString& msg,
     return r;
 }
 
-QString jauge_thread::affiche_annuler_poursuivre(const QString& msg)
+reponse_jauge jauge_thread::affiche_annuler_poursuivre(const QString& msg)
 {
-    return poser(annuler_poursuivre, msg, {}).libelle;
+    return poser(annuler_poursuivre, msg, {});
 }
-QString jauge_thread::affiche_ok(const QString& msg) { return poser(ok, msg, {}).libelle; }
-QString jauge_thread::affiche_ok_annuler(const QString& msg) { return poser(ok_annuler, msg, {}).libelle; }
-QString jauge_thread::affiche_ok_visu(const QString& msg, const QString& fichier)
+reponse_jauge jauge_thread::affiche_ok(const QString& msg) { return poser(ok, msg, {}); }
+reponse_jauge jauge_thread::affiche_ok_annuler(const QString& msg) { return poser(ok_annuler, msg, {}); }
+reponse_jauge jauge_thread::affiche_ok_visu(const QString& msg, const QString& fichier)
 {
-    return poser(ok_visu, msg, fichier).libelle;
+    return poser(ok_visu, msg, fichier);
 }
-bool jauge_thread::poursuit(const QString& msg) { return poser(annuler_poursuivre, msg, {}).accord; }
-bool jauge_thread::accepte(const QString& msg) { return poser(ok_annuler, msg, {}).accord; }
+bool jauge_thread::poursuit(const QString& msg) { return poser(annuler_poursuivre, msg, {}) == reponse_jauge::poursuivre; }
+bool jauge_thread::accepte(const QString& msg) { return poser(ok_annuler, msg, {}) == reponse_jauge::ok; }
 
-QString jauge_thread::reponse() const
+reponse_jauge jauge_thread::reponse() const
 {
     std::lock_guard l(verrou_);
     return reponse_;
@@ -354,7 +354,7 @@ void jauge_thread::dessine()
     }
 }
 
-void jauge_thread::repond(uint64_t numero, const reponse_question& r)
+void jauge_thread::repond(uint64_t numero, const reponse_jauge& r)
 {
     {
         std::lock_guard l(verrou_);
@@ -424,34 +424,32 @@ void jauge_thread::declenchement()
             return;
         demande_->en_cours = true;
     }
-    reponse_question r = annulation(type);
+    reponse_jauge r = annulation(type);
     try {
         alerte& a = dialogue();
         switch (type) {
         case annuler_poursuivre: {
-            const QString annuler = QStringLiteral("Cancel"), poursuivre = QStringLiteral("Go on");
-            const bouton_alerte b = a.proposition_multi_boutons(d->message, annuler, poursuivre, {}, {});
-            r = b == bouton_alerte::deuxieme ? reponse_question{poursuivre, true}
-              : b == bouton_alerte::premier ? reponse_question{annuler, false}
-                                            : reponse_question{};
+            const bibliotheque::question_boutons<reponse_jauge> q{
+                .boutons = {{reponse_jauge::annuler, QStringLiteral("Cancel")},
+                            {reponse_jauge::poursuivre, QStringLiteral("Go on")}},
+                .sans_choix = reponse_jauge::aucune};
+            r = a.proposition_multi_boutons(d->message, q);
             break;
         }
         case ok:
             a.message(d->message, {}, 0);
-            r = {QStringLiteral("OK"), true};
+            r = reponse_jauge::ok;
             break;
-        case ok_annuler: {
-            const bool oui = a.proposition_ok_annuler(d->message, false, {}, 0);
-            r = {oui ? QStringLiteral("OK") : QStringLiteral("Cancel"), oui};
+        case ok_annuler:
+            r = a.proposition_ok_annuler(d->message, false, {}, 0) ? reponse_jauge::ok : reponse_jauge::annuler;
             break;
-        }
         case ok_visu: {
             // Only the link opens the folder; the keyboard just closes the report.
             if (a.proposition_bouton_lien(d->message, QStringLiteral("OK"), lien_dossier, {})
                     == controle_alerte::lien
                 && voisinage().ouvre_dossier_de)
                 voisinage().ouvre_dossier_de(d->fichier);
-            r = {QStringLiteral("OK"), true};
+            r = reponse_jauge::ok;
             break;
         }
         default:

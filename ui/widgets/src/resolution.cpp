@@ -16,11 +16,13 @@ namespace ui {
 namespace {
 double nombre(const QString& t) { return bibliotheque::string_to_double(t); }
 
-// What a row of the pop-up is, by its data: a resolution (rows added without data), or "Other...".
+// What a row of the pop-up is, by its data: a resolution (its number), or "Other...".
 using preferences::genre_ligne_resolution;
 bool est_autre(const QComboBox& c, int i)
 {
-    return c.itemData(i).value<genre_ligne_resolution>() == genre_ligne_resolution::autre;
+    const QVariant v = c.itemData(i);
+    return v.metaType() == QMetaType::fromType<genre_ligne_resolution>()
+        && v.value<genre_ligne_resolution>() == genre_ligne_resolution::autre;
 }
 // The resolution rows, in their order: every row but "Other...".
 QList<int> lignes_valeur(const QComboBox& c)
@@ -31,6 +33,7 @@ QList<int> lignes_valeur(const QComboBox& c)
             l.append(i);
     return l;
 }
+double valeur_de(const QComboBox& c, int i) { return preferences::valeur_ligne_resolution(c, i).value_or(0); }
 } // namespace
 
 // ---- The pop-up ------------------------------------------------------------------------------
@@ -53,7 +56,7 @@ QStringList popup_resolution::lignes_initiales()
 
 void popup_resolution::ouvrir()
 {
-    valeur = nombre(currentText());
+    valeur = valeur_de(*this, currentIndex());
     ajoute_item_autre();
 }
 
@@ -63,11 +66,25 @@ void popup_resolution::ajoute_item_autre()
     addItem(autre, QVariant::fromValue(genre_ligne_resolution::autre));
 }
 
+void popup_resolution::ajoute_lignes(const QStringList& lignes)
+{
+    for (const QString& l : lignes)
+        preferences::insere_ligne_resolution(*this, -1, l);
+}
+
+int popup_resolution::ligne_de_valeur(double v) const
+{
+    for (const int i : lignes_valeur(*this))
+        if (valeur_de(*this, i) == v)
+            return i;
+    return -1;
+}
+
 void popup_resolution::remplace_lignes(const QStringList& lignes)
 {
     const QSignalBlocker b(this);
     clear();
-    addItems(lignes);
+    ajoute_lignes(lignes);
     addItem(autre, QVariant::fromValue(genre_ligne_resolution::autre));
     setCurrentIndex(-1);
 }
@@ -83,7 +100,7 @@ void popup_resolution::selectionne(int i)
 void popup_resolution::annule_changement()
 {
     for (const int i : lignes_valeur(*this)) {
-        if (nombre(itemText(i)) == valeur_memo) {
+        if (valeur_de(*this, i) == valeur_memo) {
             valeur = valeur_memo;
             selectionne(i);
             return;
@@ -97,12 +114,12 @@ int popup_resolution::ligne_la_plus_proche(double v) const
     if (lignes.isEmpty())
         return -1;
     for (qsizetype k = 0; k < lignes.size(); ++k) {
-        const double x = nombre(itemText(lignes[k]));
+        const double x = valeur_de(*this, lignes[k]);
         if (x < v)
             continue;
         if (x == v || k == 0)
             return lignes[k];
-        const double dessous = v - nombre(itemText(lignes[k - 1]));
+        const double dessous = v - valeur_de(*this, lignes[k - 1]);
         return dessous < x - v ? lignes[k - 1] : lignes[k];
     }
     return lignes.last();
@@ -125,7 +142,7 @@ void popup_resolution::changement(int index, bool autre_choisi)
     }
     // "Other..." and no selection are never a resolution.
     if (index >= 0 && !est_autre(*this, index)) {
-        const double v = nombre(itemText(index));
+        const double v = valeur_de(*this, index);
         if (v != valeur) {
             valeur = v;
             dire = true;
@@ -358,7 +375,7 @@ void w_resolution::valider()
         const int choisie = ligne_choisie();
         popup_origine->remplace_lignes(lignes);
         if (choisie >= 0)
-            popup_origine->valeur = nombre(lignes[choisie]);
+            popup_origine->valeur = valeur_de(*popup_origine, choisie);
         else
             popup_origine->annule_changement();
     }

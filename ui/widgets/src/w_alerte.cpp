@@ -959,11 +959,9 @@ void w_alerte::test_popup_change(int index)
     const QString autre = ligne.trois_boutons ? QStringLiteral("Other") : QString();
     const QString ok = QStringLiteral("OK"), annuler = QStringLiteral("Cancel"), un_lien = QStringLiteral("A link");
     // The developer reads the caption of the choice made ("" for none).
-    const auto libelle_bouton = [&](bouton_alerte b) {
-        return b == bouton_alerte::premier ? ok : b == bouton_alerte::deuxieme ? annuler
-             : b == bouton_alerte::troisieme                                 ? autre
-                                                                              : QString();
-    };
+    bibliotheque::question_boutons<QString> boutons{.boutons = {{ok, ok}, {annuler, annuler}}, .sans_choix = {}};
+    if (!autre.isEmpty())
+        boutons.boutons.push_back({autre, autre});
     alerte& d = dialogue();
     QString r;
     switch (ligne.forme) {
@@ -984,9 +982,9 @@ void w_alerte::test_popup_change(int index)
         break;
     }
     case forme_test::multi_boutons_long:
-        r = libelle_bouton(d.proposition_multi_boutons_long(long_texte, ok, annuler, autre));
+        r = d.proposition_multi_boutons_long(long_texte, boutons);
         break;
-    case forme_test::multi_boutons: r = libelle_bouton(d.proposition_multi_boutons(exemple, ok, annuler, autre)); break;
+    case forme_test::multi_boutons: r = d.proposition_multi_boutons(exemple, boutons); break;
     case forme_test::deux_boutons_lien:
         r = libelle_de(d.proposition_2boutons_lien(exemple, ok, annuler, un_lien),
                        reponses_alerte::ordre_2boutons_lien, {ok, annuler, un_lien});

@@ -230,14 +230,17 @@ bool accepte_quitter()
                                                     : (QGuiApplication::queryKeyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier))
                                                           == (Qt::AltModifier | Qt::ControlModifier));
     if (modificateurs) {
-        // "Destroy", "Unchange", "Save".
-        const bouton_alerte r = dialogue().proposition_multi_boutons(QStringLiteral("Saving the state of the software"),
-                                                               QStringLiteral("Destroy"), QStringLiteral("Unchange"),
-                                                               QStringLiteral("Save"));
-        if (r == bouton_alerte::premier)
-            preferences::detruit_preferences();
-        else if (r == bouton_alerte::troisieme)
-            preferences::exporte_preferences();
+        enum class sort_preferences { detruire, laisser, enregistrer };
+        const bibliotheque::question_boutons<sort_preferences> q{
+            .boutons = {{sort_preferences::detruire, QStringLiteral("Destroy")},
+                        {sort_preferences::laisser, QStringLiteral("Unchange")},
+                        {sort_preferences::enregistrer, QStringLiteral("Save")}},
+            .sans_choix = sort_preferences::laisser};
+        switch (dialogue().proposition_multi_boutons(QStringLiteral("Saving the state of the software"), q)) {
+        case sort_preferences::detruire: preferences::detruit_preferences(); break;
+        case sort_preferences::enregistrer: preferences::exporte_preferences(); break;
+        case sort_preferences::laisser: break;
+        }
     } else {
         preferences::exporte_preferences();
     }

@@ -192,8 +192,9 @@ bool quitter_thread(const QString& phrase)
     const QString msg = QStringLiteral("Quorvane") + eol(2) + phrase + eol(2)
                         + QStringLiteral("Do you want to close it in its state and exit ") + QStringLiteral("Quorvane")
                         + QStringLiteral("?");
-    return dialogue().proposition_multi_boutons(msg, QStringLiteral("Close and quit"), QStringLiteral("Cancel"))
-           == bouton_alerte::premier;
+    const bibliotheque::question_boutons<bool> q{
+        .boutons = {{true, QStringLiteral("Close and quit")}, {false, QStringLiteral("Cancel")}}, .sans_choix = false};
+    return dialogue().proposition_multi_boutons(msg, q);
 }
 
 } // namespace csp_partage_un

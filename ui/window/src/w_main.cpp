@@ -377,11 +377,15 @@ void w_main::montrer(int64_t demandee, int64_t origine)
         } else if (memo_numero_quorvane != transcription_partage::numero_codage_appli.load()) {
             maj_depuis(genre_maj::codage);
             if (demandee != page_objectif_options && page(page_objectif_options)->codage_a_des_options()) {
-                const bouton_alerte reponse = dialogue().proposition_multi_boutons(
-                    QStringLiteral("You have changed the coding without checking the options of the "
-                                   "transcription!\r\rWould you continue or check these options?"),
-                    QStringLiteral("Continue"), QStringLiteral("Check"), QString(), QStringLiteral("clef_codage"));
-                if (reponse == bouton_alerte::deuxieme)   // "Check"
+                enum class suite { continuer, verifier };
+                const bibliotheque::question_boutons<suite> q{
+                    .boutons = {{suite::continuer, QStringLiteral("Continue")}, {suite::verifier, QStringLiteral("Check")}},
+                    .sans_choix = suite::continuer};
+                if (dialogue().proposition_multi_boutons(
+                        QStringLiteral("You have changed the coding without checking the options of the "
+                                       "transcription!\r\rWould you continue or check these options?"),
+                        q, QStringLiteral("clef_codage"))
+                    == suite::verifier)
                     demandee = page_objectif_options;
             }
         }

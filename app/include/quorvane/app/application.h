@@ -110,8 +110,7 @@ public:
     void montre_erreur_simple(const QString& message) override;
     void message(const QString& texte) override;
     bool proposition_ok_annuler(const QString& question) override;
-    serveur::bouton_question proposition_boutons_long(const QString& message, const QString& b1,
-                                                      const QString& b2) override;
+    bibliotheque::rang_bouton proposition_boutons_long(const QString& message, const QStringList& boutons) override;
     void proposition_multi_boutons_titre(const QString& titre, const QString& message,
                                          const QString& b1, const QString& cle) override;
     void copie_presse_papiers(const QString& texte) override;
@@ -158,6 +157,11 @@ private:
     // Says on standard error the origin settings files the settings import passed over or
     // refused, unless a report already carries them.
     void dit_origine_refusee();
+    // Those files, one line each after `avant`, for a report or a window that then carries them
+    // ("" when none); they are not said again.
+    QString prend_origine_refusee(const QString& avant);
+    // Shows them in a window (the run has one), when a report did not carry them.
+    void montre_origine_refusee();
     void execute_mots(const mots_lancement& l);
     void execute_chemin(const QString& chemin, bool apres_p);
     bool termine_ligne_commande();

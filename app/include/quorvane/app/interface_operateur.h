@@ -26,9 +26,8 @@ public:
     virtual void montre_erreur_simple(const QString& message) = 0;
     virtual void message(const QString& texte) = 0;
     virtual bool proposition_ok_annuler(const QString& question) = 0;
-    // The button pressed, aucun when dismissed.
-    virtual serveur::bouton_question proposition_boutons(const QString& message, const QString& b1,
-                                                         const QString& b2) = 0;
+    // The row of the button pressed (the first rightmost), none when dismissed.
+    virtual bibliotheque::rang_bouton proposition_boutons(const QString& message, const QStringList& boutons) = 0;
     // The same under a red title beside the logo, with one button; `cle` a don't-show-again
     // key ("" for none).
     virtual void proposition_multi_boutons_titre(const QString& titre, const QString& message,

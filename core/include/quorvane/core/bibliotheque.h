@@ -60,4 +60,10 @@ QString htmlentities_encode(const QString& s);
 QString ReplaceAll_OK(const QString& source, const QString& cherche, const QString& remplace);
 QString Replace_OK(const QString& source, const QString& cherche, const QString& remplace);
 
+// Characters a POSIX shell reads as they are, outside quotes, anywhere in a word.
+bool sur_pour_shell(char32_t c);
+// A word as a POSIX shell reads it back unchanged: as is when it holds no character special to
+// the shell, else between single quotes (a quote inside written '\'').
+QString protege_shell(const QString& mot);
+
 } // namespace bibliotheque

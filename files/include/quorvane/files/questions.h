@@ -1,7 +1,10 @@
 #pragma once
 // Questions the file readers put to the operator. The dialogs live in the widget-side
 // libraries; they install themselves here, and tests install scripted answers.
+#include "quorvane/core/question_boutons.h"
+
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Someone who can ask the operator "Cancel" / "Go on" on behalf of a worker thread: the
@@ -16,24 +19,26 @@ public:
 
 namespace questions_operateur {
 
-// The button that ended a multi-button question: the first (b1, rightmost), the second or the
-// third, whatever their captions; aucun when the dialog was closed from the keyboard, the key
-// was remembered earlier, or no dialog is installed.
-enum class bouton_question { aucun, premier, deuxieme, troisieme };
-
-// The multi-button question of the application's dialog: message, buttons b1 (rightmost and
-// default), b2, b3 (left out when empty), don't-show-again key; answers the button pressed.
-using fonction_multi_boutons = std::function<bouton_question(const QString& message, const QString& b1,
-                                                             const QString& b2, const QString& b3,
-                                                             const QString& cle)>;
+// The multi-button question of the application's dialog: message, the buttons' captions in order
+// (the first rightmost and default), don't-show-again key; answers the row of the button pressed,
+// none when the dialog was closed from the keyboard or the key was remembered earlier.
+using fonction_multi_boutons = std::function<bibliotheque::rang_bouton(const QString& message, const QStringList& boutons,
+                                                                       const QString& cle)>;
 
 // Installs the dialog (nothing installed: every question answers aucun). Thread-safe.
 void installe_proposition_multi_boutons(fonction_multi_boutons f);
 
-// Asks the installed dialog. From a worker thread the question is shown on the main thread
-// (blocking queued call) while the worker waits; the dialog is never run on the worker.
-// Without a running application object the dialog is called on the calling thread.
-bouton_question proposition_multi_boutons(const QString& message, const QString& b1, const QString& b2,
-                                          const QString& b3, const QString& cle);
+// Asks the installed dialog and answers the meaning of the button pressed (the question's
+// `sans_choix` when none was, or no dialog is installed). From a worker thread the question is
+// shown on the main thread (blocking queued call) while the worker waits; the dialog is never run
+// on the worker. Without a running application object the dialog is called on the calling thread.
+bibliotheque::rang_bouton proposition_multi_boutons(const QString& message, const QStringList& boutons,
+                                                    const QString& cle);
+template <typename Sens>
+Sens proposition_multi_boutons(const QString& message, const bibliotheque::question_boutons<Sens>& q,
+                               const QString& cle = {})
+{
+    return q.sens_du_rang(proposition_multi_boutons(message, q.libelles(), cle));
+}
 
 } // namespace questions_operateur

@@ -2,6 +2,8 @@
 // What the server engine needs of the application object, the windows and the dialogs. The
 // application installs its implementation at start; the default one keeps the launch values,
 // shows nothing and answers "Cancel". Every window call comes on the main thread.
+#include "quorvane/core/question_boutons.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -22,9 +24,6 @@ enum stade : int64_t {
     stade_serveur_seul_prepare = 5, stade_serveur_seul = 6, stade_quitter_echo = 7,
     stade_rapport = 8,
 };
-
-// The button that ended a question: none when the dialog was dismissed.
-enum class bouton_question { aucun, premier, deuxieme };
 
 class hote {
 public:
@@ -73,10 +72,10 @@ public:
     // Dialogs, main thread only.
     virtual void message(const QString& texte) { (void)texte; }
     virtual bool proposition_ok_annuler(const QString& question) { (void)question; return false; }
-    // Answers with the button pressed, aucun when dismissed.
-    virtual bouton_question proposition_boutons_long(const QString& message, const QString& b1,
-                                                     const QString& b2)
-    { (void)message; (void)b1; (void)b2; return bouton_question::aucun; }
+    // Shows the buttons in order (the first rightmost) with the message in a scrolling area and
+    // answers the row pressed, none when dismissed; the asker's question_boutons gives its meaning.
+    virtual bibliotheque::rang_bouton proposition_boutons_long(const QString& message, const QStringList& boutons)
+    { (void)message; (void)boutons; return std::nullopt; }
     // A report under a title with its one button; nothing to answer.
     virtual void proposition_multi_boutons_titre(const QString& titre, const QString& message,
                                                  const QString& b1, const QString& cle)

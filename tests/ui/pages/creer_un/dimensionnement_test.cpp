@@ -60,7 +60,7 @@ struct ligne {
     etat_dimensionnement avant;
     raison_dimensionnement raison;
     bool ok;                  // answer to a consent question
-    bouton_question multi;    // answer to the multi-button question
+    const char* multi;        // caption pressed in the multi-button question; nullptr: the keyboard
     bool resultat;
     double reel;              // real size after
     int64_t nominal;          // nominal size after
@@ -77,7 +77,7 @@ struct ligne {
 TEST(Dimensionnement, WorkedCases)
 {
     using r = raison_dimensionnement;
-    constexpr bouton_question essai = bouton_question::premier;   // "Try with a publishing software"
+    constexpr const char* essai = "Try with a publishing software";
     const ligne lignes[] = {
         // 1: Code 128 at 300 dpi, nominal and real 36, "=": 3 dots, 10 mils.
         {"1 Code 128 init", etat(8, "Ean128", 36, 36, 300, texte_), r::init, true, essai, true, 36, 36, 10, 0,
@@ -88,10 +88,10 @@ TEST(Dimensionnement, WorkedCases)
         // 3: EAN-13 nominal 18 at 812.8 dpi: no whole size up to 200 mils.
         {"3 resolution, publishing accepted", etat(1, "Ean128", 18, 18, 812.8, texte_), r::resolution, true,
          essai, true, 18.270177165354333, 18, 13.533464566929135, 0, graphique_, "multi graphique", 1},
-        {"3 resolution, cancelled", etat(1, "Ean128", 18, 18, 812.8, texte_), r::resolution, true, bouton_question::deuxieme /* "Cancel" */,
+        {"3 resolution, cancelled", etat(1, "Ean128", 18, 18, 812.8, texte_), r::resolution, true, "Cancel",
          false, 18, 18, inchange, 0, texte_, "multi", -1},
         {"3 resolution, closed from the keyboard", etat(1, "Ean128", 18, 18, 812.8, texte_), r::resolution,
-         true, bouton_question::aucun, true, 18.270177165354333, 18, 13.533464566929135, 0, graphique_, "multi graphique", 1},
+         true, nullptr, true, 18.270177165354333, 18, 13.533464566929135, 0, graphique_, "multi graphique", 1},
         {"3 entier", etat(1, "Ean128", 18, 18.270177165354333, 812.8, texte_), r::entier, true, essai, false,
          18.270177165354333, 18, inchange, 0, texte_, "message[]", -1},
         {"3 codage", etat(1, "Ean128", 18, 18, 812.8, texte_), r::codage, true, essai, false, 18, 18, inchange,
@@ -210,7 +210,7 @@ TEST(Dimensionnement, WorkedCases)
         etat_dimensionnement e = l.avant;
         page_factice p;
         p.reponse_ok = l.ok;
-        p.reponse_multi = l.multi;
+        p.reponse_multi = l.multi ? std::optional<QString>(QString::fromUtf8(l.multi)) : std::nullopt;
         moteur_dimensionnement m(e, p);
         EXPECT_EQ(m.maj_dimensionnement(l.raison), l.resultat);
         if (std::isnan(l.reel)) {

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace creer_un_essai {
@@ -19,7 +20,8 @@ struct locale_temporaire {
 struct page_factice : creer_un::interlocuteur_dimensionnement {
     // Scripted answers.
     bool reponse_ok = true;
-    creer_un::bouton_question reponse_multi = creer_un::bouton_question::premier;
+    // The caption of the button pressed in a multi-button question; none: the keyboard.
+    std::optional<QString> reponse_multi = QStringLiteral("Try with a publishing software");
 
     // What the sizing did.
     QStringList messages, cles_messages, questions, cles_questions, questions_multi, debug;
@@ -39,13 +41,13 @@ struct page_factice : creer_un::interlocuteur_dimensionnement {
         cles_questions << cle;
         return reponse_ok;
     }
-    // Answers `reponse_multi`.
-    creer_un::bouton_question proposition_multi_boutons(const QString& texte, const QString& b1, const QString& b2,
-                                                        const QString& b3, const QString&) override
+    // Presses the button captioned `reponse_multi`, wherever the question placed it.
+    bibliotheque::rang_bouton proposition_multi_boutons(const QString& texte, const QStringList& boutons,
+                                                        const QString&) override
     {
-        questions_multi << texte + QStringLiteral(" [") + b1 + QStringLiteral("|") + b2
-                + QStringLiteral("|") + b3 + QStringLiteral("]");
-        return reponse_multi;
+        questions_multi << texte + QStringLiteral(" [") + boutons.join(u'|') + QStringLiteral("]");
+        const qsizetype i = reponse_multi ? boutons.indexOf(*reponse_multi) : -1;
+        return i >= 0 ? bibliotheque::rang_bouton(i) : std::nullopt;
     }
     void bip(int64_t n) override { bips += n; }
     void msgdebug(const QString& texte) override { debug << texte; }

@@ -204,11 +204,11 @@ TEST(PageRules, CurrentFontDecisionTable)
 
 TEST(PageRules, DeliveryKindBySoftwareAndCoding)
 {
-    EXPECT_EQ(alimente_comment(logiciel::tableur, 1), "word processing");
-    EXPECT_EQ(alimente_comment(logiciel::graphique, 1), "graphic or publishing");
-    EXPECT_EQ(alimente_comment(logiciel::tableur, 12), "spreadsheet");
-    EXPECT_EQ(alimente_comment(logiciel::graphique, 13), "word processing");
-    EXPECT_EQ(alimente_comment(logiciel::traitement_texte, 13), "word processing");
+    EXPECT_EQ(alimente_comment(logiciel::tableur, 1), logiciel::traitement_texte);
+    EXPECT_EQ(alimente_comment(logiciel::graphique, 1), logiciel::graphique);
+    EXPECT_EQ(alimente_comment(logiciel::tableur, 12), logiciel::tableur);
+    EXPECT_EQ(alimente_comment(logiciel::graphique, 13), logiciel::traitement_texte);
+    EXPECT_EQ(alimente_comment(logiciel::traitement_texte, 13), logiciel::traitement_texte);
 }
 
 TEST(PageRules, CodingQuestionsOverEveryCoding)
@@ -219,8 +219,8 @@ TEST(PageRules, CodingQuestionsOverEveryCoding)
         const bool normalisees = n == 12 || n == 13, fins = n == 8 || n == 9;
         const bool ean_upc = n == 1 || n == 2 || n == 4 || n == 5 || n == 20;
         EXPECT_EQ(dimensions_normalisees(n), normalisees);
-        EXPECT_EQ(alimente_comment(logiciel::tableur, n), normalisees ? "spreadsheet" : "word processing");
-        EXPECT_EQ(alimente_comment(logiciel::graphique, n), normalisees ? "word processing" : "graphic or publishing");
+        EXPECT_EQ(alimente_comment(logiciel::tableur, n), normalisees ? logiciel::tableur : logiciel::traitement_texte);
+        EXPECT_EQ(alimente_comment(logiciel::graphique, n), normalisees ? logiciel::traitement_texte : logiciel::graphique);
         EXPECT_EQ(texte_facteur(n, 62.5), normalisees || ean_upc ? "62.5" : "");
         EXPECT_EQ(texte_facteur(n, 100), normalisees ? "100" : ean_upc ? "100.0" : "");
         EXPECT_EQ(note_resolution_prefere_PAO(n, 150), !normalisees);
@@ -245,7 +245,7 @@ TEST(PageRules, CopyFlavoursByDeliveryAndDrawingKind)
         return t;
     };
     // Word processing in the installed barcode font: text, UTF-8 text, MacRoman text, RTF, HTML.
-    contenu_copie c = contenu_pour(QStringLiteral("(a\u00E9"), QStringLiteral("word processing"), 1,
+    contenu_copie c = contenu_pour(QStringLiteral("(a\u00E9"), logiciel::traitement_texte, 1,
                                    QStringLiteral("EanQ36L"), 37);
     EXPECT_EQ(c.texte, "(a\u00E9");
     EXPECT_EQ(types(c), QStringList({plateforme::type_texte_utf8, type_mac_texte, type_rtf, type_html}));
@@ -257,12 +257,12 @@ TEST(PageRules, CopyFlavoursByDeliveryAndDrawingKind)
     EXPECT_TRUE(c.saveurs[3].octets.contains("<p style="));
     // Drawing kinds 0, 2 and 3: only the texts.
     for (int64_t k : {0, 2, 3})
-        EXPECT_EQ(types(contenu_pour("x", QStringLiteral("word processing"), k, "F", 36)), QStringList({plateforme::type_texte_utf8, type_mac_texte}));
+        EXPECT_EQ(types(contenu_pour("x", logiciel::traitement_texte, k, "F", 36)), QStringList({plateforme::type_texte_utf8, type_mac_texte}));
     // Graphic delivery: the texts whatever the drawing kind.
-    EXPECT_EQ(types(contenu_pour("x", QStringLiteral("graphic or publishing"), 1, "F", 36)),
+    EXPECT_EQ(types(contenu_pour("x", logiciel::graphique, 1, "F", 36)),
               QStringList({plateforme::type_texte_utf8, type_mac_texte}));
     // Spreadsheet: a CSV field as text, tables of one cell holding the data unquoted.
-    c = contenu_pour(QStringLiteral("a\"b;c"), QStringLiteral("spreadsheet"), 1, "Ean128Q90N", 90);
+    c = contenu_pour(QStringLiteral("a\"b;c"), logiciel::tableur, 1, "Ean128Q90N", 90);
     EXPECT_EQ(c.texte, "\"a\"\"b;c\"");
     EXPECT_TRUE(c.saveurs[2].octets.contains("\\trowd \\intbl \\f0\\fs180 a\"b;c\\cell \\row"));
     EXPECT_TRUE(c.saveurs[3].octets.contains("<table><tr><td style="));

@@ -59,21 +59,22 @@ TEST_F(PolicesAuto, StartsOnRowZeroEverywhere)
 
 TEST_F(PolicesAuto, InstallRowsFollowTheRights)
 {
-    constexpr int vers_utilisateur = 2;   // the second button, "Install in user folder"
-    constexpr int ne_pas_installer = 1;   // the first, "Do not install"
-    constexpr int clavier = ui::alerte_factice::clavier;
+    // The caption pressed when a dialog comes; nullptr: the keyboard.
+    constexpr const char* vers_utilisateur = "Install in user folder";
+    constexpr const char* ne_pas_installer = "Do not install";
+    constexpr const char* clavier = nullptr;
     const struct {
         int64_t droits;
         int ligne;
-        int reponse_dialogue;   // the control chosen when a dialog comes
+        const char* reponse_dialogue;
         bool question;
         int ligne_finale;
         int64_t valeur;
     } cas[] = {
-        {droits_tous, 1, {}, false, 1, statut_ordinateur_quorvane},
-        {droits_tous, 3, {}, false, 3, statut_ordinateur},
-        {droits_utilisateur, 2, {}, false, 2, statut_utilisateur_quorvane},
-        {droits_utilisateur, 4, {}, false, 4, statut_utilisateur},
+        {droits_tous, 1, nullptr, false, 1, statut_ordinateur_quorvane},
+        {droits_tous, 3, nullptr, false, 3, statut_ordinateur},
+        {droits_utilisateur, 2, nullptr, false, 2, statut_utilisateur_quorvane},
+        {droits_utilisateur, 4, nullptr, false, 4, statut_utilisateur},
         {droits_utilisateur, 3, vers_utilisateur, true, 4, statut_utilisateur},
         {droits_utilisateur, 1, vers_utilisateur, true, 2, statut_utilisateur_quorvane},
         {droits_utilisateur, 3, ne_pas_installer, true, 0, statut_ne_pas_installer},
@@ -83,11 +84,12 @@ TEST_F(PolicesAuto, InstallRowsFollowTheRights)
     for (QComboBox* popup : {page->popup_lancement, page->popup_fonctionnement_installer}) {
         for (const auto& c : cas) {
             SCOPED_TRACE(popup->objectName().toStdString() + " row " + std::to_string(c.ligne) + " rights "
-                         + std::to_string(c.droits) + " answer " + std::to_string(c.reponse_dialogue));
+                         + std::to_string(c.droits) + " answer " + (c.reponse_dialogue ? c.reponse_dialogue : "keyboard"));
             popup->setCurrentIndex(0);
             m->dlg.questions.clear();
             module().droits_polices = c.droits;
-            m->dlg.a_venir = {{.code = c.reponse_dialogue}};
+            m->dlg.a_venir = {c.reponse_dialogue ? ui::alerte_factice::clic(QString::fromUtf8(c.reponse_dialogue))
+                                                 : ui::alerte_factice::reponse{}};
             popup->setCurrentIndex(c.ligne);
             EXPECT_EQ(m->dlg.questions.size(), c.question ? 1 : 0);
             if (c.question) {

@@ -274,20 +274,20 @@ TEST_F(PolicesManu, WithoutRightsAComputerInstallIsOfferedInTheUserTwin)
     const QString vers_utilisateur = QStringLiteral("Install Quorvane fonts in user folder");
     const struct {
         const char* item;
-        int reponse_dialogue;   // the control chosen: the second button moves the install to the user folder
+        std::optional<QString> reponse_dialogue;   // the caption pressed; none: the keyboard
         QString dossier;   // where the font lands ("" nowhere)
     } cas[] = {
-        {"computer", 2, m->e.utilisateur},
-        {"Quorvane computer", 2, m->e.utilisateur + QStringLiteral("/Quorvane")},
-        {"computer", 1, QString()},   // "Cancel"
+        {"computer", vers_utilisateur, m->e.utilisateur},
+        {"Quorvane computer", vers_utilisateur, m->e.utilisateur + QStringLiteral("/Quorvane")},
+        {"computer", QStringLiteral("Cancel"), QString()},
         // A dialog closed from the keyboard installs nothing.
-        {"Quorvane computer", ui::alerte_factice::clavier, QString()},
+        {"Quorvane computer", std::nullopt, QString()},
     };
     for (const auto& c : cas) {
-        SCOPED_TRACE(std::string(c.item) + " / answer " + std::to_string(c.reponse_dialogue));
+        SCOPED_TRACE(std::string(c.item) + " / answer " + c.reponse_dialogue.value_or(QStringLiteral("keyboard")).toStdString());
         m->dlg.questions.clear();
         selectionne({QStringLiteral("CodQ12N")});
-        m->dlg.a_venir << ui::alerte_factice::reponse{.code = c.reponse_dialogue};
+        m->dlg.a_venir << ui::alerte_factice::reponse{.bouton = c.reponse_dialogue};
         choisis({QStringLiteral("Install selected font in the folder"), QLatin1String(c.item)});
         ASSERT_FALSE(m->dlg.questions.isEmpty());
         EXPECT_TRUE(m->dlg.questions[0].msg.startsWith(

@@ -383,7 +383,7 @@ TEST_F(ClientProgrammingPage, MultiLineCodingsAskBeforeSplittingTheLines)
 {
     transcription_partage::numero_codage_appli = 9;
     p->ta_info_a_coder->setPlainText(QStringLiteral("A\nB"));
-    alerte.a_venir << ui::alerte_factice::reponse{.code = 2};   // "Cancel"
+    alerte.a_venir << ui::alerte_factice::clic("Cancel");
     clic_menu(p->bt_obtenir_exemples, QStringLiteral("to obtain results in the clipboard"));
     ASSERT_EQ(alerte.questions.size(), 1);
     EXPECT_EQ(alerte.questions[0].clef, "serveur_quoique");
@@ -395,7 +395,7 @@ TEST_F(ClientProgrammingPage, MultiLineCodingsAskBeforeSplittingTheLines)
 TEST_F(ClientProgrammingPage, PathsAreCopiedOnlyOnTransfer)
 {
     p->tf_numero_client->setText(QStringLiteral("12"));
-    alerte.a_venir << ui::alerte_factice::reponse{.code = 1};   // "OK"
+    alerte.a_venir << ui::alerte_factice::clic("OK");
     clic_menu(p->bt_obtenir_exemples, QStringLiteral("Obtain the path of the results file"));
     ASSERT_EQ(alerte.questions.size(), 1);
     EXPECT_TRUE(alerte.questions[0].msg.contains("Result_12.txt"));
@@ -405,7 +405,7 @@ TEST_F(ClientProgrammingPage, PathsAreCopiedOnlyOnTransfer)
     alerte.a_venir << ui::alerte_factice::reponse{};   // the keyboard
     clic_menu(p->bt_obtenir_autres, QStringLiteral("Obtain the path of the input files subfolder"));
     EXPECT_EQ(presse_papiers(), "before");
-    alerte.a_venir << ui::alerte_factice::reponse{.code = 2};   // "Transfer to the clipboard"
+    alerte.a_venir << ui::alerte_factice::clic("Transfer to the clipboard");
     clic_menu(p->bt_obtenir_autres, QStringLiteral("Obtain the path of the input files subfolder"));
     EXPECT_TRUE(presse_papiers().startsWith("Path of the instructions files subfolder"));
     EXPECT_EQ(alerte.questions.last().msg, "The information has been transferred to the clipboard!");
@@ -417,7 +417,7 @@ TEST_F(ClientProgrammingPage, DesignatedFolderIsAskedForByItsOwnPromptAndNamedEv
     ASSERT_TRUE(QDir().mkpath(dossier));
     ASSERT_TRUE(QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     fichiers.reponses << dossier;
-    alerte.a_venir << ui::alerte_factice::reponse{.code = 1};   // "OK"
+    alerte.a_venir << ui::alerte_factice::clic("OK");
     clic_menu(p->bt_obtenir_autres, QStringLiteral("Designate a folder to get its path"));
     QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(fichiers.demandes.size(), 1);
@@ -434,7 +434,7 @@ TEST_F(ClientProgrammingPage, TestRunPublishesTheResultAndLeavesTheFile)
                                            QStringLiteral("7"), serveur::serveur_parametre_transcription(),
                                            {QStringLiteral("978014300723")}));
     fichiers.reponses << f;
-    alerte.a_venir << ui::alerte_factice::reponse{.code = 3};   // "Open this folder"
+    alerte.a_venir << ui::alerte_factice::clic("Open this folder");
     clic_menu(p->bt_obtenir_autres, QStringLiteral("Test an instructions file"));
     ASSERT_EQ(alerte.questions.size(), 1);
     EXPECT_EQ(alerte.questions[0].titre, "Quorvane Server");

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 using ui::jauge_thread;
+using ui::reponse_jauge;
 
 namespace {
 
@@ -136,24 +137,26 @@ TEST_F(JobRunner, QuestionsAreShownByTheMainThread)
 {
     struct cas {
         const char* nom;
-        std::function<QString(jauge_thread&)> question;
-        int choix;   // the control the operator chooses, as the dialog counts them
-        QString attendu;
+        std::function<reponse_jauge(jauge_thread&)> question;
+        ui::alerte_factice::reponse choix;   // the operator's choice
+        reponse_jauge attendu;
         int dossiers;
     } lignes[] = {
-        // "Cancel" stands first (rightmost, default), "Go on" second.
-        {"go on", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); }, 2, "Go on", 0},
-        {"cancel", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); }, 1, "Cancel", 0},
-        {"keyboard on cancel/go on", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); },
-         ui::alerte_factice::clavier, "", 0},
-        {"ok", [](jauge_thread& j) { return j.affiche_ok("Done"); }, 1, "OK", 0},
-        {"ok of ok/cancel", [](jauge_thread& j) { return j.affiche_ok_annuler("Keep?"); }, 1, "OK", 0},
-        {"keyboard on ok/cancel", [](jauge_thread& j) { return j.affiche_ok_annuler("Keep?"); },
-         ui::alerte_factice::clavier, "Cancel", 0},
-        {"report link opens the folder", [](jauge_thread& j) { return j.affiche_ok_visu("Done", "/tmp/r.txt"); }, 2,
-         "OK", 1},
+        {"go on", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); },
+         ui::alerte_factice::clic("Go on"), reponse_jauge::poursuivre, 0},
+        {"cancel", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); },
+         ui::alerte_factice::clic("Cancel"), reponse_jauge::annuler, 0},
+        {"keyboard on cancel/go on", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); }, {},
+         reponse_jauge::aucune, 0},
+        {"ok", [](jauge_thread& j) { return j.affiche_ok("Done"); }, ui::alerte_factice::clic("OK"), reponse_jauge::ok, 0},
+        {"ok of ok/cancel", [](jauge_thread& j) { return j.affiche_ok_annuler("Keep?"); },
+         ui::alerte_factice::clic("OK"), reponse_jauge::ok, 0},
+        {"keyboard on ok/cancel", [](jauge_thread& j) { return j.affiche_ok_annuler("Keep?"); }, {},
+         reponse_jauge::annuler, 0},
+        {"report link opens the folder", [](jauge_thread& j) { return j.affiche_ok_visu("Done", "/tmp/r.txt"); },
+         ui::alerte_factice::clic("Open the obtained file folder"), reponse_jauge::ok, 1},
         {"report closed from the keyboard opens nothing", [](jauge_thread& j) { return j.affiche_ok_visu("Done", "/tmp/r.txt"); },
-         ui::alerte_factice::clavier, "OK", 0},
+         {}, reponse_jauge::ok, 0},
     };
     for (const auto& l : lignes) {
         SCOPED_TRACE(l.nom);
@@ -163,9 +166,9 @@ TEST_F(JobRunner, QuestionsAreShownByTheMainThread)
             ++dossiers;
         };
         fausse.questions.clear();
-        fausse.a_venir = {{.code = l.choix}};
+        fausse.a_venir = {l.choix};
         termine.clear();
-        QString recue, gardee;
+        reponse_jauge recue{}, gardee{};
         Qt::HANDLE fil_question = nullptr;
         fausse.repondeur = {};
         lance([&](jauge_thread& j) {
@@ -186,7 +189,7 @@ TEST_F(JobRunner, QuestionsAreShownByTheMainThread)
 }
 
 // The worker's questions told by the button pressed on the real dialog, with the mouse or the
-// keyboard: "Go on" and "OK" accept, "Cancel" and the keyboard do not; the caption is kept.
+// keyboard: "Go on" and "OK" accept, "Cancel" and the keyboard do not; the answer is kept.
 TEST_F(JobRunner, WorkerQuestionsTellTheButtonPressed)
 {
     ui::installe_dialogue(nullptr);
@@ -199,14 +202,14 @@ TEST_F(JobRunner, WorkerQuestionsTellTheButtonPressed)
         bool poursuivre;   // the "Cancel"/"Go on" question, else "OK"/"Cancel"
         clic bouton;
         bool attendu;
-        QString gardee;
+        reponse_jauge gardee;
     } lignes[] = {
-        {"go on", true, deuxieme, true, "Go on"},
-        {"cancel", true, premier, false, "Cancel"},
-        {"keyboard on cancel/go on", true, clavier, false, ""},
-        {"ok", false, premier, true, "OK"},
-        {"cancel of ok/cancel", false, deuxieme, false, "Cancel"},
-        {"keyboard on ok/cancel", false, clavier, false, "Cancel"},
+        {"go on", true, deuxieme, true, reponse_jauge::poursuivre},
+        {"cancel", true, premier, false, reponse_jauge::annuler},
+        {"keyboard on cancel/go on", true, clavier, false, reponse_jauge::aucune},
+        {"ok", false, premier, true, reponse_jauge::ok},
+        {"cancel of ok/cancel", false, deuxieme, false, reponse_jauge::annuler},
+        {"keyboard on ok/cancel", false, clavier, false, reponse_jauge::annuler},
     };
     for (const auto& l : lignes) {
         SCOPED_TRACE(l.nom);
@@ -221,7 +224,7 @@ TEST_F(JobRunner, WorkerQuestionsTellTheButtonPressed)
         });
         termine.clear();
         bool recue = !l.attendu;
-        QString gardee;
+        reponse_jauge gardee{};
         lance([&](jauge_thread& j) {
             recue = l.poursuivre ? j.poursuit(QStringLiteral("Bad line")) : j.accepte(QStringLiteral("Keep?"));
             gardee = j.reponse();
@@ -238,7 +241,7 @@ TEST_F(JobRunner, WorkerQuestionsTellTheButtonPressed)
 TEST_F(JobRunner, QuestionWaitsForTheDialogOnScreenInsteadOfBeingCancelled)
 {
     std::atomic<bool> question_vue{false};
-    QString recue;
+    reponse_jauge recue{};
     jt.definit_run([&](jauge_thread& j) { recue = j.affiche_annuler_poursuivre(QStringLiteral("worker")); });
     int questions_pendant = -1;
     fausse.repondeur = [&](const ui::alerte_factice::question& q) -> ui::alerte_factice::reponse {
@@ -250,21 +253,21 @@ TEST_F(JobRunner, QuestionWaitsForTheDialogOnScreenInsteadOfBeingCancelled)
             for (int i = 0; i < 20; ++i)
                 QCoreApplication::processEvents();
             questions_pendant = static_cast<int>(fausse.questions.size());
-            return {.code = 1};   // "OK"
+            return ui::alerte_factice::clic("OK");
         }
         question_vue = true;
-        return {.code = 2};   // "Go on"
+        return ui::alerte_factice::clic("Go on");
     };
     ui::dialogue().message(QStringLiteral("main"));
     EXPECT_EQ(questions_pendant, 1);
     ASSERT_TRUE(fini());
     EXPECT_TRUE(question_vue.load());
-    EXPECT_EQ(recue, QStringLiteral("Go on"));
+    EXPECT_EQ(recue, reponse_jauge::poursuivre);
 }
 
 TEST_F(JobRunner, QuitReleasesAWaitingWorker)
 {
-    QString recue = QStringLiteral("unset");
+    reponse_jauge recue = reponse_jauge::aucune;
     std::atomic<bool> apres{false};
     jt.definit_run([&](jauge_thread& j) {
         recue = j.affiche_ok_annuler(QStringLiteral("worker"));
@@ -281,7 +284,7 @@ TEST_F(JobRunner, QuitReleasesAWaitingWorker)
     ui::dialogue().message(QStringLiteral("main"));
     EXPECT_TRUE(quitte);
     EXPECT_TRUE(apres.load());
-    EXPECT_EQ(recue, QStringLiteral("Cancel"));
+    EXPECT_EQ(recue, reponse_jauge::annuler);
     EXPECT_FALSE(jt.run_en_cours());
     EXPECT_EQ(fausse.questions.size(), 1);
 }

@@ -15,6 +15,11 @@ enum class raccourci : uint8_t;   // the batch engine's shortcut (voie_directe.h
 
 enum class famille_police { EanQ, UpcQ, C128Q, Ean128Q, C39Q, CodQ, E25Q, S25Q, ItfQ, MsiQ };
 const char* nom_famille(famille_police f);   // "EanQ", "UpcQ", ...
+// The module of the family's font of nominal size `corps`, as a fraction of the em: 3 dots at
+// 300 dpi (4 for EAN/UPC), corps/3 mils for ITF-14, and for GS1-128 the X-dimension of that
+// size (0.25, 0.30, 0.40, 0.50, 0.60 and 1 mm for 56 to 60 and 90); 0 for a GS1-128 size
+// without a font.
+double module_em(famille_police f, int64_t corps);
 
 // The special option a coding reads (the part of the transcription parameter after its fifth
 // character), and which control of the options page gives it.

@@ -330,15 +330,16 @@ bool moteur_dimensionnement::echec_mini(raison_dimensionnement raison, const con
             page_.message(texte_rappel_micro_defauts(), {}, 0);
             return false;
         }
-        const bouton_question reponse = page_.proposition_multi_boutons(
+        // Only "Cancel" keeps the office software; the keyboard tries too.
+        const bibliotheque::question_boutons<bool> essayer_publication{
+            .boutons = {{true, QStringLiteral("Try with a publishing software")}, {false, QStringLiteral("Cancel")}},
+            .sans_choix = true};
+        const QString question =
             QStringLiteral("The chosen resolution cannot provide barcodes without micro-defects in an "
                            "office software which only accepts integer point sizes.")
-                + deux_lignes
-                + QStringLiteral("Would you try with a publishing software or cancel the election of "
-                                 "a new resolution?"),
-            QStringLiteral("Try with a publishing software"), QStringLiteral("Cancel"), {}, {});
-        // Only the second button, "Cancel", keeps the office software; the keyboard tries too.
-        if (reponse == bouton_question::deuxieme)
+            + deux_lignes
+            + QStringLiteral("Would you try with a publishing software or cancel the election of a new resolution?");
+        if (!essayer_publication.sens_du_rang(page_.proposition_multi_boutons(question, essayer_publication.libelles(), {})))
             return false;
         e_.logiciel_cible = logiciel::graphique;
         page_.logiciel_devient_graphique();

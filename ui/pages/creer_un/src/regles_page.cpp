@@ -188,19 +188,19 @@ decision_police decide_police(const entrees_police& e)
     return d;
 }
 
-QString alimente_comment(logiciel cible, int64_t codage)
+logiciel alimente_comment(logiciel cible, int64_t codage)
 {
     // Standardized dimensions offer a spreadsheet, the others a graphic program.
     const logiciel offert = dimensions_normalisees(codage) ? logiciel::tableur : logiciel::graphique;
-    return texte_logiciel(cible == offert ? offert : logiciel::traitement_texte);
+    return cible == offert ? offert : logiciel::traitement_texte;
 }
 
-contenu_copie contenu_pour(const QString& donnees, const QString& comment, int64_t type_dessin,
+contenu_copie contenu_pour(const QString& donnees, logiciel comment, int64_t type_dessin,
                            const QString& police, int64_t corps)
 {
     contenu_copie c;
-    const bool tableur = comment == texte_logiciel(logiciel::tableur);
-    const bool graphique = comment == texte_logiciel(logiciel::graphique);
+    const bool tableur = comment == logiciel::tableur;
+    const bool graphique = comment == logiciel::graphique;
     c.texte = tableur ? sortie_csv().creer_un_tableur(donnees) : donnees;
     // The text in every text format a copy offers; "text/plain" is the copy's own text.
     for (const QString& f : plateforme::formats_texte)

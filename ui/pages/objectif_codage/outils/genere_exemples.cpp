@@ -3,6 +3,7 @@
 // from the built font files), 300 x 150 pixels each. Also writes the resource list and a
 // manifest (picture, coding, data really coded) that the tests read back.
 //   genere_exemples <font folder> <output folder>
+#include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <vector>
 
 namespace {
@@ -26,7 +26,8 @@ struct symbole {
     int64_t codage;
     const char* donnee;
     const char* speciale;
-    const char* police;   // font file name without ".ttf"
+    int64_t corps;        // nominal size of its font, of the coding's family (the registry's)
+    const char* lettre;   // the font's caption letter
     bool legende_texte;   // the font has no caption: draw the caption in a text font
     bool cadre = false;   // bearer frame around the bars (ITF-14)
 };
@@ -37,31 +38,31 @@ struct exemple {
 };
 
 const std::vector<exemple> exemples = {
-    {"ean_13", {{1, "590123412345", "", "EanQ36L", false}}},
-    {"ean_isbn", {{20, "978030640615", "978", "EanQ36L", false}}},
-    {"ean_8", {{2, "9638507", "", "EanQ36L", false}}},
-    {"ean_14", {{13, "1540014128876", "", "ItfQ96N", true, true},
-                {12, "(01)15400141288763", "", "Ean128Q60N", true}}},
-    {"c39", {{3, "CODE 39", "*", "C39Q24L", false}}},
-    {"c39_cip", {{17, "340093000001", "", "C39Q24L", false}}},
-    {"c39_pzn", {{19, "123456", "7", "C39Q24L", false}}},
-    {"c39_ital", {{21, "012345676", "", "C39Q24L", false}}},
-    {"upc_a", {{4, "03600029145", "", "UpcQ36L", false}}},
-    {"upc_e", {{5, "0425261", "", "UpcQ36L", false}}},
-    {"c25ne", {{6, "123456", "", "S25Q24L", false}}},
-    {"c25e", {{7, "12345678", "", "E25Q24L", false}}},
-    {"c25e_itf", {{13, "1540014128876", "", "ItfQ96N", true, true}}},
-    {"cs", {{16, "123456", "", "E25Q24L", false}}},
-    {"cs_ciphr", {{18, "340093", "", "E25Q24L", false}}},
-    {"c128_o", {{8, "Ab 1234", "", "C128Q24N", true}}},
-    {"c128_a", {{9, "AB-12", "", "C128Q24A", false}}},
-    {"c128_b", {{10, "Ab-12", "", "C128Q24B", false}}},
-    {"c128_c", {{11, "12345678", "", "C128Q24C", false}}},
-    {"c128_ean_GS1", {{12, "(01)15400141288763", "", "Ean128Q60N", true}}},
-    {"c128_cip", {{23, "340093000001", "", "C128Q24N", true}}},
-    {"codabar", {{14, "123456", "AB", "CodQ24L", false}}},
-    {"msi", {{15, "123456", "", "MsiQ24L", false}}},
-    {"msi_apb", {{22, "123456", "", "MsiQ24L", false}}},
+    {"ean_13", {{1, "590123412345", "", 36, "L", false}}},
+    {"ean_isbn", {{20, "978030640615", "978", 36, "L", false}}},
+    {"ean_8", {{2, "9638507", "", 36, "L", false}}},
+    {"ean_14", {{13, "1540014128876", "", 96, "N", true, true},
+                {12, "(01)15400141288763", "", 60, "N", true}}},
+    {"c39", {{3, "CODE 39", "*", 24, "L", false}}},
+    {"c39_cip", {{17, "340093000001", "", 24, "L", false}}},
+    {"c39_pzn", {{19, "123456", "7", 24, "L", false}}},
+    {"c39_ital", {{21, "012345676", "", 24, "L", false}}},
+    {"upc_a", {{4, "03600029145", "", 36, "L", false}}},
+    {"upc_e", {{5, "0425261", "", 36, "L", false}}},
+    {"c25ne", {{6, "123456", "", 24, "L", false}}},
+    {"c25e", {{7, "12345678", "", 24, "L", false}}},
+    {"c25e_itf", {{13, "1540014128876", "", 96, "N", true, true}}},
+    {"cs", {{16, "123456", "", 24, "L", false}}},
+    {"cs_ciphr", {{18, "340093", "", 24, "L", false}}},
+    {"c128_o", {{8, "Ab 1234", "", 24, "N", true}}},
+    {"c128_a", {{9, "AB-12", "", 24, "A", false}}},
+    {"c128_b", {{10, "Ab-12", "", 24, "B", false}}},
+    {"c128_c", {{11, "12345678", "", 24, "C", false}}},
+    {"c128_ean_GS1", {{12, "(01)15400141288763", "", 60, "N", true}}},
+    {"c128_cip", {{23, "340093000001", "", 24, "N", true}}},
+    {"codabar", {{14, "123456", "AB", 24, "L", false}}},
+    {"msi", {{15, "123456", "", 24, "L", false}}},
+    {"msi_apb", {{22, "123456", "", 24, "L", false}}},
 };
 
 constexpr int largeur = 300, hauteur = 150, marge = 6;
@@ -83,63 +84,12 @@ QFont police(const QString& famille, double pixels)
     return f;
 }
 
-// The module of a barcode font, in ems: every font of a family has the same module at its
-// nominal size (10 mils for the 1D families, 13.33 for EAN/UPC, N/3 mils for ITF-14, the
-// GS1-128 sizes their own).
-double module_em(const QString& nom)
-{
-    const qsizetype q = nom.indexOf(u'Q');
-    const QString famille = nom.left(q);
-    const double n = nom.mid(q + 1).chopped(1).toDouble();
-    if (famille == u"Ean" || famille == u"Upc")
-        return 0.96 / n;
-    if (famille == u"Itf")
-        return 0.024;
-    if (famille == u"Ean128") {
-        static const std::map<int, double> table = {{56, 0.01265}, {57, 0.01492}, {58, 0.01955},
-                                                    {59, 0.02402}, {60, 0.02835}, {90, 0.0315}};
-        return table.at(static_cast<int>(n));
-    }
-    return 0.72 / n;
-}
-
 QImage image_72(int l, int h)
 {
     QImage i(l, h, QImage::Format_RGB32);
     i.setDotsPerMeterX(2835);
     i.setDotsPerMeterY(2835);
     return i;
-}
-
-[[maybe_unused]] double module_mesure(const QString& famille, const QString& texte, int pixels)
-{
-    const QFont f = police(famille, pixels);
-    QImage i(static_cast<int>(QFontMetricsF(f).horizontalAdvance(texte)) + 20, pixels + 10,
-             QImage::Format_Grayscale8);
-    i.fill(Qt::white);
-    {
-        QPainter p(&i);
-        p.setFont(f);
-        p.setPen(Qt::black);
-        p.drawText(QPointF(10, QFontMetricsF(f).ascent()), texte);
-    }
-    const uchar* l = i.constScanLine(i.height() / 4);
-    int plus_petit = i.width(), courant = 0;
-    bool noir = false, vu = false;
-    for (int x = 0; x < i.width(); ++x) {
-        const bool n = l[x] < 128;
-        if (!vu && !n)
-            continue;
-        if (vu && n != noir) {
-            if (courant > 0)
-                plus_petit = std::min(plus_petit, courant);
-            courant = 0;
-        }
-        vu = true;
-        noir = n;
-        ++courant;
-    }
-    return plus_petit;
 }
 
 } // namespace
@@ -175,14 +125,18 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s: %s\n", e.image, qPrintable(t.retour_chaine_resultat));
                 return 1;
             }
-            const QString famille = famille_de(dossier_polices, QString::fromLatin1(s.police));
+            const transcription_bibliotheque::famille_police famille_codage =
+                transcription_bibliotheque::codage(s.codage)->police;
+            const QString nom_police = QLatin1String(transcription_bibliotheque::nom_famille(famille_codage))
+                                       + QString::number(s.corps) + QLatin1String(s.lettre);
+            const QString famille = famille_de(dossier_polices, nom_police);
             if (famille.isEmpty()) {
-                std::fprintf(stderr, "%s: font %s not found\n", e.image, s.police);
+                std::fprintf(stderr, "%s: font %s not found\n", e.image, qPrintable(nom_police));
                 return 1;
             }
             const QString& imprimer = t.retour_chaine_resultat;
             // As wide as the picture allows, with modules of at most 3 pixels.
-            const double module = module_em(QString::fromLatin1(s.police));
+            const double module = transcription_bibliotheque::module_em(famille_codage, s.corps);
             QImage mesure = image_72(1, 1);
             const double avance_em = QFontMetricsF(police(famille, 1000), &mesure).horizontalAdvance(imprimer) / 1000.0;
             const int place_legende = s.legende_texte ? 14 : 0;

@@ -316,13 +316,14 @@ void csp_polices_auto::regle_installation(QComboBox* popup, enum_polices_statut&
         int autre = 0;
         if (globales_generiques::changement_par_operateur()) {
             const QString vers_utilisateur = QStringLiteral("Install in user folder");
-            const ui::bouton_alerte r = ui::dialogue().proposition_multi_boutons(
-                QStringLiteral("Installing fonts in computer folder requires Quorvane to run in a session with "
-                               "administrative right, which is not currently the case."),
-                QStringLiteral("Do not install"), vers_utilisateur, QString(), QString());
             // Only the button moves the choice to the user folder; a dialog closed from the keyboard
             // keeps the default answer, "Do not install".
-            if (r == ui::bouton_alerte::deuxieme)
+            const bibliotheque::question_boutons<bool> vers_dossier_utilisateur{
+                .boutons = {{false, QStringLiteral("Do not install")}, {true, vers_utilisateur}}, .sans_choix = false};
+            if (ui::dialogue().proposition_multi_boutons(
+                    QStringLiteral("Installing fonts in computer folder requires Quorvane to run in a session with "
+                                   "administrative right, which is not currently the case."),
+                    vers_dossier_utilisateur))
                 autre = popup->findData(QVariant::fromValue<qlonglong>(place_utilisateur(statut)));
         }
         popup->setCurrentIndex(std::max(autre, 0));   // runs these rules again for that row

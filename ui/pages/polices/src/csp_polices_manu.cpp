@@ -496,16 +496,18 @@ void csp_polices_manu::menu_manuel_traite_installer(int64_t action)
     const bool sans_droits = module().droits_polices != droits_tous;
     if ((action == menu_installer_ordinateur || action == menu_installer_ordinateur_quorvane) && sans_droits) {
         const QString vers_utilisateur = QStringLiteral("Install Quorvane fonts in user folder");
-        const ui::bouton_alerte r = ui::dialogue().proposition_multi_boutons(
+        // Only the button itself installs: a dialog closed from the keyboard installs nothing.
+        const bibliotheque::question_boutons<bool> vers_dossier_utilisateur{
+            .boutons = {{false, QStringLiteral("Cancel")}, {true, vers_utilisateur}}, .sans_choix = false};
+        const bool installe_utilisateur = ui::dialogue().proposition_multi_boutons(
             QStringLiteral("Installing fonts in computer folder requires Quorvane to run in a session with "
                            "administrative right, which is not currently the case:\n- either choose to install "
                            "Quorvane fonts in user folder (they will only be usable by this user);\n- either cancel "
                            "and restart Quorvane in an administration session;\n- either cancel, then, using the "
                            "same menu, save the fonts as files, open the computer fonts folder, drag in the saved "
                            "files, and choose an administrator account."),
-            QStringLiteral("Cancel"), vers_utilisateur, QString(), QString());
-        // Only the button itself installs: a dialog closed from the keyboard installs nothing.
-        if (r != ui::bouton_alerte::deuxieme)
+            vers_dossier_utilisateur);
+        if (!installe_utilisateur)
             return;
         action = action == menu_installer_ordinateur ? menu_installer_utilisateur : menu_installer_utilisateur_quorvane;
     }

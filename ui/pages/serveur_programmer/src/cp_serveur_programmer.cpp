@@ -367,8 +367,9 @@ void cp_serveur_programmer::obtenir_clipboard_path()
 void cp_serveur_programmer::montre_chemin(const QString& texte)
 {
     // Only "Transfer to the clipboard" copies; "OK" or a dismissed dialog leaves the clipboard.
-    if (ui::dialogue().proposition_multi_boutons_long(texte, QStringLiteral("OK"), QStringLiteral("Transfer to the clipboard"))
-        != ui::bouton_alerte::deuxieme)
+    const bibliotheque::question_boutons<bool> copier{
+        .boutons = {{false, QStringLiteral("OK")}, {true, QStringLiteral("Transfer to the clipboard")}}, .sans_choix = false};
+    if (!ui::dialogue().proposition_multi_boutons_long(texte, copier))
         return;
     copie(texte);
     ui::dialogue().message(ps::texte_copie_faite());
@@ -445,14 +446,18 @@ void cp_serveur_programmer::executer_fichier_instructions()
         return;
     const ps::issue_test t = ps::executer_fichier_instructions(*f);
     if (t.issue == ps::issue_test::genre::succes) {
-        const ui::bouton_alerte r = ui::dialogue().proposition_multi_boutons_titre(
-            t.titre, t.texte, QStringLiteral("OK"), QStringLiteral("Open this file"), QStringLiteral("Open this folder"));
-        if (r == ui::bouton_alerte::deuxieme)
-            serveur::hote_courant().ouvre_dossier(t.fichier_resultat);
-        else if (r == ui::bouton_alerte::troisieme)
-            serveur::hote_courant().ouvre_dossier(QFileInfo(t.fichier_resultat).absolutePath());
+        enum class ouvrir { rien, fichier, dossier };
+        const bibliotheque::question_boutons<ouvrir> q{.boutons = {{ouvrir::rien, QStringLiteral("OK")},
+                                                                   {ouvrir::fichier, QStringLiteral("Open this file")},
+                                                                   {ouvrir::dossier, QStringLiteral("Open this folder")}},
+                                                       .sans_choix = ouvrir::rien};
+        switch (ui::dialogue().proposition_multi_boutons_titre(t.titre, t.texte, q)) {
+        case ouvrir::fichier: serveur::hote_courant().ouvre_dossier(t.fichier_resultat); break;
+        case ouvrir::dossier: serveur::hote_courant().ouvre_dossier(QFileInfo(t.fichier_resultat).absolutePath()); break;
+        case ouvrir::rien: break;
+        }
     } else if (t.issue == ps::issue_test::genre::echec) {
-        ui::dialogue().proposition_multi_boutons_titre(t.titre, t.texte, QStringLiteral("OK"));
+        ui::dialogue().rapport_titre(t.titre, t.texte);
     }
 }
 

@@ -380,9 +380,9 @@ TEST_F(CreateFilePage, QuitDuringARunStopsTheWorkerAndKeepsTheRowsWritten)
     QObject::connect(page->jt_creer, &ui::jauge_thread::Timer, page.get(), [&] {
         if (page->modele.stade != enum_stade_creer::en_cours || accepte)
             return;
-        alerte.a_venir = {{.code = 2}};   // "Cancel"
+        alerte.a_venir = {ui::alerte_factice::clic("Cancel")};
         refuse = !page->quitter();
-        alerte.a_venir = {{.code = 1}};   // "Close and quit"
+        alerte.a_venir = {ui::alerte_factice::clic("Close and quit")};
         accepte = page->quitter();
     });
     QTest::mouseClick(page->bt_creer, Qt::LeftButton);

@@ -603,6 +603,28 @@ protected:
     }
 };
 
+// A state file's resolution with a decimal comma selects the pop-up's row of that number, which
+// gives the page its value; the rows' stored text is written back exactly as it was read.
+TEST_F(CreateOnePageState, ResolutionRowsGiveTheirNumberAndKeepTheirStoredText)
+{
+    const QByteArray rangees = "200;204;300;360;600;800;812.8;1200;1219.2;1270;1800;2400;2540;3600;";
+    restaure({{"popup_resolution", "200;812,8;1"}});
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(page->popup_resolution->currentText(), QStringLiteral("812.8"));
+    EXPECT_DOUBLE_EQ(page->popup_resolution->valeur, 812.8);
+    preferences::nouveau_dictionnaire();
+    page->import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::exporte);
+    EXPECT_EQ(preferences::dictionnaire_parametres().value("unique_popup_resolution").toUtf8(), rangees + "6");
+    // Preferences read at start: the comma is read as a point, and so written back.
+    preferences::dictionnaire_parametres()[QStringLiteral("unique_popup_resolution")] = QStringLiteral("203,2;300;0");
+    page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::importe);
+    EXPECT_DOUBLE_EQ(page->popup_resolution->valeur, 203.2);
+    preferences::nouveau_dictionnaire();
+    page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+    EXPECT_EQ(preferences::dictionnaire_parametres().value("unique_popup_resolution").toUtf8(), QByteArray("203.2;300;0"));
+}
+
 // Empty entry texts of a state file empty the page's entries, the single-line and the
 // several-line one.
 TEST_F(CreateOnePageState, EmptyEntryTextsEmptyTheEntries)
@@ -870,13 +892,13 @@ TEST_F(CreateOnePage, SoftwareRowsAreReadByTheirData)
     page->popup_logiciel->insertItem(0, QStringLiteral("another row"));
     page->popup_logiciel->setCurrentIndex(page->popup_logiciel->findText(QStringLiteral("spreadsheet")));
     ASSERT_EQ(page->popup_logiciel->currentIndex(), 2);
-    EXPECT_EQ(etat->alimente_comment(), "spreadsheet");   // GS1-128 offers a spreadsheet delivery
+    EXPECT_EQ(etat->alimente_comment(), dessin_code_barres::livraison::tableur);   // GS1-128 offers a spreadsheet delivery
     page->popup_logiciel->setCurrentIndex(page->popup_logiciel->findText(QStringLiteral("graphic or publishing")));
     ASSERT_EQ(page->popup_logiciel->currentIndex(), 3);
-    EXPECT_EQ(etat->alimente_comment(), "word processing");
+    EXPECT_EQ(etat->alimente_comment(), dessin_code_barres::livraison::traitement_texte);
     // A row without a software reads as word processing.
     page->popup_logiciel->setCurrentIndex(0);
-    EXPECT_EQ(etat->alimente_comment(), "word processing");
+    EXPECT_EQ(etat->alimente_comment(), dessin_code_barres::livraison::traitement_texte);
 }
 
 // What the output windows read of the page and ask of it.
@@ -896,7 +918,7 @@ TEST_F(CreateOnePage, StateHandedToTheOutputWindows)
     EXPECT_EQ(etat->corps_reel(), 90.0);
     EXPECT_EQ(etat->codage(), 12);
     EXPECT_EQ(etat->chaine_reelle(), page->chaine_reelle());
-    EXPECT_EQ(etat->alimente_comment(), "spreadsheet");   // a spreadsheet delivery for GS1-128
+    EXPECT_EQ(etat->alimente_comment(), dessin_code_barres::livraison::tableur);   // a spreadsheet delivery for GS1-128
     QMimeData drag;
     etat->remplit_drag(drag, etat->alimente_comment(), 1);
     EXPECT_TRUE(drag.data(creer_un::type_rtf).contains("\\trowd \\intbl \\f0\\fs180 "));

@@ -371,7 +371,7 @@ TEST(ServeXClipboardChild, CreateOneCopyOnTheDisplay)
     // The create-one page's copy of a text, as it fills the clipboard.
     auto* m = new QMimeData;
     creer_un::remplit_donnees(*m, creer_un::contenu_pour(QStringLiteral("590123412345"),
-                                                         QStringLiteral("word processing"), 0, {}, 0));
+                                                         creer_un::logiciel::traitement_texte, 0, {}, 0));
     QGuiApplication::clipboard()->setMimeData(m);
     {
         QFile f(pret);

@@ -348,7 +348,7 @@ TEST_F(PageFichier, CancelStopsATranscriptionAfterTheRecordInHand)
     alerte.repondeur = [this](const ui::alerte_factice::question& q) {
         if (q.choix.contains(QStringLiteral("Go on"))) {
             page->bt_annuler->click();
-            return ui::alerte_factice::reponse{.code = 2};   // "Go on"
+            return ui::alerte_factice::clic("Go on");
         }
         return ui::alerte_factice::reponse{.code = 1};
     };

@@ -87,7 +87,7 @@ TEST_F(Previsu, StopKeepsTheRowsReadAndOffersThem)
     alerte.repondeur = [this](const ui::alerte_factice::question& q) {
         if (est_question_longue(q)) {
             w().bt_arreter_importation->click();
-            return ui::alerte_factice::reponse{.code = 2};   // "Go on"
+            return ui::alerte_factice::clic("Go on");
         }
         return ui::alerte_factice::reponse{.code = 1};
     };
@@ -117,7 +117,7 @@ TEST_F(Previsu, ClosingTheWindowWhileReadingDropsThePreview)
     alerte.repondeur = [this](const ui::alerte_factice::question& q) {
         if (est_question_longue(q)) {
             w().close();
-            return ui::alerte_factice::reponse{.code = 2};   // "Go on"
+            return ui::alerte_factice::clic("Go on");
         }
         return ui::alerte_factice::reponse{.code = 1};
     };
@@ -187,10 +187,10 @@ TEST_F(Previsu, QuitDuringAReadingAsksAndKeepsItOnCancel)
     alerte.repondeur = [&](const ui::alerte_factice::question& q) {
         if (est_question_longue(q) && !quitte) {
             quitte = page->quitter();
-            return ui::alerte_factice::reponse{.code = 2};   // "Go on"
+            return ui::alerte_factice::clic("Go on");
         }
         if (q.msg.contains(QStringLiteral("being previewed")))
-            return ui::alerte_factice::reponse{.code = 2};   // "Cancel"
+            return ui::alerte_factice::clic("Cancel");
         return ui::alerte_factice::reponse{.code = 1};
     };
     page->bt_transcrire->click();

@@ -16,8 +16,31 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <array>
+#include <utility>
 
 namespace {
+
+// The page's delivery kinds as the output windows carry them: one row each.
+constexpr std::array<std::pair<creer_un::logiciel, dessin_code_barres::livraison>, 3> livraisons{{
+    {creer_un::logiciel::traitement_texte, dessin_code_barres::livraison::traitement_texte},
+    {creer_un::logiciel::tableur, dessin_code_barres::livraison::tableur},
+    {creer_un::logiciel::graphique, dessin_code_barres::livraison::graphique},
+}};
+dessin_code_barres::livraison livraison_du_logiciel(creer_un::logiciel l)
+{
+    for (const auto& [de_page, de_sortie] : livraisons)
+        if (de_page == l)
+            return de_sortie;
+    return dessin_code_barres::livraison::traitement_texte;
+}
+creer_un::logiciel logiciel_de_livraison(dessin_code_barres::livraison l)
+{
+    for (const auto& [de_page, de_sortie] : livraisons)
+        if (de_sortie == l)
+            return de_page;
+    return creer_un::logiciel::traitement_texte;
+}
 
 class etat_pour_sorties : public w_sorties_fonctions::etat_page_creer_un {
 public:
@@ -40,7 +63,7 @@ public:
     }
     double facteur_taille() const override { return p_.etat_dimensionnement().facteur_taille; }
     int64_t indice_legende() const override { return p_.indice_legende; }
-    QString alimente_comment() const override { return p_.alimente_comment(); }
+    dessin_code_barres::livraison alimente_comment() const override { return livraison_du_logiciel(p_.alimente_comment()); }
     bool interface_active() const override { return p_.interface_active(); }
     void definit_interface_active(bool actif) override { p_.set_interface_active(actif); }
     void definit_longueur_selection_entree(int64_t longueur) override
@@ -59,9 +82,9 @@ public:
         else
             QGuiApplication::clipboard()->setMimeData(m);
     }
-    void remplit_drag(QMimeData& donnees, const QString& type, int64_t type_dessin) override
+    void remplit_drag(QMimeData& donnees, dessin_code_barres::livraison type, int64_t type_dessin) override
     {
-        p_.remplit(&donnees, type, type_dessin);
+        p_.remplit(&donnees, logiciel_de_livraison(type), type_dessin);
     }
 
 private:

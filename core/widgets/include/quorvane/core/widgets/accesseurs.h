@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <functional>
+#include <optional>
 
 namespace preferences {
 
@@ -16,9 +17,14 @@ void parametre_popup(QComboBox* popup, sens_parametres sens, const QString& sect
 void parametre_textfield(QLineEdit* champ, sens_parametres sens, const QString& section, filtre_texte filtre);
 void parametre_textarea(QPlainTextEdit* zone, sens_parametres sens, const QString& section, filtre_texte filtre);
 
-// What a row of a printer-resolution pop-up is, in its data: a resolution (rows without data),
-// or the "Other..." row that opens the list window.
+// What a row of a printer-resolution pop-up is, in its data: a resolution (its number, read once
+// from its text when the row is added: insere_ligne_resolution), or the "Other..." row that opens
+// the list window.
 enum class genre_ligne_resolution { valeur, autre };
+// Inserts a resolution row at `position` (-1: at the end) with its number as its data.
+void insere_ligne_resolution(QComboBox& popup, int position, const QString& texte);
+// The resolution of row i; none for "Other...", a row added without its number, or no row.
+std::optional<double> valeur_ligne_resolution(const QComboBox& popup, int i);
 
 // The printer-resolution pop-up as a combo box. ajoute_item_autre appends the last row
 // ("Other..." with its data when none is given); a resolution pop-up class passes its own.

@@ -3,6 +3,7 @@
 // Header only: every test executable may include it.
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -78,6 +79,19 @@ inline QString sans_bus_de_session(const QString& dossier)
 }
 
 // An X display of the test's own (Xvfb), for programs run as a user would run them.
+// The origin server settings an installation gives (plain launches open all functions, report
+// type 0 unless `type_rapport` says otherwise, five records kept, no echo window), written to
+// `chemin`; false when it cannot be written.
+inline bool ecrit_reglages_origine(const QString& chemin, char type_rapport = 0)
+{
+    QByteArray octets(288, '\0');
+    octets[7] = 1;
+    octets[15] = type_rapport;
+    octets[23] = 5;
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size();
+}
+
 class affichage_virtuel {
 public:
     affichage_virtuel() = default;
@@ -235,7 +249,9 @@ public:
     const QString& nom() const { return nom_; }
 
     // The environment of a program shown on this display: DISPLAY, the xcb platform, and every
-    // folder root of the program (and TMPDIR) inside `dossier`.
+    // folder root of the program (and TMPDIR) inside `dossier`, whose shared folder holds the
+    // origin server settings (as a deployed program finds them: without them a plain launch says
+    // so in a window before anything else).
     QProcessEnvironment environnement(const QString& dossier) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -247,6 +263,7 @@ public:
             QDir().mkpath(d);
             env.insert(QLatin1String(v), d);
         }
+        ecrit_reglages_origine(env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"));
         env.insert(QStringLiteral("TMPDIR"), dossier);
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sans_bus_de_session(dossier));
         // The update check asks a closed local port: never the network.

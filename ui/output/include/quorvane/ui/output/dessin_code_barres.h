@@ -26,6 +26,9 @@ class QPainter;
 
 namespace dessin_code_barres {
 
+// The kind of software a copy or a drag of the output is for.
+enum class livraison : int64_t { traitement_texte, tableur, graphique };
+
 // How the output is drawn.
 enum enum_type_dessin_sortie : int64_t {
     vide = 0,             // empty data to print: nothing
@@ -66,8 +69,7 @@ void dessine_chaine(QPainter& p, const QString& chaine, const QFont& police);
 
 // Kind of the drag picture: the barcode font only for an office target while the output is
 // drawn in it, plain text otherwise.
-enum_type_dessin_sortie type_dessin_dragpict(const QString& type_contenu,
-                                             enum_type_dessin_sortie type_sortie);
+enum_type_dessin_sortie type_dessin_dragpict(livraison type_contenu, enum_type_dessin_sortie type_sortie);
 // The drag picture: the data to print on the highlight colour, at its measured size.
 // With a valid `plafond` the picture is at most that size (the string's beginning, clipped).
 QImage dessine_dragpict(const QString& chaine, const QFont& police, const QColor& surlignage,

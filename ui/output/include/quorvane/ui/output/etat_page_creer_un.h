@@ -5,6 +5,8 @@
 //
 // Every read is taken at the moment the output needs it (a redraw, a press, a copy, a drag),
 // so the page answers from its controls and its last successful transcription as they are.
+#include "quorvane/ui/output/dessin_code_barres.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -46,9 +48,8 @@ public:
     virtual double facteur_taille() const = 0;
     // Caption row of the caption pop-up; 0 is always the font without caption ("N").
     virtual int64_t indice_legende() const = 0;
-    // Kind of target software as copies and drags deliver it (alimente_comment):
-    // "graphic or publishing", "word processing" or "spreadsheet".
-    virtual QString alimente_comment() const = 0;
+    // Kind of target software as copies and drags deliver it (alimente_comment).
+    virtual dessin_code_barres::livraison alimente_comment() const = 0;
 
     // --- Lock during a font installation started from the output windows ---
     // The page's interface state: false while a font is loaded, installed or uninstalled.
@@ -68,7 +69,7 @@ public:
     virtual void remplit_presse_papiers(int64_t type_dessin) = 0;
     // Fills a drag's data for the target software kind `type` and the drawing kind
     // `type_dessin`, as the clipboard above. The picture is the output windows' own.
-    virtual void remplit_drag(QMimeData& donnees, const QString& type, int64_t type_dessin) = 0;
+    virtual void remplit_drag(QMimeData& donnees, dessin_code_barres::livraison type, int64_t type_dessin) = 0;
 };
 
 } // namespace w_sorties_fonctions

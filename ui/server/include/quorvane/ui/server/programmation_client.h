@@ -16,6 +16,7 @@
 //   the command lines: ligne_commande_exemple() / ligne_chemin_exemple() and their messages;
 //   the paths: texte_chemin() with titre_chemin_*() and the notes;
 //   "Test an instructions file": executer_fichier_instructions().
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/codec.h"
 
 #include <QByteArray>
@@ -115,9 +116,8 @@ QStringList donnees_du_texte(const QString& texte_donnees);
 QStringList mots_ligne_commande(ligne_exemple ligne, const QString& numero, const QString& code_encodage,
                                 const QString& etiquette_fin_ligne, const QString& parametre,
                                 const QString& texte_donnees);
-// A word as a POSIX shell reads it back unchanged: as is when it holds no character special to
-// the shell, else between single quotes (a quote inside written '\'').
-QString protege_shell(const QString& mot);
+// A word protected for a POSIX shell (the core's rule).
+using bibliotheque::protege_shell;
 // The example line: the words, each protected, separated by single spaces.
 QString ligne_commande_exemple(ligne_exemple ligne, const QString& numero, const QString& code_encodage,
                                const QString& etiquette_fin_ligne, const QString& parametre,

@@ -13,6 +13,8 @@
 // operator ticks it, later calls with that key return at once (the Boolean forms `defaut`, the
 // others no choice) while the self-learning window is hidden, beeping `bip` times where the form takes
 // a beep count. Keys are remembered for the run only.
+#include "quorvane/core/question_boutons.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -22,8 +24,10 @@
 
 namespace ui {
 
-// The button that ended a question of several buttons: the first (b1, rightmost), the second or
-// the third, whatever their captions; aucun for the keyboard, the check box or a skipped question.
+// The dialog's own count of the button that ended a question of several buttons: the first (b1,
+// rightmost), the second or the third, whatever their captions; aucun for the keyboard, the check
+// box or a skipped question. Only the dialog and its doubles see it: callers declare their
+// question by meaning (bibliotheque::question_boutons) and get the meaning back.
 enum class bouton_alerte { aucun, premier, deuxieme, troisieme };
 
 // The control that ended a question of buttons, links or a menu: the (first) button, the second
@@ -48,17 +52,35 @@ public:
     // "Yes" (true) / "No"; `defaut` also picks the rightmost button.
     virtual bool proposition_oui_non(const QString& msg, bool defaut = false, const QString& clef = {},
                                      int64_t bip = 0) = 0;
-    // Up to three buttons, b1 rightmost (b2 and b3 left out when empty): the button pressed.
-    virtual bouton_alerte proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2 = {},
-                                                    const QString& b3 = {}, const QString& clef = {}) = 0;
+    // Up to three buttons declared by meaning, the first rightmost and default: the meaning of
+    // the button pressed, the question's `sans_choix` for the keyboard or a skipped question.
+    template <typename Sens>
+    Sens proposition_multi_boutons(const QString& msg, const bibliotheque::question_boutons<Sens>& q,
+                                   const QString& clef = {})
+    {
+        return q.sens_du_rang(rang_du_bouton(proposition_multi_boutons(msg, q.libelle(0), q.libelle(1), q.libelle(2), clef)));
+    }
     // The same with the message in a scrolling text area.
-    virtual bouton_alerte proposition_multi_boutons_long(const QString& msg, const QString& b1,
-                                                         const QString& b2 = {}, const QString& b3 = {},
-                                                         const QString& clef = {}) = 0;
+    template <typename Sens>
+    Sens proposition_multi_boutons_long(const QString& msg, const bibliotheque::question_boutons<Sens>& q,
+                                        const QString& clef = {})
+    {
+        return q.sens_du_rang(
+            rang_du_bouton(proposition_multi_boutons_long(msg, q.libelle(0), q.libelle(1), q.libelle(2), clef)));
+    }
     // The same under a red title beside the logo.
-    virtual bouton_alerte proposition_multi_boutons_titre(const QString& titre, const QString& msg,
-                                                          const QString& b1, const QString& b2 = {},
-                                                          const QString& b3 = {}, const QString& clef = {}) = 0;
+    template <typename Sens>
+    Sens proposition_multi_boutons_titre(const QString& titre, const QString& msg,
+                                         const bibliotheque::question_boutons<Sens>& q, const QString& clef = {})
+    {
+        return q.sens_du_rang(rang_du_bouton(
+            proposition_multi_boutons_titre(titre, msg, q.libelle(0), q.libelle(1), q.libelle(2), clef)));
+    }
+    // A report under a title with "OK" alone: nothing to answer.
+    void rapport_titre(const QString& titre, const QString& msg, const QString& clef = {})
+    {
+        proposition_multi_boutons_titre(titre, msg, QStringLiteral("OK"), {}, {}, clef);
+    }
     // A button and a link: bouton or lien.
     virtual controle_alerte proposition_bouton_lien(const QString& msg, const QString& bouton, const QString& lien,
                                                     const QString& clef = {}) = 0;
@@ -93,6 +115,31 @@ public:
     virtual void montre_texte(const QString& libelle, const QString& texte) = 0;
     // A long message in a scrolling area, with "OK".
     virtual void message_long(const QString& msg, const QString& clef = {}, int64_t bip = 0) = 0;
+
+protected:
+    // The forms of several buttons by their place, b1 rightmost (b2 and b3 left out when empty):
+    // what the dialog shows, reached by callers only through a question declared by meaning.
+    virtual bouton_alerte proposition_multi_boutons(const QString& msg, const QString& b1, const QString& b2 = {},
+                                                    const QString& b3 = {}, const QString& clef = {}) = 0;
+    // The same with the message in a scrolling text area.
+    virtual bouton_alerte proposition_multi_boutons_long(const QString& msg, const QString& b1,
+                                                         const QString& b2 = {}, const QString& b3 = {},
+                                                         const QString& clef = {}) = 0;
+    // The same under a red title beside the logo.
+    virtual bouton_alerte proposition_multi_boutons_titre(const QString& titre, const QString& msg,
+                                                          const QString& b1, const QString& b2 = {},
+                                                          const QString& b3 = {}, const QString& clef = {}) = 0;
+
+    static bibliotheque::rang_bouton rang_du_bouton(bouton_alerte b)
+    {
+        switch (b) {
+        case bouton_alerte::premier: return 0;
+        case bouton_alerte::deuxieme: return 1;
+        case bouton_alerte::troisieme: return 2;
+        case bouton_alerte::aucun: break;
+        }
+        return std::nullopt;
+    }
 };
 
 // The answerer in use: the installed one, else the real dialog.

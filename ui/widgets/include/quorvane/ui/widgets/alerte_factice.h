@@ -33,7 +33,12 @@ public:
         qsizetype ligne = -1;
         // The text typed into an input (taken on "OK" only).
         std::optional<QString> texte = std::nullopt;
+        // When given, the control of this caption is chosen, wherever the question placed it
+        // (`code` is then ignored; no such caption: the keyboard).
+        std::optional<QString> bouton = std::nullopt;
     };
+    // Presses the control captioned `libelle`, as an operator reads it.
+    static reponse clic(const QString& libelle) { return {.bouton = libelle}; }
 
     // Answers each question (default: its first choice).
     std::function<reponse(const question&)> repondeur;
@@ -41,6 +46,11 @@ public:
     // Scripted answers used in order before `repondeur`.
     QList<reponse> a_venir;
 
+    // The questions declared by meaning, beside this class's own forms by place (which the dialog's
+    // tests and captures drive directly).
+    using alerte::proposition_multi_boutons;
+    using alerte::proposition_multi_boutons_long;
+    using alerte::proposition_multi_boutons_titre;
     void message(const QString& msg, const QString& clef, int64_t bip) override;
     bool proposition_ok_annuler(const QString& msg, bool defaut, const QString& clef, int64_t bip) override;
     bool proposition_oui_non(const QString& msg, bool defaut, const QString& clef, int64_t bip) override;

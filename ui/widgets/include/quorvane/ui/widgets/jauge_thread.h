@@ -41,6 +41,10 @@ class QProgressBar;
 
 namespace ui {
 
+// What the operator answered a worker's question: its "Cancel", "Go on" or "OK", or nothing
+// chosen (a "Cancel"/"Go on" question closed from the keyboard).
+enum class reponse_jauge { aucune, annuler, poursuivre, ok };
+
 class jauge_thread : public QWidget {
     Q_OBJECT
 public:
@@ -98,16 +102,16 @@ public:
     // Pacing of a cooperative scheduler: nothing to do on preemptive threads.
     void execute_ou_non_regulation_vitesse(int64_t n, int64_t ms);
     // Questions; each returns the answer, also kept in reponse().
-    QString affiche_annuler_poursuivre(const QString& msg);  // "Cancel", "Go on" or "" (keyboard)
-    QString affiche_ok(const QString& msg);                  // "OK"
-    QString affiche_ok_annuler(const QString& msg);          // "OK" or "Cancel"
-    // "OK"; the link "Open the obtained file folder" opens the folder of `fichier` first.
-    QString affiche_ok_visu(const QString& msg, const QString& fichier);
-    // The same questions answered with the button pressed: true for "Go on", true for "OK";
-    // false for "Cancel", the keyboard or a question released on quitting.
+    reponse_jauge affiche_annuler_poursuivre(const QString& msg);  // annuler, poursuivre or aucune (keyboard)
+    reponse_jauge affiche_ok(const QString& msg);                  // ok
+    reponse_jauge affiche_ok_annuler(const QString& msg);          // ok or annuler (the keyboard too)
+    // ok; the link "Open the obtained file folder" opens the folder of `fichier` first.
+    reponse_jauge affiche_ok_visu(const QString& msg, const QString& fichier);
+    // The same questions answered as a consent: true for "Go on", true for "OK"; false for
+    // "Cancel", the keyboard or a question released on quitting.
     bool poursuit(const QString& msg);
     bool accepte(const QString& msg);
-    QString reponse() const;
+    reponse_jauge reponse() const;
     // The job's last call: the final percent (100, or the share done after a stop request or
     // when the job did not reach its end, `complet` false) and a last firing; returns once the
     // main thread has served it.
@@ -128,11 +132,6 @@ protected:
 private:
     enum type_demande : int { progression = 0, annuler_poursuivre = 1, ok = 2, ok_annuler = 3, ok_visu = 5,
                               finale = 10, action = 11 };
-    // The caption answered, and whether it was the question's "Go on" or "OK".
-    struct reponse_question {
-        QString libelle;
-        bool accord = false;
-    };
     struct demande {
         uint64_t numero = 0;
         int type = progression;
@@ -141,20 +140,20 @@ private:
         std::function<void()> f;
         bool en_cours = false;
         bool servie = false;
-        reponse_question reponse;
+        reponse_jauge reponse;
     };
     struct arret_force {};
 
     void demande_quitter();
     void corps_thread(const corps& c);
-    reponse_question poser(int type, const QString& msg, const QString& fichier, std::function<void()> f = {});
+    reponse_jauge poser(int type, const QString& msg, const QString& fichier, std::function<void()> f = {});
     void armer();
     void declenchement();
-    void repond(uint64_t numero, const reponse_question& r);
+    void repond(uint64_t numero, const reponse_jauge& r);
     void affecte_pourcentage();
     void dessine();
     void verifie_tue() const;
-    static reponse_question annulation(int type);
+    static reponse_jauge annulation(int type);
 
     QLabel* label_jauge_;
     QLabel* label_pourcent_;
@@ -166,7 +165,7 @@ private:
     mutable std::mutex verrou_;
     std::condition_variable condition_;
     std::optional<demande> demande_;   // guarded by verrou_
-    QString reponse_;                  // guarded by verrou_
+    reponse_jauge reponse_ = reponse_jauge::aucune;  // guarded by verrou_
     uint64_t numero_ = 0;              // guarded by verrou_
     bool liberation_ = false;          // guarded by verrou_: questions get their cancel value
     bool fin_corps_ = true;            // guarded by verrou_: the body has returned

@@ -1,9 +1,10 @@
 #pragma once
 // The printer-resolution pop-up (rows in dpi, the last one "Other...") and its list window,
-// where the operator adds, changes and deletes resolutions and picks one. Every row's number
-// is read with bibliotheque::string_to_double ("," or "." as decimal mark). The pop-up never
-// hands its page 0 dpi: "Other..." and an empty selection are never a value, and the list
-// window never gives back an empty list.
+// where the operator adds, changes and deletes resolutions and picks one. A row's number is read
+// from its text with bibliotheque::string_to_double ("," or "." as decimal mark) once, when the
+// row is added, and kept in its data, where the pop-up reads it. The pop-up never hands its page
+// 0 dpi: "Other..." and an empty selection are never a value, and the list window never gives
+// back an empty list.
 #include "quorvane/ui/widgets/w_secondaire.h"
 
 #include <QComboBox>
@@ -21,8 +22,9 @@ class popup_resolution : public QComboBox {
 public:
     explicit popup_resolution(QWidget* parent = nullptr);
     static inline const QString autre = QStringLiteral("Other...");
-    // The rows of the create-one page's layout, 300 selected.
+    // The rows of the create-one page's layout, `resolution_initiale` selected.
     static QStringList lignes_initiales();
+    static constexpr double resolution_initiale = 300;
 
     double valeur = 0;       // the resolution chosen
     double valeur_memo = 0;  // valeur when the operator last pressed the pop-up
@@ -38,6 +40,10 @@ public:
     int ligne_la_plus_proche(double v) const;
     // Replaces every row (no change handling while rows come and go), then appends "Other...".
     void remplace_lignes(const QStringList& lignes);
+    // Appends resolution rows, each with its number as its data.
+    void ajoute_lignes(const QStringList& lignes);
+    // The first row of resolution v; -1 when none.
+    int ligne_de_valeur(double v) const;
 
 signals:
     void Change();

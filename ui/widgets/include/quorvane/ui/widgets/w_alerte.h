@@ -59,6 +59,11 @@ public:
     static QStringList clefs_consigne();
     static void oublie_clefs();
 
+    // The questions declared by meaning, beside this class's own forms by place (which the dialog's
+    // tests and captures drive directly).
+    using alerte::proposition_multi_boutons;
+    using alerte::proposition_multi_boutons_long;
+    using alerte::proposition_multi_boutons_titre;
     // alerte
     void message(const QString& msg, const QString& clef = {}, int64_t bip = 0) override;
     bool proposition_ok_annuler(const QString& msg, bool defaut = false, const QString& clef = {},

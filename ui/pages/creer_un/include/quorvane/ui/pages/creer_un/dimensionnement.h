@@ -13,9 +13,11 @@
 //   maj_legende_f_codage         from its interface refresh after a coding change.
 // A successful sizing ends in interlocuteur_dimensionnement::rafraichit, where the page shows the
 // sizes (affichage_tailles.h), recomputes its font name and redraws the output windows.
+#include "quorvane/core/question_boutons.h"
 #include "quorvane/ui/pages/creer_un/familles_tailles.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <cstdint>
 
@@ -77,10 +79,6 @@ struct etat_dimensionnement {
     bool graphique() const { return logiciel_cible == logiciel::graphique; }
 };
 
-// The button that ended a multi-button question: bouton1 (rightmost, default), bouton2 or
-// bouton3; aucun when the dialog was closed from the keyboard.
-enum class bouton_question { aucun, premier, deuxieme, troisieme };
-
 // What the sizing needs of the page: its one dialog, beeps, developer messages, and the
 // refresh of its controls.
 class interlocuteur_dimensionnement {
@@ -91,9 +89,9 @@ public:
     virtual void message(const QString& texte, const QString& cle, int64_t bips) = 0;
     virtual bool proposition_ok_annuler(const QString& texte, bool defaut, const QString& cle,
                                         int64_t bips) = 0;
-    virtual bouton_question proposition_multi_boutons(const QString& texte, const QString& bouton1,
-                                                      const QString& bouton2, const QString& bouton3,
-                                                      const QString& cle) = 0;
+    // The buttons in order (the first rightmost and default): the row pressed, none for the keyboard.
+    virtual bibliotheque::rang_bouton proposition_multi_boutons(const QString& texte, const QStringList& boutons,
+                                                                const QString& cle) = 0;
     virtual void bip(int64_t n) = 0;
     virtual void msgdebug(const QString& texte) = 0;
     // The sizing chose "graphic or publishing": select it without running the pop-up's handler.

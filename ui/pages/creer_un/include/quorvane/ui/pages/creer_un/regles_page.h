@@ -95,9 +95,10 @@ decision_police decide_police(const entrees_police& e);
 
 // ---- Copy and drag -----------------------------------------------------------------------
 
-// The delivery kind from the target software and the coding: "word processing", "spreadsheet"
-// or "graphic or publishing".
-QString alimente_comment(logiciel cible, int64_t codage);
+// The delivery kind from the target software and the coding: the software offered for the coding
+// (a spreadsheet for standardized dimensions, else a graphic program) when it is the target,
+// word processing otherwise.
+logiciel alimente_comment(logiciel cible, int64_t codage);
 
 // One flavour of the clipboard or a drag: a MIME type and its bytes.
 struct saveur {
@@ -114,7 +115,7 @@ struct contenu_copie {
 inline const QString& type_mac_texte = plateforme::type_texte_macroman;
 inline const QString type_rtf = QStringLiteral("text/rtf");
 inline const QString type_html = QStringLiteral("text/html");
-contenu_copie contenu_pour(const QString& donnees, const QString& comment, int64_t type_dessin,
+contenu_copie contenu_pour(const QString& donnees, logiciel comment, int64_t type_dessin,
                            const QString& police, int64_t corps);
 // Puts a copy's text and flavours on the clipboard's or the drag's data.
 void remplit_donnees(QMimeData& m, const contenu_copie& c);

@@ -157,11 +157,11 @@ public:
     bool interface_active_get = true;
 
     // ---- Copy and drag ----
-    QString alimente_comment() const;
+    creer_un::logiciel alimente_comment() const;
     void alimente_clipboard_w_sortie();
-    void alimente_drag_w_sortie(QMimeData* item, const QString& comment);
+    void alimente_drag_w_sortie(QMimeData* item, creer_un::logiciel comment);
     // The same for a drawing kind given by the output windows.
-    void remplit(QMimeData* item, const QString& comment, int64_t type_dessin) const;
+    void remplit(QMimeData* item, creer_un::logiciel comment, int64_t type_dessin) const;
 
     // ---- State ----
     int64_t indice_legende = 1;
@@ -222,8 +222,7 @@ public:
     // ---- Sizing's dialogs and refresh ----
     void message(const QString& texte, const QString& cle, int64_t bips) override;
     bool proposition_ok_annuler(const QString& texte, bool defaut, const QString& cle, int64_t bips) override;
-    creer_un::bouton_question proposition_multi_boutons(const QString& texte, const QString& bouton1,
-                                                        const QString& bouton2, const QString& bouton3,
+    bibliotheque::rang_bouton proposition_multi_boutons(const QString& texte, const QStringList& boutons,
                                                         const QString& cle) override;
     void bip(int64_t n) override;
     void msgdebug(const QString& texte) override;
