@@ -51,12 +51,6 @@ double chronometre::microsecondes() const
     return cumul + (marche ? maintenant() - origine : 0.0);
 }
 
-bool chronometre::en_marche() const
-{
-    std::lock_guard l(verrou_);
-    return marche;
-}
-
 QString chronometre::heure_minute_seconde() const { return en_mots(microsecondes()); }
 
 QString chronometre::en_mots(double microsecondes)

@@ -44,15 +44,12 @@ std::once_flag construit;
 void construit_jeu()
 {
     ensemble& j = le_jeu();
-    const QStringList conformite{QStringLiteral("public.data"), QStringLiteral("public.content")};
     j.natif = {texte(textes_fichiers::type_natif), {QStringLiteral(".quorvane")}, QStringLiteral("qvrn"),
-               QStringLiteral("qvrn"), QString(),
-               QLatin1String(prefixe_identifiant) + QStringLiteral("quorvane"), conformite, true};
+               QString(), QLatin1String(prefixe_identifiant) + QStringLiteral("quorvane"), true};
     j.texte = {texte(textes_fichiers::type_texte), {QStringLiteral(".txt")}, QStringLiteral("TEXT"),
-               QStringLiteral("????"), QString(), QStringLiteral("public.text"), conformite, false};
+               QString(), QStringLiteral("public.text"), false};
     j.csv = {texte(textes_fichiers::type_csv), {QStringLiteral(".csv")}, QStringLiteral("TEXT"),
-             QStringLiteral("????"), QStringLiteral("text/csv"), QStringLiteral("public.text"),
-             conformite, false};
+             QStringLiteral("text/csv"), QStringLiteral("public.text"), false};
     j.tous = {&j.natif, &j.texte, &j.csv};
 }
 

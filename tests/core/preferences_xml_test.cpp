@@ -16,14 +16,6 @@ struct FichiersXml : dossiers_temporaires {
         dossiers_temporaires::SetUp();
         nouveau_dictionnaire();
     }
-    static dictionnaire relit(const QByteArray& xml, int64_t* n = nullptr)
-    {
-        nouveau_dictionnaire();
-        const int64_t r = importe_xml_depuis_string(QByteArrayView(xml));
-        if (n)
-            *n = r;
-        return dictionnaire_parametres();
-    }
 };
 
 const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";

@@ -1,5 +1,5 @@
 // Codabar encoder, its glyphs and its modulo 16 check character.
-#include "../../transcription/src/codabar.h"
+#include "quorvane/transcription/codabar.h"
 #include "aide_transcription.h"
 #include "code39_zint_aide.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A small Code 128 reader for the tests: data to print -> symbol values -> characters, with
 // the mod 103 check verified. Written from the symbol tables, apart from the encoders.
-#include "../../transcription/src/code128.h"
+#include "quorvane/transcription/code128.h"
 
 #include <QString>
 #include <string>

@@ -1,5 +1,5 @@
 // Code 128 family: check glyphs, set optimiser and the encoders of codings 8 to 11 and 23.
-#include "../../transcription/src/code128.h"
+#include "quorvane/transcription/code128.h"
 #include "aide_transcription.h"
 #include "code128_decodeur.h"
 
@@ -17,9 +17,6 @@ using aide_transcription::u;
 
 namespace {
 
-using encodeur_128 = int64_t (*)(const plateforme::texte_donnee&, bool, QString&, QString&,
-                                 QString&, int64_t&);
-
 struct cas_128 {
     std::string_view donnees;
     bool macroman;
@@ -30,26 +27,34 @@ struct cas_128 {
     std::string_view legende;  // "=": same as the data
 };
 
-void verifie_table_128(encodeur_128 f, std::initializer_list<cas_128> table)
+// Each case through the coding's encoder `f` and through the dispatcher, which hands the encoder
+// the codes it has read.
+template <class encodeur>
+void verifie_table_128(int64_t codage, encodeur f, std::initializer_list<cas_128> table)
 {
     for (const cas_128& c : table) {
         SCOPED_TRACE(u(c.donnees).toStdString() + (c.macroman ? " (MacRoman)" : ""));
+        const plateforme::texte_donnee donnee(u(c.donnees), c.macroman);
         for (bool reserves : {false, true}) {
-            QString imprimer = "x", reelle = "x", legende = "x";
-            int64_t position = -1;
-            const int64_t code =
-                f(plateforme::texte_donnee(u(c.donnees), c.macroman), reserves, imprimer, reelle,
-                  legende, position);
-            EXPECT_EQ(code, c.code);
-            EXPECT_EQ(position, c.position);
-            if (c.code != 0) {
-                EXPECT_TRUE(imprimer.isEmpty() && reelle.isEmpty() && legende.isEmpty());
-                continue;
+            for (const bool par_dispatcher : {false, true}) {
+                SCOPED_TRACE(par_dispatcher ? "dispatcher" : "encoder");
+                QString imprimer = "x", reelle = "x", legende = "x", speciale, checksum;
+                int64_t position = -1;
+                const int64_t code = par_dispatcher
+                    ? QuorvaneBasic(codage, donnee, reserves, 0, speciale, imprimer, reelle, legende,
+                                    checksum, position)
+                    : f(donnee, reserves, imprimer, reelle, legende, position);
+                EXPECT_EQ(code, c.code);
+                EXPECT_EQ(position, c.position);
+                if (c.code != 0) {
+                    EXPECT_TRUE(imprimer.isEmpty() && reelle.isEmpty() && legende.isEmpty());
+                    continue;
+                }
+                const QString attendu = u(c.imprimer);
+                EXPECT_EQ(imprimer, reserves ? QStringLiteral("ç") + attendu + QStringLiteral("ç") : attendu);
+                EXPECT_EQ(reelle, c.reelle == "=" ? u(c.donnees) : u(c.reelle));
+                EXPECT_EQ(legende, c.legende == "=" ? u(c.donnees) : u(c.legende));
             }
-            const QString attendu = u(c.imprimer);
-            EXPECT_EQ(imprimer, reserves ? QStringLiteral("ç") + attendu + QStringLiteral("ç") : attendu);
-            EXPECT_EQ(reelle, c.reelle == "=" ? u(c.donnees) : u(c.reelle));
-            EXPECT_EQ(legende, c.legende == "=" ? u(c.donnees) : u(c.legende));
         }
     }
 }
@@ -229,7 +234,8 @@ TEST(Code128Optimised, ReferenceVectors)
 // the first character refused.
 TEST(Code128Optimised, CodingEight)
 {
-    verifie_table_128(c128_o_code, {
+    verifie_table_128(8, [](const plateforme::texte_donnee& d, bool r, QString& i, QString& re,
+                             QString& l, int64_t& p) { return c128_o_code(d, r, i, re, l, p); }, {
         {"Code 128", false, 0, 0, "àCodeã128êìïä", "=", "="},
         {"ab\tcd", false, 0, 0, "àabÇicdëùêä", "ab[ASCII_09]cd", "ab cd"},
         {"ab§09cd", false, 0, 0, "àabÇicdëùêä", "ab[ASCII_09]cd", "ab cd"},
@@ -265,7 +271,7 @@ TEST(Code128Optimised, CodingEight)
 // Documented examples ("A‹B": code 220 is no FNC1 in MacRoman data, error 2 at 2).
 TEST(Code128Sets, SetA)
 {
-    verifie_table_128(c128_a_code, {
+    verifie_table_128(9, c128_a_code, {
         {"A\tB", false, 0, 0, "áAiBóëêä", "A[ASCII_09]B", "A B"},
         {"AB1", false, 0, 0, "áAB1îíòä", "=", "="},
         {"A B", false, 0, 0, "áAãBñîîä", "=", "="},
@@ -303,7 +309,7 @@ TEST(Code128Sets, SetA)
 // Documented examples ("A‹B": code 220 is no FNC1 in MacRoman data, error 2 at 2).
 TEST(Code128Sets, SetB)
 {
-    verifie_table_128(c128_b_code, {
+    verifie_table_128(10, c128_b_code, {
         {"Code 128", false, 0, 0, "àCodeã128êìïä", "=", "="},
         {"AB1", false, 0, 0, "àAB1ñêòä", "=", "="},
         {"ab", false, 0, 0, "àabêúíä", "=", "="},
@@ -345,7 +351,7 @@ TEST(Code128Sets, SetB)
 // the first character refused.
 TEST(Code128Sets, SetC)
 {
-    verifie_table_128(c128_c_code, {
+    verifie_table_128(11, c128_c_code, {
         {"12", false, 0, 0, "â,ëïòä", "=", "="},
         {"7", false, 0, 0, "àÌòëïä", "=", "="},
         {"123", false, 0, 0, "â,ÑÈëêóä", "=", "="},

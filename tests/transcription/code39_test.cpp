@@ -1,5 +1,5 @@
 // Code 39 encoder, its glyphs and its modulo 43 check character.
-#include "../../transcription/src/code39.h"
+#include "quorvane/transcription/code39.h"
 #include "aide_transcription.h"
 #include "code39_zint_aide.h"
 

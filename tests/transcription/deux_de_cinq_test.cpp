@@ -1,5 +1,5 @@
 // 2 of 5 check digit, pair and lone-digit glyphs; 2 of 5 and interleaved 2 of 5 encoders.
-#include "../../transcription/src/deux_de_cinq.h"
+#include "quorvane/transcription/deux_de_cinq.h"
 #include "aide_transcription.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/transcription/codages.h"

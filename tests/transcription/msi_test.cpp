@@ -1,5 +1,5 @@
 // MSI: digits of any number with an optional mod 10 check digit; libzint as oracle.
-#include "../../transcription/src/msi.h"
+#include "quorvane/transcription/msi.h"
 #include "aide_transcription.h"
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"

@@ -1,5 +1,5 @@
 // Italian Pharmacode encoder.
-#include "../../transcription/src/code39.h"
+#include "quorvane/transcription/code39.h"
 #include "aide_transcription.h"
 #include "code39_zint_aide.h"
 

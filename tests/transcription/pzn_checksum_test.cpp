@@ -1,5 +1,5 @@
 // Modulo 11 check digit of CIP 7 and PZN.
-#include "../../transcription/src/cip_pzn.h"
+#include "quorvane/transcription/cip_pzn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // PZN encoder.
-#include "../../transcription/src/cip_pzn.h"
-#include "../../transcription/src/code39.h"
+#include "quorvane/transcription/cip_pzn.h"
+#include "quorvane/transcription/code39.h"
 #include "aide_transcription.h"
 #include "code39_zint_aide.h"
 

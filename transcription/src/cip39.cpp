@@ -1,5 +1,5 @@
-#include "cip_pzn.h"
-#include "code39.h"
+#include "quorvane/transcription/cip_pzn.h"
+#include "quorvane/transcription/code39.h"
 #include "outils_encodeurs.h"
 
 #include "quorvane/transcription/transcription.h"

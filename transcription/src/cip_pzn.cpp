@@ -1,4 +1,4 @@
-#include "cip_pzn.h"
+#include "quorvane/transcription/cip_pzn.h"
 
 #include "quorvane/transcription/transcription.h"
 

@@ -1,6 +1,6 @@
-#include "codabar.h"
+#include "quorvane/transcription/codabar.h"
 
-#include "code39.h"
+#include "quorvane/transcription/code39.h"
 #include "encodeurs.h"
 #include "outils_encodeurs.h"
 

@@ -1,4 +1,4 @@
-#include "code128.h"
+#include "code128_etapes.h"
 #include "encodeurs.h"
 
 // The Code 128 codings behind the dispatcher, and the glyphs of the C128Q and Ean128Q fonts.
@@ -110,8 +110,8 @@ std::vector<glyphe> glyphes_128(bool chiffres_b)
 
 int64_t encode_c128_optimise(const entree_encodeur& e, sortie_encodeur& s)
 {
-    return c128_o_dans(e.donnees, e.codes, e.reserves, e.imprimer_seul, s.imprimer, s.reelle,
-                       s.legende, s.position);
+    const donnee_lue lue{e.codes, e.imprimer_seul};
+    return c128_o_code(e.donnees, e.reserves, s.imprimer, s.reelle, s.legende, s.position, &lue);
 }
 
 int64_t encode_c128_a(const entree_encodeur& e, sortie_encodeur& s)

@@ -1,4 +1,4 @@
-#include "code128.h"
+#include "code128_etapes.h"
 
 // Coding 9: the whole datum in set A, control and function characters included.
 namespace transcription_bibliotheque {

@@ -1,4 +1,4 @@
-#include "code128.h"
+#include "code128_etapes.h"
 
 #include <algorithm>
 

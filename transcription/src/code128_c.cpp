@@ -1,4 +1,4 @@
-#include "code128.h"
+#include "code128_etapes.h"
 
 // Coding 11: digit pairs in set C, FNC1 anywhere, the last digit of an odd run in set B.
 namespace transcription_bibliotheque {

@@ -1,4 +1,4 @@
-#include "code128.h"
+#include "code128_etapes.h"
 
 // Coding 23: 12 digits and their EAN check digit, printed by the set C encoder.
 namespace transcription_bibliotheque {

@@ -1,6 +1,6 @@
 #include "cle_gs1.h"
-#include "code128.h"
-#include "deux_de_cinq.h"
+#include "code128_etapes.h"
+#include "quorvane/transcription/deux_de_cinq.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "code128.h"
+#include "code128_etapes.h"
 #include "encodeurs.h"
 #include "outils_encodeurs.h"
 
@@ -153,13 +153,12 @@ void ecrit_textes_c128(const caractere_c128& lu, char32_t point, bool bord, comp
 
 // Coding 8 in stages: each character parsed into a code and its set flags (and shown in the two
 // texts), then the sets chosen by c128_optimise_dans.
-int64_t c128_o_dans(const plateforme::texte_donnee& donnees, std::u32string_view codes,
-                    bool reserves, bool imprimer_seul, QString& imprimer, QString& reelle,
-                    QString& legende, int64_t& position_erreur)
+int64_t c128_o_code(const plateforme::texte_donnee& donnees, bool reserves, QString& imprimer,
+                    QString& reelle, QString& legende, int64_t& position_erreur,
+                    const donnee_lue* lue)
 {
-    imprimer.truncate(0);
-    reelle.truncate(0);
-    legende.truncate(0);
+    thread_local std::u32string tampon;
+    const auto [codes, imprimer_seul] = outils::ouvre_lecture(donnees, lue, tampon, {&imprimer, &reelle, &legende});
     thread_local atelier_c128_o atelier_local;
     atelier_c128_o& a = atelier_local;
     composeur ree(reelle), leg(legende);
@@ -214,14 +213,6 @@ int64_t c128_o_dans(const plateforme::texte_donnee& donnees, std::u32string_view
     c128_optimise_dans(cc, marques, reserves, imprimer);
     position_erreur = 0;
     return 0;
-}
-
-int64_t c128_o_code(const plateforme::texte_donnee& donnees, bool reserves, QString& imprimer,
-                    QString& reelle, QString& legende, int64_t& position_erreur)
-{
-    thread_local std::u32string codes;
-    plateforme::codes_comparaison_dans(donnees, codes);
-    return c128_o_dans(donnees, codes, reserves, false, imprimer, reelle, legende, position_erreur);
 }
 
 } // namespace transcription_bibliotheque

@@ -1,4 +1,4 @@
-#include "code128.h"
+#include "code128_etapes.h"
 #include "outils_encodeurs.h"
 #include "voie_directe.h"
 
@@ -157,20 +157,13 @@ QString c128_optimise(const std::vector<int64_t>& codes, const std::vector<bool>
                       const std::vector<bool>& seul_b, const std::vector<bool>& chiffres,
                       bool reserves)
 {
-    QString r;
-    c128_optimise_dans(codes, seul_a, seul_b, chiffres, reserves, r);
-    return r;
-}
-
-void c128_optimise_dans(const std::vector<int64_t>& codes, const std::vector<bool>& seul_a,
-                        const std::vector<bool>& seul_b, const std::vector<bool>& chiffres,
-                        bool reserves, QString& imprimer)
-{
     std::vector<uint8_t> marques(codes.size());
     for (std::size_t i = 0; i < codes.size(); ++i)
         marques[i] = static_cast<uint8_t>((seul_a[i] ? c128::marque_seul_a : 0) | (seul_b[i] ? c128::marque_seul_b : 0)
                                           | (chiffres[i] ? c128::marque_chiffre : 0));
-    c128_optimise_dans(codes, marques, reserves, imprimer);
+    QString r;
+    c128_optimise_dans(codes, marques, reserves, r);
+    return r;
 }
 
 void c128_optimise_dans(std::span<const int64_t> codes, std::span<const uint8_t> marques,

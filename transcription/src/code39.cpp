@@ -1,4 +1,4 @@
-#include "code39.h"
+#include "quorvane/transcription/code39.h"
 
 #include "encodeurs.h"
 #include "outils_encodeurs.h"
@@ -6,15 +6,15 @@
 
 namespace transcription_bibliotheque {
 
-namespace {
-
-// Code 39 over the comparison codes of the data, into outputs the caller has emptied. With
-// imprimer_seul only the data to print are written.
-int64_t c39_dans(const plateforme::texte_donnee& donnees, std::u32string_view codes, bool reserves,
-                 int64_t controle, const QString& chaine_speciale, bool imprimer_seul,
-                 QString& donnees_a_imprimer, QString& donnees_reelles, QString& legende,
-                 QString& checksum, int64_t& position_erreur)
+// With `lue->imprimer_seul` only the data to print are written.
+int64_t c39_code(const plateforme::texte_donnee& donnees, bool reserves, int64_t controle,
+                 const QString& chaine_speciale, QString& donnees_a_imprimer,
+                 QString& donnees_reelles, QString& legende, QString& checksum,
+                 int64_t& position_erreur, const donnee_lue* lue)
 {
+    thread_local std::u32string tampon;
+    const auto [codes, imprimer_seul] =
+        outils::ouvre_lecture(donnees, lue, tampon, {&donnees_a_imprimer, &donnees_reelles, &legende, &checksum});
     if (chaine_speciale != QLatin1String("*") && chaine_speciale != QLatin1String("#")) {
         position_erreur = 5;
         return parametre_invalide;
@@ -76,25 +76,13 @@ int64_t c39_dans(const plateforme::texte_donnee& donnees, std::u32string_view co
     return succes;
 }
 
-} // namespace
-
-int64_t c39_code(const plateforme::texte_donnee& donnees, bool reserves, int64_t controle,
-                 const QString& chaine_speciale, QString& donnees_a_imprimer,
-                 QString& donnees_reelles, QString& legende, QString& checksum,
-                 int64_t& position_erreur)
-{
-    outils::vide_sorties(donnees_a_imprimer, donnees_reelles, legende, checksum);
-    const std::u32string codes = plateforme::codes_comparaison(donnees);
-    return c39_dans(donnees, codes, reserves, controle, chaine_speciale, false, donnees_a_imprimer,
-                    donnees_reelles, legende, checksum, position_erreur);
-}
-
 namespace interne {
 
 int64_t encode_c39(const entree_encodeur& e, sortie_encodeur& s)
 {
-    return c39_dans(e.donnees, e.codes, e.reserves, e.controle, e.speciale, e.imprimer_seul,
-                    s.imprimer, s.reelle, s.legende, s.checksum, s.position);
+    const donnee_lue lue{e.codes, e.imprimer_seul};
+    return c39_code(e.donnees, e.reserves, e.controle, e.speciale, s.imprimer, s.reelle, s.legende,
+                    s.checksum, s.position, &lue);
 }
 
 // Every Code 39 glyph is ASCII.

@@ -1,6 +1,6 @@
-#include "deux_de_cinq.h"
+#include "quorvane/transcription/deux_de_cinq.h"
 
-#include "cip_pzn.h"
+#include "quorvane/transcription/cip_pzn.h"
 #include "cle_gs1.h"
 #include "encodeurs.h"
 #include "outils_encodeurs.h"

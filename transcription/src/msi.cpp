@@ -1,4 +1,4 @@
-#include "msi.h"
+#include "quorvane/transcription/msi.h"
 
 #include "encodeurs.h"
 #include "outils_encodeurs.h"

@@ -1,14 +1,39 @@
 #pragma once
 // Small helpers several encoders share.
+#include "quorvane/platform/texte.h"
+#include "quorvane/transcription/transcription.h"
+
 #include <QString>
 #include <QStringView>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace transcription_bibliotheque::outils {
 
 constexpr bool est_chiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// What an encoder taking the dispatcher's reading (`lue`) works from: the datum's comparison codes
+// (those the dispatcher read, else read here into the caller's buffer) and whether only the data to
+// print are read.
+struct lecture {
+    std::u32string_view codes;
+    bool imprimer_seul;
+};
+// Empties the encoder's outputs keeping their room (the dispatcher's buffers serve datum after
+// datum) and gives what it works from.
+inline lecture ouvre_lecture(const plateforme::texte_donnee& donnees, const donnee_lue* lue,
+                             std::u32string& tampon, std::initializer_list<QString*> sorties)
+{
+    for (QString* s : sorties)
+        s->truncate(0);
+    if (lue)
+        return {lue->codes, lue->imprimer_seul};
+    plateforme::codes_comparaison_dans(donnees, tampon);
+    return {tampon, false};
+}
 
 // Dash forms: the characters Code 39, Codabar, PZN, APB and ISBN read as "-" besides "-" itself.
 // Unicode dashes (Ogham space mark, figure dash, en dash, em dash, minus sign), compared in every
@@ -82,11 +107,6 @@ public:
         }
         for (const QChar c : s)
             t_[n_++] = c.unicode();
-    }
-    void ajoute_latin1(std::string_view s)
-    {
-        for (const char c : s)
-            ajoute(static_cast<char16_t>(static_cast<unsigned char>(c)));
     }
     // Appends what is held to the target.
     void termine() { deverse(); }

@@ -1,4 +1,4 @@
-#include "code39.h"
+#include "quorvane/transcription/code39.h"
 
 #include "quorvane/transcription/transcription.h"
 

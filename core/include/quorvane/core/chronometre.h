@@ -21,7 +21,6 @@ public:
 
     // Microseconds counted so far, the running interval included.
     double microsecondes() const;
-    bool en_marche() const;
 
     // The words for a duration in microseconds.
     static QString en_mots(double microsecondes);

@@ -11,10 +11,8 @@ struct descripteur_type_fichier {
     QString nom;                 // "Quorvane", "Generic Text", ...
     QStringList extensions;      // with their point: ".quorvane"
     QString type_mac;            // four characters
-    QString createur_mac;        // four characters
     QString type_mime;           // empty when the type has none of its own
     QString identifiant;         // uniform type identifier
-    QStringList conforme_a;
     bool exporte = false;        // declared by the program (true) or by the system
 
     // The name and extensions a file dialog filters with.

@@ -47,7 +47,6 @@ enum : int64_t {
     extraction_fichier_ferme = 2,
     extraction_entree_sortie = 3,
     extraction_nb_champs = 4,
-    extraction_pas_de_resultat = 5,
     extraction_pas_de_ligne = 6,     // no row of that name: nothing written
     extraction_nom_refuse = 7,       // not a catalogue name: nothing touched
 };

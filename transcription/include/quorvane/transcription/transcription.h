@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 
 namespace transcription_bibliotheque {
 
@@ -28,8 +29,15 @@ enum code_erreur : int64_t {
     longueur_incorrecte = 11,  // field of incorrect length
     // 12 ("invalid data") has a wording but nothing gives it: a check digit that does not match
     // gives 4 (controle_faux), as in every other coding.
-    donnee_gs1_invalide = 12,
     hors_format = 13,          // field out of its format (a numerical prefix broken)
+};
+
+// What the dispatcher has already read of a datum, handed to an encoder that reads the same:
+// the comparison codes of its characters (plateforme::codes_comparaison), and whether the caller
+// reads only the data to print (a batch), so that the other texts may be left empty.
+struct donnee_lue {
+    std::u32string_view codes;
+    bool imprimer_seul = false;
 };
 
 // Whether a code is one of the GS1-128 element string errors (6 to 13).

@@ -37,7 +37,6 @@ public:
     // Row k; k goes up by one from 0. The row is the caller's until the next call, which may
     // take back the texts the caller swapped in.
     ligne_transcrite& ligne(int64_t k);
-    int nb_fils() const { return int(fils_.size()); }
 
 private:
     struct lot {

@@ -62,135 +62,160 @@ void inscrit_page()
 
 } // namespace creer_fichier
 
+namespace {
+
+// How a control of the page is dressed once made.
+enum class sorte_controle {
+    police_page,   // the page's font (groups, pop-ups, buttons, check boxes)
+    etiquette,     // a label: the page's font and its alignment
+    saisie,        // a field the operator types in: the fields' font on white
+    apercu,        // a field that shows what will be coded: read-only, grey, centred
+    lien,          // a link: its text, right-aligned
+    place_seule,   // only its place
+};
+
+// One control, made in the order of the page's tab chain, at its place.
+struct place_controle {
+    QWidget* controle;
+    QRect place;
+    sorte_controle sorte;
+    Qt::Alignment alignement = {};
+    QString texte = {};   // a link's text
+};
+
+void habille(const place_controle& p)
+{
+    switch (p.sorte) {
+    case sorte_controle::police_page:
+        p.controle->setFont(bibliotheque::police_page());
+        break;
+    case sorte_controle::etiquette: {
+        auto* l = static_cast<QLabel*>(p.controle);
+        l->setFont(bibliotheque::police_page());
+        l->setAlignment(p.alignement);
+        break;
+    }
+    case sorte_controle::saisie: {
+        auto* t = static_cast<QLineEdit*>(p.controle);
+        t->setFont(bibliotheque::police_page(13, false));
+        t->setAlignment(p.alignement);
+        t->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
+        break;
+    }
+    case sorte_controle::apercu: {
+        auto* t = static_cast<QLineEdit*>(p.controle);
+        t->setFont(bibliotheque::police_page(13, false));
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        t->setAlignment(p.alignement);
+        t->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(229, 229, 229); }"));
+        break;
+    }
+    case sorte_controle::lien: {
+        auto* l = static_cast<QLabel*>(p.controle);
+        l->setText(p.texte);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        break;
+    }
+    case sorte_controle::place_seule:
+        break;
+    }
+    p.controle->setGeometry(p.place);
+}
+
+} // namespace
+
 // The controls at their places, their limits and the tab order.
 void csp_creer_fichier::cree_controles()
 {
-    auto groupe = [this](const QString& titre, int x, int y, int w, int h) {
-        auto* g = new QGroupBox(titre, this);
-        g->setFont(bibliotheque::police_page());
-        g->setGeometry(x, y, w, h);
-        return g;
-    };
-    auto label = [](QWidget* parent, const QString& t, int x, int y, int w, int h, Qt::Alignment a) {
-        auto* l = new QLabel(t, parent);
-        l->setFont(bibliotheque::police_page());
-        l->setGeometry(x, y, w, h);
-        l->setAlignment(a | Qt::AlignVCenter);
-        return l;
-    };
-    auto apercu = [](QWidget* parent, int x, int y, int w) {
-        auto* t = new QLineEdit(parent);
-        t->setFont(bibliotheque::police_page(13, false));
-        t->setGeometry(x, y, w, 22);
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::NoFocus);
-        t->setAlignment(Qt::AlignHCenter);
-        t->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(229, 229, 229); }"));
-        return t;
-    };
-    auto saisie = [](auto* champ, int x, int y, int w, Qt::Alignment a) {
-        champ->setFont(bibliotheque::police_page(13, false));
-        champ->setGeometry(x, y, w, 22);
-        champ->setAlignment(a);
-        champ->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
-        return champ;
-    };
-    auto popup = [](QComboBox* p, int x, int y, int w) {
-        p->setFont(bibliotheque::police_page());
-        p->setGeometry(x, y, w, 22);
-        return p;
-    };
-    auto bouton = [this](const QString& t, int x, int y, int w) {
-        auto* b = new QPushButton(t, this);
-        b->setFont(bibliotheque::police_page());
-        b->setGeometry(x, y, w, 26);
-        return b;
-    };
-    auto lien = [](ui::label_lien* l, const QString& t, int top) {
-        l->setText(t);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setGeometry(465, top, 160, 20);
-        return l;
-    };
+    using enum sorte_controle;
+    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
+    const auto groupe = [this](const char* titre) { return new QGroupBox(QString::fromLatin1(titre), this); };
+    const auto label = [](const char* texte, QWidget* parent) { return new QLabel(QString::fromLatin1(texte), parent); };
 
-    // First row.
-    gb_premiere_ligne = groupe(QStringLiteral("First row"), 13, 106, 614, 66);
-    tf_gauche = saisie(new ui::textfield_saisie(gb_premiere_ligne), 10, 38, 120, Qt::AlignRight);
-    tf_variable = saisie(new ui::textfield_entier_positif(gb_premiere_ligne), 136, 38, 90, Qt::AlignHCenter);
-    tf_droite = saisie(new ui::textfield_saisie(gb_premiere_ligne), 232, 38, 120, Qt::AlignLeft);
-    tf_tout_premier = apercu(gb_premiere_ligne, 358, 38, 248);
-    label_gauche = label(gb_premiere_ligne, QStringLiteral("Left constant"), 10, 18, 120, 18, Qt::AlignHCenter);
-    label_droite = label(gb_premiere_ligne, QStringLiteral("Right constant"), 232, 18, 120, 18, Qt::AlignHCenter);
-    label_variable = label(gb_premiere_ligne, QStringLiteral("Variable"), 136, 18, 90, 18, Qt::AlignHCenter);
-    label_tout_premier = label(gb_premiere_ligne, QStringLiteral("Data to code"), 358, 18, 248, 18, Qt::AlignHCenter);
+    const place_controle places[] = {
+        // First row.
+        {gb_premiere_ligne = groupe("First row"), {13, 106, 614, 66}, police_page},
+        {tf_gauche = new ui::textfield_saisie(gb_premiere_ligne), {10, 38, 120, 22}, saisie, Qt::AlignRight},
+        {tf_variable = new ui::textfield_entier_positif(gb_premiere_ligne), {136, 38, 90, 22}, saisie, Qt::AlignHCenter},
+        {tf_droite = new ui::textfield_saisie(gb_premiere_ligne), {232, 38, 120, 22}, saisie, Qt::AlignLeft},
+        {tf_tout_premier = new QLineEdit(gb_premiere_ligne), {358, 38, 248, 22}, apercu, Qt::AlignHCenter},
+        {label_gauche = label("Left constant", gb_premiere_ligne), {10, 18, 120, 18}, etiquette, centre},
+        {label_droite = label("Right constant", gb_premiere_ligne), {232, 18, 120, 18}, etiquette, centre},
+        {label_variable = label("Variable", gb_premiere_ligne), {136, 18, 90, 18}, etiquette, centre},
+        {label_tout_premier = label("Data to code", gb_premiere_ligne), {358, 18, 248, 18}, etiquette, centre},
 
-    // Output data file.
-    gb_resultat = groupe(QStringLiteral("Output data file"), 13, 253, 614, 102);
-    popup_delimiteur_final = popup(new QComboBox(gb_resultat), 92, 20, 180);
+        // Output data file.
+        {gb_resultat = groupe("Output data file"), {13, 253, 614, 102}, police_page},
+        {popup_delimiteur_final = new QComboBox(gb_resultat), {92, 20, 180, 22}, police_page},
+        {popup_codage_final = new QComboBox(gb_resultat), {338, 20, 268, 22}, police_page},
+        // 316 wide (268 designed) for "Unicode (U+2029) paragraph separator"; the quotes label narrows.
+        {popup_fin_ligne = new popup_menu(gb_resultat), {92, 48, 316, 22}, police_page},
+        {popup_guillemets = new QComboBox(gb_resultat), {471, 48, 135, 22}, police_page},
+        {bt_colonnes_a_ajouter = new QPushButton(QStringLiteral("Add columns"), gb_resultat), {8, 74, 145, 24},
+         police_page},
+        {label_codage_final = label("Coding", gb_resultat), {276, 20, 58, 22}, etiquette, droite},
+        {label_guillemets = label("Quotes", gb_resultat), {411, 48, 56, 22}, etiquette, droite},
+        {label_delimiteur_final = label("Delimiter", gb_resultat), {4, 20, 84, 22}, etiquette, droite},
+        {label_fin_ligne = label("End of line", gb_resultat), {4, 48, 84, 22}, etiquette, droite},
+        {tf_colonnes_a_ajouter = new QLineEdit(gb_resultat), {160, 75, 446, 22}, apercu, Qt::AlignLeft},
+
+        // Next rows.
+        {gb_lignes_suivantes = groupe("Next rows"), {13, 174, 140, 76}, police_page},
+        {tf_increment = new ui::textfield_entier_positif(gb_lignes_suivantes), {88, 22, 44, 22}, saisie,
+         Qt::AlignHCenter},
+        {cb_arret_sur_erreur = new QCheckBox(QStringLiteral("Stop on error"), gb_lignes_suivantes),
+         {8, 48, 130, 22}, police_page},
+        {label_increment = label("Increment", gb_lignes_suivantes), {4, 22, 80, 22}, etiquette, droite},
+
+        // Last row.
+        {gb_derniere_ligne = groupe("Last row"), {163, 174, 464, 76}, police_page},
+        {tf_nb_lignes = new ui::textfield_entier_positif(gb_derniere_ligne), {130, 22, 68, 22}, saisie,
+         Qt::AlignHCenter},
+        {cb_memoriser_derniere_valeur = new QCheckBox(QStringLiteral("Remember the last value"), gb_derniere_ligne),
+         {202, 22, 254, 22}, police_page},
+        {tf_tout_dernier = new QLineEdit(gb_derniere_ligne), {202, 48, 253, 22}, apercu, Qt::AlignHCenter},
+        {label_nb_lignes = label("Amount of rows", gb_derniere_ligne), {4, 22, 122, 22}, etiquette, droite},
+        {label_tout_dernier = label("Data to code", gb_derniere_ligne), {60, 48, 138, 22}, etiquette, droite},
+
+        // Page level.
+        {bt_aide = new QPushButton(QStringLiteral("Help"), this), {20, 362, 77, 26}, police_page},
+        {jt_creer = new ui::jauge_thread(this), {110, 365, 255, 20}, place_seule},
+        {bt_enregistrer_restaurer = new QPushButton(QStringLiteral("Save or restore"), this), {166, 362, 199, 26},
+         police_page},
+        {bt_annuler = new QPushButton(QStringLiteral("Cancel"), this), {379, 362, 80, 26}, police_page},
+        {bt_creer = new QPushButton(QStringLiteral("Create a file"), this), {467, 362, 163, 26}, police_page},
+        {lien_objectif_codage = new ui::label_lien(this), {465, 40, 160, 20}, lien, {},
+         QStringLiteral("Set the coding")},
+        {lien_objectif_options = new ui::label_lien(this), {465, 65, 160, 20}, lien, {},
+         QStringLiteral("Set the options")},
+        {lien_caracteres_acceptables = new ui::label_post_it(this), {465, 90, 160, 20}, lien, {},
+         QStringLiteral("Allowed chars")},
+        {label_titre = label("Create a variable printing data file", this), {12, 4, 621, 32}, etiquette,
+         Qt::AlignLeft | Qt::AlignVCenter},
+        // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
+        // keeps to one line, so the sentence has room in its height.
+        {label_objectif = new QLabel(this), {12, 38, 496, 69}, etiquette, Qt::AlignLeft | Qt::AlignTop},
+    };
+    for (const place_controle& p : places)
+        habille(p);
+
     for (const auto& l : lignes_delimiteur)
         popup_delimiteur_final->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qint64>(l.etiquette));
-    popup_codage_final = popup(new QComboBox(gb_resultat), 338, 20, 268);
     for (const auto& l : lignes_codage)
         popup_codage_final->addItem(QString::fromUtf16(l.texte), QVariant::fromValue(l.codage));
-    popup_fin_ligne = new popup_menu(gb_resultat);
-    // 316 wide (268 designed) for "Unicode (U+2029) paragraph separator"; the quotes label narrows.
-    popup(popup_fin_ligne, 92, 48, 316);
     for (const auto& l : lignes_fin_ligne)
         popup_fin_ligne->addItem(QString::fromUtf16(l.texte), QString::fromUtf16(l.etiquette));
-    popup_guillemets = popup(new QComboBox(gb_resultat), 471, 48, 135);
     for (const auto& l : lignes_guillemets)
         popup_guillemets->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qint64>(l.etiquette));
-    bt_colonnes_a_ajouter = new QPushButton(QStringLiteral("Add columns"), gb_resultat);
-    bt_colonnes_a_ajouter->setFont(bibliotheque::police_page());
-    bt_colonnes_a_ajouter->setGeometry(8, 74, 145, 24);
-    label_codage_final = label(gb_resultat, QStringLiteral("Coding"), 276, 20, 58, 22, Qt::AlignRight);
-    label_guillemets = label(gb_resultat, QStringLiteral("Quotes"), 411, 48, 56, 22, Qt::AlignRight);
-    label_delimiteur_final = label(gb_resultat, QStringLiteral("Delimiter"), 4, 20, 84, 22, Qt::AlignRight);
-    label_fin_ligne = label(gb_resultat, QStringLiteral("End of line"), 4, 48, 84, 22, Qt::AlignRight);
-    tf_colonnes_a_ajouter = apercu(gb_resultat, 160, 75, 446);
-    tf_colonnes_a_ajouter->setAlignment(Qt::AlignLeft);
-
-    // Next rows.
-    gb_lignes_suivantes = groupe(QStringLiteral("Next rows"), 13, 174, 140, 76);
-    tf_increment = saisie(new ui::textfield_entier_positif(gb_lignes_suivantes), 88, 22, 44, Qt::AlignHCenter);
-    cb_arret_sur_erreur = new QCheckBox(QStringLiteral("Stop on error"), gb_lignes_suivantes);
-    cb_arret_sur_erreur->setFont(bibliotheque::police_page());
-    cb_arret_sur_erreur->setGeometry(8, 48, 130, 22);
-    label_increment = label(gb_lignes_suivantes, QStringLiteral("Increment"), 4, 22, 80, 22, Qt::AlignRight);
-
-    // Last row.
-    gb_derniere_ligne = groupe(QStringLiteral("Last row"), 163, 174, 464, 76);
-    tf_nb_lignes = saisie(new ui::textfield_entier_positif(gb_derniere_ligne), 130, 22, 68, Qt::AlignHCenter);
-    cb_memoriser_derniere_valeur = new QCheckBox(QStringLiteral("Remember the last value"), gb_derniere_ligne);
-    cb_memoriser_derniere_valeur->setFont(bibliotheque::police_page());
-    cb_memoriser_derniere_valeur->setGeometry(202, 22, 254, 22);
-    tf_tout_dernier = apercu(gb_derniere_ligne, 202, 48, 253);
-    label_nb_lignes = label(gb_derniere_ligne, QStringLiteral("Amount of rows"), 4, 22, 122, 22, Qt::AlignRight);
-    label_tout_dernier = label(gb_derniere_ligne, QStringLiteral("Data to code"), 60, 48, 138, 22, Qt::AlignRight);
-
-    // Page level.
-    bt_aide = bouton(QStringLiteral("Help"), 20, 362, 77);
-    jt_creer = new ui::jauge_thread(this);
-    jt_creer->setGeometry(110, 365, 255, 20);
     jt_creer->set_jauge_visible(false);
-    bt_enregistrer_restaurer = bouton(QStringLiteral("Save or restore"), 166, 362, 199);
-    bt_annuler = bouton(QStringLiteral("Cancel"), 379, 362, 80);
     bt_annuler->setEnabled(false);
     bt_annuler->setShortcut(QKeySequence(Qt::Key_Escape));
-    bt_creer = bouton(QStringLiteral("Create a file"), 467, 362, 163);
     bt_creer->setDefault(true);
     bt_creer->setAutoDefault(true);
-    lien_objectif_codage = lien(new ui::label_lien(this), QStringLiteral("Set the coding"), 40);
-    lien_objectif_options = lien(new ui::label_lien(this), QStringLiteral("Set the options"), 65);
-    lien_caracteres_acceptables = new ui::label_post_it(this);
-    lien(lien_caracteres_acceptables, QStringLiteral("Allowed chars"), 90);
-    label_titre = label(this, QStringLiteral("Create a variable printing data file"), 12, 4, 621, 32, Qt::AlignLeft);
     label_titre->setFont(bibliotheque::police_page(24));
     label_titre->setStyleSheet(rouge);
-    // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
-    // keeps to one line, so the sentence has room in its height.
-    label_objectif = label(this, QString(), 12, 38, 496, 69, Qt::AlignLeft);
-    label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_objectif->setWordWrap(true);
     label_objectif->setStyleSheet(rouge);
 

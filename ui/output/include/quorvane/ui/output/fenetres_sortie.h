@@ -115,9 +115,7 @@ public:
 
     canvas_sortie* canvas_cb() const { return canvas_; }
     cl_cc_sortie* cc_sortie() const { return panneau_; }
-    bool est_globale() const { return globale_; }
-    // The panel's offset below its page-2 place (0, or 25 in the automatic font page's layout).
-    int decalage_panneau() const { return decalage_; }
+    // Sets the panel's offset below its page-2 place (0, or 25 in the automatic font page's layout).
     void definit_decalage_panneau(int d);
     // Hidden because the main window was minimised.
     bool minimisee = false;

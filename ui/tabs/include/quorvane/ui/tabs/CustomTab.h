@@ -73,7 +73,6 @@ private:
     // Background, ends, icon and caption on an L x T picture laid out as a horizontal tab.
     void dessine_face(QImage& image, const QFont& police);
     void cree_masque_et_ombre(int largeur, int hauteur);
-    void place_fermeture_horizontale(int longueur, int epaisseur);
 
     QImage iconPic;
     QString captionStr;

@@ -76,7 +76,6 @@ public:
     QString text() const { return Text; }
 
     void definit_selectionnable(bool oui);
-    bool selectionnable() const { return selectionnable_; }
     // The selected part of the text as drawn (line ends as LF); "" when none.
     QString texte_selectionne() const;
     // The text as drawn: its line ends (CR, CR LF, LF) each break the line.

@@ -100,7 +100,6 @@ public:
     int nb_affichages() const { return nb_affichages_; }
     int nb_echecs() const { return nb_echecs_; }
     QStringList echecs() const { return echecs_; }
-    bool reste_actions() const { return suivante_ < actions_.size(); }
 
     // Used by w_secondaire.
     static script_modal* courant();

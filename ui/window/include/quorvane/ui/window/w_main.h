@@ -109,7 +109,6 @@ public:
     void ferme_pour_quitter();
     // The operator's close box: the application is asked to quit (it may refuse).
     void demande_fermeture();
-    bool quit_diffuse() const { return quit_diffuse_; }
 
     // Menus: accessors by item name, the menu-enabling event, the commands.
     QAction* item(const QString& nom) const;

@@ -15,7 +15,7 @@ namespace polices_manu {
 // The tag of a folder row: 1..15 open onto caption groups, 17..37 onto one font set.
 using enum_codage = int64_t;
 // Style of a folder row's first column.
-enum enum_style : int64_t { style_simple = 0, style_italique = 1, style_gras = 2 };
+enum enum_style : int64_t { style_italique = 1, style_gras = 2 };
 
 struct ligne_dossier {
     const char* texte;

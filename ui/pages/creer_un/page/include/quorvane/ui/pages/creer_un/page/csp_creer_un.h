@@ -152,7 +152,6 @@ public:
     // An output window starts a font operation on the page's behalf: the page stays locked
     // until that operation and every other one pending have ended.
     void debut_operation_police();
-    int64_t operations_polices_en_attente() const { return nb_operations_polices_; }
     bool police_courante_installee = false;
     bool interface_active_get = true;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Code 39 and its pharmacy variants (CIP 39, PZN, Italian Pharmacode), drawn by the C39Q fonts.
 #include "quorvane/platform/texte.h"
+#include "quorvane/transcription/transcription.h"
 
 #include <QString>
 #include <array>
@@ -59,10 +60,12 @@ constexpr int valeur_c39(char32_t c) { return c < 128 ? valeurs_c39[c] : -1; }
 
 // Code 39 with the optional modulo 43 check character; `chaine_speciale` "*" or "#" is the
 // start/stop character. Returns 0, 2 (invalid character) or 3 (bad start/stop, position 5).
+// The dispatcher hands over what it already read of the datum (`lue`); without it the encoder
+// reads the datum itself.
 int64_t c39_code(const plateforme::texte_donnee& donnees, bool reserves, int64_t controle,
                  const QString& chaine_speciale, QString& donnees_a_imprimer,
                  QString& donnees_reelles, QString& legende, QString& checksum,
-                 int64_t& position_erreur);
+                 int64_t& position_erreur, const donnee_lue* lue = nullptr);
 
 // CIP 39: CIP 7 (6 or 7 digits, modulo 11 check) or CIP 13 (12 or 13 digits, EAN check).
 int64_t c39_cip_code(const plateforme::texte_donnee& donnees, bool reserves,
