@@ -12,6 +12,7 @@
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/fil_principal.h"
 #include "quorvane/platform/fil_travail.h"
+#include "quorvane/platform/verrou_nomme.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/transcription/moteur_lot.h"
 
@@ -108,12 +109,23 @@ QString rapport_illisible(const QString& chemin, int erreur)
         + QStringLiteral(". The file is left as it is.");
 }
 
-// The name of the lock that keeps a failed run's choice (hand the report to the running
-// instance, or save it for a new one) and a new instance's reading of the saved reports with its
-// taking of the session apart: a report saved is read by the instance that takes the session,
-// and a report that finds the session taken goes to it, so that reports arrive in the order of
-// their runs.
+// The name of the lock that keeps a failed run's hand-over (to the running instance, or saved
+// for a new one) and a new instance's taking of the saved reports with its try of the session
+// (and, when that fails, its hand-over) apart, each whole: a report saved is read by the instance
+// that takes the session, and a report that finds the session taken goes to it, so that reports
+// arrive in the order of their runs.
 const QString nom_verrou_relance = QStringLiteral("Mutex_relance_rapport");
+// Longest wait for that lock: its holders only read or write a small file, try the session and
+// start a process, but a busy machine may keep them from the processor for a while.
+constexpr int attente_verrou_relance_ms = 30000;
+
+// The relaunch lock, waited for (not held when its file cannot be used, or past the bound).
+std::unique_ptr<plateforme::verrou_nomme> attend_verrou_relance()
+{
+    auto v = std::make_unique<plateforme::verrou_nomme>(serveur::chemin_mutex_reglages(nom_verrou_relance));
+    v->attend(attente_verrou_relance_ms);
+    return v;
+}
 
 // The native path of an existing item, valid from any folder: another instance resolves a
 // relative path against its own folder.
@@ -399,19 +411,22 @@ void application::fin_ligne_commande()
         if (serveur::serveur_lit_non_enregistre(lc_rapport_erreur, enregistrement, cause))
             std::fprintf(stderr, "%s\n", qPrintable(avis_non_enregistre(cause)));
         if (!lc_rapport_erreur.isEmpty()) {
-            serveur::mutex_multi_try verrou(nom_verrou_relance);
-            const bool tenu = verrou.TryEnterProgressif(50);
+            // Handed over whole under the lock: to the running instance, or saved for the one
+            // that takes the session next.
+            std::unique_ptr<plateforme::verrou_nomme> verrou = attend_verrou_relance();
             if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
-                if (tenu)
-                    verrou.Leave();
-                if (!dit_session_refusee())
-                    montre_non_transmis(transmet_rapports());
+                if (!serveur::serveur_session_refusee().isEmpty()) {
+                    verrou.reset();
+                    dit_session_refusee();
+                } else {
+                    const non_transmis restes = transmet_rapports();
+                    verrou.reset();
+                    montre_non_transmis(restes);
+                }
             } else if (interface_ || affichage_disponible_) {
                 // Only an instance that can open a window is started to show the report; without
                 // a display the report stays on standard error.
-                relance_pour_rapport(tenu);
-                if (tenu)
-                    verrou.Leave();
+                relance_pour_rapport(verrou->tenu());
             }
         }
     }
@@ -456,9 +471,10 @@ void application::session_permanente(bool sans_mots)
     }
     const bool session = serveur::serveur_mutex_session_permanente(serveur::session_prendre);
     // The saved reports were read before the session was tried: a run that failed meanwhile
-    // saved nothing more, and one that fails now hands its report to the session's holder.
-    libere_verrou_relance();
+    // saved nothing more, and one that fails now hands its report to the session's holder. An
+    // instance that did not get the session hands its reports over before any later run does.
     if (session) {
+        libere_verrou_relance();
         // A tree another account could change under the server is not served.
         if (dit_refus(serveur::serveur_arbre_refuse())) {
             serveur::serveur_mutex_session_permanente(serveur::session_liberer);
@@ -481,7 +497,9 @@ void application::session_permanente(bool sans_mots)
             lancer_interface_operateur();
         return;
     }
-    if (dit_session_refusee()) {
+    if (!serveur::serveur_session_refusee().isEmpty()) {
+        libere_verrou_relance();
+        dit_session_refusee();
         quitter_par_timer();
         return;
     }
@@ -502,9 +520,12 @@ void application::session_permanente(bool sans_mots)
     } else if (!lc_rapport_erreur.isEmpty()) {
         // A report this run was to show (a relaunch, parameters ignored) is shown by that instance;
         // one that cannot be handed to it is shown here.
-        if (montre_non_transmis(transmet_rapports()))
+        const non_transmis restes = transmet_rapports();
+        libere_verrou_relance();
+        if (montre_non_transmis(restes))
             return;
     }
+    libere_verrou_relance();
     quitter_par_timer();
 }
 
@@ -666,12 +687,7 @@ bool application::relancer_par_shell_prepare(preferences::sens_parametres sens)
     return resultat;
 }
 
-void application::libere_verrou_relance()
-{
-    if (verrou_relance_)
-        verrou_relance_->Leave();
-    verrou_relance_.reset();
-}
+void application::libere_verrou_relance() { verrou_relance_.reset(); }
 
 bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou_tenu)
 {
@@ -684,25 +700,21 @@ bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou
     }
     const QString chemin = dossier + QStringLiteral("/erreur.txt");
 
-    // Reports of runs that fail at the same time are kept together, never overwritten. A new
-    // instance keeps the lock until it has tried the session (libere_verrou_relance).
-    std::unique_ptr<serveur::mutex_multi_try> verrou;
-    bool tenu = false;
-    if (!verrou_tenu) {
-        verrou = std::make_unique<serveur::mutex_multi_try>(nom_verrou_relance);
-        tenu = verrou->TryEnterProgressif(50);
-    }
+    // Reports of runs that fail at the same time are kept together, in the order they came,
+    // never overwritten. A new instance keeps the lock until it has tried the session
+    // (libere_verrou_relance).
+    std::unique_ptr<plateforme::verrou_nomme> verrou;
+    if (!verrou_tenu)
+        verrou = attend_verrou_relance();
 
     bool resultat = false;
     if (exporte) {
         QString contenu = lc_rapport_erreur;
         contenu.replace(QChar(separateur_rapports), QChar(QChar::ReplacementCharacter));
-        if (tenu) {
-            const plateforme::fichiers::lecture ancien = plateforme::fichiers::lit_fichier_regulier(chemin, taille_max_rapport);
-            const QString precedent = ancien.erreur == 0 ? plateforme::decode(ancien.octets, plateforme::encodage::utf8) : QString();
-            if (!precedent.isEmpty())
-                contenu = precedent + QChar(separateur_rapports) + contenu;
-        }
+        const plateforme::fichiers::lecture ancien = plateforme::fichiers::lit_fichier_regulier(chemin, taille_max_rapport);
+        const QString precedent = ancien.erreur == 0 ? plateforme::decode(ancien.octets, plateforme::encodage::utf8) : QString();
+        if (!precedent.isEmpty())
+            contenu = precedent + QChar(separateur_rapports) + contenu;
         // Whole or not at all: a report cut by a full disk is never handed on as if complete.
         cause_rapport_ = plateforme::fichiers::ecrit_atomique(chemin, contenu.toUtf8(), 0600, true);
         resultat = cause_rapport_ == 0;
@@ -718,10 +730,8 @@ bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou
         }
         resultat = prend_rapport_transmis(resultat);
     }
-    if (tenu && !exporte)
+    if (!exporte && verrou && verrou->tenu())
         verrou_relance_ = std::move(verrou);
-    else if (tenu)
-        verrou->Leave();
     return resultat;
 }
 

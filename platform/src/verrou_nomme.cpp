@@ -1,7 +1,10 @@
 #include "quorvane/platform/verrou_nomme.h"
 
+#include <QDeadlineTimer>
 #include <QByteArrayList>
 #include <QFile>
+#include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -102,6 +105,20 @@ bool verrou_nomme::essaie()
     }
     fd_ = fd;
     return true;
+}
+
+bool verrou_nomme::attend(int delai_ms)
+{
+    // A holder only keeps it for a short piece of work, and the kernel frees it when the holder
+    // dies: tried again at short, growing intervals.
+    const QDeadlineTimer limite(delai_ms);
+    for (int pause_ms = 1;; pause_ms = std::min(pause_ms + 1, 10)) {
+        if (essaie())
+            return true;
+        if (refus_ != 0 || limite.hasExpired())
+            return false;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(pause_ms, std::max<qint64>(1, limite.remainingTime()))));
+    }
 }
 
 bool verrou_nomme::libre()

@@ -59,6 +59,10 @@ void definit_chemin_etat(const QString& chemin);
 // Hands one kind of work to the main thread: on the main thread it runs at once; from another
 // thread it is queued once, and requests made before it runs are served by that one run, which
 // reads the latest handed-over values.
+// How the name of an internal instruction begins, once complete; the time it was sent follows,
+// so that names sort in the order sent.
+inline constexpr char prefixe_instruction_interne[] = "Quorvane_instruction_interne_";
+
 class porte_principale {
 public:
     template <class F>

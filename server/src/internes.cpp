@@ -96,12 +96,12 @@ bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier
     const QString unique = QStringLiteral("%1%2_").arg(qint64(t.tv_sec), 12, 10, QChar(u'0')).arg(qint64(t.tv_nsec), 9, 10, QChar(u'0'))
         + QString::number(::getpid()) + u'_' + QString::number(QRandomGenerator::global()->generate64(), 36);
     QString temporaire;
-    *cause = fs::cree_fichier_unique(dossier, QStringLiteral("_Quorvane_instruction_interne_") + unique + u'_',
+    const QString prefixe = QLatin1String(interne::prefixe_instruction_interne);
+    *cause = fs::cree_fichier_unique(dossier, u'_' + prefixe + unique + u'_',
                                      QStringLiteral(".txt"), contenu.toUtf8(), 0600, temporaire);
     if (*cause)
         return false;
-    const QString final = dossier + QStringLiteral("/Quorvane_instruction_interne_")
-        + QFileInfo(temporaire).fileName().mid(int(qstrlen("_Quorvane_instruction_interne_")));
+    const QString final = dossier + u'/' + prefixe + QFileInfo(temporaire).fileName().mid(1 + prefixe.size());
     *cause = fs::renomme(temporaire, final, true);
     if (*cause) {
         fs::supprime(temporaire);

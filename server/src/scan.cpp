@@ -474,6 +474,9 @@ bool passe(etat_scan& etat, QString& dossier)
     std::vector<QByteArray> noms = noms_du_dossier(dossier);
     std::sort(noms.begin(), noms.end());
     const QByteArray racine = QFile::encodeName(dossier) + '/';
+    // An internal instruction not yet quiet (one the scan did not see renamed into place) holds
+    // back those sent after it.
+    bool interne_attendue = false;
     for (const QByteArray& nom : noms) {
         if (serveur_arret_scan_demande)
             break;
@@ -484,9 +487,14 @@ bool passe(etat_scan& etat, QString& dossier)
             etat.reveil_a(m->second.prochain_essai_ms);
             continue;
         }
-        int64_t taille = 0;
-        if (!pret(etat, nom, racine + nom, taille))
+        const bool interne_ = nom.startsWith(interne::prefixe_instruction_interne);
+        if (interne_ && interne_attendue)
             continue;
+        int64_t taille = 0;
+        if (!pret(etat, nom, racine + nom, taille)) {
+            interne_attendue = interne_attendue || interne_;
+            continue;
+        }
         const bool long_ = taille > taille_demande_longue;
         if (long_ && !bloque && etat.long_.occupe())
             continue; // its turn comes when the one beside the scan is done

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <thread>
 
 namespace {
 
@@ -35,6 +36,26 @@ TEST(NamedLock, ReadingWhetherItIsHeldTakesNothing)
     EXPECT_TRUE(b.libre());
     EXPECT_TRUE(b.essaie());
     EXPECT_FALSE(a.libre());
+    EXPECT_FALSE(a.essaie());
+}
+
+// A wait for the lock ends with it once its holder lets it go, and without it after the bound.
+TEST(NamedLock, WaitTakesTheLockOnceItsHolderLetsItGo)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString chemin = d.filePath(QStringLiteral("verrou"));
+    plateforme::verrou_nomme a(chemin), b(chemin);
+    EXPECT_TRUE(b.attend(0));
+    b.libere();
+    ASSERT_TRUE(a.essaie());
+    EXPECT_FALSE(b.attend(20));
+    EXPECT_FALSE(b.tenu());
+    // Let go from another thread while the wait runs (or before it starts): taken either way.
+    std::thread liberateur([&] { a.libere(); });
+    EXPECT_TRUE(b.attend(30000));
+    liberateur.join();
+    EXPECT_TRUE(b.tenu());
     EXPECT_FALSE(a.essaie());
 }
 

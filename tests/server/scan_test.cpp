@@ -526,3 +526,21 @@ TEST_F(Scan, InternalInstructionsAreCarriedOutInTheOrderSent)
     EXPECT_TRUE(serveur_arrete_scan(30000));
     EXPECT_EQ(espion.lit(&hote_espion::simples), envoyes);
 }
+
+// An internal instruction the scan did not see renamed into place (sent before the scan watched
+// the folder) waits until it is quiet; one sent later, seen renamed in, waits for it in turn: the
+// reports are shown in the order sent all the same.
+TEST_F(Scan, LaterInternalInstructionWaitsForAnEarlierOneStillSettling)
+{
+    serveur_run_en_thread();
+    // Once a report sent now is shown, the scan watches the folder.
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErreLfirst"), mode_fi_dossier::open));
+    ASSERT_TRUE(attend([&] { return espion.lit(&hote_espion::simples).size() == 1; }));
+    // Named as sent before the next one, written in place as the scan could not have seen it come.
+    ecrit(instructions() + QStringLiteral("/Quorvane_instruction_interne_000000000001000000000_1_a.txt"),
+          QByteArray("QuorvaneErreLsecond"));
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErreLthird"), mode_fi_dossier::open));
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::simples).size() == 3; }));
+    EXPECT_TRUE(serveur_arrete_scan(30000));
+    EXPECT_EQ(espion.lit(&hote_espion::simples), (QStringList{"Lfirst", "Lsecond", "Lthird"}));
+}

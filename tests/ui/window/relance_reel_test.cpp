@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -57,12 +58,18 @@ protected:
         const QString rapport = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/erreur.txt");
         EXPECT_TRUE(attend([&] { return !QFileInfo::exists(rapport); })) << "the report file was left behind";
 
+        ferme(id, relance);
+    }
+
+    // "Close" (the focused button, Return) on the report window `id`: instance `pid` ends.
+    void ferme(const QString& id, pid_t pid)
+    {
         affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"),
                            QStringLiteral("Return")});
-        const bool fini = attend([&] { return ::kill(relance, 0) != 0; });
-        EXPECT_TRUE(fini) << "the relaunched instance did not end";
+        const bool fini = attend([&] { return ::kill(pid, 0) != 0; });
+        EXPECT_TRUE(fini) << "the instance that showed the report did not end";
         if (!fini)
-            ::kill(relance, SIGKILL);
+            ::kill(pid, SIGKILL);
     }
 };
 
@@ -82,6 +89,91 @@ TEST_F(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
 
     // The new instance shows the report in the server's simple error window.
     rapport_montre_puis_ferme("xvfb_relance_rapport.png", "no instance showed the report");
+}
+
+// Failing runs one after the other (each started once the one before has ended), with no instance
+// running and report type 3: one instance shows every report in the simple error window, newest on
+// top, in the order of the runs, however busy the machine. The window's text is read back as the
+// operator takes it: Ctrl+A and Ctrl+C, and a drag that sets the primary selection.
+TEST_F(RelanceReel, BackToBackFailedRunsAreAllShownInRunOrder)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is missing";
+    ASSERT_TRUE(essais::ecrit_reglages_origine(
+        env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"), 3));
+    const QProcessEnvironment env_x = [&] {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), affichage.nom());
+        return e;
+    }();
+    const auto presse_papier = [&](const char* quel) {
+        return essais::sortie_de(QStringLiteral("xclip"),
+                                 {QStringLiteral("-o"), QStringLiteral("-selection"), QLatin1String(quel)}, env_x);
+    };
+    // The runs named in a text, in its order.
+    const auto runs_de = [](const QString& texte) {
+        QList<int> runs;
+        static const QRegularExpression nom(QStringLiteral("missing_RUN(\\d+)\\.txt"));
+        for (auto m = nom.globalMatch(texte); m.hasNext();)
+            runs << m.next().captured(1).toInt();
+        return runs;
+    };
+    struct cas {
+        const char* nom;
+        int runs;
+    } const table[] = {{"four runs", 4}, {"ten runs, more than the window holds at once", 10}};
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        QList<int> attendus;
+        for (int i = 1; i <= c.runs; ++i) {
+            QProcess echec;
+            echec.setProcessEnvironment(env);
+            echec.start(programme, {QStringLiteral("-p"), tmp.filePath(QStringLiteral("missing_RUN%1.txt").arg(i))});
+            ASSERT_TRUE(echec.waitForFinished(essais::borne_attente_ms));
+            EXPECT_EQ(echec.exitCode(), 1);
+            attendus.prepend(i);
+        }
+        const qulonglong fenetre = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"));
+        ASSERT_NE(fenetre, 0u) << "no instance showed the reports";
+        const QString id = QString::number(fenetre);
+        const pid_t montre = static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), id}).toLongLong());
+        ASSERT_GT(montre, 0);
+
+        // Every report, newest on top: the copy of the whole text names the runs in that order.
+        QString copie;
+        const bool tous = attend([&] {
+            affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"),
+                               QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+            copie = presse_papier("clipboard");
+            return runs_de(copie).size() >= attendus.size();
+        });
+        EXPECT_TRUE(tous) << "the window holds \"" << copie.toStdString() << '"';
+        EXPECT_EQ(runs_de(copie), attendus) << copie.toStdString();
+        EXPECT_EQ(affichage.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                     QStringLiteral("^Quorvane Server$")})
+                      .split(u'\n', Qt::SkipEmptyParts)
+                      .size(),
+                  1)
+            << "more than one window shows reports";
+
+        // A drag over the messages (96, 82, 381 x 150 in the window) selects what it covers: the
+        // newest report's opening.
+        affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("97"),
+                           QStringLiteral("83"), QStringLiteral("mousedown"), QStringLiteral("1")});
+        affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("300"),
+                           QStringLiteral("150")});
+        affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("470"),
+                           QStringLiteral("180"), QStringLiteral("mouseup"), QStringLiteral("1")});
+        QString choisi;
+        EXPECT_TRUE(attend([&] {
+            choisi = presse_papier("primary");
+            return !choisi.isEmpty() && copie.startsWith(choisi);
+        })) << "the primary selection holds \"" << choisi.toStdString() << '"';
+        EXPECT_EQ(runs_de(choisi).value(0), c.runs) << choisi.toStdString();
+
+        affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        ferme(id, montre);
+    }
 }
 
 // A failing run whose report cannot be saved (its settings folder on a full disk) still has it

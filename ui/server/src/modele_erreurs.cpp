@@ -1,10 +1,32 @@
 #include "quorvane/ui/server/modele_erreurs.h"
 
+#include <QStringList>
+#include <vector>
+
 namespace ui_serveur {
 
 modele_erreurs::modele_erreurs(QObject* parent) : QAbstractListModel(parent), memo_({}, this) {}
 
 void modele_erreurs::definit_mesure(memo_erreurs::mesure_texte mesure) { memo_.definit_mesure(std::move(mesure)); }
+
+QString modele_erreurs::texte_a_copier(QList<int> lignes) const
+{
+    const QList<ligne_erreur>& l = memo_.lignes();
+    std::vector<bool> prise(std::size_t(l.size()), false);
+    for (const int i : lignes) {
+        if (i < 0 || i >= l.size())
+            continue;
+        prise[std::size_t(i)] = true;
+        if (l[i].entete)
+            for (qsizetype j = i + 1; j < l.size() && !l[j].entete; ++j)
+                prise[std::size_t(j)] = true;
+    }
+    QStringList textes;
+    for (qsizetype i = 0; i < l.size(); ++i)
+        if (prise[std::size_t(i)])
+            textes << l[i].texte;
+    return textes.join(u'\n');
+}
 
 int modele_erreurs::rowCount(const QModelIndex& parent) const
 {

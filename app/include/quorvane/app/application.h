@@ -16,8 +16,8 @@
 
 class QTimer;
 
-namespace serveur {
-class mutex_multi_try;
+namespace plateforme {
+class verrou_nomme;
 }
 
 namespace app {
@@ -211,7 +211,7 @@ private:
     bool affichage_disponible_ = false;
     QString rapport_transmis_;
     // Held by a new instance from the reading of the saved reports until it has tried the session.
-    std::unique_ptr<serveur::mutex_multi_try> verrou_relance_;
+    std::unique_ptr<plateforme::verrou_nomme> verrou_relance_;
     // What a new instance says of a saved report it could not read ("" when none).
     QString rapport_illisible_;
     // Why the last export of the relaunch report failed (errno), 0 when it did not.

@@ -19,6 +19,9 @@ public:
     // Tries once without waiting; true when this object holds the lock afterwards. A lock file
     // that is not a regular file of this account is never taken.
     bool essaie();
+    // Waits for the lock up to `delai_ms` while another holder has it; true when this object
+    // holds it afterwards. A lock file that cannot be used is not waited on.
+    bool attend(int delai_ms);
     // Whether a try now would take the lock, read without taking it even for an instant: false
     // when another holder has it (an earlier build's flock too, read from /proc/locks when it can
     // be read), or when the lock file cannot be used (refus() says why). True when this object

@@ -104,6 +104,40 @@ TEST_F(ErrorList, TimedDisplayCountsEightSecondsThenHides)
     EXPECT_EQ(entetes(w), 3);
 }
 
+// A record selected by its header copies whole with Ctrl+C, its header and every line under it;
+// a selection from one record into the next copies both whole, in the list's order.
+TEST_F(ErrorList, SelectedRecordsCopyWhole)
+{
+    serveur::serveur_rapport_type = 2;
+    for (int k = 1; k <= 2; ++k)
+        serveur::serveur_erreur_contextualise_enregistre_si_necessaire(
+            QStringLiteral("Report %1\nits second line\nits third line").arg(k));
+    serveur::serveur_rapport_type = 0;
+    w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
+    w.montrer(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QStringList lignes;
+    QList<int> entetes_vus;
+    for (int i = 0; i < w.modele().rowCount(); ++i) {
+        lignes << w.modele().index(i).data().toString();
+        if (w.modele().index(i).data(modele_erreurs::role_entete).toBool())
+            entetes_vus << i;
+    }
+    ASSERT_EQ(entetes_vus, (QList<int>{0, 4})) << lignes.join(u'\n').toStdString();
+    const auto clic = [&](int ligne, Qt::KeyboardModifiers m) {
+        QTest::mouseClick(w.lb_erreurs->viewport(), Qt::LeftButton, m,
+                          w.lb_erreurs->visualRect(w.modele().index(ligne)).center());
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    clic(0, {});
+    QTest::keyClick(w.lb_erreurs, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), lignes.mid(0, 4).join(u'\n'));
+
+    clic(5, Qt::ShiftModifier);
+    QTest::keyClick(w.lb_erreurs, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), lignes.join(u'\n'));
+}
+
 TEST_F(ErrorList, NewTimedRecordRestartsTheCountdownAndStopTheTempoMakesItPermanent)
 {
     w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();

@@ -9,6 +9,8 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -150,6 +152,41 @@ TEST_F(FenetresTest, SimpleErrorStackedMessagesCanAllBeScrolledTo)
     // The end of the oldest message is now in view.
     EXPECT_LE(l->mapTo(vue, QPoint(0, l->height())).y(), vue->height());
     EXPECT_TRUE(l->texte_affiche().endsWith(long_message.arg(1)));
+    w.cacher();
+}
+
+// However many messages come while the window is shown, none is dropped: each stays in the
+// window, newest on top, and the text can be scrolled to its oldest.
+TEST_F(FenetresTest, SimpleErrorKeepsEveryMessageItIsGiven)
+{
+    w_serveur_erreur_simple& w = w_serveur_erreur_simple::instance();
+    w.cacher();
+    QStringList attendus;
+    for (int i = 1; i <= 12; ++i) {
+        w.montrer(QStringLiteral("LReport %1").arg(i));
+        attendus.prepend(QStringLiteral("Report %1").arg(i));
+    }
+    EXPECT_EQ(w.messages(), attendus);
+    EXPECT_TRUE(w.label_message_justifie_centre->texte_affiche().endsWith(QStringLiteral("Report 1")));
+    w.cacher();
+}
+
+// The messages are selected and copied from the keyboard whichever control has it (the
+// window opens with "Close" focused): Ctrl+A takes every message, Ctrl+C copies them as shown.
+TEST_F(FenetresTest, SimpleErrorMessagesAreSelectedAndCopiedFromTheKeyboard)
+{
+    w_serveur_erreur_simple& w = w_serveur_erreur_simple::instance();
+    w.cacher();
+    w.montrer(QStringLiteral("LFirst report"));
+    w.montrer(QStringLiteral("SSecond report"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.bt_fermer->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(w.bt_fermer, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.bt_fermer, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "Folder scan error\nSecond report\n\nCommand line error\nFirst report");
+    EXPECT_TRUE(w.isVisible()) << "a copy key closed the window";
     w.cacher();
 }
 

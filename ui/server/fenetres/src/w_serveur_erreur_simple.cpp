@@ -4,7 +4,9 @@
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -15,8 +17,6 @@ namespace ui_serveur {
 
 namespace {
 w_serveur_erreur_simple* instance_erreur_simple = nullptr;
-// Messages kept on screen at once; older ones were seen or are in the deposit.
-constexpr qsizetype messages_gardes = 8;
 } // namespace
 
 w_serveur_erreur_simple& w_serveur_erreur_simple::instance()
@@ -57,6 +57,8 @@ w_serveur_erreur_simple::w_serveur_erreur_simple()
     zone_messages->setWidget(label_message_justifie_centre);
     label_message_justifie_centre->Bold = true;
     label_message_justifie_centre->TextColor = rouge_emphase;
+    // A report is selected with the mouse and copied, as every text the operator is shown.
+    label_message_justifie_centre->definit_selectionnable(true);
     bt_fermer = bouton_par_defaut(this, "bt_fermer", QStringLiteral("Close"), QRect(396, 244, 64, 20));
     bt_fermer->setAutoDefault(true);
     bt_afficher = bouton(this, "bt_afficher", QStringLiteral("Show"), QRect(307, 245, 77, 21));
@@ -108,10 +110,10 @@ QPoint w_serveur_erreur_simple::position(const QRect& affichee, const QRect& ecr
 void w_serveur_erreur_simple::montrer(const QString& message)
 {
     label_titre->setText(titre_de(message));
+    // Every message stays while the window is shown (none is recorded elsewhere): the text
+    // scrolls to the oldest.
     if (isVisible()) {
         recus_.prepend(message);
-        if (recus_.size() > messages_gardes)
-            recus_.resize(messages_gardes);
     } else {
         recus_ = {message};
     }
@@ -163,6 +165,16 @@ void w_serveur_erreur_simple::bt_fermer_Action()
         return;
     }
     cacher();
+}
+
+void w_serveur_erreur_simple::keyPressEvent(QKeyEvent* e)
+{
+    // Ctrl+A and Ctrl+C are the messages' whichever control has the keyboard.
+    if (e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Copy)) {
+        QCoreApplication::sendEvent(label_message_justifie_centre, e);
+        return;
+    }
+    fenetre_serveur::keyPressEvent(e);
 }
 
 void w_serveur_erreur_simple::enterEvent(QEnterEvent* e)

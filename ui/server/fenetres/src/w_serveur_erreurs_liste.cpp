@@ -3,10 +3,14 @@
 #include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/widgets/champs.h"
+#include "quorvane/ui/widgets/presse_papiers.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -41,6 +45,39 @@ public:
         }
     }
 };
+// The list's selection is copied whole, a record selected by its header with every line of it:
+// Ctrl+C puts it on the clipboard, a selection made with the mouse on the primary selection.
+class liste_erreurs : public QListView {
+public:
+    explicit liste_erreurs(QWidget* parent, const modele_erreurs& modele) : QListView(parent), modele_(modele) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->matches(QKeySequence::Copy)) {
+            ui::donne_selection(texte_choisi());
+            e->accept();
+            return;
+        }
+        QListView::keyPressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QListView::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton)
+            ui::donne_selection(texte_choisi(), QClipboard::Selection);
+    }
+
+private:
+    QString texte_choisi() const
+    {
+        QList<int> lignes;
+        for (const QModelIndex& i : selectionModel()->selectedIndexes())
+            lignes << i.row();
+        return modele_.texte_a_copier(lignes);
+    }
+    const modele_erreurs& modele_;
+};
 } // namespace
 
 w_serveur_erreurs_liste& w_serveur_erreurs_liste::instance()
@@ -69,7 +106,7 @@ w_serveur_erreurs_liste::w_serveur_erreurs_liste()
     logo(this, QRect(20, 20, 64, 64));
     label_titre = etiquette(this, "label_titre", QStringLiteral("Quorvane Server\nErrors history"), 26, true,
                             rouge_emphase, QRect(96, 20, 452, 64));
-    lb_erreurs = new QListView(this);
+    lb_erreurs = new liste_erreurs(this, modele_);
     lb_erreurs->setObjectName(QStringLiteral("lb_erreurs"));
     lb_erreurs->setFont(police(13));
     lb_erreurs->setGeometry(20, 96, 600, 276);

@@ -22,6 +22,10 @@ public:
     // The width measure of the list's font, set by the window once its font is known.
     void definit_mesure(memo_erreurs::mesure_texte mesure);
 
+    // The text a copy of rows `lignes` takes, one row a line in the list's order: a header
+    // brings its whole record (every row up to the next header), each row once.
+    QString texte_a_copier(QList<int> lignes) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

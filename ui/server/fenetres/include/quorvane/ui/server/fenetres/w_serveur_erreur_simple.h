@@ -47,6 +47,7 @@ public:
     static QString texte_affiche(const QStringList& recus);
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
 
 private:
