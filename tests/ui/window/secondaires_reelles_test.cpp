@@ -29,6 +29,9 @@ const QByteArray preferences_creer_un =
 class SecondairesReelles : public essais_fenetre::ProgrammeReel {
 protected:
     bool flottante = false;  // the floating output window in use
+    QProcess temoin_;  // the test's own window, moved to learn that the manager is done
+    QString temoin_id_;
+    int deplacements_ = 0;
 
     void SetUp() override
     {
@@ -61,6 +64,29 @@ protected:
         }, 10000);
         xdo(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + t);
         return active;
+    }
+
+    // Returns once the window manager has handled every request sent before: it moves a window
+    // of the test's own, and a move is done in the order asked.
+    void attend_gestionnaire()
+    {
+        if (temoin_.state() == QProcess::NotRunning) {
+            temoin_.setProcessEnvironment(env_x());
+            temoin_.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+700+700"), QStringLiteral("temoin")});
+            ASSERT_TRUE(temoin_.waitForStarted(5000));
+            temoin_id_ = QString::number(affichage.attend_fenetre(QStringLiteral("^xmessage$")));
+            ASSERT_NE(temoin_id_, QStringLiteral("0"));
+        }
+        xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), temoin_id_, QString::number(701 + (++deplacements_ % 2)),
+             QStringLiteral("700")});
+    }
+    void TearDown() override
+    {
+        if (temoin_.state() != QProcess::NotRunning) {
+            temoin_.kill();
+            temoin_.waitForFinished();
+        }
+        essais_fenetre::ProgrammeReel::TearDown();
     }
 
     QImage ecran() const
@@ -164,23 +190,44 @@ TEST_F(SecondairesReelles, DetailsWindowOffersNoMinimiseAndHidesNoOtherWindow)
     EXPECT_FALSE(actions.contains(QLatin1String("MINIMIZE"))) << actions.toStdString();
     EXPECT_TRUE(actions.contains(QLatin1String("CLOSE"))) << actions.toStdString();
 
-    // A window of the test's own: once the window manager has moved it, it has handled every
-    // request sent before.
-    QProcess temoin;
-    temoin.setProcessEnvironment(env_x());
-    temoin.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+700+700"), QStringLiteral("temoin")});
-    ASSERT_TRUE(temoin.waitForStarted(5000));
-    const QString t = QString::number(affichage.attend_fenetre(QStringLiteral("^xmessage$")));
-    ASSERT_NE(t, QStringLiteral("0"));
     xdo({QStringLiteral("windowminimize"), details});
-    xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), t, QStringLiteral("701"), QStringLiteral("700")});
+    attend_gestionnaire();
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(sur_ecran(principale)) << "minimising the details window hid the main window";
     EXPECT_FALSE(xprop(principale, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("HIDDEN")))
         << xprop(principale, QStringLiteral("_NET_WM_STATE")).toStdString();
     EXPECT_TRUE(sur_ecran(sortie)) << "minimising the details window hid the output window";
     EXPECT_TRUE(sur_ecran(details)) << "the details window went off screen";
-    temoin.kill();
-    temoin.waitForFinished();
+}
+
+// The error history has a minimise box: minimised, it alone leaves the screen, the main window and
+// the output window stay; the menu's "Error history" brings it back.
+TEST_F(SecondairesReelles, ErrorHistoryMinimisesAloneAndComesBackFromTheMenu)
+{
+    const QString sortie = QString::number(affichage.attend_fenetre(titre_sortie));
+    ASSERT_NE(sortie, QStringLiteral("0")) << "no output window";
+    commande(3, 3, "windowactivate");
+    const QString historique = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
+    ASSERT_NE(historique, QStringLiteral("0")) << "the error history did not open";
+    ASSERT_TRUE(attend([&] { return xprop(historique, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")).contains(QLatin1String("_NET_WM_ACTION_MOVE")); }, 10000));
+    const QString actions = xprop(historique, QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
+    EXPECT_TRUE(actions.contains(QLatin1String("MINIMIZE"))) << actions.toStdString();
+
+    xdo({QStringLiteral("windowminimize"), historique});
+    attend_gestionnaire();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(attend([&] { return !sur_ecran(historique); }, 10000)) << "the error history stayed on screen";
+    EXPECT_TRUE(sur_ecran(principale)) << "minimising the error history hid the main window";
+    EXPECT_FALSE(xprop(principale, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("HIDDEN")))
+        << xprop(principale, QStringLiteral("_NET_WM_STATE")).toStdString();
+    EXPECT_TRUE(sur_ecran(sortie)) << "minimising the error history hid the output window";
+
+    commande(3, 3, "windowactivate");
+    EXPECT_TRUE(attend([&] { return sur_ecran(historique); }, 10000)) << "the menu did not bring the error history back";
+    EXPECT_TRUE(attend([&] { return xprop(historique, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE")); }, 10000))
+        << "the error history is no longer kept on top";
 }
 
 namespace {

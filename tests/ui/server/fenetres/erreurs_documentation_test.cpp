@@ -195,7 +195,8 @@ TEST_F(ErrorList, FirstShowingGoesThirtyPointsOverTheWindowOnDisplay)
     ui::definit_fenetre_affichee(&affichee);
     w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
     w.montrer(1);
-    EXPECT_EQ(w.pos(), QPoint(230, 180));
+    // Inside to inside: the frames round either stay out of it.
+    EXPECT_EQ(w.geometry().topLeft(), affichee.geometry().topLeft() + QPoint(30, 30));
     w.bt_fermer->click();
     w.move(10, 20);
     w.montrer(1);

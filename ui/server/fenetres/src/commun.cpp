@@ -3,6 +3,7 @@
 #include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/type_fenetre.h"
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QGuiApplication>
@@ -208,6 +209,8 @@ void fenetre_serveur::setVisible(bool visible)
     if (visible && !isVisible()) {
         ui::voisins& v = ui::voisinage();
         bibliotheque::empile_fenetre(this, v.w_affichee ? v.w_affichee() : nullptr, isModal());
+        if (de_l_application)
+            ui::demande_type_utilitaire(this);
     }
     QDialog::setVisible(visible);
 }

@@ -96,11 +96,12 @@ void w_serveur_erreurs_liste::detruit()
 }
 
 w_serveur_erreurs_liste::w_serveur_erreurs_liste()
-    : fenetre_serveur(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : fenetre_serveur(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                       | Qt::WindowMinimizeButtonHint),
       affichage_(modele_.memo())
 {
     setObjectName(QStringLiteral("w_serveur_erreurs_liste"));
+    de_l_application = true;
     resize(largeur_design, hauteur_design);
     setMinimumSize(64, 64);
     logo(this, QRect(20, 20, 64, 64));
@@ -226,8 +227,12 @@ void w_serveur_erreurs_liste::montrer(int64_t mode)
     const bool visible = isVisible();
     affichage_.montrer(mode, visible);
     applique();
-    if (visible)
+    if (visible) {
+        // Minimised, it comes back: its new layout is for the operator to see.
+        if (isMinimized())
+            showNormal();
         return;
+    }
     if (!fenetre_initialisee_) {
         // Inside to inside: the frames the window manager draws round either stay out of it.
         if (QWidget* w = ui::fenetre_affichee())

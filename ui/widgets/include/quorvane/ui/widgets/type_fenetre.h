@@ -11,4 +11,10 @@ namespace ui {
 // only; nothing elsewhere.
 void demande_type_barre_outils(QWidget* fenetre);
 
+// Asks the window manager to treat the top-level `fenetre`, shown over no window of ours, as a
+// utility window of the whole application: it stands above the application's ordinary windows,
+// and it is minimised alone, as they are minimised without it. To be asked after the window's
+// kind and carrier are set, before it is shown. X11 only; nothing elsewhere.
+void demande_type_utilitaire(QWidget* fenetre);
+
 } // namespace ui

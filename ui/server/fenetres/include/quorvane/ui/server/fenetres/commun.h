@@ -108,6 +108,10 @@ signals:
     void MouseDown();
 
 protected:
+    // A window of the whole application (made of the kind Qt::Window): the window on display
+    // carries it for the program, which blocks it with that window's modal windows, but not for
+    // the window manager, which minimises it alone, and the window on display without it.
+    bool de_l_application = false;
     // The window closes for good (the application quits, or its owner allows it).
     virtual void avant_fermeture() {}
     void reject() override {}
