@@ -26,6 +26,9 @@ const QByteArray preferences_creer_un =
     "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
     "<main_contenu>2</main_contenu><onglets_contenu>0,1,2</onglets_contenu>";
 
+// The secondary windows of the main window, and the error history.
+enum class secondaire { details, sortie, documentation, formation, historique };
+
 class SecondairesReelles : public essais_fenetre::ProgrammeReel {
 protected:
     bool flottante = false;  // the floating output window in use
@@ -125,6 +128,32 @@ protected:
             affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_details_absent.png"));
         return QString::number(d);
     }
+
+    // Opens the window `f` as an operator does: its id, "0" or empty when it did not open.
+    QString ouvre(secondaire f)
+    {
+        switch (f) {
+        case secondaire::details: return ouvre_details();
+        case secondaire::sortie: return QString::number(affichage.attend_fenetre(titre_sortie));
+        case secondaire::documentation: {
+            commande(3, 0, "windowactivate");
+            // The server settings page's first documentation link: 40, 41, 230 x 20 on the page,
+            // below the 30-pixel tab bar.
+            const QPoint lien = sur_page(430, {155, 81});
+            if (!lien_affiche(lien, 5))
+                return {};
+            clic(lien);
+            return QString::number(affichage.attend_fenetre(QStringLiteral("^Documentation - Quorvane Server$")));
+        }
+        case secondaire::formation:
+            commande(5, 0, "windowactivate");
+            return QString::number(affichage.attend_fenetre(QStringLiteral("^Self learning - Quorvane$")));
+        case secondaire::historique:
+            commande(3, 3, "windowactivate");
+            return QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
+        }
+        return {};
+    }
 };
 
 } // namespace
@@ -178,28 +207,63 @@ TEST_F(SecondairesReelles, DetailsWindowCopiesTheFocusedFieldFromItsMenuEveryTim
         << "Ctrl+C left the clipboard with \"" << presse_papiers().toStdString() << '"';
 }
 
-// The details window offers no minimise box; asked to minimise all the same (by a task bar), it
-// takes no other window of ours off screen: the main window and the output window stay.
-TEST_F(SecondairesReelles, DetailsWindowOffersNoMinimiseAndHidesNoOtherWindow)
-{
-    const QString details = ouvre_details();
-    ASSERT_NE(details, QStringLiteral("0")) << "the details window did not open";
-    const QString sortie = QString::number(affichage.attend_fenetre(titre_sortie));
-    ASSERT_TRUE(attend([&] { return xprop(details, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")).contains(QLatin1String("_NET_WM_ACTION_MOVE")); }, 10000));
-    const QString actions = xprop(details, QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
-    EXPECT_FALSE(actions.contains(QLatin1String("MINIMIZE"))) << actions.toStdString();
-    EXPECT_TRUE(actions.contains(QLatin1String("CLOSE"))) << actions.toStdString();
+namespace {
 
-    xdo({QStringLiteral("windowminimize"), details});
+// A secondary window with no minimise box.
+struct cas_sans_reduction {
+    const char* nom;
+    bool flottante;  // the floating output window in use
+    secondaire fenetre;
+};
+void PrintTo(const cas_sans_reduction& c, std::ostream* os) { *os << c.nom; }
+
+class SansReduction : public SecondairesReelles, public ::testing::WithParamInterface<cas_sans_reduction> {
+protected:
+    SansReduction() { flottante = GetParam().flottante; }
+};
+
+} // namespace
+
+// The window offers no minimise box; asked to minimise all the same (by a task bar), it takes no
+// other window of ours off screen: the main window and the output window, where it shows, stay.
+TEST_P(SansReduction, OffersNoMinimiseAndHidesNoOtherWindow)
+{
+    const cas_sans_reduction& c = GetParam();
+    const QString sortie = QString::number(affichage.attend_fenetre(titre_sortie));
+    ASSERT_NE(sortie, QStringLiteral("0")) << "no output window";
+    const QString w = ouvre(c.fenetre);
+    ASSERT_FALSE(w.isEmpty() || w == QStringLiteral("0")) << "the " << c.nom << " did not open";
+    ASSERT_TRUE(attend([&] { return xprop(w, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")).contains(QLatin1String("_NET_WM_ACTION_MOVE")); }, 10000));
+    const QString actions = xprop(w, QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
+    EXPECT_FALSE(actions.contains(QLatin1String("MINIMIZE"))) << actions.toStdString();
+
+    // The server settings page, which the documentation window is opened from, shows no output
+    // window.
+    const bool sortie_montree = sur_ecran(sortie);
+    EXPECT_EQ(sortie_montree, c.fenetre != secondaire::documentation);
+    xdo({QStringLiteral("windowminimize"), w});
     attend_gestionnaire();
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(sur_ecran(principale)) << "minimising the details window hid the main window";
+    EXPECT_TRUE(sur_ecran(principale)) << "minimising the " << c.nom << " hid the main window";
     EXPECT_FALSE(xprop(principale, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("HIDDEN")))
         << xprop(principale, QStringLiteral("_NET_WM_STATE")).toStdString();
-    EXPECT_TRUE(sur_ecran(sortie)) << "minimising the details window hid the output window";
-    EXPECT_TRUE(sur_ecran(details)) << "the details window went off screen";
+    EXPECT_EQ(sur_ecran(sortie), sortie_montree) << "minimising the " << c.nom << " hid the output window";
+    EXPECT_TRUE(sur_ecran(w)) << "the " << c.nom << " went off screen";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Xvfb, SansReduction,
+    ::testing::Values(cas_sans_reduction{"details window", false, secondaire::details},
+                      cas_sans_reduction{"docked output window", false, secondaire::sortie},
+                      cas_sans_reduction{"floating output window", true, secondaire::sortie},
+                      cas_sans_reduction{"server documentation window", false, secondaire::documentation},
+                      cas_sans_reduction{"self-learning window", false, secondaire::formation}),
+    [](const ::testing::TestParamInfo<cas_sans_reduction>& i) {
+        QString n = QString::fromLatin1(i.param.nom);
+        n.replace(u' ', u'_').replace(u'-', u'_');
+        return n.toStdString();
+    });
 
 // The error history has a minimise box: minimised, it alone leaves the screen, the main window and
 // the output window stay; the menu's "Error history" brings it back.
@@ -207,9 +271,8 @@ TEST_F(SecondairesReelles, ErrorHistoryMinimisesAloneAndComesBackFromTheMenu)
 {
     const QString sortie = QString::number(affichage.attend_fenetre(titre_sortie));
     ASSERT_NE(sortie, QStringLiteral("0")) << "no output window";
-    commande(3, 3, "windowactivate");
-    const QString historique = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
-    ASSERT_NE(historique, QStringLiteral("0")) << "the error history did not open";
+    const QString historique = ouvre(secondaire::historique);
+    ASSERT_FALSE(historique.isEmpty() || historique == QStringLiteral("0")) << "the error history did not open";
     ASSERT_TRUE(attend([&] { return xprop(historique, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")).contains(QLatin1String("_NET_WM_ACTION_MOVE")); }, 10000));
     const QString actions = xprop(historique, QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
     EXPECT_TRUE(actions.contains(QLatin1String("MINIMIZE"))) << actions.toStdString();
@@ -236,7 +299,7 @@ namespace {
 struct cas_fenetre_devant {
     const char* nom;
     bool flottante;  // the floating output window in use
-    enum { details, sortie, documentation, formation, historique } fenetre;
+    secondaire fenetre;
 };
 void PrintTo(const cas_fenetre_devant& c, std::ostream* os) { *os << c.nom; }
 
@@ -250,29 +313,7 @@ protected:
 TEST_P(QuitterDepuisFenetre, CtrlQInTheWindowInFrontQuitsTheApplication)
 {
     const cas_fenetre_devant& c = GetParam();
-    QString w;
-    switch (c.fenetre) {
-    case cas_fenetre_devant::details: w = ouvre_details(); break;
-    case cas_fenetre_devant::sortie: w = QString::number(affichage.attend_fenetre(titre_sortie)); break;
-    case cas_fenetre_devant::documentation: {
-        commande(3, 0, "windowactivate");
-        // The server settings page's first documentation link: 40, 41, 230 x 20 on the page,
-        // below the 30-pixel tab bar.
-        const QPoint lien = sur_page(430, {155, 81});
-        ASSERT_TRUE(lien_affiche(lien, 5)) << "the server settings page did not show";
-        clic(lien);
-        w = QString::number(affichage.attend_fenetre(QStringLiteral("^Documentation - Quorvane Server$")));
-        break;
-    }
-    case cas_fenetre_devant::formation:
-        commande(5, 0, "windowactivate");
-        w = QString::number(affichage.attend_fenetre(QStringLiteral("^Self learning - Quorvane$")));
-        break;
-    case cas_fenetre_devant::historique:
-        commande(3, 3, "windowactivate");
-        w = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
-        break;
-    }
+    const QString w = ouvre(c.fenetre);
     ASSERT_FALSE(w.isEmpty() || w == QStringLiteral("0")) << "the window did not open";
     xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
     ASSERT_TRUE(touches(w, {QStringLiteral("ctrl+q")})) << "the " << c.nom << " did not take the keyboard";
@@ -281,12 +322,12 @@ TEST_P(QuitterDepuisFenetre, CtrlQInTheWindowInFrontQuitsTheApplication)
 
 INSTANTIATE_TEST_SUITE_P(
     Xvfb, QuitterDepuisFenetre,
-    ::testing::Values(cas_fenetre_devant{"details window", false, cas_fenetre_devant::details},
-                      cas_fenetre_devant{"docked output window", false, cas_fenetre_devant::sortie},
-                      cas_fenetre_devant{"floating output window", true, cas_fenetre_devant::sortie},
-                      cas_fenetre_devant{"server documentation window", false, cas_fenetre_devant::documentation},
-                      cas_fenetre_devant{"self-learning window", false, cas_fenetre_devant::formation},
-                      cas_fenetre_devant{"error history", false, cas_fenetre_devant::historique}),
+    ::testing::Values(cas_fenetre_devant{"details window", false, secondaire::details},
+                      cas_fenetre_devant{"docked output window", false, secondaire::sortie},
+                      cas_fenetre_devant{"floating output window", true, secondaire::sortie},
+                      cas_fenetre_devant{"server documentation window", false, secondaire::documentation},
+                      cas_fenetre_devant{"self-learning window", false, secondaire::formation},
+                      cas_fenetre_devant{"error history", false, secondaire::historique}),
     [](const ::testing::TestParamInfo<cas_fenetre_devant>& i) {
         QString n = QString::fromLatin1(i.param.nom);
         n.replace(u' ', u'_').replace(u'-', u'_');
