@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -209,18 +210,35 @@ TEST_F(SecondairesReelles, DetailsWindowCopiesTheFocusedFieldFromItsMenuEveryTim
 
 namespace {
 
-// A secondary window with no minimise box.
-struct cas_sans_reduction {
+// A window of ours, opened with the docked or the floating output window in use.
+struct cas_secondaire {
     const char* nom;
     bool flottante;  // the floating output window in use
     secondaire fenetre;
 };
-void PrintTo(const cas_sans_reduction& c, std::ostream* os) { *os << c.nom; }
+void PrintTo(const cas_secondaire& c, std::ostream* os) { *os << c.nom; }
+std::string nom_du_cas(const ::testing::TestParamInfo<cas_secondaire>& i)
+{
+    QString n = QString::fromLatin1(i.param.nom);
+    n.replace(u' ', u'_').replace(u'-', u'_');
+    return n.toStdString();
+}
 
-class SansReduction : public SecondairesReelles, public ::testing::WithParamInterface<cas_sans_reduction> {
+class ParSecondaire : public SecondairesReelles, public ::testing::WithParamInterface<cas_secondaire> {
 protected:
-    SansReduction() { flottante = GetParam().flottante; }
+    ParSecondaire() { flottante = GetParam().flottante; }
 };
+
+// The secondary windows with no minimise box.
+class SansReduction : public ParSecondaire {};
+const cas_secondaire sans_reduction[] = {
+    {"details window", false, secondaire::details},
+    {"docked output window", false, secondaire::sortie},
+    {"floating output window", true, secondaire::sortie},
+    {"server documentation window", false, secondaire::documentation},
+    {"self-learning window", false, secondaire::formation}};
+// A window of ours, in front: Ctrl+Q quits the application.
+class QuitterDepuisFenetre : public ParSecondaire {};
 
 } // namespace
 
@@ -228,7 +246,7 @@ protected:
 // other window of ours off screen: the main window and the output window, where it shows, stay.
 TEST_P(SansReduction, OffersNoMinimiseAndHidesNoOtherWindow)
 {
-    const cas_sans_reduction& c = GetParam();
+    const cas_secondaire& c = GetParam();
     const QString sortie = QString::number(affichage.attend_fenetre(titre_sortie));
     ASSERT_NE(sortie, QStringLiteral("0")) << "no output window";
     const QString w = ouvre(c.fenetre);
@@ -252,18 +270,7 @@ TEST_P(SansReduction, OffersNoMinimiseAndHidesNoOtherWindow)
     EXPECT_TRUE(sur_ecran(w)) << "the " << c.nom << " went off screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Xvfb, SansReduction,
-    ::testing::Values(cas_sans_reduction{"details window", false, secondaire::details},
-                      cas_sans_reduction{"docked output window", false, secondaire::sortie},
-                      cas_sans_reduction{"floating output window", true, secondaire::sortie},
-                      cas_sans_reduction{"server documentation window", false, secondaire::documentation},
-                      cas_sans_reduction{"self-learning window", false, secondaire::formation}),
-    [](const ::testing::TestParamInfo<cas_sans_reduction>& i) {
-        QString n = QString::fromLatin1(i.param.nom);
-        n.replace(u' ', u'_').replace(u'-', u'_');
-        return n.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Xvfb, SansReduction, ::testing::ValuesIn(sans_reduction), nom_du_cas);
 
 // The error history has a minimise box: minimised, it alone leaves the screen, the main window and
 // the output window stay; the menu's "Error history" brings it back.
@@ -293,26 +300,9 @@ TEST_F(SecondairesReelles, ErrorHistoryMinimisesAloneAndComesBackFromTheMenu)
         << "the error history is no longer kept on top";
 }
 
-namespace {
-
-// A window of ours, in front: Ctrl+Q quits the application.
-struct cas_fenetre_devant {
-    const char* nom;
-    bool flottante;  // the floating output window in use
-    secondaire fenetre;
-};
-void PrintTo(const cas_fenetre_devant& c, std::ostream* os) { *os << c.nom; }
-
-class QuitterDepuisFenetre : public SecondairesReelles, public ::testing::WithParamInterface<cas_fenetre_devant> {
-protected:
-    QuitterDepuisFenetre() { flottante = GetParam().flottante; }
-};
-
-} // namespace
-
 TEST_P(QuitterDepuisFenetre, CtrlQInTheWindowInFrontQuitsTheApplication)
 {
-    const cas_fenetre_devant& c = GetParam();
+    const cas_secondaire& c = GetParam();
     const QString w = ouvre(c.fenetre);
     ASSERT_FALSE(w.isEmpty() || w == QStringLiteral("0")) << "the window did not open";
     xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
@@ -320,16 +310,7 @@ TEST_P(QuitterDepuisFenetre, CtrlQInTheWindowInFrontQuitsTheApplication)
     EXPECT_TRUE(quorvane.waitForFinished(20000)) << "Ctrl+Q in the " << c.nom << " did not quit";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Xvfb, QuitterDepuisFenetre,
-    ::testing::Values(cas_fenetre_devant{"details window", false, secondaire::details},
-                      cas_fenetre_devant{"docked output window", false, secondaire::sortie},
-                      cas_fenetre_devant{"floating output window", true, secondaire::sortie},
-                      cas_fenetre_devant{"server documentation window", false, secondaire::documentation},
-                      cas_fenetre_devant{"self-learning window", false, secondaire::formation},
-                      cas_fenetre_devant{"error history", false, secondaire::historique}),
-    [](const ::testing::TestParamInfo<cas_fenetre_devant>& i) {
-        QString n = QString::fromLatin1(i.param.nom);
-        n.replace(u' ', u'_').replace(u'-', u'_');
-        return n.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Xvfb, QuitterDepuisFenetre,
+                         ::testing::Values(sans_reduction[0], sans_reduction[1], sans_reduction[2], sans_reduction[3],
+                                           sans_reduction[4], cas_secondaire{"error history", false, secondaire::historique}),
+                         nom_du_cas);
