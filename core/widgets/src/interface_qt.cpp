@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #if QUORVANE_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -296,12 +297,62 @@ public:
     }
 };
 
+// Qt takes a window for active as soon as the activation it asks for a click on it comes back
+// from the X server, before the window manager has given it the keyboard. A window the click hid
+// meanwhile (the swap of the output windows) then stays Qt's active window although the manager,
+// answering too late, never gave it the keyboard: no focus event comes, and the keys typed to the
+// window that kept the keyboard go to the hidden one. Qt is told again which window of ours has
+// the keyboard, in the activation message it heeds, sent to the program alone (requestActivate
+// would not do: for a window whose transient window is active, Qt sets the X focus, unchanged,
+// instead of asking the manager, and no message comes back).
+void suit_le_clavier(QWindow* active)
+{
+    if (!active || active->isVisible() || QCoreApplication::closingDown())
+        return;
+#if QUORVANE_XCB
+    auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x ? x->connection() : nullptr;
+    if (!c)
+        return;
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!r)
+        return;
+    const xcb_window_t clavier = r->focus;
+    std::free(r);
+    if (clavier == XCB_NONE || clavier == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return;
+    QWindow* f = nullptr;
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && w->winId() == clavier && w->isVisible())
+            f = w;
+    while (f && f->parent())
+        f = f->parent();
+    if (!f || f == active)
+        return;
+    static const char nom[] = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nom - 1, nom), nullptr);
+    if (!a)
+        return;
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = static_cast<xcb_window_t>(f->winId());
+    m.type = a->atom;
+    m.data.data32[0] = 1;
+    std::free(a);
+    // With no event mask, the server hands the event to the window's owner alone.
+    xcb_send_event(c, 0, m.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+    xcb_flush(c);
+#endif
+}
+
 void surveille_fenetres()
 {
     static QPointer<rend_au_modal> filtre;
     if (!filtre && qApp) {
         filtre = new rend_au_modal(qApp);
         qApp->installEventFilter(filtre);
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, filtre, &suit_le_clavier);
     }
 }
 

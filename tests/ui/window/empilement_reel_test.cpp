@@ -230,6 +230,44 @@ TEST_F(PileReelle, ModalWindowsStandAboveTheFloatingOutputWindow)
     EXPECT_TRUE(attend(flotte, 10000)) << "the floating output window is no longer kept on top";
 }
 
+// The output windows swapped by a click the window manager answers late (the manager stopped
+// meanwhile, as a loaded machine leaves it behind): the activation the click asked for the docked
+// window reaches the manager once that window has gone, so the keyboard never leaves the main
+// window, and the keys typed there next still reach it.
+TEST_F(PileReelle, KeysReachTheMainWindowAfterASwapTheManagerAnswersLate)
+{
+    commande(2, 2);
+    const QString locale = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$")));
+    ASSERT_NE(locale, QStringLiteral("0")) << "no output window";
+    ASSERT_TRUE(attend([&] { return focus() == principale; }, 10000)) << "the main window does not have the keyboard";
+    {
+        ASSERT_TRUE(affichage.retient_gestionnaire(true));
+        struct relache {
+            const essais::affichage_virtuel& a;
+            ~relache() { a.retient_gestionnaire(false); }
+        } r{affichage};
+        // Control held: the manager takes no such click for itself, the program alone has it.
+        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), locale, QStringLiteral("12"), QStringLiteral("363")});
+        xdo({QStringLiteral("keydown"), QStringLiteral("ctrl")});
+        xdo({QStringLiteral("click"), QStringLiteral("1")});
+        xdo({QStringLiteral("keyup"), QStringLiteral("ctrl")});
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        ASSERT_TRUE(attend([&] { return !sur_ecran(locale); }, 10000)) << "the click did not hide the docked output window";
+    }
+    const QString flottante = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane - floatting$")));
+    ASSERT_NE(flottante, QStringLiteral("0")) << "no floating output window";
+    EXPECT_TRUE(attend([&] {
+        return xprop(flottante, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE"));
+    }, 10000)) << "the floating output window is not kept on top";
+
+    menu_serveur(5);
+    const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose an instruction file")));
+    ASSERT_NE(choix, QStringLiteral("0")) << "the keys typed to the main window went nowhere: no chooser";
+    tape(choix, {}, QStringLiteral("Escape"));
+    EXPECT_TRUE(attend([&] { return fenetres(QStringLiteral("Choose an instruction file")).isEmpty(); }))
+        << "Escape did not end the chooser";
+}
+
 // A file chosen among the kernel's files: the next chooser starts in the documents, and the
 // program keeps answering.
 TEST_F(PileReelle, ChooserAfterAKernelFileStartsInTheDocuments)

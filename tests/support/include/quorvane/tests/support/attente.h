@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace essais {
@@ -220,9 +221,18 @@ public:
         return true;
     }
 
+    // The window manager stops answering (`retenu`), as a manager left behind by a loaded
+    // machine, or answers again; false when no manager runs.
+    bool retient_gestionnaire(bool retenu) const
+    {
+        const qint64 pid = gestionnaire_.processId();
+        return pid > 0 && ::kill(pid_t(pid), retenu ? SIGSTOP : SIGCONT) == 0;
+    }
+
     void arrete()
     {
         if (gestionnaire_.state() != QProcess::NotRunning) {
+            retient_gestionnaire(false);
             gestionnaire_.terminate();
             if (!gestionnaire_.waitForFinished(5000)) {
                 gestionnaire_.kill();
