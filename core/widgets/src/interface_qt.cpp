@@ -24,9 +24,10 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #if QUORVANE_XCB
+#include "quorvane/core/widgets/reponses_x.h"
+
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <xcb/xproto.h>
@@ -314,11 +315,10 @@ void suit_le_clavier(QWindow* active)
     xcb_connection_t* c = x ? x->connection() : nullptr;
     if (!c)
         return;
-    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const reponse_x<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!r)
         return;
     const xcb_window_t clavier = r->focus;
-    std::free(r);
     if (clavier == XCB_NONE || clavier == XCB_INPUT_FOCUS_POINTER_ROOT)
         return;
     QWindow* f = nullptr;
@@ -329,17 +329,15 @@ void suit_le_clavier(QWindow* active)
         f = f->parent();
     if (!f || f == active)
         return;
-    static const char nom[] = "_NET_ACTIVE_WINDOW";
-    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nom - 1, nom), nullptr);
-    if (!a)
+    const xcb_atom_t activation = atome_x(c, "_NET_ACTIVE_WINDOW");
+    if (activation == XCB_ATOM_NONE)
         return;
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
     m.format = 32;
     m.window = static_cast<xcb_window_t>(f->winId());
-    m.type = a->atom;
+    m.type = activation;
     m.data.data32[0] = 1;
-    std::free(a);
     // With no event mask, the server hands the event to the window's owner alone.
     xcb_send_event(c, 0, m.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
     xcb_flush(c);

@@ -9,6 +9,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 #endif
@@ -42,9 +43,8 @@ void demande_type(QWidget* fenetre, int type_qt, std::initializer_list<const cha
     std::vector<xcb_atom_t> atomes;
     for (const char* g : genres)
         atomes.push_back(atome_x(c, g));
-    for (xcb_atom_t a : atomes)
-        if (a == XCB_ATOM_NONE || propriete == XCB_ATOM_NONE)
-            return;
+    if (propriete == XCB_ATOM_NONE || std::ranges::count(atomes, xcb_atom_t(XCB_ATOM_NONE)) > 0)
+        return;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, propriete, XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atomes.size()),
                         atomes.data());
     xcb_flush(c);

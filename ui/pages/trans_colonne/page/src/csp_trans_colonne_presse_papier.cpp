@@ -48,6 +48,15 @@ double nombre_corps(const QString& texte)
     return ok ? v : 0;
 }
 
+// Shows `msg` with "Cancel" and a link to the create-one tab: whether the operator leaves for the
+// tab. Only the button stays; the link and the keyboard go to the tab.
+bool mene_a_creer_un(const QString& msg)
+{
+    return ui::dialogue().proposition_bouton_lien(msg, QStringLiteral("Cancel"),
+                                                  QStringLiteral("Go to \"Create barcode\" tab"))
+        != ui::controle_alerte::bouton;
+}
+
 } // namespace
 
 // On X the export is served by a thread of its own, which renders and sends the text in pieces
@@ -143,10 +152,7 @@ void csp_trans_colonne::lien_corps_fractionnaire_Action()
                                          "accept integer text sizes.\n\nTo obtain one of these graphic formats, go to "
                                          "the \"Create barcode\" tab and choose an office printing software, such as "
                                          "word processor or spreadsheet.");
-    // Only the button stays; the link and the keyboard go to the tab.
-    if (ui::dialogue().proposition_bouton_lien(msg, QStringLiteral("Cancel"),
-                                                  QStringLiteral("Go to \"Create barcode\" tab"))
-        != ui::controle_alerte::bouton)
+    if (mene_a_creer_un(msg))
         montrer_page(ui::page_creer_un, 1);
 }
 
@@ -160,10 +166,7 @@ void csp_trans_colonne::lien_police_corps_Action()
         + QStringLiteral(" pts.\n\nThe size or legend of the barcodes obtained here, so the font name and size, can be "
                          "changed in the tab \"Create barcode\", or even in the tabs \"Set coding\" or \"Set "
                          "options\"!");
-    // Only the button stays; the link and the keyboard go to the tab.
-    if (ui::dialogue().proposition_bouton_lien(msg, QStringLiteral("Cancel"),
-                                                  QStringLiteral("Go to \"Create barcode\" tab"))
-        != ui::controle_alerte::bouton)
+    if (mene_a_creer_un(msg))
         montrer_page(ui::page_creer_un, 1);
 }
 

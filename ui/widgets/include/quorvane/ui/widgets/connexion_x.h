@@ -1,6 +1,8 @@
 #pragma once
 // An X connection of the program's own, apart from Qt's: the clipboard read or served from any
 // thread, without the main thread. Only for code built with libxcb (QUORVANE_XCB).
+#include "quorvane/core/widgets/reponses_x.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 
@@ -15,20 +17,8 @@
 
 namespace ui {
 
-struct liberation_x {
-    void operator()(void* p) const { std::free(p); }
-};
-// A reply or an event of libxcb, freed with it.
-template <typename T>
-using reponse_x = std::unique_ptr<T, liberation_x>;
-
-// The atom of that name (made when missing), XCB_ATOM_NONE when the server does not answer.
-inline xcb_atom_t atome_x(xcb_connection_t* c, const char* nom)
-{
-    reponse_x<xcb_intern_atom_reply_t> r(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(nom)), nom), nullptr));
-    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using bibliotheque::atome_x;
+using bibliotheque::reponse_x;
 
 // The whole property, deleted once read.
 inline reponse_x<xcb_get_property_reply_t> lit_propriete_x(xcb_connection_t* c, xcb_window_t w, xcb_atom_t p)
