@@ -17,6 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+
+#if QUORVANE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
@@ -98,6 +103,24 @@ protected:
 };
 
 } // namespace
+
+#if QUORVANE_XCB
+// A key the tests press is pressed once: the display repeats no key, however long a loaded
+// machine keeps xdotool between the press and the release.
+TEST(AffichageDesEssais, RepeatsNoKeyHeldDown)
+{
+    essais::affichage_virtuel affichage;
+    if (!affichage.demarre(true))
+        GTEST_SKIP() << "Xvfb or openbox is missing, or the display could not start";
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> c(
+        xcb_connect(affichage.nom().toLocal8Bit().constData(), nullptr), xcb_disconnect);
+    ASSERT_FALSE(xcb_connection_has_error(c.get()));
+    const std::unique_ptr<xcb_get_keyboard_control_reply_t, void (*)(void*)> r(
+        xcb_get_keyboard_control_reply(c.get(), xcb_get_keyboard_control(c.get()), nullptr), std::free);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(int(r->global_auto_repeat), int(XCB_AUTO_REPEAT_MODE_OFF));
+}
+#endif
 
 // Each help note, pressed, dragged and released away from its link, stays with the keyboard;
 // a key, a click on the main window or on another window, and a page change each close it.
@@ -286,9 +309,11 @@ TEST_F(TouchesReelles, PagesAnswerTheirKeysAsSoonAsShown)
                 if (f.trimmed() != principale)
                     w = f.trimmed();
             return !w.isEmpty();
-        }, 10000)) << c.touche << " did not press the default button";
-        if (w.isEmpty())
+        }, 10000)) << c.touche << " did not press the default button; " << etat_ecran().toStdString();
+        if (w.isEmpty()) {
+            capture(QStringLiteral("xvfb_touche_sans_effet.png"));
             continue;
+        }
         EXPECT_TRUE(attend([&] { return focus() == w; }, 10000)) << "the window it brought has not the keyboard";
         xdo({QStringLiteral("key"), QLatin1String(c.fin)});
         EXPECT_TRUE(attend([&] { return !sur_ecran(w); })) << c.fin << " did not end the window";

@@ -201,8 +201,10 @@ public:
         if (serveur_x.isEmpty())
             return false;
         // -noreset: by default the server resets when its last client leaves (each xdotool
-        // call), and a program connecting meanwhile is refused.
-        xvfb_.start(serveur_x, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+        // call), and a program connecting meanwhile is refused. -r: a key xdotool presses is
+        // pressed once; with the keyboard's repeat, a loaded machine that keeps xdotool from its
+        // release for more than the repeat delay would type it again.
+        xvfb_.start(serveur_x, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-r"),
                                 QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1440x900x24"),
                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!xvfb_.waitForStarted(5000))
