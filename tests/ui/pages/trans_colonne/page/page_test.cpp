@@ -277,8 +277,8 @@ TEST_F(ColumnPage, CancelledTranscriptionResumesWhereItStopped)
     EXPECT_TRUE(std::is_sorted(page->tableau_indices_erreurs.begin(), page->tableau_indices_erreurs.end()));
 }
 
-// The two size links ask on the real dialog: its button "Cancel" stays on the page; its link
-// and the keyboard go to the create-one tab.
+// The two size links ask on the real dialog: its link goes to the create-one tab; its button
+// "Cancel" and Escape stay on the page.
 TEST_F(ColumnPage, SizeLinksGoToTheCreateOneTabUnlessCancelled)
 {
     ui::installe_dialogue(nullptr);
@@ -289,7 +289,7 @@ TEST_F(ColumnPage, SizeLinksGoToTheCreateOneTabUnlessCancelled)
     page->show();
     const auto bouton = [](ui::w_alerte& w) -> QWidget* { return w.bt_un(); };
     const auto lien = [](ui::w_alerte& w) -> QWidget* { return w.lien_un(); };
-    const auto clavier = [](ui::w_alerte&) -> QWidget* { return nullptr; };
+    const auto echap = [](ui::w_alerte&) -> QWidget* { return nullptr; };
     const struct {
         const char* cas;
         const char* corps;
@@ -298,9 +298,10 @@ TEST_F(ColumnPage, SizeLinksGoToTheCreateOneTabUnlessCancelled)
     } lignes[] = {
         {"fractional size, Cancel", "10.5", bouton, {}},
         {"fractional size, link", "10.5", lien, {ui::page_creer_un}},
-        {"fractional size, keyboard", "10.5", clavier, {ui::page_creer_un}},
+        {"fractional size, Escape", "10.5", echap, {}},
         {"font and size, Cancel", "12", bouton, {}},
         {"font and size, link", "12", lien, {ui::page_creer_un}},
+        {"font and size, Escape", "12", echap, {}},
     };
     for (const auto& l : lignes) {
         SCOPED_TRACE(l.cas);
