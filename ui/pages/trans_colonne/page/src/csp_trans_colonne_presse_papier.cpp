@@ -48,13 +48,13 @@ double nombre_corps(const QString& texte)
     return ok ? v : 0;
 }
 
-// Shows `msg` with "Cancel" and a link to the create-one tab: whether the operator leaves for the
-// tab. Only the button stays; the link and the keyboard go to the tab.
+// Shows `msg` with "Cancel" and a link to the create-one tab: whether the operator chose the link.
+// "Cancel", Return, Enter and Escape stay on the page.
 bool mene_a_creer_un(const QString& msg)
 {
     return ui::dialogue().proposition_bouton_lien(msg, QStringLiteral("Cancel"),
                                                   QStringLiteral("Go to \"Create barcode\" tab"))
-        != ui::controle_alerte::bouton;
+        == ui::controle_alerte::lien;
 }
 
 } // namespace
