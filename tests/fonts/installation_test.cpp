@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
-#include <pwd.h>
 
 using namespace polices_fonctions;
 using essai_polices::environnement;
@@ -476,9 +475,9 @@ TEST_F(Installation, WhatStandsInAFontFilesPlaceIsNamed)
     }
 }
 
-// A named pipe beside the font in a folder every account writes (mode 1777), left there by
-// another account: this account cannot remove it, and the report says who can instead of telling
-// it to.
+// A named pipe beside the font in another account's folder that every account writes (mode 1777),
+// left there by that account: this account cannot remove it, and the report says who can instead
+// of telling it to.
 TEST_F(Installation, ANamedPipeThisAccountCannotRemoveNamesWhoCan)
 {
     if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
@@ -488,13 +487,10 @@ TEST_F(Installation, ANamedPipeThisAccountCannotRemoveNamesWhoCan)
         EXPECT_TRUE(essais::relance_sans_privileges());
         return;
     }
-    const passwd* daemon = ::getpwnam("daemon");
-    if (!daemon)
-        GTEST_SKIP() << "no account named daemon to own the font folder";
     const essais::dossier_commun commun;
     ASSERT_TRUE(commun.valide());
     const QString dossier = commun.chemin();
-    ASSERT_EQ(::chown(QFile::encodeName(dossier).constData(), daemon->pw_uid, daemon->pw_gid), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(dossier).constData(), essais::uid_autre_compte, essais::gid_autre_compte), 0);
     environnement e(dossier);
     ASSERT_TRUE(e.ecrit_bibliotheque({QStringLiteral("C39Q24L")}));
     const QString tube_chemin = dossier + QStringLiteral("/Autre.ttf");
@@ -512,8 +508,8 @@ TEST_F(Installation, ANamedPipeThisAccountCannotRemoveNamesWhoCan)
                    + QStringLiteral("\": fontconfig opens every file of the folders it searches and could wait for ever "
                                     "on this one, so the folder is left out of the font list and the font \"C39Q24L\" "
                                     "is not active on this computer. This account cannot remove it: only its owner, "
-                                    "\"nobody\", the owner of its folder, \"daemon\", or root can. Ask for it to be "
-                                    "removed, then install the font again."))
+                                    "\"nobody\", who also owns its folder, or root can. Ask for it to be removed, then "
+                                    "install the font again."))
                       .toStdString());
         tube.arrete();
         EXPECT_EQ(tube.lecteurs(), 0) << "the named pipe was opened";

@@ -142,6 +142,15 @@ protected:
         return affichage.capture(chemin) ? QImage(chemin) : QImage();
     }
 
+    // Waits until the screen differs from `avant` in `zone`.
+    bool change(const QRect& zone, const QImage& avant) const
+    {
+        return essais::attend([&] {
+            const QImage i = ecran(QStringLiteral("apres.png"));
+            return !i.isNull() && i.copy(zone) != avant.copy(zone);
+        });
+    }
+
     // Whether every pixel of `zone` in `apres` is the pixel of `avant` seen through the white
     // veil (white at 119/255).
     static bool voilee(const QImage& avant, const QImage& apres, const QRect& zone)
@@ -418,12 +427,9 @@ TEST_F(Bureau, FontInstalledBesideANamedPipeKeepsTheWindowAnswering)
     clic(o + QPoint(60, 134));
     // The menu opens below the button, over the window's bottom edge.
     const QRect sous_bouton(o + QPoint(480, 420), QSize(150, 60));
-    const QImage sans_menu = ecran(QStringLiteral("menu.png"));
+    const QImage sans_menu = ecran(QStringLiteral("avant.png"));
     clic(o + QPoint(552, 401));
-    ASSERT_TRUE(essais::attend([&] {
-        const QImage i = ecran(QStringLiteral("menu.png"));
-        return !i.isNull() && i.copy(sous_bouton) != sans_menu.copy(sous_bouton);
-    })) << "the actions menu did not open";
+    ASSERT_TRUE(change(sous_bouton, sans_menu)) << "the actions menu did not open";
     xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Down"),
              QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
 
@@ -442,12 +448,9 @@ TEST_F(Bureau, FontInstalledBesideANamedPipeKeepsTheWindowAnswering)
 
     // The window answers: a click on the first tab shows its page.
     const QRect page(o + QPoint(10, 40), QSize(620, 300));
-    const QImage avant = ecran(QStringLiteral("page.png"));
+    const QImage avant = ecran(QStringLiteral("avant.png"));
     clic(o + QPoint(40, 12));
-    EXPECT_TRUE(essais::attend([&] {
-        const QImage i = ecran(QStringLiteral("page.png"));
-        return !i.isNull() && i.copy(page) != avant.copy(page);
-    })) << "the window did not answer the click on a tab";
+    EXPECT_TRUE(change(page, avant)) << "the window did not answer the click on a tab";
     EXPECT_TRUE(quitte());
     tube.arrete();
     EXPECT_EQ(tube.lecteurs(), 0) << "the named pipe was opened";
