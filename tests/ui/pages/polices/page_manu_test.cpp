@@ -680,7 +680,7 @@ TEST_F(PolicesManu, ANamedPipeInAFontFolderIsNeverOpenedAndTheReportNamesIt)
         else
             EXPECT_EQ(rapport.toStdString(), c.rapport.toStdString());
         EXPECT_EQ(statut_affiche(QStringLiteral("C39Q24L")), QLatin1String(c.statut));
-        // What stands in a font file's place is left there.
+        // The pipe is left where it is.
         EXPECT_TRUE(QFileInfo(c.tube).exists() && !QFileInfo(c.tube).isFile());
 
         m->dlg.questions.clear();

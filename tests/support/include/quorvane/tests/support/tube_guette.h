@@ -24,9 +24,9 @@ public:
     explicit tube_guette(const QString& chemin, std::chrono::milliseconds periode = std::chrono::seconds(2))
         : chemin_(QFile::encodeName(chemin)), periode_(periode)
     {
-        valide_ = ::mkfifo(chemin_.constData(), 0600) == 0;
         // The FIFO itself, whatever later takes its name.
-        poignee_ = valide_ ? ::open(chemin_.constData(), O_PATH | O_CLOEXEC) : -1;
+        if (::mkfifo(chemin_.constData(), 0600) == 0)
+            poignee_ = ::open(chemin_.constData(), O_PATH | O_CLOEXEC);
         if (poignee_ >= 0)
             guet_ = std::thread([this] { guette(); });
     }
@@ -99,7 +99,6 @@ private:
     QByteArray chemin_;
     std::chrono::milliseconds periode_;
     int poignee_ = -1;
-    bool valide_ = false;
     mutable std::mutex m_;
     std::condition_variable cv_;
     bool fin_ = false;
