@@ -319,6 +319,23 @@ retrait_entree qui_peut_retirer(const QString& chemin)
     return r;
 }
 
+QString qui_peut_retirer_en_mots(const retrait_entree& r)
+{
+    const auto cite = [](uid_t uid) { return u'"' + nom_compte(uid) + u'"'; };
+    const QString du_dossier = QStringLiteral("the owner of its folder, ");
+    if (r.dossier_colle && r.proprietaire != 0) {
+        const QString proprietaire = QStringLiteral("its owner, ") + cite(r.proprietaire);
+        if (r.proprietaire == r.proprietaire_dossier)
+            return proprietaire + QStringLiteral(", who also owns its folder, or root");
+        if (r.proprietaire_dossier == 0)
+            return proprietaire + QStringLiteral(", or root, the owner of its folder");
+        return proprietaire + QStringLiteral(", ") + du_dossier + cite(r.proprietaire_dossier) + QStringLiteral(", or root");
+    }
+    if (r.proprietaire_dossier == 0)
+        return QStringLiteral("root, the owner of its folder");
+    return du_dossier + cite(r.proprietaire_dossier) + QStringLiteral(", or root");
+}
+
 QString nom_compte(uid_t uid)
 {
     passwd p{}, *trouve = nullptr;

@@ -129,12 +129,6 @@ inline constexpr const char16_t* retirer = u" Remove it, or give this account a 
 inline constexpr const char16_t* retrait_interdit = u" This account cannot remove it: only ";
 inline constexpr const char16_t* retrait_interdit_fin =
     u" can. Ask for it to be removed, or give this account a server folder of its own.";
-inline constexpr const char16_t* qui_proprietaire = u"its owner, ";
-inline constexpr const char16_t* qui_aussi_dossier = u", who also owns its folder,";
-inline constexpr const char16_t* qui_dossier = u"the owner of its folder, ";
-inline constexpr const char16_t* qui_root = u"root";
-inline constexpr const char16_t* qui_ou_root = u" or root";
-inline constexpr const char16_t* qui_de_dossier = u", the owner of its folder";
 // After the reason the launch found such a folder.
 inline constexpr const char16_t* arbre_refuse_fin = u"No server is started and nothing is served.";
 

@@ -38,6 +38,10 @@ struct retrait_entree {
     uid_t proprietaire_dossier = 0;   // its folder's owner
 };
 retrait_entree qui_peut_retirer(const QString& chemin);
+// Who, other than this account, may remove it, in words for a sentence "only ... can": in a sticky
+// folder its owner, then its folder's owner and root ("its owner, "ann", the owner of its
+// folder, "bob", or root").
+QString qui_peut_retirer_en_mots(const retrait_entree& r);
 
 // An account's name, or its number when the system has no name for it.
 QString nom_compte(uid_t uid);
