@@ -53,6 +53,10 @@ add_custom_target(reglages_origine_installation ALL DEPENDS ${_origine})
 if(TARGET programme)
   add_dependencies(programme reglages_origine_installation)
 endif()
+# Whatever stands in their place (a link, a folder, a file of another account's or changed but
+# of the same length and time, which an install would leave as up to date) is removed first: an
+# install always leaves them as built, the installing account's.
+install(CODE [[file(REMOVE_RECURSE "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/quorvane/.Quorvane_6_server.bin")]])
 install(FILES ${_origine} DESTINATION share/quorvane
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 # The desktop entry names the installed program by its absolute path in the final prefix (the

@@ -618,8 +618,9 @@ TEST_F(Installation, OriginSettingsAreTakenInOrderAndThoseNotToBeTrustedAreSaid)
          "it belongs to another account. Reinstall Quorvane as root (or as this account, in a prefix of its own) to mend it.",
          false, 0},
         {"the installation's a link", origine, 0644, false, {}, 0,
-         "it is a symbolic link, which is never followed. Put a copy of the file it names in its place to mend it.", false, 0,
-         true},
+         "it is a symbolic link, which is never followed. Put a copy of the file it names in its place to mend it: install -m 644 "
+             + cible + " %1",
+         false, 0, true},
     };
     int n = 0;
     for (const cas& c : table) {
