@@ -1120,3 +1120,134 @@ TEST_F(Installation, RepairTextsFollowedAsWrittenMendTheCase)
         ASSERT_EQ(lit(installe_bin).toHex(), origine.toHex());
     }
 }
+
+namespace {
+
+// The paths under a folder, relative to it, a folder's ending in '/'; links are not gone through.
+QStringList arborescence(const QString& racine)
+{
+    QStringList chemins;
+    QDirIterator i(racine, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (i.hasNext()) {
+        const QFileInfo f(i.next());
+        chemins << QDir(racine).relativeFilePath(f.filePath()) + (f.isDir() && !f.isSymLink() ? QStringLiteral("/") : QString());
+    }
+    chemins.sort();
+    return chemins;
+}
+
+// The uninstall steps the README gives (the indented lines of its section), for a prefix in
+// place of /usr/local.
+QString etapes_desinstallation(const QString& prefixe)
+{
+    QFile f(QStringLiteral(QUORVANE_SOURCE_DIR "/README.md"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString texte = QString::fromUtf8(f.readAll());
+    const qsizetype debut = texte.indexOf(QStringLiteral("\n### Uninstalling\n"));
+    if (debut < 0)
+        return {};
+    QString etapes;
+    for (const QString& ligne : texte.mid(debut + 1).split(u'\n').mid(1)) {
+        if (ligne.startsWith(u'#'))
+            break;
+        if (ligne.startsWith(QStringLiteral("    ")))
+            etapes += ligne.mid(4).replace(QStringLiteral("/usr/local"), prefixe) + u'\n';
+    }
+    return etapes;
+}
+
+} // namespace
+
+// Installed into a prefix and uninstalled as the README says, nothing the install made is left:
+// a new prefix is gone again, an empty one is empty again. In a prefix that held another
+// program's files (a program, a library folder, a desktop entry, a state type and an icon, with
+// the caches the desktop tools made of them) those stay, with their caches, which no longer name
+// anything of the program.
+TEST_F(Installation, UninstallAsTheReadmeSaysLeavesThePrefixAsItWas)
+{
+    const QString etapes = etapes_desinstallation(QStringLiteral("\"$1\""));
+    ASSERT_FALSE(etapes.isEmpty()) << "no uninstall steps in the README";
+    const QString mime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    const QString bureau = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
+    const QString icones = QStandardPaths::findExecutable(QStringLiteral("gtk-update-icon-cache"));
+    const struct {
+        const char* nom;
+        bool existe;   // the prefix is there before the install
+        bool autres;   // holding another program's files
+    } table[] = {
+        {.nom = "a new prefix", .existe = false, .autres = false},
+        {.nom = "an empty prefix", .existe = true, .autres = false},
+        {.nom = "a prefix holding another program's files", .existe = true, .autres = true},
+    };
+    int n = 0;
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        const QString travail = tmp.filePath(QStringLiteral("desinstallation_%1").arg(++n));
+        const QString p = travail + QStringLiteral("/prefixe");
+        ASSERT_TRUE(QDir().mkpath(travail));
+        if (c.existe) {
+            ASSERT_TRUE(QDir().mkpath(p));
+        }
+        if (c.autres) {
+            for (const char* d : {"bin", "lib/autre", "share/applications", "share/mime/packages", "share/icons/hicolor/48x48/apps"})
+                ASSERT_TRUE(QDir().mkpath(p + u'/' + QLatin1String(d)));
+            ASSERT_TRUE(ecrit(p + QStringLiteral("/bin/autre"), "#!/bin/sh\n") && change_mode(p + QStringLiteral("/bin/autre"), 0755));
+            ASSERT_TRUE(ecrit(p + QStringLiteral("/lib/autre/libautre.so"), "autre"));
+            ASSERT_TRUE(ecrit(p + QStringLiteral("/share/applications/autre.desktop"),
+                              "[Desktop Entry]\nType=Application\nName=Autre\nExec=autre %f\nMimeType=application/x-autre-essai;\n"));
+            ASSERT_TRUE(ecrit(p + QStringLiteral("/share/mime/packages/autre.xml"),
+                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                              "  <mime-type type=\"application/x-autre-essai\"><comment>Autre</comment>"
+                              "<glob pattern=\"*.autre\"/></mime-type>\n</mime-info>\n"));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVANE_BUILD_DIR "/icones/hicolor/48x48/apps/quorvane.png"),
+                                    p + QStringLiteral("/share/icons/hicolor/48x48/apps/autre.png")));
+            // The caches of the other program, as its own install made them.
+            if (!mime.isEmpty()) {
+                EXPECT_EQ(execute(mime, {p + QStringLiteral("/share/mime")}, env_systeme).code, 0);
+            }
+            if (!bureau.isEmpty()) {
+                EXPECT_EQ(execute(bureau, {p + QStringLiteral("/share/applications")}, env_systeme).code, 0);
+            }
+            if (!icones.isEmpty()) {
+                EXPECT_EQ(execute(icones, {QStringLiteral("-q"), QStringLiteral("-f"), QStringLiteral("-t"),
+                                           p + QStringLiteral("/share/icons/hicolor")},
+                                  env_systeme).code,
+                          0);
+            }
+        }
+        const QStringList avant = arborescence(p);
+
+        ASSERT_NO_FATAL_FAILURE(installe_dans(p));
+        ASSERT_TRUE(QFileInfo(p + QStringLiteral("/bin/quorvane")).isFile());
+        // The manifest copied aside right after installing, as the README asks.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVANE_BUILD_DIR "/install_manifest.txt"), travail + QStringLiteral("/install_manifest.txt")));
+        QProcess desinstalle;
+        desinstalle.setWorkingDirectory(travail);
+        desinstalle.setProcessChannelMode(QProcess::MergedChannels);
+        desinstalle.start(QStringLiteral("/bin/sh"), {QStringLiteral("-ec"), etapes, QStringLiteral("sh"), p});
+        ASSERT_TRUE(desinstalle.waitForFinished(60000));
+        EXPECT_EQ(desinstalle.exitCode(), 0) << etapes.toStdString() << desinstalle.readAll().toStdString();
+
+        EXPECT_EQ(QFileInfo::exists(p), c.existe);
+        EXPECT_EQ(arborescence(p).join(u'\n').toStdString(), avant.join(u'\n').toStdString());
+        if (!c.autres)
+            continue;
+        // The other program's caches are valid, and name nothing of this one.
+        const auto nomme = [&](const QString& cache, const QByteArray& quoi) { return lit(p + cache).contains(quoi); };
+        if (!mime.isEmpty()) {
+            EXPECT_TRUE(nomme(QStringLiteral("/share/mime/globs2"), "*.autre"));
+            EXPECT_FALSE(nomme(QStringLiteral("/share/mime/globs2"), "quorvane"));
+            EXPECT_FALSE(nomme(QStringLiteral("/share/mime/mime.cache"), "quorvane"));
+        }
+        if (!bureau.isEmpty()) {
+            EXPECT_TRUE(nomme(QStringLiteral("/share/applications/mimeinfo.cache"), "autre.desktop"));
+            EXPECT_FALSE(nomme(QStringLiteral("/share/applications/mimeinfo.cache"), "quorvane"));
+        }
+        if (!icones.isEmpty()) {
+            EXPECT_TRUE(nomme(QStringLiteral("/share/icons/hicolor/icon-theme.cache"), "autre"));
+            EXPECT_FALSE(nomme(QStringLiteral("/share/icons/hicolor/icon-theme.cache"), "quorvane"));
+        }
+    }
+}
