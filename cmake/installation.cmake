@@ -4,7 +4,8 @@
 #   <prefix>/lib/quorvane/        libquorvane_moteur.so, libquorvane_interface.so, libquorvane_graphique.so
 #   <prefix>/share/quorvane/      library_A.bin and .Quorvane_6_server.bin, the computer-wide
 #                                 origin server settings (the program looks in ../share/quorvane
-#                                 beside bin/)
+#                                 beside bin/); a source install's desinstalle.sh and the record
+#                                 of what it removes, installation.txt
 #   <prefix>/share/applications/quorvane.desktop
 #   <prefix>/share/mime/packages/quorvane.xml
 #   <prefix>/share/icons/hicolor/<n>x<n>/apps/quorvane.png
@@ -23,7 +24,8 @@ set(_dossiers bin ${QUORVANE_DOSSIER_LIB} share/quorvane share/applications shar
 if(QUORVANE_ICONES)
   list(APPEND _dossiers share/icons)
 endif()
-install(CODE "set(QUORVANE_DOSSIERS_INSTALLES \"${_dossiers}\")")
+install(CODE "set(QUORVANE_DOSSIERS_INSTALLES \"${_dossiers}\")
+set(QUORVANE_ICONES_DESSINEES \"${QUORVANE_ICONES}\")")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/dossiers_installation.cmake)
 
 if(TARGET quorvane)
@@ -96,3 +98,7 @@ install(CODE [[
     quorvane_met_a_jour_cache(gtk-update-icon-cache "${CMAKE_INSTALL_PREFIX}/share/icons/hicolor" -q -f -t)
   endif()
 ]])
+# Last: the uninstall script and the record of what it removes (a source install only).
+install(CODE "set(QUORVANE_DESINSTALLE \"${CMAKE_SOURCE_DIR}/cmake/desinstalle.sh\")
+set(QUORVANE_RELEVE_ECRIT \"${CMAKE_BINARY_DIR}/installation\")")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/releve_installation.cmake)

@@ -1159,11 +1159,11 @@ QString etapes_desinstallation(const QString& prefixe)
 
 } // namespace
 
-// Installed into a prefix and uninstalled as the README says, nothing the install made is left:
-// a new prefix is gone again, an empty one is empty again. In a prefix that held another
-// program's files (a program, a library folder, a desktop entry, a state type and an icon, with
-// the caches the desktop tools made of them) those stay, with their caches, which no longer name
-// anything of the program.
+// Installed into a prefix (once, or twice over) and uninstalled as the README says, nothing the
+// install made is left: a new prefix is gone again, an empty one is empty again. In a prefix that
+// held another program's files (a program, a library folder, a desktop entry, a state type and
+// an icon, with the caches the desktop tools made of them) those stay, with their caches, which
+// no longer name anything of the program.
 TEST_F(Installation, UninstallAsTheReadmeSaysLeavesThePrefixAsItWas)
 {
     const QString etapes = etapes_desinstallation(QStringLiteral("\"$1\""));
@@ -1173,12 +1173,16 @@ TEST_F(Installation, UninstallAsTheReadmeSaysLeavesThePrefixAsItWas)
     const QString icones = QStandardPaths::findExecutable(QStringLiteral("gtk-update-icon-cache"));
     const struct {
         const char* nom;
-        bool existe;   // the prefix is there before the install
-        bool autres;   // holding another program's files
+        bool existe;        // the prefix is there before the install
+        bool autres;        // holding another program's files
+        int installations;  // installs made one over the other
     } table[] = {
-        {.nom = "a new prefix", .existe = false, .autres = false},
-        {.nom = "an empty prefix", .existe = true, .autres = false},
-        {.nom = "a prefix holding another program's files", .existe = true, .autres = true},
+        {.nom = "a new prefix", .existe = false, .autres = false, .installations = 1},
+        {.nom = "an empty prefix", .existe = true, .autres = false, .installations = 1},
+        {.nom = "a prefix holding another program's files", .existe = true, .autres = true, .installations = 1},
+        {.nom = "a new prefix installed into twice", .existe = false, .autres = false, .installations = 2},
+        {.nom = "a prefix holding another program's files installed into twice", .existe = true, .autres = true,
+         .installations = 2},
     };
     int n = 0;
     for (const auto& c : table) {
@@ -1219,10 +1223,9 @@ TEST_F(Installation, UninstallAsTheReadmeSaysLeavesThePrefixAsItWas)
         }
         const QStringList avant = arborescence(p);
 
-        ASSERT_NO_FATAL_FAILURE(installe_dans(p));
+        for (int i = 0; i < c.installations; ++i)
+            ASSERT_NO_FATAL_FAILURE(installe_dans(p));
         ASSERT_TRUE(QFileInfo(p + QStringLiteral("/bin/quorvane")).isFile());
-        // The manifest copied aside right after installing, as the README asks.
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVANE_BUILD_DIR "/install_manifest.txt"), travail + QStringLiteral("/install_manifest.txt")));
         QProcess desinstalle;
         desinstalle.setWorkingDirectory(travail);
         desinstalle.setProcessChannelMode(QProcess::MergedChannels);
