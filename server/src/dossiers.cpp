@@ -421,13 +421,20 @@ namespace interne {
 
 QString compte_cite(uid_t uid) { return u'"' + fs::nom_compte(uid) + u'"'; }
 
-QString conseil_retrait(const QString& chemin)
+QString retrait_interdit(const QString& chemin)
 {
     namespace t = textes_serveur;
     const fs::retrait_entree r = fs::qui_peut_retirer(chemin);
     if (r.par_ce_compte)
-        return t::texte(t::retirer);
+        return {};
     return t::texte(t::retrait_interdit) + fs::qui_peut_retirer_en_mots(r) + t::texte(t::retrait_interdit_fin);
+}
+
+QString conseil_retrait(const QString& chemin)
+{
+    namespace t = textes_serveur;
+    const QString interdit = retrait_interdit(chemin);
+    return interdit.isEmpty() ? t::texte(t::retirer) : interdit + t::texte(t::retrait_demande);
 }
 
 } // namespace interne

@@ -15,6 +15,9 @@ QString nom_affichable(const QString& chemin);
 
 // An account's name in double quotes, for the texts that name whose an entry is.
 QString compte_cite(uid_t uid);
+// Empty when this account can remove the entry from its folder; else the words that say it cannot,
+// and who can.
+QString retrait_interdit(const QString& chemin);
 // The advice that follows the refusal of an entry in the way (a lock file, a folder of the tree):
 // to remove it where this account can, else who can.
 QString conseil_retrait(const QString& chemin);
