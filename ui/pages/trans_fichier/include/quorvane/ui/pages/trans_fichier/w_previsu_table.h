@@ -45,7 +45,6 @@ public:
     // Appends records in order; the column count grows to the widest (64 at most).
     void ajoute(QList<QStringList>&& lot);
     QString texte(int ligne, int colonne) const;
-    int64_t colonne_marquee() const { return marquee_; }
 
 private:
     // Chunked: appending never moves the rows already there (no stall on a large file).
