@@ -242,12 +242,6 @@ int table_w_previsu::nb_lignes() const { return modele_->rowCount(); }
 int table_w_previsu::nb_colonnes() const { return modele_->columnCount(); }
 int table_w_previsu::nb_colonnes_affichees() const { return sb_horizontal_->pageStep(); }
 
-bool table_w_previsu::colonne_affichee(int c) const
-{
-    const int v = sb_horizontal_->value();
-    return c >= v && c < v + sb_horizontal_->pageStep() && !lb_table_->isColumnHidden(c);
-}
-
 void table_w_previsu::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);

@@ -254,8 +254,9 @@ TEST_F(TablePrevisu, DisplayedColumnsGrowToTheWidthAndArrowsBeepAtTheBounds)
     while (t.nb_colonnes_affichees() > 3)
         t.modifier_nombre_colonnes(sens_colonnes::moins);
     t.sb_horizontal()->setValue(2);
+    // The others take no width.
     for (int c = 0; c < 6; ++c)
-        EXPECT_EQ(t.colonne_affichee(c), c >= 2 && c <= 4) << c;
+        EXPECT_EQ(!t.lb_table()->isColumnHidden(c), c >= 2 && c <= 4) << c;
     while (t.nb_colonnes_affichees() > 1)
         t.modifier_nombre_colonnes(sens_colonnes::moins);
     t.modifier_nombre_colonnes(sens_colonnes::moins);

@@ -93,8 +93,6 @@ public:
     QScrollBar* sb_horizontal() const { return sb_horizontal_; }
     QScrollBar* sb_vertical() const;
     modele_previsu* modele() const { return modele_; }
-    // Whether column c is displayed (the others take no width).
-    bool colonne_affichee(int c) const;
 
     // Beeps (tests count them).
     static std::function<void()>& bip();
