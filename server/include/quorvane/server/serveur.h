@@ -242,9 +242,10 @@ bool serveur_lit_non_enregistre(const QString& texte, QString& enregistrement, i
 void serveur_erreur_affiche_si_non_vierge(const QString& texte);
 void ft_serv_erreur_affiche_w_erreurs_liste();
 void ft_serv_erreur_affiche_w_erreur_simple();
-QString vt_serv_erreur_simple_message();
+// Hands a text to the simple error window, shown by ft_serv_erreur_affiche_w_erreur_simple after
+// those handed over before it.
 void definit_vt_serv_erreur_simple_message(const QString& t);
-int64_t vt_serv_erreurs_liste_comment_montrer();
+// How the error list shows when ft_serv_erreur_affiche_w_erreurs_liste next shows it (a report type).
 void definit_vt_serv_erreurs_liste_comment_montrer(int64_t v);
 // "The file "<name>", <how it came>, " (names with control characters are made harmless).
 QString serveur_message_un_fi_erreur(const QString& f, int64_t origine);
