@@ -166,8 +166,9 @@ QString vt_scrut_fichier_etat_chemin();
 
 // Starts the scan thread once per run.
 void serveur_run_en_thread();
-// One pass over the Instructions folder.
-void serveur_scan_mono_dossier_instructions();
+// One pass over the Instructions folder, with what the earlier passes saw: the scan thread's
+// passes, or those a caller runs while the thread does not. False when the folder is unusable.
+bool serveur_scan_mono_dossier_instructions();
 // Asks the scan thread to stop and waits for it at most delai_ms; true when it has stopped (or
 // never ran).
 bool serveur_arrete_scan(int64_t delai_ms);
