@@ -247,8 +247,6 @@ void jauge_thread::execute_ou_non_timer_graphique(int64_t n, bool)
     }
 }
 
-void jauge_thread::execute_ou_non_regulation_vitesse(int64_t, int64_t) { verifie_tue(); }
-
 reponse_jauge jauge_thread::annulation(int type)
 {
     switch (type) {

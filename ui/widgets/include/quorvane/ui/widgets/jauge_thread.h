@@ -100,8 +100,6 @@ public:
     // After each item: fires when the shown percent changes, or every n calls when n >= 1.
     // The worker never sleeps here (`dormir` is accepted for the callers' sake).
     void execute_ou_non_timer_graphique(int64_t n, bool dormir);
-    // Pacing of a cooperative scheduler: nothing to do on preemptive threads.
-    void execute_ou_non_regulation_vitesse(int64_t n, int64_t ms);
     // Questions; each returns once answered, the answer kept in reponse() (a question released
     // on quitting gets its cancel value).
     void affiche_annuler_poursuivre(const QString& msg);  // annuler, poursuivre or aucune (keyboard)
