@@ -3,45 +3,16 @@
 // pieces of every size the first byte picks. The result must not depend on the pieces: it is
 // the one that the data read in one piece give, byte for byte, and it appears complete or not at
 // all.
+#include "resultat_flux.h"
+
 #include "quorvane/server/instructions.h"
 #include "quorvane/transcription/moteur_lot.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-
-namespace {
-
-// The result file's bytes for the data read in pieces of `morceau` bytes; traps when the file
-// was not written whole.
-QByteArray resultat(const QTemporaryDir& racine, QByteArrayView octets, const serveur::analyse_instructions& entete,
-                    int64_t morceau)
-{
-    const QString chemin = racine.filePath(QStringLiteral("Result_1.txt"));
-    qsizetype lu = entete.debut_donnees;
-    const bool ok = serveur::ecrit_resultat_en_flux(chemin, entete, [&](char* tampon, int64_t n) -> int64_t {
-        const int64_t k = std::min<int64_t>({n, morceau, octets.size() - lu});
-        std::memcpy(tampon, octets.data() + lu, size_t(k));
-        lu += qsizetype(k);
-        return k;
-    });
-    QFile f(chemin);
-    if (!ok || !f.open(QIODevice::ReadOnly))
-        __builtin_trap();
-    const QByteArray r = f.readAll();
-    f.close();
-    QFile::remove(chemin);
-    // Nothing but the result was ever left in the folder.
-    if (!QDir(racine.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
-        __builtin_trap();
-    return r;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -57,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static QTemporaryDir racine(QDir(QStringLiteral("/dev/shm")).exists()
                                     ? QStringLiteral("/dev/shm/fuzz_flux-XXXXXX")
                                     : QDir::tempPath() + QStringLiteral("/fuzz_flux-XXXXXX"));
-    const QByteArray en_morceaux = resultat(racine, octets, entete, morceau);
-    const QByteArray d_un_tenant = resultat(racine, octets, entete, octets.size());
+    const QByteArray en_morceaux = fuzz::resultat_en_flux(racine, octets, entete, morceau);
+    const QByteArray d_un_tenant = fuzz::resultat_en_flux(racine, octets, entete, octets.size());
     if (en_morceaux != d_un_tenant || !en_morceaux.startsWith(serveur::marque_de_code(entete.code_bom)))
         __builtin_trap();
     return 0;

@@ -1,14 +1,13 @@
 // Arbitrary bytes read as an instructions file: recognition, lines, and the result file the
 // server streams for them: its mark, then one line per datum, empty exactly for an empty datum.
+#include "resultat_flux.h"
+
 #include "quorvane/server/instructions.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,20 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static QTemporaryDir racine(QDir(QStringLiteral("/dev/shm")).exists()
                                     ? QStringLiteral("/dev/shm/fuzz_instructions-XXXXXX")
                                     : QDir::tempPath() + QStringLiteral("/fuzz_instructions-XXXXXX"));
-    const QString chemin = racine.filePath(QStringLiteral("Result_1.txt"));
-    qsizetype lu = entete.debut_donnees;
-    const bool ok = serveur::ecrit_resultat_en_flux(chemin, entete, [&](char* tampon, int64_t n) -> int64_t {
-        const int64_t k = std::min<int64_t>(n, octets.size() - lu);
-        std::memcpy(tampon, octets.data() + lu, size_t(k));
-        lu += qsizetype(k);
-        return k;
-    });
-    QFile f(chemin);
-    if (!ok || !f.open(QIODevice::ReadOnly))
-        __builtin_trap();
-    const QByteArray resultat = f.readAll();
-    f.close();
-    QFile::remove(chemin);
+    const QByteArray resultat = fuzz::resultat_en_flux(racine, octets, entete, octets.size());
     const QByteArray marque = serveur::marque_de_code(a.code_bom);
     if (!resultat.startsWith(marque))
         __builtin_trap();
