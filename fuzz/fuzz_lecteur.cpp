@@ -22,16 +22,17 @@ const char* const codages[] = {"Mac Roman", "Windows Latin 1", "Unicode UTF-8", 
                                "Unicode UTF-16 swapped (Big Endian)"};
 constexpr std::int64_t delimiteurs[] = {0, 9, 59, 44, 124};
 
-QList<QStringList> lit(const QString& chemin, const QString& codage, std::int64_t din,
-                       std::int64_t dout, QString* encodage, plateforme::encodage* valeur = nullptr)
+// The records of a file read with the encoding named or given; `valeur` receives the encoding
+// in force.
+template <class Codage>
+QList<QStringList> lit(const QString& chemin, const Codage& codage, std::int64_t din, std::int64_t dout,
+                       plateforme::encodage* valeur = nullptr)
 {
     toujours_poursuivre jauge;
     ArrayInputStream l(chemin, codage, din, dout, &jauge);
     QList<QStringList> r;
     if (l.erreur)
         return r;
-    if (encodage)
-        *encodage = l.Encoding();
     if (valeur)
         *valeur = l.encodage_en_vigueur();
     std::int64_t avant = l.Percent();
@@ -90,9 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    QString encodage;
     plateforme::encodage valeur = plateforme::encodage::utf8;
-    const QList<QStringList> premiers = lit(source, codage, din, dout, &encodage, &valeur);
+    const QList<QStringList> premiers = lit(source, codage, din, dout, &valeur);
     // A file holding only a byte-order mark is too short to have its mark recognised.
     if (premiers.isEmpty())
         return 0;
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (e.erreur)
             __builtin_trap();
     }
-    if (lit(copie, encodage, din, din, nullptr) != premiers)
+    if (lit(copie, valeur, din, din) != premiers)
         __builtin_trap();
     return 0;
 }

@@ -134,11 +134,6 @@ void ArrayInputStream::Close()
     tis.reset();
 }
 
-QString ArrayInputStream::Encoding() const
-{
-    return options_fichier::texte_codage_origine(codage);
-}
-
 std::int64_t ArrayInputStream::Percent() const
 {
     if (EOF_ || nb_octets_total == 0)

@@ -18,14 +18,6 @@ std::optional<plateforme::encodage> encodage_de_ligne_finale(int64_t ligne)
 
 } // namespace
 
-QString texte_codage_origine(plateforme::encodage e)
-{
-    for (const ligne_codage& l : lignes_codage_origine)
-        if (l.codage.enc == e)
-            return QString::fromUtf16(l.texte);
-    return {};
-}
-
 QString texte_codage_final(plateforme::codage_texte c)
 {
     for (const ligne_codage& l : lignes_codage_final)

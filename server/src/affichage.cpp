@@ -10,11 +10,10 @@
 namespace serveur {
 namespace {
 
-texte_partage message_simple;
 // The simple texts handed over and not shown yet, in their order: a text handed over before the
 // main thread showed the one before it waits its turn, never takes its place.
 QMutex verrou_simples;
-QStringList simples_en_attente;
+QStringList vt_serv_erreur_simple_message;
 std::atomic<int64_t> comment_montrer{0};
 interne::porte_principale porte_liste, porte_simple, porte_principale;
 
@@ -24,14 +23,11 @@ const char16_t* const items_menu[] = {textes_serveur::menu_instructions, textes_
 
 } // namespace
 
-QString vt_serv_erreur_simple_message() { return message_simple.valeur(); }
 void definit_vt_serv_erreur_simple_message(const QString& t)
 {
-    message_simple.definit(t);
     QMutexLocker l(&verrou_simples);
-    simples_en_attente << t;
+    vt_serv_erreur_simple_message << t;
 }
-int64_t vt_serv_erreurs_liste_comment_montrer() { return comment_montrer; }
 void definit_vt_serv_erreurs_liste_comment_montrer(int64_t v) { comment_montrer = v; }
 
 void serveur_erreur_affiche_si_non_vierge(const QString& texte)
@@ -65,7 +61,7 @@ void ft_serv_erreur_affiche_w_erreur_simple()
         QStringList textes;
         {
             QMutexLocker l(&verrou_simples);
-            textes.swap(simples_en_attente);
+            textes.swap(vt_serv_erreur_simple_message);
         }
         for (const QString& t : textes)
             hote_courant().montre_erreur_simple(t);

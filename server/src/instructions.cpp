@@ -2,9 +2,7 @@
 #include "quorvane/server/instructions.h"
 
 #include "quorvane/platform/fichiers_surs.h"
-#include "quorvane/platform/texte.h"
 #include "quorvane/server/parametre.h"
-#include "quorvane/transcription/transcription.h"
 
 #include <QtEndian>
 
@@ -246,27 +244,6 @@ analyse_instructions analyse_fichier_instructions(QByteArrayView o)
     return a;
 }
 
-QStringList transcrit_donnees(const QString& parametre, const QStringList& donnees, bool macroman)
-{
-    QStringList r;
-    r.reserve(donnees.size());
-    const auto p = lit_parametre_transcription(parametre);
-    classe_objet_transcripteur t;
-    if (p)
-        prepare_transcripteur(*p, t);
-    for (const QString& d : donnees) {
-        if (d.isEmpty())
-            r.append(QString());
-        else if (!p)
-            r.append(QLatin1String(texte_parametre_invalide));
-        else {
-            t.transcrit(plateforme::texte_donnee(d, macroman));
-            r.append(t.retour_chaine_resultat);
-        }
-    }
-    return r;
-}
-
 QByteArray marque_de_code(code_marque code_bom)
 {
     switch (code_bom) {
@@ -284,11 +261,6 @@ QByteArray compose_instructions(plateforme::codage_texte codage, const QString& 
     const QString texte = QString(QChar(0x00A7)) + QStringLiteral("Quorvane") + separateur + numero
         + separateur + parametre + separateur + donnees.join(separateur);
     return plateforme::encode(texte, codage);
-}
-
-QByteArray compose_resultat(const QStringList& lignes, const QString& separateur, encodage e, code_marque code_bom)
-{
-    return marque_de_code(code_bom) + plateforme::encode(lignes.join(separateur), e);
 }
 
 transcription_bibliotheque::reglages_lot reglages_du_parametre(const QString& parametre, bool macroman)

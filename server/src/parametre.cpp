@@ -38,16 +38,6 @@ std::optional<parametre_transcription> lit_parametre_transcription(QStringView t
     return p;
 }
 
-void prepare_transcripteur(const parametre_transcription& p, classe_objet_transcripteur& t)
-{
-    t.init_numero_codage = p.numero_codage;
-    t.init_demande_reserves = p.reserves;
-    t.init_nb_car_controle = p.nb_car_controle;
-    t.chaine_speciale = p.chaine_speciale;
-    t.init_erreur_si_vierge = false;
-    t.init_erreurs_simplifiees = true;
-}
-
 QString serveur_parametre_transcription(int64_t numero_codage, const options_transcription& o)
 {
     QString p = QStringLiteral("P") + QStringLiteral("%1").arg(numero_codage, 2, 10, QChar(u'0'));

@@ -20,6 +20,7 @@
 #include <functional>
 #include "quorvane/tests/support/attente.h"
 #include "quorvane/tests/support/session_tenue.h"
+#include "quorvane/tests/support/transcription_serveur.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -96,7 +97,7 @@ int64_t pic_memoire(qint64 pid)
 QByteArray transcription(const char* parametre, const QString& donnee)
 {
     classe_objet_transcripteur t;
-    serveur::prepare_transcripteur(*serveur::lit_parametre_transcription(QString::fromLatin1(parametre)), t);
+    essais::prepare_transcripteur(*serveur::lit_parametre_transcription(QString::fromLatin1(parametre)), t);
     t.transcrit(donnee);
     return t.retour_chaine_resultat.toUtf8();
 }

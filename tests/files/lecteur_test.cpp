@@ -24,34 +24,34 @@ TEST(Lecteur, ByteOrderMarkAndCodingName)
         QByteArray octets;
         const char* codage_demande;
         bool erreur;
-        const char16_t* encodage;   // what Encoding() gives
+        plateforme::encodage encodage;   // the encoding in force
         const char16_t* champ;      // the first field read
     };
     const Cas cas[] = {
         {"FF FE wins over Mac Roman", QByteArray("\xFF\xFE" "a\0b\0", 6), "Mac Roman", false,
-         u"Unicode UTF-16", u"ab"},
+         plateforme::encodage::utf16le, u"ab"},
         {"FE FF wins over Mac Roman", QByteArray("\xFE\xFF\0a\0b", 6), "Mac Roman", false,
-         u"Unicode UTF-16 swapped (Big Endian)", u"ab"},
+         plateforme::encodage::utf16be, u"ab"},
         {"EF BB BF wins over Windows Latin 1", QByteArray("\xEF\xBB\xBF\xC3\xA9", 5),
-         "Windows Latin 1", false, u"Unicode UTF-8", u"\u00E9"},
+         "Windows Latin 1", false, plateforme::encodage::utf8, u"\u00E9"},
         {"a mark makes an unknown name harmless", QByteArray("\xEF\xBB\xBFxy"), "Klingon", false,
-         u"Unicode UTF-8", u"xy"},
-        {"unknown name without a mark", QByteArray("xyz"), "Klingon", true, nullptr, nullptr},
+         plateforme::encodage::utf8, u"xy"},
+        {"unknown name without a mark", QByteArray("xyz"), "Klingon", true, {}, nullptr},
         {"2 bytes are never examined for a mark", QByteArray("\xFF\xFE"), "Mac Roman", false,
-         u"Mac Roman", u"\u02C7\u02DB"},
-        {"MacRoman bytes", QByteArray("\x8E\xDB"), "Mac Roman", false, u"Mac Roman",
+         plateforme::encodage::macroman, u"\u02C7\u02DB"},
+        {"MacRoman bytes", QByteArray("\x8E\xDB"), "Mac Roman", false, plateforme::encodage::macroman,
          u"\u00E9\u20AC"},
         {"Windows Latin 1 bytes", QByteArray("\xE9\x80"), "Windows Latin 1", false,
-         u"Windows Latin 1", u"\u00E9\u20AC"},
+         plateforme::encodage::windows_latin1, u"\u00E9\u20AC"},
         {"UTF-8 without mark", QByteArray("\xE2\x82\xAC\xF0\x9F\x98\x80"), "Unicode UTF-8", false,
-         u"Unicode UTF-8", u"\u20AC\U0001F600"},
+         plateforme::encodage::utf8, u"\u20AC\U0001F600"},
         {"UTF-16 LE without mark", QByteArray("\xAC\x20\x3D\xD8\x00\xDE", 6), "Unicode UTF-16",
-         false, u"Unicode UTF-16", u"\u20AC\U0001F600"},
+         false, plateforme::encodage::utf16le, u"\u20AC\U0001F600"},
         {"UTF-16 BE without mark", QByteArray("\x20\xAC\xD8\x3D\xDE\x00", 6),
-         "Unicode UTF-16 swapped (Big Endian)", false, u"Unicode UTF-16 swapped (Big Endian)",
+         "Unicode UTF-16 swapped (Big Endian)", false, plateforme::encodage::utf16be,
          u"\u20AC\U0001F600"},
         {"a leading U+FEFF after the mark is data", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFz"),
-         "Unicode UTF-8", false, u"Unicode UTF-8", u"\uFEFFz"},
+         "Unicode UTF-8", false, plateforme::encodage::utf8, u"\uFEFFz"},
     };
     QTemporaryDir d;
     for (const Cas& c : cas) {
@@ -61,7 +61,7 @@ TEST(Lecteur, ByteOrderMarkAndCodingName)
         EXPECT_EQ(l.erreur, c.erreur);
         if (c.erreur)
             continue;
-        EXPECT_EQ(l.Encoding(), QString::fromUtf16(c.encodage));
+        EXPECT_EQ(l.encodage_en_vigueur(), c.encodage);
         // Not QString::fromUtf16: it drops a leading U+FEFF.
         EXPECT_EQ(l.ReadArray_Transcription(), QStringList{QStringView(c.champ).toString()});
         EXPECT_TRUE(l.EOF_);

@@ -1,7 +1,5 @@
-// Recognising instructions files and composing result files, byte for byte.
+// Recognising instructions files and the result files the server streams, byte for byte.
 #include "quorvane/server/instructions.h"
-#include "quorvane/server/parametre.h"
-#include "quorvane/transcription/transcription.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,103 +181,156 @@ TEST(InstructionsFile, ByteOrderMarkBeforeTheProcessNumberIsData)
     EXPECT_EQ(analyse_fichier_instructions(QByteArray("\xC2\xA7Quorvane\n12\nP0110\n1")).numero, 12);
 }
 
+namespace {
+
+// Results as EAN-13 gives them (P0100: no quiet zones; P0110: quiet zones), from the EAN/UPC
+// golden outputs: «123456789012», and «12345678901212» with its add-on 12 (two characters
+// beyond ASCII, Å and Ç). «123» and «1234» have too few digits: error 1, whose one-line text
+// is the documented "Error: invalid number of chars".
+constexpr char ean13[] = "L*23E5GH=ijabci*";
+constexpr char ean13_reserves[] = "l*23E5GH=ijabci*V";
+const QString ean13_extension = QString::fromUtf16(u"L*23E5GH=ijabci*WX\u00C5Y\u00C7");
+constexpr char erreur_longueur[] = "Error: invalid number of chars";
+constexpr char erreur_parametre[] = "Error: invalid transcription parameter";
+
+// The result file that the server writes for these bytes, their data read in pieces of
+// `morceau` bytes.
+QByteArray resultat_en_flux(const QByteArray& octets, int64_t morceau = 3)
+{
+    QTemporaryDir dossier;
+    const analyse_instructions e = analyse_entete_instructions(octets);
+    if (e.genre != genre_fichier::instructions || e.issue != issue_lecture::lu || !dossier.isValid())
+        return "<not read>";
+    const QString chemin = dossier.filePath(QStringLiteral("Result_1.txt"));
+    qsizetype pos = e.debut_donnees;
+    const bool ecrit = ecrit_resultat_en_flux(chemin, e, [&](char* tampon, int64_t max) -> int64_t {
+        const int64_t k = std::min<int64_t>({max, morceau, octets.size() - pos});
+        std::memcpy(tampon, octets.constData() + pos, static_cast<std::size_t>(k));
+        pos += k;
+        return k;
+    });
+    QFile f(chemin);
+    if (!ecrit || !f.open(QIODevice::ReadOnly))
+        return "<not written>";
+    // Nothing but the result is left beside it.
+    if (QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size() != 1)
+        return "<more than the result>";
+    return f.readAll();
+}
+
+} // namespace
+
 TEST(InstructionsFile, ResultLines)
 {
+    const QByteArray u8 = h("C2A7") + "Quorvane\n7\n";
     // Invalid parameters: every non-empty line gets the parameter error, empty lines stay empty.
     for (const char* p : {"P011", "P0010", "P2410", "P0120", "X0110", "PA110", "P011A"}) {
         SCOPED_TRACE(p);
-        EXPECT_EQ(transcrit_donnees(QString::fromLatin1(p), {"123", "", "x"}, false),
-                  (QStringList{"Error: invalid transcription parameter", "", "Error: invalid transcription parameter"}));
+        EXPECT_EQ(resultat_en_flux(u8 + p + "\n123\n\nx"),
+                  QByteArray(erreur_parametre) + "\n\n" + erreur_parametre);
     }
-    // A valid parameter: each non-empty line is what the transcriber gives for it.
-    classe_objet_transcripteur t;
-    prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
-    t.transcrit(QStringLiteral("123"));
-    const QString attendu = t.retour_chaine_resultat;
-    EXPECT_EQ(transcrit_donnees(QStringLiteral("P0110"), {"123", ""}, false), (QStringList{attendu, ""}));
+    // A valid parameter: each non-empty line is transcribed, to its data to print or its error.
+    EXPECT_EQ(resultat_en_flux(u8 + "P0110\n123456789012\n\n123"),
+              QByteArray(ean13_reserves) + "\n\n" + erreur_longueur);
 }
 
 TEST(InstructionsFile, ResultFile)
 {
-    const QStringList lignes{QStringLiteral("é"), QString(), QStringLiteral("b")};
-    struct cas { const char* nom; QString sep; encodage e; code_marque bom; QByteArray octets; };
+    // The data «12345678901212», an empty one and «123456789012», in each encoding with its mark
+    // and end of line. Expected bytes as Python's codecs write the texts (utf-8, utf-16-be,
+    // utf-16-le, mac_roman, cp1252).
+    const QString donnees = QStringLiteral("7|P0100|12345678901212||123456789012");
+    struct cas { const char* nom; QByteArray entete; QString sep; encodage e; QByteArray octets; };
+    const QByteArray u16le = en(encodage::utf16le, QStringLiteral("§Quorvane"));
+    const QByteArray u16be = en(encodage::utf16be, QStringLiteral("§Quorvane"));
     const cas table[] = {
-        {"UTF-8 BOM CRLF", "\r\n", encodage::utf8, code_bom_utf8, h("EFBBBF C3A9 0D0A 0D0A 62")},
-        {"UTF-8 LF", "\n", encodage::utf8, code_bom_aucun, h("C3A9 0A 0A 62")},
-        {"UTF-16 BE sans marque CR", "\r", encodage::utf16be, code_bom_aucun, h("00E9 000D 000D 0062")},
-        {"UTF-16 BE marque", "\n", encodage::utf16be, code_bom_utf16be, h("FEFF 00E9 000A 000A 0062")},
-        {"UTF-16 LE marque U+2028", QString(QChar(0x2028)), encodage::utf16le, code_bom_utf16le,
-         h("FFFE E900 2820 2820 6200")},
-        {"MacRoman", "\n", encodage::macroman, code_bom_aucun, h("8E 0A 0A 62")},
-        {"Windows Latin 1", "\r\n", encodage::windows_latin1, code_bom_aucun, h("E9 0D0A 0D0A 62")},
+        {"UTF-8 BOM CRLF", h("EFBBBFC2A7") + "Quorvane", "\r\n", encodage::utf8,
+         h("EFBBBF") + "L*23E5GH=ijabci*WX\xC3\x85Y\xC3\x87\r\n\r\nL*23E5GH=ijabci*"},
+        {"UTF-8 LF", h("C2A7") + "Quorvane", "\n", encodage::utf8,
+         "L*23E5GH=ijabci*WX\xC3\x85Y\xC3\x87\n\nL*23E5GH=ijabci*"},
+        {"UTF-16 BE without mark CR", u16be, "\r", encodage::utf16be,
+         h("004c 002a 0032 0033 0045 0035 0047 0048 003d 0069 006a 0061 0062 0063 0069 002a 0057 0058 00c5 "
+           "0059 00c7 000d 000d 004c 002a 0032 0033 0045 0035 0047 0048 003d 0069 006a 0061 0062 0063 0069 002a")},
+        {"UTF-16 BE with mark LF", h("FEFF") + u16be, "\n", encodage::utf16be,
+         h("feff 004c 002a 0032 0033 0045 0035 0047 0048 003d 0069 006a 0061 0062 0063 0069 002a 0057 0058 "
+           "00c5 0059 00c7 000a 000a 004c 002a 0032 0033 0045 0035 0047 0048 003d 0069 006a 0061 0062 0063 "
+           "0069 002a")},
+        {"UTF-16 LE with mark U+2028", h("FFFE") + u16le, QString(QChar(0x2028)), encodage::utf16le,
+         h("fffe 4c00 2a00 3200 3300 4500 3500 4700 4800 3d00 6900 6a00 6100 6200 6300 6900 2a00 5700 5800 "
+           "c500 5900 c700 2820 2820 4c00 2a00 3200 3300 4500 3500 4700 4800 3d00 6900 6a00 6100 6200 6300 "
+           "6900 2a00")},
+        {"MacRoman", h("A4") + "Quorvane", "\n", encodage::macroman,
+         "L*23E5GH=ijabci*WX\x81Y\x82\n\nL*23E5GH=ijabci*"},
+        {"Windows Latin 1", h("A7") + "Quorvane", "\r\n", encodage::windows_latin1,
+         "L*23E5GH=ijabci*WX\xC5Y\xC7\r\n\r\nL*23E5GH=ijabci*"},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.nom);
-        EXPECT_EQ(compose_resultat(lignes, c.sep, c.e, c.bom).toHex(' '), c.octets.toHex(' '));
+        QString texte = c.sep + donnees;
+        texte.replace(u'|', c.sep);
+        EXPECT_EQ(resultat_en_flux(c.entete + en(c.e, texte)).toHex(' '), c.octets.toHex(' '));
     }
-    EXPECT_EQ(compose_resultat({QString()}, "\n", encodage::utf8, code_bom_aucun), QByteArray());
+    // One empty datum: an empty result.
+    EXPECT_EQ(resultat_en_flux(h("C2A7") + "Quorvane\n7\nP0110\n"), QByteArray());
 }
 
-// The result file streamed by the batch engine holds the bytes the whole-file path composes:
-// every header, end of line and encoding, with malformed text and no final end of line.
-TEST(FichierInstructions, StreamedResultMatchesTheWholeFilePath)
+// Every header and end of line, the data streamed in pieces of 3 bytes: one result line per
+// datum, a lone CR a line end in a CR LF file only, a last datum without an end of line, and a
+// sequence cut at the end of a UTF-8 file.
+TEST(FichierInstructions, StreamedResultForEveryHeaderAndEndOfLine)
 {
-    QTemporaryDir dossier;
-    ASSERT_TRUE(dossier.isValid());
     struct entete {
         QByteArray octets;
         encodage e;
+        QByteArray marque;
     };
     const entete entetes[] = {
-        {h("A7") + "Quorvane", encodage::windows_latin1},
-        {h("C2A7") + "Quorvane", encodage::utf8},
-        {h("EFBBBFC2A7") + "Quorvane", encodage::utf8},
-        {h("FFFE") + en(encodage::utf16le, QStringLiteral("§Quorvane")), encodage::utf16le},
-        {en(encodage::utf16le, QStringLiteral("§Quorvane")), encodage::utf16le},
-        {h("FEFF") + en(encodage::utf16be, QStringLiteral("§Quorvane")), encodage::utf16be},
-        {en(encodage::utf16be, QStringLiteral("§Quorvane")), encodage::utf16be},
-        {h("A4") + "Quorvane", encodage::macroman},
+        {h("A7") + "Quorvane", encodage::windows_latin1, {}},
+        {h("C2A7") + "Quorvane", encodage::utf8, {}},
+        {h("EFBBBFC2A7") + "Quorvane", encodage::utf8, h("EFBBBF")},
+        {h("FFFE") + en(encodage::utf16le, QStringLiteral("§Quorvane")), encodage::utf16le, h("FFFE")},
+        {en(encodage::utf16le, QStringLiteral("§Quorvane")), encodage::utf16le, {}},
+        {h("FEFF") + en(encodage::utf16be, QStringLiteral("§Quorvane")), encodage::utf16be, h("FEFF")},
+        {en(encodage::utf16be, QStringLiteral("§Quorvane")), encodage::utf16be, {}},
+        {h("A4") + "Quorvane", encodage::macroman, {}},
     };
-    const QStringList donnees = {"5901234123457", "", "(01)09501101530003", "12345678901", "Code é",
-                                 "1234567", "x\ty", "123456789012", "€", ""};
-    int n = 0;
+    const QString refus = QLatin1String(erreur_parametre);
+    const QString court = QLatin1String(erreur_longueur);
     for (const auto& t : entetes) {
         const bool un_octet = t.e == encodage::macroman || t.e == encodage::windows_latin1;
         for (const QString& sep : {QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\r\n"),
-                                  QString(QChar(0x2028))}) {
-            if (un_octet && sep.size() == 1 && sep[0].unicode() == 0x2028)
+                                   QString(QChar(0x2028))}) {
+            if (un_octet && sep == QString(QChar(0x2028)))
                 continue;
-            for (const char* parametre : {"P0110", "P0800", "P1200", "P0300*", "P9900"}) {
-                // Lone CRs in a CR LF file, and a last line without an end of line.
-                const QString texte = sep + "7" + sep + parametre + sep + donnees.join(sep) + "\r" + sep + "1234";
+            SCOPED_TRACE(testing::Message() << int(t.e) << " " << sep.toUtf8().toHex().toStdString());
+            const bool cr = sep == QLatin1String("\r") || sep == QLatin1String("\r\n");
+            struct requete {
+                const char* parametre;
+                QStringList donnees;
+                QString suite;            // after the last datum and before the file's end
+                QStringList attendues;
+            };
+            const requete requetes[] = {
+                {"P0100", {"123456789012", "", "12345678901212", "123"}, sep + "1234",
+                 {ean13, "", ean13_extension, court, court}},
+                // An invalid parameter: every datum not empty gets its error, whatever it holds.
+                {"P9900", {"5901234123457", "", "(01)09501101530003", "Code é", "x\ty", "€", ""},
+                 "\r" + sep + "1234",
+                 cr ? QStringList{refus, "", refus, refus, refus, refus, "", "", refus}
+                    : QStringList{refus, "", refus, refus, refus, refus, refus, refus}},
+            };
+            for (const requete& r : requetes) {
+                SCOPED_TRACE(r.parametre);
+                const QString texte = sep + "7" + sep + r.parametre + sep + r.donnees.join(sep) + r.suite;
                 QByteArray octets = t.octets + plateforme::encode(texte, t.e);
-                if (t.e == encodage::utf8)
-                    octets += "\xC3";   // a cut sequence at the end
-                const analyse_instructions a = analyse_fichier_instructions(octets);
-                ASSERT_EQ(a.issue, issue_lecture::lu);
-                const QByteArray attendu = compose_resultat(
-                    transcrit_donnees(a.parametre, a.donnees, a.encodage == encodage::macroman), a.separateur,
-                    a.encodage, a.code_bom);
-                const analyse_instructions e = analyse_entete_instructions(octets);
-                ASSERT_EQ(e.parametre, a.parametre);
-                ASSERT_EQ(e.numero, a.numero);
-                ASSERT_TRUE(e.donnees.isEmpty());
-                qsizetype pos = e.debut_donnees;
-                const QString chemin = dossier.filePath(QString::number(++n));
-                ASSERT_TRUE(ecrit_resultat_en_flux(chemin, e, [&](char* tampon, int64_t max) -> int64_t {
-                    const int64_t k = std::min<int64_t>({max, 3, octets.size() - pos});
-                    std::memcpy(tampon, octets.constData() + pos, static_cast<std::size_t>(k));
-                    pos += k;
-                    return k;
-                }));
-                QFile f(chemin);
-                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-                EXPECT_EQ(f.readAll(), attendu) << int(t.e) << " " << parametre << " " << sep.toUtf8().toHex().toStdString();
+                if (t.e == encodage::utf8 && r.suite.startsWith(u'\r'))
+                    octets += "\xC3";   // a cut sequence: the last datum is not empty
+                const QByteArray resultat = resultat_en_flux(octets);
+                EXPECT_EQ(resultat.left(t.marque.size()), t.marque);
+                EXPECT_EQ(plateforme::decode(resultat.mid(t.marque.size()), t.e), r.attendues.join(sep));
             }
         }
     }
-    // Nothing but the results: no temporary file is left beside them.
-    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size(), n);
 }
 
 TEST(FichierInstructions, StreamedResultLeavesNothingOnAReadFailure)

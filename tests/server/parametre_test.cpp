@@ -1,5 +1,6 @@
 // The transcription parameter: reading it (instructions files, command line) and building it
 // from the operator's options.
+#include "quorvane/server/instructions.h"
 #include "quorvane/server/parametre.h"
 #include "quorvane/transcription/transcription.h"
 
@@ -45,17 +46,17 @@ TEST(TranscriptionParameter, ReadingGivesTheValues)
     }
 }
 
-TEST(TranscriptionParameter, PreparesTheTranscriberForTheServer)
+TEST(TranscriptionParameter, SetsTheBatchEngineForTheServer)
 {
-    classe_objet_transcripteur t;
-    t.init_erreur_si_vierge = true;
-    serveur::prepare_transcripteur({3, false, 9, QStringLiteral("*")}, t);
-    EXPECT_EQ(t.init_numero_codage, 3);
-    EXPECT_FALSE(t.init_demande_reserves);
-    EXPECT_EQ(t.init_nb_car_controle, 9);
-    EXPECT_EQ(t.chaine_speciale, QStringLiteral("*"));
-    EXPECT_FALSE(t.init_erreur_si_vierge);
-    EXPECT_TRUE(t.init_erreurs_simplifiees);
+    const transcription_bibliotheque::reglages_lot r = serveur::reglages_du_parametre(QStringLiteral("P0309*"), true);
+    EXPECT_TRUE(r.parametre_valide);
+    EXPECT_EQ(r.numero_codage, 3);
+    EXPECT_FALSE(r.reserves);
+    EXPECT_EQ(r.controle, 9);
+    EXPECT_EQ(r.chaine_speciale, QStringLiteral("*"));
+    EXPECT_TRUE(r.macroman);
+    // A parameter that breaks the rules: every datum not empty gets the parameter error.
+    EXPECT_FALSE(serveur::reglages_du_parametre(QStringLiteral("P2410"), false).parametre_valide);
 }
 
 TEST(TranscriptionParameter, BuiltFromTheOptions)

@@ -5,6 +5,7 @@
 #include "quorvane/server/parametre.h"
 #include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/transcription/transcription.h"
+#include "quorvane/tests/support/transcription_serveur.h"
 
 #include <QRegularExpression>
 #include <sys/stat.h>
@@ -58,7 +59,7 @@ protected:
 QByteArray attendu(int n)
 {
     classe_objet_transcripteur t;
-    prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
+    essais::prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
     QStringList l;
     for (int d : {n, n + 1}) {
         t.transcrit(QString::number(d));
@@ -494,7 +495,7 @@ TEST_F(Scan, StartPreparesTheBatchThreadsForTheFirstLargeRequest)
 
     // Over 1 MiB: served beside the scan, on the pool.
     classe_objet_transcripteur t;
-    prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
+    essais::prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
     std::mt19937 alea(11);
     QByteArray donnees;
     QStringList attendus;

@@ -157,28 +157,29 @@ TEST_F(Geometrie, EanUpcWidthsMatchOurFonts)
         bool reserves;
         int64_t legende;
         const char* police;
+        int corps;   // the nominal size the name carries
     };
     const cas lignes[] = {
-        {1, "590123412345", false, 0, "EanQ36N"},
-        {1, "590123412345", false, 1, "EanQ36L"},
-        {1, "590123412345", true, 0, "EanQ36N"},
-        {1, "590123412345", true, 2, "EanQ36R"},
-        {1, "59012341234512", false, 0, "EanQ36N"},
-        {1, "59012341234512", false, 3, "EanQ36G"},
-        {1, "59012341234512345", true, 1, "EanQ36L"},
-        {1, "59012341234512345", false, 1, "EanQ48L"},
-        {20, "978-0-306-40615-7", false, 1, "EanQ36L"},
-        {2, "9638507", false, 0, "EanQ36N"},
-        {2, "9638507", false, 1, "EanQ36L"},
-        {2, "9638507", true, 0, "EanQ24N"},
-        {2, "963850712", true, 1, "EanQ30L"},
-        {4, "03600029145", false, 1, "UpcQ36L"},
-        {4, "03600029145", true, 1, "UpcQ36L"},
-        {4, "0360002914512", false, 1, "UpcQ36L"},
-        {4, "0360002914512345", true, 1, "UpcQ60L"},
-        {5, "425261", false, 1, "UpcQ36L"},
-        {5, "42526112345", false, 1, "UpcQ36L"},
-        {5, "42526112", true, 1, "UpcQ36L"},
+        {1, "590123412345", false, 0, "EanQ36N", 36},
+        {1, "590123412345", false, 1, "EanQ36L", 36},
+        {1, "590123412345", true, 0, "EanQ36N", 36},
+        {1, "590123412345", true, 2, "EanQ36R", 36},
+        {1, "59012341234512", false, 0, "EanQ36N", 36},
+        {1, "59012341234512", false, 3, "EanQ36G", 36},
+        {1, "59012341234512345", true, 1, "EanQ36L", 36},
+        {1, "59012341234512345", false, 1, "EanQ48L", 48},
+        {20, "978-0-306-40615-7", false, 1, "EanQ36L", 36},
+        {2, "9638507", false, 0, "EanQ36N", 36},
+        {2, "9638507", false, 1, "EanQ36L", 36},
+        {2, "9638507", true, 0, "EanQ24N", 24},
+        {2, "963850712", true, 1, "EanQ30L", 30},
+        {4, "03600029145", false, 1, "UpcQ36L", 36},
+        {4, "03600029145", true, 1, "UpcQ36L", 36},
+        {4, "0360002914512", false, 1, "UpcQ36L", 36},
+        {4, "0360002914512345", true, 1, "UpcQ60L", 60},
+        {5, "425261", false, 1, "UpcQ36L", 36},
+        {5, "42526112345", false, 1, "UpcQ36L", 36},
+        {5, "42526112", true, 1, "UpcQ36L", 36},
     };
     for (const cas& c : lignes) {
         SCOPED_TRACE(testing::Message() << c.police << " " << c.donnee << (c.reserves ? " quiet zones" : ""));
@@ -189,7 +190,7 @@ TEST_F(Geometrie, EanUpcWidthsMatchOurFonts)
         ASSERT_FALSE(t.imprimer.isEmpty());
         const int64_t complement = longueur_complement(c.codage, t.reelle);
         const int64_t modules = modules_ean_upc(c.codage, c.legende, c.reserves, complement);
-        const int corps = static_cast<int>(polices_fonctions::taille_du_nom(QString::fromLatin1(c.police)));
+        const int corps = c.corps;
 
         // 300 dpi: whole dots, and the laid-out width in modules.
         const int pixels_300 = corps * 300 / 72;
@@ -218,18 +219,19 @@ TEST_F(Geometrie, MeasuredWidthsMatchOurFontsModule)
         int64_t codage;
         const char* donnee;
         const char* police;
+        int corps;   // the nominal size the name carries
         const char* speciale;
     };
     const cas lignes[] = {
-        {3, "QUORVANE", "C39Q24N", "*"},
-        {3, "CODE 39", "C39Q36L", "*"},
-        {8, "Hello 128", "C128Q36N", ""},
-        {11, "20260914", "C128Q24C", ""},
-        {12, "(01)09501101020917", "C128Q36N", ""},
-        {14, "40156", "CodQ36N", "AB"},
-        {7, "12345678", "E25Q36N", ""},
-        {6, "1234", "S25Q24L", ""},
-        {15, "1234567", "MsiQ36N", ""},
+        {3, "QUORVANE", "C39Q24N", 24, "*"},
+        {3, "CODE 39", "C39Q36L", 36, "*"},
+        {8, "Hello 128", "C128Q36N", 36, ""},
+        {11, "20260914", "C128Q24C", 24, ""},
+        {12, "(01)09501101020917", "C128Q36N", 36, ""},
+        {14, "40156", "CodQ36N", 36, "AB"},
+        {7, "12345678", "E25Q36N", 36, ""},
+        {6, "1234", "S25Q24L", 24, ""},
+        {15, "1234567", "MsiQ36N", 36, ""},
     };
     for (const cas& c : lignes) {
         SCOPED_TRACE(testing::Message() << c.police << " " << c.donnee);
@@ -238,7 +240,7 @@ TEST_F(Geometrie, MeasuredWidthsMatchOurFontsModule)
             GTEST_SKIP() << "font library not built";
         const transcription t = transcrit(c.codage, QString::fromLatin1(c.donnee), false, c.speciale);
         ASSERT_FALSE(t.imprimer.isEmpty());
-        const int corps = static_cast<int>(polices_fonctions::taille_du_nom(QString::fromLatin1(c.police)));
+        const int corps = c.corps;
 
         const std::vector<int> b = barres(famille, t.imprimer, corps * 300 / 72);
         ASSERT_FALSE(b.empty());

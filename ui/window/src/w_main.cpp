@@ -3,6 +3,7 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/core/widgets/interface_qt.h"
+#include "quorvane/files/types_fichiers.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
@@ -72,20 +73,6 @@ constexpr liaison liaisons[] = {
     {"menu_polices_manu", &w_main::_menu_polices_manu_Action},
     {"menu_police_auto", &w_main::_menu_police_auto_Action},
 };
-
-// Drop types by extension: the native state-file type, text, CSV.
-enum class type_drop { aucun, natif, texte, csv };
-type_drop type_de(const QString& chemin)
-{
-    const QString ext = QFileInfo(chemin).suffix().toLower();
-    if (ext == QLatin1String("quorvane"))
-        return type_drop::natif;
-    if (ext == QLatin1String("txt"))
-        return type_drop::texte;
-    if (ext == QLatin1String("csv"))
-        return type_drop::csv;
-    return type_drop::aucun;
-}
 
 } // namespace
 
@@ -525,10 +512,11 @@ QString w_main::fi_dropable(const QString& chemin) const
     // Only a regular file (a link is taken for the file it names); never a folder.
     if (!fi.exists() || !fi.isFile())
         return {};
-    const type_drop t = type_de(chemin);
+    // The transcribe-file page takes the three drop types, the other pages the native one alone.
+    const QString type = ensemble_fichiers_drop::nom_type(chemin);
     if (contenu_courant == page_trans_fichier)
-        return t == type_drop::aucun ? QString() : chemin;
-    return t == type_drop::natif ? chemin : QString();
+        return ensemble_fichiers_drop::All().split(u';').contains(type, Qt::CaseInsensitive) ? chemin : QString();
+    return type == ensemble_fichiers_drop::type_natif().nom ? chemin : QString();
 }
 
 QString w_main::fi_dropable(const QMimeData* donnees) const
@@ -546,8 +534,9 @@ void w_main::depose_fichier(const QString& chemin)
     const QString f = fi_dropable(chemin);
     if (f.isEmpty())
         return;
-    const type_drop t = type_de(f);
-    if ((t == type_drop::texte || t == type_drop::csv) && contenu_courant == page_trans_fichier)
+    const QString type = ensemble_fichiers_drop::nom_type(f);
+    if ((type == ensemble_fichiers_drop::type_texte().nom || type == ensemble_fichiers_drop::type_csv().nom)
+        && contenu_courant == page_trans_fichier)
         p_onglets->sp_trans_fichier()->drop_fichier(f);
     else
         serveur::serveur_traite_fi_operateur(f, serveur::origine_operateur);

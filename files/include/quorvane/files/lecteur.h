@@ -44,8 +44,6 @@ public:
     QStringList ReadArray_ListBox();
     // Next record for the transcription; sets Types_mots.
     QStringList ReadArray_Transcription();
-    // Name of the encoding in force (the byte-order mark's when one was found).
-    QString Encoding() const;
     // The encoding in force (the byte-order mark's when one was found).
     plateforme::encodage encodage_en_vigueur() const { return codage; }
     // The end of the file came before the size it had when it was opened: it was cut while

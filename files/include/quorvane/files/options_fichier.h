@@ -80,8 +80,7 @@ inline constexpr std::array<ligne_entier, 3> lignes_guillemets_creation{{
     {u"ever", 3},
 }};
 
-// The caption of a source row's encoding, of a result row's encoding and mark ("" for none).
-QString texte_codage_origine(plateforme::encodage e);
+// The caption of a result row's encoding and mark ("" for none).
 QString texte_codage_final(plateforme::codage_texte c);
 
 // Whether the end-of-line row goes with the result encoding row (`lignes_codage_final`): Mac

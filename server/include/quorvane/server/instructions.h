@@ -44,13 +44,7 @@ analyse_instructions analyse_entete_instructions(QByteArrayView octets);
 // 0 when the line begins with no number or the number is negative, -1 when it overflows.
 int64_t lit_numero_processus(QStringView ligne);
 
-// One result line per datum: "" for an empty datum, the parameter error when the parameter is
-// invalid, else the transcription (or its one-line error).
-QStringList transcrit_donnees(const QString& parametre, const QStringList& donnees, bool macroman);
-
-// The result file's bytes: the mark of code_bom, then the lines joined by the separator.
-QByteArray compose_resultat(const QStringList& lignes, const QString& separateur,
-                            plateforme::encodage e, code_marque code_bom);
+// The byte-order mark of code_bom, which opens the result file.
 QByteArray marque_de_code(code_marque code_bom);
 
 // The batch engine's settings for a transcription parameter (invalid: every non-empty datum
@@ -58,10 +52,11 @@ QByteArray marque_de_code(code_marque code_bom);
 transcription_bibliotheque::reglages_lot reglages_du_parametre(const QString& parametre, bool macroman);
 
 // Writes the result file of an instructions file at `chemin`, complete or not at all: the mark,
-// then the results of the data that `lire` gives (from debut_donnees on), as compose_resultat
-// of transcrit_donnees gives them, without holding the data or the results whole. Once `arret`
-// is set the transcription stops and nothing is written. With synchronise the file and its
-// folder reach the disk before it is given its name.
+// then one result line per datum that `lire` gives (from debut_donnees on), joined by the file's
+// separator in its encoding: "" for an empty datum, the parameter error when the parameter is
+// invalid, else the transcription (or its one-line error); without holding the data or the
+// results whole. Once `arret` is set the transcription stops and nothing is written. With
+// synchronise the file and its folder reach the disk before it is given its name.
 bool ecrit_resultat_en_flux(const QString& chemin, const analyse_instructions& a,
                             const transcription_bibliotheque::lecteur_lot& lire,
                             const std::atomic<bool>* arret = nullptr, bool synchronise = false);

@@ -8,12 +8,7 @@
 #include <functional>
 #include <optional>
 
-class classe_objet_transcripteur;
-
 namespace serveur {
-
-// The line given for every non-empty datum when the parameter breaks the rules.
-inline constexpr const char* texte_parametre_invalide = "Error: invalid transcription parameter";
 
 struct parametre_transcription {
     int64_t numero_codage = 1;   // 1..23
@@ -26,9 +21,6 @@ struct parametre_transcription {
 // Reads a parameter; nothing when it breaks a rule (fewer than five characters, first not "P",
 // coding not two digits 01..23, fourth not "0"/"1", fifth not a digit).
 std::optional<parametre_transcription> lit_parametre_transcription(QStringView texte);
-
-// Sets a transcriber for server use: the parameter's values, empty data allowed, one-line errors.
-void prepare_transcripteur(const parametre_transcription& p, classe_objet_transcripteur& t);
 
 // The options page's controls that the builder reads.
 struct options_transcription {

@@ -166,8 +166,9 @@ QString vt_scrut_fichier_etat_chemin();
 
 // Starts the scan thread once per run.
 void serveur_run_en_thread();
-// One pass over the Instructions folder.
-void serveur_scan_mono_dossier_instructions();
+// One pass over the Instructions folder, with what the earlier passes saw: the scan thread's
+// passes, or those a caller runs while the thread does not. False when the folder is unusable.
+bool serveur_scan_mono_dossier_instructions();
 // Asks the scan thread to stop and waits for it at most delai_ms; true when it has stopped (or
 // never ran).
 bool serveur_arrete_scan(int64_t delai_ms);
@@ -242,9 +243,10 @@ bool serveur_lit_non_enregistre(const QString& texte, QString& enregistrement, i
 void serveur_erreur_affiche_si_non_vierge(const QString& texte);
 void ft_serv_erreur_affiche_w_erreurs_liste();
 void ft_serv_erreur_affiche_w_erreur_simple();
-QString vt_serv_erreur_simple_message();
+// Hands a text to the simple error window, shown by ft_serv_erreur_affiche_w_erreur_simple after
+// those handed over before it.
 void definit_vt_serv_erreur_simple_message(const QString& t);
-int64_t vt_serv_erreurs_liste_comment_montrer();
+// How the error list shows when ft_serv_erreur_affiche_w_erreurs_liste next shows it (a report type).
 void definit_vt_serv_erreurs_liste_comment_montrer(int64_t v);
 // "The file "<name>", <how it came>, " (names with control characters are made harmless).
 QString serveur_message_un_fi_erreur(const QString& f, int64_t origine);

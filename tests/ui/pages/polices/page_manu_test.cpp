@@ -4,6 +4,7 @@
 #include "monde_polices.h"
 
 #include "quorvane/core/preferences.h"
+#include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/tests/support/tube_guette.h"
 #include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -120,6 +121,23 @@ TEST_F(PolicesManu, ListingByNamesShowsWhatFontconfigReports)
     EXPECT_EQ(statut_affiche(QStringLiteral("C39Q24L")), QStringLiteral("user folder"));
     EXPECT_EQ(statut_affiche(QStringLiteral("MsiQ12N")), QStringLiteral("special installation"));
     EXPECT_EQ(polices_manu::liste_polices::statut(ligne(QStringLiteral("MsiQ12N"))), statut_autre_lieu);
+}
+
+TEST_F(PolicesManu, ListingByNamesIsInCharacterOrderOfFamilyThenLetter)
+{
+    par_noms();
+    QStringList n;
+    for (int k = 0; k < page->lb_polices->topLevelItemCount(); ++k)
+        n << page->lb_polices->topLevelItem(k)->text(0);
+    EXPECT_EQ(n.first(), QStringLiteral("C128Q24A"));
+    EXPECT_EQ(n.last(), QStringLiteral("UpcQ84L"));
+    EXPECT_LT(n.indexOf(QStringLiteral("EanQ84G")), n.indexOf(QStringLiteral("EanQ30L")));
+    EXPECT_LT(n.indexOf(QStringLiteral("Ean128Q90N")), n.indexOf(QStringLiteral("EanQ30G")));
+    // Each name once: the 141 of the catalogue.
+    n.sort();
+    QStringList catalogue = noms_catalogue();
+    catalogue.sort();
+    EXPECT_EQ(n, catalogue);
 }
 
 TEST_F(PolicesManu, InstallThenUninstallTheSelectionThroughTheActionsMenu)

@@ -50,7 +50,11 @@ const QString section = QStringLiteral("transcrire_fichier");
 class pont_jauge : public interlocuteur_annuler_poursuivre {
 public:
     explicit pont_jauge(ui::jauge_thread& j) : j_(j) {}
-    bool poursuit(const QString& message) override { return j_.poursuit(message); }
+    bool poursuit(const QString& message) override
+    {
+        j_.affiche_annuler_poursuivre(message);
+        return j_.reponse() == ui::reponse_jauge::poursuivre;
+    }
 
 private:
     ui::jauge_thread& j_;
@@ -615,8 +619,10 @@ void csp_trans_fichier::lancer_transcription()
             jt.execute_ou_non_timer_graphique(0, false);
         };
         l.demande = [&jt](const question& q) {
-            if (q.genre == genre_question::annuler_poursuivre)
-                return jt.poursuit(q.texte);
+            if (q.genre == genre_question::annuler_poursuivre) {
+                jt.affiche_annuler_poursuivre(q.texte);
+                return jt.reponse() == ui::reponse_jauge::poursuivre;
+            }
             jt.affiche_ok_visu(q.texte, q.fichier);
             return true;
         };

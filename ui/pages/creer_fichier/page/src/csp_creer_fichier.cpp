@@ -316,8 +316,12 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
         };
         l.demande = [&jt](const question& q) {
             switch (q.genre) {
-            case genre_question::annuler_poursuivre: return jt.poursuit(q.texte);
-            case genre_question::ok_annuler: return jt.accepte(q.texte);
+            case genre_question::annuler_poursuivre:
+                jt.affiche_annuler_poursuivre(q.texte);
+                return jt.reponse() == ui::reponse_jauge::poursuivre;
+            case genre_question::ok_annuler:
+                jt.affiche_ok_annuler(q.texte);
+                return jt.reponse() == ui::reponse_jauge::ok;
             case genre_question::ok_visu: break;
             }
             jt.affiche_ok_visu(q.texte, q.fichier);

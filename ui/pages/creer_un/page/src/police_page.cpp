@@ -105,12 +105,6 @@ void csp_creer_un::affiche_charge_police_courante()
         fin_operations_polices();
 }
 
-void csp_creer_un::debut_operation_police()
-{
-    ++nb_operations_polices_;
-    set_interface_active(false);
-}
-
 void csp_creer_un::fin_operations_polices()
 {
     nb_operations_polices_ = 0;

@@ -149,9 +149,6 @@ public:
     // ---- Current font and lock ----
     void affiche_charge_police_courante();
     void set_interface_active(bool v);
-    // An output window starts a font operation on the page's behalf: the page stays locked
-    // until that operation and every other one pending have ended.
-    void debut_operation_police();
     bool police_courante_installee = false;
     bool interface_active_get = true;
 
