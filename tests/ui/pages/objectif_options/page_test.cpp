@@ -201,7 +201,7 @@ TEST_F(OptionsPage, DetailsWindowCarriesTheCopyBarWhoseCopyTakesTheFocusedFields
 TEST_F(OptionsPage, DetailsWindowsCopyIsEnabledOnlyWhileAFieldHasTheFocus)
 {
     w_details w;
-    QAction* copier = ui::menu_copier_windows().item(QStringLiteral("EditCopy"));
+    QAction* copier = ui::menu_copier_windows().item(ui::item_barre::EditCopy);
     ASSERT_NE(copier, nullptr);
     w.tf_reel->setText(QStringLiteral("5901234123457"));
     w.montrer();
