@@ -215,3 +215,35 @@ TEST_F(OptionsPage, DetailsWindowsCopyIsEnabledOnlyWhileAFieldHasTheFocus)
     EXPECT_TRUE(QTest::qWaitFor([&] { return copier->isEnabled(); }, 2000)) << "the focused field does not serve Copy";
     w.decoche_details = [&] { w.hide(); };
 }
+
+// Each ISBN header row chosen from the keyboard gives its own goal sentence and its own header to
+// the transcriber.
+TEST_F(OptionsPage, IsbnHeaderRowsGiveTheirGoalAndHeader)
+{
+    page->show();
+    codage(20);
+    struct cas {
+        const char* ligne;
+        int touches_bas;
+        const char* fin_objectif;
+        const char* entete;
+    };
+    const cas table[] = {
+        {.ligne = "978 by default", .touches_bas = 0,
+         .fin_objectif = "with control of the header or addition of the header 978 by default", .entete = "978"},
+        {.ligne = "979 by default", .touches_bas = 1,
+         .fin_objectif = "with control of the header or addition of the header 979 by default", .entete = "979"},
+        {.ligne = "required input", .touches_bas = 2,
+         .fin_objectif = "with control of the header with required input", .entete = ""},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.ligne);
+        QTest::keyClick(page->popup_isbn, Qt::Key_Home);
+        for (int i = 0; i < c.touches_bas; ++i)
+            QTest::keyClick(page->popup_isbn, Qt::Key_Down);
+        ASSERT_EQ(page->popup_isbn->currentText(), QString::fromLatin1(c.ligne));
+        EXPECT_TRUE(page->label_objectif->text().endsWith(QString::fromLatin1(c.fin_objectif)))
+            << page->label_objectif->text().toStdString();
+        EXPECT_EQ(transcription_partage::saisies_courantes().chaine_speciale, QString::fromLatin1(c.entete));
+    }
+}
