@@ -128,7 +128,8 @@ TEST_F(FenetreTest, EditItemsFollowTheFocusedField)
     ouvre_sur(page_creer_un);
     w().Event_EnableMenuItems();
     // Nothing to delete without a focused field or a page that serves Delete.
-    for (item_barre n : {item_barre::EditCut, item_barre::EditCopy, item_barre::EditPaste, item_barre::EditClear, item_barre::EditSelectAll})
+    for (item_barre n : {item_barre::EditCut, item_barre::EditCopy, item_barre::EditPaste, item_barre::EditClear,
+                         item_barre::EditSelectAll})
         EXPECT_FALSE(w().item(n)->isEnabled()) << nom_item(n).toStdString();
 
     w().show();
@@ -142,7 +143,8 @@ TEST_F(FenetreTest, EditItemsFollowTheFocusedField)
     if (QApplication::focusWidget() != champ)
         GTEST_SKIP() << "no focus on this platform";
     w().Event_EnableMenuItems();
-    for (item_barre n : {item_barre::EditCut, item_barre::EditCopy, item_barre::EditPaste, item_barre::EditClear, item_barre::EditSelectAll})
+    for (item_barre n : {item_barre::EditCut, item_barre::EditCopy, item_barre::EditPaste, item_barre::EditClear,
+                         item_barre::EditSelectAll})
         EXPECT_TRUE(w().item(n)->isEnabled()) << nom_item(n).toStdString();
     // Without a selection the field has nothing to cut, copy or delete.
     champ->deselect();

@@ -114,69 +114,70 @@ protected:
 
 std::vector<menu_modele> construit_w_main()
 {
+    using enum item_barre;
     std::vector<menu_modele> m;
     const QString ellipse = QString(QChar(0x2026));
 
-    menu_modele fichier{item_barre::menu_fichier, QStringLiteral("&File"), {}};
-    fichier.items.push_back(item(item_barre::menu_transcrire_fichier, QStringLiteral("Transcribe or enhance an existing file")));
-    fichier.items.push_back(item(item_barre::menu_creer_fichier, QStringLiteral("Create a new file with variable data")));
-    fichier.items.push_back(separateur(item_barre::menu_separation, 0));
-    fichier.items.push_back(item(item_barre::menu_enregistrer_memo, QStringLiteral("Save the state of the software as") + ellipse));
-    fichier.items.push_back(item(item_barre::menu_ouvrir_memo, QStringLiteral("Restore a saved state of the software") + ellipse));
-    fichier.items.push_back(separateur(item_barre::menu_separation, 1));
-    item_menu quitter = item(item_barre::menu_quitter, QStringLiteral("&Quit"), "Ctrl+Q");
+    menu_modele fichier{menu_fichier, QStringLiteral("&File"), {}};
+    fichier.items.push_back(item(menu_transcrire_fichier, QStringLiteral("Transcribe or enhance an existing file")));
+    fichier.items.push_back(item(menu_creer_fichier, QStringLiteral("Create a new file with variable data")));
+    fichier.items.push_back(separateur(menu_separation, 0));
+    fichier.items.push_back(item(menu_enregistrer_memo, QStringLiteral("Save the state of the software as") + ellipse));
+    fichier.items.push_back(item(menu_ouvrir_memo, QStringLiteral("Restore a saved state of the software") + ellipse));
+    fichier.items.push_back(separateur(menu_separation, 1));
+    item_menu quitter = item(menu_quitter, QStringLiteral("&Quit"), "Ctrl+Q");
     quitter.genre = item_menu::quitter;
     fichier.items.push_back(quitter);
     m.push_back(fichier);
 
-    menu_modele edition{item_barre::menu_edition, QStringLiteral("&Edit"), {}};
-    edition.items.push_back(item(item_barre::EditCut, QStringLiteral("Cu&t"), "Ctrl+X", false));
-    edition.items.push_back(item(item_barre::EditCopy, QStringLiteral("&Copy"), "Ctrl+C", false));
-    edition.items.push_back(item(item_barre::EditPaste, QStringLiteral("&Paste"), "Ctrl+V", false));
-    edition.items.push_back(item(item_barre::EditClear, QStringLiteral("&Delete")));
-    edition.items.push_back(separateur(item_barre::UntitledMenu0));
-    edition.items.push_back(item(item_barre::EditSelectAll, QStringLiteral("Select &All"), "Ctrl+A", false));
+    menu_modele edition{menu_edition, QStringLiteral("&Edit"), {}};
+    edition.items.push_back(item(EditCut, QStringLiteral("Cu&t"), "Ctrl+X", false));
+    edition.items.push_back(item(EditCopy, QStringLiteral("&Copy"), "Ctrl+C", false));
+    edition.items.push_back(item(EditPaste, QStringLiteral("&Paste"), "Ctrl+V", false));
+    edition.items.push_back(item(EditClear, QStringLiteral("&Delete")));
+    edition.items.push_back(separateur(UntitledMenu0));
+    edition.items.push_back(item(EditSelectAll, QStringLiteral("Select &All"), "Ctrl+A", false));
     m.push_back(edition);
 
-    menu_modele code{item_barre::menu_code_barres, QStringLiteral("Barcode"), {}};
-    code.items.push_back(item(item_barre::menu_objectif_codage, QStringLiteral("Set the coding of the barcodes")));
-    code.items.push_back(item(item_barre::menu_objectif_options, QStringLiteral("Set the options of transcription")));
-    code.items.push_back(separateur(item_barre::UntitledSeparator2));
-    code.items.push_back(item(item_barre::menu_creer_unit, QStringLiteral("Create one barcode")));
-    code.items.push_back(separateur(item_barre::UntitledSeparator1));
-    code.items.push_back(item(item_barre::menu_transcrire_colonne, QStringLiteral("Transcribe a column")));
-    code.items.push_back(item(item_barre::menu_transcrire_fichier, QStringLiteral("Transcribe or enhance an existing file")));
-    code.items.push_back(item(item_barre::menu_creer_fichier, QStringLiteral("Create a new file with variable data")));
+    menu_modele code{menu_code_barres, QStringLiteral("Barcode"), {}};
+    code.items.push_back(item(menu_objectif_codage, QStringLiteral("Set the coding of the barcodes")));
+    code.items.push_back(item(menu_objectif_options, QStringLiteral("Set the options of transcription")));
+    code.items.push_back(separateur(UntitledSeparator2));
+    code.items.push_back(item(menu_creer_unit, QStringLiteral("Create one barcode")));
+    code.items.push_back(separateur(UntitledSeparator1));
+    code.items.push_back(item(menu_transcrire_colonne, QStringLiteral("Transcribe a column")));
+    code.items.push_back(item(menu_transcrire_fichier, QStringLiteral("Transcribe or enhance an existing file")));
+    code.items.push_back(item(menu_creer_fichier, QStringLiteral("Create a new file with variable data")));
     m.push_back(code);
 
-    menu_modele serveur{item_barre::menu_serveur, QStringLiteral("Server"), {}};
-    serveur.items.push_back(item(item_barre::menu_serveur_parametrer, QStringLiteral("Set the server function")));
-    serveur.items.push_back(item(item_barre::menu_serveur_programmer, QStringLiteral("Program a client of the server")));
-    serveur.items.push_back(separateur(item_barre::UntitledSeparator3));
-    serveur.items.push_back(item(item_barre::menu_serveur_dossiers, QStringLiteral("Open server folders")));
-    serveur.items.push_back(item(item_barre::menu_serveur_erreurs, QStringLiteral("Open error history")));
-    serveur.items.push_back(item(item_barre::menu_serveur_documentation, QStringLiteral("Open server online documentation")));
-    serveur.items.push_back(separateur(item_barre::UntitledSeparator4));
-    serveur.items.push_back(item(item_barre::menu_serveur_executer, QStringLiteral("Execute an instructions file")));
+    menu_modele serveur{menu_serveur, QStringLiteral("Server"), {}};
+    serveur.items.push_back(item(menu_serveur_parametrer, QStringLiteral("Set the server function")));
+    serveur.items.push_back(item(menu_serveur_programmer, QStringLiteral("Program a client of the server")));
+    serveur.items.push_back(separateur(UntitledSeparator3));
+    serveur.items.push_back(item(menu_serveur_dossiers, QStringLiteral("Open server folders")));
+    serveur.items.push_back(item(menu_serveur_erreurs, QStringLiteral("Open error history")));
+    serveur.items.push_back(item(menu_serveur_documentation, QStringLiteral("Open server online documentation")));
+    serveur.items.push_back(separateur(UntitledSeparator4));
+    serveur.items.push_back(item(menu_serveur_executer, QStringLiteral("Execute an instructions file")));
     m.push_back(serveur);
 
-    menu_modele gestion{item_barre::menu_gestion, QStringLiteral("Management"), {}};
-    gestion.items.push_back(item(item_barre::menu_polices_manu, QStringLiteral("Manually manage barcode fonts")));
-    gestion.items.push_back(item(item_barre::menu_police_auto, QStringLiteral("Automatically manage the current font")));
-    gestion.items.push_back(separateur(item_barre::UntitledSeparator6));
-    gestion.items.push_back(item(item_barre::menu_version, QStringLiteral("Check the version of this software")));
+    menu_modele gestion{menu_gestion, QStringLiteral("Management"), {}};
+    gestion.items.push_back(item(menu_polices_manu, QStringLiteral("Manually manage barcode fonts")));
+    gestion.items.push_back(item(menu_police_auto, QStringLiteral("Automatically manage the current font")));
+    gestion.items.push_back(separateur(UntitledSeparator6));
+    gestion.items.push_back(item(menu_version, QStringLiteral("Check the version of this software")));
     m.push_back(gestion);
 
-    menu_modele aide{item_barre::menu_aide, QStringLiteral("Help"), {}};
-    item_menu formation = item(item_barre::menu_formation, QStringLiteral("Self learning mode"), "Ctrl+?");
+    menu_modele aide{menu_aide, QStringLiteral("Help"), {}};
+    item_menu formation = item(menu_formation, QStringLiteral("Self learning mode"), "Ctrl+?");
     formation.cochable = true;
     aide.items.push_back(formation);
-    item_menu contextuelle = item(item_barre::menu_aide_contextuelle, QStringLiteral("Contextual help"));
+    item_menu contextuelle = item(menu_aide_contextuelle, QStringLiteral("Contextual help"));
     contextuelle.cochable = true;
     aide.items.push_back(contextuelle);
-    aide.items.push_back(item(item_barre::menu_documentation, QStringLiteral("Consult the documentation online")));
-    aide.items.push_back(separateur(item_barre::UntitledSeparator));
-    item_menu apropos = item(item_barre::menu_apropos, QStringLiteral("About") + ellipse, "Ctrl+I");
+    aide.items.push_back(item(menu_documentation, QStringLiteral("Consult the documentation online")));
+    aide.items.push_back(separateur(UntitledSeparator));
+    item_menu apropos = item(menu_apropos, QStringLiteral("About") + ellipse, "Ctrl+I");
     apropos.genre = item_menu::apropos;
     aide.items.push_back(apropos);
     m.push_back(aide);
@@ -185,8 +186,9 @@ std::vector<menu_modele> construit_w_main()
 
 std::vector<menu_modele> construit_copier()
 {
-    menu_modele edition{item_barre::menu_edition, QStringLiteral("&Edit"), {}};
-    edition.items.push_back(item(item_barre::EditCopy, QStringLiteral("&Copy"), "Ctrl+C", true));
+    using enum item_barre;
+    menu_modele edition{menu_edition, QStringLiteral("&Edit"), {}};
+    edition.items.push_back(item(EditCopy, QStringLiteral("&Copy"), "Ctrl+C", true));
     return {edition};
 }
 
