@@ -447,16 +447,16 @@ TEST_F(CreateOnePage, CaptionRowsCarryWhetherTheyGiveACaption)
     // EAN 13: "without" and the three automatic sizes, chosen from the keyboard.
     QTest::keyClick(page->popup_legende, Qt::Key_Home);
     EXPECT_EQ(page->popup_legende->currentText(), "without");
-    EXPECT_FALSE(page->popup_legende->currentData().toBool());
+    EXPECT_FALSE(page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende);
     QTest::keyClick(page->popup_legende, Qt::Key_End);
     EXPECT_EQ(page->popup_legende->currentText(), "automatic, increased");
-    EXPECT_TRUE(page->popup_legende->currentData().toBool());
+    EXPECT_TRUE(page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende);
     codage(8);
     EXPECT_EQ(page->popup_legende->currentText(), "may be added using a classic font");
-    EXPECT_FALSE(page->popup_legende->currentData().toBool());
+    EXPECT_FALSE(page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende);
     codage(4);
     EXPECT_EQ(page->popup_legende->currentText(), "automatic");
-    EXPECT_TRUE(page->popup_legende->currentData().toBool());
+    EXPECT_TRUE(page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende);
 }
 
 TEST_F(CreateOnePage, CaptionChangeMovesTheSize)
