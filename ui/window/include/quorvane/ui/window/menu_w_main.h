@@ -41,7 +41,7 @@ QString nom_item(item_barre i);
 
 // One item of a menu as the model gives it.
 struct item_menu {
-    item_barre nom{};
+    item_barre nom{};     // what handlers and accessors name it by
     QString caption;      // "&" marks the mnemonic; empty for a separator
     QString raccourci;    // "Ctrl+Q", "" for none
     bool auto_active = true;
