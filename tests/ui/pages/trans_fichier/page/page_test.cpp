@@ -252,6 +252,65 @@ TEST_F(PageFichier, EachResultEncodingRowWritesItsEncoding)
     }
 }
 
+// Each action row chosen from the keyboard places the transcribed column its own way; the settings
+// store the row, and the row read back from them places it the same way.
+TEST_F(PageFichier, EachActionRowPlacesTheTranscribedColumnItsOwnWay)
+{
+    struct cas {
+        const char* ligne;
+        int touches_bas;
+        const char* reglage;   // what the settings store
+        const char* modele;    // a result line: %1 the record, %2 its transcription
+    };
+    const cas table[] = {
+        {.ligne = "add a column", .touches_bas = 0, .reglage = "0", .modele = "n%1;59012341234%1;%2;x"},
+        {.ligne = "replace the column", .touches_bas = 1, .reglage = "1", .modele = "n%1;%2;x"},
+    };
+    const QString source = fichier_ean(2);
+    classe_objet_transcripteur t;
+    t.initie_selon_saisies_operateur();
+    t.init_erreurs_simplifiees = true;
+    QStringList codes;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(t.transcrit(QStringLiteral("59012341234") + QString::number(i)));
+        codes << t.retour_chaine_resultat;
+    }
+    choisit_point_virgule(2);
+    const QString clef = QStringLiteral("transcrire_fichier_popup_transcription");
+    int run = 0;
+    const auto transcrit = [&](const cas& c) {
+        const QString resultat = chemin(QStringLiteral("sortie%1.csv").arg(++run));
+        fichiers.ouvertures.push_back(source);
+        fichiers.enregistrements.push_back(resultat);
+        page->bt_transcrire->click();
+        ASSERT_TRUE(attend_repos());
+        QStringList attendu;
+        for (int i = 0; i < 2; ++i)
+            attendu << QString::fromLatin1(c.modele).arg(i).arg(codes[i]);
+        EXPECT_EQ(QString::fromUtf8(lit(resultat)), attendu.join(u'\n'));
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.ligne);
+        QTest::keyClick(page->popup_transcription, Qt::Key_Home);
+        for (int i = 0; i < c.touches_bas; ++i)
+            QTest::keyClick(page->popup_transcription, Qt::Key_Down);
+        ASSERT_EQ(page->popup_transcription->currentText(), QString::fromLatin1(c.ligne));
+        transcrit(c);
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+        const preferences::dictionnaire stocke = preferences::dictionnaire_parametres();
+        EXPECT_EQ(stocke.value(clef), QString::fromLatin1(c.reglage));
+        // Moved off the row, then the stored row read back.
+        QTest::keyClick(page->popup_transcription, c.touches_bas == 0 ? Qt::Key_End : Qt::Key_Home);
+        ASSERT_NE(page->popup_transcription->currentText(), QString::fromLatin1(c.ligne));
+        preferences::dictionnaire_parametres() = {{clef, stocke.value(clef)}};
+        page->import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::importe);
+        ASSERT_EQ(page->popup_transcription->currentText(), QString::fromLatin1(c.ligne));
+        transcrit(c);
+    }
+    preferences::nouveau_dictionnaire();
+}
+
 TEST_F(PageFichier, ResultThatIsTheDataFileIsRefused)
 {
     const QString source = fichier_ean(2);
