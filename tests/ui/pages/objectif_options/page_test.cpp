@@ -3,6 +3,7 @@
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/window/menu_w_main.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QAction>
 #include <QApplication>
@@ -238,9 +239,7 @@ TEST_F(OptionsPage, IsbnHeaderRowsGiveTheirGoalAndHeader)
     };
     for (const cas& c : table) {
         SCOPED_TRACE(c.ligne);
-        QTest::keyClick(page->popup_isbn, Qt::Key_Home);
-        for (int i = 0; i < c.touches_bas; ++i)
-            QTest::keyClick(page->popup_isbn, Qt::Key_Down);
+        essais::choisit_ligne_au_clavier(page->popup_isbn, c.touches_bas);
         ASSERT_EQ(page->popup_isbn->currentText(), QString::fromLatin1(c.ligne));
         EXPECT_TRUE(page->label_objectif->text().endsWith(QString::fromLatin1(c.fin_objectif)))
             << page->label_objectif->text().toStdString();

@@ -6,6 +6,7 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -605,9 +606,7 @@ TEST_F(PolicesManu, EachListingRowListsAndExplainsItsOwnWay)
     page->maj_depuis(ui::genre_maj::init);
     for (const cas& c : table) {
         SCOPED_TRACE(c.ligne);
-        QTest::keyClick(page->popup_lister_par, Qt::Key_Home);
-        for (int i = 0; i < c.touches_bas; ++i)
-            QTest::keyClick(page->popup_lister_par, Qt::Key_Down);
+        essais::choisit_ligne_au_clavier(page->popup_lister_par, c.touches_bas);
         ASSERT_EQ(page->popup_lister_par->currentText(), QString::fromLatin1(c.ligne));
         ASSERT_EQ(page->lb_polices->topLevelItemCount(), c.lignes);
         EXPECT_EQ(page->lb_polices->topLevelItem(0)->text(0), QString::fromLatin1(c.premiere));

@@ -16,6 +16,7 @@
 #include "quorvane/ui/widgets/resolution.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/w_post_it.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -1023,9 +1024,7 @@ TEST_F(CreateOnePage, CaptionLetterIsThatOfTheRowChosen)
         SCOPED_TRACE(c.nom);
         codage(c.codage);
         if (c.ligne >= 0) {
-            QTest::keyClick(page->popup_legende, Qt::Key_Home);
-            for (int i = 0; i < c.ligne; ++i)
-                QTest::keyClick(page->popup_legende, Qt::Key_Down);
+            essais::choisit_ligne_au_clavier(page->popup_legende, c.ligne);
             ASSERT_EQ(page->popup_legende->currentIndex(), c.ligne);
         }
         const QString lettre = QString::fromLatin1(c.lettre);
@@ -1064,9 +1063,7 @@ TEST_F(CreateOnePage, IsbnHeaderRowDecidesTheLengthsThatEnableCode)
     };
     for (const cas& c : table) {
         SCOPED_TRACE(c.ligne);
-        QTest::keyClick(options_page.popup_isbn, Qt::Key_Home);
-        for (int i = 0; i < c.touches_bas; ++i)
-            QTest::keyClick(options_page.popup_isbn, Qt::Key_Down);
+        essais::choisit_ligne_au_clavier(options_page.popup_isbn, c.touches_bas);
         ASSERT_EQ(options_page.popup_isbn->currentText(), QString::fromLatin1(c.ligne));
         // Leaving the options page hands the options over.
         options_page.cacher(ui::quoi_cacher::page);

@@ -4,6 +4,7 @@
 #include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/preferences.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -198,14 +199,10 @@ TEST_F(PageFichier, TranscribesAFileAndReturnsToRest)
     ASSERT_EQ(fichiers.demandes.size(), 2);
     EXPECT_TRUE(fichiers.demandes[1].nom_propose.startsWith(QStringLiteral("clients_result")));
 
-    classe_objet_transcripteur t;
-    t.initie_selon_saisies_operateur();
-    t.init_erreurs_simplifiees = true;
+    const QStringList codes = transcriptions_ean(3);
     QStringList attendu;
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(t.transcrit(QStringLiteral("59012341234") + QString::number(i)));
-        attendu << QStringLiteral("n%1;%2;x").arg(i).arg(t.retour_chaine_resultat);
-    }
+    for (int i = 0; i < 3; ++i)
+        attendu << QStringLiteral("n%1;%2;x").arg(i).arg(codes[i]);
     EXPECT_EQ(QString::fromUtf8(lit(resultat)).toUtf8(), attendu.join(u'\n').toUtf8());
     EXPECT_EQ(page->dernier_resultat.lus, 3);
     EXPECT_TRUE(page->dernier_resultat.publie);
@@ -228,14 +225,10 @@ TEST_F(PageFichier, EachResultEncodingRowWritesItsEncoding)
     const QString source = fichier_ean(2);
     choisit_point_virgule(2);
     page->popup_transcription->setCurrentIndex(1);   // replace the column
-    classe_objet_transcripteur t;
-    t.initie_selon_saisies_operateur();
-    t.init_erreurs_simplifiees = true;
+    const QStringList codes = transcriptions_ean(2);
     QStringList lignes;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(t.transcrit(QStringLiteral("59012341234") + QString::number(i)));
-        lignes << QStringLiteral("n%1;%2;x").arg(i).arg(t.retour_chaine_resultat);
-    }
+    for (int i = 0; i < 2; ++i)
+        lignes << QStringLiteral("n%1;%2;x").arg(i).arg(codes[i]);
     for (int rang = 0; rang < int(std::size(table)); ++rang) {
         SCOPED_TRACE(page->popup_codage_final->itemText(rang).toStdString());
         page->popup_fin_ligne->setCurrentIndex(0);
@@ -267,14 +260,7 @@ TEST_F(PageFichier, EachActionRowPlacesTheTranscribedColumnItsOwnWay)
         {.ligne = "replace the column", .touches_bas = 1, .reglage = "1", .modele = "n%1;%2;x"},
     };
     const QString source = fichier_ean(2);
-    classe_objet_transcripteur t;
-    t.initie_selon_saisies_operateur();
-    t.init_erreurs_simplifiees = true;
-    QStringList codes;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(t.transcrit(QStringLiteral("59012341234") + QString::number(i)));
-        codes << t.retour_chaine_resultat;
-    }
+    const QStringList codes = transcriptions_ean(2);
     choisit_point_virgule(2);
     const QString clef = QStringLiteral("transcrire_fichier_popup_transcription");
     int run = 0;
@@ -291,9 +277,7 @@ TEST_F(PageFichier, EachActionRowPlacesTheTranscribedColumnItsOwnWay)
     };
     for (const cas& c : table) {
         SCOPED_TRACE(c.ligne);
-        QTest::keyClick(page->popup_transcription, Qt::Key_Home);
-        for (int i = 0; i < c.touches_bas; ++i)
-            QTest::keyClick(page->popup_transcription, Qt::Key_Down);
+        essais::choisit_ligne_au_clavier(page->popup_transcription, c.touches_bas);
         ASSERT_EQ(page->popup_transcription->currentText(), QString::fromLatin1(c.ligne));
         transcrit(c);
         preferences::nouveau_dictionnaire();
