@@ -89,8 +89,8 @@ protected:
         preferences::installe_participants(nullptr);
         preferences::nouveau_dictionnaire();
         // The menu bar's actions live for the run: each test starts with no check mark.
-        for (const char* nom : {"menu_formation", "menu_aide_contextuelle"})
-            ui::menu_w_main().item(QString::fromLatin1(nom))->setChecked(false);
+        for (ui::item_barre nom : {ui::item_barre::menu_formation, ui::item_barre::menu_aide_contextuelle})
+            ui::menu_w_main().item(nom)->setChecked(false);
     }
     void TearDown() override
     {

@@ -479,7 +479,7 @@ cl_w_sortie::cl_w_sortie(bool globale, QWidget* parent)
     // output while this window is in front.
     barre_ = menu_copier_windows().installe(this);
     place_controles();
-    if (QAction* copier = menu_copier_windows().item(QStringLiteral("EditCopy")))
+    if (QAction* copier = menu_copier_windows().item(item_barre::EditCopy))
         connect(copier, &QAction::triggered, this, [this] {
             if (isActiveWindow())
                 EditCopy_Action();

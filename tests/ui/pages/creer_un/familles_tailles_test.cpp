@@ -1,14 +1,37 @@
 #include "quorvane/ui/pages/creer_un/affichage_tailles.h"
 #include "quorvane/ui/pages/creer_un/familles_tailles.h"
 
+#include <QList>
+#include <QStringList>
+
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace creer_un;
 
 namespace {
 const QString ean128 = QStringLiteral("Ean128");
 const QString c128 = QStringLiteral("C128");
+
+// The caption letter of a row of a coding's caption pop-up ("" for a row it does not have).
+QString lettre(int64_t codage, int64_t ligne) { return lignes_popup_legende(codage, 0).donnees.value(ligne).lettre; }
+
+// By row, what a coding's caption pop-up carries.
+QList<bool> avec_legende(const lignes_legende& l)
+{
+    QList<bool> r;
+    for (const donnee_legende& d : l.donnees)
+        r << d.avec_legende;
+    return r;
+}
+QStringList lettres(const lignes_legende& l)
+{
+    QStringList r;
+    for (const donnee_legende& d : l.donnees)
+        r << d.lettre;
+    return r;
+}
 } // namespace
 
 TEST(FamillesTailles, EachFamilyKeepsItsOwnPair)
@@ -243,16 +266,39 @@ TEST(FamillesTailles, CaptionRowsLettersAndFontName)
     EXPECT_EQ(lignes_popup_legende(21, 1).textes, QStringList{QStringLiteral("must be added using a classic font")});
     EXPECT_EQ(lignes_popup_legende(21, 1).selection, 0);
 
-    EXPECT_EQ(nom_police(entete_nom_polices(11, ean128), 24, legendes_possibles(11), 1), QStringLiteral("C128Q24C"));
-    EXPECT_EQ(nom_police(entete_nom_polices(13, ean128), 96, legendes_possibles(13), 0), QStringLiteral("ItfQ96N"));
-    EXPECT_EQ(nom_police(entete_nom_polices(4, ean128), 36, legendes_possibles(4), 1), QStringLiteral("UpcQ36L"));
-    EXPECT_EQ(legendes_possibles(4)[0], QString());
-    EXPECT_EQ(nom_police(entete_nom_polices(1, ean128), 48, legendes_possibles(1), 3), QStringLiteral("EanQ48G"));
-    EXPECT_EQ(nom_police(entete_nom_polices(12, ean128), 90, legendes_possibles(12), 0), QStringLiteral("Ean128Q90N"));
-    EXPECT_EQ(nom_police(entete_nom_polices(12, c128), 36, legendes_possibles(12), 0), QStringLiteral("C128Q36N"));
-    EXPECT_EQ(nom_police(entete_nom_polices(14, ean128), 36, legendes_possibles(14), 2), QStringLiteral("CodQ36L"));
-    // A row index beyond the letters reads as the row without caption.
-    EXPECT_EQ(nom_police(QStringLiteral("Ean"), 36, legendes_possibles(1), 7), QStringLiteral("EanQ36N"));
+    EXPECT_EQ(nom_police(entete_nom_polices(11, ean128), 24, lettre(11, 1)), QStringLiteral("C128Q24C"));
+    EXPECT_EQ(nom_police(entete_nom_polices(13, ean128), 96, lettre(13, 0)), QStringLiteral("ItfQ96N"));
+    EXPECT_EQ(nom_police(entete_nom_polices(4, ean128), 36, lettre(4, 1)), QStringLiteral("UpcQ36L"));
+    EXPECT_EQ(lettre(4, 0), QString());
+    EXPECT_EQ(nom_police(entete_nom_polices(1, ean128), 48, lettre(1, 3)), QStringLiteral("EanQ48G"));
+    EXPECT_EQ(nom_police(entete_nom_polices(12, ean128), 90, lettre(12, 0)), QStringLiteral("Ean128Q90N"));
+    EXPECT_EQ(nom_police(entete_nom_polices(12, c128), 36, lettre(12, 0)), QStringLiteral("C128Q36N"));
+    EXPECT_EQ(nom_police(entete_nom_polices(14, ean128), 36, lettre(14, 1)), QStringLiteral("CodQ36L"));
+}
+
+// Each row carries the letter its font name takes: the caption rows of the page read with the
+// family codes and letters by coding.
+TEST(FamillesTailles, EachCaptionRowCarriesItsLetter)
+{
+    struct cas {
+        std::vector<int64_t> codages;
+        QStringList lettres;
+    };
+    const cas table[] = {
+        {{1, 2, 20}, {"N", "L", "R", "G"}},
+        {{3, 6, 7, 14, 15, 16}, {"N", "L"}},
+        {{4, 5, 17}, {"", "L"}},
+        {{18}, {"N", "L"}},
+        {{8, 12, 13, 19, 21, 22}, {"N"}},
+        {{9}, {"N", "A"}},
+        {{10}, {"N", "B"}},
+        {{11, 23}, {"N", "C"}},
+    };
+    for (const cas& c : table)
+        for (int64_t codage : c.codages) {
+            SCOPED_TRACE(codage);
+            EXPECT_EQ(lettres(lignes_popup_legende(codage, 0)), c.lettres);
+        }
 }
 
 TEST(FamillesTailles, EachCaptionRowSaysWhetherItGivesACaption)
@@ -263,13 +309,13 @@ TEST(FamillesTailles, EachCaptionRowSaysWhetherItGivesACaption)
     for (int64_t c = 1; c <= 23; ++c) {
         SCOPED_TRACE(c);
         const lignes_legende l = lignes_popup_legende(c, 0);
-        ASSERT_EQ(l.avec_legende.size(), l.textes.size());
+        ASSERT_EQ(l.donnees.size(), l.textes.size());
         for (qsizetype r = 0; r < l.textes.size(); ++r)
-            EXPECT_EQ(l.avec_legende.at(r), !sans.contains(l.textes.at(r))) << l.textes.at(r).toStdString();
+            EXPECT_EQ(l.donnees.at(r).avec_legende, !sans.contains(l.textes.at(r))) << l.textes.at(r).toStdString();
     }
-    EXPECT_EQ(lignes_popup_legende(1, 0).avec_legende, (QList<bool>{false, true, true, true}));
-    EXPECT_EQ(lignes_popup_legende(3, 1).avec_legende, (QList<bool>{false, true}));
-    EXPECT_EQ(lignes_popup_legende(4, 1).avec_legende, (QList<bool>{true, true}));
-    EXPECT_EQ(lignes_popup_legende(8, 0).avec_legende, QList<bool>{false});
-    EXPECT_EQ(lignes_popup_legende(21, 0).avec_legende, QList<bool>{false});
+    EXPECT_EQ(avec_legende(lignes_popup_legende(1, 0)), (QList<bool>{false, true, true, true}));
+    EXPECT_EQ(avec_legende(lignes_popup_legende(3, 1)), (QList<bool>{false, true}));
+    EXPECT_EQ(avec_legende(lignes_popup_legende(4, 1)), (QList<bool>{true, true}));
+    EXPECT_EQ(avec_legende(lignes_popup_legende(8, 0)), QList<bool>{false});
+    EXPECT_EQ(avec_legende(lignes_popup_legende(21, 0)), QList<bool>{false});
 }

@@ -3,6 +3,7 @@
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/window/menu_w_main.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,7 +202,7 @@ TEST_F(OptionsPage, DetailsWindowCarriesTheCopyBarWhoseCopyTakesTheFocusedFields
 TEST_F(OptionsPage, DetailsWindowsCopyIsEnabledOnlyWhileAFieldHasTheFocus)
 {
     w_details w;
-    QAction* copier = ui::menu_copier_windows().item(QStringLiteral("EditCopy"));
+    QAction* copier = ui::menu_copier_windows().item(ui::item_barre::EditCopy);
     ASSERT_NE(copier, nullptr);
     w.tf_reel->setText(QStringLiteral("5901234123457"));
     w.montrer();
@@ -214,4 +215,34 @@ TEST_F(OptionsPage, DetailsWindowsCopyIsEnabledOnlyWhileAFieldHasTheFocus)
     QTest::mouseClick(w.tf_reel, Qt::LeftButton, Qt::NoModifier, QPoint(2, w.tf_reel->height() / 2));
     EXPECT_TRUE(QTest::qWaitFor([&] { return copier->isEnabled(); }, 2000)) << "the focused field does not serve Copy";
     w.decoche_details = [&] { w.hide(); };
+}
+
+// Each ISBN header row chosen from the keyboard gives its own goal sentence and its own header to
+// the transcriber.
+TEST_F(OptionsPage, IsbnHeaderRowsGiveTheirGoalAndHeader)
+{
+    page->show();
+    codage(20);
+    struct cas {
+        const char* ligne;
+        int touches_bas;
+        const char* fin_objectif;
+        const char* entete;
+    };
+    const cas table[] = {
+        {.ligne = "978 by default", .touches_bas = 0,
+         .fin_objectif = "with control of the header or addition of the header 978 by default", .entete = "978"},
+        {.ligne = "979 by default", .touches_bas = 1,
+         .fin_objectif = "with control of the header or addition of the header 979 by default", .entete = "979"},
+        {.ligne = "required input", .touches_bas = 2,
+         .fin_objectif = "with control of the header with required input", .entete = ""},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.ligne);
+        essais::choisit_ligne_au_clavier(page->popup_isbn, c.touches_bas);
+        ASSERT_EQ(page->popup_isbn->currentText(), QString::fromLatin1(c.ligne));
+        EXPECT_TRUE(page->label_objectif->text().endsWith(QString::fromLatin1(c.fin_objectif)))
+            << page->label_objectif->text().toStdString();
+        EXPECT_EQ(transcription_partage::saisies_courantes().chaine_speciale, QString::fromLatin1(c.entete));
+    }
 }

@@ -8,6 +8,7 @@
 #include "quorvane/tests/support/tube_guette.h"
 #include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -599,6 +600,47 @@ TEST_F(PolicesManu, ListingSettingAndWhyAndUnselectAll)
     ASSERT_EQ(m->dlg.questions.size(), 2);
     EXPECT_EQ(m->dlg.questions[0].msg, QStringLiteral("Because you must first select one or more fonts."));
     EXPECT_TRUE(m->dlg.questions[1].msg.startsWith(QStringLiteral("Because you must first deploy")));
+    preferences::dictionnaire_parametres().clear();
+}
+
+// Each listing row chosen from the keyboard lists the fonts its own way and explains the disabled
+// items its own way; the settings store the row.
+TEST_F(PolicesManu, EachListingRowListsAndExplainsItsOwnWay)
+{
+    struct cas {
+        const char* ligne;
+        int touches_bas;
+        int lignes;   // top-level rows
+        bool a_ouvrir;
+        const char* premiere;
+        const char* pourquoi;
+        const char* reglage;   // what the settings store
+    };
+    const cas table[] = {
+        {.ligne = "names", .touches_bas = 1, .lignes = 141, .a_ouvrir = false, .premiere = "C128Q24A",
+         .pourquoi = "Because you must first select one or more fonts.", .reglage = "1"},
+        {.ligne = "codings", .touches_bas = 0, .lignes = 23, .a_ouvrir = true, .premiere = "APB",
+         .pourquoi = "Because you must first deploy the barcode font list:", .reglage = "0"},
+    };
+    page->maj_depuis(ui::genre_maj::init);
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.ligne);
+        essais::choisit_ligne_au_clavier(page->popup_lister_par, c.touches_bas);
+        ASSERT_EQ(page->popup_lister_par->currentText(), QString::fromLatin1(c.ligne));
+        ASSERT_EQ(page->lb_polices->topLevelItemCount(), c.lignes);
+        EXPECT_EQ(page->lb_polices->topLevelItem(0)->text(0), QString::fromLatin1(c.premiere));
+        EXPECT_EQ(page->lb_polices->rootIsDecorated(), c.a_ouvrir);
+        EXPECT_EQ(page->focusWidget(), page->lb_polices) << "the list takes the keyboard";
+        m->dlg.questions.clear();
+        choisis({QStringLiteral("Why are the items above disabled?")});
+        ASSERT_EQ(m->dlg.questions.size(), 1);
+        EXPECT_TRUE(m->dlg.questions[0].msg.startsWith(QString::fromLatin1(c.pourquoi)))
+            << m->dlg.questions[0].msg.toStdString();
+        preferences::dictionnaire_parametres().clear();
+        page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+        EXPECT_EQ(preferences::dictionnaire_parametres().value(QStringLiteral("polices_manu_popup_lister_par")),
+                  QString::fromLatin1(c.reglage));
+    }
     preferences::dictionnaire_parametres().clear();
 }
 

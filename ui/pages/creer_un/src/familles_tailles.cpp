@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace creer_un {
 
@@ -276,21 +277,37 @@ void ramene_famille_courante(tailles_familles& t, int64_t codage, int64_t ligne_
 lignes_legende lignes_popup_legende(int64_t codage, int64_t indice_legende)
 {
     const int64_t i = std::clamp<int64_t>(indice_legende, 0, 3);
-    switch (legende_du_codage(codage).popup) {
-    case popup_legende::ajoutable: return {{QStringLiteral("may be added using a classic font")}, {false}, 0, true};
-    case popup_legende::a_ajouter: return {{QStringLiteral("must be added using a classic font")}, {false}, 0, true};
+    const legende_codage& l = legende_du_codage(codage);
+    // Each row's caption and whether it gives one; row k stands for the coding's letter k.
+    struct rangee {
+        const char* texte;
+        bool avec_legende;
+    };
+    auto lignes = [&l](std::initializer_list<rangee> rangees, int64_t selection, bool actif) {
+        lignes_legende r;
+        for (const rangee& g : rangees) {
+            const char lettre = l.lettres[r.donnees.size()];
+            r.textes << QString::fromLatin1(g.texte);
+            r.donnees.append({lettre == ' ' ? QString() : QString(QLatin1Char(lettre)), g.avec_legende});
+        }
+        r.selection = selection;
+        r.actif = actif;
+        return r;
+    };
+    switch (l.popup) {
+    case popup_legende::ajoutable: return lignes({{"may be added using a classic font", false}}, 0, true);
+    case popup_legende::a_ajouter: return lignes({{"must be added using a classic font", false}}, 0, true);
     // The greyed dummy row stands beside the automatic caption, which is always there.
-    case popup_legende::factice:
-        return {{QStringLiteral("factice"), QStringLiteral("automatic")}, {true, true}, 1, false};
+    case popup_legende::factice: return lignes({{"factice", true}, {"automatic", true}}, 1, false);
     case popup_legende::quatre_tailles:
-        return {{QStringLiteral("without"), QStringLiteral("automatic, standard"),
-                 QStringLiteral("automatic, minimized"), QStringLiteral("automatic, increased")},
-                {false, true, true, true},
-                i,
-                true};
+        return lignes({{"without", false},
+                       {"automatic, standard", true},
+                       {"automatic, minimized", true},
+                       {"automatic, increased", true}},
+                      i, true);
     case popup_legende::sans_ou_automatique: break;
     }
-    return {{QStringLiteral("without"), QStringLiteral("automatic")}, {false, true}, std::min<int64_t>(i, 1), true};
+    return lignes({{"without", false}, {"automatic", true}}, std::min<int64_t>(i, 1), true);
 }
 
 QString entete_nom_polices(int64_t codage, QStringView tag)
@@ -306,21 +323,9 @@ QString entete_nom_polices(int64_t codage, QStringView tag)
     return nom;
 }
 
-std::array<QString, 4> legendes_possibles(int64_t codage)
+QString nom_police(const QString& entete, int64_t corps_nominal, const QString& lettre_legende)
 {
-    std::array<QString, 4> r;
-    const char* lettres = legende_du_codage(codage).lettres;
-    for (std::size_t i = 0; i < r.size(); ++i)
-        if (lettres[i] != ' ')
-            r[i] = QString(QLatin1Char(lettres[i]));
-    return r;
-}
-
-QString nom_police(const QString& entete, int64_t corps_nominal, const std::array<QString, 4>& legendes,
-                   int64_t ligne_legende)
-{
-    const auto ligne = static_cast<std::size_t>(ligne_legende >= 0 && ligne_legende <= 3 ? ligne_legende : 0);
-    return entete + QLatin1Char('Q') + QString::number(corps_nominal) + legendes[ligne];
+    return entete + QLatin1Char('Q') + QString::number(corps_nominal) + lettre_legende;
 }
 
 } // namespace creer_un

@@ -106,9 +106,9 @@ QString chaine_speciale(int64_t c, const etat_options& e)
         return sans_legende ? paire.toLower() : paire;
     }
     case option_speciale::pzn:
-        return ligne(lignes_pzn(), e.popup_pzn).etiquette;
+        return etiquette_pzn(e);
     case option_speciale::isbn:
-        return ligne(lignes_isbn(), e.popup_isbn).etiquette;
+        return etiquette_isbn(e);
     case option_speciale::aucune:
         break;
     }
@@ -119,6 +119,10 @@ QString etiquette_fins_ligne(const etat_options& e)
 {
     return ligne(lignes_fins_ligne(), e.popup_fins_ligne).etiquette;
 }
+
+QString etiquette_isbn(const etat_options& e) { return ligne(lignes_isbn(), e.popup_isbn).etiquette; }
+
+QString etiquette_pzn(const etat_options& e) { return ligne(lignes_pzn(), e.popup_pzn).etiquette; }
 
 transcription_partage::saisies_operateur saisies_pour(int64_t c, const etat_options& e)
 {
@@ -136,8 +140,8 @@ serveur::options_transcription options_serveur_pour(int64_t c, const etat_option
     o.cb_controle = e.cb_controle && controle_optionnel(c);
     o.popup_start_stop = e.popup_start_stop == 1 ? 1 : 0;
     o.popup_start_stop_codabar = ligne(lignes_start_stop_codabar(), e.popup_start_stop_codabar);
-    o.popup_pzn = ligne(lignes_pzn(), e.popup_pzn).etiquette;
-    o.popup_isbn = ligne(lignes_isbn(), e.popup_isbn).etiquette;
+    o.popup_pzn = etiquette_pzn(e);
+    o.popup_isbn = etiquette_isbn(e);
     return o;
 }
 
@@ -146,7 +150,7 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
 {
     QString l1 = QStringLiteral("Coding ") + nom_codage;
     if (option_de(c) == option_speciale::pzn)
-        l1 += ligne(lignes_pzn(), e.popup_pzn).etiquette;
+        l1 += etiquette_pzn(e);
     QString l2;
     if (fait(c, &info_codage::reserves_imposees))
         l2 = QStringLiteral("with quiet zones required by the coding");
@@ -185,10 +189,11 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
         break;
     }
     case option_speciale::isbn: {
-        const int r = e.popup_isbn >= 0 && e.popup_isbn < 3 ? e.popup_isbn : 0;
+        // A row without a header to add leaves the header to the data.
+        const ligne_popup l = ligne(lignes_isbn(), e.popup_isbn);
         m.saisi += eol + QStringLiteral("with control of the header")
-                   + (r == 2 ? QStringLiteral(" with") : QStringLiteral(" or addition of the header"))
-                   + u' ' + lignes_isbn()[static_cast<size_t>(r)].texte;
+                   + (l.etiquette.isEmpty() ? QStringLiteral(" with") : QStringLiteral(" or addition of the header"))
+                   + u' ' + l.texte;
         break;
     }
     default:

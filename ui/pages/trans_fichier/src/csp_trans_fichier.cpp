@@ -221,8 +221,8 @@ csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
         popup_delimiteur_origine->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qlonglong>(l.etiquette));
     for (const ligne_codage& l : lignes_codage_origine)
         popup_codage_origine->addItem(QString::fromUtf16(l.texte), QVariant::fromValue(l.codage));
-    for (const char16_t* t : lignes_transcription)
-        popup_transcription->addItem(QString::fromUtf16(t));
+    for (const ligne_action& l : lignes_transcription)
+        popup_transcription->addItem(QString::fromUtf16(l.texte), QVariant::fromValue(l.action));
     for (const ligne_entier& l : lignes_delimiteur_final)
         popup_delimiteur_final->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qlonglong>(l.etiquette));
     for (const ligne_codage& l : lignes_codage_final)
@@ -486,9 +486,7 @@ bool csp_trans_fichier::verifie_prepare_saisies()
     saisies_source s;
     s.delimiteur_origine = popup_delimiteur_origine->currentData().toLongLong();
     s.numero_colonne = tf_numero_colonne->text();
-    s.action = popup_transcription->currentIndex() == int(action_transcription::remplacer_colonne)
-                   ? action_transcription::remplacer_colonne
-                   : action_transcription::ajouter_colonne;
+    s.action = popup_transcription->currentData().value<action_transcription>();
     const colonnes_demandees d = details_disponibles ? details_disponibles() : colonnes_demandees{};
     const verdict v =
         trans_fichier::verifie_prepare_saisies(s, {colonne_checksum, colonne_reel, colonne_legende}, d);

@@ -8,6 +8,7 @@
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
+#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/alerte_factice.h"
@@ -15,6 +16,7 @@
 #include "quorvane/ui/widgets/resolution.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/w_post_it.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -445,16 +448,16 @@ TEST_F(CreateOnePage, CaptionRowsCarryWhetherTheyGiveACaption)
     // EAN 13: "without" and the three automatic sizes, chosen from the keyboard.
     QTest::keyClick(page->popup_legende, Qt::Key_Home);
     EXPECT_EQ(page->popup_legende->currentText(), "without");
-    EXPECT_FALSE(page->popup_legende->currentData().toBool());
+    EXPECT_FALSE(page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende);
     QTest::keyClick(page->popup_legende, Qt::Key_End);
     EXPECT_EQ(page->popup_legende->currentText(), "automatic, increased");
-    EXPECT_TRUE(page->popup_legende->currentData().toBool());
+    EXPECT_TRUE(page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende);
     codage(8);
     EXPECT_EQ(page->popup_legende->currentText(), "may be added using a classic font");
-    EXPECT_FALSE(page->popup_legende->currentData().toBool());
+    EXPECT_FALSE(page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende);
     codage(4);
     EXPECT_EQ(page->popup_legende->currentText(), "automatic");
-    EXPECT_TRUE(page->popup_legende->currentData().toBool());
+    EXPECT_TRUE(page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende);
 }
 
 TEST_F(CreateOnePage, CaptionChangeMovesTheSize)
@@ -990,4 +993,83 @@ TEST_F(CreateOnePage, SelfLearningFramesTheDetailsWindowFields)
     EXPECT_EQ(d.controle_encadre(), d.tf_reel);
     page->maj_formation(ui::mouvement_formation::debut);
     EXPECT_EQ(d.controle_encadre(), nullptr);
+}
+
+// Each caption row chosen from the keyboard names the font by its own letter, in the font name
+// and in the note about the font; a greyed pop-up keeps the row the coding gives.
+TEST_F(CreateOnePage, CaptionLetterIsThatOfTheRowChosen)
+{
+    struct cas {
+        const char* nom;
+        int64_t codage;
+        int ligne;   // -1: the row the coding selects (a greyed pop-up)
+        const char* lettre;
+        const char* legende;
+    };
+    const cas table[] = {
+        {.nom = "EAN-13 without", .codage = 1, .ligne = 0, .lettre = "N", .legende = "no caption"},
+        {.nom = "EAN-13 standard", .codage = 1, .ligne = 1, .lettre = "L", .legende = "caption automatic standard"},
+        {.nom = "EAN-13 minimized", .codage = 1, .ligne = 2, .lettre = "R", .legende = "caption automatic minimized"},
+        {.nom = "EAN-13 increased", .codage = 1, .ligne = 3, .lettre = "G", .legende = "caption automatic increased"},
+        {.nom = "Code 39 automatic", .codage = 3, .ligne = 1, .lettre = "L", .legende = "caption automatic"},
+        {.nom = "Code 128 A automatic", .codage = 9, .ligne = 1, .lettre = "A", .legende = "caption automatic"},
+        {.nom = "Code 128 C without", .codage = 11, .ligne = 0, .lettre = "N", .legende = "no caption"},
+        {.nom = "Code 128 C automatic", .codage = 11, .ligne = 1, .lettre = "C", .legende = "caption automatic"},
+        {.nom = "Code 128 may be added", .codage = 8, .ligne = 0, .lettre = "N", .legende = "no caption"},
+        {.nom = "ITF-14 must be added", .codage = 13, .ligne = 0, .lettre = "N", .legende = "no caption"},
+        {.nom = "UPC-A greyed automatic", .codage = 4, .ligne = -1, .lettre = "L", .legende = "caption automatic"},
+        {.nom = "CIP HR greyed automatic", .codage = 18, .ligne = -1, .lettre = "L", .legende = "caption automatic"},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        codage(c.codage);
+        if (c.ligne >= 0) {
+            essais::choisit_ligne_au_clavier(page->popup_legende, c.ligne);
+            ASSERT_EQ(page->popup_legende->currentIndex(), c.ligne);
+        }
+        const QString lettre = QString::fromLatin1(c.lettre);
+        EXPECT_TRUE(page->tf_police->text().contains(QRegularExpression(QStringLiteral("Q\\d+") + lettre + u'$')))
+            << page->tf_police->text().toStdString();
+        QTest::mousePress(page->lien_apropos_police, Qt::LeftButton);
+        ASSERT_TRUE(ui::w_post_it::existe());
+        const QString note = ui::w_post_it::instance().label_texte()->Text;
+        QTest::mouseRelease(page->lien_apropos_police, Qt::LeftButton);
+        EXPECT_TRUE(note.endsWith(QStringLiteral("\r- ") + lettre + QStringLiteral(" for ")
+                                  + QString::fromLatin1(c.legende) + u'.'))
+            << note.right(60).toStdString();
+    }
+}
+
+// The ISBN header row chosen from the keyboard on the options page decides which lengths enable
+// "Code": 9 digits and more while the header is added, 12 and more while it must be typed.
+TEST_F(CreateOnePage, IsbnHeaderRowDecidesTheLengthsThatEnableCode)
+{
+    csp_objectif_options_1D options_page;
+    options_page.diffuse = [this](ui::genre_maj g) { page->maj_depuis(g); };
+    page->voisins.options = [&options_page] { return options_page.etat(); };
+    codage(20);
+    options_page.maj_depuis(ui::genre_maj::codage);
+    options_page.show();
+    ASSERT_TRUE(options_page.popup_isbn->isVisible());
+    struct cas {
+        const char* ligne;
+        int touches_bas;
+        int longueur_mini;
+    };
+    const cas table[] = {
+        {.ligne = "978 by default", .touches_bas = 0, .longueur_mini = 9},
+        {.ligne = "979 by default", .touches_bas = 1, .longueur_mini = 9},
+        {.ligne = "required input", .touches_bas = 2, .longueur_mini = 12},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.ligne);
+        essais::choisit_ligne_au_clavier(options_page.popup_isbn, c.touches_bas);
+        ASSERT_EQ(options_page.popup_isbn->currentText(), QString::fromLatin1(c.ligne));
+        // Leaving the options page hands the options over.
+        options_page.cacher(ui::quoi_cacher::page);
+        for (int n : {8, 9, 11, 12, 22}) {
+            tape(QString(n, QChar(u'1')));
+            EXPECT_EQ(page->bt_coder->isEnabled(), n >= c.longueur_mini) << n << " digits";
+        }
+    }
 }

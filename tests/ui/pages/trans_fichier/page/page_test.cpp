@@ -4,6 +4,7 @@
 #include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/preferences.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -198,14 +199,10 @@ TEST_F(PageFichier, TranscribesAFileAndReturnsToRest)
     ASSERT_EQ(fichiers.demandes.size(), 2);
     EXPECT_TRUE(fichiers.demandes[1].nom_propose.startsWith(QStringLiteral("clients_result")));
 
-    classe_objet_transcripteur t;
-    t.initie_selon_saisies_operateur();
-    t.init_erreurs_simplifiees = true;
+    const QStringList codes = transcriptions_ean(3);
     QStringList attendu;
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(t.transcrit(QStringLiteral("59012341234") + QString::number(i)));
-        attendu << QStringLiteral("n%1;%2;x").arg(i).arg(t.retour_chaine_resultat);
-    }
+    for (int i = 0; i < 3; ++i)
+        attendu << QStringLiteral("n%1;%2;x").arg(i).arg(codes[i]);
     EXPECT_EQ(QString::fromUtf8(lit(resultat)).toUtf8(), attendu.join(u'\n').toUtf8());
     EXPECT_EQ(page->dernier_resultat.lus, 3);
     EXPECT_TRUE(page->dernier_resultat.publie);
@@ -228,14 +225,10 @@ TEST_F(PageFichier, EachResultEncodingRowWritesItsEncoding)
     const QString source = fichier_ean(2);
     choisit_point_virgule(2);
     page->popup_transcription->setCurrentIndex(1);   // replace the column
-    classe_objet_transcripteur t;
-    t.initie_selon_saisies_operateur();
-    t.init_erreurs_simplifiees = true;
+    const QStringList codes = transcriptions_ean(2);
     QStringList lignes;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(t.transcrit(QStringLiteral("59012341234") + QString::number(i)));
-        lignes << QStringLiteral("n%1;%2;x").arg(i).arg(t.retour_chaine_resultat);
-    }
+    for (int i = 0; i < 2; ++i)
+        lignes << QStringLiteral("n%1;%2;x").arg(i).arg(codes[i]);
     for (int rang = 0; rang < int(std::size(table)); ++rang) {
         SCOPED_TRACE(page->popup_codage_final->itemText(rang).toStdString());
         page->popup_fin_ligne->setCurrentIndex(0);
@@ -250,6 +243,56 @@ TEST_F(PageFichier, EachResultEncodingRowWritesItsEncoding)
             + plateforme::encode(lignes.join(QString::fromLatin1(table[rang].fin)), c.enc);
         EXPECT_EQ(lit(resultat).toHex(' '), attendu.toHex(' '));
     }
+}
+
+// Each action row chosen from the keyboard places the transcribed column its own way; the settings
+// store the row, and the row read back from them places it the same way.
+TEST_F(PageFichier, EachActionRowPlacesTheTranscribedColumnItsOwnWay)
+{
+    struct cas {
+        const char* ligne;
+        int touches_bas;
+        const char* reglage;   // what the settings store
+        const char* modele;    // a result line: %1 the record, %2 its transcription
+    };
+    const cas table[] = {
+        {.ligne = "add a column", .touches_bas = 0, .reglage = "0", .modele = "n%1;59012341234%1;%2;x"},
+        {.ligne = "replace the column", .touches_bas = 1, .reglage = "1", .modele = "n%1;%2;x"},
+    };
+    const QString source = fichier_ean(2);
+    const QStringList codes = transcriptions_ean(2);
+    choisit_point_virgule(2);
+    const QString clef = QStringLiteral("transcrire_fichier_popup_transcription");
+    int run = 0;
+    const auto transcrit = [&](const cas& c) {
+        const QString resultat = chemin(QStringLiteral("sortie%1.csv").arg(++run));
+        fichiers.ouvertures.push_back(source);
+        fichiers.enregistrements.push_back(resultat);
+        page->bt_transcrire->click();
+        ASSERT_TRUE(attend_repos());
+        QStringList attendu;
+        for (int i = 0; i < 2; ++i)
+            attendu << QString::fromLatin1(c.modele).arg(i).arg(codes[i]);
+        EXPECT_EQ(QString::fromUtf8(lit(resultat)), attendu.join(u'\n'));
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.ligne);
+        essais::choisit_ligne_au_clavier(page->popup_transcription, c.touches_bas);
+        ASSERT_EQ(page->popup_transcription->currentText(), QString::fromLatin1(c.ligne));
+        transcrit(c);
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+        const preferences::dictionnaire stocke = preferences::dictionnaire_parametres();
+        EXPECT_EQ(stocke.value(clef), QString::fromLatin1(c.reglage));
+        // Moved off the row, then the stored row read back.
+        QTest::keyClick(page->popup_transcription, c.touches_bas == 0 ? Qt::Key_End : Qt::Key_Home);
+        ASSERT_NE(page->popup_transcription->currentText(), QString::fromLatin1(c.ligne));
+        preferences::dictionnaire_parametres() = {{clef, stocke.value(clef)}};
+        page->import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::importe);
+        ASSERT_EQ(page->popup_transcription->currentText(), QString::fromLatin1(c.ligne));
+        transcrit(c);
+    }
+    preferences::nouveau_dictionnaire();
 }
 
 TEST_F(PageFichier, ResultThatIsTheDataFileIsRefused)

@@ -355,10 +355,10 @@ void csp_creer_un::post_it_police()
     d.tf_police = tf_police->text();
     d.entete_nom_polices = etat_.entete_nom_polices;
     d.corps_nominal = corps_nominal();
-    d.legendes_possibles = QStringList(legendes_possibles.begin(), legendes_possibles.end());
-    d.index_legende = popup_legende->currentIndex();
+    const creer_un::donnee_legende legende = legende_du_popup(*popup_legende);
+    d.lettre_legende = legende.lettre;
     d.texte_legende = popup_legende->currentText();
-    d.avec_legende = popup_legende->currentData().toBool();
+    d.avec_legende = legende.avec_legende;
     const int64_t l = objectif_codage::ligne_du_numero(codage_courant());
     if (l >= 0)
         d.tf_codage = objectif_codage::catalogue()[static_cast<size_t>(l)].nom;
@@ -418,10 +418,8 @@ void csp_creer_un::maj_depuis(ui::genre_maj genre)
     const int64_t c = codage_courant();
     const bool reglages = genre == genre_maj::init || genre == genre_maj::pref || genre == genre_maj::etat
                           || genre == genre_maj::codage;
-    if (reglages || genre == genre_maj::popup_ean128) {
+    if (reglages || genre == genre_maj::popup_ean128)
         etat_.entete_nom_polices = creer_un::entete_nom_polices(c, tag_ean128());
-        legendes_possibles = creer_un::legendes_possibles(c);
-    }
     if (reglages) {
         if (genre != genre_maj::init)
             maj_interface_raz_transcription();

@@ -2,6 +2,7 @@
 // etat_page_creer_un, and the page drives them through w_sorties_fonctions.
 #include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
 
+#include "page_creer_un_commun.h"
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/output/fenetres_sortie.h"
@@ -180,7 +181,7 @@ void branche_pages_voisines()
         return page_creer_un() ? page_creer_un()->popup_legende->currentText() : QString();
     };
     v.creer_un_avec_legende = [] {
-        return page_creer_un() && page_creer_un()->popup_legende->currentData().toBool();
+        return page_creer_un() && creer_un::legende_du_popup(*page_creer_un()->popup_legende).avec_legende;
     };
     v.creer_un_post_it_police = [] {
         if (page_creer_un())

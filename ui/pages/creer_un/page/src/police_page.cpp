@@ -53,8 +53,8 @@ using namespace creer_un;
 void csp_creer_un::affiche_charge_police_courante()
 {
     synchronise_etat();
-    const int64_t ligne = popup_legende->currentIndex();
-    const QString nom = nom_police(etat_.entete_nom_polices, corps_nominal(), legendes_possibles, ligne);
+    const QString nom =
+        nom_police(etat_.entete_nom_polices, corps_nominal(), legende_du_popup(*popup_legende).lettre);
     if (nom == tf_police->text())
         return;
     entrees_police e;

@@ -249,12 +249,9 @@ void csp_creer_un::transcrire(bool interactif)
 void csp_creer_un::maj_interface_bouton_coder()
 {
     const objectif_options::etat_options o = options();
-    const auto pzn = objectif_options::lignes_pzn();
-    const QString tag_pzn = o.popup_pzn >= 0 && o.popup_pzn < static_cast<int>(pzn.size())
-                                ? pzn[static_cast<size_t>(o.popup_pzn)].etiquette
-                                : QString();
     bt_coder->setEnabled(interface_active_get
-                         && bouton_coder_actif(codage_courant(), tf_entree_mono->text(), tag_pzn, o.popup_isbn));
+                         && bouton_coder_actif(codage_courant(), tf_entree_mono->text(), objectif_options::etiquette_pzn(o),
+                                               objectif_options::etiquette_isbn(o)));
 }
 
 void csp_creer_un::maj_interface_f_codage_options(ui::genre_maj raison)
@@ -312,7 +309,7 @@ void csp_creer_un::maj_interface_f_codage_options(ui::genre_maj raison)
         popup_legende->setCurrentIndex(-1);
         popup_legende->clear();
         for (qsizetype r = 0; r < l.textes.size(); ++r)
-            popup_legende->addItem(l.textes.at(r), l.avec_legende.value(r));
+            popup_legende->addItem(l.textes.at(r), QVariant::fromValue(l.donnees.value(r)));
         popup_legende->setCurrentIndex(static_cast<int>(l.selection));
         popup_legende->setEnabled(l.actif && interface_active_get);
     }

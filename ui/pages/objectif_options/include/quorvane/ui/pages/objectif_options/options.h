@@ -59,6 +59,10 @@ QString chaine_speciale(int64_t codage, const etat_options& e);
 etat_options etat_courant();
 // The tag of the selected line-end row: empty (prohibited), "\0" (to remove) or the line end.
 QString etiquette_fins_ligne(const etat_options& e);
+// The tag of the selected ISBN header row: "978", "979", or empty (the header must be typed).
+QString etiquette_isbn(const etat_options& e);
+// The tag of the selected PZN row: "7" or "8".
+QString etiquette_pzn(const etat_options& e);
 
 // What the transcriber receives. The check character reaches it only for the codings whose box
 // is shown: a ticked box hidden by a change of coding changes nothing.

@@ -13,7 +13,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -161,7 +160,6 @@ public:
 
     // ---- State ----
     int64_t indice_legende = 1;
-    std::array<QString, 4> legendes_possibles;
     QString entete_nom_polices() const { return etat_.entete_nom_polices; }
     int64_t memo_label_entree_hauteur = 117;
     int64_t memo_indice_logiciel = 0;
