@@ -185,6 +185,7 @@ QRect ecran_disponible()
 } // namespace ui_serveur
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace ui_serveur {
@@ -226,6 +227,15 @@ void fenetre_serveur::closeEvent(QCloseEvent* e)
     } else {
         e->ignore();
     }
+}
+
+void fenetre_serveur::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Quit) && quitte_au_clavier()) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void fenetre_serveur::mousePressEvent(QMouseEvent* e)

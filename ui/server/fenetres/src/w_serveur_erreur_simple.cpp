@@ -1,6 +1,7 @@
 #include "quorvane/ui/server/fenetres/w_serveur_erreur_simple.h"
 
 #include "quorvane/server/serveur.h"
+#include "quorvane/ui/server/fenetres/w_serveur_seul.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
 
@@ -175,6 +176,12 @@ void w_serveur_erreur_simple::keyPressEvent(QKeyEvent* e)
         return;
     }
     fenetre_serveur::keyPressEvent(e);
+}
+
+bool w_serveur_erreur_simple::quitte_au_clavier()
+{
+    w_serveur_seul::quitte_la_session();
+    return true;
 }
 
 void w_serveur_erreur_simple::enterEvent(QEnterEvent* e)

@@ -2,6 +2,7 @@
 
 #include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/server/serveur.h"
+#include "quorvane/ui/server/fenetres/w_serveur_seul.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/presse_papiers.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
@@ -211,6 +212,12 @@ void w_serveur_erreurs_liste::apres_rafraichissement()
     const qsizetype l = modele_.memo().ligne_a_montrer();
     if (l >= 0 && l < modele_.rowCount())
         lb_erreurs->scrollTo(modele_.index(int(l)), QAbstractItemView::PositionAtTop);
+}
+
+bool w_serveur_erreurs_liste::quitte_au_clavier()
+{
+    w_serveur_seul::quitte_la_session();
+    return true;
 }
 
 void w_serveur_erreurs_liste::suite(suite_fenetre s)

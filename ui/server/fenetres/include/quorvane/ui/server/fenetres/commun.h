@@ -114,8 +114,12 @@ protected:
     bool de_l_application = false;
     // The window closes for good (the application quits, or its owner allows it).
     virtual void avant_fermeture() {}
+    // Ctrl+Q that no shortcut took (no main window on screen carries the Quit of its menu bar):
+    // the window's own way of quitting, true when it has one.
+    virtual bool quitte_au_clavier() { return false; }
     void reject() override {}
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 };
 
