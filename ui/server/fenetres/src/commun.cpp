@@ -210,8 +210,10 @@ void fenetre_serveur::setVisible(bool visible)
     if (visible && !isVisible()) {
         ui::voisins& v = ui::voisinage();
         bibliotheque::empile_fenetre(this, v.w_affichee ? v.w_affichee() : nullptr, isModal());
-        if (de_l_application)
+        if (genre == genre_gestionnaire::utilitaire)
             ui::demande_type_utilitaire(this);
+        else if (genre == genre_gestionnaire::barre_outils)
+            ui::demande_type_barre_outils(this);
     }
     QDialog::setVisible(visible);
 }

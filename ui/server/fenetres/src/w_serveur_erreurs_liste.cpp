@@ -102,7 +102,9 @@ w_serveur_erreurs_liste::w_serveur_erreurs_liste()
       affichage_(modele_.memo())
 {
     setObjectName(QStringLiteral("w_serveur_erreurs_liste"));
-    de_l_application = true;
+    // The window on display carries it for the program, which blocks it with that window's
+    // modal windows, but not for the window manager.
+    genre = genre_gestionnaire::utilitaire;
     resize(largeur_design, hauteur_design);
     setMinimumSize(64, 64);
     logo(this, QRect(20, 20, 64, 64));
