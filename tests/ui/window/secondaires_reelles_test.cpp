@@ -448,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
         cas_secondaire{"error history", false, secondaire::historique}, boites_serveur[4],
         cas_secondaire{"error list over the server-only window", false, secondaire::historique_serveur_seul,
                        lancement::serveur_seul},
-        boites_serveur[2], boites_serveur[0],
+        boites_serveur[1], boites_serveur[2], boites_serveur[0],
         cas_secondaire{"error list of a report-only instance", false, secondaire::historique_rapport, lancement::aucun},
         boites_serveur[3]),
     nom_du_cas);
