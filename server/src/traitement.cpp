@@ -62,7 +62,9 @@ void execute_instruction(uint32_t commande, const QString& argument)
     hote& h = hote_courant();
     switch (commande) {
     case commande_mont:
-        if (h.stade_lancement() == stade_interface_prete || h.stade_lancement() == stade_serveur_seul)
+        // A server-only run shows its window on the main thread, once its launch there has made
+        // it: a request read while the launch is under way is not lost.
+        if (h.stade_lancement() == stade_interface_prete || h.lancement_reel() == lancement_serveur_seul)
             ft_w_principale_montrer();
         break;
     case commande_erre:

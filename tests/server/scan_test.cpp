@@ -360,6 +360,22 @@ TEST_F(Scan, MontByStage)
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::montre_seul) == 1; }));
 }
 
+// A later plain launch read by the scan while the server-only interface is still being made (on
+// the main thread, busy with the launch) brings the window on screen once it is made: the request
+// is not lost, and the window would otherwise stay hidden.
+TEST_F(Scan, MontReadDuringTheServerOnlyLaunchShowsTheWindowOnceItIsMade)
+{
+    espion.definit_lancement_reel(lancement_serveur_seul);
+    espion.definit_stade_lancement(stade_serveur_seul_prepare);
+    ecrit(instructions() + "/m", "QuorvaneMont");
+    vieillit_instructions();
+    std::thread scan([] { serveur_scan_mono_dossier_instructions(); });
+    scan.join();
+    EXPECT_FALSE(existe(instructions() + "/m"));
+    espion.definit_stade_lancement(stade_serveur_seul);
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::montre_seul) == 1; }));
+}
+
 TEST_F(Scan, EarlierHiddenResultPublishedAtStart)
 {
     ecrit(resultats() + "/.Pre_31.txt", "fini");

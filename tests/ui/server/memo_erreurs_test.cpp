@@ -4,6 +4,7 @@
 
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/verrou_nomme.h"
+#include "quorvane/tests/support/attente.h"
 #include "quorvane/tests/support/disque_plein.h"
 #include "quorvane/ui/server/memo_erreurs.h"
 
@@ -20,13 +21,15 @@ namespace {
 
 class Memo : public test_ui_serveur::DossiersTest {
 protected:
-    // Another instance of the program appending n records tagged `tag` to the deposit.
-    QProcess* deposant(int n, const QString& tag)
+    // Another instance of the program appending n records tagged `tag` to the deposit; with a
+    // folder, it stops halfway until "suite" is there.
+    QProcess* deposant(int n, const QString& tag, const QString& rendez_vous = {})
     {
         auto* p = new QProcess;
         enfants.emplace_back(p);
         p->setProgram(QCoreApplication::applicationFilePath());
-        p->setArguments({QStringLiteral("--deposant"), QString::number(n), tag});
+        p->setArguments(QStringList{QStringLiteral("--deposant"), QString::number(n), tag}
+                        + (rendez_vous.isEmpty() ? QStringList() : QStringList{rendez_vous}));
         p->setProcessChannelMode(QProcess::ForwardedChannels);
         p->start();
         EXPECT_TRUE(p->waitForStarted(30000));
@@ -257,12 +260,22 @@ TEST_F(Memo, PurgeWithTheMutexHeldElsewhereChangesNothing)
 
 TEST_F(Memo, NoRecordIsLostWhileOtherInstancesAppend)
 {
-    // Two other instances append 150 records each while this one refreshes as fast as it can.
+    // Two other instances append 150 records each while this one refreshes as fast as it can;
+    // halfway they wait until this one has moved what they wrote, so that records are moved while
+    // more are still to come, however busy the machine.
     constexpr int n = 150;
-    QProcess* a = deposant(n, QStringLiteral("alpha"));
-    QProcess* b = deposant(n, QStringLiteral("beta"));
+    const QString rendez_vous = temp.filePath(QStringLiteral("rendez_vous"));
+    ASSERT_TRUE(QDir().mkpath(rendez_vous));
+    QProcess* a = deposant(n, QStringLiteral("alpha"), rendez_vous);
+    QProcess* b = deposant(n, QStringLiteral("beta"), rendez_vous);
+    ASSERT_TRUE(essais::attend([&] {
+        return existe(rendez_vous + QStringLiteral("/alpha.moitie")) && existe(rendez_vous + QStringLiteral("/beta.moitie"));
+    }));
     memo_erreurs m;
-    int transferts = 0;
+    ASSERT_TRUE(m.lb_erreurs_maj_demande());
+    EXPECT_EQ(messages_du_memo().size(), n / 2 * 2);
+    int transferts = 1;
+    ecrit(rendez_vous + QStringLiteral("/suite"), {});
     while (a->state() != QProcess::NotRunning || b->state() != QProcess::NotRunning) {
         if (m.lb_erreurs_maj_demande())
             ++transferts;

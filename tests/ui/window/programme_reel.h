@@ -19,6 +19,7 @@
 
 #include "quorvane/tests/support/attente.h"
 #include "quorvane/tests/support/privileges.h"
+#include "quorvane/tests/support/session_tenue.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,24 @@ inline bool installe_ouvreur(const QString& dossier, const QByteArray& corps, QP
     env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
     return true;
 }
+
+// Whether the process has ended: gone, or a zombie its parent has not collected yet.
+inline bool processus_fini(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray l = f.readAll();
+    const qsizetype fin_nom = l.lastIndexOf(')');
+    return fin_nom >= 0 && (l.mid(fin_nom + 2, 1) == "Z" || l.mid(fin_nom + 2, 1) == "X");
+}
+
+// The function bits of the Motif hints a window sets for the window manager.
+inline constexpr unsigned fonction_toutes = 0x01;
+inline constexpr unsigned fonction_minimiser = 0x08;
+inline constexpr unsigned fonction_maximiser = 0x10;
+inline constexpr unsigned fonction_fermer = 0x20;
+inline constexpr unsigned boites = fonction_minimiser | fonction_maximiser | fonction_fermer;
 
 // The server tree of `env`.
 inline QString arbre_serveur(const QProcessEnvironment& env)
@@ -200,6 +219,25 @@ protected:
         ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
     }
 
+    // The program started with "-o" shows no window; a second launch, once it runs, shows its
+    // server-only window, then `principale`.
+    void lance_serveur_seul()
+    {
+        quorvane.setProcessEnvironment(env);
+        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        quorvane.start(programme, {QStringLiteral("-o")});
+        ASSERT_TRUE(quorvane.waitForStarted(5000));
+        const QString partage = env.value(QStringLiteral("QUORVANE_SHARED_DIR"));
+        ASSERT_TRUE(essais::attend([&] { return essais::session_tenue(partage); })) << "the server-only instance did not start";
+        QProcess seconde;
+        seconde.setProcessEnvironment(env);
+        seconde.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        seconde.start(programme, {});
+        ASSERT_TRUE(seconde.waitForFinished(20000)) << "the second launch did not end";
+        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
+        ASSERT_NE(principale, QStringLiteral("0")) << "the server-only window did not appear";
+    }
+
     // The program started with no argument; once its main window shows, a click at `clic` in it
     // ends the launch (on the splash, or on the page under it once the splash is gone).
     void lance(QPoint clic = {320, 300})
@@ -257,6 +295,22 @@ protected:
         return essais::sortie_de(QStringLiteral("xprop"), {QStringLiteral("-id"), fenetre, propriete}, env_x());
     }
 
+    // The title-bar functions the window asks for (the second number of its Motif hints), with
+    // "all" spelt out.
+    unsigned fonctions(const QString& fenetre) const
+    {
+        const QString s = xprop(fenetre, QStringLiteral("_MOTIF_WM_HINTS"));
+        const QStringList n = s.section(u'=', 1).split(u',', Qt::SkipEmptyParts);
+        if (n.size() < 2)
+            return boites;  // no hints: the manager's default, every box
+        const unsigned drapeaux = n[0].trimmed().toUInt(nullptr, 0);
+        const unsigned f = n[1].trimmed().toUInt(nullptr, 0);
+        if (!(drapeaux & 1) || (f & fonction_toutes))
+            return boites;
+        return f & boites;
+    }
+    QString actions(const QString& fenetre) const { return xprop(fenetre, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")); }
+
     // The windows the manager manages, bottom to top.
     QList<qulonglong> pile() const
     {
@@ -278,13 +332,28 @@ protected:
         return xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titre})
             .split(u'\n', Qt::SkipEmptyParts);
     }
-    // A dialog of the program: a visible window titled "Quorvane" other than the main window.
-    QString dialogue() const
+    // A visible window whose title matches other than `principale`; empty when none.
+    QString autre_fenetre(const QString& titre) const
     {
-        for (const QString& f : fenetres(QStringLiteral("^Quorvane$")))
+        for (const QString& f : fenetres(titre))
             if (f.trimmed() != principale)
                 return f.trimmed();
         return {};
+    }
+    // A dialog of the program: a visible window titled "Quorvane" other than the main window.
+    QString dialogue() const { return autre_fenetre(QStringLiteral("^Quorvane$")); }
+
+    // The server-only window's "Error history" link clicked: the error list, empty when it did not
+    // open.
+    QString ouvre_historique_serveur_seul() const
+    {
+        // The link: 20, 335, 159 x 20 in the window.
+        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("60"), QStringLiteral("345"),
+             QStringLiteral("click"), QStringLiteral("1")});
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        QString historique;
+        essais::attend([&] { return !(historique = autre_fenetre(QStringLiteral("^Quorvane Server$"))).isEmpty(); });
+        return historique;
     }
 
     // A command of the main window's menu bar, from the keyboard: Alt+F drops the File menu

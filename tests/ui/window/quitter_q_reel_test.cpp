@@ -25,16 +25,7 @@ struct cas_q {
 };
 using essais::PrintTo;
 
-// Whether the process has ended: gone, or a zombie its parent has not collected yet.
-bool processus_fini(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray l = f.readAll();
-    const qsizetype fin_nom = l.lastIndexOf(')');
-    return fin_nom >= 0 && (l.mid(fin_nom + 2, 1) == "Z" || l.mid(fin_nom + 2, 1) == "X");
-}
+using essais_fenetre::processus_fini;
 
 class QuitterQReel : public essais_fenetre::ProgrammeReel, public ::testing::WithParamInterface<cas_q> {};
 

@@ -1,6 +1,7 @@
 #include "quorvane/ui/server/fenetres/w_serveur_erreur_simple.h"
 
 #include "quorvane/server/serveur.h"
+#include "quorvane/ui/server/fenetres/w_serveur_seul.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
 
@@ -32,6 +33,7 @@ w_serveur_erreur_simple::w_serveur_erreur_simple()
     : fenetre_serveur(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("w_serveur_erreur_simple"));
+    genre = genre_gestionnaire::barre_outils;
     setFixedSize(480, 282);
     logo(this, QRect(20, 20, 64, 64));
     // The title's middle meets the logo's: top 20 + 64 / 2 - 18 * 1.2, height 18 * 2.4.
@@ -175,6 +177,12 @@ void w_serveur_erreur_simple::keyPressEvent(QKeyEvent* e)
         return;
     }
     fenetre_serveur::keyPressEvent(e);
+}
+
+bool w_serveur_erreur_simple::quitte_au_clavier()
+{
+    w_serveur_seul::quitte_la_session();
+    return true;
 }
 
 void w_serveur_erreur_simple::enterEvent(QEnterEvent* e)

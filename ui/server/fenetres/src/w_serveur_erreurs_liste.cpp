@@ -2,6 +2,7 @@
 
 #include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/server/serveur.h"
+#include "quorvane/ui/server/fenetres/w_serveur_seul.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/presse_papiers.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
@@ -101,7 +102,9 @@ w_serveur_erreurs_liste::w_serveur_erreurs_liste()
       affichage_(modele_.memo())
 {
     setObjectName(QStringLiteral("w_serveur_erreurs_liste"));
-    de_l_application = true;
+    // The window on display carries it for the program, which blocks it with that window's
+    // modal windows, but not for the window manager.
+    genre = genre_gestionnaire::utilitaire;
     resize(largeur_design, hauteur_design);
     setMinimumSize(64, 64);
     logo(this, QRect(20, 20, 64, 64));
@@ -211,6 +214,12 @@ void w_serveur_erreurs_liste::apres_rafraichissement()
     const qsizetype l = modele_.memo().ligne_a_montrer();
     if (l >= 0 && l < modele_.rowCount())
         lb_erreurs->scrollTo(modele_.index(int(l)), QAbstractItemView::PositionAtTop);
+}
+
+bool w_serveur_erreurs_liste::quitte_au_clavier()
+{
+    w_serveur_seul::quitte_la_session();
+    return true;
 }
 
 void w_serveur_erreurs_liste::suite(suite_fenetre s)

@@ -81,14 +81,15 @@ inline QString sans_bus_de_session(const QString& dossier)
 
 // An X display of the test's own (Xvfb), for programs run as a user would run them.
 // The origin server settings an installation gives (plain launches open all functions, report
-// type 0 unless `type_rapport` says otherwise, five records kept, no echo window), written to
-// `chemin`; false when it cannot be written.
-inline bool ecrit_reglages_origine(const QString& chemin, char type_rapport = 0)
+// type 0 unless `type_rapport` says otherwise, five records kept, no echo window unless `echo`),
+// written to `chemin`; false when it cannot be written.
+inline bool ecrit_reglages_origine(const QString& chemin, char type_rapport = 0, bool echo = false)
 {
     QByteArray octets(288, '\0');
     octets[7] = 1;
     octets[15] = type_rapport;
     octets[23] = 5;
+    octets[39] = echo ? 1 : 0;
     QFile f(chemin);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size();
 }

@@ -48,6 +48,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool quitte_au_clavier() override;
     void enterEvent(QEnterEvent* e) override;
 
 private:
