@@ -68,8 +68,7 @@ void habille(const place_controle& p)
     }
     if (p.finition)
         p.finition(c);
-    // A group is placed by an earlier row, so its position is known here.
-    c->setGeometry(p.place_dans_page ? p.place.translated(-c->parentWidget()->pos()) : p.place);
+    c->setGeometry(p.place);
 }
 
 } // namespace

@@ -34,7 +34,6 @@ struct place_controle {
     std::optional<QFont> police = {};       // a font of its own, over the kind's
     QColor couleur = {};                    // its text colour, when valid
     const char* nom = nullptr;              // its object name, when something finds it by name
-    bool place_dans_page = false;           // the place is in the page's coordinates, the parent a group
     void (*finition)(QWidget*) = nullptr;   // what only this page gives it
 };
 
