@@ -27,7 +27,8 @@ void habille(const place_controle& p)
         c->setFont(bibliotheque::police_page());
         break;
     case sorte_controle::etiquette:
-        c->setFont(bibliotheque::police_page());
+    case sorte_controle::titre:
+        c->setFont(p.sorte == sorte_controle::titre ? bibliotheque::police_page(24) : bibliotheque::police_page());
         if (p.alignement)
             static_cast<QLabel*>(c)->setAlignment(p.alignement);
         break;

@@ -130,7 +130,7 @@ void csp_creer_fichier::cree_controles()
          QStringLiteral("Set the options")},
         {lien_caracteres_acceptables = new ui::label_post_it(this), {465, 90, 160, 20}, lien, droite,
          QStringLiteral("Allowed chars")},
-        {label_titre = label("Create a variable printing data file", this), {12, 4, 621, 32}, etiquette,
+        {label_titre = label("Create a variable printing data file", this), {12, 4, 621, 32}, titre,
          Qt::AlignLeft | Qt::AlignVCenter},
         // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
         // keeps to one line, so the sentence has room in its height.
@@ -151,7 +151,6 @@ void csp_creer_fichier::cree_controles()
     bt_annuler->setShortcut(QKeySequence(Qt::Key_Escape));
     bt_creer->setDefault(true);
     bt_creer->setAutoDefault(true);
-    label_titre->setFont(bibliotheque::police_page(24));
     label_titre->setStyleSheet(rouge);
     label_objectif->setWordWrap(true);
     label_objectif->setStyleSheet(rouge);

@@ -185,8 +185,8 @@ void csp_creer_un::cree_controles()
         {bt_enregistrer_restaurer = new QPushButton(QStringLiteral("Save or restore"), this), {109, 360, 199, 22},
          police_page},
         {bt_aide = new QPushButton(QStringLiteral("Help"), this), {20, 360, 77, 22}, police_page},
-        {.controle = label_titre = label("Create one barcode", this), .place = {12, 0, 621, 34}, .sorte = etiquette,
-         .alignement = gauche, .police = bibliotheque::police_page(24), .couleur = rouge},
+        {.controle = label_titre = label("Create one barcode", this), .place = {12, 0, 621, 34}, .sorte = titre,
+         .alignement = gauche, .couleur = rouge},
         // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
         // keeps to one line, so the sentence has room in its height.
         {.controle = label_objectif = new QLabel(this), .place = {12, 38, 496, 69}, .sorte = etiquette,

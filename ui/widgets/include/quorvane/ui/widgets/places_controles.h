@@ -18,6 +18,7 @@ namespace ui {
 enum class sorte_controle {
     police_page,   // the page's font (groups, pop-ups, buttons, check boxes)
     etiquette,     // a label: the page's font and its alignment, when given
+    titre,         // the page's title: a label in the page's font at 24 pixels
     champ,         // a field: the fields' font and, for a line, its alignment when given
     saisie,        // a field the operator types in: a field on white
     apercu,        // a field that shows what will be coded: read-only, grey, out of the tab chain
