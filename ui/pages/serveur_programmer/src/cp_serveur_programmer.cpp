@@ -13,6 +13,7 @@
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/places_controles.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage_pages.h"
@@ -32,27 +33,10 @@
 #include <QPushButton>
 #include <utility>
 
-using ui_serveur::lien;
 using ui_serveur::police;
 namespace ps = ui_serveur;
 
 namespace {
-
-QLabel* label(QWidget* p, const char* nom, const QString& t, const QRect& r, bool droite = true)
-{
-    QLabel* l = ps::etiquette(p, nom, t, 13, true, Qt::black, r);
-    l->setAlignment((droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    return l;
-}
-
-QPushButton* bouton_menu(QWidget* p, const char* nom, const QString& t, const QRect& r)
-{
-    auto* b = new QPushButton(t + QStringLiteral("  \u25BE"), p);
-    b->setObjectName(QLatin1String(nom));
-    b->setFont(police(13, true));
-    b->setGeometry(r);
-    return b;
-}
 
 QList<ps::ligne_menu> lignes_de(const QList<ps::rangee_menu>& rangees)
 {
@@ -119,81 +103,107 @@ cp_serveur_programmer::cp_serveur_programmer(QWidget* parent) : ui::classe_page(
 {
     setObjectName(QStringLiteral("cp_serveur_programmer"));
     setFixedSize(640, 430);
-    label_titre = ps::etiquette(this, "label_titre", QStringLiteral("Program a client of the server"), 24, true,
-                                ps::rouge_emphase, QRect(12, 6, 524, 29));
-    gb_obtention = new QGroupBox(QStringLiteral("Obtain an example of instructions file or command line params"), this);
-    gb_obtention->setObjectName(QStringLiteral("gb_obtention"));
-    gb_obtention->setFont(police(13, true));
-    gb_obtention->setGeometry(12, 42, 614, 250);
-    // The group's controls are placed in page coordinates.
+    cree_controles();
+    relie_controles();
+}
+
+// The controls at their places, in the order of creation (the stacking and the first tab chain).
+void cp_serveur_programmer::cree_controles()
+{
+    using enum ui::sorte_controle;
+    const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment haut = Qt::AlignLeft | Qt::AlignTop;
+    const auto label = [](const char* texte, QWidget* parent) { return new QLabel(QString::fromLatin1(texte), parent); };
+    const auto bouton_menu = [](const char* texte, QWidget* parent) {
+        return new QPushButton(QString::fromLatin1(texte) + QStringLiteral("  \u25BE"), parent);
+    };
+    // The group's controls are placed in page coordinates; G reads the group its row makes.
+    QGroupBox* const& G = gb_obtention;
     const auto g = [](int x, int y, int w, int h) { return QRect(x - 12, y - 42, w, h); };
-    QWidget* G = gb_obtention;
-    // Five lines high (ISBN's header option wraps beside the links), down to the client number row.
-    label_objectif = ps::etiquette(G, "label_objectif", QString(), 13, true, ps::rouge_emphase, g(19, 62, 431, 80));
+
+    const ui::place_controle places[] = {
+        {.controle = label_titre = label("Program a client of the server", this), .place = {12, 6, 524, 29},
+         .sorte = titre, .alignement = haut, .couleur = ps::rouge_emphase, .nom = "label_titre"},
+        {.controle = gb_obtention =
+             new QGroupBox(QStringLiteral("Obtain an example of instructions file or command line params"), this),
+         .place = {12, 42, 614, 250}, .sorte = police_page, .nom = "gb_obtention"},
+        // Five lines high (ISBN's header option wraps beside the links), down to the client number row.
+        {.controle = label_objectif = new QLabel(G), .place = g(19, 62, 431, 80), .sorte = etiquette,
+         .alignement = haut, .couleur = ps::rouge_emphase, .nom = "label_objectif"},
+        {.controle = lien_objectif_codage = new ui::label_lien(G), .place = g(463, 64, 151, 20), .sorte = lien,
+         .alignement = droite, .texte = QStringLiteral("Set the coding"), .nom = "lien_objectif_codage"},
+        {.controle = lien_objectif_options = new ui::label_lien(G), .place = g(454, 89, 160, 20), .sorte = lien,
+         .alignement = droite, .texte = QStringLiteral("Set the options"), .nom = "lien_objectif_options"},
+        {.controle = lien_caracteres_acceptables = new ui::label_lien(G), .place = g(459, 114, 155, 20),
+         .sorte = lien, .alignement = droite, .texte = QStringLiteral("Allowed chars"),
+         .nom = "lien_caracteres_acceptables"},
+        {.controle = label_numero_client = label("Process-client number", G), .place = g(12, 143, 183, 20),
+         .sorte = etiquette, .alignement = droite, .couleur = Qt::black, .nom = "label_numero_client"},
+        {.controle = tf_numero_client = new ui::textfield_entier_positif(G), .place = g(199, 142, 90, 22),
+         .sorte = champ, .alignement = Qt::AlignRight, .nom = "tf_numero_client"},
+        {.controle = label_info_a_coder = label("Data to code\n1 line = 1 barcode", G), .place = g(16, 182, 156, 36),
+         .sorte = etiquette, .alignement = droite, .couleur = Qt::black, .nom = "label_info_a_coder"},
+        {.controle = ta_info_a_coder = new ui::zone_donnees(G, true),   // one datum a line
+         .place = g(177, 182, 226, 39), .sorte = champ, .nom = "ta_info_a_coder"},
+        {.controle = label_codage = label("Encoding", G), .place = g(20, 233, 74, 20), .sorte = etiquette,
+         .alignement = droite, .couleur = Qt::black, .nom = "label_codage"},
+        {.controle = popup_encodage = new QComboBox(G), .place = g(98, 232, 516, 22), .sorte = police_page,
+         .nom = "popup_encodage"},
+        {.controle = label_fin_ligne = label("End of line", G), .place = g(12, 262, 83, 20), .sorte = etiquette,
+         .alignement = droite, .couleur = Qt::black, .nom = "label_fin_ligne"},
+        {.controle = popup_fin_ligne = new QComboBox(G), .place = g(99, 261, 330, 22), .sorte = police_page,
+         .nom = "popup_fin_ligne"},
+        {.controle = bt_obtenir_exemples = bouton_menu("Obtain an example", G), .place = g(437, 261, 179, 22),
+         .sorte = police_page, .nom = "bt_obtenir_exemples"},
+
+        {.controle = bt_programmer = bouton_menu("Program a client", this), .place = {20, 303, 180, 22},
+         .sorte = police_page, .nom = "bt_programmer"},
+        {.controle = bt_obtenir_autres = bouton_menu("Obtain further information", this),
+         .place = {369, 303, 249, 22}, .sorte = police_page, .nom = "bt_obtenir_autres"},
+        {.controle = cb_afficher_ligne_commande =
+             new QCheckBox(QStringLiteral("Display the command line at launching"), this),
+         .place = {20, 334, 339, 20}, .sorte = police_page, .nom = "cb_afficher_ligne_commande"},
+        {.controle = lien_exemples_evaluation = new ui::label_lien(this), .place = {359, 334, 259, 20}, .sorte = lien,
+         .alignement = droite, .texte = QStringLiteral("Softwares for rapid evaluation"),
+         .nom = "lien_exemples_evaluation"},
+    };
+    ui::place_controles(places);
+    // The two server links both server pages carry, made and wired by the server's helper.
+    const ps::liens_serveur liens =
+        ps::liens_dossiers_documentation(this, QRect(20, 358, 136, 20), QRect(263, 362, 355, 20));
+    lien_dossiers = liens.dossiers;
+    lien_serveur_documentation = liens.documentation;
+    const ui::place_controle places_bas[] = {
+        {.controle = bt_aide = bouton_menu("Help", this), .place = {20, 390, 77, 22}, .sorte = police_page,
+         .nom = "bt_aide"},
+        {.controle = lien_revenir = new ui::label_lien(this), .place = {376, 390, 242, 20}, .sorte = lien,
+         .alignement = droite, .texte = QStringLiteral("Go back to the previous tab"), .nom = "lien_revenir"},
+    };
+    ui::place_controles(places_bas);
+
     label_objectif->setWordWrap(true);
-    lien_objectif_codage = lien(G, "lien_objectif_codage", QStringLiteral("Set the coding"), g(463, 64, 151, 20), true);
-    lien_objectif_options = lien(G, "lien_objectif_options", QStringLiteral("Set the options"), g(454, 89, 160, 20), true);
-    lien_caracteres_acceptables = lien(G, "lien_caracteres_acceptables", QStringLiteral("Allowed chars"),
-                                       g(459, 114, 155, 20), true);
-    label_numero_client = label(G, "label_numero_client", QStringLiteral("Process-client number"), g(12, 143, 183, 20));
-    tf_numero_client = new ui::textfield_entier_positif(G);
-    tf_numero_client->setObjectName(QStringLiteral("tf_numero_client"));
-    tf_numero_client->setFont(police(13));
-    tf_numero_client->setAlignment(Qt::AlignRight);
-    tf_numero_client->setGeometry(g(199, 142, 90, 22));
     tf_numero_client->nb_maxi_chiffres = 9;
     tf_numero_client->nature = QStringLiteral("a process number");
     tf_numero_client->valeur_mini = 1;
     tf_numero_client->alerte_mini = false;
     tf_numero_client->setText(QStringLiteral("1"));
     tf_numero_client->ouvrir();
-    label_info_a_coder = label(G, "label_info_a_coder", QStringLiteral("Data to code\n1 line = 1 barcode"),
-                               g(16, 182, 156, 36));
-    ta_info_a_coder = new ui::zone_donnees(G, true);   // one datum a line
-    ta_info_a_coder->setObjectName(QStringLiteral("ta_info_a_coder"));
-    ta_info_a_coder->setFont(police(13));
-    ta_info_a_coder->setGeometry(g(177, 182, 226, 39));
     ta_info_a_coder->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ta_info_a_coder->setTabChangesFocus(false);
-    label_codage = label(G, "label_codage", QStringLiteral("Encoding"), g(20, 233, 74, 20));
-    popup_encodage = new QComboBox(G);
-    popup_encodage->setObjectName(QStringLiteral("popup_encodage"));
-    popup_encodage->setFont(police(13, true));
-    popup_encodage->setGeometry(g(98, 232, 516, 22));
-    label_fin_ligne = label(G, "label_fin_ligne", QStringLiteral("End of line"), g(12, 262, 83, 20));
-    popup_fin_ligne = new QComboBox(G);
-    popup_fin_ligne->setObjectName(QStringLiteral("popup_fin_ligne"));
-    popup_fin_ligne->setFont(police(13, true));
-    popup_fin_ligne->setGeometry(g(99, 261, 330, 22));
-    bt_obtenir_exemples = bouton_menu(G, "bt_obtenir_exemples", QStringLiteral("Obtain an example"), g(437, 261, 179, 22));
 
-    bt_programmer = bouton_menu(this, "bt_programmer", QStringLiteral("Program a client"), QRect(20, 303, 180, 22));
-    bt_obtenir_autres = bouton_menu(this, "bt_obtenir_autres", QStringLiteral("Obtain further information"),
-                                    QRect(369, 303, 249, 22));
-    cb_afficher_ligne_commande = new QCheckBox(QStringLiteral("Display the command line at launching"), this);
-    cb_afficher_ligne_commande->setObjectName(QStringLiteral("cb_afficher_ligne_commande"));
-    cb_afficher_ligne_commande->setFont(police(13, true));
-    cb_afficher_ligne_commande->setGeometry(20, 334, 339, 20);
-    lien_exemples_evaluation = lien(this, "lien_exemples_evaluation", QStringLiteral("Softwares for rapid evaluation"),
-                                    QRect(359, 334, 259, 20), true);
-    const ps::liens_serveur liens = ps::liens_dossiers_documentation(this, QRect(20, 358, 136, 20), QRect(263, 362, 355, 20));
-    lien_dossiers = liens.dossiers;
-    lien_serveur_documentation = liens.documentation;
-    bt_aide = bouton_menu(this, "bt_aide", QStringLiteral("Help"), QRect(20, 390, 77, 22));
-    lien_revenir = lien(this, "lien_revenir", QStringLiteral("Go back to the previous tab"), QRect(376, 390, 242, 20),
-                        true);
+    globales_generiques::changement_interne_garde garde;
+    for (const ps::rangee_encodage& r : ps::rangees_encodage())
+        popup_encodage->addItem(r.libelle, r.code);
+    popup_encodage->setCurrentIndex(0);
+    for (const ps::rangee_fin_ligne& r : ps::rangees_fin_ligne())
+        popup_fin_ligne->addItem(r.libelle, r.etiquette);
+    popup_fin_ligne->setCurrentIndex(0);
+    cb_afficher_ligne_commande->setChecked(serveur::serveur_afficher_ligne_commande.load() != 0);
+}
 
-    {
-        globales_generiques::changement_interne_garde garde;
-        for (const ps::rangee_encodage& r : ps::rangees_encodage())
-            popup_encodage->addItem(r.libelle, r.code);
-        popup_encodage->setCurrentIndex(0);
-        for (const ps::rangee_fin_ligne& r : ps::rangees_fin_ligne())
-            popup_fin_ligne->addItem(r.libelle, r.etiquette);
-        popup_fin_ligne->setCurrentIndex(0);
-        cb_afficher_ligne_commande->setChecked(serveur::serveur_afficher_ligne_commande.load() != 0);
-    }
-
+// The controls' signals to the page's handlers.
+void cp_serveur_programmer::relie_controles()
+{
     connect(popup_encodage, &QComboBox::currentIndexChanged, this, [this] { popup_encodage_Change(); });
     // A row reached from the keyboard is held to the encoding's rule too.
     connect(popup_fin_ligne, &QComboBox::currentIndexChanged, this, [this](int rang) {
