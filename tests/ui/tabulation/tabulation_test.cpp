@@ -6,6 +6,8 @@
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/pages/polices/csp_polices_auto.h"
 #include "quorvane/ui/pages/serveur_programmer/cp_serveur_programmer.h"
+#include "quorvane/ui/pages/trans_colonne/page/csp_trans_colonne.h"
+#include "quorvane/ui/pages/trans_fichier/csp_trans_fichier.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/champs.h"
@@ -98,6 +100,25 @@ const cas pages[] = {
          QList<QWidget*> l = {p->tf_numero_client,  p->ta_info_a_coder,     p->popup_encodage,
                               p->popup_fin_ligne,   p->bt_obtenir_exemples, p->bt_programmer,
                               p->bt_obtenir_autres, p->cb_afficher_ligne_commande, p->bt_aide};
+         return page_faite{std::move(p), l};
+     }},
+    {"transcribe file",
+     [] {
+         auto p = std::make_unique<trans_fichier::csp_trans_fichier>();
+         QList<QWidget*> l = {p->popup_delimiteur_origine, p->tf_numero_colonne,      p->popup_codage_origine,
+                              p->cb_previsualiser,         p->popup_transcription,    p->cb_erreur_sur_vierge,
+                              p->cb_arret_sur_erreur,      p->popup_delimiteur_final, p->popup_codage_final,
+                              p->popup_fin_ligne,          p->popup_guillemets,       p->bt_colonnes_a_ajouter,
+                              p->bt_transcrire,            p->bt_annuler,             p->bt_enregistrer_restaurer,
+                              p->bt_aide};
+         return page_faite{std::move(p), l};
+     }},
+    {"transcribe column",
+     [] {
+         auto p = std::make_unique<csp_trans_colonne>();
+         // The count of errors is read-only, yet in the chain.
+         QList<QWidget*> l = {p->lb_colonnes, p->bt_action,   p->bt_aide,         p->tf_nombre_erreurs,
+                              p->bt_annuler,  p->popup_format, p->popup_protection_texte};
          return page_faite{std::move(p), l};
      }},
 };
