@@ -93,22 +93,22 @@ void csp_objectif_options_1D::cree_controles()
     using enum ui::sorte_controle;
     const Qt::Alignment gauche = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
-    const auto label = [this](const char* texte) { return new QLabel(QString::fromLatin1(texte), this); };
-    const auto case_a_cocher = [this](const char* texte) { return new QCheckBox(QString::fromLatin1(texte), this); };
+    const auto label = ui::nouveau<QLabel>;
+    const auto case_a_cocher = ui::nouveau<QCheckBox>;
 
     const ui::place_controle places[] = {
-        {label_titre = label("Set the transcription options"), {12, 4, 469, 34}, titre, gauche},
+        {label_titre = label("Set the transcription options", this), {12, 4, 469, 34}, titre, gauche},
         // Wrapped and taller than designed: a goal of four long lines needs more than 452 pixels.
         {label_objectif = new QLabel(this), {12, 40, 452, 98}, etiquette, Qt::AlignLeft | Qt::AlignTop},
         {lien_objectif_codage = new ui::label_lien(this), {499, 40, 126, 20}, lien, droite,
          QStringLiteral("Set the coding")},
-        {cb_reserves = case_a_cocher("Add quiet zones"), {178, 145, 235, 20}, police_page},
+        {cb_reserves = case_a_cocher("Add quiet zones", this), {178, 145, 235, 20}, police_page},
         // 145 wide (130 designed) for "without caption"; the Codabar pop-up moves right.
         {popup_start_stop = new QComboBox(this), {268, 215, 145, 20}, police_page},
         {popup_start_stop_codabar = new QComboBox(this), {419, 215, 60, 20}, police_page},
         {popup_isbn = new QComboBox(this), {268, 180, 159, 20}, police_page},
-        {label_sans_detail = label("The chosen coding has no transcription option!"), {100, 180, 440, 20}, etiquette,
-         Qt::AlignHCenter | Qt::AlignVCenter},
+        {label_sans_detail = label("The chosen coding has no transcription option!", this), {100, 180, 440, 20},
+         etiquette, Qt::AlignHCenter | Qt::AlignVCenter},
         {lien_creer_fichier = new ui::label_lien(this), {362, 337, 258, 20}, lien, droite,
          QStringLiteral("Create a variable printing data file")},
         {lien_transcrire_fichier = new ui::label_lien(this), {394, 313, 226, 20}, lien, droite,
@@ -116,15 +116,15 @@ void csp_objectif_options_1D::cree_controles()
         {lien_transcrire_colonne = new ui::label_lien(this), {460, 288, 161, 20}, lien, droite,
          QStringLiteral("Transcribe a column")},
         {bt_aide = new QPushButton(QStringLiteral("Help"), this), {20, 360, 77, 22}, police_page},
-        {label_start_stop = label("Start and stop"), {150, 216, 113, 20}, etiquette, droite},
-        {label_isbn = label("ISBN header"), {149, 180, 114, 20}, etiquette, droite},
-        {cb_controle = case_a_cocher("Add check char"), {178, 180, 228, 20}, police_page},
-        {label_fins_ligne = label("Line endings"), {170, 180, 94, 21}, etiquette, droite},
+        {label_start_stop = label("Start and stop", this), {150, 216, 113, 20}, etiquette, droite},
+        {label_isbn = label("ISBN header", this), {149, 180, 114, 20}, etiquette, droite},
+        {cb_controle = case_a_cocher("Add check char", this), {178, 180, 228, 20}, police_page},
+        {label_fins_ligne = label("Line endings", this), {170, 180, 94, 21}, etiquette, droite},
         {popup_fins_ligne = new QComboBox(this), {268, 180, 234, 20}, police_page},
         {lien_creer_unit = new ui::label_lien(this), {469, 263, 152, 20}, lien, droite,
          QStringLiteral("Create one barcode")},
         {popup_pzn = new QComboBox(this), {222, 180, 235, 20}, police_page},
-        {label_pzn = label("PZN type"), {127, 180, 91, 20}, etiquette, droite},
+        {label_pzn = label("PZN type", this), {127, 180, 91, 20}, etiquette, droite},
         {lien_transcrire_autre = new ui::label_lien(this), {360, 362, 260, 20}, lien, droite,
          QStringLiteral("Transcribe from another software")},
         // Press-and-hold help notes: shown while the button is held, closed on release.

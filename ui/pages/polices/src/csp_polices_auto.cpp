@@ -120,7 +120,7 @@ csp_polices_auto::csp_polices_auto(QWidget* parent) : ui::classe_page(parent)
 void csp_polices_auto::cree_controles()
 {
     using enum ui::sorte_controle;
-    const auto groupe = [this](const char* titre) { return new QGroupBox(QString::fromLatin1(titre), this); };
+    const auto groupe = ui::nouveau<QGroupBox>;
     // Children of a group box are placed in page coordinates, as the layout gives them.
     const auto dans = [](const QRect& cadre, const QRect& page) { return page.translated(-cadre.topLeft()); };
     const QRect courante{12, 43, 620, 89}, lancement{12, 139, 620, 56}, fonctionnement{12, 201, 620, 87},
@@ -129,8 +129,8 @@ void csp_polices_auto::cree_controles()
     const ui::place_controle places[] = {
         {.controle = label_titre = new QLabel(QStringLiteral("Automatically manage barcode fonts"), this),
          .place = {12, 4, 610, 34}, .sorte = titre, .couleur = QColor(0x8C, 0x07, 0x36), .nom = "label_titre"},
-        {.controle = gb_police_courante = groupe("Current barcode font, now usable by Quorvane "), .place = courante,
-         .sorte = police_page, .nom = "gb_police_courante"},
+        {.controle = gb_police_courante = groupe("Current barcode font, now usable by Quorvane ", this),
+         .place = courante, .sorte = police_page, .nom = "gb_police_courante"},
         {.controle = tf_police_courante = new QLineEdit(gb_police_courante), .place = dans(courante, {24, 68, 129, 22}),
          .sorte = champ, .nom = "tf_police_courante"},
         {.controle = label_objectif = new QLabel(gb_police_courante), .place = dans(courante, {165, 70, 456, 52}),
@@ -139,19 +139,19 @@ void csp_polices_auto::cree_controles()
         {.controle = lien_apropos_police = new ui::label_post_it(gb_police_courante),
          .place = dans(courante, {24, 96, 129, 20}), .sorte = lien, .alignement = Qt::AlignLeft | Qt::AlignVCenter,
          .texte = QStringLiteral("More information"), .nom = "lien_apropos_police"},
-        {.controle = gb_lancement = groupe("At the launch of Quorvane"), .place = lancement, .sorte = police_page,
+        {.controle = gb_lancement = groupe("At the launch of Quorvane", this), .place = lancement, .sorte = police_page,
          .nom = "gb_lancement"},
         {.controle = popup_lancement = new QComboBox(gb_lancement), .place = dans(lancement, {22, 165, 600, 20}),
          .sorte = police_page, .nom = "popup_lancement"},
-        {.controle = gb_fonctionnement = groupe("In barcode creation, as often as desired"), .place = fonctionnement,
-         .sorte = police_page, .nom = "gb_fonctionnement"},
+        {.controle = gb_fonctionnement = groupe("In barcode creation, as often as desired", this),
+         .place = fonctionnement, .sorte = police_page, .nom = "gb_fonctionnement"},
         {.controle = popup_fonctionnement_installer = new QComboBox(gb_fonctionnement),
          .place = dans(fonctionnement, {22, 227, 600, 20}), .sorte = police_page,
          .nom = "popup_fonctionnement_installer"},
         {.controle = popup_fonctionnement_desinstaller = new QComboBox(gb_fonctionnement),
          .place = dans(fonctionnement, {22, 256, 600, 20}), .sorte = police_page,
          .nom = "popup_fonctionnement_desinstaller"},
-        {.controle = gb_fermeture = groupe("When closing Quorvane"), .place = fermeture, .sorte = police_page,
+        {.controle = gb_fermeture = groupe("When closing Quorvane", this), .place = fermeture, .sorte = police_page,
          .nom = "gb_fermeture"},
         {.controle = popup_fermeture = new QComboBox(gb_fermeture), .place = dans(fermeture, {22, 320, 600, 20}),
          .sorte = police_page, .nom = "popup_fermeture"},

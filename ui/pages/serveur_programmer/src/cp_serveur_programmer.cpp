@@ -113,7 +113,7 @@ void cp_serveur_programmer::cree_controles()
     using enum ui::sorte_controle;
     const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment haut = Qt::AlignLeft | Qt::AlignTop;
-    const auto label = [](const char* texte, QWidget* parent) { return new QLabel(QString::fromLatin1(texte), parent); };
+    const auto label = ui::nouveau<QLabel>;
     const auto bouton_menu = [](const char* texte, QWidget* parent) {
         return new QPushButton(QString::fromLatin1(texte) + QStringLiteral("  \u25BE"), parent);
     };

@@ -69,12 +69,12 @@ void csp_creer_fichier::cree_controles()
     using enum ui::sorte_controle;
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
     const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
-    const auto groupe = [this](const char* titre) { return new QGroupBox(QString::fromLatin1(titre), this); };
-    const auto label = [](const char* texte, QWidget* parent) { return new QLabel(QString::fromLatin1(texte), parent); };
+    const auto groupe = ui::nouveau<QGroupBox>;
+    const auto label = ui::nouveau<QLabel>;
 
     const ui::place_controle places[] = {
         // First row.
-        {gb_premiere_ligne = groupe("First row"), {13, 106, 614, 66}, police_page},
+        {gb_premiere_ligne = groupe("First row", this), {13, 106, 614, 66}, police_page},
         {tf_gauche = new ui::textfield_saisie(gb_premiere_ligne), {10, 38, 120, 22}, saisie, Qt::AlignRight},
         {tf_variable = new ui::textfield_entier_positif(gb_premiere_ligne), {136, 38, 90, 22}, saisie, Qt::AlignHCenter},
         {tf_droite = new ui::textfield_saisie(gb_premiere_ligne), {232, 38, 120, 22}, saisie, Qt::AlignLeft},
@@ -85,7 +85,7 @@ void csp_creer_fichier::cree_controles()
         {label_tout_premier = label("Data to code", gb_premiere_ligne), {358, 18, 248, 18}, etiquette, centre},
 
         // Output data file.
-        {gb_resultat = groupe("Output data file"), {13, 253, 614, 102}, police_page},
+        {gb_resultat = groupe("Output data file", this), {13, 253, 614, 102}, police_page},
         {popup_delimiteur_final = new QComboBox(gb_resultat), {92, 20, 180, 22}, police_page},
         {popup_codage_final = new QComboBox(gb_resultat), {338, 20, 268, 22}, police_page},
         // 316 wide (268 designed) for "Unicode (U+2029) paragraph separator"; the quotes label narrows.
@@ -100,7 +100,7 @@ void csp_creer_fichier::cree_controles()
         {tf_colonnes_a_ajouter = new QLineEdit(gb_resultat), {160, 75, 446, 22}, apercu, Qt::AlignLeft},
 
         // Next rows.
-        {gb_lignes_suivantes = groupe("Next rows"), {13, 174, 140, 76}, police_page},
+        {gb_lignes_suivantes = groupe("Next rows", this), {13, 174, 140, 76}, police_page},
         {tf_increment = new ui::textfield_entier_positif(gb_lignes_suivantes), {88, 22, 44, 22}, saisie,
          Qt::AlignHCenter},
         {cb_arret_sur_erreur = new QCheckBox(QStringLiteral("Stop on error"), gb_lignes_suivantes),
@@ -108,7 +108,7 @@ void csp_creer_fichier::cree_controles()
         {label_increment = label("Increment", gb_lignes_suivantes), {4, 22, 80, 22}, etiquette, droite},
 
         // Last row.
-        {gb_derniere_ligne = groupe("Last row"), {163, 174, 464, 76}, police_page},
+        {gb_derniere_ligne = groupe("Last row", this), {163, 174, 464, 76}, police_page},
         {tf_nb_lignes = new ui::textfield_entier_positif(gb_derniere_ligne), {130, 22, 68, 22}, saisie,
          Qt::AlignHCenter},
         {cb_memoriser_derniere_valeur = new QCheckBox(QStringLiteral("Remember the last value"), gb_derniere_ligne),

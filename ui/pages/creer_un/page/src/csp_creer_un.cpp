@@ -139,7 +139,7 @@ void csp_creer_un::cree_controles()
     const Qt::Alignment gauche = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
     const QColor rouge(0x8C, 0x07, 0x36);
-    const auto label = [](const char* texte, QWidget* parent) { return new QLabel(QString::fromLatin1(texte), parent); };
+    const auto label = ui::nouveau<QLabel>;
 
     // Dressed before its controls are made: the arrows' buttons, dressed by a style sheet, keep the
     // font their group has when they are made.

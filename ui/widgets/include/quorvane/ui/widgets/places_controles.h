@@ -41,4 +41,12 @@ struct place_controle {
 // Dresses and places each control in the order of the rows.
 void place_controles(std::span<const place_controle> places);
 
+// A new control (a label, a group, a check box, a button) showing a text of the source, read as
+// Latin-1.
+template <class T>
+T* nouveau(const char* texte, QWidget* parent)
+{
+    return new T(QString::fromLatin1(texte), parent);
+}
+
 } // namespace ui
