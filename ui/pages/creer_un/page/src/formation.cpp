@@ -16,16 +16,9 @@
 
 namespace {
 
-// A step: the control it frames, its explanation, and the secondary window the control sits in.
-struct etape {
-    QWidget* controle;
-    QString texte;
-    ui::w_secondaire* fenetre = nullptr;
-};
-
 // The steps of the goal, the data to code and the printing settings, in step order; the details
 // window's fields are framed there, skipped while the window is not shown.
-QList<etape> etapes_saisie(const csp_creer_un& p)
+QList<ui::controle_explique> etapes_saisie(const csp_creer_un& p)
 {
     const QString vers_onglets = bibliotheque::eol(2)
         + QStringLiteral("You can also reach this screen by tabs or arrow to the right of the tabs.");
@@ -83,29 +76,31 @@ QList<etape> etapes_saisie(const csp_creer_un& p)
                         "details will depend on both the selected coding and transcription options. In particular, the "
                         "caption will be displayed when, different from the data to code, it cannot be obtained "
                         "automatically.")},
-        {details.tf_checksum,
-         QStringLiteral("This field shows the check char :\r- or after confirmation if this check char is "
-                        "required in the coding at a definite place and was present in the data to code ;\r- or "
-                        "after calcul and add to the right of the barcode if this check char is optional or if, "
-                        "mandatory, it was not already present in the data to code."),
-         &details},
-        {details.tf_reel,
-         QStringLiteral("This field displays the data really encoded, which may differ from the data to be "
-                        "encoded by several reasons:\r- addition of a checksum character;\r- compression "
-                        "specific to the used coding etc.\rThis is data that will be read by the barcode reader, "
-                        "unless particular setting of this reader."),
-         &details},
-        {details.tf_legende,
-         QStringLiteral("This field shows the caption which may or must be added to the barcode.\r\rIn some "
-                        "codings, this caption differs from the data memorized by the barcode because it includes "
-                        "additional spaces or parenthesis to make the understanding easier. In that case, a "
-                        "barcode font cann't furnish an automatic caption and you must add it yourself."),
-         &details},
+        {.controle = details.tf_checksum,
+         .explication = QStringLiteral(
+             "This field shows the check char :\r- or after confirmation if this check char is required in the "
+             "coding at a definite place and was present in the data to code ;\r- or after calcul and add to the "
+             "right of the barcode if this check char is optional or if, mandatory, it was not already present in "
+             "the data to code."),
+         .fenetre = &details},
+        {.controle = details.tf_reel,
+         .explication = QStringLiteral(
+             "This field displays the data really encoded, which may differ from the data to be encoded by several "
+             "reasons:\r- addition of a checksum character;\r- compression specific to the used coding etc.\rThis "
+             "is data that will be read by the barcode reader, unless particular setting of this reader."),
+         .fenetre = &details},
+        {.controle = details.tf_legende,
+         .explication = QStringLiteral(
+             "This field shows the caption which may or must be added to the barcode.\r\rIn some codings, this "
+             "caption differs from the data memorized by the barcode because it includes additional spaces or "
+             "parenthesis to make the understanding easier. In that case, a barcode font cann't furnish an "
+             "automatic caption and you must add it yourself."),
+         .fenetre = &details},
     };
 }
 
 // The steps of the font and size group, then the Code button.
-QList<etape> etapes_taille(const csp_creer_un& p)
+QList<ui::controle_explique> etapes_taille(const csp_creer_un& p)
 {
     return {
         {p.bt_hauteur,
@@ -160,7 +155,7 @@ QList<etape> etapes_taille(const csp_creer_un& p)
 }
 
 // The page's steps after the output windows' own.
-QList<etape> etapes_fin(const csp_creer_un& p)
+QList<ui::controle_explique> etapes_fin(const csp_creer_un& p)
 {
     return {
         {p.bt_enregistrer_restaurer,
@@ -181,13 +176,9 @@ QList<etape> etapes_fin(const csp_creer_un& p)
 
 void csp_creer_un::init_formation_controles()
 {
-    const auto ajoute = [this](const QList<etape>& etapes) {
-        for (const etape& e : etapes)
-            ajout_controle_formation(e.controle, e.texte, QString(), e.fenetre);
-    };
-    ajoute(etapes_saisie(*this));
-    ajoute(etapes_taille(*this));
+    ajout_controles_formation(etapes_saisie(*this));
+    ajout_controles_formation(etapes_taille(*this));
     if (voisins.sortie_ajout_controles_formation)
         voisins.sortie_ajout_controles_formation(this);
-    ajoute(etapes_fin(*this));
+    ajout_controles_formation(etapes_fin(*this));
 }
