@@ -31,7 +31,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <utility>
 
 using ui_serveur::police;
 namespace ps = ui_serveur;
@@ -502,106 +501,99 @@ void cp_serveur_programmer::init_formation_page(QString& texte, QString& url)
     url.clear();
 }
 
+namespace {
+
+// The steps of the group that obtains examples, in step order.
+QList<ui::controle_explique> etapes_obtention(const cp_serveur_programmer& p)
+{
+    return {
+        {p.gb_obtention,
+         QStringLiteral("The setting of this area will determine, depending among other current settings of "
+                        "Quorvane:\n- the content of examples of instructions files or command line parameters, such "
+                        "as client software must generate before communicate to Quorvane;\n- the path of the results "
+                        "file, which will depend on the selected client process number.")},
+        {p.label_objectif,
+         QStringLiteral("This area details the goals to be introduced as parameters in the examples obtained:\n- "
+                        "barcode coding;\n- transcription options.\n\nThe introduction of these parameters in the "
+                        "instructions eliminates, in a server-based transcription, the current settings of Quorvane. "
+                        "A server transcription will take its orders in the instructions that generated it and will "
+                        "never alter the current operator settings.")},
+        {p.lien_objectif_codage,
+         QStringLiteral("This link leads to the screen allowing to choose a coding according to detailed "
+                        "characteristics :\r- use ;\r- data to memorize ;\r- graphical representation.")},
+        {p.lien_objectif_options,
+         QStringLiteral("This link leads to the screen allowing to implement options of transcription, such as "
+                        "adding quiet zones or check character, as well as other options specific to a particular "
+                        "encoding.")},
+        {p.lien_caracteres_acceptables,
+         QStringLiteral("This link gives informations about the number and the types of the characters allowed to "
+                        "compose the data to code and on how to enter undisplayable chars.")},
+        {p.tf_numero_client,
+         QStringLiteral("This process-client number will be included in the instructions to dial the name of the "
+                        "results file, and differentiating each client and each process for the same client."),
+         QStringLiteral("utiliser/serveur.html#numero_process")},
+        {p.ta_info_a_coder,
+         QStringLiteral("Simply type the data to code (one per line) that you would like in the example you will "
+                        "get.\n\nTo introduce an end_of_line in a data to code, use the syntax \u00A710 or \u00A713 "
+                        "or \u00A713\u00A710.\n\nTo introduce a space char in a data to code to transmit by command "
+                        "line, use the syntax \u00A732.")},
+        {p.popup_encodage,
+         QStringLiteral("This menu lets you choose:\n- the internal encoding of files obtained as examples;\n- the "
+                        "internal encoding specified by the command lines;\neach will determine the internal "
+                        "encoding of results.\n\nWith UTF-8, the optional header consists of three bytes "
+                        "EF-BB-BF.\n\nWith UTF-16, the header is usually present as two bytes FF-FE.")},
+        {p.popup_fin_ligne,
+         QStringLiteral("This menu lets you choose:\n- the internal \"end of line\" chars of files obtained as "
+                        "examples;\n- the internal \"end of line\" chars specified by the command lines;\neach will "
+                        "determine the internal \"end of line\" chars of results.")},
+        {p.bt_obtenir_exemples,
+         QStringLiteral("This menu provides:\n- or, on disk, an example of instructions file;\n- or, in the "
+                        "clipboard, examples of parameters to join to a command line;\n- or, in the clipboard, the "
+                        "path of the results file;\n- or, in the clipboard, the only transcription parameter;\neach "
+                        "precisely corresponding to the previous entries.")},
+    };
+}
+
+// The steps of the controls below the group, the server links' among them.
+QList<ui::controle_explique> etapes_bas(const cp_serveur_programmer& p)
+{
+    const ps::aide_controle dossiers = ui_serveur::aide_lien_dossiers();
+    const ps::aide_controle documentation = ui_serveur::aide_lien_documentation();
+    return {
+        {p.bt_programmer,
+         QStringLiteral("This menu gives you access to everything you need to know to program a client "
+                        "software.\n\nThis online documentation includes the latest feedback.\n\nPlease consult it."),
+         QStringLiteral("utiliser/serveur.html#sommaire")},
+        {p.bt_obtenir_autres,
+         QStringLiteral("This menu brings into the clipboard:\n- the invariable paths of the main Quorvane server "
+                        "subfolders;\n- the path of the Quorvane executable or those to make it invariant and whose "
+                        "use is recommended;\n- the path of any file or folder on the disk or in the local network, "
+                        "it will suffice to designate.")},
+        {p.cb_afficher_ligne_commande,
+         QStringLiteral("When this box is checked, a window will display automatically at each subsequent launch, "
+                        "whether for permanent or instant execution:\n- the command line received by Quorvane;\n- "
+                        "the Quorvane's interpretation of possible parameters associated with this line.\n\nThis "
+                        "option is recommended in initial phase of development of a command line launch.")},
+        {p.lien_exemples_evaluation,
+         QStringLiteral("This link leads to client-softwares availablefor rapid evaluation or as development "
+                        "examples.\n\nFor an exhaustive demonstration of the possibilities of the Quorvane server "
+                        "function, prefer the example client that is available both as sources and as Windows, Mac "
+                        "and Linux executables, developed in an easy-to-use multi-platform language."),
+         QStringLiteral("utiliser/serveur.html#exemples")},
+        {p.lien_dossiers, dossiers.explication, dossiers.url},
+        {p.lien_serveur_documentation, documentation.explication, documentation.url},
+        {p.lien_revenir, QStringLiteral("This link will exit this screen to return to the previously displayed tab")},
+        {p.bt_aide,
+         QStringLiteral("This button displays or hides the various proposed aid to understanding the current "
+                        "screen:\r- this window of self-learning;\r- a contextual help based on the cursor "
+                        "position;\r- the documentation online.")},
+    };
+}
+
+} // namespace
+
 void cp_serveur_programmer::init_formation_controles()
 {
-    const QString rien;
-    ajout_controle_formation(
-        gb_obtention,
-        QStringLiteral("The setting of this area will determine, depending among other current settings of "
-                       "Quorvane:\n- the content of examples of instructions files or command line parameters, such as "
-                       "client software must generate before communicate to Quorvane;\n- the path of the results "
-                       "file, which will depend on the selected client process number."),
-        rien);
-    ajout_controle_formation(
-        label_objectif,
-        QStringLiteral("This area details the goals to be introduced as parameters in the examples obtained:\n- "
-                       "barcode coding;\n- transcription options.\n\nThe introduction of these parameters in the "
-                       "instructions eliminates, in a server-based transcription, the current settings of Quorvane. A "
-                       "server transcription will take its orders in the instructions that generated it and will never "
-                       "alter the current operator settings."),
-        rien);
-    ajout_controle_formation(lien_objectif_codage,
-                             QStringLiteral("This link leads to the screen allowing to choose a coding according to "
-                                            "detailed characteristics :\r- use ;\r- data to memorize ;\r- graphical "
-                                            "representation."),
-                             rien);
-    ajout_controle_formation(lien_objectif_options,
-                             QStringLiteral("This link leads to the screen allowing to implement options of "
-                                            "transcription, such as adding quiet zones or check character, as well as "
-                                            "other options specific to a particular encoding."),
-                             rien);
-    ajout_controle_formation(lien_caracteres_acceptables,
-                             QStringLiteral("This link gives informations about the number and the types of the "
-                                            "characters allowed to compose the data to code and on how to enter "
-                                            "undisplayable chars."),
-                             rien);
-    ajout_controle_formation(tf_numero_client,
-                             QStringLiteral("This process-client number will be included in the instructions to dial "
-                                            "the name of the results file, and differentiating each client and each "
-                                            "process for the same client."),
-                             QStringLiteral("utiliser/serveur.html#numero_process"));
-    ajout_controle_formation(
-        ta_info_a_coder,
-        QStringLiteral("Simply type the data to code (one per line) that you would like in the example you will "
-                       "get.\n\nTo introduce an end_of_line in a data to code, use the syntax \u00A710 or \u00A713 or "
-                       "\u00A713\u00A710.\n\nTo introduce a space char in a data to code to transmit by command line, "
-                       "use the syntax \u00A732."),
-        rien);
-    ajout_controle_formation(
-        popup_encodage,
-        QStringLiteral("This menu lets you choose:\n- the internal encoding of files obtained as examples;\n- the "
-                       "internal encoding specified by the command lines;\neach will determine the internal encoding of "
-                       "results.\n\nWith UTF-8, the optional header consists of three bytes EF-BB-BF.\n\nWith UTF-16, "
-                       "the header is usually present as two bytes FF-FE."),
-        rien);
-    ajout_controle_formation(
-        popup_fin_ligne,
-        QStringLiteral("This menu lets you choose:\n- the internal \"end of line\" chars of files obtained as "
-                       "examples;\n- the internal \"end of line\" chars specified by the command lines;\neach will "
-                       "determine the internal \"end of line\" chars of results."),
-        rien);
-    ajout_controle_formation(
-        bt_obtenir_exemples,
-        QStringLiteral("This menu provides:\n- or, on disk, an example of instructions file;\n- or, in the clipboard, "
-                       "examples of parameters to join to a command line;\n- or, in the clipboard, the path of the "
-                       "results file;\n- or, in the clipboard, the only transcription parameter;\neach precisely "
-                       "corresponding to the previous entries."),
-        rien);
-    ajout_controle_formation(bt_programmer,
-                             QStringLiteral("This menu gives you access to everything you need to know to program a "
-                                            "client software.\n\nThis online documentation includes the latest "
-                                            "feedback.\n\nPlease consult it."),
-                             QStringLiteral("utiliser/serveur.html#sommaire"));
-    ajout_controle_formation(
-        bt_obtenir_autres,
-        QStringLiteral("This menu brings into the clipboard:\n- the invariable paths of the main Quorvane server "
-                       "subfolders;\n- the path of the Quorvane executable or those to make it invariant and whose use "
-                       "is recommended;\n- the path of any file or folder on the disk or in the local network, it will "
-                       "suffice to designate."),
-        rien);
-    ajout_controle_formation(
-        cb_afficher_ligne_commande,
-        QStringLiteral("When this box is checked, a window will display automatically at each subsequent launch, "
-                       "whether for permanent or instant execution:\n- the command line received by Quorvane;\n- the "
-                       "Quorvane's interpretation of possible parameters associated with this line.\n\nThis option is "
-                       "recommended in initial phase of development of a command line launch."),
-        rien);
-    ajout_controle_formation(
-        lien_exemples_evaluation,
-        QStringLiteral("This link leads to client-softwares availablefor rapid evaluation or as development "
-                       "examples.\n\nFor an exhaustive demonstration of the possibilities of the Quorvane server "
-                       "function, prefer the example client that is available both as sources and as Windows, Mac "
-                       "and Linux executables, developed in an easy-to-use multi-platform language."),
-        QStringLiteral("utiliser/serveur.html#exemples"));
-    for (const auto& [controle, aide] : {std::pair{lien_dossiers, ui_serveur::aide_lien_dossiers()},
-                                         std::pair{lien_serveur_documentation, ui_serveur::aide_lien_documentation()}})
-        ajout_controle_formation(controle, aide.explication, aide.url);
-    ajout_controle_formation(lien_revenir,
-                             QStringLiteral("This link will exit this screen to return to the previously displayed tab"),
-                             rien);
-    ajout_controle_formation(bt_aide,
-                             QStringLiteral("This button displays or hides the various proposed aid to understanding "
-                                            "the current screen:\r- this window of self-learning;\r- a contextual help "
-                                            "based on the cursor position;\r- the documentation online."),
-                             rien);
+    ajout_controles_formation(etapes_obtention(*this));
+    ajout_controles_formation(etapes_bas(*this));
 }
