@@ -201,9 +201,9 @@ protected:
         const int haut = bords[2].trimmed().toInt();
         const QPoint milieu(c.gauche + c.largeur / 2, c.haut - haut / 2);
         const QRect dessus = cadre_avec_bords(devant);
-        if (dessus.contains(milieu))
-            xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), devant, QString::number(dessus.left()),
-                 QString::number(c.haut + haut + 10)});
+        if (dessus.contains(milieu)) {
+            ASSERT_TRUE(deplace(devant, {dessus.left(), c.haut + haut + 10})) << "the window in front did not move";
+        }
         xdo({QStringLiteral("mousemove"), QString::number(milieu.x()), QString::number(milieu.y()),
              QStringLiteral("click"), QStringLiteral("1")});
     }

@@ -436,6 +436,19 @@ protected:
         return cadre_client(fenetre).adjusted(-b[0], -b[2], b[1], b[3]);
     }
 
+    // The window is moved to `coin`; returns once the window manager has put it there, false
+    // once the bound has passed. The corner placed is the one the window's gravity names: its
+    // inside's for a static gravity, else its frame's. (xdotool's "windowmove --sync" stops
+    // waiting at once when the x asked is within 10 pixels of the window's, or the y within 50:
+    // a move along one edge is not waited for.)
+    bool deplace(const QString& fenetre, QPoint coin) const
+    {
+        const bool statique = xprop(fenetre, QStringLiteral("WM_NORMAL_HINTS")).contains(QLatin1String("gravity: Static"));
+        xdo({QStringLiteral("windowmove"), fenetre, QString::number(coin.x()), QString::number(coin.y())});
+        return essais::attend(
+            [&] { return (statique ? cadre_client(fenetre) : cadre_avec_bords(fenetre)).topLeft() == coin; });
+    }
+
     // `fenetre` is moved so that its title bar lies just above the window `dessous` and the rest
     // of it over that window, then the operator clicks the title bar there. Returns
     // once the window manager has handled the click.
@@ -444,13 +457,13 @@ protected:
         const QRect d = cadre_avec_bords(dessous);
         const int titre = bords(fenetre)[2];
         const int x = std::max(0, d.left() - 40), y = std::max(0, d.top() - titre);
-        xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), fenetre, QString::number(x), QString::number(y)});
+        ASSERT_TRUE(deplace(fenetre, {x, y})) << "the window manager did not move the window";
         // Past the window menu's icon at the title's left end.
         xdo({QStringLiteral("mousemove"), QString::number(x + 90), QString::number(y + titre / 2), QStringLiteral("click"), QStringLiteral("1")});
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
         // The manager handles its events in turn: once it has moved the window again, the click
         // is handled too.
-        xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), fenetre, QString::number(x + 1), QString::number(y)});
+        ASSERT_TRUE(deplace(fenetre, {x + 1, y})) << "the window manager did not move the window again";
     }
 };
 

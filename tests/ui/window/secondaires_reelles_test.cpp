@@ -115,8 +115,7 @@ protected:
             temoin_id_ = QString::number(affichage.attend_fenetre(QStringLiteral("^xmessage$")));
             ASSERT_NE(temoin_id_, QStringLiteral("0"));
         }
-        xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), temoin_id_, QString::number(701 + (++deplacements_ % 2)),
-             QStringLiteral("700")});
+        ASSERT_TRUE(deplace(temoin_id_, {701 + (++deplacements_ % 2), 700})) << "the window manager does not answer";
     }
     void TearDown() override
     {

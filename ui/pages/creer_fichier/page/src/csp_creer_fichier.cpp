@@ -14,6 +14,7 @@
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
+#include "quorvane/ui/widgets/places_controles.h"
 #include "quorvane/ui/widgets/touches.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
@@ -62,81 +63,18 @@ void inscrit_page()
 
 } // namespace creer_fichier
 
-namespace {
-
-// How a control of the page is dressed once made.
-enum class sorte_controle {
-    police_page,   // the page's font (groups, pop-ups, buttons, check boxes)
-    etiquette,     // a label: the page's font and its alignment
-    saisie,        // a field the operator types in: the fields' font on white
-    apercu,        // a field that shows what will be coded: read-only, grey, centred
-    lien,          // a link: its text, right-aligned
-    place_seule,   // only its place
-};
-
-// One control, made in the order of the page's tab chain, at its place.
-struct place_controle {
-    QWidget* controle;
-    QRect place;
-    sorte_controle sorte;
-    Qt::Alignment alignement = {};
-    QString texte = {};   // a link's text
-};
-
-void habille(const place_controle& p)
-{
-    switch (p.sorte) {
-    case sorte_controle::police_page:
-        p.controle->setFont(bibliotheque::police_page());
-        break;
-    case sorte_controle::etiquette: {
-        auto* l = static_cast<QLabel*>(p.controle);
-        l->setFont(bibliotheque::police_page());
-        l->setAlignment(p.alignement);
-        break;
-    }
-    case sorte_controle::saisie: {
-        auto* t = static_cast<QLineEdit*>(p.controle);
-        t->setFont(bibliotheque::police_page(13, false));
-        t->setAlignment(p.alignement);
-        t->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
-        break;
-    }
-    case sorte_controle::apercu: {
-        auto* t = static_cast<QLineEdit*>(p.controle);
-        t->setFont(bibliotheque::police_page(13, false));
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::NoFocus);
-        t->setAlignment(p.alignement);
-        t->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(229, 229, 229); }"));
-        break;
-    }
-    case sorte_controle::lien: {
-        auto* l = static_cast<QLabel*>(p.controle);
-        l->setText(p.texte);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        break;
-    }
-    case sorte_controle::place_seule:
-        break;
-    }
-    p.controle->setGeometry(p.place);
-}
-
-} // namespace
-
 // The controls at their places, their limits and the tab order.
 void csp_creer_fichier::cree_controles()
 {
-    using enum sorte_controle;
+    using enum ui::sorte_controle;
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
     const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
-    const auto groupe = [this](const char* titre) { return new QGroupBox(QString::fromLatin1(titre), this); };
-    const auto label = [](const char* texte, QWidget* parent) { return new QLabel(QString::fromLatin1(texte), parent); };
+    const auto groupe = ui::nouveau<QGroupBox>;
+    const auto label = ui::nouveau<QLabel>;
 
-    const place_controle places[] = {
+    const ui::place_controle places[] = {
         // First row.
-        {gb_premiere_ligne = groupe("First row"), {13, 106, 614, 66}, police_page},
+        {gb_premiere_ligne = groupe("First row", this), {13, 106, 614, 66}, police_page},
         {tf_gauche = new ui::textfield_saisie(gb_premiere_ligne), {10, 38, 120, 22}, saisie, Qt::AlignRight},
         {tf_variable = new ui::textfield_entier_positif(gb_premiere_ligne), {136, 38, 90, 22}, saisie, Qt::AlignHCenter},
         {tf_droite = new ui::textfield_saisie(gb_premiere_ligne), {232, 38, 120, 22}, saisie, Qt::AlignLeft},
@@ -147,7 +85,7 @@ void csp_creer_fichier::cree_controles()
         {label_tout_premier = label("Data to code", gb_premiere_ligne), {358, 18, 248, 18}, etiquette, centre},
 
         // Output data file.
-        {gb_resultat = groupe("Output data file"), {13, 253, 614, 102}, police_page},
+        {gb_resultat = groupe("Output data file", this), {13, 253, 614, 102}, police_page},
         {popup_delimiteur_final = new QComboBox(gb_resultat), {92, 20, 180, 22}, police_page},
         {popup_codage_final = new QComboBox(gb_resultat), {338, 20, 268, 22}, police_page},
         // 316 wide (268 designed) for "Unicode (U+2029) paragraph separator"; the quotes label narrows.
@@ -162,7 +100,7 @@ void csp_creer_fichier::cree_controles()
         {tf_colonnes_a_ajouter = new QLineEdit(gb_resultat), {160, 75, 446, 22}, apercu, Qt::AlignLeft},
 
         // Next rows.
-        {gb_lignes_suivantes = groupe("Next rows"), {13, 174, 140, 76}, police_page},
+        {gb_lignes_suivantes = groupe("Next rows", this), {13, 174, 140, 76}, police_page},
         {tf_increment = new ui::textfield_entier_positif(gb_lignes_suivantes), {88, 22, 44, 22}, saisie,
          Qt::AlignHCenter},
         {cb_arret_sur_erreur = new QCheckBox(QStringLiteral("Stop on error"), gb_lignes_suivantes),
@@ -170,7 +108,7 @@ void csp_creer_fichier::cree_controles()
         {label_increment = label("Increment", gb_lignes_suivantes), {4, 22, 80, 22}, etiquette, droite},
 
         // Last row.
-        {gb_derniere_ligne = groupe("Last row"), {163, 174, 464, 76}, police_page},
+        {gb_derniere_ligne = groupe("Last row", this), {163, 174, 464, 76}, police_page},
         {tf_nb_lignes = new ui::textfield_entier_positif(gb_derniere_ligne), {130, 22, 68, 22}, saisie,
          Qt::AlignHCenter},
         {cb_memoriser_derniere_valeur = new QCheckBox(QStringLiteral("Remember the last value"), gb_derniere_ligne),
@@ -186,20 +124,19 @@ void csp_creer_fichier::cree_controles()
          police_page},
         {bt_annuler = new QPushButton(QStringLiteral("Cancel"), this), {379, 362, 80, 26}, police_page},
         {bt_creer = new QPushButton(QStringLiteral("Create a file"), this), {467, 362, 163, 26}, police_page},
-        {lien_objectif_codage = new ui::label_lien(this), {465, 40, 160, 20}, lien, {},
+        {lien_objectif_codage = new ui::label_lien(this), {465, 40, 160, 20}, lien, droite,
          QStringLiteral("Set the coding")},
-        {lien_objectif_options = new ui::label_lien(this), {465, 65, 160, 20}, lien, {},
+        {lien_objectif_options = new ui::label_lien(this), {465, 65, 160, 20}, lien, droite,
          QStringLiteral("Set the options")},
-        {lien_caracteres_acceptables = new ui::label_post_it(this), {465, 90, 160, 20}, lien, {},
+        {lien_caracteres_acceptables = new ui::label_post_it(this), {465, 90, 160, 20}, lien, droite,
          QStringLiteral("Allowed chars")},
-        {label_titre = label("Create a variable printing data file", this), {12, 4, 621, 32}, etiquette,
+        {label_titre = label("Create a variable printing data file", this), {12, 4, 621, 32}, titre,
          Qt::AlignLeft | Qt::AlignVCenter},
         // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
         // keeps to one line, so the sentence has room in its height.
         {label_objectif = new QLabel(this), {12, 38, 496, 69}, etiquette, Qt::AlignLeft | Qt::AlignTop},
     };
-    for (const place_controle& p : places)
-        habille(p);
+    ui::place_controles(places);
 
     for (const auto& l : lignes_delimiteur)
         popup_delimiteur_final->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qint64>(l.etiquette));
@@ -214,7 +151,6 @@ void csp_creer_fichier::cree_controles()
     bt_annuler->setShortcut(QKeySequence(Qt::Key_Escape));
     bt_creer->setDefault(true);
     bt_creer->setAutoDefault(true);
-    label_titre->setFont(bibliotheque::police_page(24));
     label_titre->setStyleSheet(rouge);
     label_objectif->setWordWrap(true);
     label_objectif->setStyleSheet(rouge);

@@ -82,6 +82,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void cree_controles();
+    void relie_controles();
     void popup_encodage_Change();
     void popup_fin_ligne_MouseDown();
     QString etiquette_fin_ligne() const;

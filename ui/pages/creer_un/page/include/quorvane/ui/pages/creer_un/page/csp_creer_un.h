@@ -235,6 +235,7 @@ protected:
 
 private:
     void cree_controles();
+    void remplit_popups();
     void relie_controles();
     void ordre_tabulation();
     void synchronise_etat();

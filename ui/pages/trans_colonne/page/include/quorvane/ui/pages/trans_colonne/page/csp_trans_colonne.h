@@ -219,6 +219,7 @@ protected:
 private:
     struct run;
     void cree_controles();
+    void prepare_liste_colonnes();
     void corps_run(ui::jauge_thread& jt, run& r);
     void etape_import(ui::jauge_thread& jt, run& r, trans_colonne::action_colonne& act);
     void etape_transcription(ui::jauge_thread& jt, run& r);
