@@ -12,6 +12,7 @@
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 #include "quorvane/ui/window/partage_pages.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -274,6 +275,124 @@ TEST_F(CreateFilePage, EndOfLineMenuClickedAndChosenFromTheKeyboard)
         QTest::mouseClick(page->popup_fin_ligne, Qt::LeftButton);
     }
     EXPECT_EQ(page->popup_fin_ligne->currentText(), u"Windows (ascii 13 ascii 10)");
+}
+
+// The result encoding chosen from the keyboard one row at a time, and the end of line from its
+// menu: the end of line kept is one the encoding writes, the menu enables only those, and the rows
+// are what the settings store.
+TEST_F(CreateFilePage, EncodingRowsChosenFromTheKeyboardKeepAnEndOfLineTheyWrite)
+{
+    QStringList actifs;
+    QString reponse;
+    page->choix_menu = [&](QMenu& m, QPoint) -> QAction* {
+        actifs.clear();
+        QAction* pris = nullptr;
+        for (QAction* a : m.actions()) {
+            if (a->isEnabled())
+                actifs << a->text();
+            if (a->text() == reponse)
+                pris = a;
+        }
+        return pris;
+    };
+    const QString lf = QStringLiteral("MacOS X / Unix (ascii 10)");
+    const QString cr = QStringLiteral("MacOS 9 (ascii 13)");
+    const QString crlf = QStringLiteral("Windows (ascii 13 ascii 10)");
+    const QString ls = QStringLiteral("Unicode (U+2028) line separator");
+    const QString ps = QStringLiteral("Unicode (U+2029) paragraph separator");
+    const QStringList toutes{lf, cr, crlf, ls, ps};
+    const QStringList mac{lf, cr};
+    const QStringList windows{crlf};
+    struct cas {
+        const char* nom;
+        Qt::Key touche;   // on the encoding pop-up; Qt::Key_unknown: the end-of-line menu
+        QString menu;     // the menu row answered
+        const char* codage;
+        QString fin;
+        QStringList actifs;
+    };
+    // The page starts on Unicode UTF-8 with LF.
+    const cas table[] = {
+        {"U+2028 from the menu", Qt::Key_unknown, ls, "Unicode UTF-8", ls, toutes},
+        {"Windows Latin 1 takes CR LF", Qt::Key_Up, {}, "Windows Latin 1", crlf, windows},
+        {"LF refused by Windows Latin 1", Qt::Key_unknown, lf, "Windows Latin 1", crlf, windows},
+        {"Mac Roman takes LF", Qt::Key_Up, {}, "Mac Roman", lf, mac},
+        {"CR from the menu", Qt::Key_unknown, cr, "Mac Roman", cr, mac},
+        {"Windows Latin 1 from CR", Qt::Key_Down, {}, "Windows Latin 1", crlf, windows},
+        {"UTF-16 without BOM keeps CR LF", Qt::Key_End, {}, "Unicode UTF-16 without BOM", crlf, toutes},
+        {"U+2029 from the menu", Qt::Key_unknown, ps, "Unicode UTF-16 without BOM", ps, toutes},
+        {"UTF-16 keeps U+2029", Qt::Key_Up, {}, "Unicode UTF-16", ps, toutes},
+        {"Mac Roman from U+2029", Qt::Key_Home, {}, "Mac Roman", lf, mac},
+    };
+    page->show();
+    page->popup_codage_final->setFocus();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        if (c.touche == Qt::Key_unknown) {
+            reponse = c.menu;
+            page->popup_fin_ligne->showPopup();
+        } else {
+            QTest::keyClick(page->popup_codage_final, c.touche);
+            reponse.clear();   // the menu, dismissed
+            page->popup_fin_ligne->showPopup();
+        }
+        EXPECT_EQ(page->popup_codage_final->currentText(), QString::fromLatin1(c.codage));
+        EXPECT_EQ(page->popup_fin_ligne->currentText(), c.fin);
+        EXPECT_EQ(actifs, c.actifs);
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+        const auto& d = preferences::dictionnaire_parametres();
+        EXPECT_EQ(d.value("creer_fichier_popup_codage_final"), QString::number(page->popup_codage_final->currentIndex()));
+        EXPECT_EQ(d.value("creer_fichier_popup_fin_ligne"), QString::number(page->popup_fin_ligne->currentIndex()));
+    }
+}
+
+// The four output rows chosen from the keyboard (the end of line from its menu) give the file its
+// delimiter, encoding and mark, end of line and quotes.
+TEST_F(CreateFilePage, OutputRowsChosenFromTheKeyboardShapeTheFile)
+{
+    QString reponse;
+    page->choix_menu = [&](QMenu& m, QPoint) -> QAction* {
+        for (QAction* a : m.actions())
+            if (a->text() == reponse)
+                return a;
+        return nullptr;
+    };
+    struct cas {
+        const char* nom;
+        int delimiteur, codage;
+        const char* fin;
+        int guillemets;
+        QByteArray debut;   // the file's first bytes: mark, first field, delimiter
+        QByteArray fin_ligne;   // between the two lines
+        bool entre_guillemets;
+    };
+    const cas table[] = {
+        {"semicolon, UTF-8 with BOM, CR LF, ever", 1, 3, "Windows (ascii 13 ascii 10)", 2,
+         QByteArray("\xEF\xBB\xBF\"1\";"), "\r\n", true},
+        {"vertical bar, Windows Latin 1, never", 3, 1, "Windows (ascii 13 ascii 10)", 0, "1|", "\r\n", false},
+        {"comma, Mac Roman, CR, if necessary", 2, 0, "MacOS 9 (ascii 13)", 1, "1,", "\r", false},
+        {"tab, UTF-16, U+2029, never", 0, 4, "Unicode (U+2029) paragraph separator", 0,
+         QByteArray("\xFF\xFE" "1\0\t\0", 6), QByteArray("\x29\x20", 2), false},
+    };
+    saisit("", "1", "", "1", "2");
+    page->show();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        essais::choisit_ligne_au_clavier(page->popup_delimiteur_final, c.delimiteur);
+        essais::choisit_ligne_au_clavier(page->popup_codage_final, c.codage);
+        reponse = QString::fromLatin1(c.fin);
+        page->popup_fin_ligne->showPopup();
+        ASSERT_EQ(page->popup_fin_ligne->currentText(), reponse);
+        essais::choisit_ligne_au_clavier(page->popup_guillemets, c.guillemets);
+        cree();
+        QFile f(chemin());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray octets = f.readAll();
+        EXPECT_TRUE(octets.startsWith(c.debut)) << octets.left(12).toHex().toStdString();
+        EXPECT_EQ(octets.count(c.fin_ligne), 1) << "two lines, one end of line between them";
+        EXPECT_EQ(octets.contains('"'), c.entre_guillemets);
+    }
 }
 
 TEST_F(CreateFilePage, ChecksRefuseWithTheirMessageAndFocus)
