@@ -305,7 +305,7 @@ TEST(Dimensionnement, ConsentQuestionText)
               QStringLiteral("This change in size will bring an elementary \"X\" width of 0.254 mm while "
                              "the minimum value is 0.265 mm in this coding.")
                   + fin + QStringLiteral("?"));
-    e.unite_largeur_x = 1;
+    e.unite_largeur_x = unite_x::mil;
     EXPECT_EQ(m.texte_accord_operateur_x(raison_dimensionnement::moins, limite_x::mini, 10, 10.4),
               QStringLiteral("This change in size will bring an elementary \"X\" width of 10.00 mill while "
                              "the minimum value is 10.40 mill in this coding.")
@@ -314,7 +314,7 @@ TEST(Dimensionnement, ConsentQuestionText)
               QStringLiteral("This change of printing resolution will bring an elementary \"X\" width of "
                              "26.67 mill while the maximum value is 26.00 mill in this coding.")
                   + fin + QStringLiteral("?"));
-    e.unite_largeur_x = 0;
+    e.unite_largeur_x = unite_x::mm;
     EXPECT_EQ(m.texte_accord_operateur_x(raison_dimensionnement::entier, limite_x::maxi, 26.02, 26),
               QStringLiteral("This change to a type of software that supports only integer sizes will "
                              "bring an elementary \"X\" width of 0.661 mm while the maximum value is "

@@ -62,6 +62,8 @@ QString texte_logiciel(logiciel l)
     return {};
 }
 
+QString texte_unite_x(unite_x u) { return u == unite_x::mil ? QStringLiteral("mil") : QStringLiteral("mm"); }
+
 QString texte_raison(raison_dimensionnement raison)
 {
     switch (raison) {
@@ -244,7 +246,7 @@ QString moteur_dimensionnement::texte_accord_operateur_x(raison_dimensionnement 
     const bool maxi = limite == limite_x::maxi;
     using enum bibliotheque::mode_arrondi;
     const auto valeur = [&](double v, bibliotheque::mode_arrondi mode) {
-        if (e_.unite_largeur_x == 0)
+        if (e_.unite_largeur_x == unite_x::mm)
             return bibliotheque::str_format(25.4 * v / 1000, 3, mode) + QStringLiteral(" mm");
         return bibliotheque::str_format(v, 2, mode) + QStringLiteral(" mill");
     };

@@ -165,7 +165,8 @@ void csp_creer_un::cree_controles()
     tf_largeur_x = champ_lecture(g, 422 - gx, 300 - gy, 43);
     popup_unite_largeur_x = popup(g, 467 - gx, 299 - gy, 64);
     popup_unite_largeur_x->setObjectName(QStringLiteral("popup_unite_largeur_x"));
-    popup_unite_largeur_x->addItems({QStringLiteral("mm"), QStringLiteral("mil")});
+    for (const unite_x u : {unite_x::mm, unite_x::mil})
+        popup_unite_largeur_x->addItem(texte_unite_x(u), QVariant::fromValue(u));
     label_hauteur = label(g, QStringLiteral("Height"), 28 - gx, 273 - gy, 60, 20, Qt::AlignRight);
     label_grandeur = label(g, QStringLiteral("Size"), 16 - gx, 300 - gy, 73, 20, Qt::AlignRight);
     label_facteur = label(g, QStringLiteral("Magnification"), 310 - gx, 273 - gy, 107, 20, Qt::AlignRight);
@@ -400,7 +401,7 @@ void csp_creer_un::synchronise_etat()
     etat_.tag_ean128 = tag_ean128();
     etat_.resolution = popup_resolution->valeur;
     etat_.logiciel_cible = logiciel_du_popup(*popup_logiciel);
-    etat_.unite_largeur_x = popup_unite_largeur_x->currentIndex();
+    etat_.unite_largeur_x = popup_unite_largeur_x->currentData().value<unite_x>();
 }
 
 void csp_creer_un::dessine_sortie()

@@ -41,6 +41,10 @@ enum class changement_hauteur : int64_t { plus, moins, NL, LN };
 enum class logiciel : int64_t { traitement_texte = 0, tableur = 1, graphique = 2 };
 QString texte_logiciel(logiciel l);   // "word processing", "spreadsheet", "graphic or publishing"
 
+// The unit the X-dimension is shown in: the data of the unit pop-up's rows.
+enum class unite_x { mm, mil };
+QString texte_unite_x(unite_x u);   // "mm", "mil"
+
 // Dots per module that our fonts give at their nominal size on a 300 dpi printer, and the
 // X-dimension limits in mils (maximum 0: none), for a coding of the 1D route.
 struct constantes_1D {
@@ -66,7 +70,7 @@ struct etat_dimensionnement {
     tailles_familles tailles;
     double resolution = 300;                // dots per inch
     logiciel logiciel_cible = logiciel::traitement_texte;
-    int64_t unite_largeur_x = 0;            // 0 "mm", 1 "mil" (consent question only)
+    unite_x unite_largeur_x = unite_x::mm;  // consent question only
     double largeur_x = 0;                   // mils
     int64_t largeur_x_statut = 0;           // -1 / 1: below / above the limits with consent
     double facteur_taille = 0;              // percent
