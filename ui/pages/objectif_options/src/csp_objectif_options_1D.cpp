@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
+#include <QVariant>
 #include <mutex>
 
 using namespace objectif_options;
@@ -125,9 +126,11 @@ csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : ui::classe_p
     cb_reserves->setChecked(true);
     // 145 wide (130 designed) for "without caption"; the Codabar pop-up moves right.
     popup_start_stop = popup(268, 215, 145, 20);
-    popup_start_stop->addItems(lignes_start_stop());
+    for (const ligne_start_stop& l : lignes_start_stop())
+        popup_start_stop->addItem(l.texte, QVariant::fromValue(l.valeur));
     popup_start_stop_codabar = popup(419, 215, 60, 20);
-    popup_start_stop_codabar->addItems(lignes_start_stop_codabar());
+    for (const QString& paire : lignes_start_stop_codabar())
+        popup_start_stop_codabar->addItem(paire, paire);
     popup_isbn = popup(268, 180, 159, 20);
     for (const auto& l : lignes_isbn())
         popup_isbn->addItem(l.texte, l.etiquette);
@@ -327,8 +330,8 @@ etat_options csp_objectif_options_1D::etat() const
     etat_options e;
     e.cb_reserves = cb_reserves->isChecked();
     e.cb_controle = cb_controle->isChecked();
-    e.popup_start_stop = popup_start_stop->currentIndex();
-    e.popup_start_stop_codabar = popup_start_stop_codabar->currentIndex();
+    e.popup_start_stop = popup_start_stop->currentData().value<serveur::start_stop>();
+    e.popup_start_stop_codabar = popup_start_stop_codabar->currentData().toString();
     e.popup_isbn = popup_isbn->currentIndex();
     e.popup_pzn = popup_pzn->currentIndex();
     e.popup_fins_ligne = popup_fins_ligne->currentIndex();
