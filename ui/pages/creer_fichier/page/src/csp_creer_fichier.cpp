@@ -4,6 +4,7 @@
 #include "quorvane/core/dialogues.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
+#include "quorvane/files/champs_guillemets.h"
 #include "quorvane/files/types_fichiers.h"
 #include "quorvane/ui/pages/creer_fichier/formation_creer_fichier.h"
 #include "quorvane/ui/pages/creer_fichier/reglages.h"
@@ -24,12 +25,14 @@
 
 #include "quorvane/core/widgets/interface_qt.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QVariant>
 
 #include <exception>
 #include <map>
@@ -383,17 +386,26 @@ void csp_creer_fichier::montrer()
 
 choix_sortie csp_creer_fichier::choix_sortie_courant() const
 {
-    return choix_depuis_lignes(popup_delimiteur_final->currentIndex(), popup_codage_final->currentIndex(),
-                               popup_fin_ligne->currentIndex(), popup_guillemets->currentIndex());
+    choix_sortie c;
+    c.delimiteur = popup_delimiteur_final->currentData().toLongLong();
+    c.codage = popup_codage_final->currentData().value<plateforme::codage_texte>();
+    c.fin_ligne = popup_fin_ligne->currentData().toString();
+    c.guillemets = ArrayPartageStream::protection_depuis_entier(popup_guillemets->currentData().toLongLong());
+    return c;
+}
+
+plateforme::encodage csp_creer_fichier::codage_final() const
+{
+    return popup_codage_final->currentData().value<plateforme::codage_texte>().enc;
 }
 
 void csp_creer_fichier::popup_codage_final_Change()
 {
     if (globales_generiques::Changement_interne.load() != 0)
         return;
-    const int64_t fin = fin_ligne_apres_codage(popup_codage_final->currentIndex(), popup_fin_ligne->currentIndex());
-    if (fin != popup_fin_ligne->currentIndex())
-        popup_fin_ligne->setCurrentIndex(int(fin));
+    const QString fin = fin_ligne_apres_codage(codage_final(), popup_fin_ligne->currentData().toString());
+    if (const int rang = popup_fin_ligne->findData(fin); rang >= 0)
+        popup_fin_ligne->setCurrentIndex(rang);
 }
 
 bool csp_creer_fichier::popup_fin_ligne_MouseDown()
@@ -401,19 +413,19 @@ bool csp_creer_fichier::popup_fin_ligne_MouseDown()
     try {
         QMenu menu(this);
         menu.setFont(bibliotheque::police_page(13, false));
-        const int64_t codage = popup_codage_final->currentIndex();
+        const plateforme::encodage codage = codage_final();
         for (int i = 0; i < popup_fin_ligne->count(); ++i) {
             QAction* a = menu.addAction(popup_fin_ligne->itemText(i));
-            a->setData(i);
-            a->setEnabled(fin_ligne_permise(codage, i));
+            a->setData(popup_fin_ligne->itemData(i));
+            a->setEnabled(fin_ligne_permise(codage, a->data().toString()));
             a->setCheckable(true);
             a->setChecked(i == popup_fin_ligne->currentIndex());
         }
         const QPoint ou = popup_fin_ligne->mapToGlobal(QPoint(0, 1));
         if (const QAction* choisie = choix_menu(menu, ou)) {
-            const int i = choisie->data().toInt();
-            if (fin_ligne_permise(codage, i))
-                popup_fin_ligne->setCurrentIndex(i);
+            const QString fin = choisie->data().toString();
+            if (const int rang = popup_fin_ligne->findData(fin); rang >= 0 && fin_ligne_permise(codage, fin))
+                popup_fin_ligne->setCurrentIndex(rang);
         }
         return true;
     } catch (const std::exception&) {

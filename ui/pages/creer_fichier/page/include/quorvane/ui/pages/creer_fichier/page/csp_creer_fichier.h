@@ -2,6 +2,7 @@
 // The create-file page (page 5): a left constant, a zero-padded counter and a right constant
 // make the data to code of each row of a delimited file, written with its transcription by a
 // worker under the page's gauge.
+#include "quorvane/platform/codec.h"
 #include "quorvane/ui/pages/creer_fichier/creation.h"
 #include "quorvane/ui/pages/creer_fichier/sequence.h"
 #include "quorvane/ui/window/classe_page.h"
@@ -76,8 +77,9 @@ public:
     bool popup_fin_ligne_MouseDown();
     void bt_colonnes_a_ajouter_MouseDown();
 
-    // The choices of the four output pop-ups.
+    // The choices of the four output pop-ups, read from their rows' data.
     creer_fichier::choix_sortie choix_sortie_courant() const;
+    plateforme::encodage codage_final() const;   // the encoding row's
 
     creer_fichier::modele_creer_fichier modele;
 
