@@ -669,8 +669,9 @@ TEST_F(CreateOnePageState, StateFileSizesOutsideTheFamilyOfTheCurrentCoding)
         EXPECT_EQ(page->tailles().corps_reel_ean_upc, 1000.0);
         codage(1);
         EXPECT_TRUE(page->tf_police->text().startsWith("EanQ")) << page->tf_police->text().toStdString();
-        const std::vector<int64_t> offertes =
-            creer_un::corps_nominal_possibles(1, page->indice_legende, creer_un::tag_ligne_ean128);
+        const std::vector<int64_t> offertes = creer_un::corps_nominal_possibles(
+            1, page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende,
+            creer_un::tag_ligne_ean128);
         EXPECT_NE(std::find(offertes.begin(), offertes.end(), page->tailles().corps_nominal_ean_upc), offertes.end());
         EXPECT_GT(page->tailles().corps_reel_ean_upc, 0);
         EXPECT_LE(page->tailles().corps_reel_ean_upc, 999);
@@ -741,7 +742,8 @@ TEST_F(CreateOnePageState, FamilyBecomingCurrentShowsAFontThatExists)
             ++fin;
         const int64_t corps = police.mid(entete.size(), fin - entete.size()).toLongLong();
         const std::vector<int64_t> offertes = creer_un::corps_nominal_possibles(
-            c.apres, page->popup_legende->currentIndex(), QStringView(c.tag));
+            c.apres, page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende,
+            QStringView(c.tag));
         EXPECT_TRUE(std::find(offertes.begin(), offertes.end(), corps) != offertes.end())
             << "no such font: " << police.toStdString();
         EXPECT_EQ(page->corps_nominal(), corps);
