@@ -197,7 +197,7 @@ void w_sortie_dimensionne_dessine_sortie()
         e.famille_gs1_128 = page->famille_gs1_128();
         e.corps_reel = corps;
         e.facteur_taille = page->facteur_taille();
-        e.indice_legende = page->indice_legende();
+        e.avec_legende = page->avec_legende();
         e.reserves = page->reserves();
         e.longueur_complement = longueur_complement(e.codage, page->chaine_reelle());
         e.sortie_largeur = s.sortie_largeur;
