@@ -347,6 +347,39 @@ TEST_F(CreateFilePage, EncodingRowsChosenFromTheKeyboardKeepAnEndOfLineTheyWrite
     }
 }
 
+// The end-of-line pop-up's own keys, its list closed, never leave a row the encoding refuses: a
+// refused row gives way to the end of line the encoding keeps, as an encoding change does.
+TEST_F(CreateFilePage, EndOfLineRowReachedByItsKeysIsHeldToTheEncoding)
+{
+    page->choix_menu = [](QMenu&, QPoint) -> QAction* { return nullptr; };
+    struct cas {
+        const char* nom;
+        QWidget* cible;
+        Qt::Key touche;
+        const char* codage;
+        const char* fin;
+    };
+    const cas table[] = {
+        {"Mac Roman", page->popup_codage_final, Qt::Key_Home, "Mac Roman", "MacOS X / Unix (ascii 10)"},
+        {"CR", page->popup_fin_ligne, Qt::Key_Down, "Mac Roman", "MacOS 9 (ascii 13)"},
+        {"CR LF refused", page->popup_fin_ligne, Qt::Key_Down, "Mac Roman", "MacOS X / Unix (ascii 10)"},
+        {"U+2029 refused", page->popup_fin_ligne, Qt::Key_End, "Mac Roman", "MacOS X / Unix (ascii 10)"},
+        {"Windows Latin 1", page->popup_codage_final, Qt::Key_Down, "Windows Latin 1", "Windows (ascii 13 ascii 10)"},
+        {"CR refused", page->popup_fin_ligne, Qt::Key_Up, "Windows Latin 1", "Windows (ascii 13 ascii 10)"},
+        {"U+2028 refused", page->popup_fin_ligne, Qt::Key_Down, "Windows Latin 1", "Windows (ascii 13 ascii 10)"},
+        {"UTF-8", page->popup_codage_final, Qt::Key_Down, "Unicode UTF-8", "Windows (ascii 13 ascii 10)"},
+        {"U+2028 taken by UTF-8", page->popup_fin_ligne, Qt::Key_Down, "Unicode UTF-8", "Unicode (U+2028) line separator"},
+    };
+    page->show();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        c.cible->setFocus();
+        QTest::keyClick(c.cible, c.touche);
+        EXPECT_EQ(page->popup_codage_final->currentText(), QString::fromLatin1(c.codage));
+        EXPECT_EQ(page->popup_fin_ligne->currentText(), QString::fromLatin1(c.fin));
+    }
+}
+
 // The four output rows chosen from the keyboard (the end of line from its menu) give the file its
 // delimiter, encoding and mark, end of line and quotes.
 TEST_F(CreateFilePage, OutputRowsChosenFromTheKeyboardShapeTheFile)
