@@ -280,6 +280,8 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
     connect(cb_memoriser_derniere_valeur, &QCheckBox::toggled, this,
             [this](bool b) { modele.memoriser_derniere_valeur = b; });
     connect(popup_codage_final, &QComboBox::currentIndexChanged, this, [this] { popup_codage_final_Change(); });
+    // A row reached by the pop-up's own keys or wheel is held to the encoding's rule too.
+    connect(popup_fin_ligne, &QComboBox::currentIndexChanged, this, [this] { popup_codage_final_Change(); });
     popup_fin_ligne->sur_ouverture = [this] { return popup_fin_ligne_MouseDown(); };
     connect(bt_colonnes_a_ajouter, &QPushButton::pressed, this, [this] { bt_colonnes_a_ajouter_MouseDown(); });
     connect(bt_creer, &QPushButton::clicked, this, [this] { bt_creer_Action(); });
