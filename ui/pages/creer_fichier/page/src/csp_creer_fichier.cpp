@@ -43,6 +43,12 @@ namespace {
 
 const QString rouge = QStringLiteral("color: #8C0736;");
 
+// The encoding of the encoding row chosen, from the row's data.
+plateforme::encodage encodage_du_popup(const QComboBox& p)
+{
+    return p.currentData().value<plateforme::codage_texte>().enc;
+}
+
 } // namespace
 
 namespace creer_fichier {
@@ -396,16 +402,12 @@ choix_sortie csp_creer_fichier::choix_sortie_courant() const
     return c;
 }
 
-plateforme::encodage csp_creer_fichier::codage_final() const
-{
-    return popup_codage_final->currentData().value<plateforme::codage_texte>().enc;
-}
-
 void csp_creer_fichier::popup_codage_final_Change()
 {
     if (globales_generiques::Changement_interne.load() != 0)
         return;
-    const QString fin = fin_ligne_apres_codage(codage_final(), popup_fin_ligne->currentData().toString());
+    const QString fin =
+        fin_ligne_apres_codage(encodage_du_popup(*popup_codage_final), popup_fin_ligne->currentData().toString());
     if (const int rang = popup_fin_ligne->findData(fin); rang >= 0)
         popup_fin_ligne->setCurrentIndex(rang);
 }
@@ -415,7 +417,7 @@ bool csp_creer_fichier::popup_fin_ligne_MouseDown()
     try {
         QMenu menu(this);
         menu.setFont(bibliotheque::police_page(13, false));
-        const plateforme::encodage codage = codage_final();
+        const plateforme::encodage codage = encodage_du_popup(*popup_codage_final);
         for (int i = 0; i < popup_fin_ligne->count(); ++i) {
             QAction* a = menu.addAction(popup_fin_ligne->itemText(i));
             a->setData(popup_fin_ligne->itemData(i));

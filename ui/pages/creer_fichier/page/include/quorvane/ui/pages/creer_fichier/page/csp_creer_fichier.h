@@ -2,7 +2,6 @@
 // The create-file page (page 5): a left constant, a zero-padded counter and a right constant
 // make the data to code of each row of a delimited file, written with its transcription by a
 // worker under the page's gauge.
-#include "quorvane/platform/codec.h"
 #include "quorvane/ui/pages/creer_fichier/creation.h"
 #include "quorvane/ui/pages/creer_fichier/sequence.h"
 #include "quorvane/ui/window/classe_page.h"
@@ -81,7 +80,6 @@ public:
 
     // The choices of the four output pop-ups, read from their rows' data.
     creer_fichier::choix_sortie choix_sortie_courant() const;
-    plateforme::encodage codage_final() const;   // the encoding row's
 
     creer_fichier::modele_creer_fichier modele;
 
