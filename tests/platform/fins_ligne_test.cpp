@@ -23,12 +23,15 @@ TEST(FinsLigne, EachEncodingTakesItsEndsOfLine)
     const QString ls(QChar(0x2028)), ps(QChar(0x2029));
     const QString fins[7] = {QString(), "\n", "\r", "\r\n", ls, ps, "\n\r"};
     struct Cas { encodage e; bool permises[7]; QString apres[7]; };
+    const QString crlf = QStringLiteral("\r\n");
     const Cas cas[] = {
-        {encodage::macroman, {false, true, true, false, false, false, false}, {QString(), "\n", "\r", "\n", "\n", "\n", "\n\r"}},
-        {encodage::windows_latin1, {false, false, false, true, false, false, false}, {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r\n"}},
-        {encodage::utf8, {false, true, true, true, true, true, false}, {QString(), "\n", "\r", "\r\n", ls, ps, "\n\r"}},
-        {encodage::utf16le, {false, true, true, true, true, true, false}, {QString(), "\n", "\r", "\r\n", ls, ps, "\n\r"}},
-        {encodage::utf16be, {false, true, true, true, true, true, false}, {QString(), "\n", "\r", "\r\n", ls, ps, "\n\r"}},
+        {encodage::macroman, {false, true, true, false, false, false, false},
+         {QString(), "\n", "\r", "\n", "\n", "\n", "\n\r"}},
+        {encodage::windows_latin1, {false, false, false, true, false, false, false},
+         {crlf, crlf, crlf, crlf, crlf, crlf, crlf}},
+        {encodage::utf8, {false, true, true, true, true, true, false}, {QString(), "\n", "\r", crlf, ls, ps, "\n\r"}},
+        {encodage::utf16le, {false, true, true, true, true, true, false}, {QString(), "\n", "\r", crlf, ls, ps, "\n\r"}},
+        {encodage::utf16be, {false, true, true, true, true, true, false}, {QString(), "\n", "\r", crlf, ls, ps, "\n\r"}},
     };
     for (const Cas& c : cas)
         for (int i = 0; i < 7; ++i) {

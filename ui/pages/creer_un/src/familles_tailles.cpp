@@ -248,7 +248,8 @@ void valide_reglages_importes(tailles_familles& t, int64_t& indice_legende, int6
     // else the first one. The other families are taken as stored.
     const famille_taille courante = famille_du_codage(codage, tag);
     const lignes_legende l = lignes_popup_legende(codage, indice_legende);
-    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, l.donnees.value(l.selection).avec_legende, tag);
+    const bool avec_legende = l.donnees.value(l.selection).avec_legende;
+    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, avec_legende, tag);
     if (!contient(offertes, t.corps_nominal(courante)))
         t.set_corps_nominal(courante, offertes.front());
     if (!corps_reel_valide(t.corps_reel(courante)))
