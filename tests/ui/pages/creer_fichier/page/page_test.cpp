@@ -126,6 +126,27 @@ protected:
         page->tf_nb_lignes->setText(lignes);
     }
     QString chemin() const { return dossier.filePath(QStringLiteral("sortie.txt")); }
+    // The end-of-line menu, scripted: it takes the row captioned `reponse_menu` (none: dismissed)
+    // and keeps the captions it enabled and the one it checked.
+    QString reponse_menu;
+    QStringList actifs_menu;
+    QString coche_menu;
+    void menu_scripte()
+    {
+        page->choix_menu = [this](QMenu& m, QPoint) -> QAction* {
+            actifs_menu.clear();
+            QAction* pris = nullptr;
+            for (QAction* a : m.actions()) {
+                if (a->isEnabled())
+                    actifs_menu << a->text();
+                if (a->isChecked())
+                    coche_menu = a->text();
+                if (a->text() == reponse_menu)
+                    pris = a;
+            }
+            return pris;
+        };
+    }
     // Presses "Create a file" and waits for the end of the run on the main thread.
     void cree()
     {
@@ -205,29 +226,16 @@ TEST_F(CreateFilePage, EncodingKeepsTheEndOfLineCompatible)
     EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 2);
 
     // The end-of-line menu offers only the rows the encoding allows, the current one checked.
-    QStringList actifs;
-    QString coche;
-    page->choix_menu = [&](QMenu& m, QPoint) -> QAction* {
-        actifs.clear();
-        QAction* pris = nullptr;
-        for (QAction* a : m.actions()) {
-            if (a->isEnabled())
-                actifs << a->text();
-            if (a->isChecked())
-                coche = a->text();
-            if (a->text() == u"MacOS 9 (ascii 13)")
-                pris = a;
-        }
-        return pris;
-    };
+    menu_scripte();
+    reponse_menu = QStringLiteral("MacOS 9 (ascii 13)");
     page->popup_codage_final->setCurrentText(QStringLiteral("Mac Roman"));
     page->popup_fin_ligne->showPopup();
-    EXPECT_EQ(actifs, (QStringList{"MacOS X / Unix (ascii 10)", "MacOS 9 (ascii 13)"}));
-    EXPECT_EQ(coche, u"MacOS X / Unix (ascii 10)");
+    EXPECT_EQ(actifs_menu, (QStringList{"MacOS X / Unix (ascii 10)", "MacOS 9 (ascii 13)"}));
+    EXPECT_EQ(coche_menu, u"MacOS X / Unix (ascii 10)");
     EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 1);
     page->popup_codage_final->setCurrentText(QStringLiteral("Windows Latin 1"));
     page->popup_fin_ligne->showPopup();
-    EXPECT_EQ(actifs, QStringList{"Windows (ascii 13 ascii 10)"});
+    EXPECT_EQ(actifs_menu, QStringList{"Windows (ascii 13 ascii 10)"});
     EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 2);   // a disabled row is never taken
 }
 
@@ -282,19 +290,7 @@ TEST_F(CreateFilePage, EndOfLineMenuClickedAndChosenFromTheKeyboard)
 // are what the settings store.
 TEST_F(CreateFilePage, EncodingRowsChosenFromTheKeyboardKeepAnEndOfLineTheyWrite)
 {
-    QStringList actifs;
-    QString reponse;
-    page->choix_menu = [&](QMenu& m, QPoint) -> QAction* {
-        actifs.clear();
-        QAction* pris = nullptr;
-        for (QAction* a : m.actions()) {
-            if (a->isEnabled())
-                actifs << a->text();
-            if (a->text() == reponse)
-                pris = a;
-        }
-        return pris;
-    };
+    menu_scripte();
     const QString lf = QStringLiteral("MacOS X / Unix (ascii 10)");
     const QString cr = QStringLiteral("MacOS 9 (ascii 13)");
     const QString crlf = QStringLiteral("Windows (ascii 13 ascii 10)");
@@ -329,16 +325,15 @@ TEST_F(CreateFilePage, EncodingRowsChosenFromTheKeyboardKeepAnEndOfLineTheyWrite
     for (const cas& c : table) {
         SCOPED_TRACE(c.nom);
         if (c.touche == Qt::Key_unknown) {
-            reponse = c.menu;
-            page->popup_fin_ligne->showPopup();
+            reponse_menu = c.menu;
         } else {
             QTest::keyClick(page->popup_codage_final, c.touche);
-            reponse.clear();   // the menu, dismissed
-            page->popup_fin_ligne->showPopup();
+            reponse_menu.clear();   // the menu, dismissed
         }
+        page->popup_fin_ligne->showPopup();
         EXPECT_EQ(page->popup_codage_final->currentText(), QString::fromLatin1(c.codage));
         EXPECT_EQ(page->popup_fin_ligne->currentText(), c.fin);
-        EXPECT_EQ(actifs, c.actifs);
+        EXPECT_EQ(actifs_menu, c.actifs);
         preferences::nouveau_dictionnaire();
         page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
         const auto& d = preferences::dictionnaire_parametres();
@@ -351,7 +346,7 @@ TEST_F(CreateFilePage, EncodingRowsChosenFromTheKeyboardKeepAnEndOfLineTheyWrite
 // refused row gives way to the end of line the encoding keeps, as an encoding change does.
 TEST_F(CreateFilePage, EndOfLineRowReachedByItsKeysIsHeldToTheEncoding)
 {
-    page->choix_menu = [](QMenu&, QPoint) -> QAction* { return nullptr; };
+    menu_scripte();   // dismissed
     struct cas {
         const char* nom;
         QWidget* cible;
@@ -384,13 +379,7 @@ TEST_F(CreateFilePage, EndOfLineRowReachedByItsKeysIsHeldToTheEncoding)
 // delimiter, encoding and mark, end of line and quotes.
 TEST_F(CreateFilePage, OutputRowsChosenFromTheKeyboardShapeTheFile)
 {
-    QString reponse;
-    page->choix_menu = [&](QMenu& m, QPoint) -> QAction* {
-        for (QAction* a : m.actions())
-            if (a->text() == reponse)
-                return a;
-        return nullptr;
-    };
+    menu_scripte();
     struct cas {
         const char* nom;
         int delimiteur, codage;
@@ -414,9 +403,9 @@ TEST_F(CreateFilePage, OutputRowsChosenFromTheKeyboardShapeTheFile)
         SCOPED_TRACE(c.nom);
         essais::choisit_ligne_au_clavier(page->popup_delimiteur_final, c.delimiteur);
         essais::choisit_ligne_au_clavier(page->popup_codage_final, c.codage);
-        reponse = QString::fromLatin1(c.fin);
+        reponse_menu = QString::fromLatin1(c.fin);
         page->popup_fin_ligne->showPopup();
-        ASSERT_EQ(page->popup_fin_ligne->currentText(), reponse);
+        ASSERT_EQ(page->popup_fin_ligne->currentText(), reponse_menu);
         essais::choisit_ligne_au_clavier(page->popup_guillemets, c.guillemets);
         cree();
         QFile f(chemin());
