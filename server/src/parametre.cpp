@@ -50,10 +50,11 @@ QString serveur_parametre_transcription(int64_t numero_codage, const options_tra
         p += o.popup_isbn;
         break;
     case option_speciale::start_stop_codabar:
-        p += o.popup_start_stop == 1 ? o.popup_start_stop_codabar.toLower() : o.popup_start_stop_codabar;
+        p += o.popup_start_stop == start_stop::sans_legende ? o.popup_start_stop_codabar.toLower()
+                                                             : o.popup_start_stop_codabar;
         break;
     case option_speciale::start_stop_code39:
-        p += o.popup_start_stop == 1 ? u'#' : u'*';
+        p += o.popup_start_stop == start_stop::sans_legende ? u'#' : u'*';
         break;
     case option_speciale::pzn:
         p += o.popup_pzn;

@@ -65,7 +65,7 @@ TEST(TranscriptionParameter, BuiltFromTheOptions)
     options_transcription sans_legende_bd;
     sans_legende_bd.cb_reserves = false;
     sans_legende_bd.cb_controle = true;
-    sans_legende_bd.popup_start_stop = 1;
+    sans_legende_bd.popup_start_stop = start_stop::sans_legende;
     sans_legende_bd.popup_start_stop_codabar = QStringLiteral("BD");
     options_transcription avec_legende_ab = initial;
     avec_legende_ab.popup_start_stop_codabar = QStringLiteral("AB");
@@ -112,7 +112,7 @@ TEST(TranscriptionParameter, BuiltFromTheInstalledSource)
     transcription_partage::numero_codage_appli = 14;
     serveur::definit_source_options([] {
         options_transcription o;
-        o.popup_start_stop = 1;
+        o.popup_start_stop = start_stop::sans_legende;
         o.popup_start_stop_codabar = QStringLiteral("CD");
         return o;
     });
@@ -133,7 +133,7 @@ TEST(ParametreTranscription, SourceMayWaitOnAThreadThatInstallsASource)
         std::thread autre([] { serveur::definit_source_options([] { return options_transcription{}; }); });
         autre.join();
         options_transcription o;
-        o.popup_start_stop = 1;
+        o.popup_start_stop = start_stop::sans_legende;
         return o;
     });
     auto fini = std::make_shared<std::promise<QString>>();

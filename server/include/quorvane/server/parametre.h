@@ -22,11 +22,15 @@ struct parametre_transcription {
 // coding not two digits 01..23, fourth not "0"/"1", fifth not a digit).
 std::optional<parametre_transcription> lit_parametre_transcription(QStringView texte);
 
+// The start and stop characters of Code 39 and Codabar: with their caption, or without ("#" for
+// Code 39, the letters in lower case for Codabar).
+enum class start_stop { avec_legende, sans_legende };
+
 // The options page's controls that the builder reads.
 struct options_transcription {
     bool cb_reserves = true;              // "Add quiet zones"
     bool cb_controle = false;             // "Add check char"
-    int popup_start_stop = 0;             // 0 "with caption", 1 "without caption"
+    start_stop popup_start_stop = start_stop::avec_legende; // "with caption", "without caption"
     QString popup_start_stop_codabar = QStringLiteral("AA"); // text of the selected pair
     QString popup_pzn = QStringLiteral("7");                 // tag of the selected row
     QString popup_isbn = QStringLiteral("978");              // tag of the selected row

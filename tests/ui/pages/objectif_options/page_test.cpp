@@ -85,6 +85,55 @@ TEST_F(OptionsPage, OperatorChangeBroadcastsOnceWhenLeaving)
     EXPECT_FALSE(page->saisie_operateur);
 }
 
+// The start/stop rows and the Codabar pairs chosen from the keyboard: what the encoders and the
+// transcription parameter receive, the goal sentence, and the rows the settings store.
+TEST_F(OptionsPage, StartStopRowsChosenFromTheKeyboard)
+{
+    struct cas {
+        const char* nom;
+        int64_t codage;
+        int start_stop;
+        int paire;   // -1: the Codabar pop-up is hidden
+        const char* speciale;
+        const char* parametre;
+        const char* objectif;
+    };
+    const cas table[] = {
+        {.nom = "Code 39 without caption", .codage = 3, .start_stop = 1, .paire = -1, .speciale = "#",
+         .parametre = "P0310#", .objectif = "with start and stop without caption"},
+        {.nom = "Code 39 with caption", .codage = 3, .start_stop = 0, .paire = -1, .speciale = "*",
+         .parametre = "P0310*", .objectif = "with start and stop with caption"},
+        {.nom = "Codabar BD with caption", .codage = 14, .start_stop = 0, .paire = 7, .speciale = "BD",
+         .parametre = "P1410BD", .objectif = "with start B and stop D with caption"},
+        {.nom = "Codabar BD without caption", .codage = 14, .start_stop = 1, .paire = 7, .speciale = "bd",
+         .parametre = "P1410bd", .objectif = "with start B and stop D without caption"},
+        {.nom = "Codabar DC without caption", .codage = 14, .start_stop = 1, .paire = 14, .speciale = "dc",
+         .parametre = "P1410dc", .objectif = "with start D and stop C without caption"},
+        {.nom = "Codabar AA with caption", .codage = 14, .start_stop = 0, .paire = 0, .speciale = "AA",
+         .parametre = "P1410AA", .objectif = "with start A and stop A with caption"},
+    };
+    page->show();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        codage(c.codage);
+        essais::choisit_ligne_au_clavier(page->popup_start_stop, c.start_stop);
+        if (c.paire >= 0)
+            essais::choisit_ligne_au_clavier(page->popup_start_stop_codabar, c.paire);
+        EXPECT_EQ(page->popup_start_stop_codabar->isVisible(), c.paire >= 0);
+        EXPECT_EQ(transcription_partage::saisies_courantes().chaine_speciale, QString::fromLatin1(c.speciale));
+        EXPECT_EQ(serveur::serveur_parametre_transcription(), QString::fromLatin1(c.parametre));
+        EXPECT_TRUE(page->label_objectif->text().endsWith(QString::fromLatin1(c.objectif)))
+            << page->label_objectif->text().toStdString();
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+        const auto& d = preferences::dictionnaire_parametres();
+        EXPECT_EQ(d.value("objectif_options_popup_start_stop"), QString::number(c.start_stop));
+        if (c.paire >= 0) {
+            EXPECT_EQ(d.value("objectif_options_popup_start_stop_codabar"), QString::number(c.paire));
+        }
+    }
+}
+
 TEST_F(OptionsPage, ImportIsNoOperatorChangeAndRenamesOldKeys)
 {
     preferences::nouveau_dictionnaire();

@@ -127,11 +127,11 @@ famille_taille famille_du_codage(int64_t codage, QStringView tag)
     return famille_taille::un_d;
 }
 
-std::vector<int64_t> corps_nominal_possibles(int64_t codage, int64_t indice_legende, QStringView tag)
+std::vector<int64_t> corps_nominal_possibles(int64_t codage, bool avec_legende, QStringView tag)
 {
     if (de_la_famille(codage, famille_police::EanQ))
-        return indice_legende != 0 ? std::vector<int64_t>{30, 36, 48, 60, 72, 84}
-                                   : std::vector<int64_t>{18, 24, 36, 48, 60, 72};
+        return avec_legende ? std::vector<int64_t>{30, 36, 48, 60, 72, 84}
+                            : std::vector<int64_t>{18, 24, 36, 48, 60, 72};
     if (de_la_famille(codage, famille_police::UpcQ))
         return {30, 36, 48, 60, 72, 84};
     if (de_la_famille(codage, famille_police::Ean128Q))
@@ -139,8 +139,8 @@ std::vector<int64_t> corps_nominal_possibles(int64_t codage, int64_t indice_lege
                                    : std::vector<int64_t>{56, 57, 58, 59, 60, 90};
     if (de_la_famille(codage, famille_police::ItfQ))
         return {75, 84, 96, 108, 120, 132, 144};
-    return indice_legende != 0 ? std::vector<int64_t>{24, 30, 36, 48, 60, 72, 84}
-                               : std::vector<int64_t>{12, 18, 24, 36, 48, 60, 72};
+    return avec_legende ? std::vector<int64_t>{24, 30, 36, 48, 60, 72, 84}
+                        : std::vector<int64_t>{12, 18, 24, 36, 48, 60, 72};
 }
 
 namespace {
@@ -186,12 +186,12 @@ constexpr bool listes_fleches_propres()
 static_assert(listes_fleches_propres());
 } // namespace
 
-std::vector<int64_t> corps_nominal_fleches_hauteur(int64_t codage, int64_t indice_legende, QStringView tag)
+std::vector<int64_t> corps_nominal_fleches_hauteur(int64_t codage, bool avec_legende, QStringView tag)
 {
     const int64_t c = codage >= 1 && codage <= transcription_bibliotheque::nombre_codages
                           ? codages_fleches_hauteur[static_cast<std::size_t>(codage - 1)]
                           : codage;
-    return corps_nominal_possibles(c, indice_legende, tag);
+    return corps_nominal_possibles(c, avec_legende, tag);
 }
 
 int64_t tailles_familles::corps_nominal(famille_taille f) const
@@ -247,21 +247,22 @@ void valide_reglages_importes(tailles_familles& t, int64_t& indice_legende, int6
     // The current family only: a size offered for the coding with the caption row it will show,
     // else the first one. The other families are taken as stored.
     const famille_taille courante = famille_du_codage(codage, tag);
-    const int64_t ligne = lignes_popup_legende(codage, indice_legende).selection;
-    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, ligne, tag);
+    const lignes_legende l = lignes_popup_legende(codage, indice_legende);
+    const bool avec_legende = l.donnees.value(l.selection).avec_legende;
+    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, avec_legende, tag);
     if (!contient(offertes, t.corps_nominal(courante)))
         t.set_corps_nominal(courante, offertes.front());
     if (!corps_reel_valide(t.corps_reel(courante)))
         t.set_corps_reel(courante, static_cast<double>(t.corps_nominal(courante)));
 }
 
-void ramene_famille_courante(tailles_familles& t, int64_t codage, int64_t ligne_legende, QStringView tag)
+void ramene_famille_courante(tailles_familles& t, int64_t codage, bool avec_legende, QStringView tag)
 {
     const famille_taille f = famille_du_codage(codage, tag);
     // The ITF sizing brings a size off its table back to 120 itself, and takes no real size.
     if (f == famille_taille::itf)
         return;
-    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, ligne_legende, tag);
+    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, avec_legende, tag);
     const int64_t ancienne = t.corps_nominal(f);
     if (!contient(offertes, ancienne)) {
         const int64_t nouvelle = offertes.front();

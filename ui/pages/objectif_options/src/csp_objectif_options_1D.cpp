@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
+#include <QVariant>
 #include <mutex>
 
 using namespace objectif_options;
@@ -139,8 +140,10 @@ void csp_objectif_options_1D::cree_controles()
         l->setStyleSheet(QStringLiteral("color: #8C0736;"));
     label_objectif->setWordWrap(true);
     cb_reserves->setChecked(true);
-    popup_start_stop->addItems(lignes_start_stop());
-    popup_start_stop_codabar->addItems(lignes_start_stop_codabar());
+    for (const ligne_start_stop& l : lignes_start_stop())
+        popup_start_stop->addItem(l.texte, QVariant::fromValue(l.valeur));
+    for (const QString& paire : lignes_start_stop_codabar())
+        popup_start_stop_codabar->addItem(paire, paire);
     for (const auto& l : lignes_isbn())
         popup_isbn->addItem(l.texte, l.etiquette);
     for (const auto& l : lignes_fins_ligne())
@@ -313,8 +316,8 @@ etat_options csp_objectif_options_1D::etat() const
     etat_options e;
     e.cb_reserves = cb_reserves->isChecked();
     e.cb_controle = cb_controle->isChecked();
-    e.popup_start_stop = popup_start_stop->currentIndex();
-    e.popup_start_stop_codabar = popup_start_stop_codabar->currentIndex();
+    e.popup_start_stop = popup_start_stop->currentData().value<serveur::start_stop>();
+    e.popup_start_stop_codabar = popup_start_stop_codabar->currentData().toString();
     e.popup_isbn = popup_isbn->currentIndex();
     e.popup_pzn = popup_pzn->currentIndex();
     e.popup_fins_ligne = popup_fins_ligne->currentIndex();

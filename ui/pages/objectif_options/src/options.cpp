@@ -27,13 +27,21 @@ const T& ligne(const std::vector<T>& v, int i)
     return v[static_cast<size_t>(i >= 0 && i < static_cast<int>(v.size()) ? i : 0)];
 }
 
-QString ligne(const QStringList& v, int i) { return v.value(i >= 0 && i < v.size() ? i : 0); }
+// The text of the start/stop row that stands for `s`.
+QString texte_start_stop(serveur::start_stop s)
+{
+    for (const ligne_start_stop& l : lignes_start_stop())
+        if (l.valeur == s)
+            return l.texte;
+    return {};
+}
 
 } // namespace
 
-QStringList lignes_start_stop()
+std::vector<ligne_start_stop> lignes_start_stop()
 {
-    return {QStringLiteral("with caption"), QStringLiteral("without caption")};
+    return {{QStringLiteral("with caption"), serveur::start_stop::avec_legende},
+            {QStringLiteral("without caption"), serveur::start_stop::sans_legende}};
 }
 
 QStringList lignes_start_stop_codabar()
@@ -97,14 +105,12 @@ visibilite visibilite_pour(int64_t c)
 
 QString chaine_speciale(int64_t c, const etat_options& e)
 {
-    const bool sans_legende = e.popup_start_stop == 1;
+    const bool sans_legende = e.popup_start_stop == serveur::start_stop::sans_legende;
     switch (option_de(c)) {
     case option_speciale::start_stop_code39:
         return sans_legende ? QStringLiteral("#") : QStringLiteral("*");
-    case option_speciale::start_stop_codabar: {
-        const QString paire = ligne(lignes_start_stop_codabar(), e.popup_start_stop_codabar);
-        return sans_legende ? paire.toLower() : paire;
-    }
+    case option_speciale::start_stop_codabar:
+        return sans_legende ? e.popup_start_stop_codabar.toLower() : e.popup_start_stop_codabar;
     case option_speciale::pzn:
         return etiquette_pzn(e);
     case option_speciale::isbn:
@@ -138,8 +144,8 @@ serveur::options_transcription options_serveur_pour(int64_t c, const etat_option
     serveur::options_transcription o;
     o.cb_reserves = e.cb_reserves;
     o.cb_controle = e.cb_controle && controle_optionnel(c);
-    o.popup_start_stop = e.popup_start_stop == 1 ? 1 : 0;
-    o.popup_start_stop_codabar = ligne(lignes_start_stop_codabar(), e.popup_start_stop_codabar);
+    o.popup_start_stop = e.popup_start_stop;
+    o.popup_start_stop_codabar = e.popup_start_stop_codabar;
     o.popup_pzn = etiquette_pzn(e);
     o.popup_isbn = etiquette_isbn(e);
     return o;
@@ -172,7 +178,7 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
     mentions_objectif m;
     m.saisi = trois;
     const QString fins = QStringLiteral("line endings: ");
-    const QString start_stop = ligne(lignes_start_stop(), e.popup_start_stop);
+    const QString start_stop = texte_start_stop(e.popup_start_stop);
     if (fait(c, &info_codage::fins_ligne)) {
         m.ascii = trois + eol + fins + QString::fromUtf8("ascii char or special syntax §13 and §10");
         m.syntaxe = trois + eol + fins + QString::fromUtf8("special syntax §13 and §10");
@@ -182,12 +188,10 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
     case option_speciale::start_stop_code39:
         m.saisi += eol + QStringLiteral("with start and stop ") + start_stop;
         break;
-    case option_speciale::start_stop_codabar: {
-        const QString paire = ligne(lignes_start_stop_codabar(), e.popup_start_stop_codabar);
-        m.saisi += eol + QStringLiteral("with start ") + paire.left(1) + QStringLiteral(" and stop ")
-                   + paire.right(1) + u' ' + start_stop;
+    case option_speciale::start_stop_codabar:
+        m.saisi += eol + QStringLiteral("with start ") + e.popup_start_stop_codabar.left(1)
+                   + QStringLiteral(" and stop ") + e.popup_start_stop_codabar.right(1) + u' ' + start_stop;
         break;
-    }
     case option_speciale::isbn: {
         // A row without a header to add leaves the header to the data.
         const ligne_popup l = ligne(lignes_isbn(), e.popup_isbn);

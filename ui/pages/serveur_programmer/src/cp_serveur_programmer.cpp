@@ -206,9 +206,8 @@ void cp_serveur_programmer::relie_controles()
     connect(popup_encodage, &QComboBox::currentIndexChanged, this, [this] { popup_encodage_Change(); });
     // A row reached from the keyboard is held to the encoding's rule too.
     connect(popup_fin_ligne, &QComboBox::currentIndexChanged, this, [this](int rang) {
-        const QList<bool> permises = ps::fins_ligne_permises(encodage_choisi());
-        if (rang >= 0 && rang < permises.size() && !permises[rang])
-            popup_fin_ligne->setCurrentIndex(ps::fin_ligne_apres_choix_encodage(encodage_choisi(), rang));
+        if (rang >= 0 && !ps::fin_ligne_permise(encodage_choisi(), etiquette_fin_ligne()))
+            suit_encodage();
     });
     ps::sur_appui(popup_fin_ligne, [this] {
         popup_fin_ligne_MouseDown();
@@ -275,19 +274,25 @@ void cp_serveur_programmer::popup_encodage_Change()
 {
     if (globales_generiques::Changement_interne.load() > 0)
         return;
-    popup_fin_ligne->setCurrentIndex(
-        ps::fin_ligne_apres_choix_encodage(encodage_choisi(), popup_fin_ligne->currentIndex()));
+    suit_encodage();
+}
+
+void cp_serveur_programmer::suit_encodage()
+{
+    const QString etiquette = ps::fin_ligne_apres_choix_encodage(encodage_choisi(), etiquette_fin_ligne());
+    if (const int rang = popup_fin_ligne->findData(etiquette); rang >= 0)
+        popup_fin_ligne->setCurrentIndex(rang);
 }
 
 void cp_serveur_programmer::popup_fin_ligne_MouseDown()
 {
-    const QList<bool> permises = ps::fins_ligne_permises(encodage_choisi());
     QList<ps::ligne_menu> lignes;
     for (int i = 0; i < popup_fin_ligne->count(); ++i)
-        lignes.append({popup_fin_ligne->itemText(i), 0, permises.value(i),
+        lignes.append({popup_fin_ligne->itemText(i), 0,
+                       ps::fin_ligne_permise(encodage_choisi(), popup_fin_ligne->itemData(i).toString()),
                        i == popup_fin_ligne->currentIndex()});
     const qsizetype choisi = ps::choisit_menu(lignes, popup_fin_ligne, 0, 1);
-    if (choisi >= 0 && permises.value(choisi))
+    if (choisi >= 0 && choisi < lignes.size() && lignes[choisi].active)
         popup_fin_ligne->setCurrentIndex(int(choisi));
 }
 

@@ -340,13 +340,18 @@ plateforme::encodage csp_trans_fichier::codage_origine() const
     return popup_codage_origine->currentData().value<plateforme::codage_texte>().enc;
 }
 
+plateforme::encodage csp_trans_fichier::codage_final() const
+{
+    return popup_codage_final->currentData().value<plateforme::codage_texte>().enc;
+}
+
 void csp_trans_fichier::popup_codage_final_Change()
 {
     if (!globales_generiques::changement_par_operateur())
         return;
-    const int64_t fin = fin_ligne_apres_codage(popup_codage_final->currentIndex(), popup_fin_ligne->currentIndex());
-    if (fin != popup_fin_ligne->currentIndex())
-        popup_fin_ligne->setCurrentIndex(int(fin));
+    const QString fin = fin_ligne_apres_codage(codage_final(), popup_fin_ligne->currentData().toString());
+    if (const int rang = popup_fin_ligne->findData(fin); rang >= 0)
+        popup_fin_ligne->setCurrentIndex(rang);
 }
 
 bool csp_trans_fichier::popup_fin_ligne_MouseDown()
@@ -356,7 +361,7 @@ bool csp_trans_fichier::popup_fin_ligne_MouseDown()
         QList<bool> permis;
         for (int i = 0; i < popup_fin_ligne->count(); ++i) {
             textes << popup_fin_ligne->itemText(i);
-            permis << fin_ligne_permise(popup_codage_final->currentIndex(), i);
+            permis << fin_ligne_permise(codage_final(), popup_fin_ligne->itemData(i).toString());
         }
         const QPoint ou = popup_fin_ligne->mapToGlobal(QPoint(0, 1));
         const int choisie = choix_fin_ligne ? choix_fin_ligne(textes, permis, popup_fin_ligne->currentIndex(), ou) : -1;

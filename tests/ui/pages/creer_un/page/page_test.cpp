@@ -669,8 +669,9 @@ TEST_F(CreateOnePageState, StateFileSizesOutsideTheFamilyOfTheCurrentCoding)
         EXPECT_EQ(page->tailles().corps_reel_ean_upc, 1000.0);
         codage(1);
         EXPECT_TRUE(page->tf_police->text().startsWith("EanQ")) << page->tf_police->text().toStdString();
-        const std::vector<int64_t> offertes =
-            creer_un::corps_nominal_possibles(1, page->indice_legende, creer_un::tag_ligne_ean128);
+        const std::vector<int64_t> offertes = creer_un::corps_nominal_possibles(
+            1, page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende,
+            creer_un::tag_ligne_ean128);
         EXPECT_NE(std::find(offertes.begin(), offertes.end(), page->tailles().corps_nominal_ean_upc), offertes.end());
         EXPECT_GT(page->tailles().corps_reel_ean_upc, 0);
         EXPECT_LE(page->tailles().corps_reel_ean_upc, 999);
@@ -741,7 +742,8 @@ TEST_F(CreateOnePageState, FamilyBecomingCurrentShowsAFontThatExists)
             ++fin;
         const int64_t corps = police.mid(entete.size(), fin - entete.size()).toLongLong();
         const std::vector<int64_t> offertes = creer_un::corps_nominal_possibles(
-            c.apres, page->popup_legende->currentIndex(), QStringView(c.tag));
+            c.apres, page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende,
+            QStringView(c.tag));
         EXPECT_TRUE(std::find(offertes.begin(), offertes.end(), corps) != offertes.end())
             << "no such font: " << police.toStdString();
         EXPECT_EQ(page->corps_nominal(), corps);
@@ -1071,5 +1073,110 @@ TEST_F(CreateOnePage, IsbnHeaderRowDecidesTheLengthsThatEnableCode)
             tape(QString(n, QChar(u'1')));
             EXPECT_EQ(page->bt_coder->isEnabled(), n >= c.longueur_mini) << n << " digits";
         }
+    }
+}
+
+// Each unit row of the X-dimension, chosen from the keyboard, shows the X-dimension in its unit,
+// words the consent question in it, and is stored as its row.
+TEST_F(CreateOnePage, XWidthUnitRowChosenFromTheKeyboard)
+{
+    struct cas {
+        const char* unite;
+        int ligne;
+        const char* largeur_x;   // EAN-13 at 300 dpi, 4 dots per module
+        const char* question;    // 3 dots per module, below the minimum
+    };
+    const cas table[] = {
+        {.unite = "mil", .ligne = 1, .largeur_x = "13.3", .question = "width of 10.00 mill while the minimum value is 10.40 mill"},
+        {.unite = "mm", .ligne = 0, .largeur_x = "0.34", .question = "width of 0.254 mm while the minimum value is 0.265 mm"},
+    };
+    ASSERT_EQ(page->tf_largeur_x->text(), "0.34");
+    page->popup_unite_largeur_x->setFocus();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.unite);
+        essais::choisit_ligne_au_clavier(page->popup_unite_largeur_x, c.ligne);
+        ASSERT_EQ(page->popup_unite_largeur_x->currentText(), QString::fromLatin1(c.unite));
+        EXPECT_EQ(page->tf_largeur_x->text(), QString::fromLatin1(c.largeur_x));
+        // The size arrow down asks for consent, in the unit chosen; refused, nothing changes.
+        alerte.questions.clear();
+        QTest::mouseClick(page->bt_grandeur_bas, Qt::LeftButton);
+        ASSERT_EQ(alerte.questions.size(), 1);
+        EXPECT_TRUE(alerte.questions[0].msg.contains(QString::fromLatin1(c.question)))
+            << alerte.questions[0].msg.toStdString();
+        EXPECT_EQ(page->tf_largeur_x->text(), QString::fromLatin1(c.largeur_x));
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+        EXPECT_EQ(preferences::dictionnaire_parametres().value("unique_popup_unite_largeur_x"),
+                  QString::number(c.ligne));
+    }
+}
+
+// The caption rows chosen from the keyboard one key at a time, with the height arrows: a row
+// without caption walks the sizes without caption, a row with one those with a caption, at the
+// same place; the row chosen is what the settings store, and a coding change keeps the sizes
+// coherent with the row it selects.
+TEST_F(CreateOnePage, CaptionRowsChosenFromTheKeyboardWalkTheirSizes)
+{
+    enum class geste { home, bas, haut, end, hauteur_plus, hauteur_moins };
+    struct cas {
+        const char* nom;
+        geste g;
+        const char* legende;
+        const char* police;
+        const char* stockee;
+    };
+    const cas table[] = {
+        {.nom = "without", .g = geste::home, .legende = "without", .police = "EanQ24N", .stockee = "0"},
+        {.nom = "standard", .g = geste::bas, .legende = "automatic, standard", .police = "EanQ36L", .stockee = "1"},
+        {.nom = "minimized", .g = geste::bas, .legende = "automatic, minimized", .police = "EanQ36R", .stockee = "2"},
+        {.nom = "increased", .g = geste::end, .legende = "automatic, increased", .police = "EanQ36G", .stockee = "3"},
+        {.nom = "higher with caption", .g = geste::hauteur_plus, .legende = "automatic, increased", .police = "EanQ48G", .stockee = "3"},
+        {.nom = "without again", .g = geste::home, .legende = "without", .police = "EanQ36N", .stockee = "0"},
+        {.nom = "lower without caption", .g = geste::hauteur_moins, .legende = "without", .police = "EanQ24N", .stockee = "0"},
+        {.nom = "lowest without caption", .g = geste::hauteur_moins, .legende = "without", .police = "EanQ18N", .stockee = "0"},
+        {.nom = "standard from the lowest", .g = geste::bas, .legende = "automatic, standard", .police = "EanQ30L", .stockee = "1"},
+        {.nom = "back up to without", .g = geste::haut, .legende = "without", .police = "EanQ18N", .stockee = "0"},
+    };
+    page->popup_legende->setFocus();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        switch (c.g) {
+        case geste::home: QTest::keyClick(page->popup_legende, Qt::Key_Home); break;
+        case geste::bas: QTest::keyClick(page->popup_legende, Qt::Key_Down); break;
+        case geste::haut: QTest::keyClick(page->popup_legende, Qt::Key_Up); break;
+        case geste::end: QTest::keyClick(page->popup_legende, Qt::Key_End); break;
+        case geste::hauteur_plus: QTest::mouseClick(page->bt_hauteur_haut, Qt::LeftButton); break;
+        case geste::hauteur_moins: QTest::mouseClick(page->bt_hauteur_bas, Qt::LeftButton); break;
+        }
+        EXPECT_EQ(page->popup_legende->currentText(), QString::fromLatin1(c.legende));
+        EXPECT_EQ(page->tf_police->text(), QString::fromLatin1(c.police));
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::exporte);
+        EXPECT_EQ(preferences::dictionnaire_parametres().value("unique_legende"), QString::fromLatin1(c.stockee));
+    }
+
+    // Coding changes, and a row chosen on the way: the row each coding selects decides its sizes.
+    struct changement {
+        int64_t codage;
+        bool bas;   // then Down on the caption pop-up
+        const char* legende;
+        const char* police;
+    };
+    const changement codages[] = {
+        {.codage = 3, .bas = false, .legende = "without", .police = "C39Q36N"},
+        {.codage = 3, .bas = true, .legende = "automatic", .police = "C39Q48L"},
+        {.codage = 8, .bas = false, .legende = "may be added using a classic font", .police = "C128Q48N"},
+        {.codage = 1, .bas = false, .legende = "without", .police = "EanQ18N"},
+        {.codage = 4, .bas = false, .legende = "automatic", .police = "UpcQ30L"},
+        {.codage = 1, .bas = false, .legende = "automatic, standard", .police = "EanQ30L"},
+    };
+    for (const changement& c : codages) {
+        SCOPED_TRACE(testing::Message() << c.codage << (c.bas ? " then Down" : ""));
+        if (c.bas)
+            QTest::keyClick(page->popup_legende, Qt::Key_Down);
+        else
+            codage(c.codage);
+        EXPECT_EQ(page->popup_legende->currentText(), QString::fromLatin1(c.legende));
+        EXPECT_EQ(page->tf_police->text(), QString::fromLatin1(c.police));
     }
 }

@@ -111,6 +111,65 @@ TEST_F(PageFichier, EndOfLineMenuOffersOnlyWhatTheEncodingCarries)
     EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 4);
 }
 
+// The result encoding chosen from the keyboard one row at a time, and the end of line from its
+// menu: the end of line kept is one the encoding writes, the menu offers only those, and the rows
+// are what the settings store.
+TEST_F(PageFichier, EncodingRowsChosenFromTheKeyboardKeepAnEndOfLineTheyWrite)
+{
+    QList<bool> permis;
+    int reponse = -1;
+    page->choix_fin_ligne = [&](const QStringList&, const QList<bool>& p, int, QPoint) {
+        permis = p;
+        return reponse;
+    };
+    const QList<bool> toutes{true, true, true, true, true};
+    const QList<bool> mac{true, true, false, false, false};
+    const QList<bool> windows{false, false, true, false, false};
+    struct cas {
+        const char* nom;
+        Qt::Key touche;   // on the encoding pop-up; Qt::Key_unknown: the end-of-line menu
+        int menu;         // the menu row answered
+        const char* codage;
+        const char* fin;
+        QList<bool> permis;
+    };
+    const cas table[] = {
+        {"Windows Latin 1", Qt::Key_Down, -1, "Windows Latin 1", "Windows (ascii 13 ascii 10)", windows},
+        {"UTF-8 keeps CR LF", Qt::Key_Down, -1, "Unicode UTF-8", "Windows (ascii 13 ascii 10)", toutes},
+        {"U+2028 from the menu", Qt::Key_unknown, 3, "Unicode UTF-8", "Unicode (U+2028) line separator", toutes},
+        {"UTF-8 with BOM keeps it", Qt::Key_Down, -1, "Unicode UTF-8 with BOM", "Unicode (U+2028) line separator", toutes},
+        {"Mac Roman takes LF", Qt::Key_Home, -1, "Mac Roman", "MacOS X / Unix (ascii 10)", mac},
+        {"CR LF refused by Mac Roman", Qt::Key_unknown, 2, "Mac Roman", "MacOS X / Unix (ascii 10)", mac},
+        {"CR from the menu", Qt::Key_unknown, 1, "Mac Roman", "MacOS 9 (ascii 13)", mac},
+        {"Windows Latin 1 takes CR LF", Qt::Key_Down, -1, "Windows Latin 1", "Windows (ascii 13 ascii 10)", windows},
+        {"UTF-16 without BOM keeps it", Qt::Key_End, -1, "Unicode UTF-16 without BOM", "Windows (ascii 13 ascii 10)", toutes},
+        {"U+2029 from the menu", Qt::Key_unknown, 4, "Unicode UTF-16 without BOM", "Unicode (U+2029) paragraph separator", toutes},
+        {"Mac Roman from U+2029", Qt::Key_Home, -1, "Mac Roman", "MacOS X / Unix (ascii 10)", mac},
+    };
+    page->show();
+    page->popup_codage_final->setFocus();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        permis.clear();
+        if (c.touche == Qt::Key_unknown) {
+            reponse = c.menu;
+            QTest::mouseClick(page->popup_fin_ligne, Qt::LeftButton);
+        } else {
+            QTest::keyClick(page->popup_codage_final, c.touche);
+            QTest::mouseClick(page->popup_fin_ligne, Qt::LeftButton);   // the menu, dismissed
+            reponse = -1;
+        }
+        EXPECT_EQ(page->popup_codage_final->currentText(), QString::fromLatin1(c.codage));
+        EXPECT_EQ(page->popup_fin_ligne->currentText(), QString::fromLatin1(c.fin));
+        EXPECT_EQ(permis, c.permis);
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+        const auto& d = preferences::dictionnaire_parametres();
+        EXPECT_EQ(d.value("transcrire_fichier_popup_codage_final"), QString::number(page->popup_codage_final->currentIndex()));
+        EXPECT_EQ(d.value("transcrire_fichier_popup_fin_ligne"), QString::number(page->popup_fin_ligne->currentIndex()));
+    }
+}
+
 TEST_F(PageFichier, SettingsRoundTripAndMissingFlagsClearTheColumns)
 {
     page->popup_delimiteur_origine->setCurrentIndex(3);

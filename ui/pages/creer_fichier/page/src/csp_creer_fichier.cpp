@@ -4,6 +4,7 @@
 #include "quorvane/core/dialogues.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
+#include "quorvane/files/champs_guillemets.h"
 #include "quorvane/files/types_fichiers.h"
 #include "quorvane/ui/pages/creer_fichier/formation_creer_fichier.h"
 #include "quorvane/ui/pages/creer_fichier/reglages.h"
@@ -25,12 +26,14 @@
 
 #include "quorvane/core/widgets/interface_qt.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QVariant>
 
 #include <exception>
 #include <map>
@@ -40,6 +43,12 @@ using namespace creer_fichier;
 namespace {
 
 const QString rouge = QStringLiteral("color: #8C0736;");
+
+// The encoding of the encoding row chosen, from the row's data.
+plateforme::encodage encodage_du_popup(const QComboBox& p)
+{
+    return p.currentData().value<plateforme::codage_texte>().enc;
+}
 
 } // namespace
 
@@ -213,6 +222,8 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
     connect(cb_memoriser_derniere_valeur, &QCheckBox::toggled, this,
             [this](bool b) { modele.memoriser_derniere_valeur = b; });
     connect(popup_codage_final, &QComboBox::currentIndexChanged, this, [this] { popup_codage_final_Change(); });
+    // A row reached by the pop-up's own keys or wheel is held to the encoding's rule too.
+    connect(popup_fin_ligne, &QComboBox::currentIndexChanged, this, [this] { popup_codage_final_Change(); });
     popup_fin_ligne->sur_ouverture = [this] { return popup_fin_ligne_MouseDown(); };
     connect(bt_colonnes_a_ajouter, &QPushButton::pressed, this, [this] { bt_colonnes_a_ajouter_MouseDown(); });
     connect(bt_creer, &QPushButton::clicked, this, [this] { bt_creer_Action(); });
@@ -319,17 +330,22 @@ void csp_creer_fichier::montrer()
 
 choix_sortie csp_creer_fichier::choix_sortie_courant() const
 {
-    return choix_depuis_lignes(popup_delimiteur_final->currentIndex(), popup_codage_final->currentIndex(),
-                               popup_fin_ligne->currentIndex(), popup_guillemets->currentIndex());
+    choix_sortie c;
+    c.delimiteur = popup_delimiteur_final->currentData().toLongLong();
+    c.codage = popup_codage_final->currentData().value<plateforme::codage_texte>();
+    c.fin_ligne = popup_fin_ligne->currentData().toString();
+    c.guillemets = ArrayPartageStream::protection_depuis_entier(popup_guillemets->currentData().toLongLong());
+    return c;
 }
 
 void csp_creer_fichier::popup_codage_final_Change()
 {
     if (globales_generiques::Changement_interne.load() != 0)
         return;
-    const int64_t fin = fin_ligne_apres_codage(popup_codage_final->currentIndex(), popup_fin_ligne->currentIndex());
-    if (fin != popup_fin_ligne->currentIndex())
-        popup_fin_ligne->setCurrentIndex(int(fin));
+    const QString fin =
+        fin_ligne_apres_codage(encodage_du_popup(*popup_codage_final), popup_fin_ligne->currentData().toString());
+    if (const int rang = popup_fin_ligne->findData(fin); rang >= 0)
+        popup_fin_ligne->setCurrentIndex(rang);
 }
 
 bool csp_creer_fichier::popup_fin_ligne_MouseDown()
@@ -337,19 +353,19 @@ bool csp_creer_fichier::popup_fin_ligne_MouseDown()
     try {
         QMenu menu(this);
         menu.setFont(bibliotheque::police_page(13, false));
-        const int64_t codage = popup_codage_final->currentIndex();
+        const plateforme::encodage codage = encodage_du_popup(*popup_codage_final);
         for (int i = 0; i < popup_fin_ligne->count(); ++i) {
             QAction* a = menu.addAction(popup_fin_ligne->itemText(i));
-            a->setData(i);
-            a->setEnabled(fin_ligne_permise(codage, i));
+            a->setData(popup_fin_ligne->itemData(i));
+            a->setEnabled(fin_ligne_permise(codage, a->data().toString()));
             a->setCheckable(true);
             a->setChecked(i == popup_fin_ligne->currentIndex());
         }
         const QPoint ou = popup_fin_ligne->mapToGlobal(QPoint(0, 1));
         if (const QAction* choisie = choix_menu(menu, ou)) {
-            const int i = choisie->data().toInt();
-            if (fin_ligne_permise(codage, i))
-                popup_fin_ligne->setCurrentIndex(i);
+            const QString fin = choisie->data().toString();
+            if (const int rang = popup_fin_ligne->findData(fin); rang >= 0 && fin_ligne_permise(codage, fin))
+                popup_fin_ligne->setCurrentIndex(rang);
         }
         return true;
     } catch (const std::exception&) {

@@ -242,7 +242,8 @@ void csp_creer_un::cree_controles()
 // The pop-ups' rows and first choices.
 void csp_creer_un::remplit_popups()
 {
-    popup_unite_largeur_x->addItems({QStringLiteral("mm"), QStringLiteral("mil")});
+    for (const unite_x u : {unite_x::mm, unite_x::mil})
+        popup_unite_largeur_x->addItem(texte_unite_x(u), QVariant::fromValue(u));
     globales_generiques::changement_interne_garde garde;
     for (const logiciel l : {logiciel::traitement_texte, logiciel::tableur, logiciel::graphique})
         popup_logiciel->addItem(texte_logiciel(l), donnee_logiciel(l));
@@ -363,7 +364,7 @@ void csp_creer_un::synchronise_etat()
     etat_.tag_ean128 = tag_ean128();
     etat_.resolution = popup_resolution->valeur;
     etat_.logiciel_cible = logiciel_du_popup(*popup_logiciel);
-    etat_.unite_largeur_x = popup_unite_largeur_x->currentIndex();
+    etat_.unite_largeur_x = popup_unite_largeur_x->currentData().value<unite_x>();
 }
 
 void csp_creer_un::dessine_sortie()

@@ -63,7 +63,7 @@ public:
             && c->police == transcription_bibliotheque::famille_police::Ean128Q;
     }
     double facteur_taille() const override { return p_.etat_dimensionnement().facteur_taille; }
-    int64_t indice_legende() const override { return p_.indice_legende; }
+    bool avec_legende() const override { return creer_un::legende_du_popup(*p_.popup_legende).avec_legende; }
     dessin_code_barres::livraison alimente_comment() const override { return livraison_du_logiciel(p_.alimente_comment()); }
     bool interface_active() const override { return p_.interface_active(); }
     void definit_interface_active(bool actif) override { p_.set_interface_active(actif); }

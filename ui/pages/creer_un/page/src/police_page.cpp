@@ -176,11 +176,13 @@ void csp_creer_un::popup_legende_Change()
 {
     if (!globales_generiques::changement_par_operateur())
         return;
-    const int64_t precedent = indice_legende;
+    // The row left and the row chosen, by what they say in their data; the row is what is stored.
+    const bool avait_legende =
+        popup_legende->itemData(static_cast<int>(indice_legende)).value<donnee_legende>().avec_legende;
     indice_legende = popup_legende->currentIndex();
-    if (indice_legende == 0) {
+    if (!legende_du_popup(*popup_legende).avec_legende) {
         change_hauteur(changement_hauteur::LN);
-    } else if (precedent == 0) {
+    } else if (!avait_legende) {
         change_hauteur(changement_hauteur::NL);
     } else {
         affiche_charge_police_courante();

@@ -39,11 +39,12 @@ bool est_ean_upc(int64_t codage);
 // a nominal size each, the factor being the magnification.
 bool dimensions_normalisees(int64_t codage);
 
-// The nominal sizes for which a font exists, for a coding and caption row, ascending.
-std::vector<int64_t> corps_nominal_possibles(int64_t codage, int64_t indice_legende, QStringView tag);
+// The nominal sizes for which a font exists, for a coding with a caption or without (what the
+// caption row chosen says in its data), ascending.
+std::vector<int64_t> corps_nominal_possibles(int64_t codage, bool avec_legende, QStringView tag);
 // The nominal sizes the height arrows walk: the coding's own, but Code 128's for GS1-128 (its
 // arrows show with its Code 128 fonts only).
-std::vector<int64_t> corps_nominal_fleches_hauteur(int64_t codage, int64_t indice_legende, QStringView tag);
+std::vector<int64_t> corps_nominal_fleches_hauteur(int64_t codage, bool avec_legende, QStringView tag);
 
 // The seven size fields of the page, at their defaults.
 struct tailles_familles {
@@ -65,17 +66,18 @@ struct tailles_familles {
 };
 
 // Checks what a settings file gave for the current coding's family before anything uses it: its
-// nominal size one of those offered for the coding and caption row (else the first of them), its
-// real size within (0, 999] (else the nominal size); the caption row is brought into 0..3 first.
-// The other families are left as stored.
+// nominal size one of those offered for the coding and the caption row it will select (else the
+// first of them), its real size within (0, 999] (else the nominal size); the stored caption row
+// is brought into 0..3 first. The other families are left as stored.
 void valide_reglages_importes(tailles_familles& t, int64_t& indice_legende, int64_t codage,
                               QStringView tag);
 
 // A family that has just become current (a coding change, the GS1-128 fonts chosen), as stored
-// or left by another coding: a nominal size none of those offered for the coding and caption row
-// falls back to the first of them, the real size in proportion; a real size not above 0 then
-// becomes the nominal size. Sizes that name a font, at a real size above 0, are left as they are.
-void ramene_famille_courante(tailles_familles& t, int64_t codage, int64_t ligne_legende, QStringView tag);
+// or left by another coding: a nominal size none of those offered for the coding with a caption
+// or without falls back to the first of them, the real size in proportion; a real size not above
+// 0 then becomes the nominal size. Sizes that name a font, at a real size above 0, are left as
+// they are.
+void ramene_famille_courante(tailles_familles& t, int64_t codage, bool avec_legende, QStringView tag);
 
 // What a row of the caption pop-up stands for, the item data of its row: the caption letter of
 // the font name ("" where the coding's fonts have none) and whether it gives the barcode a caption.

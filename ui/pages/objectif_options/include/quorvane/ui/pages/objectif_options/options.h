@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 namespace objectif_options {
 
@@ -17,18 +18,24 @@ struct ligne_popup {
     QString texte;
     QString etiquette;
 };
-QStringList lignes_start_stop();                  // "with caption", "without caption"
-QStringList lignes_start_stop_codabar();          // "AA" .. "DD"
+// A start/stop row: its text and the start and stop characters it stands for (its data).
+struct ligne_start_stop {
+    QString texte;
+    serveur::start_stop valeur;
+};
+std::vector<ligne_start_stop> lignes_start_stop(); // "with caption", "without caption"
+QStringList lignes_start_stop_codabar();          // "AA" .. "DD", each pair its own data
 std::vector<ligne_popup> lignes_isbn();           // tags "978", "979", ""
 std::vector<ligne_popup> lignes_pzn();            // tags "7", "8"
 std::vector<ligne_popup> lignes_fins_ligne();     // tags "", "\0", LF, CR, CR LF
 
-// The values of the seven option controls (selected row index for the pop-ups).
+// The values of the seven option controls: the data of the start/stop and Codabar rows, the
+// selected row index for the other pop-ups.
 struct etat_options {
     bool cb_reserves = true;
     bool cb_controle = false;
-    int popup_start_stop = 0;
-    int popup_start_stop_codabar = 0;
+    serveur::start_stop popup_start_stop = serveur::start_stop::avec_legende;
+    QString popup_start_stop_codabar = QStringLiteral("AA");   // the first row's pair
     int popup_isbn = 0;
     int popup_pzn = 0;
     int popup_fins_ligne = 0;

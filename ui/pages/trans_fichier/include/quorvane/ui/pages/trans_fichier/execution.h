@@ -67,10 +67,10 @@ inline constexpr std::array<ligne_action, 2> lignes_transcription{{
     {u"replace the column", action_transcription::remplacer_colonne},
 }};
 
-// Whether the end-of-line row is offered with the result encoding row, and the row that
+// Whether an end-of-line row's text goes with the result encoding, and the end of line that
 // follows a change of that encoding.
-using options_fichier::fin_ligne_apres_codage;
-using options_fichier::fin_ligne_permise;
+using plateforme::fin_ligne_apres_codage;
+using plateforme::fin_ligne_permise;
 
 // Extra columns: the operator's wish, or what the current coding and options produce.
 struct colonnes_demandees {
