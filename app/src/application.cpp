@@ -490,9 +490,9 @@ void application::session_permanente(bool sans_mots)
             for (const QString& r : rapports_de(lc_rapport_erreur))
                 serveur::serveur_erreur_affiche_si_non_vierge(r);
         }
-        // With a report to show the scan runs too, so that the instance still answers "-q".
-        if (lancement_reel_.load() != lancement_sans_reglages || !lc_rapport_erreur.isEmpty())
-            serveur::serveur_run_en_thread();
+        // The scan runs before any window of the start-up shows (a report, the settings refused,
+        // the preview, a notice): whichever is on screen, the instance answers "-q".
+        serveur::serveur_run_en_thread();
         if (lc_rapport_erreur.isEmpty())
             lancer_interface_operateur();
         return;
@@ -993,6 +993,8 @@ void application::lancer_interface_operateur()
         if (lancement_reel_.load() == lancement_previsu) {
             stade_lancement_ = stade_serveur_seul;
             interface_->lancer(lancement_previsu, ecran_initial, QString());
+            if (fin_en_cours())
+                return;
         }
         const int64_t mode = lancement_reel_.load();
         if (mode == lancement_toutes_fonctions) {
@@ -1009,6 +1011,8 @@ void application::lancer_interface_operateur()
             stade_lancement_ = stade_serveur_seul;
             if (interface_->fenetre_affichee())
                 montre_origine_refusee();
+            if (fin_en_cours())
+                return;
             if (!fichier.isEmpty())
                 serveur::serveur_traite_fi_operateur(fichier, serveur::origine_operateur);
             for (QString suivant = prend_etat_recu(); !suivant.isEmpty(); suivant = prend_etat_recu())
@@ -1038,16 +1042,18 @@ void application::lancer_interface_operateur()
                 proposition_multi_boutons_titre(titre, message, textes_app::texte(textes_app::ok), QString());
             }
             serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
-            serveur::serveur_run_en_thread();
         }
+        // A quit taken while a window of the launch was up ("-q", a signal) ends the run there.
+        if (fin_en_cours())
+            return;
         // An interface that opened no window leaves the run as one without windows.
         if (interface_->fenetre_affichee()) {
             montre_origine_refusee();
             return;
         }
     }
-    // No window can open here: the instance serves the watched folder until asked to quit.
-    serveur::serveur_run_en_thread();
+    // No window can open here: the instance serves the watched folder (its scan runs since it took
+    // the session) until asked to quit.
     std::fprintf(stderr, "%s\n", qPrintable(textes_app::texte(textes_app::sans_interface)));
 }
 

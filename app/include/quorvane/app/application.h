@@ -72,7 +72,8 @@ public:
     // loop is left (a dialog's too); the run then stops the jobs as "Close and quit" does, saves
     // the preferences, stops the scan thread and releases the session (Event_CancelClose).
     void fin_imposee();
-    bool fin_imposee_demandee() const { return fin_imposee_.load(); }
+    // Whether the run is ending: it quit, or an ending signal came.
+    bool fin_en_cours() const { return quitte_.load() || fin_imposee_.load(); }
     // The process is ending under the run (exit() called by a library, as Qt does when its
     // display connection breaks): the jobs, the scan thread and the batch engine's threads are
     // stopped and the session released (once, from any thread); whatever does not stop in time,
