@@ -636,11 +636,16 @@ void application::demande_fin_instance_permanente()
     }
     QElapsedTimer duree;
     duree.start();
-    const auto depasse = [&] {
+    // Past the bound, the instance is named (`detenteur`: the process that holds the session, or
+    // that held it), with what holds it and how to end it.
+    const auto depasse = [&](const auto& detenteur) {
         if (!fin_imposee_.load() && duree.elapsed() <= attente_fin_permanente_ms)
             return false;
-        std::fprintf(stderr, "Quorvane: the running server did not end within %lld seconds of the quit request.\n",
-                     static_cast<long long>(attente_fin_permanente_ms / 1000));
+        QString texte = QStringLiteral("the running server did not end within %1 seconds of the quit request.")
+                            .arg(attente_fin_permanente_ms / 1000);
+        if (const QString nomme = serveur::serveur_instance_sans_reponse(detenteur()); !nomme.isEmpty())
+            texte += u' ' + nomme;
+        std::fprintf(stderr, "Quorvane: %s\n", qPrintable(texte));
         code_sortie_ = 1;
         return true;
     };
@@ -655,14 +660,14 @@ void application::demande_fin_instance_permanente()
         }
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
-        if (depasse()) {
+        if (depasse([] { return serveur::serveur_pid_detenteur_session(); })) {
             plateforme::fichiers::supprime(requete);
             return;
         }
         QThread::msleep(20);
     }
     while (serveur::serveur_processus_en_vie(pid, debut)) {
-        if (depasse())
+        if (depasse([&] { return pid; }))
             return;
         QThread::msleep(5);
     }

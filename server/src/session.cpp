@@ -1,13 +1,16 @@
 // The permanent-session mutex: one permanent server instance per server tree.
 #include "interne_serveur.h"
 #include "textes_serveur.h"
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/chemins.h"
+#include "quorvane/platform/codec.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/verrou_nomme.h"
 #include "quorvane/server/serveur.h"
 
 #include <QFile>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -29,25 +32,58 @@ QString chemin_verrou()
     return d + QStringLiteral("/.") + serveur_nom_mutex_session();
 }
 
-// The start time of a process (clock ticks after boot), -1 when it does not run; a zombie has
-// ended and counts as gone.
-int64_t debut_processus(int64_t pid)
+// The fields of a process's line in /proc after its name, its state first; empty when it is gone.
+QList<QByteArray> champs_processus(int64_t pid)
 {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (pid <= 0 || !f.open(QIODevice::ReadOnly))
-        return -1;
+        return {};
     const QByteArray l = f.readAll();
     // The name may hold spaces and parentheses: the fields follow the last ')'.
     const qsizetype fin_nom = l.lastIndexOf(')');
     if (fin_nom < 0)
-        return -1;
-    const QList<QByteArray> champs = l.mid(fin_nom + 2).split(' ');
+        return {};
+    return l.mid(fin_nom + 2).split(' ');
+}
+
+// The start time of a process (clock ticks after boot), -1 when it does not run; a zombie has
+// ended and counts as gone.
+int64_t debut_processus(int64_t pid)
+{
+    const QList<QByteArray> champs = champs_processus(pid);
     // State, then 18 fields before the start time (field 22 of the line).
     if (champs.size() < 20 || champs[0] == "Z" || champs[0] == "X")
         return -1;
     bool ok = false;
     const int64_t debut = champs[19].toLongLong(&ok);
     return ok ? debut : -1;
+}
+
+// The real account of a running process, -1 when it cannot be read.
+int64_t compte_processus(int64_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& ligne : f.readAll().split('\n'))
+        if (ligne.startsWith("Uid:"))
+            return ligne.mid(4).simplified().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// A process's command line as a shell would take it back, "" when it cannot be read.
+QString commande_processus(int64_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList mots;
+    for (const QByteArray& mot : f.readAll().split('\0'))
+        mots << bibliotheque::protege_shell(plateforme::decode(mot, plateforme::encodage::utf8));
+    // The line ends with a NUL: its last word is empty.
+    if (!mots.isEmpty())
+        mots.removeLast();
+    return mots.join(u' ');
 }
 
 // How a launch's refusal goes on after the cause: the advice on removing the entry, the advice on
@@ -156,6 +192,49 @@ bool serveur_session_sans_detenteur()
         return false;
     int64_t pid = 0, debut = -1;
     return !serveur_detenteur_session(pid, debut) || !serveur_processus_en_vie(pid, debut);
+}
+
+int64_t serveur_pid_detenteur_session()
+{
+    plateforme::verrou_nomme verrou(chemin_verrou());
+    if (const int64_t pid = verrou.detenteur(); pid > 0)
+        return pid;
+    int64_t pid = 0, debut = -1;
+    return serveur_detenteur_session(pid, debut) && serveur_processus_en_vie(pid, debut) ? pid : 0;
+}
+
+QString serveur_instance_sans_reponse(int64_t pid)
+{
+    namespace t = textes_serveur;
+    const QList<QByteArray> champs = champs_processus(pid);
+    const int64_t compte = compte_processus(pid);
+    if (champs.isEmpty() || compte < 0)
+        return {};
+    const QString numero = QString::number(pid);
+    const QString cite = interne::compte_cite(uid_t(compte));
+    QString texte = t::texte(t::sans_reponse_processus) + numero + t::texte(t::sans_reponse_compte) + cite;
+    if (const QString commande = commande_processus(pid); !commande.isEmpty())
+        texte += QStringLiteral(" (") + commande + u')';
+    // What ends it depends on what holds it: a stopped process takes a signal only once it goes
+    // on; one that a debugger holds, only the signal that kills; one that waits on the system,
+    // once that wait is over.
+    const QByteArray etat = champs[0];
+    QString fin = QStringLiteral("kill ") + numero;
+    if (etat == "T") {
+        texte += t::texte(t::etat_arrete);
+        fin = QStringLiteral("kill -CONT ") + numero + QStringLiteral("; kill ") + numero;
+    } else if (etat == "t") {
+        texte += t::texte(t::etat_debogue);
+        fin = QStringLiteral("kill -KILL ") + numero;
+    } else if (etat == "D") {
+        texte += t::texte(t::etat_attente_systeme);
+    } else {
+        texte += t::texte(t::etat_actif).arg(QString::fromLatin1(etat));
+        fin += t::texte(t::pour_finir_sinon).arg(numero);
+    }
+    // Another account's process takes no signal from this one.
+    const bool permis = ::kill(pid_t(pid), 0) == 0 || errno != EPERM;
+    return texte + (permis ? t::texte(t::pour_finir) : t::texte(t::pour_finir_autre).arg(cite)) + fin;
 }
 
 QString serveur_nom_mutex_session()

@@ -279,6 +279,14 @@ QString serveur_fin_refusee();
 bool serveur_detenteur_session(int64_t& pid, int64_t& debut);
 // Whether that process still runs (a zombie has ended).
 bool serveur_processus_en_vie(int64_t pid, int64_t debut);
+// The process that holds the permanent session, as the kernel's table of locks numbers it (else
+// as it wrote itself in the lock file, while it runs), read without taking anything; 0 when none
+// can be named.
+int64_t serveur_pid_detenteur_session();
+// What to tell of a permanent instance, process `pid`, that did not follow a quit request: its
+// process, account and command line, its state as the system reads it, and a command that ends
+// it (or who may run it); "" when the process is gone.
+QString serveur_instance_sans_reponse(int64_t pid);
 // Whether it is sure, without taking the lock, that no instance holds the permanent session:
 // there is no lock file (where none can be made, no instance can run), or the lock file is on a
 // read-only file system, where nobody can take it any more, and the process recorded in it has
