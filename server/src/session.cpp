@@ -3,12 +3,13 @@
 #include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/chemins.h"
-#include "quorvane/platform/codec.h"
 #include "quorvane/platform/fichiers_surs.h"
+#include "quorvane/platform/table_processus.h"
 #include "quorvane/platform/verrou_nomme.h"
 #include "quorvane/server/serveur.h"
 
 #include <QFile>
+#include <QStringList>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -30,60 +31,6 @@ QString chemin_verrou()
     // Made for the account: others may not put their own tree in its place, whatever the umask.
     plateforme::fichiers::cree_dossiers(d, 0755);
     return d + QStringLiteral("/.") + serveur_nom_mutex_session();
-}
-
-// The fields of a process's line in /proc after its name, its state first; empty when it is gone.
-QList<QByteArray> champs_processus(int64_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray l = f.readAll();
-    // The name may hold spaces and parentheses: the fields follow the last ')'.
-    const qsizetype fin_nom = l.lastIndexOf(')');
-    if (fin_nom < 0)
-        return {};
-    return l.mid(fin_nom + 2).split(' ');
-}
-
-// The start time of a process (clock ticks after boot), -1 when it does not run; a zombie has
-// ended and counts as gone.
-int64_t debut_processus(int64_t pid)
-{
-    const QList<QByteArray> champs = champs_processus(pid);
-    // State, then 18 fields before the start time (field 22 of the line).
-    if (champs.size() < 20 || champs[0] == "Z" || champs[0] == "X")
-        return -1;
-    bool ok = false;
-    const int64_t debut = champs[19].toLongLong(&ok);
-    return ok ? debut : -1;
-}
-
-// The real account of a running process, -1 when it cannot be read.
-int64_t compte_processus(int64_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& ligne : f.readAll().split('\n'))
-        if (ligne.startsWith("Uid:"))
-            return ligne.mid(4).simplified().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// A process's command line as a shell would take it back, "" when it cannot be read.
-QString commande_processus(int64_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList mots;
-    for (const QByteArray& mot : f.readAll().split('\0'))
-        mots << bibliotheque::protege_shell(plateforme::decode(mot, plateforme::encodage::utf8));
-    // The line ends with a NUL: its last word is empty.
-    if (!mots.isEmpty())
-        mots.removeLast();
-    return mots.join(u' ');
 }
 
 // How a launch's refusal goes on after the cause: the advice on removing the entry, the advice on
@@ -156,7 +103,7 @@ void inscrit_detenteur()
     if (fd < 0)
         return;
     const int64_t pid = ::getpid();
-    const QByteArray octets = QByteArray::number(pid) + ' ' + QByteArray::number(debut_processus(pid)) + '\n';
+    const QByteArray octets = QByteArray::number(pid) + ' ' + QByteArray::number(plateforme::debut_processus(pid)) + '\n';
     [[maybe_unused]] const ssize_t n = ::write(fd, octets.constData(), size_t(octets.size()));
     ::close(fd);
 }
@@ -177,7 +124,7 @@ bool serveur_detenteur_session(int64_t& pid, int64_t& debut)
     return ok_pid && ok_debut && pid > 0 && debut >= 0;
 }
 
-bool serveur_processus_en_vie(int64_t pid, int64_t debut) { return debut >= 0 && debut_processus(pid) == debut; }
+bool serveur_processus_en_vie(int64_t pid, int64_t debut) { return debut >= 0 && plateforme::debut_processus(pid) == debut; }
 
 bool serveur_session_sans_detenteur()
 {
@@ -206,15 +153,18 @@ int64_t serveur_pid_detenteur_session()
 QString serveur_instance_sans_reponse(int64_t pid)
 {
     namespace t = textes_serveur;
-    const QList<QByteArray> champs = champs_processus(pid);
-    const int64_t compte = compte_processus(pid);
+    const QList<QByteArray> champs = plateforme::champs_processus(pid);
+    const int64_t compte = plateforme::compte_processus(pid);
     if (champs.isEmpty() || compte < 0)
         return {};
     const QString numero = QString::number(pid);
     const QString cite = interne::compte_cite(uid_t(compte));
     QString texte = t::texte(t::sans_reponse_processus) + numero + t::texte(t::sans_reponse_compte) + cite;
-    if (const QString commande = commande_processus(pid); !commande.isEmpty())
-        texte += QStringLiteral(" (") + commande + u')';
+    QStringList commande;
+    for (const QString& mot : plateforme::commande_processus(pid))
+        commande << bibliotheque::protege_shell(mot);
+    if (!commande.isEmpty())
+        texte += QStringLiteral(" (") + commande.join(u' ') + u')';
     // What ends it depends on what holds it: a stopped process takes a signal only once it goes
     // on; one that a debugger holds, only the signal that kills; one that waits on the system,
     // once that wait is over.

@@ -56,8 +56,9 @@ QString refuse_non_reconnu(const demande& d)
     return texte_non_interprete(d.f);
 }
 
-// Carries out an internal instruction whose file is already gone.
-void execute_instruction(uint32_t commande, const QString& argument)
+// Carries out an internal instruction whose file is already gone; `ordre`: the order its name
+// gave.
+void execute_instruction(uint32_t commande, const QString& argument, const ordre_rapport& ordre)
 {
     hote& h = hote_courant();
     switch (commande) {
@@ -66,7 +67,7 @@ void execute_instruction(uint32_t commande, const QString& argument)
             ft_w_principale_montrer();
         break;
     case commande_erre:
-        serveur_erreur_affiche_si_non_vierge(argument);
+        serveur_erreur_affiche_si_non_vierge(argument, ordre);
         break;
     case commande_etat:
         interne::definit_chemin_etat(argument);
@@ -126,7 +127,9 @@ QString traite_instruction_interne(const demande& d, const analyse_instructions&
     // A "Quit" written before this server started was meant for one that is gone.
     if (a.commande == commande_quit && lu.modification_ns < interne::demarrage_scan_ns())
         return {};
-    execute_instruction(a.commande, a.argument);
+    // A report handed over is shown at the place of its run (one named otherwise, by an earlier
+    // build, as of now).
+    execute_instruction(a.commande, a.argument, interne::ordre_instruction_interne(d.f).value_or(ordre_rapport_maintenant()));
     return {};
 }
 

@@ -151,10 +151,14 @@ inline constexpr int64_t taille_max_lecture_entiere = 64LL * 1024 * 1024;
 
 // Writes an internal instruction file into the Instructions folder: contenu is "Quorvane" + the
 // command ("Mont", "Erre", "Etat", "Quit") + its argument. Each call writes under its own unique
-// name. True when the file was handed over (most callers go on either way); its path then goes
-// to *chemin when given; otherwise the errno of the failure goes to *cause when given.
+// name, which begins with `ordre` (the start of the run it comes from: this run's, or, for a report
+// handed on, the run's that made it), so that the scan carries instructions out in the order their
+// runs started, those of one run in the order sent, and a report is shown at its run's place. True
+// when the file was handed over (most callers go on either way); its path then goes to *chemin
+// when given; otherwise the errno of the failure goes to *cause when given.
 bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier contexte,
-                                         QString* chemin = nullptr, int* cause = nullptr);
+                                         QString* chemin = nullptr, int* cause = nullptr,
+                                         const ordre_rapport& ordre = plateforme::ordre_de_ce_processus());
 // Asks the operator, then restores the state file.
 void serveur_execute_fi_etat_avec_confirmation(const QString& f);
 // Offers the state files received with "Etat" on the main thread, one question at a time in
@@ -239,11 +243,13 @@ bool serveur_lit_non_enregistre(const QString& texte, QString& enregistrement, i
 
 // ---- Error display -----------------------------------------------------------------------------
 
-void serveur_erreur_affiche_si_non_vierge(const QString& texte);
+// A report shown by its kind (a record in the error list, any other in the simple error window,
+// placed by its order there).
+void serveur_erreur_affiche_si_non_vierge(const QString& texte, const ordre_rapport& ordre = ordre_rapport_maintenant());
 void ft_serv_erreur_affiche_w_erreurs_liste();
 void ft_serv_erreur_affiche_w_erreur_simple();
 QString vt_serv_erreur_simple_message();
-void definit_vt_serv_erreur_simple_message(const QString& t);
+void definit_vt_serv_erreur_simple_message(const QString& t, const ordre_rapport& ordre = ordre_rapport_maintenant());
 int64_t vt_serv_erreurs_liste_comment_montrer();
 void definit_vt_serv_erreurs_liste_comment_montrer(int64_t v);
 // "The file "<name>", <how it came>, " (names with control characters are made harmless).
