@@ -62,10 +62,15 @@ void execute_instruction(uint32_t commande, const QString& argument, const ordre
 {
     hote& h = hote_courant();
     switch (commande) {
-    case commande_mont:
-        if (h.stade_lancement() == stade_interface_prete || h.stade_lancement() == stade_serveur_seul)
+    case commande_mont: {
+        // A request read while the instance still sets its window up (its scan runs from the
+        // moment it took the session) is judged as the launch stands when the main thread, done
+        // with the set-up, takes it.
+        const int64_t s = h.stade_lancement();
+        if (s == stade_interface_prete || s == stade_serveur_seul || s == stade_open || s == stade_serveur_seul_prepare)
             ft_w_principale_montrer();
         break;
+    }
     case commande_erre:
         serveur_erreur_affiche_si_non_vierge(argument, ordre);
         break;

@@ -259,7 +259,8 @@ QString serveur_message_un_fi_erreur(const QString& f, int64_t origine);
 enum class item_afficher : int64_t { dossier_instructions, dossier_resultats, dossier_erreurs, fenetre_principale };
 QStringList serveur_items_bt_afficher();
 void ft_serv_erreur_affiche_bt_afficher(item_afficher choix);
-// Brings the main window or the server-only window forward, on the main thread.
+// Brings the main window (once the operator interface is ready) or the server-only window
+// forward, on the main thread, as the launch stands when the main thread does it.
 void ft_w_principale_montrer();
 
 // ---- Permanent-session mutex -------------------------------------------------------------------
