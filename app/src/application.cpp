@@ -12,6 +12,7 @@
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/fil_principal.h"
 #include "quorvane/platform/fil_travail.h"
+#include "quorvane/platform/table_processus.h"
 #include "quorvane/platform/verrou_nomme.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/transcription/moteur_lot.h"
@@ -54,6 +55,38 @@ constexpr char16_t separateur_rapports = u'\0';
 QStringList rapports_de(const QString& texte)
 {
     return texte.split(QChar(separateur_rapports), Qt::SkipEmptyParts);
+}
+
+// Reports handed to another run (the relaunch report file, reports on a new instance's standard
+// input) each go with the order of the run that made them: this character, the order's text, this
+// character again, then the report. No report begins with it (a kind letter, "@" or "!" does).
+constexpr char16_t marque_ordre = u'\x01';
+
+QString encadre(const QList<rapport_ordonne>& rapports)
+{
+    QStringList textes;
+    for (const rapport_ordonne& r : rapports)
+        textes << QChar(marque_ordre) + plateforme::texte_ordre(r.ordre) + QChar(marque_ordre) + r.texte;
+    return textes.join(QChar(separateur_rapports));
+}
+
+// The reports of such a text with their orders; one without (an earlier build's) counts as the
+// oldest.
+QList<rapport_ordonne> lit_encadres(const QString& texte)
+{
+    constexpr qsizetype entete = plateforme::taille_texte_ordre + 2;
+    QList<rapport_ordonne> r;
+    for (const QString& t : rapports_de(texte)) {
+        const std::optional<plateforme::ordre_depart> ordre =
+            t.size() >= entete && t[0] == marque_ordre && t[entete - 1] == marque_ordre
+            ? plateforme::lit_ordre(QStringView(t).sliced(1, plateforme::taille_texte_ordre))
+            : std::nullopt;
+        if (!ordre)
+            r.append({t, {}});
+        else if (t.size() > entete)
+            r.append({t.mid(entete), *ordre});
+    }
+    return r;
 }
 
 // Why a record is not in the history.
@@ -443,8 +476,8 @@ void application::session_permanente(bool sans_mots)
     if (!interface_
         && (!lc_rapport_erreur.isEmpty() || lancement_reel_.load() == lancement_fichier || etat_a_restaurer)) {
         QStringList textes;
-        for (const QString& r : rapports_de(lc_rapport_erreur))
-            textes << sans_genre(r);
+        for (const rapport_ordonne& r : rapports())
+            textes << sans_genre(r.texte);
         if (textes.isEmpty() && etat_a_restaurer)
             textes << QStringLiteral("the state file \"") + etat
                     + QStringLiteral("\" can only be restored by the operator interface, which cannot be shown.");
@@ -487,12 +520,12 @@ void application::session_permanente(bool sans_mots)
         // came from later runs.
         if (!lc_rapport_erreur.isEmpty()) {
             stade_lancement_ = stade_rapport;
-            for (const QString& r : rapports_de(lc_rapport_erreur))
-                serveur::serveur_erreur_affiche_si_non_vierge(r);
+            for (const rapport_ordonne& r : rapports())
+                serveur::serveur_erreur_affiche_si_non_vierge(r.texte, r.ordre);
         }
-        // With a report to show the scan runs too, so that the instance still answers "-q".
-        if (lancement_reel_.load() != lancement_sans_reglages || !lc_rapport_erreur.isEmpty())
-            serveur::serveur_run_en_thread();
+        // The scan runs before any window of the start-up shows (a report, the settings refused,
+        // the preview, a notice): whichever is on screen, the instance answers "-q".
+        serveur::serveur_run_en_thread();
         if (lc_rapport_erreur.isEmpty())
             lancer_interface_operateur();
         return;
@@ -532,10 +565,10 @@ void application::session_permanente(bool sans_mots)
 application::non_transmis application::transmet_rapports()
 {
     non_transmis restes;
-    for (const QString& r : rapports_de(lc_rapport_erreur)) {
+    for (const rapport_ordonne& r : rapports()) {
         int cause = 0;
-        if (serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + r, serveur::mode_fi_dossier::open,
-                                                         nullptr, &cause))
+        if (serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + r.texte,
+                                                         serveur::mode_fi_dossier::open, nullptr, &cause, r.ordre))
             continue;
         dit_non_transmis(QStringLiteral("this report could not be handed to the running server"), cause, false);
         restes.rapports << r;
@@ -552,7 +585,7 @@ bool application::montre_non_transmis(const non_transmis& restes)
         // A run without windows has an instance that has them show the reports, where there is a
         // display: it hands them over in turn, or shows them itself.
         if (affichage_disponible_)
-            relancer_par_shell(restes.rapports.join(QChar(separateur_rapports)));
+            relancer_par_shell(restes.rapports);
         return false;
     }
     // Shown by this instance, each under its own title, with why the running one does not show
@@ -561,8 +594,8 @@ bool application::montre_non_transmis(const non_transmis& restes)
         + plateforme::fichiers::cause_ecriture(restes.cause) + QStringLiteral(".)");
     lancement_reel_ = lancement_relance_rapport;
     stade_lancement_ = stade_rapport;
-    for (const QString& r : restes.rapports)
-        serveur::serveur_erreur_affiche_si_non_vierge(en_message_simple(r) + avis);
+    for (const rapport_ordonne& r : restes.rapports)
+        serveur::serveur_erreur_affiche_si_non_vierge(en_message_simple(r.texte) + avis, r.ordre);
     return true;
 }
 
@@ -597,8 +630,7 @@ void application::lc_execute_un_parametre()
         const bool rapport = prepare_rapport(preferences::sens_parametres::importe, false);
         // A report file that cannot be read is said, after the reports in hand.
         if (!rapport_illisible_.isEmpty())
-            lc_rapport_erreur = rapport ? lc_rapport_erreur + QChar(separateur_rapports) + rapport_illisible_
-                                        : rapport_illisible_;
+            definit_rapports({{rapport_illisible_, plateforme::ordre_de_ce_processus()}}, rapport);
         lancement_reel_ = rapport || !rapport_illisible_.isEmpty() ? lancement_relance_rapport : lancement_relance_vide;
     } else if (egal(mot, QStringLiteral("-o"))) {
         lancement_reel_ = lancement_serveur_seul;
@@ -636,11 +668,16 @@ void application::demande_fin_instance_permanente()
     }
     QElapsedTimer duree;
     duree.start();
-    const auto depasse = [&] {
+    // Past the bound, the instance is named (`detenteur`: the process that holds the session, or
+    // that held it), with what holds it and how to end it.
+    const auto depasse = [&](const auto& detenteur) {
         if (!fin_imposee_.load() && duree.elapsed() <= attente_fin_permanente_ms)
             return false;
-        std::fprintf(stderr, "Quorvane: the running server did not end within %lld seconds of the quit request.\n",
-                     static_cast<long long>(attente_fin_permanente_ms / 1000));
+        QString texte = QStringLiteral("the running server did not end within %1 seconds of the quit request.")
+                            .arg(attente_fin_permanente_ms / 1000);
+        if (const QString nomme = serveur::serveur_instance_sans_reponse(detenteur()); !nomme.isEmpty())
+            texte += u' ' + nomme;
+        std::fprintf(stderr, "Quorvane: %s\n", qPrintable(texte));
         code_sortie_ = 1;
         return true;
     };
@@ -655,14 +692,14 @@ void application::demande_fin_instance_permanente()
         }
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
-        if (depasse()) {
+        if (depasse([] { return serveur::serveur_pid_detenteur_session(); })) {
             plateforme::fichiers::supprime(requete);
             return;
         }
         QThread::msleep(20);
     }
     while (serveur::serveur_processus_en_vie(pid, debut)) {
-        if (depasse())
+        if (depasse([&] { return pid; }))
             return;
         QThread::msleep(5);
     }
@@ -709,8 +746,7 @@ bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou
 
     bool resultat = false;
     if (exporte) {
-        QString contenu = lc_rapport_erreur;
-        contenu.replace(QChar(separateur_rapports), QChar(QChar::ReplacementCharacter));
+        QString contenu = encadre(rapports());
         const plateforme::fichiers::lecture ancien = plateforme::fichiers::lit_fichier_regulier(chemin, taille_max_rapport);
         const QString precedent = ancien.erreur == 0 ? plateforme::decode(ancien.octets, plateforme::encodage::utf8) : QString();
         if (!precedent.isEmpty())
@@ -722,7 +758,7 @@ bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou
         // Read whole within its bound, never blocking on something that is not a regular file.
         const plateforme::fichiers::lecture lu = plateforme::fichiers::lit_fichier_regulier(chemin, taille_max_rapport);
         if (lu.erreur == 0) {
-            lc_rapport_erreur = plateforme::decode(lu.octets, plateforme::encodage::utf8);
+            definit_rapports(lit_encadres(plateforme::decode(lu.octets, plateforme::encodage::utf8)));
             resultat = !lc_rapport_erreur.isEmpty();
             QFile::remove(chemin);
         } else if (lu.erreur != ENOENT) {
@@ -740,20 +776,44 @@ bool application::prend_rapport_transmis(bool deja)
     if (rapport_transmis_.isEmpty())
         return deja;
     // Each report stays apart, under its own title.
-    lc_rapport_erreur = deja ? lc_rapport_erreur + QChar(separateur_rapports) + rapport_transmis_ : rapport_transmis_;
+    definit_rapports(lit_encadres(rapport_transmis_), deja);
     rapport_transmis_.clear();
-    return true;
+    return !lc_rapport_erreur.isEmpty();
 }
 
-void application::relancer_par_shell(const QString& rapport)
+QList<rapport_ordonne> application::rapports() const
+{
+    QList<rapport_ordonne> r;
+    const QStringList textes = rapports_de(lc_rapport_erreur);
+    for (qsizetype i = 0; i < textes.size(); ++i)
+        r.append({textes[i], i < ordres_rapports_.size() ? ordres_rapports_[i] : plateforme::ordre_de_ce_processus()});
+    return r;
+}
+
+void application::definit_rapports(const QList<rapport_ordonne>& rapports, bool a_la_suite)
+{
+    QList<rapport_ordonne> tous = a_la_suite ? this->rapports() : QList<rapport_ordonne>{};
+    tous += rapports;
+    QStringList textes;
+    ordres_rapports_.clear();
+    for (const rapport_ordonne& r : tous) {
+        if (r.texte.isEmpty())
+            continue;
+        textes << r.texte;
+        ordres_rapports_ << r.ordre;
+    }
+    lc_rapport_erreur = textes.join(QChar(separateur_rapports));
+}
+
+void application::relancer_par_shell(const QList<rapport_ordonne>& rapports)
 {
     // A new, independent instance with the single argument "-@": no shell, no inherited streams;
-    // the library key reaches it through a pipe, never its environment, and so does a report.
+    // the library key reaches it through a pipe, never its environment, and so do reports.
     const QString programme = executable_.isEmpty() ? plateforme::chemins::chemin_executable() : executable_;
-    if (rapport.isEmpty())
+    if (rapports.isEmpty())
         plateforme::lance_detache(programme, {QStringLiteral("-@")});
     else
-        plateforme::lance_detache(programme, {QStringLiteral("-@")}, rapport.toUtf8(),
+        plateforme::lance_detache(programme, {QStringLiteral("-@")}, encadre(rapports).toUtf8(),
                                   {QByteArray(variable_rapport_entree) + "=1"});
 }
 
@@ -767,7 +827,7 @@ void application::relance_pour_rapport(bool verrou_tenu)
     std::fprintf(stderr, "Quorvane: this report could not be saved for a new instance to show (%s); it is handed "
                          "to that instance directly.\n",
                  qPrintable(plateforme::fichiers::cause_ecriture(cause_rapport_)));
-    relancer_par_shell(lc_rapport_erreur);
+    relancer_par_shell(rapports());
 }
 
 // ---- Events --------------------------------------------------------------------------------
@@ -993,6 +1053,8 @@ void application::lancer_interface_operateur()
         if (lancement_reel_.load() == lancement_previsu) {
             stade_lancement_ = stade_serveur_seul;
             interface_->lancer(lancement_previsu, ecran_initial, QString());
+            if (fin_en_cours())
+                return;
         }
         const int64_t mode = lancement_reel_.load();
         if (mode == lancement_toutes_fonctions) {
@@ -1009,6 +1071,8 @@ void application::lancer_interface_operateur()
             stade_lancement_ = stade_serveur_seul;
             if (interface_->fenetre_affichee())
                 montre_origine_refusee();
+            if (fin_en_cours())
+                return;
             if (!fichier.isEmpty())
                 serveur::serveur_traite_fi_operateur(fichier, serveur::origine_operateur);
             for (QString suivant = prend_etat_recu(); !suivant.isEmpty(); suivant = prend_etat_recu())
@@ -1038,16 +1102,18 @@ void application::lancer_interface_operateur()
                 proposition_multi_boutons_titre(titre, message, textes_app::texte(textes_app::ok), QString());
             }
             serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
-            serveur::serveur_run_en_thread();
         }
+        // A quit taken while a window of the launch was up ("-q", a signal) ends the run there.
+        if (fin_en_cours())
+            return;
         // An interface that opened no window leaves the run as one without windows.
         if (interface_->fenetre_affichee()) {
             montre_origine_refusee();
             return;
         }
     }
-    // No window can open here: the instance serves the watched folder until asked to quit.
-    serveur::serveur_run_en_thread();
+    // No window can open here: the instance serves the watched folder (its scan runs since it took
+    // the session) until asked to quit.
     std::fprintf(stderr, "%s\n", qPrintable(textes_app::texte(textes_app::sans_interface)));
 }
 
@@ -1076,10 +1142,10 @@ void application::montre_erreurs_liste(int64_t comment_montrer)
         std::fprintf(stderr, "%s\n", qPrintable(r));
 }
 
-void application::montre_erreur_simple(const QString& message)
+void application::montre_erreur_simple(const QString& message, const serveur::ordre_rapport& ordre)
 {
     if (interface_) {
-        interface_->montre_erreur_simple(message);
+        interface_->montre_erreur_simple(message, ordre);
         return;
     }
     std::fprintf(stderr, "%s\n", qPrintable(textes_app::texte(textes_app::prefixe_serveur) + message.mid(1)));

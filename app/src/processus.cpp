@@ -428,7 +428,7 @@ int execute(int argc, char** argv)
     }
     // A quit or an ending signal during the launch (a window of its own was on screen) ends the
     // run without its event loop.
-    if (qt && !a.quitte() && !a.fin_imposee_demandee())
+    if (qt && !a.fin_en_cours())
         qt->exec();
     // Whatever ended the event loop, the scan thread stops and the session is released.
     if (!a.quitte())

@@ -10,10 +10,15 @@
 namespace serveur {
 namespace {
 
-// The simple texts handed over and not shown yet, in their order: a text handed over before the
-// main thread showed the one before it waits its turn, never takes its place.
+// The simple texts handed over and not shown yet, with their orders, in the order handed over: a
+// text handed over before the main thread showed the one before it waits its turn, never takes
+// its place.
+struct simple_en_attente {
+    QString texte;
+    ordre_rapport ordre;
+};
 QMutex verrou_simples;
-QStringList vt_serv_erreur_simple_message;
+QList<simple_en_attente> vt_serv_erreur_simple_message;
 std::atomic<int64_t> comment_montrer{0};
 interne::porte_principale porte_liste, porte_simple, porte_principale;
 
@@ -23,14 +28,14 @@ const char16_t* const items_menu[] = {textes_serveur::menu_instructions, textes_
 
 } // namespace
 
-void definit_vt_serv_erreur_simple_message(const QString& t)
+void definit_vt_serv_erreur_simple_message(const QString& t, const ordre_rapport& ordre)
 {
     QMutexLocker l(&verrou_simples);
-    vt_serv_erreur_simple_message << t;
+    vt_serv_erreur_simple_message.append({t, ordre});
 }
 void definit_vt_serv_erreurs_liste_comment_montrer(int64_t v) { comment_montrer = v; }
 
-void serveur_erreur_affiche_si_non_vierge(const QString& texte)
+void serveur_erreur_affiche_si_non_vierge(const QString& texte, const ordre_rapport& ordre)
 {
     if (texte.isEmpty())
         return;
@@ -45,7 +50,7 @@ void serveur_erreur_affiche_si_non_vierge(const QString& texte)
         comment_montrer = serveur_rapport_type.load();
         ft_serv_erreur_affiche_w_erreurs_liste();
     } else {
-        definit_vt_serv_erreur_simple_message(texte);
+        definit_vt_serv_erreur_simple_message(texte, ordre);
         ft_serv_erreur_affiche_w_erreur_simple();
     }
 }
@@ -58,13 +63,13 @@ void ft_serv_erreur_affiche_w_erreurs_liste()
 void ft_serv_erreur_affiche_w_erreur_simple()
 {
     porte_simple.demande([] {
-        QStringList textes;
+        QList<simple_en_attente> textes;
         {
             QMutexLocker l(&verrou_simples);
             textes.swap(vt_serv_erreur_simple_message);
         }
-        for (const QString& t : textes)
-            hote_courant().montre_erreur_simple(t);
+        for (const simple_en_attente& t : textes)
+            hote_courant().montre_erreur_simple(t.texte, t.ordre);
     });
 }
 

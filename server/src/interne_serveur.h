@@ -1,10 +1,12 @@
 #pragma once
 // Helpers shared by the server's source files.
 #include "quorvane/platform/fil_principal.h"
+#include "quorvane/server/hote.h"
 
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <sys/types.h>
 
 namespace serveur::interne {
@@ -62,9 +64,11 @@ void definit_chemin_etat(const QString& chemin);
 // Hands one kind of work to the main thread: on the main thread it runs at once; from another
 // thread it is queued once, and requests made before it runs are served by that one run, which
 // reads the latest handed-over values.
-// How the name of an internal instruction begins, once complete; the time it was sent follows,
-// so that names sort in the order sent.
+// How the name of an internal instruction begins, once complete; the order of the run it comes
+// from follows, then its rank among those its sender sent, so that names sort in that order.
 inline constexpr char prefixe_instruction_interne[] = "Quorvane_instruction_interne_";
+// The order an internal instruction's name gives (none for a name written otherwise).
+std::optional<ordre_rapport> ordre_instruction_interne(const QString& chemin);
 
 class porte_principale {
 public:

@@ -10,8 +10,9 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <ctime>
 #include <unistd.h>
 
 namespace serveur {
@@ -77,7 +78,7 @@ void interne::definit_chemin_etat(const QString& chemin)
 QString vt_scrut_fichier_etat_chemin() { return chemin_etat.valeur(); }
 
 bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier contexte, QString* chemin,
-                                         int* cause)
+                                         int* cause, const ordre_rapport& ordre)
 {
     int e = 0;
     if (!cause)
@@ -89,12 +90,12 @@ bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier
         return false;
     }
     // Each sender writes under its own name: a name beginning with "_" is skipped by the scan
-    // until the file is complete and renamed. The name begins with the time of writing, so that
-    // the scan, which serves names in their order, carries instructions out in the order sent.
-    timespec t{};
-    ::clock_gettime(CLOCK_REALTIME, &t);
-    const QString unique = QStringLiteral("%1%2_").arg(qint64(t.tv_sec), 12, 10, QChar(u'0')).arg(qint64(t.tv_nsec), 9, 10, QChar(u'0'))
-        + QString::number(::getpid()) + u'_' + QString::number(QRandomGenerator::global()->generate64(), 36);
+    // until the file is complete and renamed. The name begins with the order of the run, then the
+    // rank of the instruction among those this process sent, so that the scan, which serves names
+    // in their order, carries instructions out in the order their runs started.
+    static std::atomic<int64_t> rang{0};
+    const QString unique = plateforme::texte_ordre(ordre) + u'_' + QStringLiteral("%1").arg(rang++, 10, 10, QChar(u'0'))
+        + u'_' + QString::number(::getpid()) + u'_' + QString::number(QRandomGenerator::global()->generate64(), 36);
     QString temporaire;
     const QString prefixe = QLatin1String(interne::prefixe_instruction_interne);
     *cause = fs::cree_fichier_unique(dossier, u'_' + prefixe + unique + u'_',
@@ -110,6 +111,16 @@ bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier
     if (chemin)
         *chemin = final;
     return true;
+}
+
+std::optional<ordre_rapport> interne::ordre_instruction_interne(const QString& chemin)
+{
+    const QString nom = QFileInfo(chemin).fileName();
+    const QString prefixe = QLatin1String(interne::prefixe_instruction_interne);
+    if (!nom.startsWith(prefixe))
+        return std::nullopt;
+    return plateforme::lit_ordre(QStringView(nom).sliced(prefixe.size()).first(
+        std::min(plateforme::taille_texte_ordre, nom.size() - prefixe.size())));
 }
 
 void serveur_execute_fi_etat_avec_confirmation(const QString& f)

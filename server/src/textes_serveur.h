@@ -117,6 +117,23 @@ inline constexpr const char16_t* fin_refusee_debut = u"The server that holds the
 inline constexpr const char16_t* fin_refusee_processus = u" (process ";
 inline constexpr const char16_t* fin_refusee_suite = u" cannot be asked to quit: its lock file, \"";
 
+// A permanent instance that did not follow a quit request, named: its process number, then its
+// account in double quotes, then its command line in parentheses.
+inline constexpr const char16_t* sans_reponse_processus = u"It is process ";
+inline constexpr const char16_t* sans_reponse_compte = u" of the account ";
+// Its state, as the system reads it (%1: the state's letter).
+inline constexpr const char16_t* etat_arrete = u", which is stopped (state T: a signal stopped it, as Ctrl+Z does).";
+inline constexpr const char16_t* etat_debogue = u", which a debugger holds (state t).";
+inline constexpr const char16_t* etat_attente_systeme =
+    u", which waits on the system (state D: a disk or a network file system that does not answer); "
+    u"it ends once that wait is over.";
+inline constexpr const char16_t* etat_actif = u", which runs but did not take the request (state %1).";
+// How to end it: run by this account, or (%1: its account in double quotes) by that one.
+inline constexpr const char16_t* pour_finir = u" To end it, run: ";
+inline constexpr const char16_t* pour_finir_autre = u" Only the account %1 or root can end it; as one of them, run: ";
+// After the command that ends a process that runs.
+inline constexpr const char16_t* pour_finir_sinon = u" (should it still run a few seconds later: kill -KILL %1)";
+
 // A folder of the server tree that is not taken (around its path).
 inline constexpr const char16_t* dossier_refuse_debut = u"The server folder \"";
 // Then ", " and the account's name in double quotes, when known.

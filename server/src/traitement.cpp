@@ -56,19 +56,23 @@ QString refuse_non_reconnu(const demande& d)
     return texte_non_interprete(d.f);
 }
 
-// Carries out an internal instruction whose file is already gone.
-void execute_instruction(uint32_t commande, const QString& argument)
+// Carries out an internal instruction whose file is already gone; `ordre`: the order its name
+// gave.
+void execute_instruction(uint32_t commande, const QString& argument, const ordre_rapport& ordre)
 {
     hote& h = hote_courant();
     switch (commande) {
-    case commande_mont:
-        // A server-only run shows its window on the main thread, once its launch there has made
-        // it: a request read while the launch is under way is not lost.
-        if (h.stade_lancement() == stade_interface_prete || h.lancement_reel() == lancement_serveur_seul)
+    case commande_mont: {
+        // A request read while the instance still sets its window up (its scan runs from the
+        // moment it took the session) is judged as the launch stands when the main thread, done
+        // with the set-up, takes it.
+        const int64_t s = h.stade_lancement();
+        if (s == stade_interface_prete || s == stade_serveur_seul || s == stade_open || s == stade_serveur_seul_prepare)
             ft_w_principale_montrer();
         break;
+    }
     case commande_erre:
-        serveur_erreur_affiche_si_non_vierge(argument);
+        serveur_erreur_affiche_si_non_vierge(argument, ordre);
         break;
     case commande_etat:
         interne::definit_chemin_etat(argument);
@@ -128,7 +132,9 @@ QString traite_instruction_interne(const demande& d, const analyse_instructions&
     // A "Quit" written before this server started was meant for one that is gone.
     if (a.commande == commande_quit && lu.modification_ns < interne::demarrage_scan_ns())
         return {};
-    execute_instruction(a.commande, a.argument);
+    // A report handed over is shown at the place of its run (one named otherwise, by an earlier
+    // build, as of now).
+    execute_instruction(a.commande, a.argument, interne::ordre_instruction_interne(d.f).value_or(ordre_rapport_maintenant()));
     return {};
 }
 

@@ -47,7 +47,7 @@ struct interface_essai : app::interface_operateur {
     void montre_erreurs_liste(int64_t c) override { listes << c; }
     // The texts handed to the simple error window, kind letter first.
     QStringList simples;
-    void montre_erreur_simple(const QString& m) override { simples << m; }
+    void montre_erreur_simple(const QString& m, const serveur::ordre_rapport&) override { simples << m; }
     void message(const QString& t) override { appels << QStringLiteral("message ") + t; }
     bool proposition_ok_annuler(const QString&) override { return false; }
     bibliotheque::rang_bouton proposition_boutons(const QString& m, const QStringList& boutons) override

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <thread>
 #include <utility>
 
 using namespace serveur;
@@ -360,17 +361,18 @@ TEST_F(Scan, MontByStage)
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::montre_seul) == 1; }));
 }
 
-// A later plain launch read by the scan while the server-only interface is still being made (on
-// the main thread, busy with the launch) brings the window on screen once it is made: the request
-// is not lost, and the window would otherwise stay hidden.
-TEST_F(Scan, MontReadDuringTheServerOnlyLaunchShowsTheWindowOnceItIsMade)
+// A later launch's "Mont" read while the server-only window is still being set up (the scan runs
+// from the moment the instance took the session) is not dropped: the window comes forward once
+// the main thread, done with the set-up, takes the request.
+TEST_F(Scan, MontReadWhileTheServerOnlyWindowIsSetUpShowsItOnceUp)
 {
     espion.definit_lancement_reel(lancement_serveur_seul);
     espion.definit_stade_lancement(stade_serveur_seul_prepare);
     ecrit(instructions() + "/m", "QuorvaneMont");
     vieillit_instructions();
-    std::thread scan([] { serveur_scan_mono_dossier_instructions(); });
-    scan.join();
+    // Read by a pass off the main thread, which is busy meanwhile (it serves nothing here).
+    std::thread passe([] { serveur_scan_mono_dossier_instructions(); });
+    passe.join();
     EXPECT_FALSE(existe(instructions() + "/m"));
     espion.definit_stade_lancement(stade_serveur_seul);
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::montre_seul) == 1; }));

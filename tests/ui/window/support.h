@@ -43,7 +43,7 @@ struct hote_essai : serveur::hote {
     QStringList erreurs_simples;
     QStringList messages;
     QList<int64_t> listes;
-    void montre_erreur_simple(const QString& m) override { erreurs_simples << m; }
+    void montre_erreur_simple(const QString& m, const serveur::ordre_rapport&) override { erreurs_simples << m; }
     void message(const QString& t) override { messages << t; }
     void montre_erreurs_liste(int64_t c) override { listes << c; }
 };

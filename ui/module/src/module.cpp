@@ -121,9 +121,9 @@ public:
     {
         ui_serveur::w_serveur_erreurs_liste::instance().montrer(comment_montrer);
     }
-    void montre_erreur_simple(const QString& message) override
+    void montre_erreur_simple(const QString& message, const serveur::ordre_rapport& ordre) override
     {
-        ui_serveur::w_serveur_erreur_simple::instance().montrer(message);
+        ui_serveur::w_serveur_erreur_simple::instance().montrer(message, ordre);
     }
     void message(const QString& texte) override { ui::dialogue().message(texte); }
     bool proposition_ok_annuler(const QString& question) override

@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace ui_serveur {
 
 namespace {
@@ -93,8 +95,8 @@ QString w_serveur_erreur_simple::texte_affiche(const QStringList& recus)
 QStringList w_serveur_erreur_simple::messages() const
 {
     QStringList textes;
-    for (const QString& m : recus_)
-        textes << m.mid(1);
+    for (const recu& r : recus_)
+        textes << r.message.mid(1);
     return textes;
 }
 
@@ -109,17 +111,20 @@ QPoint w_serveur_erreur_simple::position(const QRect& affichee, const QRect& ecr
     return p;
 }
 
-void w_serveur_erreur_simple::montrer(const QString& message)
+void w_serveur_erreur_simple::montrer(const QString& message, const serveur::ordre_rapport& ordre)
 {
-    label_titre->setText(titre_de(message));
     // Every message stays while the window is shown (none is recorded elsewhere): the text
-    // scrolls to the oldest.
-    if (isVisible()) {
-        recus_.prepend(message);
-    } else {
-        recus_ = {message};
-    }
-    label_message_justifie_centre->setText(texte_affiche(recus_));
+    // scrolls to the oldest. A report that comes late (its run was slow to hand it over) goes
+    // below those of runs that started after its own.
+    if (!isVisible())
+        recus_.clear();
+    const auto place = std::find_if(recus_.begin(), recus_.end(), [&](const recu& r) { return r.ordre <= ordre; });
+    recus_.insert(place, {message, ordre});
+    QStringList textes;
+    for (const recu& r : recus_)
+        textes << r.message;
+    label_titre->setText(titre_de(textes.first()));
+    label_message_justifie_centre->setText(texte_affiche(textes));
     ajuste_messages();
     if (isVisible()) {
         label_titre->repaint();
