@@ -91,6 +91,45 @@ TEST_F(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
     rapport_montre_puis_ferme("xvfb_relance_rapport.png", "no instance showed the report");
 }
 
+// A plain launch while an instance started with "-@" shows its report is the desktop's reopen of
+// that instance: it opens the interface of the launch mode its server settings save (all
+// functions), and "-q" ends it.
+TEST_F(RelanceReel, PlainLaunchWhileAReportIsShownOpensTheSavedInterface)
+{
+    const QString mauvais = tmp.filePath(QStringLiteral("notinstr.txt"));
+    ASSERT_TRUE(essais_fenetre::ecrit_fichier(mauvais, "garbage\n"));
+    QProcess echec;
+    echec.setProcessEnvironment(env);
+    echec.start(programme, {mauvais});
+    ASSERT_TRUE(echec.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(echec.exitCode(), 1);
+    const qulonglong rapport = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"));
+    ASSERT_NE(rapport, 0u) << "no instance showed the report";
+    const pid_t relance =
+        static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), QString::number(rapport)}).toLongLong());
+    ASSERT_GT(relance, 0);
+
+    QProcess simple;
+    simple.setProcessEnvironment(env);
+    simple.start(programme, {});
+    ASSERT_TRUE(simple.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(simple.exitCode(), 0) << simple.readAllStandardError().toStdString();
+    const qulonglong principale = affichage.attend_fenetre(QStringLiteral("^Quorvane$"));
+    EXPECT_NE(principale, 0u) << "the instance showing the report opened no interface";
+    if (principale != 0) {
+        EXPECT_EQ(affichage.xdotool({QStringLiteral("getwindowpid"), QString::number(principale)}).toLongLong(), relance);
+    }
+
+    QProcess q;
+    q.setProcessEnvironment(env);
+    q.start(programme, {QStringLiteral("-q")});
+    ASSERT_TRUE(q.waitForFinished(essais::borne_attente_ms));
+    const bool fini = attend([&] { return ::kill(relance, 0) != 0; });
+    EXPECT_TRUE(fini) << "the instance did not end on -q";
+    if (!fini)
+        ::kill(relance, SIGKILL);
+}
+
 // Failing runs one after the other (each started once the one before has ended), with no instance
 // running and report type 3: one instance shows every report in the simple error window, newest on
 // top, in the order of the runs, however busy the machine. The window's text is read back as the
