@@ -774,23 +774,15 @@ void application::relance_pour_rapport(bool verrou_tenu)
 
 bool application::Event_HandleAppleEvent_reouvre()
 {
-    switch (lancement_reel_.load()) {
-    case lancement_relance_rapport:
+    // A relaunch showing its report opens the interface of the saved launch mode. Otherwise the
+    // window of the run comes forward: a later launch is the operator's own request, whether or
+    // not this instance was the active one.
+    if (lancement_reel_.load() == lancement_relance_rapport) {
         lancement_reel_ = lancement_operateur_.load();
         lancer_interface_operateur();
-        break;
-    case lancement_toutes_fonctions:
-        if (application_Mac_en_premier_plan)
-            montre_w_main();
-        break;
-    case lancement_serveur_seul:
-        if (application_Mac_en_premier_plan)
-            montre_w_serveur_seul();
-        break;
-    default:
-        break;
+        return true;
     }
-    return true;
+    return hote::Event_HandleAppleEvent_reouvre();
 }
 
 void application::ouvre_document(const QString& chemin)

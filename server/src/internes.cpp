@@ -48,6 +48,14 @@ void recoit_fichier_etat()
 
 } // namespace
 
+bool hote::Event_HandleAppleEvent_reouvre()
+{
+    const int64_t s = stade_lancement();
+    if (s == stade_interface_prete || s == stade_serveur_seul)
+        ft_w_principale_montrer();
+    return true;
+}
+
 void hote::ouvre_document(const QString& chemin)
 {
     hote& h = *this;

@@ -22,6 +22,8 @@ namespace {
 
 namespace fs = plateforme::fichiers;
 
+interne::porte_principale porte_reouverture;
+
 enum class issue { fait, resultats_inutilisable, corbeille, non_supprime, echec_ecriture, preexistant, erreur, arrete };
 
 // One call: the file, where it came from, and the phrase that begins its failure texts.
@@ -59,11 +61,10 @@ QString refuse_non_reconnu(const demande& d)
 // Carries out an internal instruction whose file is already gone.
 void execute_instruction(uint32_t commande, const QString& argument)
 {
-    hote& h = hote_courant();
     switch (commande) {
     case commande_mont:
-        if (h.stade_lancement() == stade_interface_prete || h.stade_lancement() == stade_serveur_seul)
-            ft_w_principale_montrer();
+        // Mont instructions taken before the first is carried out lead to one reopen.
+        porte_reouverture.demande([] { hote_courant().Event_HandleAppleEvent_reouvre(); });
         break;
     case commande_erre:
         serveur_erreur_affiche_si_non_vierge(argument);

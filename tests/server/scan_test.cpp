@@ -427,12 +427,14 @@ TEST_F(Scan, LockedFileBlocksTheScan)
 
 TEST_F(Scan, AnExceptionDoesNotKillTheScan)
 {
-    // A host that fails while an instruction is carried out on the scan thread.
+    // A host that fails while a request is processed on the scan thread: asked whether an
+    // operator can see a request whose result cannot be published (a folder in its place).
     struct h : hote_espion {
-        int64_t stade_lancement() const override { throw std::runtime_error("panne"); }
+        bool operateur_present() const override { throw std::runtime_error("panne"); }
     } e;
     serveur::installe_hote(&e);
-    ecrit(instructions() + "/m", "QuorvaneMont");
+    QDir().mkpath(resultat(8));
+    depose("m", requete(8));
     serveur_run_en_thread();
     EXPECT_TRUE(attend([&] { return !existe(instructions() + "/m"); }));
     depose("suivant", requete(41));

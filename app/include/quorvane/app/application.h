@@ -60,8 +60,8 @@ public:
     // The report a failed run handed over on standard input, taken at the start of the run.
     void definit_rapport_transmis(const QString& rapport) { rapport_transmis_ = rapport; }
 
-    // Events and quitting.
-    bool Event_HandleAppleEvent_reouvre();
+    // Events and quitting. A later plain launch reaching this instance is the desktop's reopen.
+    bool Event_HandleAppleEvent_reouvre() override;
     void Event_OpenDocument(const QString& chemin);
     void Event_Activate();
     void Event_Deactivate();
