@@ -836,7 +836,6 @@ void application::Event_OpenDocument(const QString& chemin)
 
 void application::Event_Activate()
 {
-    application_Mac_en_premier_plan = true;
     if (lancement_reel_.load() != lancement_toutes_fonctions)
         return;
     if (!premier_activate_realise_) {
@@ -846,8 +845,6 @@ void application::Event_Activate()
     if (interface_)
         interface_->rafraichit_polices();
 }
-
-void application::Event_Deactivate() { application_Mac_en_premier_plan = false; }
 
 bool application::accepte_quitter() { return interface_ ? interface_->accepte_quitter() : true; }
 

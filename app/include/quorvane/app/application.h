@@ -64,7 +64,6 @@ public:
     bool Event_HandleAppleEvent_reouvre() override;
     void Event_OpenDocument(const QString& chemin);
     void Event_Activate();
-    void Event_Deactivate();
     bool Event_CancelClose();
     bool accepte_quitter();
     void quitter_depuis_operateur();
@@ -120,7 +119,6 @@ public:
     // Properties of the run.
     int64_t ecran_initial = 0;
     bool preferences_serveur_acquises = false;
-    bool application_Mac_en_premier_plan = false;
     QString lc_rapport_erreur;
     QString fi_lecture_lancement() const override;
 
