@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = plateforme::fichiers;
 
-texte_partage chemin_etat;
 interne::porte_principale porte_etat;
 // State files received with "Etat" and not yet offered, in their order of arrival.
 QMutex verrou_etats_recus;
@@ -75,14 +74,11 @@ void hote::ouvre_document(const QString& chemin)
     serveur_execute_fi_etat_avec_confirmation(chemin);
 }
 
-void interne::definit_chemin_etat(const QString& chemin)
+void interne::ajoute_etat_recu(const QString& chemin)
 {
-    chemin_etat.definit(chemin);
     QMutexLocker l(&verrou_etats_recus);
     etats_recus << chemin;
 }
-
-QString vt_scrut_fichier_etat_chemin() { return chemin_etat.valeur(); }
 
 bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier contexte, QString* chemin,
                                          int* cause)

@@ -70,7 +70,7 @@ void execute_instruction(uint32_t commande, const QString& argument)
         serveur_erreur_affiche_si_non_vierge(argument);
         break;
     case commande_etat:
-        interne::definit_chemin_etat(argument);
+        interne::ajoute_etat_recu(argument);
         ft_scrut_execute_fichier_etat();
         break;
     case commande_quit:
