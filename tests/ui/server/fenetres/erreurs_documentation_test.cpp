@@ -172,9 +172,9 @@ TEST_F(ErrorList, ListColumnIsAsWideAsTheColumnWidthSetting)
                                           : !h->isVisible() && h->maximum() == 0;
         return rangees && defile;
     };
-    const auto colonne = [&] { return w.modele().memo().largeur_colonne().toLongLong(); };
+    const auto colonne = [&] { return w.modele().memo().largeur_colonne(); };
 
-    ASSERT_EQ(w.modele().memo().largeur_colonne(), QStringLiteral("600"));
+    ASSERT_EQ(colonne(), 600);
     EXPECT_TRUE(QTest::qWaitFor([&] { return colonne_montree(600); })) << etat();
 
     depose(1, QString(90, u'W').toLatin1().constData());
@@ -186,7 +186,7 @@ TEST_F(ErrorList, ListColumnIsAsWideAsTheColumnWidthSetting)
     EXPECT_EQ(fin, l->viewport()->width() - 1) << etat();
 
     QTest::mouseClick(w.bt_vider, Qt::LeftButton);
-    EXPECT_EQ(w.modele().memo().largeur_colonne(), QString());
+    EXPECT_EQ(colonne(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return colonne_montree(0); })) << etat();
 
     depose(1, "s");
