@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <string>
 
 using namespace ui_serveur;
 using test_ui_serveur::FenetresTest;
@@ -141,7 +142,7 @@ TEST_F(ErrorList, SelectedRecordsCopyWhole)
 
 // The list's one column is as wide as the memo's column-width setting: the horizontal scroll bar
 // shows exactly when the column is wider than the list, and scrolls to the column's right edge.
-// "600" at creation; a record wider than that widens it; a clearing empties it, and the first
+// 600 at creation; a record wider than that widens it; a clearing empties it (0), and the first
 // text after sets it even when narrower than the list.
 TEST_F(ErrorList, ListColumnIsAsWideAsTheColumnWidthSetting)
 {
@@ -177,11 +178,12 @@ TEST_F(ErrorList, ListColumnIsAsWideAsTheColumnWidthSetting)
     ASSERT_EQ(colonne(), 600);
     EXPECT_TRUE(QTest::qWaitFor([&] { return colonne_montree(600); })) << etat();
 
-    depose(1, QString(90, u'W').toLatin1().constData());
+    depose(1, std::string(90, 'W').c_str());
     w.tick();
     ASSERT_GT(colonne(), 600);
     EXPECT_TRUE(QTest::qWaitFor([&] { return colonne_montree(colonne()); })) << etat();
-    h->setValue(h->maximum());
+    QTest::keyClick(h, Qt::Key_End);
+    ASSERT_EQ(h->value(), h->maximum());
     const int fin = l->visualRect(w.modele().index(w.modele().rowCount() - 1)).right();
     EXPECT_EQ(fin, l->viewport()->width() - 1) << etat();
 
