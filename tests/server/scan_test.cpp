@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <random>
 #include <set>
 #include <thread>
@@ -343,6 +344,32 @@ TEST_F(Scan, OldQuitDoesNotEndTheNextServer)
     EXPECT_TRUE(attend([&] { return !existe(instructions() + "/q"); }));
     attend([] { return false; }, 100);
     EXPECT_EQ(espion.lit(&hote_espion::quitter), 0);
+}
+
+// "-q" writes its request once it finds the session held, which may be before the holder's scan
+// has started (its start-up shows a window first, or the machine is busy): that request is for
+// this server; one written before it took the session stays another's.
+TEST_F(Scan, QuitWrittenOnceTheSessionIsHeldEndsTheServer)
+{
+    const QString ancienne = instructions() + "/q";
+    ecrit(ancienne, "QuorvaneQuit");
+    const timespec avant[2] = {{::time(nullptr) - 5, 0}, {::time(nullptr) - 5, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ancienne).constData(), avant, 0), 0);
+    ASSERT_TRUE(serveur_mutex_session_permanente(session_prendre));
+    QString requete;
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneQuit"), mode_fi_dossier::operateur, &requete));
+    // The scan starts on a later tick of the clock that dates files.
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(requete).constData(), &st), 0);
+    ASSERT_TRUE(attend([&] {
+        timespec t{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
+        return std::pair(t.tv_sec, t.tv_nsec) > std::pair(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    }));
+    serveur_run_en_thread();
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::quitter) == 1; })) << "the quit request was not followed";
+    EXPECT_TRUE(attend([&] { return contenu(instructions()).isEmpty(); }));
+    EXPECT_EQ(espion.lit(&hote_espion::quitter), 1);
 }
 
 TEST_F(Scan, MontByStage)
