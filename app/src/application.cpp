@@ -524,8 +524,9 @@ void application::session_permanente(bool sans_mots)
             for (const rapport_ordonne& r : rapports())
                 serveur::serveur_erreur_affiche_si_non_vierge(r.texte, r.ordre);
         }
-        // The scan runs before any window of the start-up shows (a report, the settings refused,
-        // the preview, a notice): whichever is on screen, the instance answers "-q".
+        // The scan runs before any window of the start-up waits for the operator (the settings
+        // refused, the preview, a notice): whichever is on screen, the instance answers "-q". A
+        // request that came while the reports above were shown is this instance's all the same.
         serveur::serveur_run_en_thread();
         if (lc_rapport_erreur.isEmpty())
             lancer_interface_operateur();

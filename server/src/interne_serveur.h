@@ -55,8 +55,16 @@ void retient_non_enregistre(const QString& enregistrement, int cause);
 // Sleeps the calling thread.
 void pause_ms(int64_t ms);
 
-// When the scan thread last started (nanoseconds since the epoch), 0 before.
-int64_t demarrage_scan_ns();
+// The clock that dates files (nanoseconds since the epoch).
+int64_t horloge_fichiers_ns();
+
+// When this server started, by that clock: when it took the permanent session, or, running
+// without it, when its scan last started; 0 before.
+int64_t demarrage_serveur_ns();
+
+// When this instance took the permanent session it holds, by that clock (read just before the
+// lock was taken); 0 while it holds none.
+int64_t prise_session_ns();
 
 // The path received with "Etat", offered after those received before it.
 void ajoute_etat_recu(const QString& chemin);

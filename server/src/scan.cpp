@@ -70,14 +70,6 @@ int64_t horloge_ms()
         .count();
 }
 
-// The clock of file times.
-int64_t horloge_fichiers_ns()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
-    return fs::instant_ns(t);
-}
-
 void reveille()
 {
     const int fd = fd_reveil.load();
@@ -367,7 +359,7 @@ bool pret(etat_scan& etat, const QByteArray& nom, const QByteArray& chemin, int6
     const int64_t maintenant = horloge_ms();
     // A time held at the low end is older than any settle time.
     int64_t age_ns = 0;
-    const int64_t age_ms = __builtin_sub_overflow(horloge_fichiers_ns(), modification, &age_ns)
+    const int64_t age_ms = __builtin_sub_overflow(interne::horloge_fichiers_ns(), modification, &age_ns)
         ? std::numeric_limits<int64_t>::max()
         : age_ns / 1000000;
     if (age_ms >= delai_calme_ms)
@@ -666,7 +658,14 @@ void boucle()
 
 } // namespace
 
-int64_t interne::demarrage_scan_ns() { return demarrage_ns; }
+int64_t interne::horloge_fichiers_ns()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    return fs::instant_ns(t);
+}
+
+int64_t interne::demarrage_serveur_ns() { return demarrage_ns; }
 
 void serveur_reprend_resultats_caches(bool demarrage) { interne::reprend_resultats_caches(demarrage, {}); }
 
@@ -691,7 +690,7 @@ void interne::reprend_resultats_caches(bool demarrage, const QString& en_cours)
         return l;
     };
     const QStringList noms = fichiers(resultats, true);
-    const int64_t maintenant_s = horloge_fichiers_ns() / 1000000000;
+    const int64_t maintenant_s = interne::horloge_fichiers_ns() / 1000000000;
 
     QHash<QString, QString> par_cle;
     bool cles_lues = false;
@@ -744,7 +743,10 @@ void serveur_run_en_thread()
         fd_reveil = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     serveur_arret_scan_demande = false;
     serveur_scan_en_cours = true;
-    demarrage_ns = horloge_fichiers_ns();
+    // "-q" writes its request once it finds the session held, whether or not the scan runs yet:
+    // the server started when it took the session (its scan's start, without one).
+    const int64_t prise = interne::prise_session_ns();
+    demarrage_ns = prise > 0 ? prise : interne::horloge_fichiers_ns();
     fil = new plateforme::fil_travail;
     fil->demarre(boucle, "serveur_scan");
     // The first large request then finds the batch engine's threads and buffers ready.

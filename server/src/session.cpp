@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -21,6 +22,8 @@ namespace serveur {
 namespace {
 
 std::unique_ptr<plateforme::verrou_nomme> mutex_session;
+// When this instance took it (interne::prise_session_ns).
+std::atomic<int64_t> prise_ns{0};
 // Why the last acquire or test could not use the lock file (0: it could).
 int refus_verrou = 0;
 
@@ -109,6 +112,8 @@ void inscrit_detenteur()
 }
 
 } // namespace
+
+int64_t interne::prise_session_ns() { return prise_ns; }
 
 bool serveur_detenteur_session(int64_t& pid, int64_t& debut)
 {
@@ -236,8 +241,11 @@ bool serveur_mutex_session_permanente(int64_t operation)
         if (mutex_session)
             return true;
         mutex_session = std::make_unique<plateforme::verrou_nomme>(chemin_verrou());
-        if (mutex_session->essaie()) {
+        // Read before the lock is taken: whatever a later run writes once it finds the session
+        // held is dated at it or later.
+        if (const int64_t avant = interne::horloge_fichiers_ns(); mutex_session->essaie()) {
             refus_verrou = 0;
+            prise_ns = avant;
             inscrit_detenteur();
             return true;
         }
@@ -255,6 +263,7 @@ bool serveur_mutex_session_permanente(int64_t operation)
     }
     case session_liberer:
         mutex_session.reset();
+        prise_ns = 0;
         return true;
     default:
         return false;

@@ -126,7 +126,7 @@ QString traite_instruction_interne(const demande& d, const analyse_instructions&
     if (!serveur_multi_delete(d.f, 100) && !serveur_multi_moveFileTo(d.f, serveur_corbeille(), 100))
         return {};
     // A "Quit" written before this server started was meant for one that is gone.
-    if (a.commande == commande_quit && lu.modification_ns < interne::demarrage_scan_ns())
+    if (a.commande == commande_quit && lu.modification_ns < interne::demarrage_serveur_ns())
         return {};
     // A report handed over is shown at the place of its run (one named otherwise, by an earlier
     // build, as of now).
