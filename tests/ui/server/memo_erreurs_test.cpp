@@ -20,13 +20,14 @@ namespace {
 
 class Memo : public test_ui_serveur::DossiersTest {
 protected:
-    // Another instance of the program appending n records tagged `tag` to the deposit.
-    QProcess* deposant(int n, const QString& tag)
+    // Another instance of the program appending n records tagged `tag` to the deposit; after the
+    // `pause`-th (0: none) it waits until this instance has moved that record into the memo.
+    QProcess* deposant(int n, const QString& tag, int pause = 0)
     {
         auto* p = new QProcess;
         enfants.emplace_back(p);
         p->setProgram(QCoreApplication::applicationFilePath());
-        p->setArguments({QStringLiteral("--deposant"), QString::number(n), tag});
+        p->setArguments({QStringLiteral("--deposant"), QString::number(n), tag, QString::number(pause)});
         p->setProcessChannelMode(QProcess::ForwardedChannels);
         p->start();
         EXPECT_TRUE(p->waitForStarted(30000));
@@ -257,14 +258,17 @@ TEST_F(Memo, PurgeWithTheMutexHeldElsewhereChangesNothing)
 
 TEST_F(Memo, NoRecordIsLostWhileOtherInstancesAppend)
 {
-    // Two other instances append 150 records each while this one refreshes as fast as it can.
+    // Two other instances append 150 records each while this one refreshes as fast as it can;
+    // each goes on past its 75th only once a refresh has moved it, so transfers land between
+    // their appends however the machine schedules them.
     constexpr int n = 150;
-    QProcess* a = deposant(n, QStringLiteral("alpha"));
-    QProcess* b = deposant(n, QStringLiteral("beta"));
+    QProcess* a = deposant(n, QStringLiteral("alpha"), n / 2);
+    QProcess* b = deposant(n, QStringLiteral("beta"), n / 2);
     memo_erreurs m;
     int transferts = 0;
     while (a->state() != QProcess::NotRunning || b->state() != QProcess::NotRunning) {
-        if (m.lb_erreurs_maj_demande())
+        const qsizetype avant = m.lignes().size();
+        if (m.lb_erreurs_maj_demande() && m.lignes().size() > avant)
             ++transferts;
         a->waitForFinished(1);
         b->waitForFinished(1);
