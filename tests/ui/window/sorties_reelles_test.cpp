@@ -81,7 +81,9 @@ protected:
     }
 
     // Presses the button at `de`, drags by `par` until the window's inside becomes `voulu`, and
-    // releases there. The pointer goes on moving until the window manager has followed it.
+    // releases there. The pointer goes on moving until the window manager has followed it; the
+    // drag ends once the manager has handled the release: until then it holds the pointer, and
+    // would take the next press itself, wherever it lands.
     bool glisse(const QString& fenetre, QPoint de, QPoint par, const QRect& voulu)
     {
         const QPoint mi = de + par / 2;
@@ -97,7 +99,7 @@ protected:
             return cadre_client(fenetre) == voulu;
         }, 10000);
         xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
-        return suivi && attend([&] { return cadre_client(fenetre) == voulu; }, 10000);
+        return suivi && affichage.attend_gestionnaire() && attend([&] { return cadre_client(fenetre) == voulu; }, 10000);
     }
 
     // A click on the label of the "overall softwares floating window" box of the window in use.
