@@ -35,7 +35,9 @@ const QString titre_locale = QStringLiteral("^  Data to print - Quorvane$");
 const QString titre_globale = QStringLiteral("^  Data to print - Quorvane - floatting$");
 
 // How the output window is shown again once the operator has moved or resized it.
-enum class suite { bascule, page, minimise, relance };
+// minimise_ailleurs: the main window minimised and restored, the hidden output window reported
+// meanwhile at its frame's corner, as a loaded window manager may report it while it lets it go.
+enum class suite { bascule, page, minimise, minimise_ailleurs, relance };
 
 struct cas_sortie {
     const char* nom;
@@ -165,8 +167,15 @@ TEST_P(SortiesReelles, TheOutputWindowComesBackWhereTheOperatorLeftIt)
         montree = attend_visible(titre);
         break;
     case suite::minimise:
+    case suite::minimise_ailleurs:
         xdo({QStringLiteral("windowminimize"), principale});
         ASSERT_TRUE(attend([&] { return visible(titre).isEmpty(); }, 20000)) << "minimising kept the output window";
+        if (c.ensuite == suite::minimise_ailleurs) {
+            ASSERT_TRUE(attend([&] { return !xprop(sortie, QStringLiteral("WM_STATE")).contains(QLatin1String("window state")); }, 20000))
+                << "the window manager kept the hidden output window";
+            xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), sortie, QString::number(laisse.left() - b[0]),
+                 QString::number(laisse.top() - b[2])});
+        }
         xdo({QStringLiteral("windowactivate"), principale});
         montree = attend_visible(titre);
         break;
@@ -214,6 +223,8 @@ const cas_sortie cas_sorties[] = {
     {"SwitchedToDockedMovedAndResizedThenPageChange", true, true, {-80, 30}, {24, 18}, suite::page},
     {"SwitchedToFloatingMovedThenMainWindowRestored", false, true, {-70, 20}, {-20, 10}, suite::minimise},
     {"SwitchedToDockedMovedThenMainWindowRestored", true, true, {-70, 20}, {-20, 10}, suite::minimise},
+    {"FloatingMovedThenRestoredAfterBeingReportedAtItsFrameCorner", true, false, {-70, 20}, {}, suite::minimise_ailleurs},
+    {"DockedMovedThenRestoredAfterBeingReportedAtItsFrameCorner", false, false, {-70, 20}, {}, suite::minimise_ailleurs},
     {"SwitchedToFloatingResizedThenNewStart", false, true, {}, {-30, -26}, suite::relance},
     {"SwitchedToDockedResizedThenNewStart", true, true, {}, {-30, -26}, suite::relance},
 };
