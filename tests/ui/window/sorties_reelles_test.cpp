@@ -169,13 +169,14 @@ TEST_P(SortiesReelles, TheOutputWindowComesBackWhereTheOperatorLeftIt)
     case suite::minimise:
     case suite::minimise_ailleurs:
         xdo({QStringLiteral("windowminimize"), principale});
-        ASSERT_TRUE(attend([&] { return visible(titre).isEmpty(); }, 20000)) << "minimising kept the output window";
-        if (c.ensuite == suite::minimise_ailleurs) {
-            ASSERT_TRUE(attend([&] { return !xprop(sortie, QStringLiteral("WM_STATE")).contains(QLatin1String("window state")); }, 20000))
-                << "the window manager kept the hidden output window";
+        // The manager iconifies the output window with the main window; minimised, the program
+        // hides it, and the manager lets it go (takes its WM_STATE off). Restored before, the
+        // manager would show it again before the program hides it.
+        ASSERT_TRUE(attend([&] { return !xprop(sortie, QStringLiteral("WM_STATE")).contains(QLatin1String("window state")); }, 20000))
+            << "minimising kept the output window";
+        if (c.ensuite == suite::minimise_ailleurs)
             xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), sortie, QString::number(laisse.left() - b[0]),
                  QString::number(laisse.top() - b[2])});
-        }
         xdo({QStringLiteral("windowactivate"), principale});
         montree = attend_visible(titre);
         break;
