@@ -369,7 +369,10 @@ TEST_F(Scan, QuitWrittenOnceTheSessionIsHeldEndsTheServer)
     serveur_run_en_thread();
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::quitter) == 1; })) << "the quit request was not followed";
     EXPECT_TRUE(attend([&] { return contenu(instructions()).isEmpty(); }));
-    EXPECT_EQ(espion.lit(&hote_espion::quitter), 1);
+    // Carried out in the order taken: once a later report is shown, no quit is still on its way.
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErreLafter"), mode_fi_dossier::open));
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::simples) == QStringList{"Lafter"}; }));
+    EXPECT_LE(espion.lit(&hote_espion::quitter), 1) << "the request written before the session was taken was followed too";
 }
 
 TEST_F(Scan, MontByStage)
