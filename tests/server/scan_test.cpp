@@ -342,7 +342,9 @@ TEST_F(Scan, OldQuitDoesNotEndTheNextServer)
     ::utimensat(AT_FDCWD, c.constData(), t, 0);
     serveur_run_en_thread();
     EXPECT_TRUE(attend([&] { return !existe(instructions() + "/q"); }));
-    attend([] { return false; }, 100);
+    // Carried out in the order taken: once a later report is shown, no quit is still on its way.
+    ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErreLafter"), mode_fi_dossier::open));
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::simples) == QStringList{"Lafter"}; }));
     EXPECT_EQ(espion.lit(&hote_espion::quitter), 0);
 }
 
@@ -381,7 +383,11 @@ TEST_F(Scan, MontByStage)
     ecrit(instructions() + "/m", "QuorvaneMont");
     vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
-    attend([] { return false; }, 50);
+    // A later report, once shown, has every earlier request carried out.
+    ecrit(instructions() + "/e", "QuorvaneErreLafter");
+    vieillit_instructions();
+    serveur_scan_mono_dossier_instructions();
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::simples) == QStringList{"Lafter"}; }));
     EXPECT_EQ(espion.lit(&hote_espion::montre_main), 0);
     EXPECT_FALSE(existe(instructions() + "/m"));
     espion.definit_lancement_reel(lancement_serveur_seul);
