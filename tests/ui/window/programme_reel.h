@@ -291,17 +291,40 @@ protected:
     // down, `menu` menus to the right (1 Edit, 2 Barcode, 3 Server, 4 Management, 5 Help), then
     // `rang` rows down (separators are skipped). `prise`: how the main window is given the keys
     // first (windowactivate: through the window manager, as a click would, when another
-    // program's window is active).
+    // program's window is active). Each key goes to the menu once it is on screen, and the
+    // command is over once the program has closed the menu: a click made while a menu is still
+    // open would only close it.
     void commande(int menu, int rang, const char* prise = "windowfocus")
     {
         xdo({QLatin1String(prise), QStringLiteral("--sync"), principale});
-        QStringList touches{QStringLiteral("key"), QStringLiteral("alt+f")};
-        for (int i = 0; i < menu; ++i)
-            touches << QStringLiteral("Right");
+        const QStringList avant = fenetres_du_programme();
+        QString ouvert;
+        const auto menu_suivant = [&] {
+            for (const QString& f : fenetres_du_programme())
+                if (!avant.contains(f) && f != ouvert) {
+                    ouvert = f;
+                    return true;
+                }
+            return false;
+        };
+        xdo({QStringLiteral("key"), QStringLiteral("alt+f")});
+        essais::attend(menu_suivant, 10000);
+        for (int i = 0; i < menu; ++i) {
+            xdo({QStringLiteral("key"), QStringLiteral("Right")});
+            essais::attend(menu_suivant, 10000);
+        }
+        QStringList touches{QStringLiteral("key")};
         for (int i = 0; i < rang; ++i)
             touches << QStringLiteral("Down");
         touches << QStringLiteral("Return");
         xdo(touches);
+        essais::attend([&] { return !fenetres_du_programme().contains(ouvert); }, 10000);
+    }
+    // The program's windows on screen, its menus among them: X ids in decimal.
+    QStringList fenetres_du_programme() const
+    {
+        return xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("^quorvane$")})
+            .split(u'\n', Qt::SkipEmptyParts);
     }
     // Server menu, `rang` rows down from its first row.
     void menu_serveur(int rang) { commande(3, rang); }

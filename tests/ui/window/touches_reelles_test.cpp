@@ -458,10 +458,6 @@ TEST_F(TouchesReelles, CellEditingDialogTakesTheKeysInItsTextAreaAsSoonAsShown)
     ASSERT_TRUE(lien_affiche(sur_page(400, {600, 100}), 5)) << "the column page did not show";
     const QString donnee = QStringLiteral("590123412345");
     ASSERT_TRUE(pose_presse_papiers(donnee));
-    const auto fenetres_du_programme = [&] {
-        return xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(quorvane.processId()), QStringLiteral("")}).split(u'\n', Qt::SkipEmptyParts);
-    };
     // A click at `p` pops a menu up; `rangs` Down then Return choose its row.
     const auto menu_par_clic = [&](QPoint p, int rangs) {
         const qsizetype n = fenetres_du_programme().size();
