@@ -199,15 +199,20 @@ TEST_F(TouchesReelles, HelpNotesTakeTheKeyboardAndCloseOnEveryWay)
             }
             EXPECT_TRUE(attend([&] { return !pile().contains(id.toULongLong()) && !sur_ecran(id); }, 10000))
                 << "the note stayed: " << etat_ecran().toStdString();
-            // Nothing of the note's pale yellow is left on screen.
+            // Nothing of the note's pale yellow is left on screen once the windows it covered
+            // have drawn themselves again (a loaded machine draws them late).
             const QString chemin = tmp.path() + QStringLiteral("/apres.png");
-            ASSERT_TRUE(affichage.capture(chemin));
-            const QImage ecran(chemin);
-            int jaunes = 0;
-            for (int y = 0; y < ecran.height(); ++y)
-                for (int x = 0; x < ecran.width(); ++x)
-                    jaunes += ecran.pixel(x, y) == qRgb(0xFF, 0xFF, 0xC8);
-            EXPECT_EQ(jaunes, 0) << "a strip of the note is left on screen";
+            int jaunes = -1;
+            EXPECT_TRUE(attend([&] {
+                if (!affichage.capture(chemin))
+                    return false;
+                const QImage ecran(chemin);
+                jaunes = 0;
+                for (int y = 0; y < ecran.height(); ++y)
+                    for (int x = 0; x < ecran.width(); ++x)
+                        jaunes += ecran.pixel(x, y) == qRgb(0xFF, 0xFF, 0xC8);
+                return jaunes == 0;
+            }, 10000)) << "a strip of the note is left on screen: " << jaunes << " points";
             capture(QStringLiteral("xvfb_note_fermee.png"));
             xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
         }
