@@ -297,12 +297,11 @@ protected:
     void commande(int menu, int rang, const char* prise = "windowfocus")
     {
         xdo({QLatin1String(prise), QStringLiteral("--sync"), principale});
-        const QStringList avant = fenetres_du_programme();
         QString ouvert;
         const auto menu_suivant = [&] {
-            for (const QString& f : fenetres_du_programme())
-                if (!avant.contains(f) && f != ouvert) {
-                    ouvert = f;
+            for (const QString& m : menus_ouverts())
+                if (m != ouvert) {
+                    ouvert = m;
                     return true;
                 }
             return false;
@@ -318,13 +317,19 @@ protected:
             touches << QStringLiteral("Down");
         touches << QStringLiteral("Return");
         xdo(touches);
-        essais::attend([&] { return !fenetres_du_programme().contains(ouvert); }, 10000);
+        essais::attend([&] { return !menus_ouverts().contains(ouvert); }, 10000);
     }
-    // The program's windows on screen, its menus among them: X ids in decimal.
-    QStringList fenetres_du_programme() const
+    // The program's menus on screen, the windows it shows past the window manager (a menu may
+    // be a new window each time it drops down): X ids in decimal.
+    QStringList menus_ouverts() const
     {
-        return xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("^quorvane$")})
-            .split(u'\n', Qt::SkipEmptyParts);
+        QStringList menus;
+        for (const QString& f : xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                     QStringLiteral("^quorvane$")}).split(u'\n', Qt::SkipEmptyParts))
+            if (essais::sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), f}, env_x())
+                    .contains(QLatin1String("Override Redirect State: yes")))
+                menus << f;
+        return menus;
     }
     // Server menu, `rang` rows down from its first row.
     void menu_serveur(int rang) { commande(3, rang); }
@@ -362,6 +367,24 @@ protected:
                         ++n;
             return n > points;
         });
+    }
+
+    // The mouse pressed and held on a help link at `lien` (on screen): the note it shows, the new
+    // window on screen without a title of ours; "" when none comes within `ms`.
+    QString note_du_lien(QPoint lien, int ms = essais::borne_attente_ms) const
+    {
+        const QList<qulonglong> avant = pile();
+        xdo({QStringLiteral("mousemove"), QString::number(lien.x()), QString::number(lien.y()), QStringLiteral("mousedown"),
+             QStringLiteral("1")});
+        QString note;
+        essais::attend([&] {
+            for (qulonglong w : pile())
+                if (!avant.contains(w) && sur_ecran(QString::number(w))
+                    && !xdo({QStringLiteral("getwindowname"), QString::number(w)}).contains(QLatin1String("Quorvane")))
+                    note = QString::number(w);
+            return !note.isEmpty();
+        }, ms);
+        return note;
     }
 
     // Whether the window is mapped on screen.

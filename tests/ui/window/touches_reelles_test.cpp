@@ -156,19 +156,9 @@ TEST_F(TouchesReelles, HelpNotesTakeTheKeyboardAndCloseOnEveryWay)
             commande(n.menu, n.rang);
             const QPoint lien = sur_page(n.hauteur, n.lien);
             ASSERT_TRUE(lien_affiche(lien)) << "the page of the note did not show";
-            const QList<qulonglong> avant = pile();
             capture(QStringLiteral("xvfb_note_avant.png"));
-            xdo({QStringLiteral("mousemove"), QString::number(lien.x()), QString::number(lien.y()), QStringLiteral("mousedown"),
-                 QStringLiteral("1")});
-            QString id;
-            ASSERT_TRUE(attend([&] {
-                // The note is the new window without a title of ours.
-                for (qulonglong w : pile())
-                    if (!avant.contains(w)
-                        && !xdo({QStringLiteral("getwindowname"), QString::number(w)}).contains(QLatin1String("Quorvane")))
-                        id = QString::number(w);
-                return !id.isEmpty();
-            })) << "no note";
+            const QString id = note_du_lien(lien);
+            ASSERT_FALSE(id.isEmpty()) << "no note";
             // Dragged away and released off the link: the note stays, as it should.
             xdo({QStringLiteral("mousemove"), QString::number(lien.x() - 40), QString::number(lien.y() + 40)});
             xdo({QStringLiteral("mousemove"), QString::number(lien.x() - 80), QString::number(lien.y() + 90),
@@ -465,9 +455,8 @@ TEST_F(TouchesReelles, CellEditingDialogTakesTheKeysInItsTextAreaAsSoonAsShown)
     ASSERT_TRUE(pose_presse_papiers(donnee));
     // A click at `p` pops a menu up; `rangs` Down then Return choose its row.
     const auto menu_par_clic = [&](QPoint p, int rangs) {
-        const qsizetype n = fenetres_du_programme().size();
         clic(p);
-        if (!attend([&] { return fenetres_du_programme().size() > n; }, 10000))
+        if (!attend([&] { return !menus_ouverts().isEmpty(); }, 10000))
             return false;
         QStringList t{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
         for (int i = 0; i < rangs; ++i)
