@@ -297,10 +297,12 @@ protected:
     void commande(int menu, int rang, const char* prise = "windowfocus")
     {
         xdo({QLatin1String(prise), QStringLiteral("--sync"), principale});
+        // A tag (tool tip) already on screen is no menu of the command.
+        const QStringList deja = menus_ouverts();
         QString ouvert;
         const auto menu_suivant = [&] {
             for (const QString& m : menus_ouverts())
-                if (m != ouvert) {
+                if (m != ouvert && !deja.contains(m)) {
                     ouvert = m;
                     return true;
                 }
