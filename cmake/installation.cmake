@@ -4,7 +4,8 @@
 #   <prefix>/lib/quorvane/        libquorvane_moteur.so, libquorvane_interface.so, libquorvane_graphique.so
 #   <prefix>/share/quorvane/      library_A.bin and .Quorvane_6_server.bin, the computer-wide
 #                                 origin server settings (the program looks in ../share/quorvane
-#                                 beside bin/)
+#                                 beside bin/); a source install's desinstalle.sh and the record
+#                                 of what it removes, installation.txt
 #   <prefix>/share/applications/quorvane.desktop
 #   <prefix>/share/mime/packages/quorvane.xml
 #   <prefix>/share/icons/hicolor/<n>x<n>/apps/quorvane.png
@@ -23,7 +24,8 @@ set(_dossiers bin ${QUORVANE_DOSSIER_LIB} share/quorvane share/applications shar
 if(QUORVANE_ICONES)
   list(APPEND _dossiers share/icons)
 endif()
-install(CODE "set(QUORVANE_DOSSIERS_INSTALLES \"${_dossiers}\")")
+install(CODE "set(QUORVANE_DOSSIERS_INSTALLES \"${_dossiers}\")
+set(QUORVANE_ICONES_DESSINEES \"${QUORVANE_ICONES}\")")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/dossiers_installation.cmake)
 
 if(TARGET quorvane)
@@ -53,6 +55,10 @@ add_custom_target(reglages_origine_installation ALL DEPENDS ${_origine})
 if(TARGET programme)
   add_dependencies(programme reglages_origine_installation)
 endif()
+# Whatever stands in their place (a link, a folder, a file of another account's or changed but
+# of the same length and time, which an install would leave as up to date) is removed first: an
+# install always leaves them as built, the installing account's.
+install(CODE [[file(REMOVE_RECURSE "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/quorvane/.Quorvane_6_server.bin")]])
 install(FILES ${_origine} DESTINATION share/quorvane
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 # The desktop entry names the installed program by its absolute path in the final prefix (the
@@ -92,3 +98,7 @@ install(CODE [[
     quorvane_met_a_jour_cache(gtk-update-icon-cache "${CMAKE_INSTALL_PREFIX}/share/icons/hicolor" -q -f -t)
   endif()
 ]])
+# Last: the uninstall script and the record of what it removes (a source install only).
+install(CODE "set(QUORVANE_DESINSTALLE \"${CMAKE_SOURCE_DIR}/cmake/desinstalle.sh\")
+set(QUORVANE_RELEVE_ECRIT \"${CMAKE_BINARY_DIR}/installation\")")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/releve_installation.cmake)

@@ -12,6 +12,7 @@
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/fil_principal.h"
 #include "quorvane/platform/fil_travail.h"
+#include "quorvane/platform/table_processus.h"
 #include "quorvane/platform/verrou_nomme.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/transcription/moteur_lot.h"
@@ -54,6 +55,38 @@ constexpr char16_t separateur_rapports = u'\0';
 QStringList rapports_de(const QString& texte)
 {
     return texte.split(QChar(separateur_rapports), Qt::SkipEmptyParts);
+}
+
+// Reports handed to another run (the relaunch report file, reports on a new instance's standard
+// input) each go with the order of the run that made them: this character, the order's text, this
+// character again, then the report. No report begins with it (a kind letter, "@" or "!" does).
+constexpr char16_t marque_ordre = u'\x01';
+
+QString encadre(const QList<rapport_ordonne>& rapports)
+{
+    QStringList textes;
+    for (const rapport_ordonne& r : rapports)
+        textes << QChar(marque_ordre) + plateforme::texte_ordre(r.ordre) + QChar(marque_ordre) + r.texte;
+    return textes.join(QChar(separateur_rapports));
+}
+
+// The reports of such a text with their orders; one without (an earlier build's) counts as the
+// oldest.
+QList<rapport_ordonne> lit_encadres(const QString& texte)
+{
+    constexpr qsizetype entete = plateforme::taille_texte_ordre + 2;
+    QList<rapport_ordonne> r;
+    for (const QString& t : rapports_de(texte)) {
+        const std::optional<plateforme::ordre_depart> ordre =
+            t.size() >= entete && t[0] == marque_ordre && t[entete - 1] == marque_ordre
+            ? plateforme::lit_ordre(QStringView(t).sliced(1, plateforme::taille_texte_ordre))
+            : std::nullopt;
+        if (!ordre)
+            r.append({t, {}});
+        else if (t.size() > entete)
+            r.append({t.mid(entete), *ordre});
+    }
+    return r;
 }
 
 // Why a record is not in the history.
@@ -413,21 +446,22 @@ void application::fin_ligne_commande()
         if (!lc_rapport_erreur.isEmpty()) {
             // Handed over whole under the lock: to the running instance, or saved for the one
             // that takes the session next.
-            std::unique_ptr<plateforme::verrou_nomme> verrou = attend_verrou_relance();
+            verrou_relance_ = attend_verrou_relance();
             if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
                 if (!serveur::serveur_session_refusee().isEmpty()) {
-                    verrou.reset();
+                    libere_verrou_relance();
                     dit_session_refusee();
                 } else {
                     const non_transmis restes = transmet_rapports();
-                    verrou.reset();
+                    libere_verrou_relance();
                     montre_non_transmis(restes);
                 }
             } else if (interface_ || affichage_disponible_) {
                 // Only an instance that can open a window is started to show the report; without
                 // a display the report stays on standard error.
-                relance_pour_rapport(verrou->tenu());
+                relance_pour_rapport();
             }
+            libere_verrou_relance();
         }
     }
     quitter_par_timer();
@@ -443,8 +477,8 @@ void application::session_permanente(bool sans_mots)
     if (!interface_
         && (!lc_rapport_erreur.isEmpty() || lancement_reel_.load() == lancement_fichier || etat_a_restaurer)) {
         QStringList textes;
-        for (const QString& r : rapports_de(lc_rapport_erreur))
-            textes << sans_genre(r);
+        for (const rapport_ordonne& r : rapports())
+            textes << sans_genre(r.texte);
         if (textes.isEmpty() && etat_a_restaurer)
             textes << QStringLiteral("the state file \"") + etat
                     + QStringLiteral("\" can only be restored by the operator interface, which cannot be shown.");
@@ -462,7 +496,7 @@ void application::session_permanente(bool sans_mots)
             } else if (lancement_reel_.load() == lancement_sans_reglages && affichage_disponible_) {
                 // Parameters ignored for want of settings: with a display and no instance to tell,
                 // a new instance shows the report, as for a failed run.
-                relance_pour_rapport(false);
+                relance_pour_rapport();
             }
         }
         libere_verrou_relance();
@@ -487,12 +521,12 @@ void application::session_permanente(bool sans_mots)
         // came from later runs.
         if (!lc_rapport_erreur.isEmpty()) {
             stade_lancement_ = stade_rapport;
-            for (const QString& r : rapports_de(lc_rapport_erreur))
-                serveur::serveur_erreur_affiche_si_non_vierge(r);
+            for (const rapport_ordonne& r : rapports())
+                serveur::serveur_erreur_affiche_si_non_vierge(r.texte, r.ordre);
         }
-        // With a report to show the scan runs too, so that the instance still answers "-q".
-        if (lancement_reel_.load() != lancement_sans_reglages || !lc_rapport_erreur.isEmpty())
-            serveur::serveur_run_en_thread();
+        // The scan runs before any window of the start-up shows (a report, the settings refused,
+        // the preview, a notice): whichever is on screen, the instance answers "-q".
+        serveur::serveur_run_en_thread();
         if (lc_rapport_erreur.isEmpty())
             lancer_interface_operateur();
         return;
@@ -532,10 +566,10 @@ void application::session_permanente(bool sans_mots)
 application::non_transmis application::transmet_rapports()
 {
     non_transmis restes;
-    for (const QString& r : rapports_de(lc_rapport_erreur)) {
+    for (const rapport_ordonne& r : rapports()) {
         int cause = 0;
-        if (serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + r, serveur::mode_fi_dossier::open,
-                                                         nullptr, &cause))
+        if (serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErre") + r.texte,
+                                                         serveur::mode_fi_dossier::open, nullptr, &cause, r.ordre))
             continue;
         dit_non_transmis(QStringLiteral("this report could not be handed to the running server"), cause, false);
         restes.rapports << r;
@@ -552,7 +586,7 @@ bool application::montre_non_transmis(const non_transmis& restes)
         // A run without windows has an instance that has them show the reports, where there is a
         // display: it hands them over in turn, or shows them itself.
         if (affichage_disponible_)
-            relancer_par_shell(restes.rapports.join(QChar(separateur_rapports)));
+            relancer_par_shell(restes.rapports);
         return false;
     }
     // Shown by this instance, each under its own title, with why the running one does not show
@@ -561,8 +595,8 @@ bool application::montre_non_transmis(const non_transmis& restes)
         + plateforme::fichiers::cause_ecriture(restes.cause) + QStringLiteral(".)");
     lancement_reel_ = lancement_relance_rapport;
     stade_lancement_ = stade_rapport;
-    for (const QString& r : restes.rapports)
-        serveur::serveur_erreur_affiche_si_non_vierge(en_message_simple(r) + avis);
+    for (const rapport_ordonne& r : restes.rapports)
+        serveur::serveur_erreur_affiche_si_non_vierge(en_message_simple(r.texte) + avis, r.ordre);
     return true;
 }
 
@@ -594,11 +628,10 @@ void application::lc_execute_un_parametre()
     if (egal(mot, QStringLiteral("-@"))) {
         rapport_illisible_.clear();
         // The relaunch lock stays held until the session has been tried.
-        const bool rapport = prepare_rapport(preferences::sens_parametres::importe, false);
+        const bool rapport = relancer_par_shell_prepare(preferences::sens_parametres::importe);
         // A report file that cannot be read is said, after the reports in hand.
         if (!rapport_illisible_.isEmpty())
-            lc_rapport_erreur = rapport ? lc_rapport_erreur + QChar(separateur_rapports) + rapport_illisible_
-                                        : rapport_illisible_;
+            definit_rapports({{rapport_illisible_, plateforme::ordre_de_ce_processus()}}, rapport);
         lancement_reel_ = rapport || !rapport_illisible_.isEmpty() ? lancement_relance_rapport : lancement_relance_vide;
     } else if (egal(mot, QStringLiteral("-o"))) {
         lancement_reel_ = lancement_serveur_seul;
@@ -636,11 +669,16 @@ void application::demande_fin_instance_permanente()
     }
     QElapsedTimer duree;
     duree.start();
-    const auto depasse = [&] {
+    // Past the bound, the instance is named (`detenteur`: the process that holds the session, or
+    // that held it), with what holds it and how to end it.
+    const auto depasse = [&](const auto& detenteur) {
         if (!fin_imposee_.load() && duree.elapsed() <= attente_fin_permanente_ms)
             return false;
-        std::fprintf(stderr, "Quorvane: the running server did not end within %lld seconds of the quit request.\n",
-                     static_cast<long long>(attente_fin_permanente_ms / 1000));
+        QString texte = QStringLiteral("the running server did not end within %1 seconds of the quit request.")
+                            .arg(attente_fin_permanente_ms / 1000);
+        if (const QString nomme = serveur::serveur_instance_sans_reponse(detenteur()); !nomme.isEmpty())
+            texte += u' ' + nomme;
+        std::fprintf(stderr, "Quorvane: %s\n", qPrintable(texte));
         code_sortie_ = 1;
         return true;
     };
@@ -655,14 +693,14 @@ void application::demande_fin_instance_permanente()
         }
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
-        if (depasse()) {
+        if (depasse([] { return serveur::serveur_pid_detenteur_session(); })) {
             plateforme::fichiers::supprime(requete);
             return;
         }
         QThread::msleep(20);
     }
     while (serveur::serveur_processus_en_vie(pid, debut)) {
-        if (depasse())
+        if (depasse([&] { return pid; }))
             return;
         QThread::msleep(5);
     }
@@ -680,16 +718,9 @@ void application::dit_non_transmis(const QString& quoi, int cause, bool fenetre)
     code_sortie_ = 1;
 }
 
-bool application::relancer_par_shell_prepare(preferences::sens_parametres sens)
-{
-    const bool resultat = prepare_rapport(sens, false);
-    libere_verrou_relance();
-    return resultat;
-}
-
 void application::libere_verrou_relance() { verrou_relance_.reset(); }
 
-bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou_tenu)
+bool application::relancer_par_shell_prepare(preferences::sens_parametres sens)
 {
     const bool exporte = sens == preferences::sens_parametres::exporte;
     const QString dossier = preferences::dossier_preferences(preferences::mode_de(sens));
@@ -701,16 +732,16 @@ bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou
     const QString chemin = dossier + QStringLiteral("/erreur.txt");
 
     // Reports of runs that fail at the same time are kept together, in the order they came,
-    // never overwritten. A new instance keeps the lock until it has tried the session
-    // (libere_verrou_relance).
-    std::unique_ptr<plateforme::verrou_nomme> verrou;
-    if (!verrou_tenu)
-        verrou = attend_verrou_relance();
+    // never overwritten: under the relaunch lock, taken here unless the run holds it already. A
+    // new instance keeps it until it has tried the session (libere_verrou_relance); an export
+    // leaves it as it found it.
+    const bool deja_tenu = verrou_relance_ && verrou_relance_->tenu();
+    if (!deja_tenu)
+        verrou_relance_ = attend_verrou_relance();
 
     bool resultat = false;
     if (exporte) {
-        QString contenu = lc_rapport_erreur;
-        contenu.replace(QChar(separateur_rapports), QChar(QChar::ReplacementCharacter));
+        QString contenu = encadre(rapports());
         const plateforme::fichiers::lecture ancien = plateforme::fichiers::lit_fichier_regulier(chemin, taille_max_rapport);
         const QString precedent = ancien.erreur == 0 ? plateforme::decode(ancien.octets, plateforme::encodage::utf8) : QString();
         if (!precedent.isEmpty())
@@ -722,7 +753,7 @@ bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou
         // Read whole within its bound, never blocking on something that is not a regular file.
         const plateforme::fichiers::lecture lu = plateforme::fichiers::lit_fichier_regulier(chemin, taille_max_rapport);
         if (lu.erreur == 0) {
-            lc_rapport_erreur = plateforme::decode(lu.octets, plateforme::encodage::utf8);
+            definit_rapports(lit_encadres(plateforme::decode(lu.octets, plateforme::encodage::utf8)));
             resultat = !lc_rapport_erreur.isEmpty();
             QFile::remove(chemin);
         } else if (lu.erreur != ENOENT) {
@@ -730,8 +761,8 @@ bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou
         }
         resultat = prend_rapport_transmis(resultat);
     }
-    if (!exporte && verrou && verrou->tenu())
-        verrou_relance_ = std::move(verrou);
+    if (exporte && !deja_tenu)
+        libere_verrou_relance();
     return resultat;
 }
 
@@ -740,26 +771,50 @@ bool application::prend_rapport_transmis(bool deja)
     if (rapport_transmis_.isEmpty())
         return deja;
     // Each report stays apart, under its own title.
-    lc_rapport_erreur = deja ? lc_rapport_erreur + QChar(separateur_rapports) + rapport_transmis_ : rapport_transmis_;
+    definit_rapports(lit_encadres(rapport_transmis_), deja);
     rapport_transmis_.clear();
-    return true;
+    return !lc_rapport_erreur.isEmpty();
 }
 
-void application::relancer_par_shell(const QString& rapport)
+QList<rapport_ordonne> application::rapports() const
+{
+    QList<rapport_ordonne> r;
+    const QStringList textes = rapports_de(lc_rapport_erreur);
+    for (qsizetype i = 0; i < textes.size(); ++i)
+        r.append({textes[i], i < ordres_rapports_.size() ? ordres_rapports_[i] : plateforme::ordre_de_ce_processus()});
+    return r;
+}
+
+void application::definit_rapports(const QList<rapport_ordonne>& rapports, bool a_la_suite)
+{
+    QList<rapport_ordonne> tous = a_la_suite ? this->rapports() : QList<rapport_ordonne>{};
+    tous += rapports;
+    QStringList textes;
+    ordres_rapports_.clear();
+    for (const rapport_ordonne& r : tous) {
+        if (r.texte.isEmpty())
+            continue;
+        textes << r.texte;
+        ordres_rapports_ << r.ordre;
+    }
+    lc_rapport_erreur = textes.join(QChar(separateur_rapports));
+}
+
+void application::relancer_par_shell(const QList<rapport_ordonne>& rapports)
 {
     // A new, independent instance with the single argument "-@": no shell, no inherited streams;
-    // the library key reaches it through a pipe, never its environment, and so does a report.
+    // the library key reaches it through a pipe, never its environment, and so do reports.
     const QString programme = executable_.isEmpty() ? plateforme::chemins::chemin_executable() : executable_;
-    if (rapport.isEmpty())
+    if (rapports.isEmpty())
         plateforme::lance_detache(programme, {QStringLiteral("-@")});
     else
-        plateforme::lance_detache(programme, {QStringLiteral("-@")}, rapport.toUtf8(),
+        plateforme::lance_detache(programme, {QStringLiteral("-@")}, encadre(rapports).toUtf8(),
                                   {QByteArray(variable_rapport_entree) + "=1"});
 }
 
-void application::relance_pour_rapport(bool verrou_tenu)
+void application::relance_pour_rapport()
 {
-    if (prepare_rapport(preferences::sens_parametres::exporte, verrou_tenu)) {
+    if (relancer_par_shell_prepare(preferences::sens_parametres::exporte)) {
         relancer_par_shell();
         return;
     }
@@ -767,30 +822,22 @@ void application::relance_pour_rapport(bool verrou_tenu)
     std::fprintf(stderr, "Quorvane: this report could not be saved for a new instance to show (%s); it is handed "
                          "to that instance directly.\n",
                  qPrintable(plateforme::fichiers::cause_ecriture(cause_rapport_)));
-    relancer_par_shell(lc_rapport_erreur);
+    relancer_par_shell(rapports());
 }
 
 // ---- Events --------------------------------------------------------------------------------
 
 bool application::Event_HandleAppleEvent_reouvre()
 {
-    switch (lancement_reel_.load()) {
-    case lancement_relance_rapport:
+    // A relaunch showing its report opens the interface of the saved launch mode. Otherwise the
+    // window of the run comes forward: a later launch is the operator's own request, whether or
+    // not this instance was the active one.
+    if (lancement_reel_.load() == lancement_relance_rapport) {
         lancement_reel_ = lancement_operateur_.load();
         lancer_interface_operateur();
-        break;
-    case lancement_toutes_fonctions:
-        if (application_Mac_en_premier_plan)
-            montre_w_main();
-        break;
-    case lancement_serveur_seul:
-        if (application_Mac_en_premier_plan)
-            montre_w_serveur_seul();
-        break;
-    default:
-        break;
+        return true;
     }
-    return true;
+    return hote::Event_HandleAppleEvent_reouvre();
 }
 
 void application::ouvre_document(const QString& chemin)
@@ -844,7 +891,6 @@ void application::Event_OpenDocument(const QString& chemin)
 
 void application::Event_Activate()
 {
-    application_Mac_en_premier_plan = true;
     if (lancement_reel_.load() != lancement_toutes_fonctions)
         return;
     if (!premier_activate_realise_) {
@@ -854,8 +900,6 @@ void application::Event_Activate()
     if (interface_)
         interface_->rafraichit_polices();
 }
-
-void application::Event_Deactivate() { application_Mac_en_premier_plan = false; }
 
 bool application::accepte_quitter() { return interface_ ? interface_->accepte_quitter() : true; }
 
@@ -993,6 +1037,8 @@ void application::lancer_interface_operateur()
         if (lancement_reel_.load() == lancement_previsu) {
             stade_lancement_ = stade_serveur_seul;
             interface_->lancer(lancement_previsu, ecran_initial, QString());
+            if (fin_en_cours())
+                return;
         }
         const int64_t mode = lancement_reel_.load();
         if (mode == lancement_toutes_fonctions) {
@@ -1009,6 +1055,8 @@ void application::lancer_interface_operateur()
             stade_lancement_ = stade_serveur_seul;
             if (interface_->fenetre_affichee())
                 montre_origine_refusee();
+            if (fin_en_cours())
+                return;
             if (!fichier.isEmpty())
                 serveur::serveur_traite_fi_operateur(fichier, serveur::origine_operateur);
             for (QString suivant = prend_etat_recu(); !suivant.isEmpty(); suivant = prend_etat_recu())
@@ -1038,16 +1086,18 @@ void application::lancer_interface_operateur()
                 proposition_multi_boutons_titre(titre, message, textes_app::texte(textes_app::ok), QString());
             }
             serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
-            serveur::serveur_run_en_thread();
         }
+        // A quit taken while a window of the launch was up ("-q", a signal) ends the run there.
+        if (fin_en_cours())
+            return;
         // An interface that opened no window leaves the run as one without windows.
         if (interface_->fenetre_affichee()) {
             montre_origine_refusee();
             return;
         }
     }
-    // No window can open here: the instance serves the watched folder until asked to quit.
-    serveur::serveur_run_en_thread();
+    // No window can open here: the instance serves the watched folder (its scan runs since it took
+    // the session) until asked to quit.
     std::fprintf(stderr, "%s\n", qPrintable(textes_app::texte(textes_app::sans_interface)));
 }
 
@@ -1076,10 +1126,10 @@ void application::montre_erreurs_liste(int64_t comment_montrer)
         std::fprintf(stderr, "%s\n", qPrintable(r));
 }
 
-void application::montre_erreur_simple(const QString& message)
+void application::montre_erreur_simple(const QString& message, const serveur::ordre_rapport& ordre)
 {
     if (interface_) {
-        interface_->montre_erreur_simple(message);
+        interface_->montre_erreur_simple(message, ordre);
         return;
     }
     std::fprintf(stderr, "%s\n", qPrintable(textes_app::texte(textes_app::prefixe_serveur) + message.mid(1)));

@@ -145,7 +145,7 @@ bool est_fichier_etat(const QString& chemin)
 {
     plateforme::fichiers::lecture_en_flux flux;
     const plateforme::fichiers::lecture l = flux.ouvre(chemin, std::numeric_limits<int64_t>::max(), 64);
-    return l.erreur == 0 && serveur::analyse_entete_instructions(l.octets).genre == serveur::genre_fichier::etat;
+    return l.erreur == 0 && serveur::genre_du_fichier(l.octets) == serveur::genre_fichier::etat;
 }
 
 // The runs that may open a window: a plain launch, the single switches of the interface, and a
@@ -428,7 +428,7 @@ int execute(int argc, char** argv)
     }
     // A quit or an ending signal during the launch (a window of its own was on screen) ends the
     // run without its event loop.
-    if (qt && !a.quitte() && !a.fin_imposee_demandee())
+    if (qt && !a.fin_en_cours())
         qt->exec();
     // Whatever ended the event loop, the scan thread stops and the session is released.
     if (!a.quitte())

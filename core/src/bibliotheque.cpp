@@ -17,8 +17,6 @@ QString eol(int64_t count)
     return QString(QLatin1Char('\n')).repeated(static_cast<qsizetype>(std::min<int64_t>(count, 1 << 20)));
 }
 
-QString fin_ligne_OS() { return QString(QChar(13)); }
-
 QString avec_cause(const QString& message, int cause)
 {
     if (!cause)

@@ -1,6 +1,5 @@
 #include "quorvane/files/documents.h"
 
-#include "quorvane/core/bibliotheque.h"
 #include "quorvane/files/champs_guillemets.h"
 
 QString sortie_csv::adapte_texte_csv(const QString& texte)
@@ -15,14 +14,4 @@ QString sortie_csv::adapte_texte_csv(const QString& texte)
 QString sortie_csv::creer_un_tableur(const QString& donnees) const
 {
     return adapte_texte_csv(donnees);
-}
-
-void sortie_csv::ajoute_ligne_transcrire_colonne_texte(const QString& texte)
-{
-    t_lignes.append(adapte_texte_csv(texte));
-}
-
-QString sortie_csv::resultat_colonne() const
-{
-    return t_lignes.join(bibliotheque::fin_ligne_OS());
 }

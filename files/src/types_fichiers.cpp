@@ -23,9 +23,6 @@ using textes_fichiers::texte;
 namespace ensemble_fichiers_drop {
 namespace {
 
-// The maker's reverse-domain prefix of the native type's identifier.
-constexpr char prefixe_identifiant[] = "org.quorvane.";
-
 struct ensemble {
     descripteur_type_fichier natif;
     descripteur_type_fichier texte;
@@ -44,24 +41,21 @@ std::once_flag construit;
 void construit_jeu()
 {
     ensemble& j = le_jeu();
-    j.natif = {texte(textes_fichiers::type_natif), {QStringLiteral(".quorvane")}, QStringLiteral("qvrn"),
-               QString(), QLatin1String(prefixe_identifiant) + QStringLiteral("quorvane"), true};
-    j.texte = {texte(textes_fichiers::type_texte), {QStringLiteral(".txt")}, QStringLiteral("TEXT"),
-               QString(), QStringLiteral("public.text"), false};
-    j.csv = {texte(textes_fichiers::type_csv), {QStringLiteral(".csv")}, QStringLiteral("TEXT"),
-             QStringLiteral("text/csv"), QStringLiteral("public.text"), false};
+    j.natif = {.nom = texte(textes_fichiers::type_natif), .extensions = {QStringLiteral(".quorvane")}};
+    j.texte = {.nom = texte(textes_fichiers::type_texte), .extensions = {QStringLiteral(".txt")}};
+    j.csv = {.nom = texte(textes_fichiers::type_csv), .extensions = {QStringLiteral(".csv")}};
     j.tous = {&j.natif, &j.texte, &j.csv};
 }
 
 const ensemble& jeu()
 {
-    std::call_once(construit, construit_jeu);
+    Initialize();
     return le_jeu();
 }
 
 } // namespace
 
-void Initialize() { jeu(); }
+void Initialize() { std::call_once(construit, construit_jeu); }
 const descripteur_type_fichier& type_natif() { return jeu().natif; }
 const descripteur_type_fichier& type_texte() { return jeu().texte; }
 const descripteur_type_fichier& type_csv() { return jeu().csv; }

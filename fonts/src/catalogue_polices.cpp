@@ -1,7 +1,7 @@
 #include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/fonts/polices.h"
 
-#include <QHash>
+#include <QSet>
 #include <array>
 
 namespace polices_fonctions {
@@ -41,7 +41,7 @@ const std::array<ligne_catalogue, 21> lignes = {{
 
 struct index_noms {
     QStringList noms;
-    QHash<QString, std::pair<const ligne_catalogue*, int64_t>> ligne;
+    QSet<QString> ensemble;
 };
 
 const index_noms& index()
@@ -52,7 +52,7 @@ const index_noms& index()
             for (int64_t t : l.tailles) {
                 const QString n = nom_police(QLatin1String(l.famille), t, QLatin1String(l.lettre));
                 r.noms.append(n);
-                r.ligne.insert(n, {&l, t});
+                r.ensemble.insert(n);
             }
         return r;
     }();
@@ -79,19 +79,7 @@ QString nom_police(const QString& famille, int64_t taille, const QString& lettre
 
 const QStringList& noms_catalogue() { return index().noms; }
 
-bool est_nom_catalogue(const QString& nom) { return index().ligne.contains(nom); }
-
-const ligne_catalogue* ligne_du_nom(const QString& nom)
-{
-    const auto it = index().ligne.constFind(nom);
-    return it == index().ligne.constEnd() ? nullptr : it->first;
-}
-
-int64_t taille_du_nom(const QString& nom)
-{
-    const auto it = index().ligne.constFind(nom);
-    return it == index().ligne.constEnd() ? 0 : it->second;
-}
+bool est_nom_catalogue(const QString& nom) { return index().ensemble.contains(nom); }
 
 void ajoute_polices_aux_tableaux(QStringList& noms, QList<enum_polices_statut>& statuts,
                                  int64_t& nb_ordi, int64_t& nb_util, int64_t& nb_ordi_QV,

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <vector>
 
 namespace polices_fonctions {
@@ -231,24 +232,79 @@ QString entre_guillemets(const QStringList& noms)
     return QStringLiteral("\"") + noms.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
 }
 
-enum class cause { dossier_inutilisable, non_ecrite, non_extraite, en_travers, dossier_non_cherche, non_prise };
+enum class cause {
+    dossier_inutilisable,
+    non_ecrite,
+    non_extraite,
+    en_travers,
+    dossier_non_cherche,
+    dossier_ecarte,
+    non_prise
+};
 
-// What stands in a font file's place, in words: one, several, and the one to remove.
-struct mots_en_travers {
+// An entry that is not a font file, in words: one, several, and the one to remove.
+struct mots_entree {
     const char* un;
     const char* plusieurs;
     const char* a_retirer;
 };
 
-mots_en_travers mots_de(plateforme::fichiers::genre g)
+mots_entree mots_de(mode_t type)
 {
-    switch (g) {
-    case plateforme::fichiers::genre::dossier: return {"a folder", "folders", "the folder"};
-    case plateforme::fichiers::genre::lien: return {"a symbolic link", "symbolic links", "the link"};
-    default:
-        return {"a special file (a named pipe, a socket or a device)", "special files (named pipes, sockets or devices)",
-                "the special file"};
+    switch (type) {
+    case S_IFDIR: return {"a folder", "folders", "the folder"};
+    case S_IFLNK: return {"a symbolic link", "symbolic links", "the link"};
+    case S_IFIFO: return {"a named pipe", "named pipes", "the named pipe"};
+    case S_IFSOCK: return {"a socket", "sockets", "the socket"};
+    default: return {"a device file", "device files", "the device file"};
     }
+}
+
+// What stands in a path (lstat), as a file type; 0 for nothing.
+mode_t type_de(const QString& chemin)
+{
+    struct stat st {};
+    return plateforme::fichiers::etat_entree(chemin, st) ? st.st_mode & S_IFMT : 0;
+}
+
+// What to do with entries in the way: remove them, or, when this account cannot remove one, who
+// can (`quoi`: what to remove, as the sentence names it).
+QString conseil_retrait(const QStringList& chemins, const QString& quoi, bool une_police)
+{
+    namespace fs = plateforme::fichiers;
+    const QString ensuite = une_police ? QStringLiteral(", then install the font again.")
+                                       : QStringLiteral(", then install the fonts again.");
+    for (const QString& c : chemins) {
+        const fs::retrait_entree r = fs::qui_peut_retirer(c);
+        if (r.par_ce_compte)
+            continue;
+        return QStringLiteral("This account cannot remove ")
+            + (chemins.size() == 1 ? QStringLiteral("it") : u'"' + natif(c) + u'"') + QStringLiteral(": only ")
+            + fs::qui_peut_retirer_en_mots(r) + QStringLiteral(" can. Ask for it to be removed") + ensuite;
+    }
+    return QStringLiteral("Remove ") + quoi + ensuite;
+}
+
+// The special files of a folder, in words: "a named pipe, "P"", or "2 special files, the named
+// pipe "P" and the socket "S"".
+QString speciaux_en_mots(const QList<registre::fichier_special>& speciaux)
+{
+    const auto nomme = [](const registre::fichier_special& f, bool article_defini) {
+        const mots_entree m = mots_de(f.type);
+        QString quoi = article_defini ? QLatin1String(m.a_retirer) : QLatin1String(m.un);
+        if (f.lien)
+            quoi = (article_defini ? QStringLiteral("the link to ") : QStringLiteral("a link to "))
+                + QLatin1String(m.un);
+        return quoi;
+    };
+    if (speciaux.size() == 1)
+        return nomme(speciaux[0], false) + QStringLiteral(", \"") + natif(speciaux[0].chemin) + u'"';
+    QStringList l;
+    for (const registre::fichier_special& f : speciaux)
+        l << nomme(f, true) + QStringLiteral(" \"") + natif(f.chemin) + u'"';
+    const QString dernier = l.takeLast();
+    return QString::number(speciaux.size()) + QStringLiteral(" special files, ") + l.join(QStringLiteral(", "))
+        + QStringLiteral(" and ") + dernier;
 }
 
 } // namespace
@@ -262,7 +318,8 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
         cause c;
         QStringList noms;
         int ecriture = 0;   // the write failure, for non_ecrite
-        fs::genre genre = fs::genre::absent;   // what stands in the way, for en_travers
+        mode_t type = 0;    // what stands in the way, for en_travers
+        QList<registre::fichier_special> speciaux;   // what the folder holds, for dossier_ecarte
     };
     const QHash<QString, int>& causes_ecriture = module().ipst_causes_ecriture;
     std::vector<groupe> groupes;
@@ -272,6 +329,7 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
         const int ecriture = causes_ecriture.value(noms[i]);
         const QString fichier = QDir(dossier).filePath(noms[i] + QStringLiteral(".ttf"));
         const fs::genre present = dossier.isEmpty() ? fs::genre::absent : fs::genre_entree(fichier);
+        QList<registre::fichier_special> speciaux;
         if (dossier.isEmpty())
             c = cause::dossier_inutilisable;
         else if (element_en_travers(present))
@@ -280,13 +338,15 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
             c = ecriture ? cause::non_ecrite : cause::non_extraite;
         else if (!registre::dossier_scanne(dossier))
             c = cause::dossier_non_cherche;
+        else if (!(speciaux = registre::fichiers_speciaux(dossier)).isEmpty())
+            c = cause::dossier_ecarte;
         const int ecriture_groupe = c == cause::non_ecrite ? ecriture : 0;
-        const fs::genre genre_groupe = c == cause::en_travers ? present : fs::genre::absent;
+        const mode_t type_groupe = c == cause::en_travers ? type_de(fichier) : 0;
         const auto g = std::find_if(groupes.begin(), groupes.end(), [&](const groupe& x) {
-            return x.dossier == dossier && x.c == c && x.ecriture == ecriture_groupe && x.genre == genre_groupe;
+            return x.dossier == dossier && x.c == c && x.ecriture == ecriture_groupe && x.type == type_groupe;
         });
         if (g == groupes.end())
-            groupes.push_back({dossier, c, {noms[i]}, ecriture_groupe, genre_groupe});
+            groupes.push_back({dossier, c, {noms[i]}, ecriture_groupe, type_groupe, speciaux});
         else
             g->noms.append(noms[i]);
     }
@@ -320,16 +380,18 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
             liste = QStringLiteral(" fonts not taken from the font library: ");
             break;
         case cause::en_travers: {
-            const mots_en_travers mots = mots_de(g.genre);
+            const mots_entree mots = mots_de(g.type);
+            QStringList chemins;
+            for (const QString& police : g.noms)
+                chemins << QDir(g.dossier).filePath(police + QStringLiteral(".ttf"));
             paragraphes << QStringLiteral("In \"") + dossier
                     + (une ? QStringLiteral("\", ") + QLatin1String(mots.un) + QStringLiteral(" named \"") + nom
                                  + QStringLiteral(".ttf\" stands where the font file of \"") + nom
-                                 + QStringLiteral("\" goes: nothing was written there. Remove ")
-                                 + QLatin1String(mots.a_retirer) + QStringLiteral(", then install the font again.")
+                                 + QStringLiteral("\" goes: nothing was written there. ")
                            : QStringLiteral("\", ") + QLatin1String(mots.plusieurs)
                                  + QStringLiteral(" stand where the font files of ") + n
-                                 + QStringLiteral(" fonts go: nothing was written there. Remove them, then install "
-                                                  "the fonts again."));
+                                 + QStringLiteral(" fonts go: nothing was written there. "))
+                    + conseil_retrait(chemins, une ? QLatin1String(mots.a_retirer) : QStringLiteral("them"), une);
             liste = QStringLiteral(" fonts whose files' places are taken by ") + QLatin1String(mots.plusieurs) + QStringLiteral(": ");
             break;
         }
@@ -350,6 +412,31 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
                                                        "fonts.conf), then install the fonts again."));
             liste = QStringLiteral(" fonts in a folder that fontconfig does not search: ");
             break;
+        case cause::dossier_ecarte: {
+            const QList<registre::fichier_special>& speciaux = g.speciaux;
+            QStringList chemins;
+            for (const registre::fichier_special& f : speciaux)
+                chemins << f.chemin;
+            const bool un_seul = speciaux.size() == 1;
+            paragraphes << (une ? QStringLiteral("The font file \"") + fichier
+                                      + QStringLiteral("\" was written, but its folder also holds ")
+                                : QStringLiteral("The files of ") + n + QStringLiteral(" fonts were written in \"")
+                                      + dossier + QStringLiteral("\", but this folder also holds "))
+                    + speciaux_en_mots(speciaux)
+                    + (un_seul ? QStringLiteral(": fontconfig opens every file of the folders it searches and could "
+                                                "wait for ever on this one, so the folder is left out of the font list")
+                               : QStringLiteral(": fontconfig opens every file of the folders it searches and could "
+                                                "wait for ever on these, so the folder is left out of the font list"))
+                    + (une ? QStringLiteral(" and the font \"") + nom + QStringLiteral("\" is not active on this computer. ")
+                           : QStringLiteral(" and these fonts are not active on this computer. "))
+                    + conseil_retrait(chemins,
+                                      !un_seul             ? QStringLiteral("them")
+                                          : speciaux[0].lien ? QStringLiteral("the link")
+                                                             : QLatin1String(mots_de(speciaux[0].type).a_retirer),
+                                      une);
+            liste = QStringLiteral(" fonts in a folder left out of the font list: ");
+            break;
+        }
         case cause::non_prise:
             paragraphes << (une ? QStringLiteral("The font file \"") + fichier
                                       + QStringLiteral("\" was written in a folder that fontconfig searches, but the "

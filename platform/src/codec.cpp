@@ -102,15 +102,7 @@ QByteArray encode_un_octet(QStringView texte, const std::array<char16_t, 128>& t
 
 } // namespace
 
-char32_t macroman_vers_unicode(unsigned char octet)
-{
-    return octet < 0x80 ? octet : table_macroman[octet - 0x80];
-}
 std::optional<unsigned char> unicode_vers_macroman(char32_t c) { return inverse(table_macroman, c); }
-char32_t latin1_windows_vers_unicode(unsigned char octet)
-{
-    return octet < 0x80 ? octet : table_latin1_windows[octet - 0x80];
-}
 std::optional<unsigned char> unicode_vers_latin1_windows(char32_t c)
 {
     return inverse(table_latin1_windows, c);

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstring>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <limits>
 #include <dirent.h>
@@ -317,6 +318,55 @@ retrait_entree qui_peut_retirer(const QString& chemin)
     r.par_ce_compte = ::faccessat(AT_FDCWD, dossier.constData(), W_OK | X_OK, AT_EACCESS) == 0
         && (!r.dossier_colle || moi == e.st_uid || moi == d.st_uid || passe_outre_proprietaire());
     return r;
+}
+
+QString qui_peut_retirer_en_mots(const retrait_entree& r)
+{
+    const auto cite = [](uid_t uid) { return u'"' + nom_compte(uid) + u'"'; };
+    const QString du_dossier = QStringLiteral("the owner of its folder, ");
+    if (r.dossier_colle && r.proprietaire != 0) {
+        const QString proprietaire = QStringLiteral("its owner, ") + cite(r.proprietaire);
+        if (r.proprietaire == r.proprietaire_dossier)
+            return proprietaire + QStringLiteral(", who also owns its folder, or root");
+        if (r.proprietaire_dossier == 0)
+            return proprietaire + QStringLiteral(", or root, the owner of its folder,");
+        return proprietaire + QStringLiteral(", ") + du_dossier + cite(r.proprietaire_dossier) + QStringLiteral(", or root");
+    }
+    if (r.proprietaire_dossier == 0)
+        return QStringLiteral("root, the owner of its folder,");
+    return du_dossier + cite(r.proprietaire_dossier) + QStringLiteral(", or root");
+}
+
+bool dossier_inscriptible(const QString& chemin)
+{
+    QString dossier = QFileInfo(chemin).absolutePath();
+    struct stat st;
+    while (::stat(nom_natif(dossier).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        const QString haut = QFileInfo(dossier).absolutePath();
+        if (haut == dossier)
+            return false;
+        dossier = haut;
+    }
+    return ::faccessat(AT_FDCWD, nom_natif(dossier).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+cible_lien cible_de_lien(const QString& chemin)
+{
+    cible_lien c;
+    const parent p(nom_natif(chemin));
+    if (p.erreur())
+        return c;
+    std::vector<char> tampon(PATH_MAX);
+    const ssize_t n = ::readlinkat(p.fd(), p.nom(), tampon.data(), tampon.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= tampon.size())
+        return c;
+    QByteArray cible(tampon.data(), n);
+    if (!cible.startsWith('/'))
+        cible.prepend(nom_natif(QFileInfo(chemin).absolutePath()) + '/');
+    c.chemin = decode(cible, encodage::utf8);
+    struct stat st;
+    c.fichier = nom_natif(c.chemin) == cible && ::fstatat(p.fd(), p.nom(), &st, 0) == 0 && S_ISREG(st.st_mode);
+    return c;
 }
 
 QString nom_compte(uid_t uid)

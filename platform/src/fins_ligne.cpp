@@ -10,29 +10,41 @@ std::optional<QString> fin_ligne_de_etiquette(QStringView etiquette)
     return std::nullopt;
 }
 
-bool fin_ligne_permise(encodage e, int64_t rang)
+namespace {
+
+bool une_des_cinq(QStringView fin)
 {
-    if (rang < 0 || rang >= nombre_fins_ligne)
+    for (const rangee_fin_ligne& r : rangees_fin_ligne)
+        if (fin == QStringView(r.texte))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool fin_ligne_permise(encodage e, QStringView fin)
+{
+    if (!une_des_cinq(fin))
         return false;
     switch (e) {
     case encodage::macroman:
-        return rang <= 1;
+        return fin == u"\n" || fin == u"\r";
     case encodage::windows_latin1:
-        return rang == 2;
+        return fin == u"\r\n";
     default:
         return true;
     }
 }
 
-int64_t fin_ligne_apres_codage(encodage e, int64_t rang)
+QString fin_ligne_apres_codage(encodage e, QStringView fin)
 {
     switch (e) {
     case encodage::macroman:
-        return rang >= 2 && rang < nombre_fins_ligne ? 0 : rang;
+        return une_des_cinq(fin) && !fin_ligne_permise(e, fin) ? QStringLiteral("\n") : fin.toString();
     case encodage::windows_latin1:
-        return 2;
+        return QStringLiteral("\r\n");
     default:
-        return rang;
+        return fin.toString();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,14 +31,16 @@ struct flock verrou_entier(short type)
 
 // Builds before open file description locks took the lock with flock: it is taken too, so that an
 // instance of either build keeps the other out. Whether a flock is held is read from the kernel's
-// table of locks (/proc/locks), never by trying it: true when one is held on the file open on
-// `fd`. A table that cannot be read leaves the description's locks alone to tell.
-bool flock_tenu(int fd)
+// table of locks (/proc/locks), never by trying it: the holder's process number when one is held
+// on the file open on `fd` (0 for a holder the table does not number, one of another process
+// namespace), none otherwise. A table that cannot be read leaves the description's locks alone to
+// tell.
+std::optional<int64_t> detenteur_flock(int fd)
 {
     struct stat st;
     QFile table(QStringLiteral("/proc/locks"));
     if (::fstat(fd, &st) < 0 || !table.open(QIODevice::ReadOnly))
-        return false;
+        return std::nullopt;
     // The file as the table names it: the device's major and minor in hex, then the inode.
     char nom[64];
     std::snprintf(nom, sizeof nom, "%02x:%02x:%" PRIuMAX, major(st.st_dev), minor(st.st_dev), uintmax_t(st.st_ino));
@@ -45,9 +48,9 @@ bool flock_tenu(int fd)
     for (const QByteArray& ligne : table.readAll().split('\n')) {
         const QByteArrayList champs = ligne.simplified().split(' ');
         if (champs.size() >= 6 && champs[1] == "FLOCK" && champs[5] == nom)
-            return true;
+            return std::max<int64_t>(0, champs[4].toLongLong());
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -131,9 +134,19 @@ bool verrou_nomme::libre()
     // Reads the holder that would keep a try out, if any; nothing is taken.
     struct flock v = verrou_entier(F_WRLCK);
     const bool lu = ::fcntl(fd, F_OFD_GETLK, &v) == 0;
-    const bool personne = lu && v.l_type == F_UNLCK && !flock_tenu(fd);
+    const bool personne = lu && v.l_type == F_UNLCK && !detenteur_flock(fd);
     ::close(fd);
     return personne;
+}
+
+int64_t verrou_nomme::detenteur()
+{
+    const int fd = ouvre();
+    if (fd < 0)
+        return 0;
+    const int64_t pid = detenteur_flock(fd).value_or(0);
+    ::close(fd);
+    return pid;
 }
 
 void verrou_nomme::libere()

@@ -10,11 +10,15 @@
 namespace serveur {
 namespace {
 
-texte_partage message_simple;
-// The simple texts handed over and not shown yet, in their order: a text handed over before the
-// main thread showed the one before it waits its turn, never takes its place.
+// The simple texts handed over and not shown yet, with their orders, in the order handed over: a
+// text handed over before the main thread showed the one before it waits its turn, never takes
+// its place.
+struct simple_en_attente {
+    QString texte;
+    ordre_rapport ordre;
+};
 QMutex verrou_simples;
-QStringList simples_en_attente;
+QList<simple_en_attente> vt_serv_erreur_simple_message;
 std::atomic<int64_t> comment_montrer{0};
 interne::porte_principale porte_liste, porte_simple, porte_principale;
 
@@ -24,17 +28,14 @@ const char16_t* const items_menu[] = {textes_serveur::menu_instructions, textes_
 
 } // namespace
 
-QString vt_serv_erreur_simple_message() { return message_simple.valeur(); }
-void definit_vt_serv_erreur_simple_message(const QString& t)
+void definit_vt_serv_erreur_simple_message(const QString& t, const ordre_rapport& ordre)
 {
-    message_simple.definit(t);
     QMutexLocker l(&verrou_simples);
-    simples_en_attente << t;
+    vt_serv_erreur_simple_message.append({t, ordre});
 }
-int64_t vt_serv_erreurs_liste_comment_montrer() { return comment_montrer; }
 void definit_vt_serv_erreurs_liste_comment_montrer(int64_t v) { comment_montrer = v; }
 
-void serveur_erreur_affiche_si_non_vierge(const QString& texte)
+void serveur_erreur_affiche_si_non_vierge(const QString& texte, const ordre_rapport& ordre)
 {
     if (texte.isEmpty())
         return;
@@ -49,7 +50,7 @@ void serveur_erreur_affiche_si_non_vierge(const QString& texte)
         comment_montrer = serveur_rapport_type.load();
         ft_serv_erreur_affiche_w_erreurs_liste();
     } else {
-        definit_vt_serv_erreur_simple_message(texte);
+        definit_vt_serv_erreur_simple_message(texte, ordre);
         ft_serv_erreur_affiche_w_erreur_simple();
     }
 }
@@ -62,13 +63,13 @@ void ft_serv_erreur_affiche_w_erreurs_liste()
 void ft_serv_erreur_affiche_w_erreur_simple()
 {
     porte_simple.demande([] {
-        QStringList textes;
+        QList<simple_en_attente> textes;
         {
             QMutexLocker l(&verrou_simples);
-            textes.swap(simples_en_attente);
+            textes.swap(vt_serv_erreur_simple_message);
         }
-        for (const QString& t : textes)
-            hote_courant().montre_erreur_simple(t);
+        for (const simple_en_attente& t : textes)
+            hote_courant().montre_erreur_simple(t.texte, t.ordre);
     });
 }
 

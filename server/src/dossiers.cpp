@@ -421,29 +421,20 @@ namespace interne {
 
 QString compte_cite(uid_t uid) { return u'"' + fs::nom_compte(uid) + u'"'; }
 
-QString conseil_retrait(const QString& chemin)
+QString retrait_interdit(const QString& chemin)
 {
     namespace t = textes_serveur;
     const fs::retrait_entree r = fs::qui_peut_retirer(chemin);
     if (r.par_ce_compte)
-        return t::texte(t::retirer);
-    // Who can: in a sticky folder the entry's owner, and always the folder's owner and root.
-    QString qui;
-    if (r.dossier_colle && r.proprietaire != 0) {
-        qui = t::texte(t::qui_proprietaire) + compte_cite(r.proprietaire);
-        if (r.proprietaire == r.proprietaire_dossier)
-            qui += t::texte(t::qui_aussi_dossier) + t::texte(t::qui_ou_root);
-        else if (r.proprietaire_dossier == 0)
-            qui += u',' + t::texte(t::qui_ou_root) + t::texte(t::qui_de_dossier);
-        else
-            qui += QStringLiteral(", ") + t::texte(t::qui_dossier) + compte_cite(r.proprietaire_dossier) + u','
-                + t::texte(t::qui_ou_root);
-    } else if (r.proprietaire_dossier == 0) {
-        qui = t::texte(t::qui_root) + t::texte(t::qui_de_dossier);
-    } else {
-        qui = t::texte(t::qui_dossier) + compte_cite(r.proprietaire_dossier) + u',' + t::texte(t::qui_ou_root);
-    }
-    return t::texte(t::retrait_interdit) + qui + t::texte(t::retrait_interdit_fin);
+        return {};
+    return t::texte(t::retrait_interdit) + fs::qui_peut_retirer_en_mots(r) + t::texte(t::retrait_interdit_fin);
+}
+
+QString conseil_retrait(const QString& chemin)
+{
+    namespace t = textes_serveur;
+    const QString interdit = retrait_interdit(chemin);
+    return interdit.isEmpty() ? t::texte(t::retirer) : interdit + t::texte(t::retrait_demande);
 }
 
 } // namespace interne

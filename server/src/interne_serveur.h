@@ -1,10 +1,12 @@
 #pragma once
 // Helpers shared by the server's source files.
 #include "quorvane/platform/fil_principal.h"
+#include "quorvane/server/hote.h"
 
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <sys/types.h>
 
 namespace serveur::interne {
@@ -15,6 +17,9 @@ QString nom_affichable(const QString& chemin);
 
 // An account's name in double quotes, for the texts that name whose an entry is.
 QString compte_cite(uid_t uid);
+// Empty when this account can remove the entry from its folder; else the words that say it cannot,
+// and who can.
+QString retrait_interdit(const QString& chemin);
 // The advice that follows the refusal of an entry in the way (a lock file, a folder of the tree):
 // to remove it where this account can, else who can.
 QString conseil_retrait(const QString& chemin);
@@ -53,15 +58,17 @@ void pause_ms(int64_t ms);
 // When the scan thread last started (nanoseconds since the epoch), 0 before.
 int64_t demarrage_scan_ns();
 
-// The path received with "Etat".
-void definit_chemin_etat(const QString& chemin);
+// The path received with "Etat", offered after those received before it.
+void ajoute_etat_recu(const QString& chemin);
 
 // Hands one kind of work to the main thread: on the main thread it runs at once; from another
 // thread it is queued once, and requests made before it runs are served by that one run, which
 // reads the latest handed-over values.
-// How the name of an internal instruction begins, once complete; the time it was sent follows,
-// so that names sort in the order sent.
+// How the name of an internal instruction begins, once complete; the order of the run it comes
+// from follows, then its rank among those its sender sent, so that names sort in that order.
 inline constexpr char prefixe_instruction_interne[] = "Quorvane_instruction_interne_";
+// The order an internal instruction's name gives (none for a name written otherwise).
+std::optional<ordre_rapport> ordre_instruction_interne(const QString& chemin);
 
 class porte_principale {
 public:

@@ -10,8 +10,9 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <ctime>
 #include <unistd.h>
 
 namespace serveur {
@@ -19,7 +20,6 @@ namespace {
 
 namespace fs = plateforme::fichiers;
 
-texte_partage chemin_etat;
 interne::porte_principale porte_etat;
 // State files received with "Etat" and not yet offered, in their order of arrival.
 QMutex verrou_etats_recus;
@@ -48,6 +48,16 @@ void recoit_fichier_etat()
 
 } // namespace
 
+bool hote::Event_HandleAppleEvent_reouvre()
+{
+    // A request taken while the instance still sets its window up (its scan runs from the moment
+    // it took the session) brings the window forward once the set-up is done.
+    const int64_t s = stade_lancement();
+    if (s == stade_interface_prete || s == stade_serveur_seul || s == stade_open || s == stade_serveur_seul_prepare)
+        ft_w_principale_montrer();
+    return true;
+}
+
 void hote::ouvre_document(const QString& chemin)
 {
     hote& h = *this;
@@ -67,17 +77,14 @@ void hote::ouvre_document(const QString& chemin)
     serveur_execute_fi_etat_avec_confirmation(chemin);
 }
 
-void interne::definit_chemin_etat(const QString& chemin)
+void interne::ajoute_etat_recu(const QString& chemin)
 {
-    chemin_etat.definit(chemin);
     QMutexLocker l(&verrou_etats_recus);
     etats_recus << chemin;
 }
 
-QString vt_scrut_fichier_etat_chemin() { return chemin_etat.valeur(); }
-
 bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier contexte, QString* chemin,
-                                         int* cause)
+                                         int* cause, const ordre_rapport& ordre)
 {
     int e = 0;
     if (!cause)
@@ -89,12 +96,12 @@ bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier
         return false;
     }
     // Each sender writes under its own name: a name beginning with "_" is skipped by the scan
-    // until the file is complete and renamed. The name begins with the time of writing, so that
-    // the scan, which serves names in their order, carries instructions out in the order sent.
-    timespec t{};
-    ::clock_gettime(CLOCK_REALTIME, &t);
-    const QString unique = QStringLiteral("%1%2_").arg(qint64(t.tv_sec), 12, 10, QChar(u'0')).arg(qint64(t.tv_nsec), 9, 10, QChar(u'0'))
-        + QString::number(::getpid()) + u'_' + QString::number(QRandomGenerator::global()->generate64(), 36);
+    // until the file is complete and renamed. The name begins with the order of the run, then the
+    // rank of the instruction among those this process sent, so that the scan, which serves names
+    // in their order, carries instructions out in the order their runs started.
+    static std::atomic<int64_t> rang{0};
+    const QString unique = plateforme::texte_ordre(ordre) + u'_' + QStringLiteral("%1").arg(rang++, 10, 10, QChar(u'0'))
+        + u'_' + QString::number(::getpid()) + u'_' + QString::number(QRandomGenerator::global()->generate64(), 36);
     QString temporaire;
     const QString prefixe = QLatin1String(interne::prefixe_instruction_interne);
     *cause = fs::cree_fichier_unique(dossier, u'_' + prefixe + unique + u'_',
@@ -110,6 +117,16 @@ bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier
     if (chemin)
         *chemin = final;
     return true;
+}
+
+std::optional<ordre_rapport> interne::ordre_instruction_interne(const QString& chemin)
+{
+    const QString nom = QFileInfo(chemin).fileName();
+    const QString prefixe = QLatin1String(interne::prefixe_instruction_interne);
+    if (!nom.startsWith(prefixe))
+        return std::nullopt;
+    return plateforme::lit_ordre(QStringView(nom).sliced(prefixe.size()).first(
+        std::min(plateforme::taille_texte_ordre, nom.size() - prefixe.size())));
 }
 
 void serveur_execute_fi_etat_avec_confirmation(const QString& f)

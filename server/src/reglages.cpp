@@ -1,4 +1,5 @@
 // The server settings file: 288 bytes of big-endian 64-bit integers in the settings folder.
+#include "interne_serveur.h"
 #include "textes_serveur.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/preferences.h"
@@ -123,62 +124,107 @@ const QLatin1String nom_origine(".Quorvane_6_server.bin");
 // account could have chosen it); refused (broken); read.
 enum class issue_origine { absente, ecartee, refusee, lue };
 
-// How to mend a refused file (%1 in the text: the file, quoted for the shell).
-QString remede(const char16_t* texte, const QString& chemin)
-{
-    return textes_serveur::texte(texte).replace(QLatin1String("%1"), bibliotheque::protege_shell(chemin));
-}
+// How a refused origin file is mended, by this account when it can: the installation's by
+// installing again (by root when this account cannot write its folder), the shared folder's by
+// removing it (by who can, when this account cannot).
+struct reparation {
+    QString chemin;
+    bool installe;
 
-// A refusal's words: why, then how to mend it.
-QString pourquoi_et_remede(const char16_t* pourquoi, const char16_t* texte_remede, const QString& chemin)
-{
-    return textes_serveur::texte(pourquoi) + remede(texte_remede, chemin);
-}
+    // A text with the file quoted for the shell (%1).
+    QString avec_chemin(const char16_t* texte) const
+    {
+        return textes_serveur::texte(texte).replace(QLatin1String("%1"), bibliotheque::protege_shell(chemin));
+    }
+    // Removed, with what it holds when it is a folder: by this account, or by who can, named.
+    QString retrait(bool dossier) const
+    {
+        namespace t = textes_serveur;
+        const QString interdit = interne::retrait_interdit(chemin);
+        return (interdit.isEmpty() ? t::texte(t::remede_retirer) : interdit + t::texte(t::remede_retrait_demande))
+            + avec_chemin(dossier ? t::commande_retrait_dossier : t::commande_retrait);
+    }
+    // Missing (the installation's).
+    QString remettre() const
+    {
+        namespace t = textes_serveur;
+        return t::texte(fs::dossier_inscriptible(chemin) ? t::remede_remettre : t::remede_remettre_root);
+    }
+    // Broken: its length, its values, no regular file, unreadable.
+    QString casse(bool dossier = false) const
+    {
+        namespace t = textes_serveur;
+        if (!installe)
+            return retrait(dossier);
+        return t::texte(fs::dossier_inscriptible(chemin) ? t::remede_reinstaller : t::remede_reinstaller_root);
+    }
+    // A file or a link another account could have chosen.
+    QString autre_compte(bool dossier) const
+    {
+        return installe ? textes_serveur::texte(textes_serveur::remede_reinstaller_compte) : retrait(dossier);
+    }
+    // A link of this account's or root's: a copy of the regular file it names in its place, or, when
+    // it names none, mended as a broken file.
+    QString lien() const
+    {
+        namespace t = textes_serveur;
+        const fs::cible_lien cible = fs::cible_de_lien(chemin);
+        if (!cible.fichier)
+            return casse();
+        // In the shared folder only who can remove the link can put a file in its place.
+        if (!installe && !interne::retrait_interdit(chemin).isEmpty())
+            return retrait(false);
+        const bool root = installe && !fs::dossier_inscriptible(chemin);
+        return t::texte(root ? t::remede_copie_root : t::remede_copie) + bibliotheque::protege_shell(cible.chemin) + u' '
+            + bibliotheque::protege_shell(chemin);
+    }
+    // A mode to change: by this account when the file is its own, else by root, its owner.
+    QString mode(const char16_t* texte, const char16_t* texte_root, uid_t proprietaire) const
+    {
+        return avec_chemin(proprietaire == ::geteuid() ? texte : texte_root);
+    }
+};
 
 // Reads the first bytes of an origin settings file (nothing after them is read, whatever its
 // length); pourquoi says why it was set aside or refused, and how to mend it. A link is never
-// followed, here or in the installation: the opened file's own owner and mode are checked.
+// followed, here or in the installation: the opened file's own owner and mode are checked, or,
+// when nothing could be opened, the entry's own.
 issue_origine lit_origine(const QString& chemin, bool installe, QByteArray& o, QString& pourquoi)
 {
     namespace t = textes_serveur;
-    // The installation's is mended by installing again; the shared folder's by removing it.
-    const char16_t* remede_casse = installe ? t::remede_reinstaller : t::remede_retirer;
     fs::lecture_en_flux flux;
     fs::lecture l = flux.ouvre(chemin, std::numeric_limits<int64_t>::max(), taille_preferences_serveur);
     if (l.erreur == ENOENT || l.erreur == ENOTDIR)
         return issue_origine::absente;
-    // Not opened (a link at the path): another account's counts as missing, as its file does.
-    struct stat entree;
-    if (l.mode == 0 && l.erreur == EINVAL && fs::etat_entree(chemin, entree) && S_ISLNK(entree.st_mode)) {
-        if (entree.st_uid != ::geteuid() && entree.st_uid != 0) {
-            pourquoi = pourquoi_et_remede(t::origine_lien_autre_compte, t::remede_retirer, chemin);
-            return issue_origine::ecartee;
-        }
-        pourquoi = pourquoi_et_remede(t::origine_lien, t::remede_copie, chemin);
+    if (struct stat entree; l.mode == 0 && fs::etat_entree(chemin, entree)) {
+        l.proprietaire = entree.st_uid;
+        l.mode = entree.st_mode;
+    }
+    const reparation r{chemin, installe};
+    // Only this account or root may have chosen it: another account's counts as missing.
+    if (l.mode != 0 && l.proprietaire != ::geteuid() && l.proprietaire != 0) {
+        pourquoi = t::texte(S_ISLNK(l.mode) ? t::origine_lien_autre_compte : t::origine_autre_compte)
+            + r.autre_compte(S_ISDIR(l.mode));
+        return issue_origine::ecartee;
+    }
+    if (S_ISLNK(l.mode)) {
+        pourquoi = t::texte(t::origine_lien) + r.lien();
         return issue_origine::refusee;
     }
-    // Opened (its mode is known): only this account or root may have chosen it, and nobody else
-    // may change it.
-    if (l.mode != 0) {
-        if (l.proprietaire != ::geteuid() && l.proprietaire != 0) {
-            pourquoi = pourquoi_et_remede(t::origine_autre_compte, installe ? t::remede_reinstaller_compte : t::remede_retirer,
-                                          chemin);
-            return issue_origine::ecartee;
-        }
-        if (l.mode & (S_IWGRP | S_IWOTH)) {
-            pourquoi = pourquoi_et_remede(t::origine_inscriptible, t::remede_ecriture, chemin);
-            return issue_origine::ecartee;
-        }
+    // Nobody else may change it.
+    if (l.mode & (S_IWGRP | S_IWOTH)) {
+        pourquoi = t::texte(t::origine_inscriptible) + r.mode(t::remede_ecriture, t::remede_ecriture_root, l.proprietaire);
+        return issue_origine::ecartee;
     }
     if (l.erreur == EINVAL)
-        pourquoi = pourquoi_et_remede(t::origine_pas_un_fichier, remede_casse, chemin);
+        pourquoi = t::texte(t::origine_pas_un_fichier) + r.casse(S_ISDIR(l.mode));
     else if (l.erreur)
         pourquoi = t::texte(t::origine_illisible).arg(fs::texte_erreur(l.erreur))
-            + remede(l.erreur == EACCES ? t::remede_lecture : remede_casse, chemin);
+            + (l.erreur == EACCES ? r.mode(t::remede_lecture, t::remede_lecture_root, l.proprietaire) : r.casse());
     else if (l.change || l.octets.size() < std::min<int64_t>(l.taille, taille_preferences_serveur))
-        pourquoi = pourquoi_et_remede(t::origine_changee, t::remede_relire, chemin);
+        pourquoi = t::texte(t::origine_changee) + t::texte(t::remede_relire);
     else if (l.taille % 8 != 0 || l.taille < taille_preferences_serveur)
-        pourquoi = t::texte(t::origine_longueur).arg(l.taille) + remede(remede_casse, chemin);
+        pourquoi = t::texte(t::origine_longueur).arg(l.taille) + r.casse();
     if (!pourquoi.isEmpty())
         return issue_origine::refusee;
     o = std::move(l.octets);
@@ -298,7 +344,7 @@ bool serveur_import_preferences_origine()
         const issue_origine issue = lit_origine(chemin, chemin == installe, o, pourquoi);
         // The installation's is always there: missing, it is said.
         if (issue == issue_origine::absente && chemin == installe)
-            pourquoi = pourquoi_et_remede(textes_serveur::origine_absente, textes_serveur::remede_remettre, chemin);
+            pourquoi = textes_serveur::texte(textes_serveur::origine_absente) + reparation{chemin, true}.remettre();
         if (!pourquoi.isEmpty())
             dit(chemin, pourquoi);
         if (issue == issue_origine::lue)
@@ -318,8 +364,7 @@ bool serveur_import_preferences_origine()
     if (!mode_valide(mode) || !rapport_valide(rapport)) {
         hote_courant().definit_lancement_selon_preferences_operateur(lancement_sans_reglages);
         serveur_rapport_type = rapport_montre_un_temps;
-        dit(lu, pourquoi_et_remede(textes_serveur::origine_valeurs,
-                                   lu == installe ? textes_serveur::remede_reinstaller : textes_serveur::remede_retirer, lu));
+        dit(lu, textes_serveur::texte(textes_serveur::origine_valeurs) + reparation{lu, lu == installe}.casse());
         note_refus_origine(dits);
         return false;
     }

@@ -113,6 +113,12 @@ public:
             fil_.join();
     }
     bool occupe() const { return fil_.joinable(); }
+    // Waits for the request under way, its outcome dropped.
+    void attend()
+    {
+        if (fil_.joinable())
+            fil_.join();
+    }
     const QByteArray& nom() const { return nom_; }
     void lance(const QByteArray& nom, const QString& chemin)
     {
@@ -169,12 +175,31 @@ struct etat_scan {
     std::map<QByteArray, mise_de_cote> mises_de_cote;
     int64_t prochain_reveil_ms = -1; // when a waiting file is due, -1 for none
     bool reprise = true;             // hidden results may be left to finish
+    QString dossier;                 // the Instructions folder of the last pass, "" when unusable
     void reveil_a(int64_t t)
     {
         if (prochain_reveil_ms < 0 || t < prochain_reveil_ms)
             prochain_reveil_ms = t;
     }
+    // As at the first pass (no long request may be under way).
+    void recommence()
+    {
+        suivis.clear();
+        mises_de_cote.clear();
+        prochain_reveil_ms = -1;
+        reprise = true;
+        dossier.clear();
+    }
 };
+
+// The memory of the passes: the scan thread's while it runs, else that of the passes a caller
+// runs itself (never both at once). Never destroyed: like the thread itself, it is not left to a
+// static destructor, which could run while the thread still uses it.
+etat_scan& etat_du_scan()
+{
+    static etat_scan& e = *new etat_scan;
+    return e;
+}
 
 bool ignore(const QByteArray& nom) { return nom.isEmpty() || nom[0] == '.' || nom[0] == '_'; }
 
@@ -404,7 +429,7 @@ QString traite_entree_protegee(const QString& chemin)
 bool est_instruction_interne(const QString& chemin)
 {
     const fs::lecture lu = fs::lit_fichier_regulier(chemin, 64 * 1024);
-    return !lu.erreur && analyse_fichier_instructions(lu.octets).genre == genre_fichier::interne;
+    return !lu.erreur && genre_du_fichier(lu.octets) == genre_fichier::interne;
 }
 
 // A file whose processing raised a blocking error, with no operator to unlock the scan: it was
@@ -444,10 +469,13 @@ bool conclut(etat_scan& etat, const QByteArray& nom, const QString& chemin, cons
     return true;
 }
 
-// One pass; false when the Instructions folder is not usable. dossier receives its path.
-bool passe(etat_scan& etat, QString& dossier)
+} // namespace
+
+bool serveur_scan_mono_dossier_instructions()
 {
-    dossier = serveur_fi_dossier_instructions(mode_fi_dossier::scan);
+    etat_scan& etat = etat_du_scan();
+    etat.dossier = serveur_fi_dossier_instructions(mode_fi_dossier::scan);
+    const QString& dossier = etat.dossier;
     if (dossier.isEmpty())
         return false;
     etat.prochain_reveil_ms = -1;
@@ -531,6 +559,8 @@ bool passe(etat_scan& etat, QString& dossier)
     return true;
 }
 
+namespace {
+
 // Removes a request whose answer is being published; false when it stays.
 bool retire(const QString& chemin)
 {
@@ -577,19 +607,20 @@ QString texte_lien_dans_arbre()
     return {};
 }
 
-etat_scan& etat_passes_isolees()
-{
-    static etat_scan e;
-    return e;
-}
-
 void boucle()
 {
+    etat_scan& etat = etat_du_scan();
     struct fin_de_boucle {
-        ~fin_de_boucle() { serveur_scan_en_cours = false; }
-    } garde;
+        etat_scan& etat;
+        // The scan has ended once the long request beside it has.
+        ~fin_de_boucle()
+        {
+            etat.long_.attend();
+            serveur_scan_en_cours = false;
+        }
+    } garde{etat};
     veille v;
-    etat_scan etat;
+    etat.recommence();
     try {
         serveur_reprend_resultats_caches(true);
     } catch (...) {
@@ -604,13 +635,13 @@ void boucle()
             veille_active = !a_suivre.isEmpty() && v.suit(a_suivre);
         }
         v.vide(etat);
-        QString dossier;
         bool utilisable = false;
         try {
-            utilisable = passe(etat, dossier);
+            utilisable = serveur_scan_mono_dossier_instructions();
         } catch (...) {
             utilisable = true;
         }
+        const QString dossier = etat.dossier;
         if (serveur_arret_scan_demande)
             break;
         if (!utilisable) {
@@ -702,12 +733,6 @@ void interne::reprend_resultats_caches(bool demarrage, const QString& en_cours)
                 fs::renomme(chemin, resultats + u'/' + nom_resultat(n), true);
         }
     }
-}
-
-void serveur_scan_mono_dossier_instructions()
-{
-    QString dossier;
-    passe(etat_passes_isolees(), dossier);
 }
 
 void serveur_run_en_thread()

@@ -1,13 +1,17 @@
 // The permanent-session mutex: one permanent server instance per server tree.
 #include "interne_serveur.h"
 #include "textes_serveur.h"
+#include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/fichiers_surs.h"
+#include "quorvane/platform/table_processus.h"
 #include "quorvane/platform/verrou_nomme.h"
 #include "quorvane/server/serveur.h"
 
 #include <QFile>
+#include <QStringList>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -27,27 +31,6 @@ QString chemin_verrou()
     // Made for the account: others may not put their own tree in its place, whatever the umask.
     plateforme::fichiers::cree_dossiers(d, 0755);
     return d + QStringLiteral("/.") + serveur_nom_mutex_session();
-}
-
-// The start time of a process (clock ticks after boot), -1 when it does not run; a zombie has
-// ended and counts as gone.
-int64_t debut_processus(int64_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray l = f.readAll();
-    // The name may hold spaces and parentheses: the fields follow the last ')'.
-    const qsizetype fin_nom = l.lastIndexOf(')');
-    if (fin_nom < 0)
-        return -1;
-    const QList<QByteArray> champs = l.mid(fin_nom + 2).split(' ');
-    // State, then 18 fields before the start time (field 22 of the line).
-    if (champs.size() < 20 || champs[0] == "Z" || champs[0] == "X")
-        return -1;
-    bool ok = false;
-    const int64_t debut = champs[19].toLongLong(&ok);
-    return ok ? debut : -1;
 }
 
 // How a launch's refusal goes on after the cause: the advice on removing the entry, the advice on
@@ -120,7 +103,7 @@ void inscrit_detenteur()
     if (fd < 0)
         return;
     const int64_t pid = ::getpid();
-    const QByteArray octets = QByteArray::number(pid) + ' ' + QByteArray::number(debut_processus(pid)) + '\n';
+    const QByteArray octets = QByteArray::number(pid) + ' ' + QByteArray::number(plateforme::debut_processus(pid)) + '\n';
     [[maybe_unused]] const ssize_t n = ::write(fd, octets.constData(), size_t(octets.size()));
     ::close(fd);
 }
@@ -141,7 +124,7 @@ bool serveur_detenteur_session(int64_t& pid, int64_t& debut)
     return ok_pid && ok_debut && pid > 0 && debut >= 0;
 }
 
-bool serveur_processus_en_vie(int64_t pid, int64_t debut) { return debut >= 0 && debut_processus(pid) == debut; }
+bool serveur_processus_en_vie(int64_t pid, int64_t debut) { return debut >= 0 && plateforme::debut_processus(pid) == debut; }
 
 bool serveur_session_sans_detenteur()
 {
@@ -156,6 +139,52 @@ bool serveur_session_sans_detenteur()
         return false;
     int64_t pid = 0, debut = -1;
     return !serveur_detenteur_session(pid, debut) || !serveur_processus_en_vie(pid, debut);
+}
+
+int64_t serveur_pid_detenteur_session()
+{
+    plateforme::verrou_nomme verrou(chemin_verrou());
+    if (const int64_t pid = verrou.detenteur(); pid > 0)
+        return pid;
+    int64_t pid = 0, debut = -1;
+    return serveur_detenteur_session(pid, debut) && serveur_processus_en_vie(pid, debut) ? pid : 0;
+}
+
+QString serveur_instance_sans_reponse(int64_t pid)
+{
+    namespace t = textes_serveur;
+    const QList<QByteArray> champs = plateforme::champs_processus(pid);
+    const int64_t compte = plateforme::compte_processus(pid);
+    if (champs.isEmpty() || compte < 0)
+        return {};
+    const QString numero = QString::number(pid);
+    const QString cite = interne::compte_cite(uid_t(compte));
+    QString texte = t::texte(t::sans_reponse_processus) + numero + t::texte(t::sans_reponse_compte) + cite;
+    QStringList commande;
+    for (const QString& mot : plateforme::commande_processus(pid))
+        commande << bibliotheque::protege_shell(mot);
+    if (!commande.isEmpty())
+        texte += QStringLiteral(" (") + commande.join(u' ') + u')';
+    // What ends it depends on what holds it: a stopped process takes a signal only once it goes
+    // on; one that a debugger holds, only the signal that kills; one that waits on the system,
+    // once that wait is over.
+    const QByteArray etat = champs[0];
+    QString fin = QStringLiteral("kill ") + numero;
+    if (etat == "T") {
+        texte += t::texte(t::etat_arrete);
+        fin = QStringLiteral("kill -CONT ") + numero + QStringLiteral("; kill ") + numero;
+    } else if (etat == "t") {
+        texte += t::texte(t::etat_debogue);
+        fin = QStringLiteral("kill -KILL ") + numero;
+    } else if (etat == "D") {
+        texte += t::texte(t::etat_attente_systeme);
+    } else {
+        texte += t::texte(t::etat_actif).arg(QString::fromLatin1(etat));
+        fin += t::texte(t::pour_finir_sinon).arg(numero);
+    }
+    // Another account's process takes no signal from this one.
+    const bool permis = ::kill(pid_t(pid), 0) == 0 || errno != EPERM;
+    return texte + (permis ? t::texte(t::pour_finir) : t::texte(t::pour_finir_autre).arg(cite)) + fin;
 }
 
 QString serveur_nom_mutex_session()

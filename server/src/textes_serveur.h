@@ -117,6 +117,23 @@ inline constexpr const char16_t* fin_refusee_debut = u"The server that holds the
 inline constexpr const char16_t* fin_refusee_processus = u" (process ";
 inline constexpr const char16_t* fin_refusee_suite = u" cannot be asked to quit: its lock file, \"";
 
+// A permanent instance that did not follow a quit request, named: its process number, then its
+// account in double quotes, then its command line in parentheses.
+inline constexpr const char16_t* sans_reponse_processus = u"It is process ";
+inline constexpr const char16_t* sans_reponse_compte = u" of the account ";
+// Its state, as the system reads it (%1: the state's letter).
+inline constexpr const char16_t* etat_arrete = u", which is stopped (state T: a signal stopped it, as Ctrl+Z does).";
+inline constexpr const char16_t* etat_debogue = u", which a debugger holds (state t).";
+inline constexpr const char16_t* etat_attente_systeme =
+    u", which waits on the system (state D: a disk or a network file system that does not answer); "
+    u"it ends once that wait is over.";
+inline constexpr const char16_t* etat_actif = u", which runs but did not take the request (state %1).";
+// How to end it: run by this account, or (%1: its account in double quotes) by that one.
+inline constexpr const char16_t* pour_finir = u" To end it, run: ";
+inline constexpr const char16_t* pour_finir_autre = u" Only the account %1 or root can end it; as one of them, run: ";
+// After the command that ends a process that runs.
+inline constexpr const char16_t* pour_finir_sinon = u" (should it still run a few seconds later: kill -KILL %1)";
+
 // A folder of the server tree that is not taken (around its path).
 inline constexpr const char16_t* dossier_refuse_debut = u"The server folder \"";
 // Then ", " and the account's name in double quotes, when known.
@@ -127,14 +144,8 @@ inline constexpr const char16_t* dossier_lien_fin = u"\" is a link: it is not go
 // Advice on an entry in the way (a lock file or a folder of the tree), by who can remove it.
 inline constexpr const char16_t* retirer = u" Remove it, or give this account a server folder of its own.";
 inline constexpr const char16_t* retrait_interdit = u" This account cannot remove it: only ";
-inline constexpr const char16_t* retrait_interdit_fin =
-    u" can. Ask for it to be removed, or give this account a server folder of its own.";
-inline constexpr const char16_t* qui_proprietaire = u"its owner, ";
-inline constexpr const char16_t* qui_aussi_dossier = u", who also owns its folder,";
-inline constexpr const char16_t* qui_dossier = u"the owner of its folder, ";
-inline constexpr const char16_t* qui_root = u"root";
-inline constexpr const char16_t* qui_ou_root = u" or root";
-inline constexpr const char16_t* qui_de_dossier = u", the owner of its folder";
+inline constexpr const char16_t* retrait_interdit_fin = u" can.";
+inline constexpr const char16_t* retrait_demande = u" Ask for it to be removed, or give this account a server folder of its own.";
 // After the reason the launch found such a folder.
 inline constexpr const char16_t* arbre_refuse_fin = u"No server is started and nothing is served.";
 
@@ -178,16 +189,29 @@ inline constexpr const char16_t* origine_valeurs = u"its launch code or its repo
 inline constexpr const char16_t* origine_pas_un_fichier = u"it is not a regular file.";
 inline constexpr const char16_t* origine_changee = u"it changed while it was read.";
 inline constexpr const char16_t* origine_illisible = u"it cannot be read (%1).";
-// How to mend it (%1: the file, quoted for the shell).
+// How to mend it: by this account, or, when it cannot, by root (%1: the file, quoted for the
+// shell).
 inline constexpr const char16_t* remede_remettre = u" Reinstall Quorvane to put it back.";
+inline constexpr const char16_t* remede_remettre_root = u" Reinstall Quorvane as root to put it back.";
 inline constexpr const char16_t* remede_reinstaller = u" Reinstall Quorvane to mend it.";
+inline constexpr const char16_t* remede_reinstaller_root = u" Reinstall Quorvane as root to mend it.";
 inline constexpr const char16_t* remede_reinstaller_compte =
     u" Reinstall Quorvane as root (or as this account, in a prefix of its own) to mend it.";
-inline constexpr const char16_t* remede_retirer =
-    u" Remove it to mend it (the installation's settings are then used): rm %1";
 inline constexpr const char16_t* remede_ecriture = u" Close it to other accounts' writes to mend it: chmod go-w %1";
+inline constexpr const char16_t* remede_ecriture_root =
+    u" Close it to other accounts' writes to mend it, as root: chmod go-w %1";
 inline constexpr const char16_t* remede_lecture = u" Let this account read it to mend it: chmod a+r %1";
-inline constexpr const char16_t* remede_copie = u" Put a copy of the file it names in its place to mend it.";
+inline constexpr const char16_t* remede_lecture_root = u" Let this account read it to mend it, as root: chmod a+r %1";
+// Then the file the link names and the link, quoted for the shell.
+inline constexpr const char16_t* remede_copie = u" Put a copy of the file it names in its place to mend it: install -m 644 ";
+inline constexpr const char16_t* remede_copie_root =
+    u" Put a copy of the file it names in its place to mend it, as root: install -m 644 ";
+// Removed, by this account, or by who can (after the words that name them); then the command.
+inline constexpr const char16_t* remede_retirer = u" Remove it to mend it (the installation's settings are then used): ";
+inline constexpr const char16_t* remede_retrait_demande =
+    u" Ask for it to be removed to mend it (the installation's settings are then used): ";
+inline constexpr const char16_t* commande_retrait = u"rm %1";
+inline constexpr const char16_t* commande_retrait_dossier = u"rm -r %1";
 inline constexpr const char16_t* remede_relire = u" Launch Quorvane again once it is written whole.";
 
 } // namespace textes_serveur

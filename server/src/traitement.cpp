@@ -22,6 +22,8 @@ namespace {
 
 namespace fs = plateforme::fichiers;
 
+interne::porte_principale porte_reouverture;
+
 enum class issue { fait, resultats_inutilisable, corbeille, non_supprime, echec_ecriture, preexistant, erreur, arrete };
 
 // One call: the file, where it came from, and the phrase that begins its failure texts.
@@ -56,20 +58,20 @@ QString refuse_non_reconnu(const demande& d)
     return texte_non_interprete(d.f);
 }
 
-// Carries out an internal instruction whose file is already gone.
-void execute_instruction(uint32_t commande, const QString& argument)
+// Carries out an internal instruction whose file is already gone; `ordre`: the order its name
+// gave.
+void execute_instruction(uint32_t commande, const QString& argument, const ordre_rapport& ordre)
 {
-    hote& h = hote_courant();
     switch (commande) {
     case commande_mont:
-        if (h.stade_lancement() == stade_interface_prete || h.stade_lancement() == stade_serveur_seul)
-            ft_w_principale_montrer();
+        // Mont instructions taken before the first is carried out lead to one reopen.
+        porte_reouverture.demande([] { hote_courant().Event_HandleAppleEvent_reouvre(); });
         break;
     case commande_erre:
-        serveur_erreur_affiche_si_non_vierge(argument);
+        serveur_erreur_affiche_si_non_vierge(argument, ordre);
         break;
     case commande_etat:
-        interne::definit_chemin_etat(argument);
+        interne::ajoute_etat_recu(argument);
         ft_scrut_execute_fichier_etat();
         break;
     case commande_quit:
@@ -126,7 +128,9 @@ QString traite_instruction_interne(const demande& d, const analyse_instructions&
     // A "Quit" written before this server started was meant for one that is gone.
     if (a.commande == commande_quit && lu.modification_ns < interne::demarrage_scan_ns())
         return {};
-    execute_instruction(a.commande, a.argument);
+    // A report handed over is shown at the place of its run (one named otherwise, by an earlier
+    // build, as of now).
+    execute_instruction(a.commande, a.argument, interne::ordre_instruction_interne(d.f).value_or(ordre_rapport_maintenant()));
     return {};
 }
 

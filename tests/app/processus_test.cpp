@@ -22,6 +22,7 @@
 #include "quorvane/tests/support/disque_plein.h"
 #include "quorvane/tests/support/privileges.h"
 #include "quorvane/tests/support/session_tenue.h"
+#include "quorvane/tests/support/transcription_serveur.h"
 
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -79,7 +80,7 @@ QString transcrit(const char* parametre, const QStringList& donnees, const QStri
     if (!p)
         return QStringLiteral("<bad parameter>");
     classe_objet_transcripteur t;
-    serveur::prepare_transcripteur(*p, t);
+    essais::prepare_transcripteur(*p, t);
     QStringList lignes;
     for (const QString& d : donnees) {
         t.transcrit(d);

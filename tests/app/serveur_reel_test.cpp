@@ -20,9 +20,11 @@
 #include <functional>
 #include "quorvane/tests/support/attente.h"
 #include "quorvane/tests/support/session_tenue.h"
+#include "quorvane/tests/support/transcription_serveur.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -96,7 +98,7 @@ int64_t pic_memoire(qint64 pid)
 QByteArray transcription(const char* parametre, const QString& donnee)
 {
     classe_objet_transcripteur t;
-    serveur::prepare_transcripteur(*serveur::lit_parametre_transcription(QString::fromLatin1(parametre)), t);
+    essais::prepare_transcripteur(*serveur::lit_parametre_transcription(QString::fromLatin1(parametre)), t);
     t.transcrit(donnee);
     return t.retour_chaine_resultat.toUtf8();
 }
@@ -521,6 +523,42 @@ TEST_F(HeadlessServer, QuitNotFollowedInTimeFailsAndIsTakenBack)
     EXPECT_EQ(p->state(), QProcess::Running);
     EXPECT_EQ(lance({QStringLiteral("-q")}), 0);
     ASSERT_TRUE(p->waitForFinished(attente_serveur_ms));
+}
+
+// A server that does not answer (stopped here) is named when "-q" gives up on it: its process,
+// its account, its command, its state and how to end it. The command given, run as written by
+// the account it is shown to, ends the server.
+TEST_F(HeadlessServer, QuitNotFollowedNamesTheServerAndHowToEndIt)
+{
+    QProcess* p = lance_serveur();
+    const auto pid = pid_t(p->processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const auto [code, erreurs] = lance_avec_erreurs({QStringLiteral("-q")});
+    EXPECT_NE(code, 0);
+    const QString texte = QString::fromUtf8(erreurs);
+    EXPECT_TRUE(texte.contains(QStringLiteral("the running server did not end within"))) << erreurs.toStdString();
+    const QString compte = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    EXPECT_TRUE(texte.contains(QStringLiteral("process %1 of the account \"%2\"").arg(pid).arg(compte)))
+        << erreurs.toStdString();
+    EXPECT_TRUE(texte.contains(programme_serveur + QStringLiteral(" -o"))) << erreurs.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("stopped (state T"))) << erreurs.toStdString();
+
+    // The mend, as the text gives it, run by a shell of this account.
+    const QString avant = QStringLiteral("To end it, run: ");
+    const qsizetype debut = texte.indexOf(avant);
+    ASSERT_GE(debut, 0) << erreurs.toStdString();
+    const QString commande = texte.mid(debut + avant.size()).section(u'\n', 0, 0).trimmed();
+    EXPECT_TRUE(commande.contains(QString::number(pid))) << commande.toStdString();
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commande});
+    ASSERT_TRUE(shell.waitForFinished(attente_serveur_ms));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    const bool fini = p->waitForFinished(attente_serveur_ms);
+    if (!fini)
+        ::kill(pid, SIGCONT);
+    ASSERT_TRUE(fini) << "the server did not end on \"" << commande.toStdString() << '"';
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    EXPECT_FALSE(essais::session_tenue(partage()));
 }
 
 // Nobody takes the records of a server that no window watches: its deposit keeps the latest

@@ -17,7 +17,6 @@ TEST(TexteAides, EndsOfLineAndProductWord)
     EXPECT_EQ(eol(-1), QString());
     EXPECT_EQ(eol(1), QStringLiteral("\n"));
     EXPECT_EQ(eol(2), QStringLiteral("\n\n"));
-    EXPECT_EQ(fin_ligne_OS(), QStringLiteral("\r"));
     EXPECT_EQ(nom_basique_appli(), QStringLiteral("quorvane"));
 }
 

@@ -91,15 +91,6 @@ TEST(SortieCsv, Cell)
     }
 }
 
-TEST(SortieCsv, Column)
-{
-    sortie_csv s;
-    EXPECT_EQ(s.resultat_colonne(), "");
-    s.ajoute_ligne_transcrire_colonne_texte(QStringLiteral("X"));
-    s.ajoute_ligne_transcrire_colonne_texte(QStringLiteral("Y,Z"));
-    EXPECT_EQ(s.resultat_colonne(), "X\r\"Y,Z\"");
-}
-
 } // namespace
 
 namespace {

@@ -16,14 +16,9 @@ TEST(TypesFichiers, WholeSet)
     EXPECT_EQ(ensemble_fichiers_drop::pAllFileTypes()[0], &natif);
 
     EXPECT_EQ(natif.extensions, QStringList{".quorvane"});
-    EXPECT_EQ(natif.type_mac, "qvrn");
-    EXPECT_TRUE(natif.identifiant.endsWith("quorvane"));
-    EXPECT_TRUE(natif.exporte);
     EXPECT_EQ(natif.type_dialogue().filtre(), "Quorvane (*.quorvane)");
-    const descripteur_type_fichier& csv = ensemble_fichiers_drop::type_csv();
-    EXPECT_EQ(csv.type_mime, "text/csv");
-    EXPECT_EQ(csv.identifiant, ensemble_fichiers_drop::type_texte().identifiant);
-    EXPECT_FALSE(csv.exporte);
+    EXPECT_EQ(ensemble_fichiers_drop::type_texte().type_dialogue().filtre(), "Generic Text (*.txt)");
+    EXPECT_EQ(ensemble_fichiers_drop::type_csv().type_dialogue().filtre(), "CSV Text (*.csv)");
 }
 
 TEST(TypesFichiers, TypeNameOfAFile)

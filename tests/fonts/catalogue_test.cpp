@@ -1,6 +1,7 @@
 #include "environnement_polices.h"
 
 #include <QSet>
+#include <algorithm>
 
 using namespace polices_fonctions;
 
@@ -56,7 +57,12 @@ TEST(Catalogue, AcceptsOnlyExactCatalogueNames)
                         cas{"", false, 0}}) {
         SCOPED_TRACE(c.nom);
         EXPECT_EQ(est_nom_catalogue(QString::fromLatin1(c.nom)), c.catalogue);
-        EXPECT_EQ(taille_du_nom(QString::fromLatin1(c.nom)), c.taille);
+        // A catalogue name is its row's family, one of the row's sizes and its letter.
+        const bool rangee = std::ranges::any_of(catalogue(), [&](const ligne_catalogue& l) {
+            return std::ranges::find(l.tailles, c.taille) != l.tailles.end()
+                && nom_police(QLatin1String(l.famille), c.taille, QLatin1String(l.lettre)) == QLatin1String(c.nom);
+        });
+        EXPECT_EQ(rangee, c.catalogue);
     }
 }
 

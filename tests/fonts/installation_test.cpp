@@ -1,5 +1,8 @@
 #include "environnement_polices.h"
+#include "quorvane/tests/support/autre_compte.h"
 #include "quorvane/tests/support/disque_plein.h"
+#include "quorvane/tests/support/privileges.h"
+#include "quorvane/tests/support/tube_guette.h"
 #include "quorvane/platform/fichiers_surs.h"
 
 #include <QDirIterator>
@@ -470,4 +473,47 @@ TEST_F(Installation, WhatStandsInAFontFilesPlaceIsNamed)
         EXPECT_EQ(fichiers(e.ordinateur()), c.seconde ? QStringList() : QStringList{QStringLiteral("MsiQ12N.ttf")});
         EXPECT_TRUE(!QFileInfo(premiere).isDir() || QDir(premiere).isEmpty());
     }
+}
+
+// A named pipe beside the font in another account's folder that every account writes (mode 1777),
+// left there by that account: this account cannot remove it, and the report says who can instead
+// of telling it to.
+TEST_F(Installation, ANamedPipeThisAccountCannotRemoveNamesWhoCan)
+{
+    if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
+        GTEST_SKIP() << pourquoi.toStdString();
+    // Permissions do not bind root: the test runs again without the capabilities that pass over them.
+    if (!essais::permissions_effectives()) {
+        EXPECT_TRUE(essais::relance_sans_privileges());
+        return;
+    }
+    const essais::dossier_commun commun;
+    ASSERT_TRUE(commun.valide());
+    const QString dossier = commun.chemin();
+    ASSERT_EQ(::chown(QFile::encodeName(dossier).constData(), essais::uid_autre_compte, essais::gid_autre_compte), 0);
+    environnement e(dossier);
+    ASSERT_TRUE(e.ecrit_bibliotheque({QStringLiteral("C39Q24L")}));
+    const QString tube_chemin = dossier + QStringLiteral("/Autre.ttf");
+    {
+        essais::tube_guette tube(tube_chemin);
+        ASSERT_TRUE(tube.valide());
+        ASSERT_EQ(::chown(tube.chemin().constData(), essais::uid_autre_compte, essais::gid_autre_compte), 0);
+
+        installe_police(QStringLiteral("C39Q24L"), statut_ordinateur, depuis_page_manuelle);
+        ASSERT_TRUE(attend_fin_reverification());
+        ASSERT_EQ(e.j.messages.size(), 1);
+        EXPECT_EQ(e.j.messages[0].toStdString(),
+                  (QStringLiteral("An error seems to have occurred while installing a font!\n\nThe font file \"") + dossier
+                   + QStringLiteral("/C39Q24L.ttf\" was written, but its folder also holds a named pipe, \"") + tube_chemin
+                   + QStringLiteral("\": fontconfig opens every file of the folders it searches and could wait for ever "
+                                    "on this one, so the folder is left out of the font list and the font \"C39Q24L\" "
+                                    "is not active on this computer. This account cannot remove it: only its owner, "
+                                    "\"nobody\", who also owns its folder, or root can. Ask for it to be removed, then "
+                                    "install the font again."))
+                      .toStdString());
+        tube.arrete();
+        EXPECT_EQ(tube.lecteurs(), 0) << "the named pipe was opened";
+    }
+    EXPECT_TRUE(essais::comme_autre_compte(QStringLiteral("rm -f \"$1\""), {tube_chemin}));
+    EXPECT_TRUE(QFile::remove(dossier + QStringLiteral("/C39Q24L.ttf")));
 }

@@ -1,4 +1,13 @@
 #include "environnement_polices.h"
+#include "quorvane/tests/support/tube_guette.h"
+
+#include <QFileInfo>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace polices_fonctions;
 using essai_polices::environnement;
@@ -85,4 +94,79 @@ TEST(PolicesActives, FamilyCodesAreCaseSensitiveLittleEndianWords)
         EXPECT_TRUE(maj_t_polices_actives_valide_police(code(c))) << c;
     for (const char* c : {"eanQ", "C129", "QnaE", "Ean2", "    "})
         EXPECT_FALSE(maj_t_polices_actives_valide_police(code(c))) << c;
+}
+
+// A special file in a folder that fontconfig searches leaves that folder out of the list, and
+// only it: its subfolders, its parent and the other folders are still listed, and nothing is ever
+// opened in its place (fontconfig opens every file of a folder it reads, and would wait on a named
+// pipe for ever).
+TEST(PolicesActives, ASpecialFileLeavesItsOwnFolderOutOfTheListAndIsNeverOpened)
+{
+    struct cas {
+        const char* nom;
+        const char* tube;      // a named pipe, relative to the test's root ("" none)
+        const char* lien;      // a link to it, the same way ("" none)
+        const char* prise;     // a socket ("" none)
+        const char* boucle;    // a link to the user font folder ("" none)
+        std::array<enum_polices_statut, 4> statuts;   // of the four fonts below, in their order
+    };
+    const QString q = QStringLiteral("/Quorvane");
+    // C39Q12N in the user folder, C39Q18N in its Quorvane subfolder, C39Q24N below that, C39Q36N in
+    // the computer folder.
+    constexpr std::array<enum_polices_statut, 4> toutes = {statut_utilisateur, statut_utilisateur_quorvane,
+                                                           statut_autre_lieu, statut_ordinateur};
+    const cas table[] = {
+        {"a named pipe in the user folder", "utilisateur/Autre.ttf", "", "", "",
+         {statut_non_installee, statut_utilisateur_quorvane, statut_autre_lieu, statut_ordinateur}},
+        {"a link to a named pipe in the Quorvane subfolder", "tubes/tube", "utilisateur/Quorvane/lien.ttf", "", "",
+         {statut_utilisateur, statut_non_installee, statut_autre_lieu, statut_ordinateur}},
+        {"a socket below the Quorvane subfolder", "", "", "utilisateur/Quorvane/plus/prise", "",
+         {statut_utilisateur, statut_utilisateur_quorvane, statut_non_installee, statut_ordinateur}},
+        {"a named pipe in the Quorvane subfolder, and a link back to the user folder", "utilisateur/Quorvane/Autre.ttf",
+         "", "", "utilisateur/boucle", {statut_utilisateur, statut_non_installee, statut_autre_lieu, statut_ordinateur}},
+        {"a named pipe whose name starts with a dot", "utilisateur/.Autre.ttf", "", "", "", toutes},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        environnement e;
+        const QString chemin_de = e.racine + u'/';
+        ASSERT_TRUE(e.depose(QStringLiteral("C39Q12N"), e.utilisateur));
+        ASSERT_TRUE(e.depose(QStringLiteral("C39Q18N"), e.utilisateur + q));
+        ASSERT_TRUE(e.depose(QStringLiteral("C39Q24N"), e.utilisateur + q + QStringLiteral("/plus")));
+        ASSERT_TRUE(e.depose(QStringLiteral("C39Q36N"), e.ordinateur()));
+        std::optional<essais::tube_guette> tube;
+        if (*c.tube) {
+            const QString chemin = chemin_de + QLatin1String(c.tube);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(chemin).absolutePath()));
+            tube.emplace(chemin);
+            ASSERT_TRUE(tube->valide());
+        }
+        if (*c.lien) {
+            ASSERT_TRUE(QFile::link(chemin_de + QLatin1String(c.tube), chemin_de + QLatin1String(c.lien)));
+        }
+        if (*c.boucle) {
+            ASSERT_TRUE(QFile::link(e.utilisateur, chemin_de + QLatin1String(c.boucle)));
+        }
+        int prise = -1;
+        if (*c.prise) {
+            prise = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un adresse{};
+            adresse.sun_family = AF_UNIX;
+            const QByteArray chemin = QFile::encodeName(chemin_de + QLatin1String(c.prise));
+            ASSERT_LT(chemin.size(), static_cast<qsizetype>(sizeof adresse.sun_path));
+            std::memcpy(adresse.sun_path, chemin.constData(), chemin.size());
+            ASSERT_EQ(::bind(prise, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+        }
+
+        maj_t_polices_actives();
+        const char* noms[] = {"C39Q12N", "C39Q18N", "C39Q24N", "C39Q36N"};
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(retourne_statut_police(QLatin1String(noms[i])), c.statuts[i]) << noms[i];
+        if (prise >= 0)
+            ::close(prise);
+        if (tube) {
+            tube->arrete();
+            EXPECT_EQ(tube->lecteurs(), 0) << "the named pipe was opened";
+        }
+    }
 }

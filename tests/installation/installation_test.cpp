@@ -21,8 +21,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -616,8 +618,9 @@ TEST_F(Installation, OriginSettingsAreTakenInOrderAndThoseNotToBeTrustedAreSaid)
          "it belongs to another account. Reinstall Quorvane as root (or as this account, in a prefix of its own) to mend it.",
          false, 0},
         {"the installation's a link", origine, 0644, false, {}, 0,
-         "it is a symbolic link, which is never followed. Put a copy of the file it names in its place to mend it.", false, 0,
-         true},
+         "it is a symbolic link, which is never followed. Put a copy of the file it names in its place to mend it: install -m 644 "
+             + cible + " %1",
+         false, 0, true},
     };
     int n = 0;
     for (const cas& c : table) {
@@ -915,4 +918,339 @@ TEST_F(Installation, StateFilesHandedToARunningInstanceAreOfferedOneAfterAnother
     ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
     EXPECT_TRUE(preferences.readAll().contains("<creer_fichier_tf_gauche>SECOND</creer_fichier_tf_gauche>"))
         << "the first file was not restored first";
+}
+
+// Every refused origin settings file is said with how to mend it, and that text, followed as
+// written by the account it is shown to, mends it: the command it gives is run as that account
+// (or, where it says that account cannot, checked to fail as that account and run as root, whom
+// it names), a reinstall is made as that account or as root when it says so, and the next launch
+// of that account says nothing of the file and takes settings. In the shared folder (sticky and
+// root's, or the account's own) and in the installation, shown to root or to another account.
+TEST_F(Installation, RepairTextsFollowedAsWrittenMendTheCase)
+{
+    if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
+        GTEST_SKIP() << pourquoi.toStdString();
+    const passwd* daemon = ::getpwnam("daemon");
+    if (!daemon)
+        GTEST_SKIP() << "no account named daemon to own an entry";
+    const uid_t tiers = daemon->pw_uid;
+    const uid_t nobody = essais::uid_autre_compte;
+    // A prefix and homes every account can reach.
+    QTemporaryDir ouvert(QStringLiteral("/tmp/quorvane_reparations-XXXXXX"));
+    ASSERT_TRUE(ouvert.isValid() && change_mode(ouvert.path(), 0755));
+    const QString prefixe_ouvert = ouvert.filePath(QStringLiteral("prefixe"));
+    ASSERT_NO_FATAL_FAILURE(installe_dans(prefixe_ouvert));
+    const QString programme = prefixe_ouvert + QStringLiteral("/bin/quorvane");
+    const QString installe_bin = prefixe_ouvert + QStringLiteral("/share/quorvane/.Quorvane_6_server.bin");
+    const QByteArray origine = octets({1, 0, 5, 0, 0});
+    ASSERT_EQ(lit(installe_bin).toHex(), origine.toHex());
+    // Settings an account may want (launch mode 3), settings of an invalid launch code, and a
+    // path that leads nowhere: $2, $4 and $3 of the scripts below.
+    const QString reglages = ouvert.filePath(QStringLiteral("reglages.bin"));
+    const QString invalides = ouvert.filePath(QStringLiteral("invalides.bin"));
+    const QString nulle_part = ouvert.filePath(QStringLiteral("nulle_part"));
+    ASSERT_TRUE(ecrit(reglages, octets({3, 0, 5, 0, 0})) && change_mode(reglages, 0644));
+    ASSERT_TRUE(ecrit(invalides, octets({4, 0, 5, 0, 0})) && change_mode(invalides, 0644));
+
+    enum class dossier_partage { colle, du_lecteur };
+    struct cas {
+        const char* nom;
+        bool installation;        // the entry is the installation's, else the shared folder's
+        dossier_partage partage;  // sticky and root's (as /tmp), or the reader's own
+        uid_t lecteur;            // the account that runs the program and is shown the text
+        const char* script;       // run as root: makes the entry $1
+        uid_t proprietaire;       // the entry's owner, once made
+        QString texte;            // after "was not used: "; %1 the entry, %2 $2
+        qint64 lancement;         // the launch mode taken once mended
+    };
+    const QString qui_tiers = QStringLiteral(" This account cannot remove it: only its owner, \"%1\", or root, the owner of "
+                                             "its folder, can.")
+                                  .arg(QString::fromLocal8Bit(daemon->pw_name));
+    const QString qui_root = QStringLiteral(" This account cannot remove it: only root, the owner of its folder, can.");
+    const QString demande = QStringLiteral(" Ask for it to be removed to mend it (the installation's settings are then used): rm %1");
+    const QString retirer = QStringLiteral(" Remove it to mend it (the installation's settings are then used): rm %1");
+    const QString lien = QStringLiteral("it is a symbolic link, which is never followed.");
+    const QString lien_autre = QStringLiteral("it is a symbolic link of another account.");
+    const QString copie = QStringLiteral(" Put a copy of the file it names in its place to mend it: install -m 644 %2 %1");
+    const QString longueur = QStringLiteral("its length, 280 bytes, is not a multiple of 8 of at least 288 bytes.");
+    const QString inscriptible = QStringLiteral("other accounts may write it.");
+    const QString fermer = QStringLiteral(" Close it to other accounts' writes to mend it: chmod go-w %1");
+    const QString fermer_root = QStringLiteral(" Close it to other accounts' writes to mend it, as root: chmod go-w %1");
+    const QString reinstaller = QStringLiteral(" Reinstall Quorvane to mend it.");
+    const QString reinstaller_compte =
+        QStringLiteral(" Reinstall Quorvane as root (or as this account, in a prefix of its own) to mend it.");
+    const uid_t root = 0;
+    const dossier_partage colle = dossier_partage::colle, propre = dossier_partage::du_lecteur;
+    const std::vector<cas> table{
+        // The shared folder's.
+        {"another account's link in a sticky shared folder", false, colle, nobody, "ln -s \"$2\" \"$1\"", tiers,
+         lien_autre + qui_tiers + demande, 5},
+        {"another account's link in the reader's own shared folder", false, propre, root, "ln -s \"$2\" \"$1\"", nobody,
+         lien_autre + retirer, 5},
+        {"another account's file in a sticky shared folder", false, colle, nobody, "cp \"$2\" \"$1\" && chmod 644 \"$1\"", tiers,
+         "it belongs to another account." + qui_tiers + demande, 5},
+        {"another account's unreadable file in a sticky shared folder", false, colle, nobody,
+         "cp \"$2\" \"$1\" && chmod 600 \"$1\"", tiers, "it belongs to another account." + qui_tiers + demande, 5},
+        {"a dangling link of the reader's own", false, propre, root, "ln -s \"$3\" \"$1\"", root, lien + retirer, 5},
+        {"a dangling link of the reader's own in a sticky shared folder", false, colle, nobody, "ln -s \"$3\" \"$1\"", nobody,
+         lien + retirer, 5},
+        {"a link of the reader's own to a settings file", false, propre, root, "ln -s \"$2\" \"$1\"", root, lien + copie, 3},
+        {"root's link in a sticky shared folder, shown to another account", false, colle, nobody, "ln -s \"$2\" \"$1\"", root,
+         lien + qui_root + demande, 5},
+        {"root's file of a wrong length in a sticky shared folder, shown to another account", false, colle, nobody,
+         "head -c 280 \"$2\" > \"$1\" && chmod 644 \"$1\"", root, longueur + qui_root + demande, 5},
+        {"a file of the reader's own of a wrong length", false, propre, root, "head -c 280 \"$2\" > \"$1\"", root,
+         longueur + retirer, 5},
+        {"a file of the reader's own with an invalid launch code", false, propre, root, "cp \"$4\" \"$1\"", root,
+         "its launch code or its report type is invalid." + retirer, 5},
+        {"a file of the reader's own others may write", false, propre, root, "cp \"$2\" \"$1\" && chmod 666 \"$1\"", root,
+         inscriptible + fermer, 3},
+        {"root's file others may write, shown to another account", false, colle, nobody,
+         "cp \"$2\" \"$1\" && chmod 666 \"$1\"", root, inscriptible + fermer_root, 3},
+        {"a file of the reader's own it cannot read", false, colle, nobody, "cp \"$2\" \"$1\" && chmod 200 \"$1\"", nobody,
+         "it cannot be read (Permission denied). Let this account read it to mend it: chmod a+r %1", 3},
+        {"a folder in its place", false, propre, root, "mkdir \"$1\" && : > \"$1/x\"", root,
+         "it is not a regular file. Remove it to mend it (the installation's settings are then used): rm -r %1", 5},
+        // The installation's.
+        {"the installation's missing", true, propre, root, "rm \"$1\"", root, "it is missing. Reinstall Quorvane to put it back.", 5},
+        {"the installation's missing, shown to another account", true, propre, nobody, "rm \"$1\"", root,
+         "it is missing. Reinstall Quorvane as root to put it back.", 5},
+        {"the installation's of a wrong length", true, propre, root, "head -c 280 \"$2\" > \"$1\"", root, longueur + reinstaller, 5},
+        {"the installation's with an invalid launch code", true, propre, root, "cp \"$4\" \"$1\"", root,
+         "its launch code or its report type is invalid." + reinstaller, 5},
+        {"another account's file in the installation", true, propre, root, ":", nobody,
+         "it belongs to another account." + reinstaller_compte, 5},
+        {"another account's link in the installation", true, propre, root, "rm \"$1\" && ln -s \"$2\" \"$1\"", nobody,
+         lien_autre + reinstaller_compte, 5},
+        {"a dangling link in the installation", true, propre, root, "rm \"$1\" && ln -s \"$3\" \"$1\"", root, lien + reinstaller, 5},
+        {"a link in the installation to a settings file", true, propre, root, "rm \"$1\" && ln -s \"$2\" \"$1\"", root,
+         lien + copie, 3},
+        {"the installation's writable by others", true, propre, root, "chmod 666 \"$1\"", root, inscriptible + fermer, 5},
+        {"the installation's writable by others, shown to another account", true, propre, nobody, "chmod 666 \"$1\"", root,
+         inscriptible + fermer_root, 5},
+        {"the installation's unreadable, shown to another account", true, propre, nobody, "chmod 600 \"$1\"", root,
+         "it cannot be read (Permission denied). Let this account read it to mend it, as root: chmod a+r %1", 5},
+        {"a folder in the installation's place", true, propre, root, "rm \"$1\" && mkdir \"$1\"", root,
+         "it is not a regular file. Reinstall Quorvane to mend it.", 5},
+    };
+    const auto compte = [](uid_t uid) { return uid == 0 ? ce_compte : uid; };
+    int n = 0;
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        const QString rang = QString::number(++n);
+        // The shared folder, and a new home for each launch: a launch that takes settings keeps
+        // them as the account's own, and the next would not read origin settings again.
+        const QString partage = ouvert.filePath(QStringLiteral("partage_") + rang);
+        ASSERT_TRUE(QDir().mkdir(partage));
+        if (c.partage == colle) {
+            ASSERT_TRUE(change_mode(partage, 01777));
+        } else {
+            ASSERT_TRUE(change_mode(partage, 0755) && change_proprietaire(partage, c.lecteur, c.lecteur ? essais::gid_autre_compte : 0));
+        }
+        int maisons = 0;
+        const auto lance_lecteur = [&] {
+            const QString maison = ouvert.filePath(QStringLiteral("maison_%1_%2").arg(rang).arg(++maisons));
+            EXPECT_TRUE(QDir().mkpath(maison + QStringLiteral("/tmp")));
+            for (const QString& d : {maison, maison + QStringLiteral("/tmp")})
+                EXPECT_TRUE(change_proprietaire(d, c.lecteur, c.lecteur ? essais::gid_autre_compte : 0));
+            QProcessEnvironment env = env_compte_neuf(maison);
+            env.insert(QStringLiteral("QUORVANE_SHARED_DIR"), partage);
+            const sorties s = lance(programme, {"-s", "U8", "10", "P0110", "590123412345"}, env, compte(c.lecteur));
+            const QByteArray reglages_pris = lit(maison + QStringLiteral("/.config/Quorvane/Quorvane_6_0_server.prefs"));
+            return std::make_tuple(s, reglages_pris.left(8), env);
+        };
+        // A command run as an account; its status.
+        const auto comme = [&](uid_t uid, const QString& programme_lance, const QStringList& mots, const QProcessEnvironment& env) {
+            const sorties s = lance(programme_lance, mots, env, compte(uid));
+            return s.code;
+        };
+
+        const QString entree = c.installation ? installe_bin : partage + QStringLiteral("/.Quorvane_6_server.bin");
+        QProcess script;
+        script.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script), QStringLiteral("sh"), entree,
+                                                 reglages, nulle_part, invalides});
+        ASSERT_TRUE(script.waitForFinished(30000) && script.exitCode() == 0) << script.readAll().toStdString();
+        if (essais::mode_de(entree) >= 0) {
+            ASSERT_EQ(::lchown(QFile::encodeName(entree).constData(), c.proprietaire, c.proprietaire ? essais::gid_autre_compte : 0), 0);
+        }
+
+        // What the reader is told.
+        const auto [avant, pris_avant, env] = lance_lecteur();
+        const QString erreurs = QString::fromLocal8Bit(avant.erreurs);
+        const QString debut = QStringLiteral("The origin server settings file \"") + entree + QStringLiteral("\" was not used: ");
+        const qsizetype ou = erreurs.indexOf(debut);
+        ASSERT_GE(ou, 0) << erreurs.toStdString();
+        const QString dit = erreurs.mid(ou + debut.size()).section(u'\n', 0, 0);
+        EXPECT_EQ(dit.toStdString(), QString(c.texte).replace(QStringLiteral("%2"), reglages).replace(QStringLiteral("%1"), entree).toStdString());
+
+        // The text followed as written: the mend is what comes after the reason's sentence.
+        const QString remede = dit.mid(dit.indexOf(QStringLiteral(". ")) + 1);
+        if (remede.startsWith(QStringLiteral(" Reinstall Quorvane"))) {
+            const uid_t qui = remede.contains(QStringLiteral(" as root")) ? root : c.lecteur;
+            comme(qui, QStringLiteral(QUORVANE_CMAKE),
+                  {QStringLiteral("--install"), QStringLiteral(QUORVANE_BUILD_DIR), QStringLiteral("--prefix"), prefixe_ouvert}, env);
+        } else if (const qsizetype deux_points = remede.lastIndexOf(QStringLiteral(": ")); deux_points >= 0) {
+            const QStringList commande{QStringLiteral("-c"), remede.mid(deux_points + 2)};
+            uid_t qui = c.lecteur;
+            if (remede.contains(QStringLiteral("This account cannot"))) {
+                // As it says: this account cannot; root, whom it names, can.
+                EXPECT_NE(comme(c.lecteur, QStringLiteral("/bin/sh"), commande, env), 0) << "the reader could run it";
+                EXPECT_TRUE(remede.contains(QStringLiteral(" root")));
+                qui = root;
+            } else if (remede.contains(QStringLiteral(", as root:"))) {
+                qui = root;
+            }
+            EXPECT_EQ(comme(qui, QStringLiteral("/bin/sh"), commande, env), 0) << remede.toStdString();
+        } else {
+            ADD_FAILURE() << "the text gives nothing to follow: " << remede.toStdString();
+        }
+
+        // Mended: the next launch of the reader says nothing of the file and takes settings.
+        const auto [apres, pris, env_apres] = lance_lecteur();
+        const QString erreurs_apres = QString::fromLocal8Bit(apres.erreurs);
+        EXPECT_FALSE(erreurs_apres.contains(QStringLiteral("The origin server settings file"))) << erreurs_apres.toStdString();
+        EXPECT_EQ(apres.code, 0) << erreurs_apres.toStdString();
+        EXPECT_EQ(pris.toHex(), octets({c.lancement}, 8).toHex());
+
+        // The installation as it was installed, for the next case.
+        QProcess remet;
+        remet.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("rm -rf \"$1\""), QStringLiteral("sh"), installe_bin});
+        ASSERT_TRUE(remet.waitForFinished(30000));
+        ASSERT_NO_FATAL_FAILURE(installe_dans(prefixe_ouvert));
+        ASSERT_EQ(lit(installe_bin).toHex(), origine.toHex());
+    }
+}
+
+namespace {
+
+// The paths under a folder, relative to it, a folder's ending in '/'; links are not gone through.
+QStringList arborescence(const QString& racine)
+{
+    QStringList chemins;
+    QDirIterator i(racine, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (i.hasNext()) {
+        const QFileInfo f(i.next());
+        chemins << QDir(racine).relativeFilePath(f.filePath()) + (f.isDir() && !f.isSymLink() ? QStringLiteral("/") : QString());
+    }
+    chemins.sort();
+    return chemins;
+}
+
+// The uninstall steps the README gives (the indented lines of its section), for a prefix in
+// place of /usr/local.
+QString etapes_desinstallation(const QString& prefixe)
+{
+    QFile f(QStringLiteral(QUORVANE_SOURCE_DIR "/README.md"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString texte = QString::fromUtf8(f.readAll());
+    const qsizetype debut = texte.indexOf(QStringLiteral("\n### Uninstalling\n"));
+    if (debut < 0)
+        return {};
+    QString etapes;
+    for (const QString& ligne : texte.mid(debut + 1).split(u'\n').mid(1)) {
+        if (ligne.startsWith(u'#'))
+            break;
+        if (ligne.startsWith(QStringLiteral("    ")))
+            etapes += ligne.mid(4).replace(QStringLiteral("/usr/local"), prefixe) + u'\n';
+    }
+    return etapes;
+}
+
+} // namespace
+
+// Installed into a prefix (once, or twice over) and uninstalled as the README says, nothing the
+// install made is left: a new prefix is gone again, an empty one is empty again. In a prefix that
+// held another program's files (a program, a library folder, a desktop entry, a state type and
+// an icon, with the caches the desktop tools made of them) those stay, with their caches, which
+// no longer name anything of the program.
+TEST_F(Installation, UninstallAsTheReadmeSaysLeavesThePrefixAsItWas)
+{
+    const QString etapes = etapes_desinstallation(QStringLiteral("\"$1\""));
+    ASSERT_FALSE(etapes.isEmpty()) << "no uninstall steps in the README";
+    const QString mime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    const QString bureau = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
+    const QString icones = QStandardPaths::findExecutable(QStringLiteral("gtk-update-icon-cache"));
+    const struct {
+        const char* nom;
+        bool existe;        // the prefix is there before the install
+        bool autres;        // holding another program's files
+        int installations;  // installs made one over the other
+    } table[] = {
+        {.nom = "a new prefix", .existe = false, .autres = false, .installations = 1},
+        {.nom = "an empty prefix", .existe = true, .autres = false, .installations = 1},
+        {.nom = "a prefix holding another program's files", .existe = true, .autres = true, .installations = 1},
+        {.nom = "a new prefix installed into twice", .existe = false, .autres = false, .installations = 2},
+        {.nom = "a prefix holding another program's files installed into twice", .existe = true, .autres = true,
+         .installations = 2},
+    };
+    int n = 0;
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        const QString travail = tmp.filePath(QStringLiteral("desinstallation_%1").arg(++n));
+        const QString p = travail + QStringLiteral("/prefixe");
+        ASSERT_TRUE(QDir().mkpath(travail));
+        if (c.existe) {
+            ASSERT_TRUE(QDir().mkpath(p));
+        }
+        if (c.autres) {
+            for (const char* d : {"bin", "lib/autre", "share/applications", "share/mime/packages", "share/icons/hicolor/48x48/apps"})
+                ASSERT_TRUE(QDir().mkpath(p + u'/' + QLatin1String(d)));
+            ASSERT_TRUE(ecrit(p + QStringLiteral("/bin/autre"), "#!/bin/sh\n") && change_mode(p + QStringLiteral("/bin/autre"), 0755));
+            ASSERT_TRUE(ecrit(p + QStringLiteral("/lib/autre/libautre.so"), "autre"));
+            ASSERT_TRUE(ecrit(p + QStringLiteral("/share/applications/autre.desktop"),
+                              "[Desktop Entry]\nType=Application\nName=Autre\nExec=autre %f\nMimeType=application/x-autre-essai;\n"));
+            ASSERT_TRUE(ecrit(p + QStringLiteral("/share/mime/packages/autre.xml"),
+                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                              "  <mime-type type=\"application/x-autre-essai\"><comment>Autre</comment>"
+                              "<glob pattern=\"*.autre\"/></mime-type>\n</mime-info>\n"));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVANE_BUILD_DIR "/icones/hicolor/48x48/apps/quorvane.png"),
+                                    p + QStringLiteral("/share/icons/hicolor/48x48/apps/autre.png")));
+            // The caches of the other program, as its own install made them.
+            if (!mime.isEmpty()) {
+                EXPECT_EQ(execute(mime, {p + QStringLiteral("/share/mime")}, env_systeme).code, 0);
+            }
+            if (!bureau.isEmpty()) {
+                EXPECT_EQ(execute(bureau, {p + QStringLiteral("/share/applications")}, env_systeme).code, 0);
+            }
+            if (!icones.isEmpty()) {
+                EXPECT_EQ(execute(icones, {QStringLiteral("-q"), QStringLiteral("-f"), QStringLiteral("-t"),
+                                           p + QStringLiteral("/share/icons/hicolor")},
+                                  env_systeme).code,
+                          0);
+            }
+        }
+        const QStringList avant = arborescence(p);
+
+        for (int i = 0; i < c.installations; ++i)
+            ASSERT_NO_FATAL_FAILURE(installe_dans(p));
+        ASSERT_TRUE(QFileInfo(p + QStringLiteral("/bin/quorvane")).isFile());
+        QProcess desinstalle;
+        desinstalle.setWorkingDirectory(travail);
+        desinstalle.setProcessChannelMode(QProcess::MergedChannels);
+        desinstalle.start(QStringLiteral("/bin/sh"), {QStringLiteral("-ec"), etapes, QStringLiteral("sh"), p});
+        ASSERT_TRUE(desinstalle.waitForFinished(60000));
+        EXPECT_EQ(desinstalle.exitCode(), 0) << etapes.toStdString() << desinstalle.readAll().toStdString();
+
+        EXPECT_EQ(QFileInfo::exists(p), c.existe);
+        EXPECT_EQ(arborescence(p).join(u'\n').toStdString(), avant.join(u'\n').toStdString());
+        if (!c.autres)
+            continue;
+        // The other program's caches are valid, and name nothing of this one.
+        const auto nomme = [&](const QString& cache, const QByteArray& quoi) { return lit(p + cache).contains(quoi); };
+        if (!mime.isEmpty()) {
+            EXPECT_TRUE(nomme(QStringLiteral("/share/mime/globs2"), "*.autre"));
+            EXPECT_FALSE(nomme(QStringLiteral("/share/mime/globs2"), "quorvane"));
+            EXPECT_FALSE(nomme(QStringLiteral("/share/mime/mime.cache"), "quorvane"));
+        }
+        if (!bureau.isEmpty()) {
+            EXPECT_TRUE(nomme(QStringLiteral("/share/applications/mimeinfo.cache"), "autre.desktop"));
+            EXPECT_FALSE(nomme(QStringLiteral("/share/applications/mimeinfo.cache"), "quorvane"));
+        }
+        if (!icones.isEmpty()) {
+            EXPECT_TRUE(nomme(QStringLiteral("/share/icons/hicolor/icon-theme.cache"), "autre"));
+            EXPECT_FALSE(nomme(QStringLiteral("/share/icons/hicolor/icon-theme.cache"), "quorvane"));
+        }
+    }
 }

@@ -46,11 +46,8 @@ TEST(Codec, SingleByteTablesRoundTripEveryByte)
     }
     // Known points, from the Unicode Consortium mapping tables ROMAN.TXT and CP1252.TXT:
     // MacRoman 0xA4 is the section sign, 0xD0 the en dash, 0xCA no-break space.
-    EXPECT_EQ(macroman_vers_unicode(0xA4), U'\u00A7');
-    EXPECT_EQ(macroman_vers_unicode(0xD0), U'\u2013');
-    EXPECT_EQ(macroman_vers_unicode(0xCA), U'\u00A0');
-    EXPECT_EQ(latin1_windows_vers_unicode(0x96), U'\u2013');
-    EXPECT_EQ(latin1_windows_vers_unicode(0x80), U'\u20AC');
+    EXPECT_EQ(decode("\xA4\xD0\xCA", encodage::macroman), QString::fromUtf16(u"\u00A7\u2013\u00A0"));
+    EXPECT_EQ(decode("\x96\x80", encodage::windows_latin1), QString::fromUtf16(u"\u2013\u20AC"));
 }
 
 TEST(Codec, UnmappableAndBrokenInputNeverCrash)

@@ -18,19 +18,25 @@ TEST(FinsLigne, TagsGiveTheirText)
 
 TEST(FinsLigne, EachEncodingTakesItsEndsOfLine)
 {
-    // Ranks -1 and 5 are outside the five; "after" is the rank kept once the encoding is chosen.
-    struct Cas { encodage e; bool permises[7]; int64_t apres[7]; };
+    // The empty text and "\n\r" are none of the five; "after" is the end of line kept once the
+    // encoding is chosen.
+    const QString ls(QChar(0x2028)), ps(QChar(0x2029));
+    const QString fins[7] = {QString(), "\n", "\r", "\r\n", ls, ps, "\n\r"};
+    struct Cas { encodage e; bool permises[7]; QString apres[7]; };
+    const QString crlf = QStringLiteral("\r\n");
     const Cas cas[] = {
-        {encodage::macroman, {false, true, true, false, false, false, false}, {-1, 0, 1, 0, 0, 0, 5}},
-        {encodage::windows_latin1, {false, false, false, true, false, false, false}, {2, 2, 2, 2, 2, 2, 2}},
-        {encodage::utf8, {false, true, true, true, true, true, false}, {-1, 0, 1, 2, 3, 4, 5}},
-        {encodage::utf16le, {false, true, true, true, true, true, false}, {-1, 0, 1, 2, 3, 4, 5}},
-        {encodage::utf16be, {false, true, true, true, true, true, false}, {-1, 0, 1, 2, 3, 4, 5}},
+        {encodage::macroman, {false, true, true, false, false, false, false},
+         {QString(), "\n", "\r", "\n", "\n", "\n", "\n\r"}},
+        {encodage::windows_latin1, {false, false, false, true, false, false, false},
+         {crlf, crlf, crlf, crlf, crlf, crlf, crlf}},
+        {encodage::utf8, {false, true, true, true, true, true, false}, {QString(), "\n", "\r", crlf, ls, ps, "\n\r"}},
+        {encodage::utf16le, {false, true, true, true, true, true, false}, {QString(), "\n", "\r", crlf, ls, ps, "\n\r"}},
+        {encodage::utf16be, {false, true, true, true, true, true, false}, {QString(), "\n", "\r", crlf, ls, ps, "\n\r"}},
     };
     for (const Cas& c : cas)
-        for (int64_t rang = -1; rang <= nombre_fins_ligne; ++rang) {
-            SCOPED_TRACE(testing::Message() << int(c.e) << " rank " << rang);
-            EXPECT_EQ(fin_ligne_permise(c.e, rang), c.permises[rang + 1]);
-            EXPECT_EQ(fin_ligne_apres_codage(c.e, rang), c.apres[rang + 1]);
+        for (int i = 0; i < 7; ++i) {
+            SCOPED_TRACE(testing::Message() << int(c.e) << " end of line " << fins[i].toUtf8().toHex().constData());
+            EXPECT_EQ(fin_ligne_permise(c.e, fins[i]), c.permises[i]);
+            EXPECT_EQ(fin_ligne_apres_codage(c.e, fins[i]), c.apres[i]);
         }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -19,9 +20,12 @@ TEST(NamedLock, ReadingWhetherItIsHeldTakesNothing)
     const QString chemin = d.filePath(QStringLiteral("verrou"));
     plateforme::verrou_nomme a(chemin), b(chemin);
     EXPECT_TRUE(b.libre());
+    EXPECT_EQ(b.detenteur(), 0);
     EXPECT_FALSE(essais::verrou_tenu(chemin));
     ASSERT_TRUE(a.essaie());
     EXPECT_TRUE(essais::verrou_tenu(chemin));
+    // The holder's process, as the kernel numbers it.
+    EXPECT_EQ(b.detenteur(), ::getpid());
     // Another object, in this process too, finds it held and cannot take it.
     EXPECT_FALSE(b.libre());
     EXPECT_EQ(b.refus(), 0);
@@ -33,6 +37,7 @@ TEST(NamedLock, ReadingWhetherItIsHeldTakesNothing)
     EXPECT_TRUE(essais::verrou_tenu(chemin));
     a.libere();
     EXPECT_FALSE(essais::verrou_tenu(chemin));
+    EXPECT_EQ(b.detenteur(), 0);
     EXPECT_TRUE(b.libre());
     EXPECT_TRUE(b.essaie());
     EXPECT_FALSE(a.libre());
@@ -73,6 +78,7 @@ TEST(NamedLock, EarlierBuildsFlockAndThisBuildsLockExcludeEachOther)
         ASSERT_TRUE(ancien.tenu());
         plateforme::verrou_nomme v(chemin);
         EXPECT_FALSE(v.libre());
+        EXPECT_EQ(v.detenteur(), ::getpid());
         EXPECT_EQ(v.refus(), 0);
         EXPECT_FALSE(v.essaie());
         EXPECT_EQ(v.refus(), 0);

@@ -43,7 +43,6 @@ TEST_F(Display, FromAnotherThreadEverySimpleTextIsShownInTurn)
     QCoreApplication::processEvents();
     EXPECT_EQ(espion.lit(&hote_espion::simples), (QStringList{"Spremier", "Ssecond"}));
     EXPECT_EQ(espion.lit(&hote_espion::listes), QList<int64_t>{2});
-    EXPECT_EQ(vt_serv_erreur_simple_message(), "Ssecond");
 }
 
 TEST_F(Display, MessageBeginningByOrigin)

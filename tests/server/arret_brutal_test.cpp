@@ -3,6 +3,7 @@
 
 #include "quorvane/server/parametre.h"
 #include "quorvane/transcription/transcription.h"
+#include "quorvane/tests/support/transcription_serveur.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -26,7 +27,7 @@ QByteArray requete(int n, int lignes)
 QByteArray attendu(int n, int lignes)
 {
     classe_objet_transcripteur t;
-    prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
+    essais::prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
     QStringList l;
     for (int i = 0; i < lignes; ++i) {
         t.transcrit(QString::number(100000000000LL + n * 100 + i));

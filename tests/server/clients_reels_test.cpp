@@ -4,6 +4,7 @@
 
 #include "quorvane/server/parametre.h"
 #include "quorvane/transcription/transcription.h"
+#include "quorvane/tests/support/transcription_serveur.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -104,7 +105,7 @@ protected:
 QByteArray transcription(const QList<QByteArray>& donnees, const char* separateur = "\n")
 {
     classe_objet_transcripteur t;
-    prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
+    essais::prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
     QList<QByteArray> l;
     for (const QByteArray& d : donnees) {
         if (d.isEmpty()) {

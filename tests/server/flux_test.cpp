@@ -1,5 +1,5 @@
-// Large instructions files: their data streamed through the batch engine give the same result
-// file as the whole-file path, and a file changed while it is read gives none.
+// Large instructions files: their data streamed through the batch engine give one result line
+// per datum, and a file changed while it is read gives none.
 #include "support.h"
 
 #include "quorvane/platform/fichiers_surs.h"
@@ -20,51 +20,66 @@ protected:
     }
 };
 
-// A request of about 3 MB: past the part read with its header, so its data are streamed.
-QByteArray grande_requete(plateforme::encodage e, const QByteArray& entete, const QString& sep, int numero)
+// Data whose results EAN-13 (P0100) gives, from the EAN/UPC golden outputs: «123456789012»,
+// «12345678901212» with its add-on (Å and Ç beyond ASCII), and «123», too short for error 1,
+// whose one-line text is the documented "Error: invalid number of chars".
+struct donnee_connue {
+    const char* donnee;
+    const char16_t* resultat;
+};
+constexpr donnee_connue connues[] = {
+    {"123456789012", u"L*23E5GH=ijabci*"},
+    {"12345678901212", u"L*23E5GH=ijabci*WX\u00C5Y\u00C7"},
+    {"", u""},
+    {"123", u"Error: invalid number of chars"},
+};
+
+// A request of about 3 MB (past the part read with its header, so its data are streamed), its
+// data drawn from the known ones; `resultat`, when given, receives the result lines' text.
+QByteArray grande_requete(plateforme::encodage e, const QByteArray& entete, const QString& sep, int numero,
+                          QString* resultat = nullptr)
 {
     std::mt19937 alea(5);
     QString corps = sep + QString::number(numero) + sep + "P0100";
-    for (int i = 0; i < 150000; ++i) {
-        corps += sep;
-        for (int k = 0; k < 12; ++k)
-            corps += QChar(u'0' + std::uniform_int_distribution<int>(0, 9)(alea));
-        if (i % 1000 == 0)
-            corps += "é";   // an error line now and then
+    QStringList resultats;
+    for (int i = 0; i < 200000; ++i) {
+        const donnee_connue& d = connues[std::uniform_int_distribution<std::size_t>(0, std::size(connues) - 1)(alea)];
+        corps += sep + QLatin1String(d.donnee);
+        resultats << QString::fromUtf16(d.resultat);
     }
+    if (resultat)
+        *resultat = resultats.join(sep);
     return entete + plateforme::encode(corps, e);
 }
 
 } // namespace
 
-TEST_F(Flux, StreamedRequestGivesTheWholeFileResult)
+TEST_F(Flux, StreamedRequestGivesOneResultLinePerDatum)
 {
     using plateforme::encodage;
     struct cas {
         QByteArray entete;
         encodage e;
         const char* sep;
+        QByteArray marque;
     };
     const cas table[] = {
-        {QByteArray::fromHex("EFBBBFC2A7") + "Quorvane", encodage::utf8, "\r\n"},
+        {QByteArray::fromHex("EFBBBFC2A7") + "Quorvane", encodage::utf8, "\r\n", QByteArray::fromHex("EFBBBF")},
         {QByteArray::fromHex("FFFE") + plateforme::encode(QStringLiteral("§Quorvane"), encodage::utf16le),
-         encodage::utf16le, "\u2028"},
-        {QByteArray::fromHex("A4") + "Quorvane", encodage::macroman, "\r"},
+         encodage::utf16le, "\u2028", QByteArray::fromHex("FFFE")},
+        {QByteArray::fromHex("A4") + "Quorvane", encodage::macroman, "\r", {}},
     };
     int n = 300;
     for (const auto& c : table) {
-        const QByteArray octets = grande_requete(c.e, c.entete, QString::fromUtf8(c.sep), n);
+        QString attendu;
+        const QByteArray octets = grande_requete(c.e, c.entete, QString::fromUtf8(c.sep), n, &attendu);
         ASSERT_GT(octets.size(), 1 << 20);   // past the part read with the header
-        const analyse_instructions a = analyse_fichier_instructions(octets);
-        ASSERT_EQ(a.issue, issue_lecture::lu);
-        const QByteArray attendu = compose_resultat(
-            transcrit_donnees(a.parametre, a.donnees, a.encodage == encodage::macroman), a.separateur, a.encodage,
-            a.code_bom);
         const QString f = instructions() + "/grand" + QString::number(n);
         ecrit(f, octets);
         EXPECT_EQ(serveur_traite_fi_tous(f, origine_scan), QString());
-        const QString r = resultats() + "/Result_" + QString::number(n) + ".txt";
-        EXPECT_TRUE(lit(r) == attendu) << n;
+        const QByteArray r = lit(resultats() + "/Result_" + QString::number(n) + ".txt");
+        EXPECT_TRUE(r.startsWith(c.marque)) << n;
+        EXPECT_TRUE(plateforme::decode(r.mid(c.marque.size()), c.e) == attendu) << n;
         ++n;
     }
 }

@@ -1,5 +1,6 @@
 // The transcription parameter: reading it (instructions files, command line) and building it
 // from the operator's options.
+#include "quorvane/server/instructions.h"
 #include "quorvane/server/parametre.h"
 #include "quorvane/transcription/transcription.h"
 
@@ -45,17 +46,17 @@ TEST(TranscriptionParameter, ReadingGivesTheValues)
     }
 }
 
-TEST(TranscriptionParameter, PreparesTheTranscriberForTheServer)
+TEST(TranscriptionParameter, SetsTheBatchEngineForTheServer)
 {
-    classe_objet_transcripteur t;
-    t.init_erreur_si_vierge = true;
-    serveur::prepare_transcripteur({3, false, 9, QStringLiteral("*")}, t);
-    EXPECT_EQ(t.init_numero_codage, 3);
-    EXPECT_FALSE(t.init_demande_reserves);
-    EXPECT_EQ(t.init_nb_car_controle, 9);
-    EXPECT_EQ(t.chaine_speciale, QStringLiteral("*"));
-    EXPECT_FALSE(t.init_erreur_si_vierge);
-    EXPECT_TRUE(t.init_erreurs_simplifiees);
+    const transcription_bibliotheque::reglages_lot r = serveur::reglages_du_parametre(QStringLiteral("P0309*"), true);
+    EXPECT_TRUE(r.parametre_valide);
+    EXPECT_EQ(r.numero_codage, 3);
+    EXPECT_FALSE(r.reserves);
+    EXPECT_EQ(r.controle, 9);
+    EXPECT_EQ(r.chaine_speciale, QStringLiteral("*"));
+    EXPECT_TRUE(r.macroman);
+    // A parameter that breaks the rules: every datum not empty gets the parameter error.
+    EXPECT_FALSE(serveur::reglages_du_parametre(QStringLiteral("P2410"), false).parametre_valide);
 }
 
 TEST(TranscriptionParameter, BuiltFromTheOptions)
@@ -64,7 +65,7 @@ TEST(TranscriptionParameter, BuiltFromTheOptions)
     options_transcription sans_legende_bd;
     sans_legende_bd.cb_reserves = false;
     sans_legende_bd.cb_controle = true;
-    sans_legende_bd.popup_start_stop = 1;
+    sans_legende_bd.popup_start_stop = start_stop::sans_legende;
     sans_legende_bd.popup_start_stop_codabar = QStringLiteral("BD");
     options_transcription avec_legende_ab = initial;
     avec_legende_ab.popup_start_stop_codabar = QStringLiteral("AB");
@@ -111,7 +112,7 @@ TEST(TranscriptionParameter, BuiltFromTheInstalledSource)
     transcription_partage::numero_codage_appli = 14;
     serveur::definit_source_options([] {
         options_transcription o;
-        o.popup_start_stop = 1;
+        o.popup_start_stop = start_stop::sans_legende;
         o.popup_start_stop_codabar = QStringLiteral("CD");
         return o;
     });
@@ -132,7 +133,7 @@ TEST(ParametreTranscription, SourceMayWaitOnAThreadThatInstallsASource)
         std::thread autre([] { serveur::definit_source_options([] { return options_transcription{}; }); });
         autre.join();
         options_transcription o;
-        o.popup_start_stop = 1;
+        o.popup_start_stop = start_stop::sans_legende;
         return o;
     });
     auto fini = std::make_shared<std::promise<QString>>();

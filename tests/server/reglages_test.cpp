@@ -256,7 +256,8 @@ TEST_F(ServerSettings, OriginFileOfAnotherAccountReadAsMissing)
     EXPECT_EQ(lues(), (std::array<int64_t, 4>{5, 2, 5, 0}));
     EXPECT_EQ(serveur_origine_refusee(), "The origin server settings file \"" + origine
                                              + "\" was not used: it is a symbolic link, which is never followed. Put a "
-                                               "copy of the file it names in its place to mend it.");
+                                               "copy of the file it names in its place to mend it: install -m 644 "
+                                             + source + " " + origine);
 }
 
 // The installation's origin settings (in the resources folder) stand in for the shared folder's
@@ -270,7 +271,9 @@ TEST_F(ServerSettings, OriginFileOfTheInstallationAfterTheSharedFolders)
     const QByteArray installe = octets({2, 1, 9, 0, 1});
     const QByteArray propre = octets({3, 0, 4, 0, 0});
     const QString inscriptible = "other accounts may write it. Close it to other accounts' writes to mend it: chmod go-w ";
-    const QString lien = "it is a symbolic link, which is never followed. Put a copy of the file it names in its place to mend it.";
+    // A link to a file is mended by a copy of that file in its place.
+    const QString lien = "it is a symbolic link, which is never followed. Put a copy of the file it names in its place to mend it: "
+                         "install -m 644 " + cible + " ";
     struct cas {
         const char* nom;
         QByteArray partage;   // empty: none
@@ -295,8 +298,10 @@ TEST_F(ServerSettings, OriginFileOfTheInstallationAfterTheSharedFolders)
                        "(the installation's settings are then used): rm " + partage_bin},
         {"the installation's invalid", {}, 0, octets({7, 0, 5, 0, 0}), false, {0, 0, 8, 0},
          installe_bin() + "\" was not used: its launch code or its report type is invalid. Reinstall Quorvane to mend it."},
-        {"the shared folder's a link of this account's", propre, 0644, installe, false, {5, 2, 8, 0}, partage_bin + "\" was not used: " + lien, true},
-        {"the installation's a link", {}, 0, installe, false, {5, 2, 8, 0}, installe_bin() + "\" was not used: " + lien, false, true},
+        {"the shared folder's a link of this account's", propre, 0644, installe, false, {5, 2, 8, 0},
+         partage_bin + "\" was not used: " + lien + partage_bin, true},
+        {"the installation's a link", {}, 0, installe, false, {5, 2, 8, 0}, installe_bin() + "\" was not used: " + lien + installe_bin(),
+         false, true},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.nom);

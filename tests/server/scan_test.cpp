@@ -5,6 +5,7 @@
 #include "quorvane/server/parametre.h"
 #include "quorvane/transcription/moteur_lot.h"
 #include "quorvane/transcription/transcription.h"
+#include "quorvane/tests/support/transcription_serveur.h"
 
 #include <QRegularExpression>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <thread>
 #include <utility>
 
 using namespace serveur;
@@ -58,7 +60,7 @@ protected:
 QByteArray attendu(int n)
 {
     classe_objet_transcripteur t;
-    prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
+    essais::prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
     QStringList l;
     for (int d : {n, n + 1}) {
         t.transcrit(QString::number(d));
@@ -263,7 +265,6 @@ TEST_F(Scan, InternalInstructionsOnlyFromTheScan)
     ecrit(etat, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane/>");
     ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etat, mode_fi_dossier::open));
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::etats_importes) == QStringList{etat}; }));
-    EXPECT_EQ(vt_scrut_fichier_etat_chemin(), etat);
     EXPECT_TRUE(attend([&] { return contenu(instructions()).isEmpty(); }));
 }
 
@@ -291,12 +292,14 @@ TEST_F(Scan, StateFilesReceivedDuringAQuestionWaitForItsAnswer)
         ecrit(etats.back(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane/>");
     }
     // While the first question is up (the operator has not answered), the two others come, one
-    // after the other, and the main thread keeps serving its events.
+    // after the other, and the main thread keeps serving its events. Instructions are carried out
+    // in the order sent: a report sent after them is shown once the scan has taken them.
     hote.pendant_la_premiere = [&] {
-        for (int i : {1, 2}) {
+        for (int i : {1, 2})
             ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etats[i], mode_fi_dossier::open));
-            EXPECT_TRUE(attend([&] { return vt_scrut_fichier_etat_chemin() == etats[i]; }));
-        }
+        ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErreLafter"), mode_fi_dossier::open));
+        EXPECT_TRUE(attend([&] { return hote.lit(&hote_espion::simples) == QStringList{"Lafter"}; }));
+        EXPECT_TRUE(hote.lit(&hote_espion::etats_importes).isEmpty());
     };
     serveur_run_en_thread();
     ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etats[0], mode_fi_dossier::open));
@@ -356,6 +359,23 @@ TEST_F(Scan, MontByStage)
     ecrit(instructions() + "/m", "QuorvaneMont");
     vieillit_instructions();
     serveur_scan_mono_dossier_instructions();
+    EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::montre_seul) == 1; }));
+}
+
+// A later launch's "Mont" read while the server-only window is still being set up (the scan runs
+// from the moment the instance took the session) is not dropped: the window comes forward once
+// the main thread, done with the set-up, takes the request.
+TEST_F(Scan, MontReadWhileTheServerOnlyWindowIsSetUpShowsItOnceUp)
+{
+    espion.definit_lancement_reel(lancement_serveur_seul);
+    espion.definit_stade_lancement(stade_serveur_seul_prepare);
+    ecrit(instructions() + "/m", "QuorvaneMont");
+    vieillit_instructions();
+    // Read by a pass off the main thread, which is busy meanwhile (it serves nothing here).
+    std::thread passe([] { serveur_scan_mono_dossier_instructions(); });
+    passe.join();
+    EXPECT_FALSE(existe(instructions() + "/m"));
+    espion.definit_stade_lancement(stade_serveur_seul);
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::montre_seul) == 1; }));
 }
 
@@ -426,12 +446,14 @@ TEST_F(Scan, LockedFileBlocksTheScan)
 
 TEST_F(Scan, AnExceptionDoesNotKillTheScan)
 {
-    // A host that fails while an instruction is carried out on the scan thread.
+    // A host that fails while a request is processed on the scan thread: asked whether an
+    // operator can see a request whose result cannot be published (a folder in its place).
     struct h : hote_espion {
-        int64_t stade_lancement() const override { throw std::runtime_error("panne"); }
+        bool operateur_present() const override { throw std::runtime_error("panne"); }
     } e;
     serveur::installe_hote(&e);
-    ecrit(instructions() + "/m", "QuorvaneMont");
+    QDir().mkpath(resultat(8));
+    depose("m", requete(8));
     serveur_run_en_thread();
     EXPECT_TRUE(attend([&] { return !existe(instructions() + "/m"); }));
     depose("suivant", requete(41));
@@ -494,7 +516,7 @@ TEST_F(Scan, StartPreparesTheBatchThreadsForTheFirstLargeRequest)
 
     // Over 1 MiB: served beside the scan, on the pool.
     classe_objet_transcripteur t;
-    prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
+    essais::prepare_transcripteur(*lit_parametre_transcription(QStringLiteral("P0110")), t);
     std::mt19937 alea(11);
     QByteArray donnees;
     QStringList attendus;

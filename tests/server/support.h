@@ -44,7 +44,7 @@ struct hote_espion : serveur::hote {
     void montre_w_main() override { QMutexLocker l(&m); ++montre_main; }
     void montre_w_serveur_seul() override { QMutexLocker l(&m); ++montre_seul; }
     void montre_erreurs_liste(int64_t c) override { QMutexLocker l(&m); listes << c; }
-    void montre_erreur_simple(const QString& t) override { QMutexLocker l(&m); simples << t; }
+    void montre_erreur_simple(const QString& t, const serveur::ordre_rapport&) override { QMutexLocker l(&m); simples << t; }
     void message(const QString& t) override { QMutexLocker l(&m); messages << t; }
     bool proposition_ok_annuler(const QString& q) override { QMutexLocker l(&m); questions << q; return reponse_ok; }
     void ouvre_dossier(const QString& c) override { QMutexLocker l(&m); dossiers_ouverts << c; }

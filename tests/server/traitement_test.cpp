@@ -4,6 +4,7 @@
 #include "quorvane/server/instructions.h"
 #include "quorvane/server/parametre.h"
 #include "quorvane/transcription/transcription.h"
+#include "quorvane/tests/support/transcription_serveur.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +32,7 @@ protected:
 QString transcription(const char* parametre, const QString& donnee)
 {
     classe_objet_transcripteur t;
-    prepare_transcripteur(*lit_parametre_transcription(QString::fromLatin1(parametre)), t);
+    essais::prepare_transcripteur(*lit_parametre_transcription(QString::fromLatin1(parametre)), t);
     t.transcrit(donnee);
     return t.retour_chaine_resultat;
 }

@@ -24,7 +24,7 @@ public:
     int64_t codage_ = 1, nominal = 36;
     double reel = 36, facteur = 100;
     bool gs1 = false, active = true;
-    int64_t indice = 0;
+    bool a_legende = false;
 
     QString chaine_cb_a_dessiner() const override { return chaine; }
     QString chaine_reelle() const override { return reelle; }
@@ -37,7 +37,7 @@ public:
     double corps_reel() const override { return reel; }
     bool famille_gs1_128() const override { return gs1; }
     double facteur_taille() const override { return facteur; }
-    int64_t indice_legende() const override { return indice; }
+    bool avec_legende() const override { return a_legende; }
     dessin_code_barres::livraison alimente_comment() const override { return dessin_code_barres::livraison::traitement_texte; }
     bool interface_active() const override { return active; }
     void definit_interface_active(bool a) override { active = a; }
@@ -74,7 +74,7 @@ struct exemple {
     double corps;
     double facteur;
     bool gs1;
-    int64_t indice;
+    bool legende;
 };
 
 void ecrit_les_deux(ecrivain& e, const QString& etat)
@@ -107,10 +107,10 @@ void sortie(ecrivain& e)
     for (ui::cl_w_sortie* w : {&loc, &glo})
         w->cc_sortie()->cb_police_cb->setChecked(true);
     const exemple exemples[] = {
-        {"ean13", 1, "590123412345", "EanQ36L", 36, 100, false, 1},
-        {"code128", 8, "Quorvane-2026", "C128Q24N", 24, 100, false, 0},
-        {"itf14", 13, "1540014128876", "ItfQ96N", 96, 100, false, 0},
-        {"gs1_128", 12, "(01)09501101020917(17)190508", "Ean128Q58N", 58, 40, true, 0},
+        {"ean13", 1, "590123412345", "EanQ36L", 36, 100, false, true},
+        {"code128", 8, "Quorvane-2026", "C128Q24N", 24, 100, false, false},
+        {"itf14", 13, "1540014128876", "ItfQ96N", 96, 100, false, false},
+        {"gs1_128", 12, "(01)09501101020917(17)190508", "Ean128Q58N", 58, 40, true, false},
     };
     for (const exemple& x : exemples) {
         classe_objet_transcripteur t;
@@ -126,7 +126,7 @@ void sortie(ecrivain& e)
         page.nominal = static_cast<int64_t>(x.corps);
         page.facteur = x.facteur;
         page.gs1 = x.gs1;
-        page.indice = x.indice;
+        page.a_legende = x.legende;
         charge_police(page.police);
         w_sortie_adapte_mention_checkbox_police();
         w_sortie_dimensionne_dessine_sortie();

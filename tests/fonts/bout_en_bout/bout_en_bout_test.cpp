@@ -121,6 +121,7 @@ TEST_F(BoutEnBout, DrawnBarcodesReadBackAsTheDataReallyCoded)
     struct cas {
         int64_t codage;
         const char* police;
+        int taille;   // the nominal size the name carries
         const char* donnee;
         ZXing::BarcodeFormat format;
         int module;   // dots per module at 300 dpi at the nominal size (0: not a whole number)
@@ -130,26 +131,26 @@ TEST_F(BoutEnBout, DrawnBarcodesReadBackAsTheDataReallyCoded)
     // No expected text is written here: each row passes when zxing-cpp, an independent decoder,
     // reads back the data really coded. Data: well-known example numbers and arbitrary text.
     const std::vector<cas> lignes = {
-        {1, "EanQ36N", "590123412345", F::EAN13, 4},
-        {1, "EanQ36L", "400638133393", F::EAN13, 4},
-        {2, "EanQ36N", "9638507", F::EAN8, 4},
-        {1, "EanQ48G", "978020137962", F::EAN13, 4},
-        {2, "EanQ30R", "5512345", F::EAN8, 4},
-        {4, "UpcQ36L", "03600029145", F::UPCA, 4},
-        {5, "UpcQ36L", "425261", F::UPCE, 4},
-        {3, "C39Q36N", "CODE 39-TEST", F::Code39, 3, "#"},
-        {3, "C39Q36L", "QUORVANE", F::Code39, 3, "*"},
-        {8, "C128Q36N", "Hello 128 World", F::Code128, 3},
-        {11, "C128Q36N", "12345678", F::Code128, 3},
-        {11, "C128Q36C", "20260914", F::Code128, 3},
-        {9, "C128Q36A", "ABC-123", F::Code128, 3},
-        {10, "C128Q36B", "abc-123", F::Code128, 3},
-        {12, "Ean128Q90N", "(01)09501101020917(17)190508", F::Code128, 0},
-        {13, "ItfQ120N", "1540014128876", F::ITF, 12},
-        {7, "E25Q36N", "12345678", F::ITF, 3},
-        {7, "E25Q24L", "00123456", F::ITF, 3},
-        {14, "CodQ36N", "40156", F::Codabar, 3, "AB"},
-        {14, "CodQ36L", "31117013206", F::Codabar, 3, "CD"},
+        {1, "EanQ36N", 36, "590123412345", F::EAN13, 4},
+        {1, "EanQ36L", 36, "400638133393", F::EAN13, 4},
+        {2, "EanQ36N", 36, "9638507", F::EAN8, 4},
+        {1, "EanQ48G", 48, "978020137962", F::EAN13, 4},
+        {2, "EanQ30R", 30, "5512345", F::EAN8, 4},
+        {4, "UpcQ36L", 36, "03600029145", F::UPCA, 4},
+        {5, "UpcQ36L", 36, "425261", F::UPCE, 4},
+        {3, "C39Q36N", 36, "CODE 39-TEST", F::Code39, 3, "#"},
+        {3, "C39Q36L", 36, "QUORVANE", F::Code39, 3, "*"},
+        {8, "C128Q36N", 36, "Hello 128 World", F::Code128, 3},
+        {11, "C128Q36N", 36, "12345678", F::Code128, 3},
+        {11, "C128Q36C", 36, "20260914", F::Code128, 3},
+        {9, "C128Q36A", 36, "ABC-123", F::Code128, 3},
+        {10, "C128Q36B", 36, "abc-123", F::Code128, 3},
+        {12, "Ean128Q90N", 90, "(01)09501101020917(17)190508", F::Code128, 0},
+        {13, "ItfQ120N", 120, "1540014128876", F::ITF, 12},
+        {7, "E25Q36N", 36, "12345678", F::ITF, 3},
+        {7, "E25Q24L", 24, "00123456", F::ITF, 3},
+        {14, "CodQ36N", 36, "40156", F::Codabar, 3, "AB"},
+        {14, "CodQ36L", 36, "31117013206", F::Codabar, 3, "CD"},
     };
     for (const cas& c : lignes) {
         SCOPED_TRACE(testing::Message() << "coding " << c.codage << " " << c.police << " " << c.donnee);
@@ -158,7 +159,7 @@ TEST_F(BoutEnBout, DrawnBarcodesReadBackAsTheDataReallyCoded)
         ASSERT_FALSE(imprimer.isEmpty());
         const QString famille = charge_police(QString::fromLatin1(c.police));
         ASSERT_FALSE(famille.isEmpty());
-        const int pixels = static_cast<int>(taille_du_nom(QString::fromLatin1(c.police))) * 300 / 72;
+        const int pixels = c.taille * 300 / 72;
         const dessin d = dessine(famille, imprimer, pixels, 40);
 
         if (c.module > 0) {   // bars and spaces land on whole printer dots
@@ -215,21 +216,22 @@ TEST_F(BoutEnBout, BarsOfTheSymbologiesZxingDoesNotReadMatchLibzint)
     struct cas {
         int64_t codage;
         const char* police;
+        int taille;   // the nominal size the name carries
         const char* donnee;
         int symbologie;
     };
     // The expected bars are libzint's for the same data really coded.
-    for (const cas c : {cas{6, "S25Q36N", "1234567", BARCODE_C25IND},
-                        cas{6, "S25Q24L", "0987654321", BARCODE_C25IND},
-                        cas{15, "MsiQ36N", "1234567", BARCODE_MSI_PLESSEY},
-                        cas{15, "MsiQ24L", "80523", BARCODE_MSI_PLESSEY}}) {
+    for (const cas c : {cas{6, "S25Q36N", 36, "1234567", BARCODE_C25IND},
+                        cas{6, "S25Q24L", 24, "0987654321", BARCODE_C25IND},
+                        cas{15, "MsiQ36N", 36, "1234567", BARCODE_MSI_PLESSEY},
+                        cas{15, "MsiQ24L", 24, "80523", BARCODE_MSI_PLESSEY}}) {
         SCOPED_TRACE(testing::Message() << c.police << " " << c.donnee);
         QString reelle;
         const QString imprimer = transcrit(c.codage, QString::fromLatin1(c.donnee), &reelle);
         ASSERT_FALSE(imprimer.isEmpty());
         const QString famille = charge_police(QString::fromLatin1(c.police));
         ASSERT_FALSE(famille.isEmpty());
-        const int taille = static_cast<int>(taille_du_nom(QString::fromLatin1(c.police)));
+        const int taille = c.taille;
         const dessin d = dessine(famille, imprimer, taille * 300 / 72, 40);
         std::string nous;
         for (int l : largeurs(d)) {

@@ -100,8 +100,7 @@ TEST(PostItPolice, CaptionLineAndMissingRow)
     d.tf_police = "C128Q24C";
     d.entete_nom_polices = "C128";
     d.corps_nominal = 24;
-    d.legendes_possibles = {"N", "L", "C"};
-    d.index_legende = 1;
+    d.lettre_legende = "L";
     d.texte_legende = "automatic, standard, bold";
     d.avec_legende = true;
     d.tf_codage = "Code 128";
@@ -112,12 +111,10 @@ TEST(PostItPolice, CaptionLineAndMissingRow)
     EXPECT_TRUE(t.endsWith("- L for caption automatic standard, bold."));
     d.texte_legende = "without";
     d.avec_legende = false;
-    d.index_legende = 0;
+    d.lettre_legende = "N";
     EXPECT_TRUE(texte_post_it_police(d).endsWith("- N for no caption."));
-    // No row chosen, or a row beyond the letters: no letter, no crash.
-    d.index_legende = -1;
-    EXPECT_TRUE(texte_post_it_police(d).endsWith("-  for no caption."));
-    d.index_legende = 7;
+    // No row chosen: no letter.
+    d.lettre_legende.clear();
     EXPECT_TRUE(texte_post_it_police(d).endsWith("-  for no caption."));
     d.codage = 12;
     EXPECT_TRUE(texte_post_it_police(d).contains("to get one of the standardized dimensions);\r"));

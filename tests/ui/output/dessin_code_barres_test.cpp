@@ -41,30 +41,30 @@ TEST_F(Geometrie, MillimetreRules)
         {"EAN-13 bare", {.codage = 1, .corps_reel = 36, .facteur_taille = 100, .sortie_nb_lignes = 1},
          12.7, 95 * 0.3302},
         {"EAN-13 caption font",
-         {.codage = 1, .corps_reel = 36, .facteur_taille = 100, .indice_legende = 1, .sortie_nb_lignes = 1},
+         {.codage = 1, .corps_reel = 36, .facteur_taille = 100, .avec_legende = true, .sortie_nb_lignes = 1},
          12.7, 35.0012},
         {"EAN-13 quiet zones", {.codage = 1, .facteur_taille = 100, .reserves = true}, 0, 37.3126},
         {"EAN-13 caption, quiet zones",
-         {.codage = 1, .facteur_taille = 100, .indice_legende = 3, .reserves = true}, 0, 37.3126},
+         {.codage = 1, .facteur_taille = 100, .avec_legende = true, .reserves = true}, 0, 37.3126},
         {"EAN-13 caption, 2-digit add-on",
-         {.codage = 1, .facteur_taille = 100, .indice_legende = 1, .longueur_complement = 2}, 0,
+         {.codage = 1, .facteur_taille = 100, .avec_legende = true, .longueur_complement = 2}, 0,
          133 * 0.3302},
         {"EAN-13 quiet zones, 5-digit add-on",
          {.codage = 1, .facteur_taille = 100, .reserves = true, .longueur_complement = 5}, 0,
          165 * 0.3302},
         {"EAN-13 bare, 2-digit add-on", {.codage = 1, .facteur_taille = 100, .longueur_complement = 2},
          0, 122 * 0.3302},
-        {"ISBN as EAN-13", {.codage = 20, .facteur_taille = 100, .indice_legende = 1}, 0, 35.0012},
+        {"ISBN as EAN-13", {.codage = 20, .facteur_taille = 100, .avec_legende = true}, 0, 35.0012},
         {"EAN-8 bare", {.codage = 2, .facteur_taille = 100}, 0, 22.1234},
-        {"EAN-8 caption font", {.codage = 2, .facteur_taille = 100, .indice_legende = 1}, 0, 74 * 0.3302},
+        {"EAN-8 caption font", {.codage = 2, .facteur_taille = 100, .avec_legende = true}, 0, 74 * 0.3302},
         {"EAN-8 quiet zones", {.codage = 2, .facteur_taille = 100, .reserves = true}, 0, 81 * 0.3302},
-        {"UPC-A", {.codage = 4, .facteur_taille = 100, .indice_legende = 1}, 0, 34.3408},
-        {"UPC-A caption ignored", {.codage = 4, .facteur_taille = 100, .indice_legende = 0}, 0, 34.3408},
+        {"UPC-A", {.codage = 4, .facteur_taille = 100, .avec_legende = true}, 0, 34.3408},
+        {"UPC-A caption ignored", {.codage = 4, .facteur_taille = 100, .avec_legende = false}, 0, 34.3408},
         {"UPC-A quiet zones", {.codage = 4, .facteur_taille = 100, .reserves = true}, 0, 113 * 0.3302},
         {"UPC-A 5-digit add-on, quiet zones",
          {.codage = 4, .facteur_taille = 100, .reserves = true, .longueur_complement = 5}, 0,
          (104 + 9 + 47 + 5) * 0.3302},
-        {"UPC-E", {.codage = 5, .facteur_taille = 100, .indice_legende = 1}, 0, 19.812},
+        {"UPC-E", {.codage = 5, .facteur_taille = 100, .avec_legende = true}, 0, 19.812},
         {"UPC-E 2-digit add-on", {.codage = 5, .facteur_taille = 100, .longueur_complement = 2}, 0,
          (60 + 9 + 20) * 0.3302},
         {"EAN-13 at 13.33 mils", {.codage = 1, .facteur_taille = facteur_ean_nominal}, 0,
@@ -95,7 +95,7 @@ TEST_F(Geometrie, MillimetreRules)
     }
     // The EAN/UPC rule knows no other coding.
     EXPECT_EQ(calcule_largeur_cb_ean_upc({.codage = 3, .facteur_taille = 100, .longueur_complement = 5}), 0);
-    EXPECT_EQ(modules_ean_upc(13, 1, true, 2), 0);
+    EXPECT_EQ(modules_ean_upc(13, true, true, 2), 0);
     // ITF-14 is measured by its table, GS1-128 in its own fonts by its factor, every other
     // coding (EAN/UPC aside) by its em and its width in points.
     for (int64_t n = -1; n <= 25; ++n) {
@@ -155,30 +155,31 @@ TEST_F(Geometrie, EanUpcWidthsMatchOurFonts)
         int64_t codage;
         const char* donnee;
         bool reserves;
-        int64_t legende;
+        bool legende;   // a font with a caption
         const char* police;
+        int corps;   // the nominal size the name carries
     };
     const cas lignes[] = {
-        {1, "590123412345", false, 0, "EanQ36N"},
-        {1, "590123412345", false, 1, "EanQ36L"},
-        {1, "590123412345", true, 0, "EanQ36N"},
-        {1, "590123412345", true, 2, "EanQ36R"},
-        {1, "59012341234512", false, 0, "EanQ36N"},
-        {1, "59012341234512", false, 3, "EanQ36G"},
-        {1, "59012341234512345", true, 1, "EanQ36L"},
-        {1, "59012341234512345", false, 1, "EanQ48L"},
-        {20, "978-0-306-40615-7", false, 1, "EanQ36L"},
-        {2, "9638507", false, 0, "EanQ36N"},
-        {2, "9638507", false, 1, "EanQ36L"},
-        {2, "9638507", true, 0, "EanQ24N"},
-        {2, "963850712", true, 1, "EanQ30L"},
-        {4, "03600029145", false, 1, "UpcQ36L"},
-        {4, "03600029145", true, 1, "UpcQ36L"},
-        {4, "0360002914512", false, 1, "UpcQ36L"},
-        {4, "0360002914512345", true, 1, "UpcQ60L"},
-        {5, "425261", false, 1, "UpcQ36L"},
-        {5, "42526112345", false, 1, "UpcQ36L"},
-        {5, "42526112", true, 1, "UpcQ36L"},
+        {1, "590123412345", false, false, "EanQ36N", 36},
+        {1, "590123412345", false, true, "EanQ36L", 36},
+        {1, "590123412345", true, false, "EanQ36N", 36},
+        {1, "590123412345", true, true, "EanQ36R", 36},
+        {1, "59012341234512", false, false, "EanQ36N", 36},
+        {1, "59012341234512", false, true, "EanQ36G", 36},
+        {1, "59012341234512345", true, true, "EanQ36L", 36},
+        {1, "59012341234512345", false, true, "EanQ48L", 48},
+        {20, "978-0-306-40615-7", false, true, "EanQ36L", 36},
+        {2, "9638507", false, false, "EanQ36N", 36},
+        {2, "9638507", false, true, "EanQ36L", 36},
+        {2, "9638507", true, false, "EanQ24N", 24},
+        {2, "963850712", true, true, "EanQ30L", 30},
+        {4, "03600029145", false, true, "UpcQ36L", 36},
+        {4, "03600029145", true, true, "UpcQ36L", 36},
+        {4, "0360002914512", false, true, "UpcQ36L", 36},
+        {4, "0360002914512345", true, true, "UpcQ60L", 60},
+        {5, "425261", false, true, "UpcQ36L", 36},
+        {5, "42526112345", false, true, "UpcQ36L", 36},
+        {5, "42526112", true, true, "UpcQ36L", 36},
     };
     for (const cas& c : lignes) {
         SCOPED_TRACE(testing::Message() << c.police << " " << c.donnee << (c.reserves ? " quiet zones" : ""));
@@ -189,7 +190,7 @@ TEST_F(Geometrie, EanUpcWidthsMatchOurFonts)
         ASSERT_FALSE(t.imprimer.isEmpty());
         const int64_t complement = longueur_complement(c.codage, t.reelle);
         const int64_t modules = modules_ean_upc(c.codage, c.legende, c.reserves, complement);
-        const int corps = static_cast<int>(polices_fonctions::taille_du_nom(QString::fromLatin1(c.police)));
+        const int corps = c.corps;
 
         // 300 dpi: whole dots, and the laid-out width in modules.
         const int pixels_300 = corps * 300 / 72;
@@ -200,7 +201,7 @@ TEST_F(Geometrie, EanUpcWidthsMatchOurFonts)
         // 72 dpi, through the output's font and measure: within the pixel the measure truncates.
         const mesure_sortie m = dimensionne_sortie(t.imprimer, police_sortie(police_cb, famille, corps));
         entrees_geometrie e{.codage = c.codage, .corps_reel = double(corps), .facteur_taille = facteur_ean_nominal,
-                            .indice_legende = c.legende, .reserves = c.reserves,
+                            .avec_legende = c.legende, .reserves = c.reserves,
                             .longueur_complement = complement, .sortie_largeur = m.largeur,
                             .sortie_nb_lignes = m.nb_lignes};
         const double mm = calcule_largeur_cb(e);
@@ -218,18 +219,19 @@ TEST_F(Geometrie, MeasuredWidthsMatchOurFontsModule)
         int64_t codage;
         const char* donnee;
         const char* police;
+        int corps;   // the nominal size the name carries
         const char* speciale;
     };
     const cas lignes[] = {
-        {3, "QUORVANE", "C39Q24N", "*"},
-        {3, "CODE 39", "C39Q36L", "*"},
-        {8, "Hello 128", "C128Q36N", ""},
-        {11, "20260914", "C128Q24C", ""},
-        {12, "(01)09501101020917", "C128Q36N", ""},
-        {14, "40156", "CodQ36N", "AB"},
-        {7, "12345678", "E25Q36N", ""},
-        {6, "1234", "S25Q24L", ""},
-        {15, "1234567", "MsiQ36N", ""},
+        {3, "QUORVANE", "C39Q24N", 24, "*"},
+        {3, "CODE 39", "C39Q36L", 36, "*"},
+        {8, "Hello 128", "C128Q36N", 36, ""},
+        {11, "20260914", "C128Q24C", 24, ""},
+        {12, "(01)09501101020917", "C128Q36N", 36, ""},
+        {14, "40156", "CodQ36N", 36, "AB"},
+        {7, "12345678", "E25Q36N", 36, ""},
+        {6, "1234", "S25Q24L", 24, ""},
+        {15, "1234567", "MsiQ36N", 36, ""},
     };
     for (const cas& c : lignes) {
         SCOPED_TRACE(testing::Message() << c.police << " " << c.donnee);
@@ -238,7 +240,7 @@ TEST_F(Geometrie, MeasuredWidthsMatchOurFontsModule)
             GTEST_SKIP() << "font library not built";
         const transcription t = transcrit(c.codage, QString::fromLatin1(c.donnee), false, c.speciale);
         ASSERT_FALSE(t.imprimer.isEmpty());
-        const int corps = static_cast<int>(polices_fonctions::taille_du_nom(QString::fromLatin1(c.police)));
+        const int corps = c.corps;
 
         const std::vector<int> b = barres(famille, t.imprimer, corps * 300 / 72);
         ASSERT_FALSE(b.empty());

@@ -44,7 +44,8 @@ class page_factice : public etat_page_creer_un {
 public:
     QString chaine, reelle, legende_, police = QStringLiteral("C128Q24C");
     dessin_code_barres::livraison comment = dessin_code_barres::livraison::traitement_texte;
-    int64_t codage_ = 8, nominal = 24, indice = 0;
+    int64_t codage_ = 8, nominal = 24;
+    bool a_legende = false;
     double reel = 24, facteur = 100;
     bool gs1 = false, reserves_ = false, installee = false, active = true;
     QList<int64_t> selections;
@@ -63,7 +64,7 @@ public:
     double corps_reel() const override { return reel; }
     bool famille_gs1_128() const override { return gs1; }
     double facteur_taille() const override { return facteur; }
-    int64_t indice_legende() const override { return indice; }
+    bool avec_legende() const override { return a_legende; }
     dessin_code_barres::livraison alimente_comment() const override { return comment; }
     bool interface_active() const override { return active; }
     void definit_interface_active(bool a) override
@@ -233,13 +234,13 @@ TEST_F(Sortie, RedrawFillsTheMillimetreFieldsOfBothWindows)
     struct cas {
         int64_t codage;
         double reel, facteur;
-        int64_t indice;
+        bool legende;
         const char *hauteur, *largeur;
     };
     const cas cas_[] = {
-        {13, 96, 100, 0, "35.0", "125.0"},
-        {1, 36, 100, 1, "12.7", "35.0"},
-        {6, 24, 100, 0, "8.5", nullptr},
+        {13, 96, 100, false, "35.0", "125.0"},
+        {1, 36, 100, true, "12.7", "35.0"},
+        {6, 24, 100, false, "8.5", nullptr},
     };
     actives() = {page.police};
     coche_police(true);
@@ -248,7 +249,7 @@ TEST_F(Sortie, RedrawFillsTheMillimetreFieldsOfBothWindows)
         page.codage_ = c.codage;
         page.reel = c.reel;
         page.facteur = c.facteur;
-        page.indice = c.indice;
+        page.a_legende = c.legende;
         page.chaine = QStringLiteral("ABC");
         w_sortie_dimensionne_dessine_sortie();
         ASSERT_EQ(w_sortie_type_dessin_sortie(), dessin_code_barres::police_cb);

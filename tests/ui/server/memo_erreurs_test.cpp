@@ -4,6 +4,7 @@
 
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/verrou_nomme.h"
+#include "quorvane/tests/support/attente.h"
 #include "quorvane/tests/support/disque_plein.h"
 #include "quorvane/ui/server/memo_erreurs.h"
 
@@ -20,13 +21,15 @@ namespace {
 
 class Memo : public test_ui_serveur::DossiersTest {
 protected:
-    // Another instance of the program appending n records tagged `tag` to the deposit.
-    QProcess* deposant(int n, const QString& tag)
+    // Another instance of the program appending n records tagged `tag` to the deposit; with a
+    // folder, it stops halfway until "suite" is there.
+    QProcess* deposant(int n, const QString& tag, const QString& rendez_vous = {})
     {
         auto* p = new QProcess;
         enfants.emplace_back(p);
         p->setProgram(QCoreApplication::applicationFilePath());
-        p->setArguments({QStringLiteral("--deposant"), QString::number(n), tag});
+        p->setArguments(QStringList{QStringLiteral("--deposant"), QString::number(n), tag}
+                        + (rendez_vous.isEmpty() ? QStringList() : QStringList{rendez_vous}));
         p->setProcessChannelMode(QProcess::ForwardedChannels);
         p->start();
         EXPECT_TRUE(p->waitForStarted(30000));
@@ -61,8 +64,8 @@ TEST_F(Memo, TransferMovesEveryDepositLineIntoMemoAndList)
 {
     // Mixed line ends, a line before any header, an empty line, a bare "@".
     ecrit(depot(), "orphan\r\n@head one\nmessage 1\r\rplain\n@\n@head two is longer than the others\nx");
-    memo_erreurs m(mesure);
-    m.definit_largeur_colonne(QStringLiteral("100"));
+    // Three times wider than `mesure`, so that the widest line needs more than the first 600.
+    memo_erreurs m([](const QString& t, bool gras) { return 3 * mesure(t, gras); });
     ASSERT_TRUE(m.lb_erreurs_maj_demande());
 
     const QList<ligne_erreur> attendu = {
@@ -75,8 +78,8 @@ TEST_F(Memo, TransferMovesEveryDepositLineIntoMemoAndList)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(memo()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    // The widest line, its "@" measured, in bold: 35 * 8 + 20.
-    EXPECT_EQ(m.largeur_colonne(), QStringLiteral("300"));
+    // The widest line, its "@" measured, in bold: 3 * 35 * 8 + 20.
+    EXPECT_EQ(m.largeur_colonne(), 860);
     EXPECT_EQ(m.ligne_a_montrer(), 7);
 }
 
@@ -91,7 +94,7 @@ TEST_F(Memo, MemoIsLoadedOnceThenOnlyNewRecordsArrive)
     EXPECT_EQ(m.lignes()[3], (ligne_erreur{"new one", true, 3}));
     EXPECT_TRUE(m.listbox_initialisee());
     // The column never narrows, and without a measure it stays.
-    EXPECT_EQ(m.largeur_colonne(), QStringLiteral("600"));
+    EXPECT_EQ(m.largeur_colonne(), 600);
 
     ecrit(depot(), "@new two\n");
     ASSERT_TRUE(m.lb_erreurs_maj_demande());
@@ -162,7 +165,7 @@ TEST_F(Memo, ClearingEmptiesListDeletesMemoAndKeepsTheDeposit)
     EXPECT_TRUE(m.supprime_erreurs());
     EXPECT_TRUE(m.lignes().isEmpty());
     EXPECT_EQ(m.nb_erreurs(), 0);
-    EXPECT_EQ(m.largeur_colonne(), QString());
+    EXPECT_EQ(m.largeur_colonne(), 0);
     EXPECT_FALSE(existe(memo()));
 
     // Records waiting in the deposit arrive at the next refresh, numbered from 1; the first text
@@ -170,7 +173,7 @@ TEST_F(Memo, ClearingEmptiesListDeletesMemoAndKeepsTheDeposit)
     ecrit(depot(), "@three\n");
     ASSERT_TRUE(m.lb_erreurs_maj_demande());
     EXPECT_EQ(m.lignes(), (QList<ligne_erreur>{{"three", true, 1}}));
-    EXPECT_EQ(m.largeur_colonne(), QStringLiteral("68"));
+    EXPECT_EQ(m.largeur_colonne(), 68);
 }
 
 TEST_F(Memo, ClearingWithTheMutexHeldElsewhereSaysTheMemoStayed)
@@ -257,12 +260,22 @@ TEST_F(Memo, PurgeWithTheMutexHeldElsewhereChangesNothing)
 
 TEST_F(Memo, NoRecordIsLostWhileOtherInstancesAppend)
 {
-    // Two other instances append 150 records each while this one refreshes as fast as it can.
+    // Two other instances append 150 records each while this one refreshes as fast as it can;
+    // halfway they wait until this one has moved what they wrote, so that records are moved while
+    // more are still to come, however busy the machine.
     constexpr int n = 150;
-    QProcess* a = deposant(n, QStringLiteral("alpha"));
-    QProcess* b = deposant(n, QStringLiteral("beta"));
+    const QString rendez_vous = temp.filePath(QStringLiteral("rendez_vous"));
+    ASSERT_TRUE(QDir().mkpath(rendez_vous));
+    QProcess* a = deposant(n, QStringLiteral("alpha"), rendez_vous);
+    QProcess* b = deposant(n, QStringLiteral("beta"), rendez_vous);
+    ASSERT_TRUE(essais::attend([&] {
+        return existe(rendez_vous + QStringLiteral("/alpha.moitie")) && existe(rendez_vous + QStringLiteral("/beta.moitie"));
+    }));
     memo_erreurs m;
-    int transferts = 0;
+    ASSERT_TRUE(m.lb_erreurs_maj_demande());
+    EXPECT_EQ(messages_du_memo().size(), n / 2 * 2);
+    int transferts = 1;
+    ecrit(rendez_vous + QStringLiteral("/suite"), {});
     while (a->state() != QProcess::NotRunning || b->state() != QProcess::NotRunning) {
         if (m.lb_erreurs_maj_demande())
             ++transferts;

@@ -37,23 +37,29 @@ TEST(ProgrammationClient, EncodingAndEndOfLineRows)
 
 TEST(ProgrammationClient, EndOfLineFollowsTheEncoding)
 {
-    struct cas { const char* encodage; int avant, apres; QList<bool> permises; };
+    // Permitted: by end-of-line row, in the rows' order (tags 10, 13, 1310, 2028, 2029).
+    struct cas { const char* encodage; const char* avant; const char* apres; QList<bool> permises; };
     const QList<bool> toutes{true, true, true, true, true};
     const cas table[] = {
-        {"MR", 1, 1, {true, true, false, false, false}},
-        {"MR", 0, 0, {true, true, false, false, false}},
-        {"MR", 2, 0, {true, true, false, false, false}},
-        {"MR", 3, 0, {true, true, false, false, false}},
-        {"MR", 4, 0, {true, true, false, false, false}},
-        {"WL1", 0, 2, {false, false, true, false, false}},
-        {"WL1", 4, 2, {false, false, true, false, false}},
-        {"U8", 2, 2, toutes},
-        {"U61B", 4, 4, toutes},
+        {"MR", "13", "13", {true, true, false, false, false}},
+        {"MR", "10", "10", {true, true, false, false, false}},
+        {"MR", "1310", "10", {true, true, false, false, false}},
+        {"MR", "2028", "10", {true, true, false, false, false}},
+        {"MR", "2029", "10", {true, true, false, false, false}},
+        {"WL1", "10", "1310", {false, false, true, false, false}},
+        {"WL1", "2029", "1310", {false, false, true, false, false}},
+        {"U8", "1310", "1310", toutes},
+        {"U61B", "2029", "2029", toutes},
+        {"U8", "11", "11", toutes},   // an unknown tag stays, and is never permitted
     };
     for (const auto& c : table) {
-        SCOPED_TRACE(std::string(c.encodage) + " " + std::to_string(c.avant));
-        EXPECT_EQ(fin_ligne_apres_choix_encodage(c.encodage, c.avant), c.apres);
-        EXPECT_EQ(fins_ligne_permises(c.encodage), c.permises);
+        SCOPED_TRACE(std::string(c.encodage) + " " + c.avant);
+        EXPECT_EQ(fin_ligne_apres_choix_encodage(c.encodage, c.avant), QLatin1String(c.apres));
+        QList<bool> permises;
+        for (const rangee_fin_ligne& r : rangees_fin_ligne())
+            permises << fin_ligne_permise(c.encodage, r.etiquette);
+        EXPECT_EQ(permises, c.permises);
+        EXPECT_FALSE(fin_ligne_permise(c.encodage, QStringLiteral("11")));
     }
 }
 
@@ -131,21 +137,23 @@ TEST(ProgrammationClient, EveryExampleFileReadsBackThroughTheServerReader)
 {
     const QString donnees = QStringLiteral("590123412345\n\nA b\t\"c\" ") + section + "13" + QString(QChar(0xE9));
     for (const auto& e : rangees_encodage()) {
-        const QList<bool> permises = fins_ligne_permises(e.code);
         for (int i = 0; i < 5; ++i) {
-            if (!permises[i])
+            if (!fin_ligne_permise(e.code, rangees_fin_ligne()[i].etiquette))
                 continue;
             SCOPED_TRACE((e.code + " " + rangees_fin_ligne()[i].etiquette).toStdString());
             const auto f = fichier_instructions_exemple(e.code, rangees_fin_ligne()[i].etiquette, "42", "P1010", donnees);
             ASSERT_TRUE(f.encodable);
-            const auto a = serveur::analyse_fichier_instructions(f.octets);
+            const auto a = serveur::analyse_entete_instructions(f.octets);
             ASSERT_EQ(a.genre, serveur::genre_fichier::instructions);
             ASSERT_EQ(a.issue, serveur::issue_lecture::lu);
             EXPECT_EQ(plateforme::code_du_codage({a.encodage, a.code_bom != 0}), e.code);
             EXPECT_EQ(a.separateur, fin_de_ligne(rangees_fin_ligne()[i].etiquette));
             EXPECT_EQ(a.numero, 42);
             EXPECT_EQ(a.parametre, "P1010");
-            EXPECT_EQ(a.donnees, donnees_du_texte(donnees));
+            // The data the server streams from where the header ends: each line, apart at the
+            // file's end of line.
+            EXPECT_EQ(plateforme::decode(f.octets.sliced(a.debut_donnees), a.encodage),
+                      donnees_du_texte(donnees).join(a.separateur));
         }
     }
 }

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStackedWidget>
 #include <QTest>
 
 #include <cmath>
@@ -94,25 +93,16 @@ TEST_F(Barre, EmptyBarAnswersNeutrally)
     EXPECT_EQ(b.value(), -1);
 }
 
-TEST_F(Barre, AppendingSelectsEachNewTabAndFillsThePanel)
+TEST_F(Barre, AppendingSelectsEachNewTab)
 {
     CustomTabPanelTabs& b = cree();
-    QStackedWidget pages;
-    b.attachPanel(&pages);
-    b.attachPanel(nullptr); // ignored
     QStringList journal;
-    QObject::connect(&b, &CustomTabPanelTabs::PanelPageAdded, [&](QStackedWidget* p, int i) {
-        EXPECT_EQ(p, &pages);
-        journal << QStringLiteral("page %1").arg(i);
-    });
     QObject::connect(&b, &CustomTabPanelTabs::TabChanged, [&](int i) { journal << QStringLiteral("tab %1").arg(i); });
     b.appendTab(QStringLiteral("Welcome"));
     b.appendTab(QStringLiteral("Options"), true);
     b.appendTab(QStringLiteral("Create one"), QImage(), true);
-    EXPECT_EQ(journal, QStringList({"page 0", "tab 0", "page 1", "tab 1", "page 2", "tab 2"}));
+    EXPECT_EQ(journal, QStringList({"tab 0", "tab 1", "tab 2"}));
     EXPECT_EQ(b.value(), 2);
-    EXPECT_EQ(pages.count(), 3);
-    EXPECT_EQ(pages.currentIndex(), 2);
     EXPECT_EQ(b.caption(1), QStringLiteral("Options"));
     EXPECT_TRUE(b.closeBox(1));
     EXPECT_FALSE(b.closeBox(0));
@@ -170,8 +160,6 @@ TEST_F(Barre, HandlerMaySetValueBack)
 TEST_F(Barre, RemovingFallsBackToThePreviouslyCurrentTab)
 {
     CustomTabPanelTabs& b = cree();
-    QStackedWidget pages;
-    b.attachPanel(&pages);
     for (const char* c : {"A", "B", "C", "D"})
         b.appendTab(QString::fromLatin1(c), true);
     b.setValue(0);
@@ -184,14 +172,11 @@ TEST_F(Barre, RemovingFallsBackToThePreviouslyCurrentTab)
     EXPECT_EQ(change.count(), 0);
     EXPECT_EQ(b.value(), 0);
     EXPECT_EQ(b.caption(2), QStringLiteral("D"));
-    EXPECT_EQ(pages.count(), 3);
-    EXPECT_EQ(pages.currentIndex(), 0);
     // A tab that is not current: the current one stays, renumbered.
     b.setValue(2);
     b.removeTab(0);
     EXPECT_EQ(b.value(), 1);
     EXPECT_EQ(b.caption(1), QStringLiteral("D"));
-    EXPECT_EQ(pages.currentIndex(), 1);
     for (int i = 0; i < b.tabCount(); ++i)
         EXPECT_EQ(onglet(i).index(), i);
 }
@@ -199,19 +184,15 @@ TEST_F(Barre, RemovingFallsBackToThePreviouslyCurrentTab)
 TEST_F(Barre, LastTabRemovedLeavesNoPageIndexBehind)
 {
     CustomTabPanelTabs& b = cree();
-    QStackedWidget pages;
-    b.attachPanel(&pages);
     b.appendTab(QStringLiteral("A"), true);
     int valeur_vue = 99;
     QObject::connect(&b, &CustomTabPanelTabs::TabRemoved, [&](int) { valeur_vue = b.value(); });
     b.removeTab(0);
     EXPECT_EQ(valeur_vue, -1);
     EXPECT_EQ(b.tabCount(), 0);
-    EXPECT_EQ(pages.count(), 0);
     // The bar goes on working.
     b.appendTab(QStringLiteral("B"));
     EXPECT_EQ(b.value(), 0);
-    EXPECT_EQ(pages.currentIndex(), 0);
 }
 
 TEST_F(Barre, CancelRemoveTabIsAskedOnlyForExistingTabs)

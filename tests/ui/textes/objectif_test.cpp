@@ -50,15 +50,15 @@ std::vector<phrase> phrases()
         const int64_t c = l.numero;
         for (bool reserves : {true, false})
             for (bool controle : {false, true})
-                for (int start_stop = 0; start_stop < 2; ++start_stop)
-                    for (int codabar = 0; codabar < 16; ++codabar)
+                for (const objectif_options::ligne_start_stop& start_stop : objectif_options::lignes_start_stop())
+                    for (const QString& codabar : objectif_options::lignes_start_stop_codabar())
                         for (int isbn = 0; isbn < 3; ++isbn)
                             for (int pzn = 0; pzn < 2; ++pzn)
                                 for (int fins = 0; fins < 5; ++fins) {
                                     objectif_options::etat_options e;
                                     e.cb_reserves = reserves;
                                     e.cb_controle = controle;
-                                    e.popup_start_stop = start_stop;
+                                    e.popup_start_stop = start_stop.valeur;
                                     e.popup_start_stop_codabar = codabar;
                                     e.popup_isbn = isbn;
                                     e.popup_pzn = pzn;

@@ -90,7 +90,7 @@ public:
 };
 
 struct hote_muet : serveur::hote {
-    void montre_erreur_simple(const QString&) override {}
+    void montre_erreur_simple(const QString&, const serveur::ordre_rapport&) override {}
     void message(const QString&) override {}
     void montre_erreurs_liste(int64_t) override {}
 };

@@ -396,6 +396,15 @@ struct depot_reel {
     }
 };
 
+// The data of a drag the platform hands to a field again: it can no longer be read.
+class donnees_illisibles : public QMimeData {
+public:
+    QStringList formats() const override { return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")}; }
+
+protected:
+    QVariant retrieveData(const QString&, QMetaType) const override { return {}; }
+};
+
 } // namespace
 
 TEST_F(Fields, DroppedTextFileThatCannotBeReadIsRefusedAndTold)
@@ -550,13 +559,6 @@ TEST_F(Fields, DataFieldsRefuseWhatWouldPassTheLongestDatum)
 // each hand-over of the drag after it went, and at the drop, with the window that says why.
 TEST_F(Fields, FilesThatCannotBeTakenAreRefusedDuringTheDrag)
 {
-    class donnees_illisibles : public QMimeData {
-    public:
-        QStringList formats() const override { return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")}; }
-
-    protected:
-        QVariant retrieveData(const QString&, QMetaType) const override { return {}; }
-    };
     QTemporaryDir d;
     const QString dossier = d.filePath(QStringLiteral("dossier.txt"));
     ASSERT_TRUE(QDir().mkpath(dossier));
@@ -633,6 +635,64 @@ TEST_F(Fields, FilesThatCannotBeTakenAreRefusedDuringTheDrag)
     }
     EXPECT_TRUE(champ.text().isEmpty());
     EXPECT_TRUE(zone.toPlainText().isEmpty());
+}
+
+// A field watches a dragged file only while the drag rests over it: once the drag has left or
+// been dropped, a drag handed again is refused, never judged by the file it took before.
+TEST_F(Fields, TheWatchedFileIsForgottenOnceTheDragHasLeftOrDropped)
+{
+    QTemporaryDir d;
+    const QString fichier = d.filePath(QStringLiteral("depot.txt"));
+    textfield_saisie champ;
+    textarea_saisie zone;
+    champ.resize(200, 22);
+    zone.resize(200, 100);
+    struct cible {
+        const char* nom;
+        QWidget* w;
+    };
+    const cible cibles[] = {{.nom = "field", .w = &champ}, {.nom = "area", .w = zone.viewport()}};
+    enum class fin { quitte, deposee };
+    struct cas {
+        const char* nom;
+        fin f;
+    };
+    const cas lignes[] = {{.nom = "left", .f = fin::quitte}, {.nom = "dropped", .f = fin::deposee}};
+    for (const cible& c : cibles) {
+        for (const cas& k : lignes) {
+            SCOPED_TRACE(std::string(c.nom) + ", " + k.nom);
+            {
+                QFile f(fichier);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("12");
+            }
+            QMimeData m;
+            m.setUrls({QUrl::fromLocalFile(fichier)});
+            const QPoint centre(c.w->width() / 2, c.w->height() / 2);
+            QDragEnterEvent entree(centre, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(c.w, &entree);
+            QDragMoveEvent mouvement(centre, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(c.w, &mouvement);
+            ASSERT_TRUE(mouvement.isAccepted());
+            // While it rests there, a drag handed again is judged by the file watched.
+            donnees_illisibles encore;
+            QDragMoveEvent repasse(centre, Qt::CopyAction, &encore, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(c.w, &repasse);
+            ASSERT_TRUE(repasse.isAccepted());
+            if (k.f == fin::quitte) {
+                QDragLeaveEvent sortie;
+                QCoreApplication::sendEvent(c.w, &sortie);
+            } else {
+                QDropEvent depot(QPointF(centre), Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(c.w, &depot);
+                ASSERT_TRUE(depot.isAccepted());
+            }
+            // Handed again afterwards, the drag enters the field anew.
+            QDragEnterEvent apres(centre, Qt::CopyAction, &encore, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(c.w, &apres);
+            EXPECT_FALSE(apres.isAccepted());
+        }
+    }
 }
 
 // A drop that the field would refuse for the longest datum is refused while the drag moves, not

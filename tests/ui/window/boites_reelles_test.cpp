@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 
 #include "quorvane/tests/support/attente.h"
-#include "quorvane/tests/support/session_tenue.h"
 #include "programme_reel.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +31,8 @@ namespace {
 using essais::attend;
 using essais::sortie_de;
 
-// The function bits of the Motif hints a window sets for the window manager.
-constexpr unsigned fonction_toutes = 0x01;
-constexpr unsigned fonction_minimiser = 0x08;
-constexpr unsigned fonction_maximiser = 0x10;
-constexpr unsigned fonction_fermer = 0x20;
-constexpr unsigned boites = fonction_minimiser | fonction_maximiser | fonction_fermer;
+using essais_fenetre::fonction_fermer;
+using essais_fenetre::fonction_minimiser;
 
 #if QUORVANE_XCB
 // A connection of the test's own to the display `affichage`, which hears the property changes of
@@ -117,25 +112,6 @@ class BoitesReelles : public essais_fenetre::ProgrammeReel {
 protected:
     bool serveur_seul = false;  // launched with "-o": `principale` is then the server-only window
 
-    // The program started with "-o" shows no window; a second launch, once it runs, shows its
-    // server-only window.
-    void lance_serveur_seul()
-    {
-        quorvane.setProcessEnvironment(env);
-        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        quorvane.start(programme, {QStringLiteral("-o")});
-        ASSERT_TRUE(quorvane.waitForStarted(5000));
-        const QString partage = env.value(QStringLiteral("QUORVANE_SHARED_DIR"));
-        ASSERT_TRUE(attend([&] { return essais::session_tenue(partage); })) << "the server-only instance did not start";
-        QProcess seconde;
-        seconde.setProcessEnvironment(env);
-        seconde.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        seconde.start(programme, {});
-        ASSERT_TRUE(seconde.waitForFinished(20000)) << "the second launch did not end";
-        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
-        ASSERT_NE(principale, QStringLiteral("0")) << "the server-only window did not appear";
-    }
-
     void SetUp() override
     {
         // The desktop's opener stands in as a script that does nothing.
@@ -179,22 +155,6 @@ protected:
         const QList<qulonglong> p = pile();
         return p.contains(bas.toULongLong()) && p.indexOf(haut.toULongLong()) > p.indexOf(bas.toULongLong());
     }
-    // The title-bar functions the window asks for (the second number of its Motif hints), with
-    // "all" spelt out.
-    unsigned fonctions(const QString& fenetre) const
-    {
-        const QString s = xprop(fenetre, QStringLiteral("_MOTIF_WM_HINTS"));
-        const QStringList n = s.section(u'=', 1).split(u',', Qt::SkipEmptyParts);
-        if (n.size() < 2)
-            return boites;  // no hints: the manager's default, every box
-        const unsigned drapeaux = n[0].trimmed().toUInt(nullptr, 0);
-        const unsigned f = n[1].trimmed().toUInt(nullptr, 0);
-        if (!(drapeaux & 1) || (f & fonction_toutes))
-            return boites;
-        return f & boites;
-    }
-    QString actions(const QString& fenetre) const { return xprop(fenetre, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")); }
-
     // The window's inside on screen (left, top, width) and the frame the window manager draws
     // around it, as it gives it: left, right, top, bottom.
     struct cadre {
@@ -241,9 +201,9 @@ protected:
         const int haut = bords[2].trimmed().toInt();
         const QPoint milieu(c.gauche + c.largeur / 2, c.haut - haut / 2);
         const QRect dessus = cadre_avec_bords(devant);
-        if (dessus.contains(milieu))
-            xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), devant, QString::number(dessus.left()),
-                 QString::number(c.haut + haut + 10)});
+        if (dessus.contains(milieu)) {
+            ASSERT_TRUE(deplace(devant, {dessus.left(), c.haut + haut + 10})) << "the window in front did not move";
+        }
         xdo({QStringLiteral("mousemove"), QString::number(milieu.x()), QString::number(milieu.y()),
              QStringLiteral("click"), QStringLiteral("1")});
     }
@@ -490,17 +450,8 @@ protected:
 // window that is off screen.
 TEST_F(BoitesServeurSeul, ErrorHistoryOutlivesTheServerOnlyWindow)
 {
-    // The "Error history" link: 20, 335, 159 x 20 in the window.
-    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("60"), QStringLiteral("345"),
-         QStringLiteral("click"), QStringLiteral("1")});
-    xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-    QString historique;
-    ASSERT_TRUE(attend([&] {
-        for (const QString& f : fenetres(QStringLiteral("^Quorvane Server$")))
-            if (f.trimmed() != principale)
-                historique = f.trimmed();
-        return !historique.isEmpty();
-    })) << "the error history did not open";
+    const QString historique = ouvre_historique_serveur_seul();
+    ASSERT_FALSE(historique.isEmpty()) << "the error history did not open";
     aucune_sur_une_fenetre_cachee("error history");
 
     // Return is the window's default button, "Continue running single server".

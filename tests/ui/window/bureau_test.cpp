@@ -14,6 +14,7 @@
 
 #include "quorvane/tests/support/attente.h"
 #include "programme_reel.h"
+#include "quorvane/tests/support/tube_guette.h"
 
 #include <sys/time.h>
 
@@ -141,6 +142,15 @@ protected:
         return affichage.capture(chemin) ? QImage(chemin) : QImage();
     }
 
+    // Waits until the screen differs from `avant` in `zone`.
+    bool change(const QRect& zone, const QImage& avant) const
+    {
+        return essais::attend([&] {
+            const QImage i = ecran(QStringLiteral("apres.png"));
+            return !i.isNull() && i.copy(zone) != avant.copy(zone);
+        });
+    }
+
     // Whether every pixel of `zone` in `apres` is the pixel of `avant` seen through the white
     // veil (white at 119/255).
     static bool voilee(const QImage& avant, const QImage& apres, const QRect& zone)
@@ -157,6 +167,36 @@ protected:
                     return false;
             }
         return true;
+    }
+
+    // The manual font page lists the fonts by name; the font folders are the test's own, which the
+    // font configuration scans besides the system's. The user font folder, empty on a failure.
+    QString dossiers_polices()
+    {
+        const QString prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/Quorvane_6_0.prefs");
+        QFile f(prefs);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray contenu = f.readAll();
+        f.close();
+        contenu.replace("</quorvane>", "<polices_manu_popup_lister_par>1</polices_manu_popup_lister_par></quorvane>");
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(contenu) != contenu.size())
+            return {};
+        f.close();
+        const QString utilisateur = tmp.path() + QStringLiteral("/polices_utilisateur");
+        const QString ordinateur = tmp.path() + QStringLiteral("/polices_ordinateur");
+        QFile conf(tmp.path() + QStringLiteral("/fonts.conf"));
+        if (!QDir().mkpath(utilisateur) || !QDir().mkpath(ordinateur) || !conf.open(QIODevice::WriteOnly))
+            return {};
+        conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                  "<fontconfig><dir>/usr/share/fonts</dir><dir>%1</dir><dir>%2</dir>"
+                                  "<cachedir>%3/cache_polices</cachedir></fontconfig>\n")
+                       .arg(ordinateur, utilisateur, tmp.path())
+                       .toUtf8());
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+        env.insert(QStringLiteral("QUORVANE_FONTS_USER_DIR"), utilisateur);
+        env.insert(QStringLiteral("QUORVANE_FONTS_COMPUTER_DIR"), ordinateur);
+        return utilisateur;
     }
 
     // "-q" asks the running instance to quit; true when it ended.
@@ -291,33 +331,8 @@ TEST_F(Bureau, FontInstalledWhileAnotherProgramIsActiveShowsOnReturn)
     const QString police = QStringLiteral(QUORVANE_BUILD_DIR "/fontes/ttf/C128Q24A.ttf");
     if (!QFileInfo::exists(police))
         GTEST_SKIP() << "the barcode fonts are not built";
-    {
-        const QString prefs = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane/Quorvane_6_0.prefs");
-        QFile f(prefs);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray contenu = f.readAll();
-        f.close();
-        contenu.replace("</quorvane>", "<polices_manu_popup_lister_par>1</polices_manu_popup_lister_par></quorvane>");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(contenu);
-    }
-    // Font folders of the test's own, which the font configuration scans besides the system's.
-    const QString utilisateur = tmp.path() + QStringLiteral("/polices_utilisateur");
-    const QString ordinateur = tmp.path() + QStringLiteral("/polices_ordinateur");
-    QDir().mkpath(utilisateur);
-    QDir().mkpath(ordinateur);
-    {
-        QFile f(tmp.path() + QStringLiteral("/fonts.conf"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                               "<fontconfig><dir>/usr/share/fonts</dir><dir>%1</dir><dir>%2</dir>"
-                               "<cachedir>%3/cache_polices</cachedir></fontconfig>\n")
-                    .arg(ordinateur, utilisateur, tmp.path())
-                    .toUtf8());
-    }
-    env.insert(QStringLiteral("FONTCONFIG_FILE"), tmp.path() + QStringLiteral("/fonts.conf"));
-    env.insert(QStringLiteral("QUORVANE_FONTS_USER_DIR"), utilisateur);
-    env.insert(QStringLiteral("QUORVANE_FONTS_COMPUTER_DIR"), ordinateur);
+    const QString utilisateur = dossiers_polices();
+    ASSERT_FALSE(utilisateur.isEmpty());
 
     const QString fenetre = lance();
     ASSERT_FALSE(fenetre.isEmpty()) << "the main window did not appear";
@@ -382,6 +397,63 @@ TEST_F(Bureau, FontInstalledWhileAnotherProgramIsActiveShowsOnReturn)
     QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
     apres.save(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_polices_manu_reactivation.png"));
     EXPECT_TRUE(quitte());
+}
+
+// A named pipe stands among the font files of the user font folder, from before the launch: the
+// start-up lists the fonts, and a font installed from the manual font page is written beside it;
+// fontconfig opens every file of the folders it searches and would wait on the pipe for ever, so
+// nothing may let it read that folder. The window answers throughout, and the report is shown.
+TEST_F(Bureau, FontInstalledBesideANamedPipeKeepsTheWindowAnswering)
+{
+    // The manual font page lists the fonts by name, the first row being C128Q24A.
+    if (!prepare(7, QStringLiteral("0,1,2,7")))
+        GTEST_SKIP() << "Xvfb, openbox or an X tool is missing, or the display could not start";
+    const QString utilisateur = dossiers_polices();
+    ASSERT_FALSE(utilisateur.isEmpty());
+    essais::tube_guette tube(utilisateur + QStringLiteral("/C39Q12N.ttf"));
+    ASSERT_TRUE(tube.valide());
+
+    const QString fenetre = lance();
+    ASSERT_FALSE(fenetre.isEmpty()) << "the main window did not appear";
+    const QPoint o = origine_contenu(fenetre);
+    ASSERT_GE(o.x(), 0);
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+    // The first row (C128Q24A), then "Manual actions": "Install selected font in the folder", "user"
+    // (the fourth row of its submenu).
+    const auto clic = [&](QPoint p) {
+        xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+                 QStringLiteral("1")});
+    };
+    clic(o + QPoint(60, 134));
+    // The menu opens below the button, over the window's bottom edge.
+    const QRect sous_bouton(o + QPoint(480, 420), QSize(150, 60));
+    const QImage sans_menu = ecran(QStringLiteral("avant.png"));
+    clic(o + QPoint(552, 401));
+    ASSERT_TRUE(change(sous_bouton, sans_menu)) << "the actions menu did not open";
+    xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Down"),
+             QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+
+    // The report comes once the install has waited for its font: a dialog over the main window.
+    const auto rapport = [&] {
+        for (const QString& id : visibles(QStringLiteral("^Quorvane$")))
+            if (id != fenetre)
+                return id;
+        return QString();
+    };
+    ASSERT_TRUE(essais::attend([&] { return !rapport().isEmpty(); })) << "no report";
+    EXPECT_TRUE(QFile::exists(utilisateur + QStringLiteral("/C128Q24A.ttf")));
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), rapport()});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(essais::attend([&] { return rapport().isEmpty(); })) << "the report did not close";
+
+    // The window answers: a click on the first tab shows its page.
+    const QRect page(o + QPoint(10, 40), QSize(620, 300));
+    const QImage avant = ecran(QStringLiteral("avant.png"));
+    clic(o + QPoint(40, 12));
+    EXPECT_TRUE(change(page, avant)) << "the window did not answer the click on a tab";
+    EXPECT_TRUE(quitte());
+    tube.arrete();
+    EXPECT_EQ(tube.lecteurs(), 0) << "the named pipe was opened";
 }
 
 TEST_F(Bureau, StateFileOpenedFromTheDesktopReachesTheRunningInstance)

@@ -69,7 +69,7 @@ protected:
         EXPECT_TRUE(source.waitForStarted(5000));
         const QString id = QString::number(affichage.attend_fenetre(QStringLiteral("^source_depot_essai$")));
         EXPECT_NE(id, QStringLiteral("0")) << "the drag source did not appear";
-        xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QStringLiteral("20"), QStringLiteral("620")});
+        EXPECT_TRUE(deplace(id, {20, 620})) << "the drag source did not move below the main window";
         return point_ecran(id, 120, 80);
     }
 

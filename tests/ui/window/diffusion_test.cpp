@@ -177,17 +177,17 @@ TEST_F(DiffusionTest, PreferenceFileRoundTripThroughTheCascade)
     installe_participants_reglages();
     ouvre_sur(page_creer_fichier);
     transcription_partage::numero_codage_appli = 14;
-    w().item("menu_aide_contextuelle")->setChecked(true);
+    w().item(item_barre::menu_aide_contextuelle)->setChecked(true);
     ASSERT_TRUE(preferences::exporte_preferences());
     ui::w_main::detruit();
 
     transcription_partage::numero_codage_appli = 1;
-    w().item("menu_aide_contextuelle")->setChecked(false);
+    w().item(item_barre::menu_aide_contextuelle)->setChecked(false);
     ASSERT_TRUE(preferences::importe_preferences());
     EXPECT_EQ(transcription_partage::numero_codage_appli.load(), 14);
     EXPECT_EQ(w().contenu_onglet_precedent, page_creer_fichier);
     EXPECT_EQ(w().p_onglets->tableau_contenus_session_precedante, (QList<int64_t>{0, 1, 2, 5}));
-    EXPECT_TRUE(w().item("menu_aide_contextuelle")->isChecked());
+    EXPECT_TRUE(w().item(item_barre::menu_aide_contextuelle)->isChecked());
 }
 
 } // namespace

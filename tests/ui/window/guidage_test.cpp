@@ -81,10 +81,10 @@ TEST_F(GuidageTest, WindowInstallsThePageHost)
     EXPECT_EQ(w().contenu_courant, page_objectif_codage);
     EXPECT_EQ(hote_contenu_onglet_precedent(), page_objectif_options);
     EXPECT_FALSE(hote_aide_contextuelle());
-    w().item("menu_aide_contextuelle")->setChecked(true);
+    w().item(item_barre::menu_aide_contextuelle)->setChecked(true);
     EXPECT_TRUE(hote_aide_contextuelle());
     ui::hote().coche_menu_formation(true);
-    EXPECT_TRUE(w().item("menu_formation")->isChecked());
+    EXPECT_TRUE(w().item(item_barre::menu_formation)->isChecked());
     // The launch stage is the application's.
     hote.definit_stade_lancement(serveur::stade_toutes_fonctions);
     EXPECT_EQ(hote_stade_lancement(), 3);
@@ -115,10 +115,10 @@ TEST_F(GuidageTest, SelfLearningSwitchWalksThePageOnDisplay)
 {
     va_sur(page_objectif_codage);
     w().show();
-    w().item("menu_formation")->trigger();
+    w().item(item_barre::menu_formation)->trigger();
     w_formation& f = w_formation::instance();
     ASSERT_TRUE(f.isVisible());
-    EXPECT_TRUE(w().item("menu_formation")->isChecked());
+    EXPECT_TRUE(w().item(item_barre::menu_formation)->isChecked());
     EXPECT_EQ(formation_publiee().message, QStringLiteral("Page paragraph"));
     EXPECT_EQ(formation_publiee().fleches, fleches_premiere);
 
@@ -150,9 +150,9 @@ TEST_F(GuidageTest, SelfLearningSwitchWalksThePageOnDisplay)
     EXPECT_TRUE(formation_publiee().message.isEmpty());
 
     // Leaving the mode sends every page back to its step 0.
-    w().item("menu_formation")->trigger();
+    w().item(item_barre::menu_formation)->trigger();
     EXPECT_FALSE(f.isVisible());
-    EXPECT_FALSE(w().item("menu_formation")->isChecked());
+    EXPECT_FALSE(w().item(item_barre::menu_formation)->isChecked());
     EXPECT_EQ(pe(0)->stade_formation(), 0);
     EXPECT_EQ(pe(0)->controle_encadre_page(), nullptr);
 }
@@ -163,7 +163,7 @@ TEST_F(GuidageTest, FrameSitsOnTheControlOfAPageInsideTheWindow)
     w().show();
     page_a_etapes* p = pe(0);
     p->premier->move(100, 120);
-    w().item("menu_formation")->trigger();
+    w().item(item_barre::menu_formation)->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w_formation::instance()));
     ASSERT_TRUE(essais::clique(w_formation::instance().bt_plus()));
     ASSERT_EQ(p->controle_encadre_page(), p->premier);
@@ -181,14 +181,14 @@ TEST_F(GuidageTest, QuitIsNotRefusedBySelfLearning)
 {
     va_sur(page_objectif_codage);
     w().show();
-    w().item("menu_formation")->trigger();
+    w().item(item_barre::menu_formation)->trigger();
     ASSERT_TRUE(w_formation::instance().isVisible());
     // A close that is no quit leaves the mode and keeps the window.
     QCloseEvent boite;
     QApplication::sendEvent(&w_formation::instance(), &boite);
     EXPECT_FALSE(boite.isAccepted());
     EXPECT_FALSE(w_formation::instance().mode_actif());
-    w().item("menu_formation")->trigger();
+    w().item(item_barre::menu_formation)->trigger();
     ASSERT_TRUE(w_formation::instance().isVisible());
     // The application's quit asks every window to close: the self-learning window does not refuse.
     QEvent quit(QEvent::Quit);
@@ -206,7 +206,7 @@ TEST_F(GuidageTest, SelfLearningFollowsTheMinimisedWindow)
 {
     va_sur(page_objectif_codage);
     w().show();
-    w().item("menu_formation")->trigger();
+    w().item(item_barre::menu_formation)->trigger();
     w_formation& f = w_formation::instance();
     ASSERT_TRUE(f.isVisible());
     w().minimise();
@@ -214,10 +214,10 @@ TEST_F(GuidageTest, SelfLearningFollowsTheMinimisedWindow)
     EXPECT_TRUE(f.minimisee);
     EXPECT_TRUE(f.mode_actif());
     // The switch leaves the mode, even behind the minimised window.
-    w().item("menu_formation")->trigger();
+    w().item(item_barre::menu_formation)->trigger();
     EXPECT_FALSE(f.mode_actif());
     // Turned on again while minimised: the window comes back first.
-    w().item("menu_formation")->trigger();
+    w().item(item_barre::menu_formation)->trigger();
     EXPECT_FALSE(w().minimisee);
     EXPECT_TRUE(f.isVisible());
     w().minimise();
@@ -231,23 +231,23 @@ TEST_F(GuidageTest, SelfLearningOnTheWelcomePageShowsItsSelfLearningStage)
     va_sur(page_accueil);
     QList<int64_t> stades;
     ui::hote().affiche_stade_accueil = [&stades](int64_t s) { stades << s; };
-    w().item("menu_formation")->trigger();
+    w().item(item_barre::menu_formation)->trigger();
     EXPECT_EQ(stades, QList<int64_t>{2});
-    w().item("menu_formation")->trigger();
+    w().item(item_barre::menu_formation)->trigger();
     EXPECT_EQ(stades, QList<int64_t>{2});
 }
 
 TEST_F(GuidageTest, ContextualHelpSwitchSetsEveryPagesTooltips)
 {
     va_sur(page_objectif_codage);
-    w().item("menu_aide_contextuelle")->trigger();
-    EXPECT_TRUE(w().item("menu_aide_contextuelle")->isChecked());
+    w().item(item_barre::menu_aide_contextuelle)->trigger();
+    EXPECT_TRUE(w().item(item_barre::menu_aide_contextuelle)->isChecked());
     for (int64_t n : {page_objectif_codage, page_objectif_options, page_accueil}) {
         EXPECT_EQ(pe(n)->toolTip(), QStringLiteral("Page paragraph")) << n;
         EXPECT_EQ(pe(n)->premier->toolTip(), QStringLiteral("First step")) << n;
         EXPECT_EQ(pe(n)->second->toolTip(), QStringLiteral("Second step")) << n;
     }
-    w().item("menu_aide_contextuelle")->trigger();
+    w().item(item_barre::menu_aide_contextuelle)->trigger();
     for (int64_t n : {page_objectif_codage, page_objectif_options, page_accueil}) {
         EXPECT_TRUE(pe(n)->toolTip().isEmpty()) << n;
         EXPECT_TRUE(pe(n)->second->toolTip().isEmpty()) << n;

@@ -267,7 +267,7 @@ TEST_F(LancementTest, HelpButtonMenu)
         const int attendu = (n == 2 || n == 8) ? 4 : 3;
         EXPECT_EQ(lignes_bouton_aide(w().page(n)).size(), attendu) << n;
     }
-    w().item("menu_aide_contextuelle")->setChecked(true);
+    w().item(item_barre::menu_aide_contextuelle)->setChecked(true);
     const auto lignes = lignes_bouton_aide(w().page(2));
     EXPECT_EQ(lignes[0].texte, QStringLiteral("Self learning mode"));
     EXPECT_FALSE(lignes[0].cochee);
@@ -291,10 +291,10 @@ TEST_F(LancementTest, HelpButtonMenu)
     EXPECT_TRUE(urls[1].contains("utiliser/serveur.html"));
     choix = "Contextual help";
     gere_bouton_aide(&bouton, w().page(6));
-    EXPECT_FALSE(w().item("menu_aide_contextuelle")->isChecked());
+    EXPECT_FALSE(w().item(item_barre::menu_aide_contextuelle)->isChecked());
     choix = "";
     gere_bouton_aide(&bouton, w().page(6));
-    EXPECT_FALSE(w().item("menu_aide_contextuelle")->isChecked());
+    EXPECT_FALSE(w().item(item_barre::menu_aide_contextuelle)->isChecked());
     choix_menu_contextuel = nullptr;
     const QChar e(0x2026);
     EXPECT_EQ(lignes_bouton_enregistrer_restaurer(),
@@ -309,11 +309,11 @@ TEST_F(LancementTest, ContextualHelpLivesInThePreferenceFileOnly)
     preferences::nouveau_dictionnaire();
     preferences::dictionnaire_parametres()["globale_aide"] = "True";
     import_export_specifiques(ui::cycle_parametres::init, ui::sens_parametres::importe);
-    EXPECT_TRUE(w().item("menu_aide_contextuelle")->isChecked());
+    EXPECT_TRUE(w().item(item_barre::menu_aide_contextuelle)->isChecked());
     EXPECT_EQ(rafraichi, 1);
     preferences::nouveau_dictionnaire();
     import_export_specifiques(ui::cycle_parametres::init, ui::sens_parametres::importe);
-    EXPECT_FALSE(w().item("menu_aide_contextuelle")->isChecked());
+    EXPECT_FALSE(w().item(item_barre::menu_aide_contextuelle)->isChecked());
     preferences::nouveau_dictionnaire();
     import_export_specifiques(ui::cycle_parametres::etat, ui::sens_parametres::exporte);
     EXPECT_TRUE(preferences::dictionnaire_parametres().isEmpty());

@@ -42,11 +42,11 @@ struct dialogues_essai : bibliotheque::dialogues_fichiers {
 
 QString texte_menu(const menu_modele& m)
 {
-    QStringList r{m.nom + u'=' + m.caption};
+    QStringList r{nom_item(m.nom) + u'=' + m.caption};
     // A separator is written "-", as the menu shows it: a line.
     for (const item_menu& i : m.items)
-        r << i.nom + (i.index >= 0 ? QStringLiteral("(%1)").arg(i.index) : QString()) + u'='
-                + (i.genre == item_menu::separateur ? QStringLiteral("-") : i.caption)
+        r << nom_item(i.nom) + (i.index >= 0 ? QStringLiteral("(%1)").arg(i.index) : QString()) + u'='
+                + (i.genre == item_menu::genre_item::separateur ? QStringLiteral("-") : i.caption)
                 + (i.raccourci.isEmpty() ? QString() : u'[' + i.raccourci + u']') + (i.auto_active ? "" : " manual");
     return r.join(QStringLiteral("; "));
 }
@@ -93,17 +93,17 @@ TEST_F(FenetreTest, WindowShowsTheSixMenus)
     for (QAction* a : w().menuBar()->actions())
         titres << a->text();
     EXPECT_EQ(titres, (QStringList{"&File", "&Edit", "Barcode", "Server", "Management", "Help"}));
-    EXPECT_EQ(w().item("menu_quitter")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    EXPECT_EQ(w().item("menu_apropos")->menuRole(), QAction::AboutRole);
-    EXPECT_EQ(w().item("menu_quitter")->menuRole(), QAction::QuitRole);
+    EXPECT_EQ(w().item(item_barre::menu_quitter)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(w().item(item_barre::menu_apropos)->menuRole(), QAction::AboutRole);
+    EXPECT_EQ(w().item(item_barre::menu_quitter)->menuRole(), QAction::QuitRole);
     ASSERT_NE(w().menu_separation(0), nullptr);
     ASSERT_NE(w().menu_separation(1), nullptr);
     QMenu* fichier = w().menuBar()->findChild<QMenu*>("menu_fichier");
     ASSERT_NE(fichier, nullptr);
     EXPECT_EQ(fichier->actions().indexOf(w().menu_separation(0)), 2);
     EXPECT_EQ(fichier->actions().indexOf(w().menu_separation(1)), 5);
-    EXPECT_FALSE(w().item("menu_formation")->isChecked());
-    EXPECT_FALSE(w().item("menu_aide_contextuelle")->isChecked());
+    EXPECT_FALSE(w().item(item_barre::menu_formation)->isChecked());
+    EXPECT_FALSE(w().item(item_barre::menu_aide_contextuelle)->isChecked());
 }
 
 TEST_F(FenetreTest, MenusFollowTheMenuBarFlag)
@@ -128,8 +128,9 @@ TEST_F(FenetreTest, EditItemsFollowTheFocusedField)
     ouvre_sur(page_creer_un);
     w().Event_EnableMenuItems();
     // Nothing to delete without a focused field or a page that serves Delete.
-    for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
-        EXPECT_FALSE(w().item(n)->isEnabled()) << n;
+    for (item_barre n : {item_barre::EditCut, item_barre::EditCopy, item_barre::EditPaste, item_barre::EditClear,
+                         item_barre::EditSelectAll})
+        EXPECT_FALSE(w().item(n)->isEnabled()) << nom_item(n).toStdString();
 
     w().show();
     auto* champ = new QLineEdit(sp(2));
@@ -142,15 +143,16 @@ TEST_F(FenetreTest, EditItemsFollowTheFocusedField)
     if (QApplication::focusWidget() != champ)
         GTEST_SKIP() << "no focus on this platform";
     w().Event_EnableMenuItems();
-    for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
-        EXPECT_TRUE(w().item(n)->isEnabled()) << n;
+    for (item_barre n : {item_barre::EditCut, item_barre::EditCopy, item_barre::EditPaste, item_barre::EditClear,
+                         item_barre::EditSelectAll})
+        EXPECT_TRUE(w().item(n)->isEnabled()) << nom_item(n).toStdString();
     // Without a selection the field has nothing to cut, copy or delete.
     champ->deselect();
     w().Event_EnableMenuItems();
-    for (const char* n : {"EditCut", "EditCopy", "EditClear"})
-        EXPECT_FALSE(w().item(n)->isEnabled()) << n;
+    for (item_barre n : {item_barre::EditCut, item_barre::EditCopy, item_barre::EditClear})
+        EXPECT_FALSE(w().item(n)->isEnabled()) << nom_item(n).toStdString();
     champ->selectAll();
-    w().commande("EditCut");
+    w().commande(item_barre::EditCut);
     EXPECT_EQ(champ->text(), QString());
 }
 
@@ -216,8 +218,8 @@ TEST_F(FenetreTest, EditItemsServeTheFieldAfterTheMenuWasWalkedWithTheKeyboard)
     // Opened with Alt+E and walked with the arrows, then closed.
     QMenu* edition = ouvre_edition_au_clavier();
     ASSERT_NE(edition, nullptr);
-    for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
-        EXPECT_TRUE(w().item(n)->isEnabled()) << n << " at the first opening";
+    for (item_barre n : {item_barre::EditCut, item_barre::EditCopy, item_barre::EditPaste, item_barre::EditSelectAll})
+        EXPECT_TRUE(w().item(n)->isEnabled()) << nom_item(n).toStdString() << " at the first opening";
     QTest::keyClick(edition, Qt::Key_Down);
     QTest::keyClick(edition, Qt::Key_Down);
     QTest::keyClick(edition, Qt::Key_Up);
@@ -228,8 +230,8 @@ TEST_F(FenetreTest, EditItemsServeTheFieldAfterTheMenuWasWalkedWithTheKeyboard)
     // Every later opening offers them again; "c" chooses Copy.
     edition = ouvre_edition_au_clavier();
     ASSERT_NE(edition, nullptr);
-    for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
-        EXPECT_TRUE(w().item(n)->isEnabled()) << n << " at the second opening";
+    for (item_barre n : {item_barre::EditCut, item_barre::EditCopy, item_barre::EditPaste, item_barre::EditSelectAll})
+        EXPECT_TRUE(w().item(n)->isEnabled()) << nom_item(n).toStdString() << " at the second opening";
     QTest::keyClick(edition, Qt::Key_C);
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
     EXPECT_EQ(champ->text(), QStringLiteral("abc"));
@@ -329,25 +331,25 @@ TEST_F(FenetreTest, EditItemsOnAReadOnlyFieldOfferCopyAndSelectAllOnly)
     champ->setReadOnly(true);
     QMenu* edition = ouvre_edition_au_clavier();
     ASSERT_NE(edition, nullptr);
-    for (const char* n : {"EditCopy", "EditSelectAll"})
-        EXPECT_TRUE(w().item(n)->isEnabled()) << n;
-    for (const char* n : {"EditCut", "EditPaste", "EditClear"})
-        EXPECT_FALSE(w().item(n)->isEnabled()) << n;
+    for (item_barre n : {item_barre::EditCopy, item_barre::EditSelectAll})
+        EXPECT_TRUE(w().item(n)->isEnabled()) << nom_item(n).toStdString();
+    for (item_barre n : {item_barre::EditCut, item_barre::EditPaste, item_barre::EditClear})
+        EXPECT_FALSE(w().item(n)->isEnabled()) << nom_item(n).toStdString();
     QTest::keyClick(edition, Qt::Key_Escape);
     QTest::keyClick(&w(), Qt::Key_Escape);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
 }
 
-// A command name the Edit menu does not have is taken by a focused text field, which it leaves
-// as it was; without a text field it is nobody's. No item carries such a name, so the test names
-// it to the window's command entry.
+// An item that is no command (the Edit menu's separator) is taken by a focused text field, which
+// it leaves as it was; without a text field it is nobody's. No action triggers it, so the test
+// names it to the window's command entry.
 TEST_F(FenetreTest, UnknownEditNameIsTakenByAFocusedFieldOnly)
 {
     ouvre_sur(page_creer_un);
     QLineEdit* champ = nullptr;
     if (!champ_selectionne(champ, sp(2)))
         GTEST_SKIP() << "no focus on this platform";
-    EXPECT_TRUE(w().commande(QStringLiteral("EditUndo")));
+    EXPECT_TRUE(w().commande(item_barre::UntitledMenu0));
     EXPECT_EQ(champ->text(), QStringLiteral("abc"));
     EXPECT_TRUE(champ->hasSelectedText());
 
@@ -355,7 +357,7 @@ TEST_F(FenetreTest, UnknownEditNameIsTakenByAFocusedFieldOnly)
     bouton->show();
     bouton->setFocus();
     QTRY_VERIFY(QApplication::focusWidget() == bouton);
-    EXPECT_FALSE(w().commande(QStringLiteral("EditUndo")));
+    EXPECT_FALSE(w().commande(item_barre::UntitledMenu0));
 }
 
 namespace {
@@ -404,11 +406,11 @@ TEST_F(FenetreTest, EditMenuFollowsTheColumnBoard)
         page->commandes.clear();
         QMenu* edition = ouvre_edition_au_clavier();
         ASSERT_NE(edition, nullptr) << "stage " << c.stade;
-        EXPECT_EQ(w().item("EditCopy")->isEnabled(), c.copier) << "stage " << c.stade;
-        EXPECT_TRUE(w().item("EditPaste")->isEnabled()) << "stage " << c.stade;
-        EXPECT_EQ(w().item("EditClear")->isEnabled(), c.supprimer) << "stage " << c.stade;
-        EXPECT_FALSE(w().item("EditCut")->isEnabled()) << "stage " << c.stade;
-        EXPECT_FALSE(w().item("EditSelectAll")->isEnabled()) << "stage " << c.stade;
+        EXPECT_EQ(w().item(item_barre::EditCopy)->isEnabled(), c.copier) << "stage " << c.stade;
+        EXPECT_TRUE(w().item(item_barre::EditPaste)->isEnabled()) << "stage " << c.stade;
+        EXPECT_EQ(w().item(item_barre::EditClear)->isEnabled(), c.supprimer) << "stage " << c.stade;
+        EXPECT_FALSE(w().item(item_barre::EditCut)->isEnabled()) << "stage " << c.stade;
+        EXPECT_FALSE(w().item(item_barre::EditSelectAll)->isEnabled()) << "stage " << c.stade;
         QTest::keyClick(edition, Qt::Key_D);
         if (QApplication::activePopupWidget())
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
@@ -465,7 +467,7 @@ TEST_F(FenetreTest, CtrlCInASecondaryWindowInFrontReachesThatWindowOnly)
     QTest::keyClick(&outil, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(copies.count(), 1);
     EXPECT_EQ(page->copies, 0);
-    EXPECT_FALSE(w().item("EditCopy")->isEnabled());
+    EXPECT_FALSE(w().item(item_barre::EditCopy)->isEnabled());
 }
 
 TEST_F(FenetreTest, AltShortcutsInASecondaryWindowInFrontOpenItsOwnMenus)
@@ -495,31 +497,33 @@ TEST_F(FenetreTest, AltShortcutsInASecondaryWindowInFrontOpenItsOwnMenus)
 TEST_F(FenetreTest, PageCommandsShowTheirPages)
 {
     struct cas {
-        const char* item;
+        item_barre item;
         int64_t page;
     };
     const cas cas_pages[] = {
-        {"menu_objectif_codage", 0}, {"menu_objectif_options", 1}, {"menu_creer_unit", 2},
-        {"menu_transcrire_colonne", 3}, {"menu_transcrire_fichier", 4}, {"menu_creer_fichier", 5},
-        {"menu_serveur_parametrer", 6}, {"menu_polices_manu", 7}, {"menu_police_auto", 8},
-        {"menu_version", 11}, {"menu_serveur_programmer", 12}, {"menu_apropos", 14},
+        {item_barre::menu_objectif_codage, 0}, {item_barre::menu_objectif_options, 1},
+        {item_barre::menu_creer_unit, 2}, {item_barre::menu_transcrire_colonne, 3},
+        {item_barre::menu_transcrire_fichier, 4}, {item_barre::menu_creer_fichier, 5},
+        {item_barre::menu_serveur_parametrer, 6}, {item_barre::menu_polices_manu, 7},
+        {item_barre::menu_police_auto, 8}, {item_barre::menu_version, 11},
+        {item_barre::menu_serveur_programmer, 12}, {item_barre::menu_apropos, 14},
     };
     ouvre_sur(page_accueil);
     for (const cas& c : cas_pages) {
         formation.clear();
         w().item(c.item)->trigger();
-        EXPECT_EQ(w().contenu_courant, c.page) << c.item;
-        EXPECT_EQ(formation, QStringList{"1"}) << c.item;
+        EXPECT_EQ(w().contenu_courant, c.page) << nom_item(c.item).toStdString();
+        EXPECT_EQ(formation, QStringList{"1"}) << nom_item(c.item).toStdString();
     }
 }
 
 TEST_F(FenetreTest, DuplicateItemsRunOneCommand)
 {
     ouvre_sur(page_accueil);
-    for (const char* nom : {"menu_transcrire_fichier", "menu_creer_fichier"}) {
+    for (item_barre nom : {item_barre::menu_transcrire_fichier, item_barre::menu_creer_fichier}) {
         const QList<QAction*> deux = menu_w_main().items(nom);
         ASSERT_EQ(deux.size(), 2);
-        const int64_t attendue = QLatin1String(nom) == QLatin1String("menu_creer_fichier") ? 5 : 4;
+        const int64_t attendue = nom == item_barre::menu_creer_fichier ? 5 : 4;
         for (QAction* a : deux) {
             w().montrer(page_accueil, 1);
             a->trigger();
@@ -538,14 +542,14 @@ TEST_F(FenetreTest, PageCommandBringsBackAMinimisedWindowFirst)
     w().minimise();
     EXPECT_TRUE(w().minimisee);
     EXPECT_FALSE(formation_w.isVisible());
-    w().item("menu_creer_unit")->trigger();
+    w().item(item_barre::menu_creer_unit)->trigger();
     EXPECT_FALSE(w().minimisee);
     EXPECT_TRUE(formation_w.isVisible());
     EXPECT_FALSE(details_w.isVisible());
     EXPECT_EQ(w().contenu_courant, page_creer_un);
     // Other commands leave a minimised window alone.
     w().minimise();
-    w().item("menu_documentation")->trigger();
+    w().item(item_barre::menu_documentation)->trigger();
     EXPECT_TRUE(w().minimisee);
 }
 
@@ -555,17 +559,17 @@ TEST_F(FenetreTest, StateCommands)
     bibliotheque::installe_dialogues(&d);
     ouvre_sur(page_creer_un);
     // Self-learning off: the save dialog at once; a cancel writes nothing.
-    w().item("menu_enregistrer_memo")->trigger();
+    w().item(item_barre::menu_enregistrer_memo)->trigger();
     EXPECT_EQ(d.demandes, QStringList{"enregistrer etat.quorvane"});
     EXPECT_EQ(w().contenu_courant, page_creer_un);
     // Self-learning on: the state-memo page, no dialog.
     bool visible = true;
     voisins_fenetre().formation_visible = [&visible] { return visible; };
-    w().item("menu_enregistrer_memo")->trigger();
+    w().item(item_barre::menu_enregistrer_memo)->trigger();
     EXPECT_EQ(w().contenu_courant, page_formation_memo);
     EXPECT_EQ(d.demandes.size(), 1);
     // Restoring always opens the dialog, on the page on display.
-    w().item("menu_ouvrir_memo")->trigger();
+    w().item(item_barre::menu_ouvrir_memo)->trigger();
     EXPECT_EQ(d.demandes.value(1), QStringLiteral("ouvrir Choose a software state log file!"));
     EXPECT_EQ(w().contenu_courant, page_formation_memo);
     bibliotheque::installe_dialogues(nullptr);
@@ -578,7 +582,7 @@ TEST_F(FenetreTest, SaveStateWithSelfLearningBehindAMinimisedWindow)
     ouvre_sur(page_creer_un);
     formation_w.show();
     w().minimise();
-    w().item("menu_enregistrer_memo")->trigger();
+    w().item(item_barre::menu_enregistrer_memo)->trigger();
     EXPECT_FALSE(w().minimisee);
     EXPECT_TRUE(formation_w.isVisible());
     EXPECT_EQ(w().contenu_courant, page_formation_memo);
@@ -588,38 +592,38 @@ TEST_F(FenetreTest, ServerAndHelpCommands)
 {
     ouvre_sur(page_creer_un);
     serveur::definit_vt_serv_erreurs_liste_comment_montrer(0);
-    w().item("menu_serveur_erreurs")->trigger();
+    w().item(item_barre::menu_serveur_erreurs)->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(serveur::vt_serv_erreurs_liste_comment_montrer(), 1);
+    // Shown until closed.
     EXPECT_EQ(hote.listes, QList<int64_t>{1});
 
     int executions = 0;
     voisins_fenetre().executer_fichier_instructions = [&executions] { ++executions; };
-    w().item("menu_serveur_executer")->trigger();
+    w().item(item_barre::menu_serveur_executer)->trigger();
     EXPECT_EQ(executions, 1);
     EXPECT_EQ(w().contenu_courant, page_creer_un);
 
-    w().item("menu_documentation")->trigger();
-    w().item("menu_serveur_documentation")->trigger();
+    w().item(item_barre::menu_documentation)->trigger();
+    w().item(item_barre::menu_serveur_documentation)->trigger();
     ASSERT_EQ(urls.size(), 2);
     EXPECT_TRUE(urls[0].contains("utiliser.html?lg=en")) << urls[0].toStdString();
     EXPECT_TRUE(urls[1].contains("utiliser/serveur.html?lg=en")) << urls[1].toStdString();
 
     int formation_cmd = 0;
     voisins_fenetre().gere_menu_formation = [&formation_cmd] { ++formation_cmd; };
-    w().item("menu_formation")->trigger();
+    w().item(item_barre::menu_formation)->trigger();
     EXPECT_EQ(formation_cmd, 1);
-    w().item("menu_aide_contextuelle")->trigger();
-    EXPECT_TRUE(w().item("menu_aide_contextuelle")->isChecked());
-    w().item("menu_aide_contextuelle")->trigger();
-    EXPECT_FALSE(w().item("menu_aide_contextuelle")->isChecked());
+    w().item(item_barre::menu_aide_contextuelle)->trigger();
+    EXPECT_TRUE(w().item(item_barre::menu_aide_contextuelle)->isChecked());
+    w().item(item_barre::menu_aide_contextuelle)->trigger();
+    EXPECT_FALSE(w().item(item_barre::menu_aide_contextuelle)->isChecked());
 }
 
 TEST_F(FenetreTest, QuitItemAsksTheApplication)
 {
     int demandes = 0;
     voisins_fenetre().quitter_depuis_operateur = [&demandes] { ++demandes; };
-    w().item("menu_quitter")->trigger();
+    w().item(item_barre::menu_quitter)->trigger();
     EXPECT_EQ(demandes, 1);
 }
 
@@ -629,17 +633,17 @@ TEST_F(FenetreTest, QuitItemAsksTheApplication)
 TEST_F(FenetreTest, SeparatorsAreKnownByTheirKindNotTheirCaption)
 {
     item_menu tiret;
-    tiret.nom = QStringLiteral("tiret");
+    tiret.nom = item_barre::menu_creer_unit;
     tiret.caption = QStringLiteral("-");
     item_menu ligne;
-    ligne.nom = QStringLiteral("ligne");
-    ligne.genre = item_menu::separateur;
-    const std::vector<menu_modele> m{{QStringLiteral("menu_essai"), QStringLiteral("Test"), {tiret, ligne}}};
+    ligne.nom = item_barre::UntitledSeparator;
+    ligne.genre = item_menu::genre_item::separateur;
+    const std::vector<menu_modele> m{{item_barre::menu_aide, QStringLiteral("Test"), {tiret, ligne}}};
     barre_menus b(m);
-    ASSERT_NE(b.item(QStringLiteral("tiret")), nullptr);
-    EXPECT_FALSE(b.item(QStringLiteral("tiret"))->isSeparator());
-    EXPECT_EQ(b.item(QStringLiteral("tiret"))->text(), QStringLiteral("-"));
-    EXPECT_TRUE(b.item(QStringLiteral("ligne"))->isSeparator());
+    ASSERT_NE(b.item(item_barre::menu_creer_unit), nullptr);
+    EXPECT_FALSE(b.item(item_barre::menu_creer_unit)->isSeparator());
+    EXPECT_EQ(b.item(item_barre::menu_creer_unit)->text(), QStringLiteral("-"));
+    EXPECT_TRUE(b.item(item_barre::UntitledSeparator)->isSeparator());
     barre_menus principale(modele_menu_w_main());
-    EXPECT_TRUE(principale.item(QStringLiteral("menu_separation"), 1)->isSeparator());
+    EXPECT_TRUE(principale.item(item_barre::menu_separation, 1)->isSeparator());
 }

@@ -254,13 +254,13 @@ TEST_F(OngletsTest, ClosingATabJustOpenedFromAMenuShowsTheTabOnDisplayBefore)
     w().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
     // Tabs Set coding, Set options and Version, Set coding on display.
-    w().item("menu_version")->trigger();
+    w().item(item_barre::menu_version)->trigger();
     clique_fermeture(2);
     ASSERT_EQ(legendes(), (QStringList{"Set coding", "Set options", "Version"}));
-    w().item("menu_objectif_codage")->trigger();
+    w().item(item_barre::menu_objectif_codage)->trigger();
     ASSERT_EQ(w().contenu_courant, page_objectif_codage);
     // Barcode > Create one barcode: its tab goes between Set options and Version.
-    w().item("menu_creer_unit")->trigger();
+    w().item(item_barre::menu_creer_unit)->trigger();
     ASSERT_EQ(legendes(), (QStringList{"Set coding", "Set options", "Create barcode", "Version"}));
     ASSERT_EQ(barre().value(), 2);
     clique_fermeture(2);
@@ -269,8 +269,8 @@ TEST_F(OngletsTest, ClosingATabJustOpenedFromAMenuShowsTheTabOnDisplayBefore)
     EXPECT_EQ(barre().value(), 0);
 
     // The same when the tab on display before lies after the new one.
-    w().item("menu_version")->trigger();
-    w().item("menu_creer_unit")->trigger();
+    w().item(item_barre::menu_version)->trigger();
+    w().item(item_barre::menu_creer_unit)->trigger();
     ASSERT_EQ(barre().value(), 2);
     clique_fermeture(2);
     EXPECT_EQ(w().contenu_courant, page_version);

@@ -19,6 +19,7 @@
 
 #include "quorvane/tests/support/attente.h"
 #include "quorvane/tests/support/privileges.h"
+#include "quorvane/tests/support/session_tenue.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,21 @@ inline bool ecrit_fichier(const QString& chemin, const QByteArray& octets)
 {
     QFile f(chemin);
     return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
+}
+
+// A run given alone, in `dossier`, a file that is no instructions file, as `env` launches it: with
+// no instance running, it ends at once with status 1 (it loads no interface of its own) and hands
+// its report to a new instance started with "-@". Its standard error.
+inline QByteArray lance_fichier_refuse(const QString& programme, const QProcessEnvironment& env, const QString& dossier)
+{
+    const QString mauvais = dossier + QStringLiteral("/notinstr.txt");
+    EXPECT_TRUE(ecrit_fichier(mauvais, "garbage\n"));
+    QProcess echec;
+    echec.setProcessEnvironment(env);
+    echec.start(programme, {mauvais});
+    EXPECT_TRUE(echec.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(echec.exitCode(), 1);
+    return echec.readAllStandardError();
 }
 
 // The desktop's opener of folders and pages stands in as a shell script of body `corps`, in a
@@ -49,6 +65,24 @@ inline bool installe_ouvreur(const QString& dossier, const QByteArray& corps, QP
     env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
     return true;
 }
+
+// Whether the process has ended: gone, or a zombie its parent has not collected yet.
+inline bool processus_fini(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray l = f.readAll();
+    const qsizetype fin_nom = l.lastIndexOf(')');
+    return fin_nom >= 0 && (l.mid(fin_nom + 2, 1) == "Z" || l.mid(fin_nom + 2, 1) == "X");
+}
+
+// The function bits of the Motif hints a window sets for the window manager.
+inline constexpr unsigned fonction_toutes = 0x01;
+inline constexpr unsigned fonction_minimiser = 0x08;
+inline constexpr unsigned fonction_maximiser = 0x10;
+inline constexpr unsigned fonction_fermer = 0x20;
+inline constexpr unsigned boites = fonction_minimiser | fonction_maximiser | fonction_fermer;
 
 // The server tree of `env`.
 inline QString arbre_serveur(const QProcessEnvironment& env)
@@ -200,6 +234,25 @@ protected:
         ASSERT_NE(principale, QStringLiteral("0")) << "the main window did not appear";
     }
 
+    // The program started with "-o" shows no window; a second launch, once it runs, shows its
+    // server-only window, then `principale`.
+    void lance_serveur_seul()
+    {
+        quorvane.setProcessEnvironment(env);
+        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        quorvane.start(programme, {QStringLiteral("-o")});
+        ASSERT_TRUE(quorvane.waitForStarted(5000));
+        const QString partage = env.value(QStringLiteral("QUORVANE_SHARED_DIR"));
+        ASSERT_TRUE(essais::attend([&] { return essais::session_tenue(partage); })) << "the server-only instance did not start";
+        QProcess seconde;
+        seconde.setProcessEnvironment(env);
+        seconde.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        seconde.start(programme, {});
+        ASSERT_TRUE(seconde.waitForFinished(20000)) << "the second launch did not end";
+        principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
+        ASSERT_NE(principale, QStringLiteral("0")) << "the server-only window did not appear";
+    }
+
     // The program started with no argument; once its main window shows, a click at `clic` in it
     // ends the launch (on the splash, or on the page under it once the splash is gone).
     void lance(QPoint clic = {320, 300})
@@ -257,6 +310,22 @@ protected:
         return essais::sortie_de(QStringLiteral("xprop"), {QStringLiteral("-id"), fenetre, propriete}, env_x());
     }
 
+    // The title-bar functions the window asks for (the second number of its Motif hints), with
+    // "all" spelt out.
+    unsigned fonctions(const QString& fenetre) const
+    {
+        const QString s = xprop(fenetre, QStringLiteral("_MOTIF_WM_HINTS"));
+        const QStringList n = s.section(u'=', 1).split(u',', Qt::SkipEmptyParts);
+        if (n.size() < 2)
+            return boites;  // no hints: the manager's default, every box
+        const unsigned drapeaux = n[0].trimmed().toUInt(nullptr, 0);
+        const unsigned f = n[1].trimmed().toUInt(nullptr, 0);
+        if (!(drapeaux & 1) || (f & fonction_toutes))
+            return boites;
+        return f & boites;
+    }
+    QString actions(const QString& fenetre) const { return xprop(fenetre, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")); }
+
     // The windows the manager manages, bottom to top.
     QList<qulonglong> pile() const
     {
@@ -278,13 +347,28 @@ protected:
         return xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titre})
             .split(u'\n', Qt::SkipEmptyParts);
     }
-    // A dialog of the program: a visible window titled "Quorvane" other than the main window.
-    QString dialogue() const
+    // A visible window whose title matches other than `principale`; empty when none.
+    QString autre_fenetre(const QString& titre) const
     {
-        for (const QString& f : fenetres(QStringLiteral("^Quorvane$")))
+        for (const QString& f : fenetres(titre))
             if (f.trimmed() != principale)
                 return f.trimmed();
         return {};
+    }
+    // A dialog of the program: a visible window titled "Quorvane" other than the main window.
+    QString dialogue() const { return autre_fenetre(QStringLiteral("^Quorvane$")); }
+
+    // The server-only window's "Error history" link clicked: the error list, empty when it did not
+    // open.
+    QString ouvre_historique_serveur_seul() const
+    {
+        // The link: 20, 335, 159 x 20 in the window.
+        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("60"), QStringLiteral("345"),
+             QStringLiteral("click"), QStringLiteral("1")});
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        QString historique;
+        essais::attend([&] { return !(historique = autre_fenetre(QStringLiteral("^Quorvane Server$"))).isEmpty(); });
+        return historique;
     }
 
     // A command of the main window's menu bar, from the keyboard: Alt+F drops the File menu
@@ -415,6 +499,19 @@ protected:
         return cadre_client(fenetre).adjusted(-b[0], -b[2], b[1], b[3]);
     }
 
+    // The window is moved to `coin`; returns once the window manager has put it there, false
+    // once the bound has passed. The corner placed is the one the window's gravity names: its
+    // inside's for a static gravity, else its frame's. (xdotool's "windowmove --sync" stops
+    // waiting at once when the x asked is within 10 pixels of the window's, or the y within 50:
+    // a move along one edge is not waited for.)
+    bool deplace(const QString& fenetre, QPoint coin) const
+    {
+        const bool statique = xprop(fenetre, QStringLiteral("WM_NORMAL_HINTS")).contains(QLatin1String("gravity: Static"));
+        xdo({QStringLiteral("windowmove"), fenetre, QString::number(coin.x()), QString::number(coin.y())});
+        return essais::attend(
+            [&] { return (statique ? cadre_client(fenetre) : cadre_avec_bords(fenetre)).topLeft() == coin; });
+    }
+
     // `fenetre` is moved so that its title bar lies just above the window `dessous` and the rest
     // of it over that window, then the operator clicks the title bar there. Returns
     // once the window manager has handled the click.
@@ -423,13 +520,13 @@ protected:
         const QRect d = cadre_avec_bords(dessous);
         const int titre = bords(fenetre)[2];
         const int x = std::max(0, d.left() - 40), y = std::max(0, d.top() - titre);
-        xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), fenetre, QString::number(x), QString::number(y)});
+        ASSERT_TRUE(deplace(fenetre, {x, y})) << "the window manager did not move the window";
         // Past the window menu's icon at the title's left end.
         xdo({QStringLiteral("mousemove"), QString::number(x + 90), QString::number(y + titre / 2), QStringLiteral("click"), QStringLiteral("1")});
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
         // The manager handles its events in turn: once it has moved the window again, the click
         // is handled too.
-        xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), fenetre, QString::number(x + 1), QString::number(y)});
+        ASSERT_TRUE(deplace(fenetre, {x + 1, y})) << "the window manager did not move the window again";
     }
 };
 

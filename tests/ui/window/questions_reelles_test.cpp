@@ -166,10 +166,10 @@ TEST_F(QuestionsReelles, HelpNoteNearTheScreensEdgeStaysInsideIt)
     const QRect ecran(0, 0, taille.value(0).toInt(), taille.value(1).toInt());
     ASSERT_FALSE(ecran.isEmpty());
     const QRect cadre = cadre_avec_bords(principale);
-    xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), principale, QString::number(cadre.left()),
-         QString::number(ecran.height() - cadre.height() - 20)});
+    ASSERT_TRUE(deplace(principale, {cadre.left(), ecran.height() - cadre.height() - 20}))
+        << "the main window did not go down";
     const QPoint lien = sur_page(400, {523, 342});
-    ASSERT_GT(lien.y(), ecran.height() - 130) << "the main window did not go down";
+    ASSERT_GT(lien.y(), ecran.height() - 130) << "the main window is not at the screen's bottom";
     ASSERT_TRUE(lien_affiche(lien, 5)) << "the export's \"?\" is not on screen";
 
     const QString note = note_du_lien(lien, 10000);

@@ -1,9 +1,11 @@
 // The real program on a real X server with a window manager: "-q" on the permanent instance
-// (all functions, server only, the launch-mode preview) exits 0 only once the instance's process
-// has ended, so that a script may replace the program or its folders at once; a "-q" that comes
-// while the operator's quit question is on screen waits for its answer and saves nothing.
+// (all functions, server only, the launch-mode preview, and whatever window its start-up shows)
+// exits 0 only once the instance's process has ended, so that a script may replace the program or
+// its folders at once; a "-q" that comes while the operator's quit question is on screen waits for
+// its answer and saves nothing.
 #include "programme_reel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,43 +21,69 @@
 
 namespace {
 
+// What the launch finds beside it.
+enum class depart {
+    ordinaire,
+    origine_liee,        // origin server settings refused: a link in the shared folder
+    rapport_en_attente,  // a report a failed run saved for a new instance
+};
+
 struct cas_q {
     const char* nom;
-    const char* commutateur;  // "" for a plain launch
+    const char* commutateur;        // "" for a plain launch
+    depart avant = depart::ordinaire;
+    // The window the start-up shows and keeps on screen (its title), "-q" coming while it is up;
+    // nullptr: the instance is asked once it serves.
+    const char* fenetre = nullptr;
+    bool modale = false;
 };
 using essais::PrintTo;
 
-// Whether the process has ended: gone, or a zombie its parent has not collected yet.
-bool processus_fini(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray l = f.readAll();
-    const qsizetype fin_nom = l.lastIndexOf(')');
-    return fin_nom >= 0 && (l.mid(fin_nom + 2, 1) == "Z" || l.mid(fin_nom + 2, 1) == "X");
-}
+using essais_fenetre::processus_fini;
 
 class QuitterQReel : public essais_fenetre::ProgrammeReel, public ::testing::WithParamInterface<cas_q> {};
 
 TEST_P(QuitterQReel, ReturnsOnceTheInstanceProcessHasEnded)
 {
     const cas_q c = GetParam();
-    prepare({"xdotool"}, "exit 0\n");
+    prepare({"xdotool", "xprop"}, "exit 0\n");
     if (IsSkipped() || HasFatalFailure())
         return;
-    if (*c.commutateur) {
+    const QString origine = env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin");
+    if (c.avant == depart::origine_liee) {
+        const QString ailleurs = tmp.filePath(QStringLiteral("origine.bin"));
+        ASSERT_TRUE(QFile::rename(origine, ailleurs));
+        ASSERT_TRUE(QFile::link(ailleurs, origine));
+    } else if (c.avant == depart::rapport_en_attente) {
+        const QString dossier = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
+        ASSERT_TRUE(QDir().mkpath(dossier));
+        ASSERT_TRUE(essais_fenetre::ecrit_fichier(dossier + QStringLiteral("/erreur.txt"), "LA failed run's report."));
+    }
+    if (*c.commutateur || c.fenetre) {
         quorvane.setProcessEnvironment(env);
         quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        quorvane.start(programme, {QLatin1String(c.commutateur)});
+        quorvane.start(programme, *c.commutateur ? QStringList{QLatin1String(c.commutateur)} : QStringList{});
         ASSERT_TRUE(quorvane.waitForStarted(5000));
     } else {
         lance();
         if (HasFatalFailure())
             return;
     }
-    ASSERT_TRUE(essais_fenetre::scan_repond(env)) << "the instance does not serve";
     const qint64 pid = quorvane.processId();
+    if (c.fenetre) {
+        // The window of this process, as the window manager has it (modal when asked).
+        const bool montree = essais::attend([&] {
+            for (const QString& f : fenetres(QLatin1String(c.fenetre)))
+                if (xdo({QStringLiteral("getwindowpid"), f.trimmed()}).toLongLong() == pid
+                    && (!c.modale
+                        || xprop(f.trimmed(), QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_MODAL"))))
+                    return true;
+            return false;
+        });
+        ASSERT_TRUE(montree) << "the start-up's window did not show";
+    } else {
+        ASSERT_TRUE(essais_fenetre::scan_repond(env)) << "the instance does not serve";
+    }
 
     QProcess q;
     q.setProcessEnvironment(env);
@@ -174,8 +202,19 @@ TEST_F(QuitterPendantQuestion, QuitArrivingDuringTheQuestionKeepsTheOperatorsDes
     EXPECT_FALSE(QFileInfo::exists(preferences)) << "the preference file was written again after \"Destroy\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Xvfb, QuitterQReel,
-                         ::testing::Values(cas_q{"toutes_fonctions", ""}, cas_q{"serveur_seul", "-o"},
-                                           cas_q{"previsu", "-w"}), essais::nom_du_cas());
+INSTANTIATE_TEST_SUITE_P(
+    Xvfb, QuitterQReel,
+    ::testing::Values(cas_q{.nom = "toutes_fonctions", .commutateur = ""}, cas_q{.nom = "serveur_seul", .commutateur = "-o"},
+                      cas_q{.nom = "previsu", .commutateur = "-w"},
+                      // The settings refused: the main window with the question that says so.
+                      cas_q{.nom = "reglages_refuses", .commutateur = "", .avant = depart::origine_liee,
+                            .fenetre = "^Quorvane$", .modale = true},
+                      // Switches ignored for want of settings: their report instead of an interface.
+                      cas_q{.nom = "parametres_ignores", .commutateur = "-o", .avant = depart::origine_liee,
+                            .fenetre = "^Quorvane Server$"},
+                      // A relaunch showing the report a failed run saved.
+                      cas_q{.nom = "rapport_relance", .commutateur = "-@", .avant = depart::rapport_en_attente,
+                            .fenetre = "^Quorvane Server$"}),
+    essais::nom_du_cas());
 
 } // namespace

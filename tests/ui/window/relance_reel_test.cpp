@@ -18,10 +18,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
+#include <ctime>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -61,6 +67,36 @@ protected:
         ferme(id, relance);
     }
 
+    // DISPLAY alone, for the X tools.
+    QProcessEnvironment env_x() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), affichage.nom());
+        return e;
+    }
+    // A selection's text, as xclip reads it ("clipboard", "primary").
+    QString presse_papier(const char* quel) const
+    {
+        return essais::sortie_de(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QLatin1String(quel)},
+                                 env_x());
+    }
+    // The text of the window `id` as the operator copies it: Ctrl+A, Ctrl+C.
+    QString copie_de(const QString& id) const
+    {
+        affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"),
+                           QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+        return presse_papier("clipboard");
+    }
+    // The runs named in a text, in its order.
+    static QList<int> runs_de(const QString& texte)
+    {
+        QList<int> runs;
+        static const QRegularExpression nom(QStringLiteral("missing_RUN(\\d+)\\.txt"));
+        for (auto m = nom.globalMatch(texte); m.hasNext();)
+            runs << m.next().captured(1).toInt();
+        return runs;
+    }
+
     // "Close" (the focused button, Return) on the report window `id`: instance `pid` ends.
     void ferme(const QString& id, pid_t pid)
     {
@@ -76,19 +112,43 @@ protected:
 TEST_F(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
 {
     // The server settings of an installation: without them a file given alone is not acted on.
-    const QString mauvais = tmp.filePath(QStringLiteral("notinstr.txt"));
-    ASSERT_TRUE(essais_fenetre::ecrit_fichier(mauvais, "garbage\n"));
-
-    // The failing run (it loads no interface of its own) ends at once with its status.
-    QProcess echec;
-    echec.setProcessEnvironment(env);
-    echec.start(programme, {mauvais});
-    ASSERT_TRUE(echec.waitForFinished(essais::borne_attente_ms));
-    EXPECT_EQ(echec.exitCode(), 1);
-    EXPECT_TRUE(echec.readAllStandardError().contains("could not be interpreted"));
+    EXPECT_TRUE(essais_fenetre::lance_fichier_refuse(programme, env, tmp.path()).contains("could not be interpreted"));
 
     // The new instance shows the report in the server's simple error window.
     rapport_montre_puis_ferme("xvfb_relance_rapport.png", "no instance showed the report");
+}
+
+// A plain launch while an instance started with "-@" shows its report is the desktop's reopen of
+// that instance: it opens the interface of the launch mode its server settings save (all
+// functions), and "-q" ends it.
+TEST_F(RelanceReel, PlainLaunchWhileAReportIsShownOpensTheSavedInterface)
+{
+    essais_fenetre::lance_fichier_refuse(programme, env, tmp.path());
+    const qulonglong rapport = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"));
+    ASSERT_NE(rapport, 0u) << "no instance showed the report";
+    const pid_t relance =
+        static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), QString::number(rapport)}).toLongLong());
+    ASSERT_GT(relance, 0);
+
+    QProcess simple;
+    simple.setProcessEnvironment(env);
+    simple.start(programme, {});
+    ASSERT_TRUE(simple.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(simple.exitCode(), 0) << simple.readAllStandardError().toStdString();
+    const qulonglong principale = affichage.attend_fenetre(QStringLiteral("^Quorvane$"));
+    EXPECT_NE(principale, 0u) << "the instance showing the report opened no interface";
+    if (principale != 0) {
+        EXPECT_EQ(affichage.xdotool({QStringLiteral("getwindowpid"), QString::number(principale)}).toLongLong(), relance);
+    }
+
+    QProcess q;
+    q.setProcessEnvironment(env);
+    q.start(programme, {QStringLiteral("-q")});
+    ASSERT_TRUE(q.waitForFinished(essais::borne_attente_ms));
+    const bool fini = attend([&] { return ::kill(relance, 0) != 0; });
+    EXPECT_TRUE(fini) << "the instance did not end on -q";
+    if (!fini)
+        ::kill(relance, SIGKILL);
 }
 
 // Failing runs one after the other (each started once the one before has ended), with no instance
@@ -101,23 +161,6 @@ TEST_F(RelanceReel, BackToBackFailedRunsAreAllShownInRunOrder)
         GTEST_SKIP() << "xclip is missing";
     ASSERT_TRUE(essais::ecrit_reglages_origine(
         env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"), 3));
-    const QProcessEnvironment env_x = [&] {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("DISPLAY"), affichage.nom());
-        return e;
-    }();
-    const auto presse_papier = [&](const char* quel) {
-        return essais::sortie_de(QStringLiteral("xclip"),
-                                 {QStringLiteral("-o"), QStringLiteral("-selection"), QLatin1String(quel)}, env_x);
-    };
-    // The runs named in a text, in its order.
-    const auto runs_de = [](const QString& texte) {
-        QList<int> runs;
-        static const QRegularExpression nom(QStringLiteral("missing_RUN(\\d+)\\.txt"));
-        for (auto m = nom.globalMatch(texte); m.hasNext();)
-            runs << m.next().captured(1).toInt();
-        return runs;
-    };
     struct cas {
         const char* nom;
         int runs;
@@ -142,9 +185,7 @@ TEST_F(RelanceReel, BackToBackFailedRunsAreAllShownInRunOrder)
         // Every report, newest on top: the copy of the whole text names the runs in that order.
         QString copie;
         const bool tous = attend([&] {
-            affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"),
-                               QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
-            copie = presse_papier("clipboard");
+            copie = copie_de(id);
             return runs_de(copie).size() >= attendus.size();
         });
         EXPECT_TRUE(tous) << "the window holds \"" << copie.toStdString() << '"';
@@ -176,6 +217,157 @@ TEST_F(RelanceReel, BackToBackFailedRunsAreAllShownInRunOrder)
     }
 }
 
+namespace {
+
+// The state of a process ('T' stopped, 'Z' ended...) and its start in clock ticks after boot, as
+// the kernel's table of processes gives them; 0 and -1 once it is gone.
+std::pair<char, int64_t> etat_et_depart(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {0, -1};
+    const QByteArray l = f.readAll();
+    const QList<QByteArray> champs = l.mid(l.lastIndexOf(')') + 2).split(' ');
+    const QByteArray etat = champs.value(0);
+    return {etat.isEmpty() ? char(0) : etat[0], champs.value(19).toLongLong()};
+}
+
+// A run of the program held at its very start: forked (the kernel numbers its start then), then
+// stopped before it runs anything, until let go.
+class run_retenu {
+public:
+    run_retenu(const QString& programme, const QStringList& arguments, const QProcessEnvironment& env)
+    {
+        // Everything the child needs is made before the fork: it only stops, then runs the program.
+        mots_ << QFile::encodeName(programme);
+        for (const QString& a : arguments)
+            mots_ << a.toUtf8();
+        for (const QString& v : env.toStringList())
+            variables_ << v.toUtf8();
+        std::vector<char*> argv, envp;
+        for (QByteArray& m : mots_)
+            argv.push_back(m.data());
+        argv.push_back(nullptr);
+        for (QByteArray& v : variables_)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::raise(SIGSTOP);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+    }
+    ~run_retenu()
+    {
+        if (pid_ > 0 && statut_ < 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    run_retenu(const run_retenu&) = delete;
+    run_retenu& operator=(const run_retenu&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Lets it go on, then waits for its end: its exit code, -1 when it did not end normally.
+    int libere_jusqu_a_la_fin()
+    {
+        ::kill(pid_, SIGCONT);
+        attend([&] {
+            int s = 0;
+            if (::waitpid(pid_, &s, WNOHANG) != pid_)
+                return false;
+            statut_ = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+            return true;
+        });
+        return statut_;
+    }
+
+private:
+    QByteArrayList mots_, variables_;
+    pid_t pid_ = -1;
+    int statut_ = -1;
+};
+
+// The kernel's clock of process starts, in its clock ticks.
+int64_t tick_courant()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_BOOTTIME, &t);
+    const int64_t par_seconde = ::sysconf(_SC_CLK_TCK);
+    return int64_t(t.tv_sec) * par_seconde + int64_t(t.tv_nsec) * par_seconde / 1000000000;
+}
+
+} // namespace
+
+// Two failing runs, the second started in a later clock tick than the first, each held at its
+// start (stopped before it runs anything) and let go in turn, each report shown before the next
+// run goes on: whichever hands its report over first, and whether an instance runs or one is
+// started for the reports, the window shows them in the order the runs started, newest on top.
+TEST_F(RelanceReel, ReportsAreShownInTheOrderTheirRunsStarted)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is missing";
+    ASSERT_TRUE(essais::ecrit_reglages_origine(origine(), 3));
+    struct cas {
+        const char* nom;
+        bool instance;           // an instance runs before the runs start
+        std::array<int, 2> liberes;  // the runs let go, in this order
+    } const table[] = {
+        {"an instance runs, the first run hands over last", true, {2, 1}},
+        {"no instance, the first run hands over last", false, {2, 1}},
+        {"no instance, the first run's report starts one", false, {1, 2}},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        QProcess instance;
+        if (c.instance) {
+            instance.setProcessEnvironment(env);
+            instance.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            instance.start(programme, {QStringLiteral("-o")});
+            ASSERT_TRUE(instance.waitForStarted(essais::borne_attente_ms));
+            ASSERT_TRUE(essais_fenetre::scan_repond(env)) << "the instance does not serve";
+        }
+        std::array<std::unique_ptr<run_retenu>, 2> runs;
+        for (int i = 0; i < 2; ++i) {
+            // Started in a clock tick of its own: the kernel numbers the two starts apart.
+            if (i > 0) {
+                ASSERT_TRUE(attend([&] { return tick_courant() > etat_et_depart(runs[0]->pid()).second; }));
+            }
+            runs[i] = std::make_unique<run_retenu>(
+                programme, QStringList{QStringLiteral("-p"), tmp.filePath(QStringLiteral("missing_RUN%1.txt").arg(i + 1))}, env);
+            ASSERT_GT(runs[i]->pid(), 0);
+            ASSERT_TRUE(attend([&] { return etat_et_depart(runs[i]->pid()).first == 'T'; })) << "run " << i + 1;
+        }
+        QString id;
+        pid_t montre = 0;
+        for (const int n : c.liberes) {
+            EXPECT_EQ(runs[n - 1]->libere_jusqu_a_la_fin(), 1) << "run " << n;
+            if (id.isEmpty()) {
+                const qulonglong fenetre = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"));
+                ASSERT_NE(fenetre, 0u) << "no instance showed the report";
+                id = QString::number(fenetre);
+                montre = static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), id}).toLongLong());
+            }
+            EXPECT_TRUE(attend([&] { return runs_de(copie_de(id)).contains(n); })) << "run " << n << " is not shown";
+        }
+        const QString copie = copie_de(id);
+        EXPECT_EQ(runs_de(copie), (QList<int>{2, 1})) << copie.toStdString();
+
+        affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        if (c.instance) {
+            QProcess q;
+            q.setProcessEnvironment(env);
+            q.start(programme, {QStringLiteral("-q")});
+            ASSERT_TRUE(q.waitForFinished(essais::borne_attente_ms));
+            EXPECT_TRUE(instance.waitForFinished(essais::borne_attente_ms));
+        } else {
+            ASSERT_GT(montre, 0);
+            ferme(id, montre);
+        }
+    }
+}
+
 // A failing run whose report cannot be saved (its settings folder on a full disk) still has it
 // shown in a window: the new instance gets the report directly, and the run says so.
 TEST_F(RelanceReel, ReportThatCannotBeSavedIsStillShownByANewInstance)
@@ -183,15 +375,7 @@ TEST_F(RelanceReel, ReportThatCannotBeSavedIsStillShownByANewInstance)
     const QString reglages = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
     essais::disque_plein disque(256, reglages);
     QUORVANE_DISQUE_OU_SAUTE(disque);
-    const QString mauvais = tmp.filePath(QStringLiteral("notinstr.txt"));
-    ASSERT_TRUE(essais_fenetre::ecrit_fichier(mauvais, "garbage\n"));
-
-    QProcess echec;
-    echec.setProcessEnvironment(env);
-    echec.start(programme, {mauvais});
-    ASSERT_TRUE(echec.waitForFinished(essais::borne_attente_ms));
-    EXPECT_EQ(echec.exitCode(), 1);
-    const QByteArray erreurs = echec.readAllStandardError();
+    const QByteArray erreurs = essais_fenetre::lance_fichier_refuse(programme, env, tmp.path());
     EXPECT_TRUE(erreurs.contains("could not be interpreted")) << erreurs.toStdString();
     EXPECT_TRUE(erreurs.contains("could not be saved for a new instance to show (no space left on the disk)"))
         << erreurs.toStdString();

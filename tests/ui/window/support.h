@@ -43,7 +43,7 @@ struct hote_essai : serveur::hote {
     QStringList erreurs_simples;
     QStringList messages;
     QList<int64_t> listes;
-    void montre_erreur_simple(const QString& m) override { erreurs_simples << m; }
+    void montre_erreur_simple(const QString& m, const serveur::ordre_rapport&) override { erreurs_simples << m; }
     void message(const QString& t) override { messages << t; }
     void montre_erreurs_liste(int64_t c) override { listes << c; }
 };
@@ -89,8 +89,8 @@ protected:
         preferences::installe_participants(nullptr);
         preferences::nouveau_dictionnaire();
         // The menu bar's actions live for the run: each test starts with no check mark.
-        for (const char* nom : {"menu_formation", "menu_aide_contextuelle"})
-            ui::menu_w_main().item(QString::fromLatin1(nom))->setChecked(false);
+        for (ui::item_barre nom : {ui::item_barre::menu_formation, ui::item_barre::menu_aide_contextuelle})
+            ui::menu_w_main().item(nom)->setChecked(false);
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/fonts/polices.h"
+#include "quorvane/fonts/registre.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/pages/apropos/images_apropos.h"
@@ -120,9 +121,9 @@ public:
     {
         ui_serveur::w_serveur_erreurs_liste::instance().montrer(comment_montrer);
     }
-    void montre_erreur_simple(const QString& message) override
+    void montre_erreur_simple(const QString& message, const serveur::ordre_rapport& ordre) override
     {
-        ui_serveur::w_serveur_erreur_simple::instance().montrer(message);
+        ui_serveur::w_serveur_erreur_simple::instance().montrer(message, ordre);
     }
     void message(const QString& texte) override { ui::dialogue().message(texte); }
     bool proposition_ok_annuler(const QString& question) override
@@ -192,6 +193,8 @@ void installe_crochets()
 
 extern "C" Q_DECL_EXPORT QCoreApplication* quorvane_cree_application_interface(int* argc, char** argv)
 {
+    // Before Qt lists the fonts: a special file in a font folder must not hold the start-up.
+    polices_fonctions::registre::fixe_configuration_processus();
     auto* a = new application_interface(*argc, argv);
     a->setQuitOnLastWindowClosed(false);
     installe_crochets();

@@ -229,15 +229,14 @@ double calcule_largeur_cb(const entrees_geometrie& e)
     return static_cast<double>(e.sortie_largeur) * mm_par_point;
 }
 
-int64_t modules_ean_upc(int64_t codage, int64_t indice_legende, bool reserves,
-                        int64_t longueur_complement)
+int64_t modules_ean_upc(int64_t codage, bool avec_legende, bool reserves, int64_t longueur_complement)
 {
     const bool ean = est_ean(codage);
     if (!ean && !est_upc(codage))
         return 0;
     const int64_t a = longueur_complement == 2 || longueur_complement == 5 ? longueur_complement : 0;
     // The symbol; EAN fonts with a caption, and quiet zones, add the left margin digit.
-    const bool marge = indice_legende > 0 || reserves;
+    const bool marge = avec_legende || reserves;
     const transcription_bibliotheque::symbole_ean_upc& s = transcription_bibliotheque::codage(codage)->symbole;
     int64_t m = marge ? s.modules_marge : s.modules;
     // Right quiet zone, or the gap before the add-on.
@@ -257,7 +256,7 @@ int64_t modules_ean_upc(int64_t codage, int64_t indice_legende, bool reserves,
 double calcule_largeur_cb_ean_upc(const entrees_geometrie& e)
 {
     const auto modules = static_cast<double>(
-        modules_ean_upc(e.codage, e.indice_legende, e.reserves, e.longueur_complement));
+        modules_ean_upc(e.codage, e.avec_legende, e.reserves, e.longueur_complement));
     return e.facteur_taille * modules * 0.003302;
 }
 

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <cmath>
@@ -479,7 +480,7 @@ cl_w_sortie::cl_w_sortie(bool globale, QWidget* parent)
     // output while this window is in front.
     barre_ = menu_copier_windows().installe(this);
     place_controles();
-    if (QAction* copier = menu_copier_windows().item(QStringLiteral("EditCopy")))
+    if (QAction* copier = menu_copier_windows().item(item_barre::EditCopy))
         connect(copier, &QAction::triggered, this, [this] {
             if (isActiveWindow())
                 EditCopy_Action();
@@ -520,6 +521,12 @@ void cl_w_sortie::resizeEvent(QResizeEvent* e)
 
 void cl_w_sortie::moveEvent(QMoveEvent* e)
 {
+    // Hidden, the window stays where it was left: a window manager letting it go may report it
+    // meanwhile at its frame's corner, and it would come back there.
+    if (e->spontaneous() && !isVisible()) {
+        setGeometry(QRect(e->oldPos(), size()));
+        return;
+    }
     w_secondaire::moveEvent(e);
     repositionne_autre();
 }

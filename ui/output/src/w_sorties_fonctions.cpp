@@ -197,7 +197,7 @@ void w_sortie_dimensionne_dessine_sortie()
         e.famille_gs1_128 = page->famille_gs1_128();
         e.corps_reel = corps;
         e.facteur_taille = page->facteur_taille();
-        e.indice_legende = page->indice_legende();
+        e.avec_legende = page->avec_legende();
         e.reserves = page->reserves();
         e.longueur_complement = longueur_complement(e.codage, page->chaine_reelle());
         e.sortie_largeur = s.sortie_largeur;
@@ -247,14 +247,14 @@ void w_sortie_adapte_mention_checkbox_police()
     const bool rouge = coche && !police_active(nom);
     const QColor couleur = rouge ? rouge_indisponible : QColor(Qt::black);
     if (loc.cc_sortie()->label_police->palette().color(QPalette::WindowText) == couleur
-        && loc.cc_sortie()->label_police->property("mention_posee").toBool())
+        && loc.cc_sortie()->mention_posee)
         return;
     for (ui::cl_w_sortie* w : {&loc, &globale()}) {
         QLabel* l = w->cc_sortie()->label_police;
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, couleur);
         l->setPalette(p);
-        l->setProperty("mention_posee", true);
+        w->cc_sortie()->mention_posee = true;
     }
     for (ui::cl_w_sortie* w : {&loc, &globale()})
         w->cc_sortie()->label_police->setText(rouge ? mention_indisponible : mention_normale);

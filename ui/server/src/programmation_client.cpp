@@ -81,18 +81,19 @@ plateforme::encodage encodage_du_code(const QString& code)
 
 } // namespace
 
-QList<bool> fins_ligne_permises(const QString& code_encodage)
+bool fin_ligne_permise(const QString& code_encodage, const QString& etiquette_fin_ligne)
 {
-    const plateforme::encodage e = encodage_du_code(code_encodage);
-    QList<bool> r;
-    for (int64_t rang = 0; rang < plateforme::nombre_fins_ligne; ++rang)
-        r << plateforme::fin_ligne_permise(e, rang);
-    return r;
+    return plateforme::fin_ligne_permise(encodage_du_code(code_encodage), fin_de_ligne(etiquette_fin_ligne));
 }
 
-int fin_ligne_apres_choix_encodage(const QString& code_encodage, int rang)
+QString fin_ligne_apres_choix_encodage(const QString& code_encodage, const QString& etiquette_fin_ligne)
 {
-    return int(plateforme::fin_ligne_apres_codage(encodage_du_code(code_encodage), rang));
+    const QString fin =
+        plateforme::fin_ligne_apres_codage(encodage_du_code(code_encodage), fin_de_ligne(etiquette_fin_ligne));
+    for (const plateforme::rangee_fin_ligne& r : plateforme::rangees_fin_ligne)
+        if (fin == QStringView(r.texte))
+            return QString::fromUtf16(r.etiquette);
+    return etiquette_fin_ligne;
 }
 
 // ---- Entries check -----------------------------------------------------------------------------

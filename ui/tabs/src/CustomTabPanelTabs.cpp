@@ -4,7 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QMenu>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
@@ -169,21 +169,9 @@ void CustomTabPanelTabs::appendTab(std::unique_ptr<CustomTab> tab)
     tabs.push_back(std::move(tab));
     sizeChanged();
     Repaint();
-    if (panel) {
-        panel->addWidget(new QWidget(panel));
-        emit PanelPageAdded(panel, value());
-    }
     if (value() >= 0)
         doTabChange(value());
 }
-
-void CustomTabPanelTabs::attachPanel(QStackedWidget* p)
-{
-    if (p)
-        panel = p;
-}
-
-void CustomTabPanelTabs::detachPanel() { panel = nullptr; }
 
 int CustomTabPanelTabs::value() const { return tabs.empty() ? -1 : drawOrder.back()->index(); }
 
@@ -240,12 +228,7 @@ int CustomTabPanelTabs::drawIndex(int index) const
     return 0;
 }
 
-void CustomTabPanelTabs::doTabChange(int index)
-{
-    if (panel && index >= 0)
-        panel->setCurrentIndex(index);
-    emit TabChanged(index);
-}
+void CustomTabPanelTabs::doTabChange(int index) { emit TabChanged(index); }
 
 void CustomTabPanelTabs::removeTab(int index)
 {
@@ -277,15 +260,7 @@ void CustomTabPanelTabs::removeTab(int index)
 
 void CustomTabPanelTabs::doTabRemove(int index)
 {
-    if (panel && index < panel->count()) {
-        QWidget* page = panel->widget(index);
-        panel->removeWidget(page);
-        page->deleteLater();
-    }
     sizeChanged();
-    // After the last tab there is no page to show.
-    if (panel && value() >= 0)
-        panel->setCurrentIndex(value());
     emit TabRemoved(index);
 }
 
@@ -293,21 +268,6 @@ void CustomTabPanelTabs::doCustomTabQuorvane()
 {
     const QPoint p = mapToGlobal(QPoint(width(), scrollRightIcn->y));
     emit MenuCustomTabQuorvane(p.x(), p.y());
-}
-
-void CustomTabPanelTabs::doContextualMissingTabs()
-{
-    QMenu menu(this);
-    for (int i = std::max(hiddenIndex, 0); i < tabCount(); ++i) {
-        QAction* a = menu.addAction(tabs[i]->caption());
-        a->setData(i);
-        a->setCheckable(true);
-        a->setChecked(i == value());
-    }
-    QPointer<CustomTabPanelTabs> moi(this);
-    QAction* choisie = menu.exec(mapToGlobal(QPoint(width(), scrollRightIcn->y)));
-    if (moi && choisie)
-        setValue(choisie->data().toInt());
 }
 
 // ---- layout ----

@@ -177,48 +177,41 @@ QString texte_tape(const QKeyEvent* e)
 // While a dragged file rests over a field, the field watches it: once it changes or goes away,
 // the drag is handed to the field again, so that the source hears at once whether it may still
 // be dropped, and a file gone before the button is released is refused to the source.
-QFileSystemWatcher* veille_de(QWidget* champ)
+void veille_fichier(QWidget* champ, veille_depot& v, const std::optional<QString>& fichier)
 {
-    return champ->findChild<QFileSystemWatcher*>(QStringLiteral("veille_depot"), Qt::FindDirectChildrenOnly);
-}
-
-void veille_fichier(QWidget* champ, const std::optional<QString>& fichier)
-{
-    QFileSystemWatcher* veille = veille_de(champ);
     if (!fichier) {
-        delete veille;
+        delete v.veille;
+        v = {};
         return;
     }
-    if (!veille) {
-        veille = new QFileSystemWatcher(champ);
-        veille->setObjectName(QStringLiteral("veille_depot"));
-        QObject::connect(veille, &QFileSystemWatcher::fileChanged, champ, [champ] {
+    if (!v.veille) {
+        v.veille = new QFileSystemWatcher(champ);
+        QObject::connect(v.veille, &QFileSystemWatcher::fileChanged, champ, [champ] {
             oublie_apport();
             repasse_glisser(champ);
         });
     }
-    // Kept apart: the watcher forgets a file that went away.
-    if (veille->property("fichier").toString() != *fichier) {
-        if (!veille->files().isEmpty())
-            veille->removePaths(veille->files());
-        veille->addPath(*fichier);
-        veille->setProperty("fichier", *fichier);
+    if (v.fichier != *fichier) {
+        if (!v.veille->files().isEmpty())
+            v.veille->removePaths(v.veille->files());
+        v.veille->addPath(*fichier);
+        v.fichier = *fichier;
     }
 }
 
 // Drag and drop, the same for the single-line field and the text area. `admet` tells, without a
 // word, whether the field would take a dropped text: one it would refuse is refused to the drag
 // source at once, as the drop would.
-void survole(QWidget* champ, QDragMoveEvent* e, const std::function<bool(const QString&)>& admet)
+void survole(QWidget* champ, veille_depot& v, QDragMoveEvent* e, const std::function<bool(const QString&)>& admet)
 {
     if (e->type() == QEvent::DragEnter)
         oublie_apport();
     std::optional<QString> fichier = fichier_texte(e->mimeData());
     QMimeData refait;
     const QMimeData* m = e->mimeData();
-    if (const QFileSystemWatcher* veille = veille_de(champ); veille && !fichier) {
+    if (v.veille && !fichier) {
         // The drag handed again: its data cannot be read once more, its file is the one watched.
-        fichier = veille->property("fichier").toString();
+        fichier = v.fichier;
         refait.setUrls({QUrl::fromLocalFile(*fichier)});
         m = &refait;
     } else if (!fichier && m && m->hasUrls() && m->urls().isEmpty()) {
@@ -237,12 +230,12 @@ void survole(QWidget* champ, QDragMoveEvent* e, const std::function<bool(const Q
         e->acceptProposedAction();
     else
         e->ignore();
-    veille_fichier(champ, pris ? fichier : std::nullopt);
+    veille_fichier(champ, v, pris ? fichier : std::nullopt);
 }
 
-void lache(QWidget* champ, QDropEvent* e, bool insere)
+void lache(QWidget* champ, veille_depot& v, QDropEvent* e, bool insere)
 {
-    veille_fichier(champ, std::nullopt);
+    veille_fichier(champ, v, std::nullopt);
     oublie_apport();
     if (insere) {
         e->acceptProposedAction();
@@ -546,19 +539,19 @@ bool textfield_saisie::depot_admis(const QString& texte)
 
 void textfield_saisie::dragEnterEvent(QDragEnterEvent* e)
 {
-    survole(this, e, [this](const QString& t) { return depot_admis(t); });
+    survole(this, veille_, e, [this](const QString& t) { return depot_admis(t); });
 }
 void textfield_saisie::dragMoveEvent(QDragMoveEvent* e)
 {
-    survole(this, e, [this](const QString& t) { return depot_admis(t); });
+    survole(this, veille_, e, [this](const QString& t) { return depot_admis(t); });
 }
 void textfield_saisie::dragLeaveEvent(QDragLeaveEvent* e)
 {
-    veille_fichier(this, std::nullopt);
+    veille_fichier(this, veille_, std::nullopt);
     oublie_apport();
     QLineEdit::dragLeaveEvent(e);
 }
-void textfield_saisie::dropEvent(QDropEvent* e) { lache(this, e, depose(e->mimeData())); }
+void textfield_saisie::dropEvent(QDropEvent* e) { lache(this, veille_, e, depose(e->mimeData())); }
 bool textfield_saisie::depose(const QMimeData* m) { return depose_dans(*this, m, &textfield_saisie::inserer_sans_eol); }
 
 void textfield_saisie::Event_TextChange()
@@ -764,19 +757,19 @@ bool textarea_saisie::depot_admis(const QString& texte)
 
 void textarea_saisie::dragEnterEvent(QDragEnterEvent* e)
 {
-    survole(this, e, [this](const QString& t) { return depot_admis(t); });
+    survole(this, veille_, e, [this](const QString& t) { return depot_admis(t); });
 }
 void textarea_saisie::dragMoveEvent(QDragMoveEvent* e)
 {
-    survole(this, e, [this](const QString& t) { return depot_admis(t); });
+    survole(this, veille_, e, [this](const QString& t) { return depot_admis(t); });
 }
 void textarea_saisie::dragLeaveEvent(QDragLeaveEvent* e)
 {
-    veille_fichier(this, std::nullopt);
+    veille_fichier(this, veille_, std::nullopt);
     oublie_apport();
     QPlainTextEdit::dragLeaveEvent(e);
 }
-void textarea_saisie::dropEvent(QDropEvent* e) { lache(this, e, depose(e->mimeData())); }
+void textarea_saisie::dropEvent(QDropEvent* e) { lache(this, veille_, e, depose(e->mimeData())); }
 bool textarea_saisie::depose(const QMimeData* m) { return depose_dans(*this, m, &textarea_saisie::inserer_avec_eol); }
 
 void textarea_saisie::Event_TextChange()

@@ -247,8 +247,6 @@ void jauge_thread::execute_ou_non_timer_graphique(int64_t n, bool)
     }
 }
 
-void jauge_thread::execute_ou_non_regulation_vitesse(int64_t, int64_t) { verifie_tue(); }
-
 reponse_jauge jauge_thread::annulation(int type)
 {
     switch (type) {
@@ -303,18 +301,10 @@ reponse_jauge jauge_thread::poser(int type, const QString& msg, const QString& f
     return r;
 }
 
-reponse_jauge jauge_thread::affiche_annuler_poursuivre(const QString& msg)
-{
-    return poser(annuler_poursuivre, msg, {});
-}
-reponse_jauge jauge_thread::affiche_ok(const QString& msg) { return poser(ok, msg, {}); }
-reponse_jauge jauge_thread::affiche_ok_annuler(const QString& msg) { return poser(ok_annuler, msg, {}); }
-reponse_jauge jauge_thread::affiche_ok_visu(const QString& msg, const QString& fichier)
-{
-    return poser(ok_visu, msg, fichier);
-}
-bool jauge_thread::poursuit(const QString& msg) { return poser(annuler_poursuivre, msg, {}) == reponse_jauge::poursuivre; }
-bool jauge_thread::accepte(const QString& msg) { return poser(ok_annuler, msg, {}) == reponse_jauge::ok; }
+void jauge_thread::affiche_annuler_poursuivre(const QString& msg) { poser(annuler_poursuivre, msg, {}); }
+void jauge_thread::affiche_ok(const QString& msg) { poser(ok, msg, {}); }
+void jauge_thread::affiche_ok_annuler(const QString& msg) { poser(ok_annuler, msg, {}); }
+void jauge_thread::affiche_ok_visu(const QString& msg, const QString& fichier) { poser(ok_visu, msg, fichier); }
 
 reponse_jauge jauge_thread::reponse() const
 {

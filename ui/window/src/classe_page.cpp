@@ -107,6 +107,12 @@ void classe_page::ajout_controle_formation(QWidget* controle, const QString& exp
     w_secondaire_formation_.append(fenetre);
 }
 
+void classe_page::ajout_controles_formation(const QList<controle_explique>& controles)
+{
+    for (const controle_explique& c : controles)
+        ajout_controle_formation(c.controle, c.explication, c.url, c.fenetre);
+}
+
 QList<QWidget*> classe_page::controles_formation() const
 {
     QList<QWidget*> l;

@@ -274,7 +274,7 @@ QList<ligne_contextuelle> lignes_bouton_aide(const interface_page* page)
     QList<ligne_contextuelle> r;
     using c = commande_contextuelle;
     r.append({QStringLiteral("Self learning mode"), v.formation_visible && v.formation_visible(), c::formation});
-    QAction* aide = w_main::instance().item(QStringLiteral("menu_aide_contextuelle"));
+    QAction* aide = w_main::instance().item(item_barre::menu_aide_contextuelle);
     r.append({QStringLiteral("Contextual help"), aide && aide->isChecked(), c::aide_contextuelle});
     r.append({QStringLiteral("Consult the documentation online"), false, c::documentation});
     const cp_onglets* o = w_main::instance().p_onglets;
@@ -350,7 +350,7 @@ void import_export_specifiques(cycle_parametres quoi, sens_parametres sens)
 {
     if (quoi != cycle_parametres::init)
         return;
-    QAction* aide = w_main::instance().item(QStringLiteral("menu_aide_contextuelle"));
+    QAction* aide = w_main::instance().item(item_barre::menu_aide_contextuelle);
     if (sens == sens_parametres::importe) {
         bool v = false;
         preferences::parametre_boolean(v, sens, QStringLiteral("globale"), QStringLiteral("aide"), false);

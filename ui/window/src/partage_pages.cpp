@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStringList>
 
 #include <array>
 #include <mutex>
@@ -159,11 +160,7 @@ QString texte_post_it_police(const donnees_police& d)
         r += QStringLiteral("(the size to assign to this font, in points, when the print resolution is not known and no "
                             "dimension set is applicable)");
     r += QStringLiteral(";") + cr;
-    // A caption row that is not chosen, or beyond the letters, gives no letter.
-    const QString lettre = (d.index_legende >= 0 && d.index_legende < d.legendes_possibles.size())
-                               ? d.legendes_possibles[d.index_legende]
-                               : QString();
-    r += QStringLiteral("- ") + lettre + QStringLiteral(" for ");
+    r += QStringLiteral("- ") + d.lettre_legende + QStringLiteral(" for ");
     if (!d.avec_legende) {
         r += QStringLiteral("no caption");
     } else {

@@ -3,6 +3,7 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/core/widgets/interface_qt.h"
+#include "quorvane/files/types_fichiers.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
@@ -46,46 +47,32 @@ constexpr int largeur_sortie_locale_defaut = 350;
 
 // The commands bound by name, in binding order.
 struct liaison {
-    const char* nom;
+    item_barre nom;
     bool (w_main::*action)();
 };
 constexpr liaison liaisons[] = {
-    {"menu_aide_contextuelle", &w_main::_menu_aide_contextuelle_Action},
-    {"menu_apropos", &w_main::_menu_apropos_Action},
-    {"menu_creer_fichier", &w_main::_menu_creer_fichier_Action},
-    {"menu_creer_unit", &w_main::_menu_creer_unit_Action},
-    {"menu_documentation", &w_main::_menu_documentation_Action},
-    {"menu_enregistrer_memo", &w_main::_menu_enregistrer_memo_Action},
-    {"menu_formation", &w_main::_menu_formation_Action},
-    {"menu_objectif_codage", &w_main::_menu_objectif_codage_Action},
-    {"menu_objectif_options", &w_main::_menu_objectif_options_Action},
-    {"menu_ouvrir_memo", &w_main::_menu_ouvrir_memo_Action},
-    {"menu_transcrire_colonne", &w_main::_menu_transcrire_colonne_Action},
-    {"menu_transcrire_fichier", &w_main::_menu_transcrire_fichier_Action},
-    {"menu_version", &w_main::_menu_version_Action},
-    {"menu_serveur_parametrer", &w_main::_menu_serveur_parametrer_Action},
-    {"menu_serveur_programmer", &w_main::_menu_serveur_programmer_Action},
-    {"menu_serveur_dossiers", &w_main::_menu_serveur_dossiers_Action},
-    {"menu_serveur_erreurs", &w_main::_menu_serveur_erreurs_Action},
-    {"menu_serveur_documentation", &w_main::_menu_serveur_documentation_Action},
-    {"menu_serveur_executer", &w_main::_menu_serveur_executer_Action},
-    {"menu_polices_manu", &w_main::_menu_polices_manu_Action},
-    {"menu_police_auto", &w_main::_menu_police_auto_Action},
+    {item_barre::menu_aide_contextuelle, &w_main::_menu_aide_contextuelle_Action},
+    {item_barre::menu_apropos, &w_main::_menu_apropos_Action},
+    {item_barre::menu_creer_fichier, &w_main::_menu_creer_fichier_Action},
+    {item_barre::menu_creer_unit, &w_main::_menu_creer_unit_Action},
+    {item_barre::menu_documentation, &w_main::_menu_documentation_Action},
+    {item_barre::menu_enregistrer_memo, &w_main::_menu_enregistrer_memo_Action},
+    {item_barre::menu_formation, &w_main::_menu_formation_Action},
+    {item_barre::menu_objectif_codage, &w_main::_menu_objectif_codage_Action},
+    {item_barre::menu_objectif_options, &w_main::_menu_objectif_options_Action},
+    {item_barre::menu_ouvrir_memo, &w_main::_menu_ouvrir_memo_Action},
+    {item_barre::menu_transcrire_colonne, &w_main::_menu_transcrire_colonne_Action},
+    {item_barre::menu_transcrire_fichier, &w_main::_menu_transcrire_fichier_Action},
+    {item_barre::menu_version, &w_main::_menu_version_Action},
+    {item_barre::menu_serveur_parametrer, &w_main::_menu_serveur_parametrer_Action},
+    {item_barre::menu_serveur_programmer, &w_main::_menu_serveur_programmer_Action},
+    {item_barre::menu_serveur_dossiers, &w_main::_menu_serveur_dossiers_Action},
+    {item_barre::menu_serveur_erreurs, &w_main::_menu_serveur_erreurs_Action},
+    {item_barre::menu_serveur_documentation, &w_main::_menu_serveur_documentation_Action},
+    {item_barre::menu_serveur_executer, &w_main::_menu_serveur_executer_Action},
+    {item_barre::menu_polices_manu, &w_main::_menu_polices_manu_Action},
+    {item_barre::menu_police_auto, &w_main::_menu_police_auto_Action},
 };
-
-// Drop types by extension: the native state-file type, text, CSV.
-enum class type_drop { aucun, natif, texte, csv };
-type_drop type_de(const QString& chemin)
-{
-    const QString ext = QFileInfo(chemin).suffix().toLower();
-    if (ext == QLatin1String("quorvane"))
-        return type_drop::natif;
-    if (ext == QLatin1String("txt"))
-        return type_drop::texte;
-    if (ext == QLatin1String("csv"))
-        return type_drop::csv;
-    return type_drop::aucun;
-}
 
 } // namespace
 
@@ -132,11 +119,11 @@ void w_main::installe_hote()
             instance_->maj_depuis(genre);
     };
     h.aide_contextuelle = [] {
-        QAction* a = menu_w_main().item(QStringLiteral("menu_aide_contextuelle"));
+        QAction* a = menu_w_main().item(item_barre::menu_aide_contextuelle);
         return a && a->isChecked();
     };
     h.coche_menu_formation = [](bool b) {
-        if (QAction* a = menu_w_main().item(QStringLiteral("menu_formation")))
+        if (QAction* a = menu_w_main().item(item_barre::menu_formation))
             a->setChecked(b);
     };
     h.cadre_w_main = [] { return instance_ && instance_->isVisible() ? instance_->frameGeometry() : QRect(); };
@@ -216,7 +203,7 @@ void w_main::gere_menu_formation()
 
 void w_main::gere_menu_aide_contextuelle()
 {
-    QAction* a = item(QStringLiteral("menu_aide_contextuelle"));
+    QAction* a = item(item_barre::menu_aide_contextuelle);
     a->setChecked(!a->isChecked());
     maj_aide_contextuelle();
 }
@@ -525,10 +512,11 @@ QString w_main::fi_dropable(const QString& chemin) const
     // Only a regular file (a link is taken for the file it names); never a folder.
     if (!fi.exists() || !fi.isFile())
         return {};
-    const type_drop t = type_de(chemin);
+    // The transcribe-file page takes the three drop types, the other pages the native one alone.
+    const QString type = ensemble_fichiers_drop::nom_type(chemin);
     if (contenu_courant == page_trans_fichier)
-        return t == type_drop::aucun ? QString() : chemin;
-    return t == type_drop::natif ? chemin : QString();
+        return ensemble_fichiers_drop::All().split(u';').contains(type, Qt::CaseInsensitive) ? chemin : QString();
+    return type == ensemble_fichiers_drop::type_natif().nom ? chemin : QString();
 }
 
 QString w_main::fi_dropable(const QMimeData* donnees) const
@@ -546,8 +534,9 @@ void w_main::depose_fichier(const QString& chemin)
     const QString f = fi_dropable(chemin);
     if (f.isEmpty())
         return;
-    const type_drop t = type_de(f);
-    if ((t == type_drop::texte || t == type_drop::csv) && contenu_courant == page_trans_fichier)
+    const QString type = ensemble_fichiers_drop::nom_type(f);
+    if ((type == ensemble_fichiers_drop::type_texte().nom || type == ensemble_fichiers_drop::type_csv().nom)
+        && contenu_courant == page_trans_fichier)
         p_onglets->sp_trans_fichier()->drop_fichier(f);
     else
         serveur::serveur_traite_fi_operateur(f, serveur::origine_operateur);
@@ -715,9 +704,9 @@ void w_main::demande_fermeture()
 
 // ---- Menus ---------------------------------------------------------------------------------
 
-QAction* w_main::item(const QString& nom) const { return menu_w_main().item(nom); }
+QAction* w_main::item(item_barre nom) const { return menu_w_main().item(nom); }
 
-QAction* w_main::menu_separation(int index) const { return menu_w_main().item(QStringLiteral("menu_separation"), index); }
+QAction* w_main::menu_separation(int index) const { return menu_w_main().item(item_barre::menu_separation, index); }
 
 namespace {
 
@@ -726,24 +715,24 @@ namespace {
 // may serve it.
 struct ligne_edition {
     item_edition item;
-    const char* nom;
+    item_barre nom;
     commande_champ champ;
     bool modifiable; // the field is not read-only
     bool selection;  // the field has a selection
     bool par_page;
 };
 constexpr ligne_edition lignes_edition[] = {
-    {item_edition::couper, "EditCut", commande_champ::couper, true, true, false},
-    {item_edition::copier, "EditCopy", commande_champ::copier, false, true, true},
-    {item_edition::coller, "EditPaste", commande_champ::coller, true, false, true},
-    {item_edition::effacer, "EditClear", commande_champ::effacer, true, true, true},
-    {item_edition::tout_selectionner, "EditSelectAll", commande_champ::tout_selectionner, false, false, false},
+    {item_edition::couper, item_barre::EditCut, commande_champ::couper, true, true, false},
+    {item_edition::copier, item_barre::EditCopy, commande_champ::copier, false, true, true},
+    {item_edition::coller, item_barre::EditPaste, commande_champ::coller, true, false, true},
+    {item_edition::effacer, item_barre::EditClear, commande_champ::effacer, true, true, true},
+    {item_edition::tout_selectionner, item_barre::EditSelectAll, commande_champ::tout_selectionner, false, false, false},
 };
 
-const ligne_edition* ligne_edition_de(const QString& nom)
+const ligne_edition* ligne_edition_de(item_barre nom)
 {
     for (const ligne_edition& l : lignes_edition)
-        if (nom == QLatin1String(l.nom))
+        if (nom == l.nom)
             return &l;
     return nullptr;
 }
@@ -805,7 +794,7 @@ bool execute_sur_champ(QWidget* f, const ligne_edition* l)
 void w_main::lie_commandes()
 {
     for (const liaison& l : liaisons) {
-        const QString nom = QString::fromLatin1(l.nom);
+        const item_barre nom = l.nom;
         for (QAction* a : menu_w_main().items(nom))
             connect(a, &QAction::triggered, this, [this, nom, a](bool coche) {
                 // A check mark is the command's to change, not the click's.
@@ -814,22 +803,22 @@ void w_main::lie_commandes()
                 commande(nom);
             });
     }
-    connect(item(QStringLiteral("menu_quitter")), &QAction::triggered, this, [] {
+    connect(item(item_barre::menu_quitter), &QAction::triggered, this, [] {
         if (voisins_fenetre().quitter_depuis_operateur)
             voisins_fenetre().quitter_depuis_operateur();
         else
             QCoreApplication::quit();
     });
     for (const ligne_edition& l : lignes_edition) {
-        const QString n = QString::fromLatin1(l.nom);
+        const item_barre n = l.nom;
         connect(item(n), &QAction::triggered, this, [this, n] { commande(n); });
     }
 }
 
-bool w_main::commande(const QString& nom)
+bool w_main::commande(item_barre nom)
 {
     for (const liaison& l : liaisons)
-        if (nom == QLatin1String(l.nom))
+        if (nom == l.nom)
             return (this->*l.action)();
     // Edit items: the focused text field serves them, else the page on display.
     const ligne_edition* l = ligne_edition_de(nom);
@@ -863,7 +852,7 @@ void w_main::maj_edition()
     // Delete is enabled only when there is something to delete: a selection in the field, or
     // what the page on display says it serves.
     for (const ligne_edition& l : lignes_edition)
-        b.item(QString::fromLatin1(l.nom))
+        b.item(l.nom)
             ->setEnabled(texte && (editable || !l.modifiable) && (selection || !l.selection));
     // Another window of the program in front (an output or details window, which keep this
     // window's shortcuts live): these items are not this window's to serve, and an enabled one
@@ -871,7 +860,7 @@ void w_main::maj_edition()
     QWidget* devant = QApplication::activeWindow();
     if (devant && devant != this) {
         for (const ligne_edition& l : lignes_edition)
-            b.item(QString::fromLatin1(l.nom))->setEnabled(false);
+            b.item(l.nom)->setEnabled(false);
         return;
     }
     // The page on display enables what it serves.
@@ -879,7 +868,7 @@ void w_main::maj_edition()
         if (interface_page* p = est_page(contenu_courant) ? page_courante() : nullptr)
             for (const ligne_edition& l : lignes_edition)
                 if (l.par_page && p->active_edition(l.item))
-                    b.item(QString::fromLatin1(l.nom))->setEnabled(true);
+                    b.item(l.nom)->setEnabled(true);
     }
 }
 

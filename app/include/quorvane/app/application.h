@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <atomic>
 #include <memory>
@@ -31,6 +32,12 @@ using enum serveur::stade;
 // Set (to "1") for an instance started with a report on its standard input.
 inline constexpr const char* variable_rapport_entree = "QUORVANE_RELAUNCH_REPORT_STDIN";
 
+// A report and the order of the run it comes from.
+struct rapport_ordonne {
+    QString texte;
+    serveur::ordre_rapport ordre;
+};
+
 class application : public serveur::hote {
 public:
     explicit application(interface_operateur* interface, livraison* livreur);
@@ -52,19 +59,20 @@ public:
 
     // The relaunch report "erreur.txt": exporte writes lc_rapport_erreur, importe reads it (and
     // removes the file), together with a report handed over on standard input. True when the
-    // hand-over can go on.
+    // hand-over can go on. Under the relaunch lock: an import keeps it until the run has tried
+    // the session.
     bool relancer_par_shell_prepare(preferences::sens_parametres sens);
-    // Starts a new instance of the program with the single argument "-@" (no shell). With a
-    // report, that instance gets it on its standard input (a report that could not be saved).
-    void relancer_par_shell(const QString& rapport = QString());
+    // Starts a new instance of the program with the single argument "-@" (no shell). With
+    // reports, that instance gets them, with their orders, on its standard input (reports that
+    // could not be saved).
+    void relancer_par_shell(const QList<rapport_ordonne>& rapports = {});
     // The report a failed run handed over on standard input, taken at the start of the run.
     void definit_rapport_transmis(const QString& rapport) { rapport_transmis_ = rapport; }
 
-    // Events and quitting.
-    bool Event_HandleAppleEvent_reouvre();
+    // Events and quitting. A later plain launch reaching this instance is the desktop's reopen.
+    bool Event_HandleAppleEvent_reouvre() override;
     void Event_OpenDocument(const QString& chemin);
     void Event_Activate();
-    void Event_Deactivate();
     bool Event_CancelClose();
     bool accepte_quitter();
     void quitter_depuis_operateur();
@@ -72,7 +80,8 @@ public:
     // loop is left (a dialog's too); the run then stops the jobs as "Close and quit" does, saves
     // the preferences, stops the scan thread and releases the session (Event_CancelClose).
     void fin_imposee();
-    bool fin_imposee_demandee() const { return fin_imposee_.load(); }
+    // Whether the run is ending: it quit, or an ending signal came.
+    bool fin_en_cours() const { return quitte_.load() || fin_imposee_.load(); }
     // The process is ending under the run (exit() called by a library, as Qt does when its
     // display connection breaks): the jobs, the scan thread and the batch engine's threads are
     // stopped and the session released (once, from any thread); whatever does not stop in time,
@@ -107,7 +116,7 @@ public:
     void montre_w_main() override;
     void montre_w_serveur_seul() override;
     void montre_erreurs_liste(int64_t comment_montrer) override;
-    void montre_erreur_simple(const QString& message) override;
+    void montre_erreur_simple(const QString& message, const serveur::ordre_rapport& ordre) override;
     void message(const QString& texte) override;
     bool proposition_ok_annuler(const QString& question) override;
     bibliotheque::rang_bouton proposition_boutons_long(const QString& message, const QStringList& boutons) override;
@@ -120,7 +129,6 @@ public:
     // Properties of the run.
     int64_t ecran_initial = 0;
     bool preferences_serveur_acquises = false;
-    bool application_Mac_en_premier_plan = false;
     QString lc_rapport_erreur;
     QString fi_lecture_lancement() const override;
 
@@ -128,9 +136,14 @@ private:
     // Says on standard error, and in a window where the run has one (`fenetre`), what could not
     // be handed to the running instance, and why; the run then ends with a failure code.
     void dit_non_transmis(const QString& quoi, int cause, bool fenetre = true);
+    // The reports of lc_rapport_erreur, each with the order of its run: the order it came with
+    // from another run, else this run's.
+    QList<rapport_ordonne> rapports() const;
+    // lc_rapport_erreur made of these reports, after those in hand when `a_la_suite`.
+    void definit_rapports(const QList<rapport_ordonne>& rapports, bool a_la_suite = false);
     // The reports that could not be handed to the running instance, with the cause of the last.
     struct non_transmis {
-        QStringList rapports;
+        QList<rapport_ordonne> rapports;
         int cause = 0;
     };
     // Hands each report of lc_rapport_erreur to the instance that holds the permanent session.
@@ -178,11 +191,9 @@ private:
     bool dit_refus(const QString& refus);
     // Starts the instance that shows the failed run's report: through "erreur.txt", or, when the
     // report cannot be saved there, handed to it directly (and said on standard error).
-    void relance_pour_rapport(bool verrou_tenu);
-    // relancer_par_shell_prepare, the relaunch lock already held by the caller when `verrou_tenu`;
-    // an import keeps the lock it took until libere_verrou_relance.
-    bool prepare_rapport(preferences::sens_parametres sens, bool verrou_tenu);
-    // Leaves the relaunch lock a new instance took with its reports.
+    void relance_pour_rapport();
+    // Leaves the relaunch lock: the one a new instance took with its reports, or the one a
+    // failed run holds while it hands its report over.
     void libere_verrou_relance();
     // Adds the report handed over on standard input to lc_rapport_erreur (after the saved one
     // when `deja`); true when a report is then in hand.
@@ -210,6 +221,8 @@ private:
     bool premier_activate_realise_ = false;
     bool affichage_disponible_ = false;
     QString rapport_transmis_;
+    // The orders of the first reports of lc_rapport_erreur, those that came from other runs.
+    QList<serveur::ordre_rapport> ordres_rapports_;
     // Held by a new instance from the reading of the saved reports until it has tried the session.
     std::unique_ptr<plateforme::verrou_nomme> verrou_relance_;
     // What a new instance says of a saved report it could not read ("" when none).

@@ -23,7 +23,8 @@ public:
     virtual void montre_w_main() = 0;
     virtual void montre_w_serveur_seul() = 0;
     virtual void montre_erreurs_liste(int64_t comment_montrer) = 0;
-    virtual void montre_erreur_simple(const QString& message) = 0;
+    // The simple error window, the message placed by its order among those on screen.
+    virtual void montre_erreur_simple(const QString& message, const serveur::ordre_rapport& ordre) = 0;
     virtual void message(const QString& texte) = 0;
     virtual bool proposition_ok_annuler(const QString& question) = 0;
     // The row of the button pressed (the first rightmost), none when dismissed.

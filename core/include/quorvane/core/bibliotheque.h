@@ -13,8 +13,6 @@ QString eol(int64_t count = 1);
 // A write failure's message followed, when a cause was found (an errno), by an empty line and
 // "Cause: " with the cause in words ("no space left on the disk", "not allowed to write there").
 QString avec_cause(const QString& message, int cause);
-// The single character CR, whatever the platform (the CSV writer joins its lines with it).
-QString fin_ligne_OS();
 // A text as the interface displays it: CR LF, a lone CR and LF each become one line break ("\n").
 // Every widget that shows a text of the system goes through it: Qt draws a CR as a space.
 QString lignes_affichees(const QString& texte);

@@ -60,13 +60,9 @@ class sortie_csv {
 public:
     // The data as one spreadsheet cell.
     QString creer_un_tableur(const QString& donnees) const;
-    void ajoute_ligne_transcrire_colonne_texte(const QString& texte);
-    // The lines joined by CR, without a line end after the last.
-    QString resultat_colonne() const;
+
+private:
     // Enclosed in double quotes (its quotes doubled) when it holds a double quote, "," ";" or
     // a line break (CR, LF, U+2028, U+2029); otherwise unchanged.
     static QString adapte_texte_csv(const QString& texte);
-
-private:
-    QStringList t_lignes;
 };

@@ -9,7 +9,6 @@
 #include <QStringView>
 #include <array>
 #include <cstdint>
-#include <optional>
 
 namespace options_fichier {
 
@@ -80,15 +79,8 @@ inline constexpr std::array<ligne_entier, 3> lignes_guillemets_creation{{
     {u"ever", 3},
 }};
 
-// The caption of a source row's encoding, of a result row's encoding and mark ("" for none).
-QString texte_codage_origine(plateforme::encodage e);
+// The caption of a result row's encoding and mark ("" for none).
 QString texte_codage_final(plateforme::codage_texte c);
-
-// Whether the end-of-line row goes with the result encoding row (`lignes_codage_final`): Mac
-// Roman LF or CR, Windows Latin 1 CR LF, the Unicode rows all five; never outside the rows.
-bool fin_ligne_permise(int64_t ligne_codage_final, int64_t ligne_fin_ligne);
-// The end-of-line row once the result encoding row is chosen with `ligne_fin_ligne` selected.
-int64_t fin_ligne_apres_codage(int64_t ligne_codage_final, int64_t ligne_fin_ligne);
 
 // Suffix of a line number as English writes it: "st", "nd", "rd", "th" (1st, 2nd, 3rd, 11th,
 // 12th, 13th, 21st, 22nd, 23rd, 111th).

@@ -10,10 +10,6 @@
 struct descripteur_type_fichier {
     QString nom;                 // "Quorvane", "Generic Text", ...
     QStringList extensions;      // with their point: ".quorvane"
-    QString type_mac;            // four characters
-    QString type_mime;           // empty when the type has none of its own
-    QString identifiant;         // uniform type identifier
-    bool exporte = false;        // declared by the program (true) or by the system
 
     // The name and extensions a file dialog filters with.
     bibliotheque::type_fichier type_dialogue() const;
@@ -23,8 +19,7 @@ struct descripteur_type_fichier {
 
 namespace ensemble_fichiers_drop {
 
-// Builds the three types; called once at start-up (later calls do nothing). The accessors
-// build them on first use too.
+// Builds the three types once (later calls do nothing); every accessor calls it first.
 void Initialize();
 // The shared descriptors: the same object on every call.
 const descripteur_type_fichier& type_natif();

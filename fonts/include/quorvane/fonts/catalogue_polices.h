@@ -25,10 +25,6 @@ QString nom_police(const QString& famille, int64_t taille, const QString& lettre
 const QStringList& noms_catalogue();
 // True only for one of the 141 names, spelled exactly.
 bool est_nom_catalogue(const QString& nom);
-// The catalogue row of a name, nullptr for any other text.
-const ligne_catalogue* ligne_du_nom(const QString& nom);
-// The nominal size of a catalogue name (0 for any other text).
-int64_t taille_du_nom(const QString& nom);
 
 // Appends the installed catalogue fonts of `groupe` (-1 all) that the running account may
 // manage to `noms`/`statuts` and counts them by place.

@@ -90,10 +90,8 @@ qsizetype longueur_decodable(QByteArrayView octets, encodage e);
 // decodes each chunk of a stream into one buffer).
 void decode_dans(QByteArrayView octets, encodage e, QString& texte);
 
-// Single-byte tables: the Unicode character of a byte, and the byte of a character.
-char32_t macroman_vers_unicode(unsigned char octet);
+// Single-byte tables: the byte of a character, none when the encoding has no byte for it.
 std::optional<unsigned char> unicode_vers_macroman(char32_t c);
-char32_t latin1_windows_vers_unicode(unsigned char octet);
 std::optional<unsigned char> unicode_vers_latin1_windows(char32_t c);
 
 } // namespace plateforme

@@ -38,6 +38,23 @@ struct retrait_entree {
     uid_t proprietaire_dossier = 0;   // its folder's owner
 };
 retrait_entree qui_peut_retirer(const QString& chemin);
+// Who, other than this account, may remove it, in words for a sentence "only ... can": in a sticky
+// folder its owner, then its folder's owner and root ("its owner, "ann", the owner of its
+// folder, "bob", or root").
+QString qui_peut_retirer_en_mots(const retrait_entree& r);
+
+// Whether this account may write in the folder of the path (make or replace an entry there, out
+// of a sticky folder), or, that folder missing, in the nearest folder above it that exists.
+bool dossier_inscriptible(const QString& chemin);
+
+// What a symbolic link names: its target as an absolute path (a relative one taken from the
+// link's folder), and whether, followed to the end, it leads to a regular file whose path that
+// text gives back. An empty path when the entry is no link.
+struct cible_lien {
+    QString chemin;
+    bool fichier = false;
+};
+cible_lien cible_de_lien(const QString& chemin);
 
 // An account's name, or its number when the system has no name for it.
 QString nom_compte(uid_t uid);

@@ -31,12 +31,13 @@ inline constexpr std::array<rangee_fin_ligne, nombre_fins_ligne> rangees_fin_lig
 // "2029" U+2029; nullopt for any other word.
 std::optional<QString> fin_ligne_de_etiquette(QStringView etiquette);
 
-// Whether a file in encoding `e` may end its lines with the end of line of rank `rang`:
-// MacRoman LF or CR, Windows Latin 1 CR LF, the Unicode encodings all five.
-bool fin_ligne_permise(encodage e, int64_t rang);
+// Whether a file in encoding `e` may end its lines with `fin`, the text of one of the five:
+// MacRoman LF or CR, Windows Latin 1 CR LF, the Unicode encodings all five; never another text.
+bool fin_ligne_permise(encodage e, QStringView fin);
 
-// The end of line chosen once the encoding becomes `e`: MacRoman turns the ranks it does not
-// take into LF, Windows Latin 1 always has CR LF, the Unicode encodings keep `rang`.
-int64_t fin_ligne_apres_codage(encodage e, int64_t rang);
+// The end of line chosen once the encoding becomes `e` with `fin` in force: MacRoman turns those
+// of the five it does not take into LF, Windows Latin 1 always has CR LF, the Unicode encodings
+// keep `fin`.
+QString fin_ligne_apres_codage(encodage e, QStringView fin);
 
 } // namespace plateforme

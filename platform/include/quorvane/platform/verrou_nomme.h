@@ -6,6 +6,8 @@
 // lock earlier builds took: an instance of either build keeps the other out.
 #include <QString>
 
+#include <cstdint>
+
 namespace plateforme {
 
 class verrou_nomme {
@@ -31,6 +33,9 @@ public:
     // another or not), EPERM for a file that is not a regular file of this account, else the
     // open's errno.
     int refus() const { return refus_; }
+    // The process that holds the lock, as the kernel's table of locks numbers it (read without
+    // taking anything); 0 when nobody holds it or the holder cannot be numbered from here.
+    int64_t detenteur();
     // Leaves the lock when held.
     void libere();
     bool tenu() const { return fd_ >= 0; }

@@ -3,6 +3,7 @@
 // application installs its implementation at start; the default one keeps the launch values,
 // shows nothing and answers "Cancel". Every window call comes on the main thread.
 #include "quorvane/core/question_boutons.h"
+#include "quorvane/platform/table_processus.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,12 @@ enum stade : int64_t {
     stade_rapport = 8,
 };
 
+// Where a report stands among the others: the kernel's start of the run it comes from (a report
+// of a run started later is newer), or the instant of an event of this instance.
+using ordre_rapport = plateforme::ordre_depart;
+// The order of what happens now.
+inline ordre_rapport ordre_rapport_maintenant() { return plateforme::ordre_maintenant(); }
+
 class hote {
 public:
     virtual ~hote() = default;
@@ -45,6 +52,10 @@ public:
     // restores it at the end of the launch; otherwise the window on display comes forward and
     // the file is restored once the operator confirms.
     virtual void ouvre_document(const QString& chemin);
+    // A later plain launch reaching this instance ("Mont"): the desktop's reopen, main thread.
+    // By default the window on display comes forward once the interface is up (stage 4 or 6);
+    // nothing in any other stage. True: handled.
+    virtual bool Event_HandleAppleEvent_reouvre();
     // The next state file handed over while the interface was starting ("" when none): the
     // launch offers each in turn once it has offered its own.
     virtual QString prend_etat_recu() { return {}; }
@@ -66,8 +77,9 @@ public:
     virtual void montre_w_serveur_seul() {}
     // The error-list window in a display mode (the report type, or 1 when asked by the operator).
     virtual void montre_erreurs_liste(int64_t comment_montrer) { (void)comment_montrer; }
-    // The simple error window: a kind letter ("D", "L", any other) followed by the message.
-    virtual void montre_erreur_simple(const QString& message) { (void)message; }
+    // The simple error window: a kind letter ("D", "L", any other) followed by the message, placed
+    // among the messages on screen by its order, newest on top.
+    virtual void montre_erreur_simple(const QString& message, const ordre_rapport& ordre) { (void)message; (void)ordre; }
 
     // Dialogs, main thread only.
     virtual void message(const QString& texte) { (void)texte; }

@@ -27,30 +27,25 @@ struct analyse_instructions {
     issue_lecture issue = issue_lecture::lu;
     int64_t numero = 0;        // client-process number
     QString parametre;         // line 1
-    QStringList donnees;       // lines 2 and on (analyse_fichier_instructions only)
-    qsizetype debut_donnees = -1; // byte offset of line 2, when the file has one
+    qsizetype debut_donnees = -1; // byte offset of line 2, where the data begin, when the file has one
     // Internal instruction file.
     uint32_t commande = 0;     // four letters read big-endian
     QString argument;          // UTF-8 text from offset 12
 };
 
-// Recognises the file and, for an instructions file, reads its lines.
-analyse_instructions analyse_fichier_instructions(QByteArrayView octets);
+// The kind of a file, from its first bytes alone.
+genre_fichier genre_du_fichier(QByteArrayView octets);
 
-// The same without reading the data: only their offset (debut_donnees), for the batch engine.
+// Recognises the file: for an instructions file its header, separator, process number and
+// parameter, and where its data begin (debut_donnees, read by the batch engine); for an internal
+// instruction file its command and argument.
 analyse_instructions analyse_entete_instructions(QByteArrayView octets);
 
 // The client-process number at the start of a line: leading digits (after blanks and a sign),
 // 0 when the line begins with no number or the number is negative, -1 when it overflows.
 int64_t lit_numero_processus(QStringView ligne);
 
-// One result line per datum: "" for an empty datum, the parameter error when the parameter is
-// invalid, else the transcription (or its one-line error).
-QStringList transcrit_donnees(const QString& parametre, const QStringList& donnees, bool macroman);
-
-// The result file's bytes: the mark of code_bom, then the lines joined by the separator.
-QByteArray compose_resultat(const QStringList& lignes, const QString& separateur,
-                            plateforme::encodage e, code_marque code_bom);
+// The byte-order mark of code_bom, which opens the result file.
 QByteArray marque_de_code(code_marque code_bom);
 
 // The batch engine's settings for a transcription parameter (invalid: every non-empty datum
@@ -58,10 +53,11 @@ QByteArray marque_de_code(code_marque code_bom);
 transcription_bibliotheque::reglages_lot reglages_du_parametre(const QString& parametre, bool macroman);
 
 // Writes the result file of an instructions file at `chemin`, complete or not at all: the mark,
-// then the results of the data that `lire` gives (from debut_donnees on), as compose_resultat
-// of transcrit_donnees gives them, without holding the data or the results whole. Once `arret`
-// is set the transcription stops and nothing is written. With synchronise the file and its
-// folder reach the disk before it is given its name.
+// then one result line per datum that `lire` gives (from debut_donnees on), joined by the file's
+// separator in its encoding: "" for an empty datum, the parameter error when the parameter is
+// invalid, else the transcription (or its one-line error); without holding the data or the
+// results whole. Once `arret` is set the transcription stops and nothing is written. With
+// synchronise the file and its folder reach the disk before it is given its name.
 bool ecrit_resultat_en_flux(const QString& chemin, const analyse_instructions& a,
                             const transcription_bibliotheque::lecteur_lot& lire,
                             const std::atomic<bool>* arret = nullptr, bool synchronise = false);

@@ -8,12 +8,7 @@
 #include <functional>
 #include <optional>
 
-class classe_objet_transcripteur;
-
 namespace serveur {
-
-// The line given for every non-empty datum when the parameter breaks the rules.
-inline constexpr const char* texte_parametre_invalide = "Error: invalid transcription parameter";
 
 struct parametre_transcription {
     int64_t numero_codage = 1;   // 1..23
@@ -27,14 +22,15 @@ struct parametre_transcription {
 // coding not two digits 01..23, fourth not "0"/"1", fifth not a digit).
 std::optional<parametre_transcription> lit_parametre_transcription(QStringView texte);
 
-// Sets a transcriber for server use: the parameter's values, empty data allowed, one-line errors.
-void prepare_transcripteur(const parametre_transcription& p, classe_objet_transcripteur& t);
+// The start and stop characters of Code 39 and Codabar: with their caption, or without ("#" for
+// Code 39, the letters in lower case for Codabar).
+enum class start_stop { avec_legende, sans_legende };
 
 // The options page's controls that the builder reads.
 struct options_transcription {
     bool cb_reserves = true;              // "Add quiet zones"
     bool cb_controle = false;             // "Add check char"
-    int popup_start_stop = 0;             // 0 "with caption", 1 "without caption"
+    start_stop popup_start_stop = start_stop::avec_legende; // "with caption", "without caption"
     QString popup_start_stop_codabar = QStringLiteral("AA"); // text of the selected pair
     QString popup_pzn = QStringLiteral("7");                 // tag of the selected row
     QString popup_isbn = QStringLiteral("978");              // tag of the selected row
@@ -42,6 +38,10 @@ struct options_transcription {
 
 // Builds the parameter of a coding with these options.
 QString serveur_parametre_transcription(int64_t numero_codage, const options_transcription& o);
+// The special option of a coding with these options, as the parameter ends with it and the
+// transcriber takes it: the ISBN header, the start/stop characters of Code 39 and Codabar, the
+// PZN form; empty for the other codings.
+QString chaine_speciale_pour(int64_t numero_codage, const options_transcription& o);
 
 // Builds the parameter of the current coding (transcription_partage::numero_codage_appli) with
 // the options that the installed source gives (main thread; the options page installs it).

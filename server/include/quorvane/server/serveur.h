@@ -151,23 +151,27 @@ inline constexpr int64_t taille_max_lecture_entiere = 64LL * 1024 * 1024;
 
 // Writes an internal instruction file into the Instructions folder: contenu is "Quorvane" + the
 // command ("Mont", "Erre", "Etat", "Quit") + its argument. Each call writes under its own unique
-// name. True when the file was handed over (most callers go on either way); its path then goes
-// to *chemin when given; otherwise the errno of the failure goes to *cause when given.
+// name, which begins with `ordre` (the start of the run it comes from: this run's, or, for a report
+// handed on, the run's that made it), so that the scan carries instructions out in the order their
+// runs started, those of one run in the order sent, and a report is shown at its run's place. True
+// when the file was handed over (most callers go on either way); its path then goes to *chemin
+// when given; otherwise the errno of the failure goes to *cause when given.
 bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier contexte,
-                                         QString* chemin = nullptr, int* cause = nullptr);
+                                         QString* chemin = nullptr, int* cause = nullptr,
+                                         const ordre_rapport& ordre = plateforme::ordre_de_ce_processus());
 // Asks the operator, then restores the state file.
 void serveur_execute_fi_etat_avec_confirmation(const QString& f);
 // Offers the state files received with "Etat" on the main thread, one question at a time in
 // the order they came: one received while a restore question is up waits for its answer.
 void ft_scrut_execute_fichier_etat();
-QString vt_scrut_fichier_etat_chemin();
 
 // ---- Scan thread -----------------------------------------------------------------------------
 
 // Starts the scan thread once per run.
 void serveur_run_en_thread();
-// One pass over the Instructions folder.
-void serveur_scan_mono_dossier_instructions();
+// One pass over the Instructions folder, with what the earlier passes saw: the scan thread's
+// passes, or those a caller runs while the thread does not. False when the folder is unusable.
+bool serveur_scan_mono_dossier_instructions();
 // Asks the scan thread to stop and waits for it at most delai_ms; true when it has stopped (or
 // never ran).
 bool serveur_arrete_scan(int64_t delai_ms);
@@ -239,12 +243,15 @@ bool serveur_lit_non_enregistre(const QString& texte, QString& enregistrement, i
 
 // ---- Error display -----------------------------------------------------------------------------
 
-void serveur_erreur_affiche_si_non_vierge(const QString& texte);
+// A report shown by its kind (a record in the error list, any other in the simple error window,
+// placed by its order there).
+void serveur_erreur_affiche_si_non_vierge(const QString& texte, const ordre_rapport& ordre = ordre_rapport_maintenant());
 void ft_serv_erreur_affiche_w_erreurs_liste();
 void ft_serv_erreur_affiche_w_erreur_simple();
-QString vt_serv_erreur_simple_message();
-void definit_vt_serv_erreur_simple_message(const QString& t);
-int64_t vt_serv_erreurs_liste_comment_montrer();
+// Hands a text to the simple error window, shown by ft_serv_erreur_affiche_w_erreur_simple after
+// those handed over before it, placed there by its order.
+void definit_vt_serv_erreur_simple_message(const QString& t, const ordre_rapport& ordre = ordre_rapport_maintenant());
+// How the error list shows when ft_serv_erreur_affiche_w_erreurs_liste next shows it (a report type).
 void definit_vt_serv_erreurs_liste_comment_montrer(int64_t v);
 // "The file "<name>", <how it came>, " (names with control characters are made harmless).
 QString serveur_message_un_fi_erreur(const QString& f, int64_t origine);
@@ -253,7 +260,8 @@ QString serveur_message_un_fi_erreur(const QString& f, int64_t origine);
 enum class item_afficher : int64_t { dossier_instructions, dossier_resultats, dossier_erreurs, fenetre_principale };
 QStringList serveur_items_bt_afficher();
 void ft_serv_erreur_affiche_bt_afficher(item_afficher choix);
-// Brings the main window or the server-only window forward, on the main thread.
+// Brings the main window (once the operator interface is ready) or the server-only window
+// forward, on the main thread, as the launch stands when the main thread does it.
 void ft_w_principale_montrer();
 
 // ---- Permanent-session mutex -------------------------------------------------------------------
@@ -279,6 +287,14 @@ QString serveur_fin_refusee();
 bool serveur_detenteur_session(int64_t& pid, int64_t& debut);
 // Whether that process still runs (a zombie has ended).
 bool serveur_processus_en_vie(int64_t pid, int64_t debut);
+// The process that holds the permanent session, as the kernel's table of locks numbers it (else
+// as it wrote itself in the lock file, while it runs), read without taking anything; 0 when none
+// can be named.
+int64_t serveur_pid_detenteur_session();
+// What to tell of a permanent instance, process `pid`, that did not follow a quit request: its
+// process, account and command line, its state as the system reads it, and a command that ends
+// it (or who may run it); "" when the process is gone.
+QString serveur_instance_sans_reponse(int64_t pid);
 // Whether it is sure, without taking the lock, that no instance holds the permanent session:
 // there is no lock file (where none can be made, no instance can run), or the lock file is on a
 // read-only file system, where nobody can take it any more, and the process recorded in it has

@@ -32,7 +32,7 @@ protected:
         ui::voisins_du_lancement() = {};
         ui::oublie_pages_inscrites();
         accueil::inscrit_page();
-        ui::menu_w_main().item(QStringLiteral("menu_formation"))->setChecked(false);
+        ui::menu_w_main().item(ui::item_barre::menu_formation)->setChecked(false);
     }
     void TearDown() override
     {
@@ -68,10 +68,10 @@ TEST_F(WelcomePageInTheWindow, SelfLearningSwitchAndStartUpBox)
     w.montrer(ui::page_accueil, 0);
     w.show();
     // On: the self-learning stage; off: the expert stage.
-    w.item(QStringLiteral("menu_formation"))->trigger();
+    w.item(ui::item_barre::menu_formation)->trigger();
     EXPECT_TRUE(ui::w_formation::instance().isVisible());
     EXPECT_EQ(page()->stade_reel, 2);
-    w.item(QStringLiteral("menu_formation"))->trigger();
+    w.item(ui::item_barre::menu_formation)->trigger();
     EXPECT_EQ(page()->stade_reel, 3);
     // The start-up box and the self-learning window's copy follow each other; the launch reads it.
     for (bool v : {true, false, true}) {

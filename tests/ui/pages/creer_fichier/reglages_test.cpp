@@ -97,30 +97,12 @@ TEST(OutputRows, EndOfLineRowsOfferedPerEncoding)
         {true, true, false, false, false}, {false, false, true, false, false}, {true, true, true, true, true},
         {true, true, true, true, true},    {true, true, true, true, true},     {true, true, true, true, true},
     };
-    for (int c = 0; c < 6; ++c)
-        for (int f = 0; f < 5; ++f)
-            EXPECT_EQ(fin_ligne_permise(c, f), attendu[c][f]) << c << ' ' << f;
-    EXPECT_FALSE(fin_ligne_permise(0, 5));
-    EXPECT_FALSE(fin_ligne_permise(6, 0));
-}
-
-TEST(OutputRows, ChoicesOfTheSelectedRows)
-{
-    const choix_sortie c = choix_depuis_lignes(3, 4, 3, 2);
-    EXPECT_EQ(c.delimiteur, 124);
-    EXPECT_EQ(c.codage, (plateforme::codage_texte{plateforme::encodage::utf16le, true}));
-    EXPECT_EQ(c.fin_ligne, u"\u2028");
-    EXPECT_EQ(c.guillemets, protection_guillemets::toujours) << "row 2 is \"ever\" on this page";
-    const choix_sortie d = choix_depuis_lignes(1, 1, 2, 1);
-    EXPECT_EQ(d.delimiteur, 59);
-    EXPECT_EQ(d.codage, (plateforme::codage_texte{plateforme::encodage::windows_latin1, false}));
-    EXPECT_EQ(d.fin_ligne, u"\r\n");
-    EXPECT_EQ(d.guillemets, protection_guillemets::si_necessaire);
-    const choix_sortie hors = choix_depuis_lignes(-1, 9, 7, 5);
-    EXPECT_EQ(hors.delimiteur, 9);
-    EXPECT_EQ(hors.codage, (plateforme::codage_texte{plateforme::encodage::macroman, false}));
-    EXPECT_EQ(hors.fin_ligne, u"\n");
-    EXPECT_EQ(hors.guillemets, protection_guillemets::jamais);
+    for (std::size_t c = 0; c < lignes_codage.size(); ++c)
+        for (std::size_t f = 0; f < lignes_fin_ligne.size(); ++f)
+            EXPECT_EQ(fin_ligne_permise(lignes_codage[c].codage.enc, QStringView(lignes_fin_ligne[f].etiquette)),
+                      attendu[c][f])
+                << c << ' ' << f;
+    EXPECT_FALSE(fin_ligne_permise(plateforme::encodage::utf8, u""));
 }
 
 // The settings folder redirected to a temporary one for one test.

@@ -31,8 +31,8 @@ TEST(AffichageTailles, XDimensionSizeClassAndFactor)
     };
     for (const cas& c : lignes) {
         SCOPED_TRACE(c.x);
-        EXPECT_EQ(texte_largeur_x(c.x, 0), QString::fromLatin1(c.mm));
-        EXPECT_EQ(texte_largeur_x(c.x, 1), QString::fromLatin1(c.mil));
+        EXPECT_EQ(texte_largeur_x(c.x, unite_x::mm), QString::fromLatin1(c.mm));
+        EXPECT_EQ(texte_largeur_x(c.x, unite_x::mil), QString::fromLatin1(c.mil));
         EXPECT_EQ(classe_taille(c.x), QString::fromLatin1(c.classe));
     }
     // EAN-13 at 13 mils: magnification 100 with one decimal, its class; UPC-A without class.
@@ -50,7 +50,7 @@ TEST(AffichageTailles, XDimensionSizeClassAndFactor)
     e.codage = 4;
     e.largeur_x = 10.4;
     e.largeur_x_statut = 0;
-    e.unite_largeur_x = 1;
+    e.unite_largeur_x = unite_x::mil;
     t = affiche_largeur_x_et_facteur(e);
     EXPECT_FALSE(t.montre_classe);
     EXPECT_FALSE(t.hors_standard);
@@ -65,7 +65,7 @@ TEST(AffichageTailles, XDimensionSizeClassAndFactor)
     EXPECT_EQ(texte_facteur(3, 100), QString());
     {
         locale_temporaire virgule(QLocale(QLocale::French, QLocale::France));
-        EXPECT_EQ(texte_largeur_x(13, 0), QStringLiteral("0,33"));
+        EXPECT_EQ(texte_largeur_x(13, unite_x::mm), QStringLiteral("0,33"));
         EXPECT_EQ(texte_corps(24.4, true), QStringLiteral("24,40"));
     }
 }

@@ -305,7 +305,7 @@ TEST(Dimensionnement, ConsentQuestionText)
               QStringLiteral("This change in size will bring an elementary \"X\" width of 0.254 mm while "
                              "the minimum value is 0.265 mm in this coding.")
                   + fin + QStringLiteral("?"));
-    e.unite_largeur_x = 1;
+    e.unite_largeur_x = unite_x::mil;
     EXPECT_EQ(m.texte_accord_operateur_x(raison_dimensionnement::moins, limite_x::mini, 10, 10.4),
               QStringLiteral("This change in size will bring an elementary \"X\" width of 10.00 mill while "
                              "the minimum value is 10.40 mill in this coding.")
@@ -314,7 +314,7 @@ TEST(Dimensionnement, ConsentQuestionText)
               QStringLiteral("This change of printing resolution will bring an elementary \"X\" width of "
                              "26.67 mill while the maximum value is 26.00 mill in this coding.")
                   + fin + QStringLiteral("?"));
-    e.unite_largeur_x = 0;
+    e.unite_largeur_x = unite_x::mm;
     EXPECT_EQ(m.texte_accord_operateur_x(raison_dimensionnement::entier, limite_x::maxi, 26.02, 26),
               QStringLiteral("This change to a type of software that supports only integer sizes will "
                              "bring an elementary \"X\" width of 0.661 mm while the maximum value is "
@@ -349,16 +349,16 @@ TEST(Dimensionnement, HeightChange)
     etat_dimensionnement e = etat(1, "Ean128", 24, 24, 300, texte_);
     moteur_dimensionnement m(e, p);
     // No caption to "automatic, standard": 24 is at place 1 of 18, 24, ... and goes to 36.
-    EXPECT_TRUE(m.change_hauteur(changement_hauteur::NL, 1));
+    EXPECT_TRUE(m.change_hauteur(changement_hauteur::NL, true));
     EXPECT_EQ(e.corps_nominal(), 36);
     EXPECT_DOUBLE_EQ(e.corps_reel(), 36);
     EXPECT_EQ(p.rafraichissements, std::vector<bool>{false});
-    EXPECT_TRUE(m.change_hauteur(changement_hauteur::LN, 0));
+    EXPECT_TRUE(m.change_hauteur(changement_hauteur::LN, false));
     EXPECT_EQ(e.corps_nominal(), 24);
     // A real size made fractional in an office software is sized again ("hauteur").
     e = etat(3, "Ean128", 36, 31, 300, texte_);
     p = page_factice{};
-    EXPECT_TRUE(m.change_hauteur(changement_hauteur::plus, 0));
+    EXPECT_TRUE(m.change_hauteur(changement_hauteur::plus, false));
     EXPECT_EQ(e.corps_nominal(), 48);
     EXPECT_DOUBLE_EQ(e.corps_reel(), 48);   // 41.33 points resized to 3 dots per module
     EXPECT_DOUBLE_EQ(e.largeur_x, 10);
@@ -367,7 +367,7 @@ TEST(Dimensionnement, HeightChange)
     // Refused: both sizes come back, no refresh.
     e = etat(3, "Ean128", 36, 31, 4, texte_);
     p = page_factice{};
-    EXPECT_FALSE(m.change_hauteur(changement_hauteur::plus, 0));
+    EXPECT_FALSE(m.change_hauteur(changement_hauteur::plus, false));
     EXPECT_EQ(e.corps_nominal(), 36);
     EXPECT_DOUBLE_EQ(e.corps_reel(), 31);
     EXPECT_EQ(p.messages.size(), 1);
@@ -375,54 +375,55 @@ TEST(Dimensionnement, HeightChange)
     // The end of the list, or an unknown move: one beep, nothing else.
     e = etat(3, "Ean128", 72, 72, 300, texte_);
     p = page_factice{};
-    EXPECT_FALSE(m.change_hauteur(changement_hauteur::plus, 0));
-    EXPECT_FALSE(m.change_hauteur(static_cast<changement_hauteur>(99), 0));
+    EXPECT_FALSE(m.change_hauteur(changement_hauteur::plus, false));
+    EXPECT_FALSE(m.change_hauteur(static_cast<changement_hauteur>(99), false));
     EXPECT_EQ(p.bips, 2);
     EXPECT_EQ(e.corps_nominal(), 72);
     EXPECT_TRUE(p.rafraichissements.empty());
     // Coding 12 moves in the Code 128 list; a size off the list starts from its first place.
     e = etat(12, "C128", 30, 30, 300, graphique_);
-    EXPECT_TRUE(m.change_hauteur(changement_hauteur::plus, 0));
+    EXPECT_TRUE(m.change_hauteur(changement_hauteur::plus, false));
     EXPECT_EQ(e.corps_nominal(), 18);
     EXPECT_DOUBLE_EQ(e.corps_reel(), 18);
 }
 
-// After a coding change the family's nominal size follows the caption row now selected.
+// After a coding change the family's nominal size follows the caption row now selected: whether
+// the row before the change gave a caption, and whether the row now selected does.
 TEST(Dimensionnement, CaptionRowAfterCodingChange)
 {
     struct cas {
         const char* nom;
         etat_dimensionnement avant;
-        int64_t indice, ligne;
+        bool avait, avec;
         int64_t nominal;
         double reel;
         const char* dialogues;
         int rafraichissements;
     };
     const cas lignes[] = {
-        {"size offered: unchanged", etat(3, "Ean128", 36, 33.3, 300, texte_), 1, 1, 36, 33.3, "", 0},
-        {"to UPC-A from no caption, 12 becomes 30", etat(4, "Ean128", 12, 12, 300, graphique_), 0, 1, 30, 30,
+        {"size offered: unchanged", etat(3, "Ean128", 36, 33.3, 300, texte_), true, true, 36, 33.3, "", 0},
+        {"to UPC-A from no caption, 12 becomes 30", etat(4, "Ean128", 12, 12, 300, graphique_), false, true, 30,
+         30, "", 0},
+        {"to a caption from none, same place", etat(1, "Ean128", 24, 24, 300, graphique_), false, true, 36, 36,
          "", 0},
-        {"to a caption from none, same place", etat(1, "Ean128", 24, 24, 300, graphique_), 0, 1, 36, 36, "", 0},
-        {"to no caption, same place", etat(8, "Ean128", 84, 84, 300, graphique_), 1, 0, 72, 72, "", 0},
-        {"to no caption, EAN 30 becomes 18", etat(1, "Ean128", 30, 30, 300, graphique_), 1, 0, 18, 18, "", 0},
-        {"office software sized again", etat(8, "Ean128", 84, 80, 300, texte_), 1, 0, 72, 72, "", 1},
+        {"to no caption, same place", etat(8, "Ean128", 84, 84, 300, graphique_), true, false, 72, 72, "", 0},
+        {"to no caption, EAN 30 becomes 18", etat(1, "Ean128", 30, 30, 300, graphique_), true, false, 18, 18, "",
+         0},
+        {"office software sized again", etat(8, "Ean128", 84, 80, 300, texte_), true, false, 72, 72, "", 1},
         // The row recorded by another family: a size without caption must still move.
-        {"row already captioned", etat(3, "Ean128", 12, 12, 300, graphique_), 1, 1, 24, 24, "", 0},
-        {"row already without caption", etat(19, "Ean128", 84, 84, 300, graphique_), 0, 0, 72, 72, "", 0},
+        {"row already captioned", etat(3, "Ean128", 12, 12, 300, graphique_), true, true, 24, 24, "", 0},
+        {"row already without caption", etat(19, "Ean128", 84, 84, 300, graphique_), false, false, 72, 72, "", 0},
     };
     for (const cas& c : lignes) {
         SCOPED_TRACE(c.nom);
         etat_dimensionnement e = c.avant;
         page_factice p;
-        int64_t indice = c.indice;
-        moteur_dimensionnement(e, p).maj_legende_f_codage(c.ligne, indice);
-        EXPECT_EQ(indice, c.ligne);
+        moteur_dimensionnement(e, p).maj_legende_f_codage(c.avec, c.avait);
         EXPECT_EQ(e.corps_nominal(), c.nominal);
         EXPECT_DOUBLE_EQ(e.corps_reel(), c.reel);
         EXPECT_EQ(resume(p), QString::fromLatin1(c.dialogues));
         EXPECT_EQ(int(p.rafraichissements.size()), c.rafraichissements);
-        const auto offertes = corps_nominal_possibles(e.codage, c.ligne, e.tag_ean128);
+        const auto offertes = corps_nominal_possibles(e.codage, c.avec, e.tag_ean128);
         EXPECT_NE(std::find(offertes.begin(), offertes.end(), e.corps_nominal()), offertes.end());
     }
 }

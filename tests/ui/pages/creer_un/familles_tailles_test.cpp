@@ -1,14 +1,37 @@
 #include "quorvane/ui/pages/creer_un/affichage_tailles.h"
 #include "quorvane/ui/pages/creer_un/familles_tailles.h"
 
+#include <QList>
+#include <QStringList>
+
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace creer_un;
 
 namespace {
 const QString ean128 = QStringLiteral("Ean128");
 const QString c128 = QStringLiteral("C128");
+
+// The caption letter of a row of a coding's caption pop-up ("" for a row it does not have).
+QString lettre(int64_t codage, int64_t ligne) { return lignes_popup_legende(codage, 0).donnees.value(ligne).lettre; }
+
+// By row, what a coding's caption pop-up carries.
+QList<bool> avec_legende(const lignes_legende& l)
+{
+    QList<bool> r;
+    for (const donnee_legende& d : l.donnees)
+        r << d.avec_legende;
+    return r;
+}
+QStringList lettres(const lignes_legende& l)
+{
+    QStringList r;
+    for (const donnee_legende& d : l.donnees)
+        r << d.lettre;
+    return r;
+}
 } // namespace
 
 TEST(FamillesTailles, EachFamilyKeepsItsOwnPair)
@@ -46,28 +69,28 @@ TEST(FamillesTailles, EachFamilyKeepsItsOwnPair)
 TEST(FamillesTailles, NominalSizesOffered)
 {
     using v = std::vector<int64_t>;
-    EXPECT_EQ(corps_nominal_possibles(1, 0, ean128), (v{18, 24, 36, 48, 60, 72}));
-    EXPECT_EQ(corps_nominal_possibles(20, 3, ean128), (v{30, 36, 48, 60, 72, 84}));
-    EXPECT_EQ(corps_nominal_possibles(4, 0, ean128), corps_nominal_possibles(4, 1, ean128));
-    EXPECT_EQ(corps_nominal_possibles(12, 1, c128), (v{12, 18, 24, 36, 48, 60, 72}));
-    EXPECT_EQ(corps_nominal_possibles(12, 0, ean128), (v{56, 57, 58, 59, 60, 90}));
-    EXPECT_EQ(corps_nominal_possibles(13, 1, ean128), (v{75, 84, 96, 108, 120, 132, 144}));
-    EXPECT_EQ(corps_nominal_possibles(3, 0, ean128).front(), 12);
-    EXPECT_EQ(corps_nominal_possibles(3, 2, ean128).front(), 24);
+    EXPECT_EQ(corps_nominal_possibles(1, false, ean128), (v{18, 24, 36, 48, 60, 72}));
+    EXPECT_EQ(corps_nominal_possibles(20, true, ean128), (v{30, 36, 48, 60, 72, 84}));
+    EXPECT_EQ(corps_nominal_possibles(4, false, ean128), corps_nominal_possibles(4, true, ean128));
+    EXPECT_EQ(corps_nominal_possibles(12, true, c128), (v{12, 18, 24, 36, 48, 60, 72}));
+    EXPECT_EQ(corps_nominal_possibles(12, false, ean128), (v{56, 57, 58, 59, 60, 90}));
+    EXPECT_EQ(corps_nominal_possibles(13, true, ean128), (v{75, 84, 96, 108, 120, 132, 144}));
+    EXPECT_EQ(corps_nominal_possibles(3, false, ean128).front(), 12);
+    EXPECT_EQ(corps_nominal_possibles(3, true, ean128).front(), 24);
     // The height arrows walk the coding's own list, but GS1-128's walk Code 128's, whatever its fonts.
-    EXPECT_EQ(corps_nominal_fleches_hauteur(1, 0, ean128), corps_nominal_possibles(1, 0, ean128));
-    EXPECT_EQ(corps_nominal_fleches_hauteur(13, 1, ean128), corps_nominal_possibles(13, 1, ean128));
-    EXPECT_EQ(corps_nominal_fleches_hauteur(12, 0, ean128), (v{12, 18, 24, 36, 48, 60, 72}));
-    EXPECT_EQ(corps_nominal_fleches_hauteur(12, 1, c128), (v{24, 30, 36, 48, 60, 72, 84}));
+    EXPECT_EQ(corps_nominal_fleches_hauteur(1, false, ean128), corps_nominal_possibles(1, false, ean128));
+    EXPECT_EQ(corps_nominal_fleches_hauteur(13, true, ean128), corps_nominal_possibles(13, true, ean128));
+    EXPECT_EQ(corps_nominal_fleches_hauteur(12, false, ean128), (v{12, 18, 24, 36, 48, 60, 72}));
+    EXPECT_EQ(corps_nominal_fleches_hauteur(12, true, c128), (v{24, 30, 36, 48, 60, 72, 84}));
     // The defaults are offered with the default caption row.
     const tailles_familles t;
     const auto offert = [](const std::vector<int64_t>& l, int64_t n) {
         return std::find(l.begin(), l.end(), n) != l.end();
     };
-    EXPECT_TRUE(offert(corps_nominal_possibles(1, 1, ean128), t.corps_nominal_ean_upc));
-    EXPECT_TRUE(offert(corps_nominal_possibles(13, 0, ean128), t.corps_nominal_ITF));
-    EXPECT_TRUE(offert(corps_nominal_possibles(12, 0, ean128), t.corps_nominal_GS1_128));
-    EXPECT_TRUE(offert(corps_nominal_possibles(3, 1, ean128), t.corps_nominal_1D));
+    EXPECT_TRUE(offert(corps_nominal_possibles(1, true, ean128), t.corps_nominal_ean_upc));
+    EXPECT_TRUE(offert(corps_nominal_possibles(13, false, ean128), t.corps_nominal_ITF));
+    EXPECT_TRUE(offert(corps_nominal_possibles(12, false, ean128), t.corps_nominal_GS1_128));
+    EXPECT_TRUE(offert(corps_nominal_possibles(3, true, ean128), t.corps_nominal_1D));
 }
 
 TEST(FamillesTailles, EanUpcCodingsAndTheirSizesOverEveryCoding)
@@ -85,9 +108,9 @@ TEST(FamillesTailles, EanUpcCodingsAndTheirSizesOverEveryCoding)
         EXPECT_EQ(montre_classe_taille(n), ean);
         if (n == 12 || n == 13)
             continue;
-        EXPECT_EQ(corps_nominal_possibles(n, 0, ean128),
+        EXPECT_EQ(corps_nominal_possibles(n, false, ean128),
                   ean ? ean_sans_legende : upc ? ean_avec_legende : un_d_sans_legende);
-        EXPECT_EQ(corps_nominal_possibles(n, 1, ean128),
+        EXPECT_EQ(corps_nominal_possibles(n, true, ean128),
                   ean || upc ? ean_avec_legende : un_d_avec_legende);
     }
 }
@@ -184,7 +207,7 @@ TEST(FamillesTailles, FamilyBecomingCurrentIsBroughtOntoItsFonts)
         const char* nom;
         tailles_familles avant;
         int64_t codage;
-        int64_t ligne;
+        bool avec_legende;
         const char16_t* tag;
         tailles_familles apres;
     };
@@ -195,31 +218,31 @@ TEST(FamillesTailles, FamilyBecomingCurrentIsBroughtOntoItsFonts)
     };
     const cas lignes[] = {
         {"sizes with a font untouched", avec(d, [](auto& t) { t.corps_nominal_1D = 30; t.corps_reel_1D = 31.5; }),
-         3, 1, tag_ligne_ean128, avec(d, [](auto& t) { t.corps_nominal_1D = 30; t.corps_reel_1D = 31.5; })},
+         3, true, tag_ligne_ean128, avec(d, [](auto& t) { t.corps_nominal_1D = 30; t.corps_reel_1D = 31.5; })},
         {"GS1-128 50 to its first font",
          avec(d, [](auto& t) { t.corps_nominal_GS1_128 = 50; t.corps_reel_GS1_128 = 50; t.corps_nominal_1D = 50; }),
-         12, 0, tag_ligne_ean128,
+         12, false, tag_ligne_ean128,
          avec(d, [](auto& t) { t.corps_nominal_GS1_128 = 56; t.corps_reel_GS1_128 = 56; t.corps_nominal_1D = 50; })},
         {"GS1-128 0 and real -3", avec(d, [](auto& t) { t.corps_nominal_GS1_128 = 0; t.corps_reel_GS1_128 = -3; }),
-         12, 0, tag_ligne_ean128,
+         12, false, tag_ligne_ean128,
          avec(d, [](auto& t) { t.corps_nominal_GS1_128 = 56; t.corps_reel_GS1_128 = 56; })},
         {"Code 128 fonts: 30, real in proportion",
          avec(d, [](auto& t) { t.corps_nominal_1D = 30; t.corps_reel_1D = 45; t.corps_nominal_GS1_128 = 50; }),
-         12, 0, tag_ligne_c128,
+         12, false, tag_ligne_c128,
          avec(d, [](auto& t) { t.corps_nominal_1D = 12; t.corps_reel_1D = 18; t.corps_nominal_GS1_128 = 50; })},
-        {"ITF off the list, left to its sizing", avec(d, [](auto& t) { t.corps_nominal_ITF = 100; }), 13, 0,
+        {"ITF off the list, left to its sizing", avec(d, [](auto& t) { t.corps_nominal_ITF = 100; }), 13, false,
          tag_ligne_ean128, avec(d, [](auto& t) { t.corps_nominal_ITF = 100; })},
-        {"real size below 0, nominal with a font", avec(d, [](auto& t) { t.corps_reel_1D = -5; }), 3, 1,
+        {"real size below 0, nominal with a font", avec(d, [](auto& t) { t.corps_reel_1D = -5; }), 3, true,
          tag_ligne_ean128, d},
         // The sizing reaches real sizes above 999 itself (84 points at 200 mils).
-        {"real size 1680 kept", avec(d, [](auto& t) { t.corps_nominal_1D = 84; t.corps_reel_1D = 1680; }), 3, 1,
+        {"real size 1680 kept", avec(d, [](auto& t) { t.corps_nominal_1D = 84; t.corps_reel_1D = 1680; }), 3, true,
          tag_ligne_ean128, avec(d, [](auto& t) { t.corps_nominal_1D = 84; t.corps_reel_1D = 1680; })},
-        {"real size NaN", avec(d, [](auto& t) { t.corps_reel_ean_upc = std::nan(""); }), 1, 1, tag_ligne_ean128, d},
+        {"real size NaN", avec(d, [](auto& t) { t.corps_reel_ean_upc = std::nan(""); }), 1, true, tag_ligne_ean128, d},
     };
     for (const cas& c : lignes) {
         SCOPED_TRACE(c.nom);
         tailles_familles t = c.avant;
-        ramene_famille_courante(t, c.codage, c.ligne, c.tag);
+        ramene_famille_courante(t, c.codage, c.avec_legende, c.tag);
         EXPECT_EQ(t, c.apres);
     }
 }
@@ -243,16 +266,39 @@ TEST(FamillesTailles, CaptionRowsLettersAndFontName)
     EXPECT_EQ(lignes_popup_legende(21, 1).textes, QStringList{QStringLiteral("must be added using a classic font")});
     EXPECT_EQ(lignes_popup_legende(21, 1).selection, 0);
 
-    EXPECT_EQ(nom_police(entete_nom_polices(11, ean128), 24, legendes_possibles(11), 1), QStringLiteral("C128Q24C"));
-    EXPECT_EQ(nom_police(entete_nom_polices(13, ean128), 96, legendes_possibles(13), 0), QStringLiteral("ItfQ96N"));
-    EXPECT_EQ(nom_police(entete_nom_polices(4, ean128), 36, legendes_possibles(4), 1), QStringLiteral("UpcQ36L"));
-    EXPECT_EQ(legendes_possibles(4)[0], QString());
-    EXPECT_EQ(nom_police(entete_nom_polices(1, ean128), 48, legendes_possibles(1), 3), QStringLiteral("EanQ48G"));
-    EXPECT_EQ(nom_police(entete_nom_polices(12, ean128), 90, legendes_possibles(12), 0), QStringLiteral("Ean128Q90N"));
-    EXPECT_EQ(nom_police(entete_nom_polices(12, c128), 36, legendes_possibles(12), 0), QStringLiteral("C128Q36N"));
-    EXPECT_EQ(nom_police(entete_nom_polices(14, ean128), 36, legendes_possibles(14), 2), QStringLiteral("CodQ36L"));
-    // A row index beyond the letters reads as the row without caption.
-    EXPECT_EQ(nom_police(QStringLiteral("Ean"), 36, legendes_possibles(1), 7), QStringLiteral("EanQ36N"));
+    EXPECT_EQ(nom_police(entete_nom_polices(11, ean128), 24, lettre(11, 1)), QStringLiteral("C128Q24C"));
+    EXPECT_EQ(nom_police(entete_nom_polices(13, ean128), 96, lettre(13, 0)), QStringLiteral("ItfQ96N"));
+    EXPECT_EQ(nom_police(entete_nom_polices(4, ean128), 36, lettre(4, 1)), QStringLiteral("UpcQ36L"));
+    EXPECT_EQ(lettre(4, 0), QString());
+    EXPECT_EQ(nom_police(entete_nom_polices(1, ean128), 48, lettre(1, 3)), QStringLiteral("EanQ48G"));
+    EXPECT_EQ(nom_police(entete_nom_polices(12, ean128), 90, lettre(12, 0)), QStringLiteral("Ean128Q90N"));
+    EXPECT_EQ(nom_police(entete_nom_polices(12, c128), 36, lettre(12, 0)), QStringLiteral("C128Q36N"));
+    EXPECT_EQ(nom_police(entete_nom_polices(14, ean128), 36, lettre(14, 1)), QStringLiteral("CodQ36L"));
+}
+
+// Each row carries the letter its font name takes: the caption rows of the page read with the
+// family codes and letters by coding.
+TEST(FamillesTailles, EachCaptionRowCarriesItsLetter)
+{
+    struct cas {
+        std::vector<int64_t> codages;
+        QStringList lettres;
+    };
+    const cas table[] = {
+        {{1, 2, 20}, {"N", "L", "R", "G"}},
+        {{3, 6, 7, 14, 15, 16}, {"N", "L"}},
+        {{4, 5, 17}, {"", "L"}},
+        {{18}, {"N", "L"}},
+        {{8, 12, 13, 19, 21, 22}, {"N"}},
+        {{9}, {"N", "A"}},
+        {{10}, {"N", "B"}},
+        {{11, 23}, {"N", "C"}},
+    };
+    for (const cas& c : table)
+        for (int64_t codage : c.codages) {
+            SCOPED_TRACE(codage);
+            EXPECT_EQ(lettres(lignes_popup_legende(codage, 0)), c.lettres);
+        }
 }
 
 TEST(FamillesTailles, EachCaptionRowSaysWhetherItGivesACaption)
@@ -263,13 +309,13 @@ TEST(FamillesTailles, EachCaptionRowSaysWhetherItGivesACaption)
     for (int64_t c = 1; c <= 23; ++c) {
         SCOPED_TRACE(c);
         const lignes_legende l = lignes_popup_legende(c, 0);
-        ASSERT_EQ(l.avec_legende.size(), l.textes.size());
+        ASSERT_EQ(l.donnees.size(), l.textes.size());
         for (qsizetype r = 0; r < l.textes.size(); ++r)
-            EXPECT_EQ(l.avec_legende.at(r), !sans.contains(l.textes.at(r))) << l.textes.at(r).toStdString();
+            EXPECT_EQ(l.donnees.at(r).avec_legende, !sans.contains(l.textes.at(r))) << l.textes.at(r).toStdString();
     }
-    EXPECT_EQ(lignes_popup_legende(1, 0).avec_legende, (QList<bool>{false, true, true, true}));
-    EXPECT_EQ(lignes_popup_legende(3, 1).avec_legende, (QList<bool>{false, true}));
-    EXPECT_EQ(lignes_popup_legende(4, 1).avec_legende, (QList<bool>{true, true}));
-    EXPECT_EQ(lignes_popup_legende(8, 0).avec_legende, QList<bool>{false});
-    EXPECT_EQ(lignes_popup_legende(21, 0).avec_legende, QList<bool>{false});
+    EXPECT_EQ(avec_legende(lignes_popup_legende(1, 0)), (QList<bool>{false, true, true, true}));
+    EXPECT_EQ(avec_legende(lignes_popup_legende(3, 1)), (QList<bool>{false, true}));
+    EXPECT_EQ(avec_legende(lignes_popup_legende(4, 1)), (QList<bool>{true, true}));
+    EXPECT_EQ(avec_legende(lignes_popup_legende(8, 0)), QList<bool>{false});
+    EXPECT_EQ(avec_legende(lignes_popup_legende(21, 0)), QList<bool>{false});
 }

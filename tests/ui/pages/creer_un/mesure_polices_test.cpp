@@ -56,21 +56,22 @@ TEST(MesurePolices, DotsPerModuleAtNominalSize)
     struct cas {
         int64_t codage;
         const char* police;
+        int64_t nominal;   // the size the name carries
         const char* donnee;
         const char* speciale;
         bool large_etroit;
     };
     const cas lignes[] = {
-        {1, "EanQ36N", "590123412345", "", false},
-        {2, "EanQ48L", "9638507", "", false},
-        {4, "UpcQ30L", "03600029145", "", false},
-        {8, "C128Q24N", "Quorvane 128", "", false},
-        {9, "C128Q36A", "ABC-123", "", false},
-        {3, "C39Q36N", "CODE 39", "*", true},
-        {14, "CodQ48L", "40156", "AB", true},
-        {7, "E25Q36N", "12345678", "", true},
-        {6, "S25Q24L", "1234", "", true},
-        {15, "MsiQ72N", "1234567", "", true},
+        {1, "EanQ36N", 36, "590123412345", "", false},
+        {2, "EanQ48L", 48, "9638507", "", false},
+        {4, "UpcQ30L", 30, "03600029145", "", false},
+        {8, "C128Q24N", 24, "Quorvane 128", "", false},
+        {9, "C128Q36A", 36, "ABC-123", "", false},
+        {3, "C39Q36N", 36, "CODE 39", "*", true},
+        {14, "CodQ48L", 48, "40156", "AB", true},
+        {7, "E25Q36N", 36, "12345678", "", true},
+        {6, "S25Q24L", 24, "1234", "", true},
+        {15, "MsiQ72N", 72, "1234567", "", true},
     };
     for (const cas& c : lignes) {
         SCOPED_TRACE(c.police);
@@ -79,7 +80,7 @@ TEST(MesurePolices, DotsPerModuleAtNominalSize)
         if (m.famille.isEmpty())
             GTEST_SKIP() << "font library not built";
         ASSERT_FALSE(m.t.imprimer.isEmpty());
-        const auto nominal = double(polices_fonctions::taille_du_nom(QString::fromLatin1(c.police)));
+        const auto nominal = double(c.nominal);
         const int k = static_cast<int>(constantes_du_codage(c.codage).k);
         verifie_modules(barres(m.famille, m.t.imprimer, nominal * 300 / 72), k, c.large_etroit);
     }
@@ -92,6 +93,7 @@ TEST(MesurePolices, SizedFontsLandOnWholeDots)
         const char* nom;
         int64_t codage;
         const char* police;
+        int64_t nominal;   // the size the name carries
         const char* donnee;
         const char* speciale;
         double resolution;
@@ -102,15 +104,15 @@ TEST(MesurePolices, SizedFontsLandOnWholeDots)
     };
     using r = raison_dimensionnement;
     const cas lignes[] = {
-        {"Code 39, 812.8 dpi, word processing", 3, "C39Q36N", "CODE 39", "*", 812.8,
+        {"Code 39, 812.8 dpi, word processing", 3, "C39Q36N", 36, "CODE 39", "*", 812.8,
          logiciel::traitement_texte, 36, r::codage, 7},
-        {"EAN-13, 600 dpi", 1, "EanQ36L", "590123412345", "", 600, logiciel::traitement_texte, 36, r::pref, 8},
-        {"Code 128, 1200 dpi, graphic", 8, "C128Q24N", "Quorvane", "", 1200, logiciel::graphique, 30,
+        {"EAN-13, 600 dpi", 1, "EanQ36L", 36, "590123412345", "", 600, logiciel::traitement_texte, 36, r::pref, 8},
+        {"Code 128, 1200 dpi, graphic", 8, "C128Q24N", 24, "Quorvane", "", 1200, logiciel::graphique, 30,
          r::codage, 15},
-        {"EAN-8, 200 dpi, graphic", 2, "EanQ24N", "9638507", "", 200, logiciel::graphique, 24, r::codage, 3},
-        {"2 of 5, 360 dpi, graphic", 7, "E25Q48L", "12345678", "", 360, logiciel::graphique, 48, r::resolution,
+        {"EAN-8, 200 dpi, graphic", 2, "EanQ24N", 24, "9638507", "", 200, logiciel::graphique, 24, r::codage, 3},
+        {"2 of 5, 360 dpi, graphic", 7, "E25Q48L", 48, "12345678", "", 360, logiciel::graphique, 48, r::resolution,
          4},
-        {"UPC-A, 2400 dpi, spreadsheet", 4, "UpcQ36L", "03600029145", "", 2400, logiciel::tableur, 36, r::pref,
+        {"UPC-A, 2400 dpi, spreadsheet", 4, "UpcQ36L", 36, "03600029145", "", 2400, logiciel::tableur, 36, r::pref,
          32},
     };
     for (const cas& c : lignes) {
@@ -123,7 +125,7 @@ TEST(MesurePolices, SizedFontsLandOnWholeDots)
         etat_dimensionnement e;
         e.codage = c.codage;
         e.entete_nom_polices = entete_nom_polices(c.codage, e.tag_ean128);
-        e.set_corps_nominal(polices_fonctions::taille_du_nom(QString::fromLatin1(c.police)));
+        e.set_corps_nominal(c.nominal);
         e.set_corps_reel(c.reel);
         e.resolution = c.resolution;
         e.logiciel_cible = c.l;

@@ -98,24 +98,26 @@ TEST(PageRules, CodeButtonByLength)
         int n;
         bool actif;
         const char* pzn = "7";
-        int64_t isbn = 0;
+        const char* isbn = "978";
     };
     const cas table[] = {
         {1, 11, false}, {1, 12, true}, {1, 16, false}, {1, 17, true}, {1, 18, true}, {1, 19, false},
         {2, 7, true}, {2, 11, false}, {2, 13, true}, {4, 11, true}, {4, 15, false}, {5, 6, true}, {5, 10, false},
         {12, 2, false}, {12, 3, true}, {17, 7, true}, {17, 8, false}, {18, 8, false}, {19, 6, true},
-        {19, 13, false}, {19, 13, true, "8"}, {19, 6, false, "8"}, {20, 9, true}, {20, 9, false, "7", 2},
-        {20, 12, true, "7", 2}, {20, 23, false}, {21, 9, true}, {21, 7, false}, {22, 8, true}, {23, 11, false},
-        {23, 13, true}, {3, 0, true}, {8, 0, true}, {16, 40, true},
+        {19, 13, false}, {19, 13, true, "8"}, {19, 6, false, "8"}, {20, 9, true}, {20, 9, false, "7", ""},
+        {20, 11, true, "7", "979"}, {20, 12, true, "7", ""}, {20, 23, false}, {21, 9, true}, {21, 7, false},
+        {22, 8, true}, {23, 11, false}, {23, 13, true}, {3, 0, true}, {8, 0, true}, {16, 40, true},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(QStringLiteral("coding %1 length %2").arg(c.codage).arg(c.n).toStdString());
-        EXPECT_EQ(bouton_coder_actif(c.codage, QString(c.n, QChar(u'1')), QString::fromLatin1(c.pzn), c.isbn), c.actif);
+        EXPECT_EQ(bouton_coder_actif(c.codage, QString(c.n, QChar(u'1')), QString::fromLatin1(c.pzn),
+                                     QString::fromLatin1(c.isbn)),
+                  c.actif);
     }
     // Any character counts; ITF-14 drops spaces and no-break spaces.
-    EXPECT_TRUE(bouton_coder_actif(1, QStringLiteral("59012341234A"), u"7", 0));
-    EXPECT_TRUE(bouton_coder_actif(13, QStringLiteral("1 234 5678\u00A09012 3"), u"7", 0));
-    EXPECT_FALSE(bouton_coder_actif(13, QStringLiteral("123456789012345"), u"7", 0));
+    EXPECT_TRUE(bouton_coder_actif(1, QStringLiteral("59012341234A"), u"7", u"978"));
+    EXPECT_TRUE(bouton_coder_actif(13, QStringLiteral("1 234 5678\u00A09012 3"), u"7", u"978"));
+    EXPECT_FALSE(bouton_coder_actif(13, QStringLiteral("123456789012345"), u"7", u"978"));
 }
 
 TEST(PageRules, SizingControlsByCoding)

@@ -66,8 +66,8 @@ TEST(TranscriberOptions, SpecialOptionAndCheckCharByCoding)
     etat_options coche = base;
     coche.cb_controle = true;
     etat_options sans = coche;
-    sans.popup_start_stop = 1;
-    sans.popup_start_stop_codabar = 3;  // "AD"
+    sans.popup_start_stop = serveur::start_stop::sans_legende;
+    sans.popup_start_stop_codabar = QStringLiteral("AD");
     sans.popup_pzn = 1;
     sans.popup_isbn = 2;
     sans.cb_reserves = false;
@@ -137,9 +137,9 @@ TEST(GoalSentence, Vectors)
     etat_options c39;
     c39.cb_reserves = false;
     c39.cb_controle = true;
-    c39.popup_start_stop = 1;
+    c39.popup_start_stop = serveur::start_stop::sans_legende;
     etat_options codabar;
-    codabar.popup_start_stop_codabar = 3;
+    codabar.popup_start_stop_codabar = QStringLiteral("AD");
     etat_options isbn_requis;
     isbn_requis.popup_isbn = 2;
     etat_options fins;

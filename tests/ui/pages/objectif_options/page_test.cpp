@@ -3,6 +3,7 @@
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/window/menu_w_main.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,6 +83,55 @@ TEST_F(OptionsPage, OperatorChangeBroadcastsOnceWhenLeaving)
     page->cacher(ui::quoi_cacher::page);
     EXPECT_EQ(diffusions, QStringList{"options"});
     EXPECT_FALSE(page->saisie_operateur);
+}
+
+// The start/stop rows and the Codabar pairs chosen from the keyboard: what the encoders and the
+// transcription parameter receive, the goal sentence, and the rows the settings store.
+TEST_F(OptionsPage, StartStopRowsChosenFromTheKeyboard)
+{
+    struct cas {
+        const char* nom;
+        int64_t codage;
+        int start_stop;
+        int paire;   // -1: the Codabar pop-up is hidden
+        const char* speciale;
+        const char* parametre;
+        const char* objectif;
+    };
+    const cas table[] = {
+        {.nom = "Code 39 without caption", .codage = 3, .start_stop = 1, .paire = -1, .speciale = "#",
+         .parametre = "P0310#", .objectif = "with start and stop without caption"},
+        {.nom = "Code 39 with caption", .codage = 3, .start_stop = 0, .paire = -1, .speciale = "*",
+         .parametre = "P0310*", .objectif = "with start and stop with caption"},
+        {.nom = "Codabar BD with caption", .codage = 14, .start_stop = 0, .paire = 7, .speciale = "BD",
+         .parametre = "P1410BD", .objectif = "with start B and stop D with caption"},
+        {.nom = "Codabar BD without caption", .codage = 14, .start_stop = 1, .paire = 7, .speciale = "bd",
+         .parametre = "P1410bd", .objectif = "with start B and stop D without caption"},
+        {.nom = "Codabar DC without caption", .codage = 14, .start_stop = 1, .paire = 14, .speciale = "dc",
+         .parametre = "P1410dc", .objectif = "with start D and stop C without caption"},
+        {.nom = "Codabar AA with caption", .codage = 14, .start_stop = 0, .paire = 0, .speciale = "AA",
+         .parametre = "P1410AA", .objectif = "with start A and stop A with caption"},
+    };
+    page->show();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        codage(c.codage);
+        essais::choisit_ligne_au_clavier(page->popup_start_stop, c.start_stop);
+        if (c.paire >= 0)
+            essais::choisit_ligne_au_clavier(page->popup_start_stop_codabar, c.paire);
+        EXPECT_EQ(page->popup_start_stop_codabar->isVisible(), c.paire >= 0);
+        EXPECT_EQ(transcription_partage::saisies_courantes().chaine_speciale, QString::fromLatin1(c.speciale));
+        EXPECT_EQ(serveur::serveur_parametre_transcription(), QString::fromLatin1(c.parametre));
+        EXPECT_TRUE(page->label_objectif->text().endsWith(QString::fromLatin1(c.objectif)))
+            << page->label_objectif->text().toStdString();
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+        const auto& d = preferences::dictionnaire_parametres();
+        EXPECT_EQ(d.value("objectif_options_popup_start_stop"), QString::number(c.start_stop));
+        if (c.paire >= 0) {
+            EXPECT_EQ(d.value("objectif_options_popup_start_stop_codabar"), QString::number(c.paire));
+        }
+    }
 }
 
 TEST_F(OptionsPage, ImportIsNoOperatorChangeAndRenamesOldKeys)
@@ -201,7 +251,7 @@ TEST_F(OptionsPage, DetailsWindowCarriesTheCopyBarWhoseCopyTakesTheFocusedFields
 TEST_F(OptionsPage, DetailsWindowsCopyIsEnabledOnlyWhileAFieldHasTheFocus)
 {
     w_details w;
-    QAction* copier = ui::menu_copier_windows().item(QStringLiteral("EditCopy"));
+    QAction* copier = ui::menu_copier_windows().item(ui::item_barre::EditCopy);
     ASSERT_NE(copier, nullptr);
     w.tf_reel->setText(QStringLiteral("5901234123457"));
     w.montrer();
@@ -214,4 +264,34 @@ TEST_F(OptionsPage, DetailsWindowsCopyIsEnabledOnlyWhileAFieldHasTheFocus)
     QTest::mouseClick(w.tf_reel, Qt::LeftButton, Qt::NoModifier, QPoint(2, w.tf_reel->height() / 2));
     EXPECT_TRUE(QTest::qWaitFor([&] { return copier->isEnabled(); }, 2000)) << "the focused field does not serve Copy";
     w.decoche_details = [&] { w.hide(); };
+}
+
+// Each ISBN header row chosen from the keyboard gives its own goal sentence and its own header to
+// the transcriber.
+TEST_F(OptionsPage, IsbnHeaderRowsGiveTheirGoalAndHeader)
+{
+    page->show();
+    codage(20);
+    struct cas {
+        const char* ligne;
+        int touches_bas;
+        const char* fin_objectif;
+        const char* entete;
+    };
+    const cas table[] = {
+        {.ligne = "978 by default", .touches_bas = 0,
+         .fin_objectif = "with control of the header or addition of the header 978 by default", .entete = "978"},
+        {.ligne = "979 by default", .touches_bas = 1,
+         .fin_objectif = "with control of the header or addition of the header 979 by default", .entete = "979"},
+        {.ligne = "required input", .touches_bas = 2,
+         .fin_objectif = "with control of the header with required input", .entete = ""},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.ligne);
+        essais::choisit_ligne_au_clavier(page->popup_isbn, c.touches_bas);
+        ASSERT_EQ(page->popup_isbn->currentText(), QString::fromLatin1(c.ligne));
+        EXPECT_TRUE(page->label_objectif->text().endsWith(QString::fromLatin1(c.fin_objectif)))
+            << page->label_objectif->text().toStdString();
+        EXPECT_EQ(transcription_partage::saisies_courantes().chaine_speciale, QString::fromLatin1(c.entete));
+    }
 }

@@ -28,11 +28,13 @@ TEST(ListePolices, FontSetsAreTheCatalogueRowsWithTheirSizes)
     QStringList tous;
     for (const auto& j : jeux) {
         SCOPED_TRACE(j.tag);
-        const QStringList n = jeu(j.tag).noms();
-        ASSERT_EQ(n.size(), j.nombre);
-        EXPECT_EQ(n.first(), QLatin1String(j.premier));
-        EXPECT_EQ(n.last(), QLatin1String(j.dernier));
-        tous << n;
+        // Named as the list names its rows.
+        const jeu_polices p = jeu(j.tag);
+        ASSERT_EQ(p.tailles.size(), j.nombre);
+        EXPECT_EQ(nom_police(p.famille, p.tailles.first(), p.lettre), QLatin1String(j.premier));
+        EXPECT_EQ(nom_police(p.famille, p.tailles.last(), p.lettre), QLatin1String(j.dernier));
+        for (int64_t t : p.tailles)
+            tous << nom_police(p.famille, t, p.lettre);
     }
     EXPECT_EQ(jeu(16).tag, 0);
     EXPECT_EQ(jeu(38).tag, 0);
@@ -43,15 +45,8 @@ TEST(ListePolices, FontSetsAreTheCatalogueRowsWithTheirSizes)
     EXPECT_EQ(tous, catalogue);
 }
 
-TEST(ListePolices, ListingByNamesIsInCharacterOrderOfFamilyThenLetter)
+TEST(ListePolices, SetsOfTheListingByNamesAreInCharacterOrderOfFamilyThenLetter)
 {
-    const QStringList n = noms_par_noms();
-    ASSERT_EQ(n.size(), 141);
-    EXPECT_EQ(n.first(), QStringLiteral("C128Q24A"));
-    EXPECT_EQ(n.last(), QStringLiteral("UpcQ84L"));
-    EXPECT_LT(n.indexOf(QStringLiteral("EanQ84G")), n.indexOf(QStringLiteral("EanQ30L")));
-    EXPECT_LT(n.indexOf(QStringLiteral("Ean128Q90N")), n.indexOf(QStringLiteral("EanQ30G")));
-    // The same as sorting the sets by family, then caption letter, in character order.
     QList<std::pair<QString, QString>> cles;
     for (enum_codage t : ordre_par_noms())
         cles << std::pair{jeu(t).famille, jeu(t).lettre};

@@ -7,6 +7,7 @@
 
 #include "quorvane/core/dialogues.h"
 #include "quorvane/fonts/polices.h"
+#include "quorvane/fonts/registre.h"
 #include "quorvane/ui/pages/polices/csp_polices_auto.h"
 #include "quorvane/ui/pages/polices/csp_polices_manu.h"
 #include "quorvane/ui/pages/polices/polices_pages.h"
@@ -65,6 +66,8 @@ class monde {
 public:
     explicit monde(const QString& ordinateur = {}) : e(ordinateur)
     {
+        // As the program does before it draws: Qt's font list never reads the test's folders again.
+        polices_fonctions::registre::fixe_configuration_processus();
         essais::application();
         ui::installe_dialogue(&dlg);
         bibliotheque::installe_dialogues(&fichiers);

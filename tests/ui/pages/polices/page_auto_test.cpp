@@ -6,6 +6,7 @@
 #include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/fonts/widgets/w_polices.h"
+#include "quorvane/tests/support/tube_guette.h"
 
 #include <QComboBox>
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -231,4 +232,29 @@ TEST_F(PolicesAuto, QuitUninstallsAsChosen)
     page->maj_depuis(ui::genre_maj::init);
     page->maj_depuis(ui::genre_maj::pref);
     EXPECT_EQ(page->popup_fermeture->currentIndex(), 2);
+}
+
+// The uninstall at quit beside a named pipe in the user font folder: the fonts of the other places
+// go, and nothing opens the pipe (fontconfig would wait on it for ever, and the quit with it).
+TEST_F(PolicesAuto, QuitUninstallBesideANamedPipeNeverOpensIt)
+{
+    w_polices::instance().duree_minimale = 0;
+    const QString UQ = m->e.utilisateur + QStringLiteral("/Quorvane");
+    ASSERT_TRUE(m->e.depose(QStringLiteral("C128Q24C"), UQ));
+    ASSERT_TRUE(m->e.depose(QStringLiteral("EanQ36L"), m->e.ordinateur()));
+    essais::tube_guette tube(m->e.utilisateur + QStringLiteral("/C128Q30C.ttf"));
+    ASSERT_TRUE(tube.valide());
+    maj_t_polices_actives();
+    EXPECT_EQ(retourne_statut_police(QStringLiteral("C128Q24C")), statut_utilisateur_quorvane);
+    EXPECT_EQ(retourne_statut_police(QStringLiteral("EanQ36L")), statut_ordinateur);
+    page->maj_police_courante(QStringLiteral("C128Q30C"));
+    page->montrer();
+
+    page->popup_fermeture->setCurrentIndex(2);
+    page->maj_depuis(ui::genre_maj::quit);
+    EXPECT_TRUE(QDir(UQ).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(m->e.ordinateur()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(w_polices::instance().isHidden());
+    tube.arrete();
+    EXPECT_EQ(tube.lecteurs(), 0) << "the named pipe was opened";
 }

@@ -4,8 +4,11 @@
 #include "monde_polices.h"
 
 #include "quorvane/core/preferences.h"
+#include "quorvane/fonts/catalogue_polices.h"
+#include "quorvane/tests/support/tube_guette.h"
 #include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -119,6 +122,23 @@ TEST_F(PolicesManu, ListingByNamesShowsWhatFontconfigReports)
     EXPECT_EQ(statut_affiche(QStringLiteral("C39Q24L")), QStringLiteral("user folder"));
     EXPECT_EQ(statut_affiche(QStringLiteral("MsiQ12N")), QStringLiteral("special installation"));
     EXPECT_EQ(polices_manu::liste_polices::statut(ligne(QStringLiteral("MsiQ12N"))), statut_autre_lieu);
+}
+
+TEST_F(PolicesManu, ListingByNamesIsInCharacterOrderOfFamilyThenLetter)
+{
+    par_noms();
+    QStringList n;
+    for (int k = 0; k < page->lb_polices->topLevelItemCount(); ++k)
+        n << page->lb_polices->topLevelItem(k)->text(0);
+    EXPECT_EQ(n.first(), QStringLiteral("C128Q24A"));
+    EXPECT_EQ(n.last(), QStringLiteral("UpcQ84L"));
+    EXPECT_LT(n.indexOf(QStringLiteral("EanQ84G")), n.indexOf(QStringLiteral("EanQ30L")));
+    EXPECT_LT(n.indexOf(QStringLiteral("Ean128Q90N")), n.indexOf(QStringLiteral("EanQ30G")));
+    // Each name once: the 141 of the catalogue.
+    n.sort();
+    QStringList catalogue = noms_catalogue();
+    catalogue.sort();
+    EXPECT_EQ(n, catalogue);
 }
 
 TEST_F(PolicesManu, InstallThenUninstallTheSelectionThroughTheActionsMenu)
@@ -583,6 +603,47 @@ TEST_F(PolicesManu, ListingSettingAndWhyAndUnselectAll)
     preferences::dictionnaire_parametres().clear();
 }
 
+// Each listing row chosen from the keyboard lists the fonts its own way and explains the disabled
+// items its own way; the settings store the row.
+TEST_F(PolicesManu, EachListingRowListsAndExplainsItsOwnWay)
+{
+    struct cas {
+        const char* ligne;
+        int touches_bas;
+        int lignes;   // top-level rows
+        bool a_ouvrir;
+        const char* premiere;
+        const char* pourquoi;
+        const char* reglage;   // what the settings store
+    };
+    const cas table[] = {
+        {.ligne = "names", .touches_bas = 1, .lignes = 141, .a_ouvrir = false, .premiere = "C128Q24A",
+         .pourquoi = "Because you must first select one or more fonts.", .reglage = "1"},
+        {.ligne = "codings", .touches_bas = 0, .lignes = 23, .a_ouvrir = true, .premiere = "APB",
+         .pourquoi = "Because you must first deploy the barcode font list:", .reglage = "0"},
+    };
+    page->maj_depuis(ui::genre_maj::init);
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.ligne);
+        essais::choisit_ligne_au_clavier(page->popup_lister_par, c.touches_bas);
+        ASSERT_EQ(page->popup_lister_par->currentText(), QString::fromLatin1(c.ligne));
+        ASSERT_EQ(page->lb_polices->topLevelItemCount(), c.lignes);
+        EXPECT_EQ(page->lb_polices->topLevelItem(0)->text(0), QString::fromLatin1(c.premiere));
+        EXPECT_EQ(page->lb_polices->rootIsDecorated(), c.a_ouvrir);
+        EXPECT_EQ(page->focusWidget(), page->lb_polices) << "the list takes the keyboard";
+        m->dlg.questions.clear();
+        choisis({QStringLiteral("Why are the items above disabled?")});
+        ASSERT_EQ(m->dlg.questions.size(), 1);
+        EXPECT_TRUE(m->dlg.questions[0].msg.startsWith(QString::fromLatin1(c.pourquoi)))
+            << m->dlg.questions[0].msg.toStdString();
+        preferences::dictionnaire_parametres().clear();
+        page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+        EXPECT_EQ(preferences::dictionnaire_parametres().value(QStringLiteral("polices_manu_popup_lister_par")),
+                  QString::fromLatin1(c.reglage));
+    }
+    preferences::dictionnaire_parametres().clear();
+}
+
 TEST_F(PolicesManu, SelectingANamedFontSwitchesToNames)
 {
     page->maj_depuis(ui::genre_maj::init);
@@ -612,4 +673,83 @@ TEST_F(PolicesManu, ContextualMenuKeepsTheSelectionAndNamesTheRowFolder)
     EXPECT_EQ(page->lb_polices->selectedItems().size(), 2);
     EXPECT_EQ(essais_polices::textes(m->menu_vu).first(), QStringLiteral("Install 1 font out of the 2 selected in the folder"));
     EXPECT_EQ(m->dossiers_ouverts, QStringList{m->e.ordinateur() + QStringLiteral("/Quorvane")});
+}
+
+// A named pipe in a folder that fontconfig searches: fontconfig opens every file of such a folder
+// without O_NONBLOCK, and would wait on the pipe for ever. Whatever folder holds it, installing a
+// font and uninstalling every font from the page, and listing the fonts, never open it; the report
+// of an install that the pipe stands in the way of names it, what it is and what to do.
+TEST_F(PolicesManu, ANamedPipeInAFontFolderIsNeverOpenedAndTheReportNamesIt)
+{
+    const QString U = m->e.utilisateur, UQ = U + QStringLiteral("/Quorvane"), C = m->e.ordinateur(),
+                  CQ = C + QStringLiteral("/Quorvane"), autre = m->e.racine + QStringLiteral("/autre");
+    const QString echec = QStringLiteral("An error seems to have occurred while installing a font!\n\n");
+    // The font's file written beside the pipe, in a folder then left out of the font list.
+    const auto ecarte = [](const QString& fichier, const QString& tube) {
+        return QStringLiteral("The font file \"") + fichier + QStringLiteral("\" was written, but its folder also holds a named pipe, \"")
+            + tube
+            + QStringLiteral("\": fontconfig opens every file of the folders it searches and could wait for ever on "
+                             "this one, so the folder is left out of the font list and the font \"C39Q24L\" is not "
+                             "active on this computer. Remove the named pipe, then install the font again.");
+    };
+    const struct {
+        const char* nom;
+        QString tube;
+        const char* lieu;      // the install item
+        const char* statut;    // shown for the font once installed
+        QString rapport;       // "" for a font installed
+    } cas[] = {
+        {"beside the font, in the user folder", U + QStringLiteral("/C39Q12N.ttf"), "user", "not installed",
+         echec + ecarte(U + QStringLiteral("/C39Q24L.ttf"), U + QStringLiteral("/C39Q12N.ttf"))},
+        {"in the font file's own place", U + QStringLiteral("/C39Q24L.ttf"), "user", "not installed",
+         echec + QStringLiteral("In \"") + U
+             + QStringLiteral("\", a named pipe named \"C39Q24L.ttf\" stands where the font file of \"C39Q24L\" goes: "
+                              "nothing was written there. Remove the named pipe, then install the font again.")},
+        {"in the Quorvane user subfolder", UQ + QStringLiteral("/Autre.otf"), "Quorvane user", "not installed",
+         echec + ecarte(UQ + QStringLiteral("/C39Q24L.ttf"), UQ + QStringLiteral("/Autre.otf"))},
+        {"in the computer font folder", C + QStringLiteral("/C39Q12N.ttf"), "computer", "not installed",
+         echec + ecarte(C + QStringLiteral("/C39Q24L.ttf"), C + QStringLiteral("/C39Q12N.ttf"))},
+        {"in the user folder, the font going into its Quorvane subfolder", U + QStringLiteral("/C39Q12N.ttf"),
+         "Quorvane user", "Quorvane user folder", QString()},
+        {"in a folder fontconfig searches that is not ours", autre + QStringLiteral("/Autre.ttf"), "user",
+         "user folder", QString()},
+    };
+    par_noms();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const QString& d : {U, C, autre}) {
+            QDir(d).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(d));
+        }
+        ASSERT_TRUE(QDir().mkpath(UQ));
+        // A font installed elsewhere, listed then uninstalled beside the pipe.
+        ASSERT_TRUE(m->e.depose(QStringLiteral("CodQ12N"), CQ));
+        essais::tube_guette tube(c.tube);
+        ASSERT_TRUE(tube.valide());
+
+        page->montrer();
+        EXPECT_EQ(statut_affiche(QStringLiteral("CodQ12N")), QStringLiteral("Quorvane computer folder"));
+        m->dlg.questions.clear();
+        selectionne({QStringLiteral("C39Q24L")});
+        choisis({QStringLiteral("Install selected font in the folder"), QLatin1String(c.lieu)});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return libre(); }, 10000));
+        ASSERT_FALSE(m->dlg.questions.isEmpty());
+        const QString& rapport = m->dlg.questions.last().msg;
+        if (c.rapport.isEmpty())
+            EXPECT_TRUE(rapport.startsWith(QStringLiteral("Installation done!"))) << rapport.toStdString();
+        else
+            EXPECT_EQ(rapport.toStdString(), c.rapport.toStdString());
+        EXPECT_EQ(statut_affiche(QStringLiteral("C39Q24L")), QLatin1String(c.statut));
+        // The pipe is left where it is.
+        EXPECT_TRUE(QFileInfo(c.tube).exists() && !QFileInfo(c.tube).isFile());
+
+        m->dlg.questions.clear();
+        choisis({QStringLiteral("Uninstall all Quorvane fonts")});
+        EXPECT_FALSE(QFile::exists(CQ + QStringLiteral("/CodQ12N.ttf")));
+        EXPECT_EQ(statut_affiche(QStringLiteral("CodQ12N")), QStringLiteral("not installed"));
+        EXPECT_EQ(statut_affiche(QStringLiteral("C39Q24L")), QStringLiteral("not installed"));
+        EXPECT_TRUE(libre());
+        tube.arrete();
+        EXPECT_EQ(tube.lecteurs(), 0) << "the named pipe was opened";
+    }
 }

@@ -2,6 +2,7 @@
 #include "../appli_pages.h"
 #include "../liens.h"
 #include "quorvane/tests/support/clic.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 #include "../../server/support.h"
 
 #include "quorvane/core/messages.h"
@@ -147,6 +148,50 @@ TEST_F(ServerSettingsPage, SelfLearningExplainsTheRowsExceptRecordOnly)
     EXPECT_TRUE(alerte.questions[0].msg.contains("permanent window"));
     EXPECT_TRUE(alerte.questions[1].msg.contains("simplified error window"));
     EXPECT_TRUE(alerte.questions[2].msg.contains("timed window"));
+}
+
+// Each report row chosen from the keyboard is the report type in force and the one the server
+// settings file holds, byte for byte: five big-endian 64-bit fields (launch mode, report type, records
+// kept, reserved, command-line echo), then zeros up to 288 bytes.
+TEST_F(ServerSettingsPage, ReportRowsChosenFromTheKeyboardWriteTheirTypeToTheSettingsFile)
+{
+    app.definit_lancement_selon_preferences_operateur(3);
+    serveur::serveur_nb_erreurs_gardees = 7;
+    serveur::serveur_afficher_ligne_commande = 1;
+    const auto attendu = [](int64_t rapport) {
+        QByteArray o(288, '\0');
+        const int64_t champs[] = {3, rapport, 7, 0, 1};
+        for (std::size_t i = 0; i < std::size(champs); ++i)
+            qToBigEndian<qint64>(champs[i], o.data() + 8 * i);
+        return o;
+    };
+    struct cas {
+        const char* ligne;
+        int rang;
+        int64_t rapport;
+    };
+    const cas table[] = {
+        {"permanent window", 1, serveur::rapport_montre_jusqu_a_fermeture},
+        {"simplified message", 3, serveur::rapport_message_simple},
+        {"timed window", 0, serveur::rapport_montre_un_temps},
+        {"history only", 2, serveur::rapport_enregistre_seul},
+    };
+    auto p = page();
+    p->show();
+    p->popup_erreur_hors_transcription->setFocus();
+    const QString fichier = reglages() + "/Quorvane_6_0_server.prefs";
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.ligne);
+        essais::choisit_ligne_au_clavier(p->popup_erreur_hors_transcription, c.rang);
+        ASSERT_EQ(p->popup_erreur_hors_transcription->currentIndex(), c.rang);
+        EXPECT_EQ(serveur::serveur_rapport_type.load(), c.rapport);
+        EXPECT_EQ(lit(fichier).toHex(), attendu(c.rapport).toHex());
+    }
+    // A later page selects the row of the type in force.
+    auto autre = page();
+    EXPECT_EQ(autre->popup_erreur_hors_transcription->currentText(),
+              "register it in history without display immediately");
+    EXPECT_TRUE(alerte.questions.isEmpty());
 }
 
 TEST_F(ServerSettingsPage, LinksOpenTheHistoryThePageAndTheDocumentation)

@@ -183,6 +183,64 @@ TEST_F(ClientProgrammingPage, EndOfLineFollowsTheEncodingRule)
     EXPECT_EQ(fin_ligne(), u2028);
 }
 
+// The encoding chosen from the keyboard one row at a time, the end of line from its menu or its
+// own keys: the end of line kept is one the encoding takes, and the menu enables only those.
+TEST_F(ClientProgrammingPage, EncodingRowsChosenFromTheKeyboardKeepAnEndOfLineTheyTake)
+{
+    const QString ps = QStringLiteral("Unicode (U+2029) paragraph separator");
+    const QList<bool> toutes{true, true, true, true, true};
+    const QList<bool> mac{true, true, false, false, false};
+    const QList<bool> windows{false, false, true, false, false};
+    enum class ou { encodage, fin_ligne, menu };
+    struct cas {
+        const char* nom;
+        ou cible;
+        Qt::Key touche;   // on the encoding or end-of-line pop-up
+        QString menu;     // the menu row answered
+        const char* encodage;
+        QString fin;
+        QList<bool> actives;   // of the menu opened after the step
+    };
+    const cas table[] = {
+        {"CR from the menu", ou::menu, Qt::Key_unknown, cr, "Mac Roman", cr, mac},
+        {"CR LF refused by Mac Roman's keys", ou::fin_ligne, Qt::Key_Down, {}, "Mac Roman", lf, mac},
+        {"Windows Latin 1 takes CR LF", ou::encodage, Qt::Key_Down, {}, "Windows Latin 1", crlf, windows},
+        {"U+2028 refused by Windows Latin 1's keys", ou::fin_ligne, Qt::Key_Down, {}, "Windows Latin 1", crlf, windows},
+        {"UTF-8 keeps CR LF", ou::encodage, Qt::Key_Down, {}, "Unicode UTF-8 without BOM", crlf, toutes},
+        {"U+2028 from the keys", ou::fin_ligne, Qt::Key_Down, {}, "Unicode UTF-8 without BOM", u2028, toutes},
+        {"UTF-8 with BOM keeps U+2028", ou::encodage, Qt::Key_Down, {}, "Unicode UTF-8 with BOM", u2028, toutes},
+        {"U+2029 from the menu", ou::menu, Qt::Key_unknown, ps, "Unicode UTF-8 with BOM", ps, toutes},
+        {"UTF-16 BigEndian with BOM keeps it", ou::encodage, Qt::Key_End, {}, "Unicode UTF-16 BigEndian with BOM", ps, toutes},
+        {"Mac Roman from U+2029", ou::encodage, Qt::Key_Home, {}, "Mac Roman", lf, mac},
+        {"Windows Latin 1 from LF", ou::encodage, Qt::Key_Down, {}, "Windows Latin 1", crlf, windows},
+    };
+    p->show();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        switch (c.cible) {
+        case ou::encodage: QTest::keyClick(p->popup_encodage, c.touche); break;
+        case ou::fin_ligne: QTest::keyClick(p->popup_fin_ligne, c.touche); break;
+        case ou::menu:
+            reponses_menus << c.menu;
+            QTest::mousePress(p->popup_fin_ligne, Qt::LeftButton);
+            QTest::mouseRelease(p->popup_fin_ligne, Qt::LeftButton);
+            break;
+        }
+        EXPECT_EQ(p->popup_encodage->currentText(), QString::fromLatin1(c.encodage));
+        EXPECT_EQ(fin_ligne(), c.fin);
+        // The menu opened now, then dismissed.
+        menus.clear();
+        QTest::mousePress(p->popup_fin_ligne, Qt::LeftButton);
+        QTest::mouseRelease(p->popup_fin_ligne, Qt::LeftButton);
+        ASSERT_EQ(menus.size(), 1);
+        QList<bool> actives;
+        for (const ui_serveur::ligne_menu& l : menus[0])
+            actives << l.active;
+        EXPECT_EQ(actives, c.actives);
+        EXPECT_EQ(fin_ligne(), c.fin);
+    }
+}
+
 TEST_F(ClientProgrammingPage, EchoBoxWritesTheSettingAtEachChangeOnly)
 {
     EXPECT_FALSE(existe(reglages() + "/Quorvane_6_0_server.prefs"));

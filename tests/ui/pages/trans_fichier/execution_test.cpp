@@ -506,13 +506,17 @@ TEST(TransFichierChecks, EncodingInForceFollowsTheByteOrderMark)
 
 TEST(TransFichierChecks, EndOfLineRowsAllowedPerEncoding)
 {
-    EXPECT_TRUE(fin_ligne_permise(0, 1));
-    EXPECT_FALSE(fin_ligne_permise(0, 2));
-    EXPECT_TRUE(fin_ligne_permise(1, 2));
-    EXPECT_FALSE(fin_ligne_permise(1, 0));
-    for (int64_t c = 2; c < 6; ++c)
-        for (int64_t f = 0; f < 5; ++f)
-            EXPECT_TRUE(fin_ligne_permise(c, f));
+    // Encoding rows 0 Mac Roman, 1 Windows Latin 1, 2.. Unicode; end-of-line rows 0 LF, 1 CR, 2 CR LF.
+    const auto permise = [](std::size_t codage, std::size_t fin) {
+        return fin_ligne_permise(lignes_codage_final[codage].codage.enc, QStringView(lignes_fin_ligne[fin].etiquette));
+    };
+    EXPECT_TRUE(permise(0, 1));
+    EXPECT_FALSE(permise(0, 2));
+    EXPECT_TRUE(permise(1, 2));
+    EXPECT_FALSE(permise(1, 0));
+    for (std::size_t c = 2; c < lignes_codage_final.size(); ++c)
+        for (std::size_t f = 0; f < lignes_fin_ligne.size(); ++f)
+            EXPECT_TRUE(permise(c, f));
 }
 
 } // namespace

@@ -137,25 +137,25 @@ TEST_F(JobRunner, QuestionsAreShownByTheMainThread)
 {
     struct cas {
         const char* nom;
-        std::function<reponse_jauge(jauge_thread&)> question;
+        std::function<void(jauge_thread&)> question;
         ui::alerte_factice::reponse choix;   // the operator's choice
         reponse_jauge attendu;
         int dossiers;
     } lignes[] = {
-        {"go on", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); },
+        {"go on", [](jauge_thread& j) { j.affiche_annuler_poursuivre("Bad line"); },
          ui::alerte_factice::clic("Go on"), reponse_jauge::poursuivre, 0},
-        {"cancel", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); },
+        {"cancel", [](jauge_thread& j) { j.affiche_annuler_poursuivre("Bad line"); },
          ui::alerte_factice::clic("Cancel"), reponse_jauge::annuler, 0},
-        {"keyboard on cancel/go on", [](jauge_thread& j) { return j.affiche_annuler_poursuivre("Bad line"); }, {},
+        {"keyboard on cancel/go on", [](jauge_thread& j) { j.affiche_annuler_poursuivre("Bad line"); }, {},
          reponse_jauge::aucune, 0},
-        {"ok", [](jauge_thread& j) { return j.affiche_ok("Done"); }, ui::alerte_factice::clic("OK"), reponse_jauge::ok, 0},
-        {"ok of ok/cancel", [](jauge_thread& j) { return j.affiche_ok_annuler("Keep?"); },
+        {"ok", [](jauge_thread& j) { j.affiche_ok("Done"); }, ui::alerte_factice::clic("OK"), reponse_jauge::ok, 0},
+        {"ok of ok/cancel", [](jauge_thread& j) { j.affiche_ok_annuler("Keep?"); },
          ui::alerte_factice::clic("OK"), reponse_jauge::ok, 0},
-        {"keyboard on ok/cancel", [](jauge_thread& j) { return j.affiche_ok_annuler("Keep?"); }, {},
+        {"keyboard on ok/cancel", [](jauge_thread& j) { j.affiche_ok_annuler("Keep?"); }, {},
          reponse_jauge::annuler, 0},
-        {"report link opens the folder", [](jauge_thread& j) { return j.affiche_ok_visu("Done", "/tmp/r.txt"); },
+        {"report link opens the folder", [](jauge_thread& j) { j.affiche_ok_visu("Done", "/tmp/r.txt"); },
          ui::alerte_factice::clic("Open the obtained file folder"), reponse_jauge::ok, 1},
-        {"report closed from the keyboard opens nothing", [](jauge_thread& j) { return j.affiche_ok_visu("Done", "/tmp/r.txt"); },
+        {"report closed from the keyboard opens nothing", [](jauge_thread& j) { j.affiche_ok_visu("Done", "/tmp/r.txt"); },
          {}, reponse_jauge::ok, 0},
     };
     for (const auto& l : lignes) {
@@ -168,17 +168,14 @@ TEST_F(JobRunner, QuestionsAreShownByTheMainThread)
         fausse.questions.clear();
         fausse.a_venir = {l.choix};
         termine.clear();
-        reponse_jauge recue{}, gardee{};
-        Qt::HANDLE fil_question = nullptr;
+        reponse_jauge gardee{};
         fausse.repondeur = {};
         lance([&](jauge_thread& j) {
-            recue = l.question(j);
+            l.question(j);
             gardee = j.reponse();
             j.lance_timer_final();
         });
         ASSERT_TRUE(fini());
-        (void)fil_question;
-        EXPECT_EQ(recue, l.attendu);
         EXPECT_EQ(gardee, l.attendu);
         EXPECT_EQ(dossiers, l.dossiers);
         ASSERT_EQ(fausse.questions.size(), 1);
@@ -189,7 +186,8 @@ TEST_F(JobRunner, QuestionsAreShownByTheMainThread)
 }
 
 // The worker's questions told by the button pressed on the real dialog, with the mouse or the
-// keyboard: "Go on" and "OK" accept, "Cancel" and the keyboard do not; the answer is kept.
+// keyboard: the answer kept is the button's, none for the keyboard on "Cancel"/"Go on" and
+// "Cancel" on "OK"/"Cancel".
 TEST_F(JobRunner, WorkerQuestionsTellTheButtonPressed)
 {
     ui::installe_dialogue(nullptr);
@@ -201,15 +199,14 @@ TEST_F(JobRunner, WorkerQuestionsTellTheButtonPressed)
         const char* nom;
         bool poursuivre;   // the "Cancel"/"Go on" question, else "OK"/"Cancel"
         clic bouton;
-        bool attendu;
         reponse_jauge gardee;
     } lignes[] = {
-        {"go on", true, deuxieme, true, reponse_jauge::poursuivre},
-        {"cancel", true, premier, false, reponse_jauge::annuler},
-        {"keyboard on cancel/go on", true, clavier, false, reponse_jauge::aucune},
-        {"ok", false, premier, true, reponse_jauge::ok},
-        {"cancel of ok/cancel", false, deuxieme, false, reponse_jauge::annuler},
-        {"keyboard on ok/cancel", false, clavier, false, reponse_jauge::annuler},
+        {"go on", true, deuxieme, reponse_jauge::poursuivre},
+        {"cancel", true, premier, reponse_jauge::annuler},
+        {"keyboard on cancel/go on", true, clavier, reponse_jauge::aucune},
+        {"ok", false, premier, reponse_jauge::ok},
+        {"cancel of ok/cancel", false, deuxieme, reponse_jauge::annuler},
+        {"keyboard on ok/cancel", false, clavier, reponse_jauge::annuler},
     };
     for (const auto& l : lignes) {
         SCOPED_TRACE(l.nom);
@@ -223,15 +220,16 @@ TEST_F(JobRunner, WorkerQuestionsTellTheButtonPressed)
                 QTest::keyClick(&w, Qt::Key_Escape);
         });
         termine.clear();
-        bool recue = !l.attendu;
         reponse_jauge gardee{};
         lance([&](jauge_thread& j) {
-            recue = l.poursuivre ? j.poursuit(QStringLiteral("Bad line")) : j.accepte(QStringLiteral("Keep?"));
+            if (l.poursuivre)
+                j.affiche_annuler_poursuivre(QStringLiteral("Bad line"));
+            else
+                j.affiche_ok_annuler(QStringLiteral("Keep?"));
             gardee = j.reponse();
             j.lance_timer_final();
         });
         ASSERT_TRUE(fini());
-        EXPECT_EQ(recue, l.attendu);
         EXPECT_EQ(gardee, l.gardee);
         EXPECT_EQ(s.nb_affichages(), 1);
         EXPECT_EQ(s.nb_echecs(), 0);
@@ -242,7 +240,10 @@ TEST_F(JobRunner, QuestionWaitsForTheDialogOnScreenInsteadOfBeingCancelled)
 {
     std::atomic<bool> question_vue{false};
     reponse_jauge recue{};
-    jt.definit_run([&](jauge_thread& j) { recue = j.affiche_annuler_poursuivre(QStringLiteral("worker")); });
+    jt.definit_run([&](jauge_thread& j) {
+        j.affiche_annuler_poursuivre(QStringLiteral("worker"));
+        recue = j.reponse();
+    });
     int questions_pendant = -1;
     fausse.repondeur = [&](const ui::alerte_factice::question& q) -> ui::alerte_factice::reponse {
         if (q.msg == QLatin1String("main")) {
@@ -270,7 +271,8 @@ TEST_F(JobRunner, QuitReleasesAWaitingWorker)
     reponse_jauge recue = reponse_jauge::aucune;
     std::atomic<bool> apres{false};
     jt.definit_run([&](jauge_thread& j) {
-        recue = j.affiche_ok_annuler(QStringLiteral("worker"));
+        j.affiche_ok_annuler(QStringLiteral("worker"));
+        recue = j.reponse();
         apres = true;
         j.lance_timer_final();  // returns at once: the run is being quit
     });

@@ -4,27 +4,6 @@
 
 namespace creer_fichier {
 
-namespace {
-
-template <class T, std::size_t N>
-const T& ligne(const std::array<T, N>& lignes, int64_t i)
-{
-    return lignes[i >= 0 && i < int64_t(N) ? std::size_t(i) : 0];
-}
-
-} // namespace
-
-choix_sortie choix_depuis_lignes(int64_t ligne_delimiteur, int64_t ligne_codage, int64_t ligne_fin_ligne,
-                                 int64_t ligne_guillemets)
-{
-    choix_sortie c;
-    c.delimiteur = ligne(lignes_delimiteur, ligne_delimiteur).etiquette;
-    c.codage = ligne(lignes_codage, ligne_codage).codage;
-    c.fin_ligne = QString::fromUtf16(ligne(lignes_fin_ligne, ligne_fin_ligne).etiquette);
-    c.guillemets = ArrayPartageStream::protection_depuis_entier(ligne(lignes_guillemets, ligne_guillemets).etiquette);
-    return c;
-}
-
 void reglages_creer_fichier::echange(preferences::sens_parametres sens)
 {
     const QString& s = section_reglages;

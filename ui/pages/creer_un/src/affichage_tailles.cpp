@@ -12,9 +12,9 @@ namespace {
 constexpr auto proche = bibliotheque::mode_arrondi::plus_proche;
 } // namespace
 
-QString texte_largeur_x(double largeur_x, int64_t unite)
+QString texte_largeur_x(double largeur_x, unite_x unite)
 {
-    if (unite == 0)
+    if (unite == unite_x::mm)
         return bibliotheque::str_format(std::round(25.4 * largeur_x / 10) / 100, 2, proche);
     return bibliotheque::str_format(std::round(10 * largeur_x) / 10, 1, proche);
 }

@@ -62,6 +62,8 @@ QString texte_logiciel(logiciel l)
     return {};
 }
 
+QString texte_unite_x(unite_x u) { return u == unite_x::mil ? QStringLiteral("mil") : QStringLiteral("mm"); }
+
 QString texte_raison(raison_dimensionnement raison)
 {
     switch (raison) {
@@ -244,7 +246,7 @@ QString moteur_dimensionnement::texte_accord_operateur_x(raison_dimensionnement 
     const bool maxi = limite == limite_x::maxi;
     using enum bibliotheque::mode_arrondi;
     const auto valeur = [&](double v, bibliotheque::mode_arrondi mode) {
-        if (e_.unite_largeur_x == 0)
+        if (e_.unite_largeur_x == unite_x::mm)
             return bibliotheque::str_format(25.4 * v / 1000, 3, mode) + QStringLiteral(" mm");
         return bibliotheque::str_format(v, 2, mode) + QStringLiteral(" mill");
     };
@@ -467,16 +469,16 @@ bool moteur_dimensionnement::maj_dimensionnement_1D(raison_dimensionnement raiso
     return true;
 }
 
-bool moteur_dimensionnement::change_hauteur(changement_hauteur quoi, int64_t ligne_legende)
+bool moteur_dimensionnement::change_hauteur(changement_hauteur quoi, bool avec_legende)
 {
     const int64_t codage = e_.codage;
     std::vector<int64_t> l0;
     if (quoi == changement_hauteur::NL)
-        l0 = corps_nominal_possibles(codage, 0, e_.tag_ean128);
+        l0 = corps_nominal_possibles(codage, false, e_.tag_ean128);
     else if (quoi == changement_hauteur::LN)
-        l0 = corps_nominal_possibles(codage, 1, e_.tag_ean128);
+        l0 = corps_nominal_possibles(codage, true, e_.tag_ean128);
     else
-        l0 = corps_nominal_fleches_hauteur(codage, ligne_legende, e_.tag_ean128);
+        l0 = corps_nominal_fleches_hauteur(codage, avec_legende, e_.tag_ean128);
     const int64_t n0 = e_.corps_nominal();
     const auto trouve = std::find(l0.begin(), l0.end(), n0);
     std::size_t i = trouve == l0.end() ? 0 : static_cast<std::size_t>(trouve - l0.begin());
@@ -484,7 +486,7 @@ bool moteur_dimensionnement::change_hauteur(changement_hauteur quoi, int64_t lig
     std::vector<int64_t> l;
     bool deplace = false;
     if (quoi == changement_hauteur::NL || quoi == changement_hauteur::LN) {
-        l = corps_nominal_possibles(codage, quoi == changement_hauteur::NL ? 1 : 0, e_.tag_ean128);
+        l = corps_nominal_possibles(codage, quoi == changement_hauteur::NL, e_.tag_ean128);
         deplace = i < l.size();
     } else if (quoi == changement_hauteur::plus) {
         l = l0;
@@ -514,11 +516,11 @@ bool moteur_dimensionnement::change_hauteur(changement_hauteur quoi, int64_t lig
     return true;
 }
 
-void moteur_dimensionnement::maj_legende_f_codage(int64_t ligne_selectionnee, int64_t& indice_legende)
+void moteur_dimensionnement::maj_legende_f_codage(bool avec_legende, bool avait_legende)
 {
     const int64_t codage = e_.codage;
     const bool ean_upc = est_ean_upc(codage);
-    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, ligne_selectionnee, e_.tag_ean128);
+    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, avec_legende, e_.tag_ean128);
     const auto offerte = [&](int64_t n) { return std::find(offertes.begin(), offertes.end(), n) != offertes.end(); };
     const int64_t ancienne = e_.corps_nominal();
     // From the sizes without caption to those with one, and back: the same place in the list.
@@ -535,24 +537,23 @@ void moteur_dimensionnement::maj_legende_f_codage(int64_t ligne_selectionnee, in
             e_.set_corps_nominal(18);
     };
     if (!offerte(ancienne)) {
-        if (ligne_selectionnee > 0) {
-            if (indice_legende == 0)
+        if (avec_legende) {
+            if (!avait_legende)
                 vers_legende();
             if (e_.corps_nominal() == 24 && ean_upc)
                 e_.set_corps_nominal(30);
-        } else if (indice_legende > 0) {
+        } else if (avait_legende) {
             sans_legende();
         }
         // The caption row last recorded may belong to another family (the row is shared by all
         // codings): a size still not offered would name a font that does not exist.
         if (!offerte(e_.corps_nominal())) {
-            if (ligne_selectionnee > 0)
+            if (avec_legende)
                 vers_legende();
             else
                 sans_legende();
         }
     }
-    indice_legende = ligne_selectionnee;
     const int64_t nouvelle = e_.corps_nominal();
     if (nouvelle != ancienne) {
         e_.set_corps_reel(ancienne > 0 ? e_.corps_reel() * static_cast<double>(nouvelle) / static_cast<double>(ancienne)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace creer_un {
 
@@ -126,11 +127,11 @@ famille_taille famille_du_codage(int64_t codage, QStringView tag)
     return famille_taille::un_d;
 }
 
-std::vector<int64_t> corps_nominal_possibles(int64_t codage, int64_t indice_legende, QStringView tag)
+std::vector<int64_t> corps_nominal_possibles(int64_t codage, bool avec_legende, QStringView tag)
 {
     if (de_la_famille(codage, famille_police::EanQ))
-        return indice_legende != 0 ? std::vector<int64_t>{30, 36, 48, 60, 72, 84}
-                                   : std::vector<int64_t>{18, 24, 36, 48, 60, 72};
+        return avec_legende ? std::vector<int64_t>{30, 36, 48, 60, 72, 84}
+                            : std::vector<int64_t>{18, 24, 36, 48, 60, 72};
     if (de_la_famille(codage, famille_police::UpcQ))
         return {30, 36, 48, 60, 72, 84};
     if (de_la_famille(codage, famille_police::Ean128Q))
@@ -138,8 +139,8 @@ std::vector<int64_t> corps_nominal_possibles(int64_t codage, int64_t indice_lege
                                    : std::vector<int64_t>{56, 57, 58, 59, 60, 90};
     if (de_la_famille(codage, famille_police::ItfQ))
         return {75, 84, 96, 108, 120, 132, 144};
-    return indice_legende != 0 ? std::vector<int64_t>{24, 30, 36, 48, 60, 72, 84}
-                               : std::vector<int64_t>{12, 18, 24, 36, 48, 60, 72};
+    return avec_legende ? std::vector<int64_t>{24, 30, 36, 48, 60, 72, 84}
+                        : std::vector<int64_t>{12, 18, 24, 36, 48, 60, 72};
 }
 
 namespace {
@@ -185,12 +186,12 @@ constexpr bool listes_fleches_propres()
 static_assert(listes_fleches_propres());
 } // namespace
 
-std::vector<int64_t> corps_nominal_fleches_hauteur(int64_t codage, int64_t indice_legende, QStringView tag)
+std::vector<int64_t> corps_nominal_fleches_hauteur(int64_t codage, bool avec_legende, QStringView tag)
 {
     const int64_t c = codage >= 1 && codage <= transcription_bibliotheque::nombre_codages
                           ? codages_fleches_hauteur[static_cast<std::size_t>(codage - 1)]
                           : codage;
-    return corps_nominal_possibles(c, indice_legende, tag);
+    return corps_nominal_possibles(c, avec_legende, tag);
 }
 
 int64_t tailles_familles::corps_nominal(famille_taille f) const
@@ -246,21 +247,22 @@ void valide_reglages_importes(tailles_familles& t, int64_t& indice_legende, int6
     // The current family only: a size offered for the coding with the caption row it will show,
     // else the first one. The other families are taken as stored.
     const famille_taille courante = famille_du_codage(codage, tag);
-    const int64_t ligne = lignes_popup_legende(codage, indice_legende).selection;
-    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, ligne, tag);
+    const lignes_legende l = lignes_popup_legende(codage, indice_legende);
+    const bool avec_legende = l.donnees.value(l.selection).avec_legende;
+    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, avec_legende, tag);
     if (!contient(offertes, t.corps_nominal(courante)))
         t.set_corps_nominal(courante, offertes.front());
     if (!corps_reel_valide(t.corps_reel(courante)))
         t.set_corps_reel(courante, static_cast<double>(t.corps_nominal(courante)));
 }
 
-void ramene_famille_courante(tailles_familles& t, int64_t codage, int64_t ligne_legende, QStringView tag)
+void ramene_famille_courante(tailles_familles& t, int64_t codage, bool avec_legende, QStringView tag)
 {
     const famille_taille f = famille_du_codage(codage, tag);
     // The ITF sizing brings a size off its table back to 120 itself, and takes no real size.
     if (f == famille_taille::itf)
         return;
-    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, ligne_legende, tag);
+    const std::vector<int64_t> offertes = corps_nominal_possibles(codage, avec_legende, tag);
     const int64_t ancienne = t.corps_nominal(f);
     if (!contient(offertes, ancienne)) {
         const int64_t nouvelle = offertes.front();
@@ -276,21 +278,37 @@ void ramene_famille_courante(tailles_familles& t, int64_t codage, int64_t ligne_
 lignes_legende lignes_popup_legende(int64_t codage, int64_t indice_legende)
 {
     const int64_t i = std::clamp<int64_t>(indice_legende, 0, 3);
-    switch (legende_du_codage(codage).popup) {
-    case popup_legende::ajoutable: return {{QStringLiteral("may be added using a classic font")}, {false}, 0, true};
-    case popup_legende::a_ajouter: return {{QStringLiteral("must be added using a classic font")}, {false}, 0, true};
+    const legende_codage& l = legende_du_codage(codage);
+    // Each row's caption and whether it gives one; row k stands for the coding's letter k.
+    struct rangee {
+        const char* texte;
+        bool avec_legende;
+    };
+    auto lignes = [&l](std::initializer_list<rangee> rangees, int64_t selection, bool actif) {
+        lignes_legende r;
+        for (const rangee& g : rangees) {
+            const char lettre = l.lettres[r.donnees.size()];
+            r.textes << QString::fromLatin1(g.texte);
+            r.donnees.append({lettre == ' ' ? QString() : QString(QLatin1Char(lettre)), g.avec_legende});
+        }
+        r.selection = selection;
+        r.actif = actif;
+        return r;
+    };
+    switch (l.popup) {
+    case popup_legende::ajoutable: return lignes({{"may be added using a classic font", false}}, 0, true);
+    case popup_legende::a_ajouter: return lignes({{"must be added using a classic font", false}}, 0, true);
     // The greyed dummy row stands beside the automatic caption, which is always there.
-    case popup_legende::factice:
-        return {{QStringLiteral("factice"), QStringLiteral("automatic")}, {true, true}, 1, false};
+    case popup_legende::factice: return lignes({{"factice", true}, {"automatic", true}}, 1, false);
     case popup_legende::quatre_tailles:
-        return {{QStringLiteral("without"), QStringLiteral("automatic, standard"),
-                 QStringLiteral("automatic, minimized"), QStringLiteral("automatic, increased")},
-                {false, true, true, true},
-                i,
-                true};
+        return lignes({{"without", false},
+                       {"automatic, standard", true},
+                       {"automatic, minimized", true},
+                       {"automatic, increased", true}},
+                      i, true);
     case popup_legende::sans_ou_automatique: break;
     }
-    return {{QStringLiteral("without"), QStringLiteral("automatic")}, {false, true}, std::min<int64_t>(i, 1), true};
+    return lignes({{"without", false}, {"automatic", true}}, std::min<int64_t>(i, 1), true);
 }
 
 QString entete_nom_polices(int64_t codage, QStringView tag)
@@ -306,21 +324,9 @@ QString entete_nom_polices(int64_t codage, QStringView tag)
     return nom;
 }
 
-std::array<QString, 4> legendes_possibles(int64_t codage)
+QString nom_police(const QString& entete, int64_t corps_nominal, const QString& lettre_legende)
 {
-    std::array<QString, 4> r;
-    const char* lettres = legende_du_codage(codage).lettres;
-    for (std::size_t i = 0; i < r.size(); ++i)
-        if (lettres[i] != ' ')
-            r[i] = QString(QLatin1Char(lettres[i]));
-    return r;
-}
-
-QString nom_police(const QString& entete, int64_t corps_nominal, const std::array<QString, 4>& legendes,
-                   int64_t ligne_legende)
-{
-    const auto ligne = static_cast<std::size_t>(ligne_legende >= 0 && ligne_legende <= 3 ? ligne_legende : 0);
-    return entete + QLatin1Char('Q') + QString::number(corps_nominal) + legendes[ligne];
+    return entete + QLatin1Char('Q') + QString::number(corps_nominal) + lettre_legende;
 }
 
 } // namespace creer_un

@@ -124,7 +124,7 @@ QString notice_parite(int64_t codage, int64_t longueur, bool controle)
     return {};
 }
 
-bool bouton_coder_actif(int64_t codage, const QString& texte, QStringView tag_pzn, int64_t ligne_isbn)
+bool bouton_coder_actif(int64_t codage, const QString& texte, QStringView tag_pzn, QStringView tag_isbn)
 {
     using transcription_bibliotheque::option_speciale;
     const auto* c = transcription_bibliotheque::codage(codage);
@@ -138,7 +138,7 @@ bool bouton_coder_actif(int64_t codage, const QString& texte, QStringView tag_pz
     }
     // PZN8, and the ISBN whose prefix is typed, take other lengths.
     const bool autre_forme = (c->option == option_speciale::pzn && tag_pzn == u"8")
-                             || (c->option == option_speciale::isbn && ligne_isbn != 0 && ligne_isbn != 1);
+                             || (c->option == option_speciale::isbn && tag_isbn.isEmpty());
     return transcription_bibliotheque::longueur_acceptee(autre_forme ? l.masque_option : l.masque, t.size());
 }
 

@@ -6,6 +6,7 @@
 #include "quorvane/core/preferences.h"
 #include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/places_controles.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage_pages.h"
 #include "quorvane/ui/window/voisins_pages.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
+#include <QVariant>
 #include <mutex>
 
 using namespace objectif_options;
@@ -25,14 +27,6 @@ using namespace objectif_options;
 namespace {
 
 const QString section = QStringLiteral("objectif_options");
-
-QFont police_controle(int pixels = 13, bool gras = true)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixels);
-    f.setBold(gras);
-    return f;
-}
 
 // Values last read on the main thread, for readers on other threads.
 std::mutex verrou;
@@ -89,89 +83,73 @@ etat_options etat_courant() { return page_options_faite ? page_options_faite->et
 csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : ui::classe_page(parent)
 {
     setFixedSize(640, 400);
-    auto label = [this](const QString& t, int x, int y, int w, int h, Qt::Alignment a = Qt::AlignLeft) {
-        auto* l = new QLabel(t, this);
-        l->setFont(police_controle());
-        l->setGeometry(x, y, w, h);
-        l->setAlignment(a | Qt::AlignVCenter);
-        return l;
-    };
-    auto lien = [this](const QString& t, int x, int y, int w, int h) {
-        auto* l = new ui::label_lien(this);
-        l->setText(t);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setGeometry(x, y, w, h);
-        return l;
-    };
-    auto popup = [this](int x, int y, int w, int h) {
-        auto* p = new QComboBox(this);
-        p->setFont(police_controle());
-        p->setGeometry(x, y, w, h);
-        return p;
-    };
-    label_titre = label(QStringLiteral("Set the transcription options"), 12, 4, 469, 34);
-    label_titre->setFont(police_controle(24));
-    label_titre->setStyleSheet(QStringLiteral("color: #8C0736;"));
-    // Wrapped and taller than designed: a goal of four long lines needs more than 452 pixels.
-    label_objectif = label(QString(), 12, 40, 452, 98, Qt::AlignTop);
-    label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label_objectif->setWordWrap(true);
-    label_objectif->setStyleSheet(QStringLiteral("color: #8C0736;"));
-    lien_objectif_codage = lien(QStringLiteral("Set the coding"), 499, 40, 126, 20);
+    cree_controles();
+    relie_controles();
+    maj_f_symbologie();
+}
 
-    cb_reserves = new QCheckBox(QStringLiteral("Add quiet zones"), this);
-    cb_reserves->setFont(police_controle());
-    cb_reserves->setGeometry(178, 145, 235, 20);
+// The controls at their places, in the order of creation (the stacking and the first tab chain).
+void csp_objectif_options_1D::cree_controles()
+{
+    using enum ui::sorte_controle;
+    const Qt::Alignment gauche = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
+    const auto label = ui::nouveau<QLabel>;
+    const auto case_a_cocher = ui::nouveau<QCheckBox>;
+
+    const ui::place_controle places[] = {
+        {label_titre = label("Set the transcription options", this), {12, 4, 469, 34}, titre, gauche},
+        // Wrapped and taller than designed: a goal of four long lines needs more than 452 pixels.
+        {label_objectif = new QLabel(this), {12, 40, 452, 98}, etiquette, Qt::AlignLeft | Qt::AlignTop},
+        {lien_objectif_codage = new ui::label_lien(this), {499, 40, 126, 20}, lien, droite,
+         QStringLiteral("Set the coding")},
+        {cb_reserves = case_a_cocher("Add quiet zones", this), {178, 145, 235, 20}, police_page},
+        // 145 wide (130 designed) for "without caption"; the Codabar pop-up moves right.
+        {popup_start_stop = new QComboBox(this), {268, 215, 145, 20}, police_page},
+        {popup_start_stop_codabar = new QComboBox(this), {419, 215, 60, 20}, police_page},
+        {popup_isbn = new QComboBox(this), {268, 180, 159, 20}, police_page},
+        {label_sans_detail = label("The chosen coding has no transcription option!", this), {100, 180, 440, 20},
+         etiquette, Qt::AlignHCenter | Qt::AlignVCenter},
+        {lien_creer_fichier = new ui::label_lien(this), {362, 337, 258, 20}, lien, droite,
+         QStringLiteral("Create a variable printing data file")},
+        {lien_transcrire_fichier = new ui::label_lien(this), {394, 313, 226, 20}, lien, droite,
+         QStringLiteral("Transcribe a data file")},
+        {lien_transcrire_colonne = new ui::label_lien(this), {460, 288, 161, 20}, lien, droite,
+         QStringLiteral("Transcribe a column")},
+        {bt_aide = new QPushButton(QStringLiteral("Help"), this), {20, 360, 77, 22}, police_page},
+        {label_start_stop = label("Start and stop", this), {150, 216, 113, 20}, etiquette, droite},
+        {label_isbn = label("ISBN header", this), {149, 180, 114, 20}, etiquette, droite},
+        {cb_controle = case_a_cocher("Add check char", this), {178, 180, 228, 20}, police_page},
+        {label_fins_ligne = label("Line endings", this), {170, 180, 94, 21}, etiquette, droite},
+        {popup_fins_ligne = new QComboBox(this), {268, 180, 234, 20}, police_page},
+        {lien_creer_unit = new ui::label_lien(this), {469, 263, 152, 20}, lien, droite,
+         QStringLiteral("Create one barcode")},
+        {popup_pzn = new QComboBox(this), {222, 180, 235, 20}, police_page},
+        {label_pzn = label("PZN type", this), {127, 180, 91, 20}, etiquette, droite},
+        {lien_transcrire_autre = new ui::label_lien(this), {360, 362, 260, 20}, lien, droite,
+         QStringLiteral("Transcribe from another software")},
+        // Press-and-hold help notes: shown while the button is held, closed on release.
+        {lien_comprendre_fins_ligne = new ui::label_post_it(this), {269, 216, 336, 20}, lien, gauche,
+         QStringLiteral("Understand the choice of line ends")},
+        {lien_caracteres_acceptables = new ui::label_post_it(this), {470, 90, 155, 20}, lien, droite,
+         QStringLiteral("Allowed chars")},
+    };
+    ui::place_controles(places);
+
+    for (QLabel* l : {label_titre, label_objectif})
+        l->setStyleSheet(QStringLiteral("color: #8C0736;"));
+    label_objectif->setWordWrap(true);
     cb_reserves->setChecked(true);
-    // 145 wide (130 designed) for "without caption"; the Codabar pop-up moves right.
-    popup_start_stop = popup(268, 215, 145, 20);
-    popup_start_stop->addItems(lignes_start_stop());
-    popup_start_stop_codabar = popup(419, 215, 60, 20);
-    popup_start_stop_codabar->addItems(lignes_start_stop_codabar());
-    popup_isbn = popup(268, 180, 159, 20);
+    for (const ligne_start_stop& l : lignes_start_stop())
+        popup_start_stop->addItem(l.texte, QVariant::fromValue(l.valeur));
+    for (const QString& paire : lignes_start_stop_codabar())
+        popup_start_stop_codabar->addItem(paire, paire);
     for (const auto& l : lignes_isbn())
         popup_isbn->addItem(l.texte, l.etiquette);
-    label_sans_detail = label(QStringLiteral("The chosen coding has no transcription option!"), 100, 180, 440,
-                              20, Qt::AlignHCenter);
-    lien_creer_fichier = lien(QStringLiteral("Create a variable printing data file"), 362, 337, 258, 20);
-    lien_transcrire_fichier = lien(QStringLiteral("Transcribe a data file"), 394, 313, 226, 20);
-    lien_transcrire_colonne = lien(QStringLiteral("Transcribe a column"), 460, 288, 161, 20);
-    bt_aide = new QPushButton(QStringLiteral("Help"), this);
-    bt_aide->setFont(police_controle());
-    bt_aide->setGeometry(20, 360, 77, 22);
-    label_start_stop = label(QStringLiteral("Start and stop"), 150, 216, 113, 20, Qt::AlignRight);
-    label_isbn = label(QStringLiteral("ISBN header"), 149, 180, 114, 20, Qt::AlignRight);
-    cb_controle = new QCheckBox(QStringLiteral("Add check char"), this);
-    cb_controle->setFont(police_controle());
-    cb_controle->setGeometry(178, 180, 228, 20);
-    label_fins_ligne = label(QStringLiteral("Line endings"), 170, 180, 94, 21, Qt::AlignRight);
-    popup_fins_ligne = popup(268, 180, 234, 20);
     for (const auto& l : lignes_fins_ligne())
         popup_fins_ligne->addItem(l.texte, l.etiquette);
-    lien_creer_unit = lien(QStringLiteral("Create one barcode"), 469, 263, 152, 20);
-    popup_pzn = popup(222, 180, 235, 20);
     for (const auto& l : lignes_pzn())
         popup_pzn->addItem(l.texte, l.etiquette);
-    label_pzn = label(QStringLiteral("PZN type"), 127, 180, 91, 20, Qt::AlignRight);
-    lien_transcrire_autre = lien(QStringLiteral("Transcribe from another software"), 360, 362, 260, 20);
-    // Press-and-hold help notes: shown while the button is held, closed on release.
-    auto note = [this](const QString& t, int x, int y, int w, int h) {
-        auto* l = new ui::label_post_it(this);
-        l->setText(t);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setGeometry(x, y, w, h);
-        return l;
-    };
-    lien_comprendre_fins_ligne = note(QStringLiteral("Understand the choice of line ends"), 269, 216, 336, 20);
-    lien_comprendre_fins_ligne->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lien_caracteres_acceptables = note(QStringLiteral("Allowed chars"), 470, 90, 155, 20);
-    connect(lien_comprendre_fins_ligne, &ui::label_lien::MouseDown, this,
-            [] { ui::w_post_it::instance().montre(note_fins_ligne(), 500); });
-    connect(lien_caracteres_acceptables, &ui::label_lien::MouseDown, this, [] {
-        const int64_t codage = transcription_partage::numero_codage_appli.load();
-        ui::csp_partage_un::montre_caracteres_acceptables(objectif_codage::contenu_du_numero(codage), codage);
-    });
-    connect(bt_aide, &QPushButton::pressed, this, [this] { ui::gere_bouton_aide(bt_aide, this); });
 
     setTabOrder(cb_reserves, cb_controle);
     setTabOrder(cb_controle, popup_start_stop);
@@ -180,6 +158,18 @@ csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : ui::classe_p
     setTabOrder(popup_isbn, popup_fins_ligne);
     setTabOrder(popup_fins_ligne, bt_aide);
     setTabOrder(bt_aide, popup_pzn);
+}
+
+// The controls' signals, and the hooks to the main window.
+void csp_objectif_options_1D::relie_controles()
+{
+    connect(lien_comprendre_fins_ligne, &ui::label_lien::MouseDown, this,
+            [] { ui::w_post_it::instance().montre(note_fins_ligne(), 500); });
+    connect(lien_caracteres_acceptables, &ui::label_lien::MouseDown, this, [] {
+        const int64_t codage = transcription_partage::numero_codage_appli.load();
+        ui::csp_partage_un::montre_caracteres_acceptables(objectif_codage::contenu_du_numero(codage), codage);
+    });
+    connect(bt_aide, &QPushButton::pressed, this, [this] { ui::gere_bouton_aide(bt_aide, this); });
 
     nom_codage = [] {
         // The name the coding page shows once the coding is validated.
@@ -210,7 +200,6 @@ csp_objectif_options_1D::csp_objectif_options_1D(QWidget* parent) : ui::classe_p
         {lien_transcrire_fichier, 4}, {lien_creer_fichier, 5}, {lien_transcrire_autre, 6}};
     for (const auto& [l, page] : liens)
         connect(l, &ui::label_lien::Action, this, [this, page = page] { montrer_page(page, 1); });
-    maj_f_symbologie();
 }
 
 csp_objectif_options_1D::~csp_objectif_options_1D()
@@ -327,8 +316,8 @@ etat_options csp_objectif_options_1D::etat() const
     etat_options e;
     e.cb_reserves = cb_reserves->isChecked();
     e.cb_controle = cb_controle->isChecked();
-    e.popup_start_stop = popup_start_stop->currentIndex();
-    e.popup_start_stop_codabar = popup_start_stop_codabar->currentIndex();
+    e.popup_start_stop = popup_start_stop->currentData().value<serveur::start_stop>();
+    e.popup_start_stop_codabar = popup_start_stop_codabar->currentData().toString();
     e.popup_isbn = popup_isbn->currentIndex();
     e.popup_pzn = popup_pzn->currentIndex();
     e.popup_fins_ligne = popup_fins_ligne->currentIndex();

@@ -27,13 +27,21 @@ const T& ligne(const std::vector<T>& v, int i)
     return v[static_cast<size_t>(i >= 0 && i < static_cast<int>(v.size()) ? i : 0)];
 }
 
-QString ligne(const QStringList& v, int i) { return v.value(i >= 0 && i < v.size() ? i : 0); }
+// The text of the start/stop row that stands for `s`.
+QString texte_start_stop(serveur::start_stop s)
+{
+    for (const ligne_start_stop& l : lignes_start_stop())
+        if (l.valeur == s)
+            return l.texte;
+    return {};
+}
 
 } // namespace
 
-QStringList lignes_start_stop()
+std::vector<ligne_start_stop> lignes_start_stop()
 {
-    return {QStringLiteral("with caption"), QStringLiteral("without caption")};
+    return {{QStringLiteral("with caption"), serveur::start_stop::avec_legende},
+            {QStringLiteral("without caption"), serveur::start_stop::sans_legende}};
 }
 
 QStringList lignes_start_stop_codabar()
@@ -95,37 +103,21 @@ visibilite visibilite_pour(int64_t c)
     return v;
 }
 
-QString chaine_speciale(int64_t c, const etat_options& e)
-{
-    const bool sans_legende = e.popup_start_stop == 1;
-    switch (option_de(c)) {
-    case option_speciale::start_stop_code39:
-        return sans_legende ? QStringLiteral("#") : QStringLiteral("*");
-    case option_speciale::start_stop_codabar: {
-        const QString paire = ligne(lignes_start_stop_codabar(), e.popup_start_stop_codabar);
-        return sans_legende ? paire.toLower() : paire;
-    }
-    case option_speciale::pzn:
-        return ligne(lignes_pzn(), e.popup_pzn).etiquette;
-    case option_speciale::isbn:
-        return ligne(lignes_isbn(), e.popup_isbn).etiquette;
-    case option_speciale::aucune:
-        break;
-    }
-    return {};
-}
-
 QString etiquette_fins_ligne(const etat_options& e)
 {
     return ligne(lignes_fins_ligne(), e.popup_fins_ligne).etiquette;
 }
+
+QString etiquette_isbn(const etat_options& e) { return ligne(lignes_isbn(), e.popup_isbn).etiquette; }
+
+QString etiquette_pzn(const etat_options& e) { return ligne(lignes_pzn(), e.popup_pzn).etiquette; }
 
 transcription_partage::saisies_operateur saisies_pour(int64_t c, const etat_options& e)
 {
     transcription_partage::saisies_operateur s;
     s.reserves = e.cb_reserves;
     s.controle = e.cb_controle && controle_optionnel(c);
-    s.chaine_speciale = chaine_speciale(c, e);
+    s.chaine_speciale = serveur::chaine_speciale_pour(c, options_serveur_pour(c, e));
     return s;
 }
 
@@ -134,10 +126,10 @@ serveur::options_transcription options_serveur_pour(int64_t c, const etat_option
     serveur::options_transcription o;
     o.cb_reserves = e.cb_reserves;
     o.cb_controle = e.cb_controle && controle_optionnel(c);
-    o.popup_start_stop = e.popup_start_stop == 1 ? 1 : 0;
-    o.popup_start_stop_codabar = ligne(lignes_start_stop_codabar(), e.popup_start_stop_codabar);
-    o.popup_pzn = ligne(lignes_pzn(), e.popup_pzn).etiquette;
-    o.popup_isbn = ligne(lignes_isbn(), e.popup_isbn).etiquette;
+    o.popup_start_stop = e.popup_start_stop;
+    o.popup_start_stop_codabar = e.popup_start_stop_codabar;
+    o.popup_pzn = etiquette_pzn(e);
+    o.popup_isbn = etiquette_isbn(e);
     return o;
 }
 
@@ -146,7 +138,7 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
 {
     QString l1 = QStringLiteral("Coding ") + nom_codage;
     if (option_de(c) == option_speciale::pzn)
-        l1 += ligne(lignes_pzn(), e.popup_pzn).etiquette;
+        l1 += etiquette_pzn(e);
     QString l2;
     if (fait(c, &info_codage::reserves_imposees))
         l2 = QStringLiteral("with quiet zones required by the coding");
@@ -168,7 +160,7 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
     mentions_objectif m;
     m.saisi = trois;
     const QString fins = QStringLiteral("line endings: ");
-    const QString start_stop = ligne(lignes_start_stop(), e.popup_start_stop);
+    const QString start_stop = texte_start_stop(e.popup_start_stop);
     if (fait(c, &info_codage::fins_ligne)) {
         m.ascii = trois + eol + fins + QString::fromUtf8("ascii char or special syntax §13 and §10");
         m.syntaxe = trois + eol + fins + QString::fromUtf8("special syntax §13 and §10");
@@ -178,17 +170,16 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
     case option_speciale::start_stop_code39:
         m.saisi += eol + QStringLiteral("with start and stop ") + start_stop;
         break;
-    case option_speciale::start_stop_codabar: {
-        const QString paire = ligne(lignes_start_stop_codabar(), e.popup_start_stop_codabar);
-        m.saisi += eol + QStringLiteral("with start ") + paire.left(1) + QStringLiteral(" and stop ")
-                   + paire.right(1) + u' ' + start_stop;
+    case option_speciale::start_stop_codabar:
+        m.saisi += eol + QStringLiteral("with start ") + e.popup_start_stop_codabar.left(1)
+                   + QStringLiteral(" and stop ") + e.popup_start_stop_codabar.right(1) + u' ' + start_stop;
         break;
-    }
     case option_speciale::isbn: {
-        const int r = e.popup_isbn >= 0 && e.popup_isbn < 3 ? e.popup_isbn : 0;
+        // A row without a header to add leaves the header to the data.
+        const ligne_popup l = ligne(lignes_isbn(), e.popup_isbn);
         m.saisi += eol + QStringLiteral("with control of the header")
-                   + (r == 2 ? QStringLiteral(" with") : QStringLiteral(" or addition of the header"))
-                   + u' ' + lignes_isbn()[static_cast<size_t>(r)].texte;
+                   + (l.etiquette.isEmpty() ? QStringLiteral(" with") : QStringLiteral(" or addition of the header"))
+                   + u' ' + l.texte;
         break;
     }
     default:

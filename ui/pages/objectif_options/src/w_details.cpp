@@ -78,7 +78,7 @@ w_details::w_details(QWidget* parent) : ui::w_secondaire(parent)
     setTabOrder(tf_legende, tf_reel);
     application_quitte = [] { return false; };
     // Copy serves the selection of the focused field while this window is in front.
-    if (QAction* copier = ui::menu_copier_windows().item(QStringLiteral("EditCopy")))
+    if (QAction* copier = ui::menu_copier_windows().item(ui::item_barre::EditCopy))
         connect(copier, &QAction::triggered, this, [this] {
             if (!isActiveWindow())
                 return;

@@ -11,6 +11,7 @@
 #include "quorvane/ui/pages/objectif_codage/catalogue_codages.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/places_controles.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
@@ -106,82 +107,73 @@ csp_polices_auto::csp_polices_auto(QWidget* parent) : ui::classe_page(parent)
     setFixedSize(640, 400);
     setFont(bibliotheque::police_page());
     page_existante = this;
+    cree_controles();
+    relie_controles();
+    remplit_popups();
 
-    label_titre = new QLabel(QStringLiteral("Automatically manage barcode fonts"), this);
-    label_titre->setObjectName(QStringLiteral("label_titre"));
-    label_titre->setFont(bibliotheque::police_page(24));
-    QPalette rouge = label_titre->palette();
-    rouge.setColor(QPalette::WindowText, QColor(0x8C, 0x07, 0x36));
-    label_titre->setPalette(rouge);
-    label_titre->setGeometry(12, 4, 610, 34);
+    // The automatic uninstall at quit keeps the font named here when asked to.
+    if (!w_polices::police_courante)
+        w_polices::police_courante = [] { return page_existante ? page_existante->tf_police_courante->text() : QString(); };
+}
 
-    auto groupe = [this](const char* nom, const QString& titre, QRect r) {
-        auto* g = new QGroupBox(titre, this);
-        g->setObjectName(QLatin1String(nom));
-        g->setFont(bibliotheque::police_page());
-        g->setGeometry(r);
-        return g;
-    };
+// The controls at their places, in the order of creation (the stacking and the first tab chain).
+void csp_polices_auto::cree_controles()
+{
+    using enum ui::sorte_controle;
+    const auto groupe = ui::nouveau<QGroupBox>;
     // Children of a group box are placed in page coordinates, as the layout gives them.
-    auto dans = [](QWidget* w, QGroupBox* g, QRect page) {
-        w->setParent(g);
-        w->setGeometry(page.translated(-g->x(), -g->y()));
-    };
-    auto popup = [&](const char* nom, QGroupBox* g, QRect page) {
-        auto* p = new QComboBox(this);
-        p->setObjectName(QLatin1String(nom));
-        p->setFont(bibliotheque::police_page());
-        dans(p, g, page);
-        return p;
-    };
+    const auto dans = [](const QRect& cadre, const QRect& page) { return page.translated(-cadre.topLeft()); };
+    const QRect courante{12, 43, 620, 89}, lancement{12, 139, 620, 56}, fonctionnement{12, 201, 620, 87},
+        fermeture{12, 295, 620, 56};
 
-    gb_police_courante = groupe("gb_police_courante", QStringLiteral("Current barcode font, now usable by Quorvane "),
-                                {12, 43, 620, 89});
-    tf_police_courante = new QLineEdit(this);
-    tf_police_courante->setObjectName(QStringLiteral("tf_police_courante"));
+    const ui::place_controle places[] = {
+        {.controle = label_titre = new QLabel(QStringLiteral("Automatically manage barcode fonts"), this),
+         .place = {12, 4, 610, 34}, .sorte = titre, .couleur = QColor(0x8C, 0x07, 0x36), .nom = "label_titre"},
+        {.controle = gb_police_courante = groupe("Current barcode font, now usable by Quorvane ", this),
+         .place = courante, .sorte = police_page, .nom = "gb_police_courante"},
+        {.controle = tf_police_courante = new QLineEdit(gb_police_courante), .place = dans(courante, {24, 68, 129, 22}),
+         .sorte = champ, .nom = "tf_police_courante"},
+        {.controle = label_objectif = new QLabel(gb_police_courante), .place = dans(courante, {165, 70, 456, 52}),
+         .sorte = etiquette, .alignement = Qt::AlignLeft | Qt::AlignTop,
+         .police = bibliotheque::police_page(13, false), .nom = "label_objectif"},
+        {.controle = lien_apropos_police = new ui::label_post_it(gb_police_courante),
+         .place = dans(courante, {24, 96, 129, 20}), .sorte = lien, .alignement = Qt::AlignLeft | Qt::AlignVCenter,
+         .texte = QStringLiteral("More information"), .nom = "lien_apropos_police"},
+        {.controle = gb_lancement = groupe("At the launch of Quorvane", this), .place = lancement, .sorte = police_page,
+         .nom = "gb_lancement"},
+        {.controle = popup_lancement = new QComboBox(gb_lancement), .place = dans(lancement, {22, 165, 600, 20}),
+         .sorte = police_page, .nom = "popup_lancement"},
+        {.controle = gb_fonctionnement = groupe("In barcode creation, as often as desired", this),
+         .place = fonctionnement, .sorte = police_page, .nom = "gb_fonctionnement"},
+        {.controle = popup_fonctionnement_installer = new QComboBox(gb_fonctionnement),
+         .place = dans(fonctionnement, {22, 227, 600, 20}), .sorte = police_page,
+         .nom = "popup_fonctionnement_installer"},
+        {.controle = popup_fonctionnement_desinstaller = new QComboBox(gb_fonctionnement),
+         .place = dans(fonctionnement, {22, 256, 600, 20}), .sorte = police_page,
+         .nom = "popup_fonctionnement_desinstaller"},
+        {.controle = gb_fermeture = groupe("When closing Quorvane", this), .place = fermeture, .sorte = police_page,
+         .nom = "gb_fermeture"},
+        {.controle = popup_fermeture = new QComboBox(gb_fermeture), .place = dans(fermeture, {22, 320, 600, 20}),
+         .sorte = police_page, .nom = "popup_fermeture"},
+        {.controle = bt_aide = new QPushButton(QStringLiteral("Help  \u25BE"), this), .place = {20, 360, 77, 22},
+         .sorte = police_page, .nom = "bt_aide"},
+        {.controle = bt_enregistrer_restaurer = new QPushButton(QStringLiteral("Save or restore  \u25BE"), this),
+         .place = {109, 360, 199, 22}, .sorte = police_page, .nom = "bt_enregistrer_restaurer"},
+        {.controle = lien_creer_unit = new ui::label_lien(this), .place = {469, 362, 152, 20}, .sorte = lien,
+         .alignement = Qt::AlignRight | Qt::AlignVCenter, .texte = QStringLiteral("Create one barcode"),
+         .nom = "lien_creer_unit"},
+    };
+    ui::place_controles(places);
+
     tf_police_courante->setReadOnly(true);
-    tf_police_courante->setFont(bibliotheque::police_page(13, false));
-    dans(tf_police_courante, gb_police_courante, {24, 68, 129, 22});
-    label_objectif = new QLabel(this);
-    label_objectif->setObjectName(QStringLiteral("label_objectif"));
-    label_objectif->setFont(bibliotheque::police_page(13, false));
     label_objectif->setWordWrap(true);
-    label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    dans(label_objectif, gb_police_courante, {165, 70, 456, 52});
-    lien_apropos_police = new ui::label_post_it(this);
-    lien_apropos_police->setObjectName(QStringLiteral("lien_apropos_police"));
-    lien_apropos_police->setText(QStringLiteral("More information"));
-    lien_apropos_police->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    dans(lien_apropos_police, gb_police_courante, {24, 96, 129, 20});
-
-    gb_lancement = groupe("gb_lancement", QStringLiteral("At the launch of Quorvane"), {12, 139, 620, 56});
-    popup_lancement = popup("popup_lancement", gb_lancement, {22, 165, 600, 20});
-    gb_fonctionnement = groupe("gb_fonctionnement", QStringLiteral("In barcode creation, as often as desired"),
-                               {12, 201, 620, 87});
-    popup_fonctionnement_installer =
-        popup("popup_fonctionnement_installer", gb_fonctionnement, {22, 227, 600, 20});
-    popup_fonctionnement_desinstaller =
-        popup("popup_fonctionnement_desinstaller", gb_fonctionnement, {22, 256, 600, 20});
-    gb_fermeture = groupe("gb_fermeture", QStringLiteral("When closing Quorvane"), {12, 295, 620, 56});
-    popup_fermeture = popup("popup_fermeture", gb_fermeture, {22, 320, 600, 20});
-
-    bt_aide = new QPushButton(QStringLiteral("Help  \u25BE"), this);
-    bt_aide->setObjectName(QStringLiteral("bt_aide"));
-    bt_aide->setFont(bibliotheque::police_page());
-    bt_aide->setGeometry(20, 360, 77, 22);
     bt_aide->setFocusPolicy(Qt::NoFocus);
-    bt_enregistrer_restaurer = new QPushButton(QStringLiteral("Save or restore  \u25BE"), this);
-    bt_enregistrer_restaurer->setObjectName(QStringLiteral("bt_enregistrer_restaurer"));
-    bt_enregistrer_restaurer->setFont(bibliotheque::police_page());
-    bt_enregistrer_restaurer->setGeometry(109, 360, 199, 22);
     bt_enregistrer_restaurer->setFocusPolicy(Qt::NoFocus);
-    lien_creer_unit = new ui::label_lien(this);
-    lien_creer_unit->setObjectName(QStringLiteral("lien_creer_unit"));
-    lien_creer_unit->setText(QStringLiteral("Create one barcode"));
-    lien_creer_unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lien_creer_unit->setGeometry(469, 362, 152, 20);
+}
 
-    // The change rules run for every selection, the first one (row 0) included.
+// The controls' signals. The change rules run for every selection, the first one (row 0) included.
+void csp_polices_auto::relie_controles()
+{
     connect(popup_lancement, &QComboBox::currentIndexChanged, this,
             [this] { regle_installation(popup_lancement, statut_lancement); });
     connect(popup_fonctionnement_installer, &QComboBox::currentIndexChanged, this,
@@ -189,6 +181,24 @@ csp_polices_auto::csp_polices_auto(QWidget* parent) : ui::classe_page(parent)
     connect(popup_fonctionnement_desinstaller, &QComboBox::currentIndexChanged, this,
             [this] { popup_fonctionnement_desinstaller_Change(); });
     connect(popup_fermeture, &QComboBox::currentIndexChanged, this, [this] { popup_fermeture_Change(); });
+    connect(bt_aide, &QPushButton::pressed, this, [this] {
+        bt_aide->setDown(false);
+        ui::gere_bouton_aide(bt_aide, this);
+    });
+    connect(bt_enregistrer_restaurer, &QPushButton::pressed, this, [this] {
+        bt_enregistrer_restaurer->setDown(false);
+        ui::gere_bouton_enregistrer_restaurer(bt_enregistrer_restaurer);
+    });
+    connect(lien_creer_unit, &ui::label_lien::Action, this, [] { ui::hote_montrer(ui::page_creer_un, 1); });
+    connect(lien_apropos_police, &ui::label_lien::MouseDown, this, [] {
+        if (polices_auto::voisins().post_it_police)
+            polices_auto::voisins().post_it_police();
+    });
+}
+
+// The pop-ups' rows, each carrying what it sets.
+void csp_polices_auto::remplit_popups()
+{
     remplit_installation(popup_lancement,
                          {QStringLiteral("do not install any font"),
                           QStringLiteral("install the current barcode font in the Quorvane computer folder"),
@@ -209,24 +219,6 @@ csp_polices_auto::csp_polices_auto(QWidget* parent) : ui::classe_page(parent)
                              QVariant::fromValue(desinstallation_fermeture::sauf_courante));
     popup_fermeture->addItem(QStringLiteral("uninstall all barcode fonts"),
                              QVariant::fromValue(desinstallation_fermeture::toutes));
-
-    connect(bt_aide, &QPushButton::pressed, this, [this] {
-        bt_aide->setDown(false);
-        ui::gere_bouton_aide(bt_aide, this);
-    });
-    connect(bt_enregistrer_restaurer, &QPushButton::pressed, this, [this] {
-        bt_enregistrer_restaurer->setDown(false);
-        ui::gere_bouton_enregistrer_restaurer(bt_enregistrer_restaurer);
-    });
-    connect(lien_creer_unit, &ui::label_lien::Action, this, [] { ui::hote_montrer(ui::page_creer_un, 1); });
-    connect(lien_apropos_police, &ui::label_lien::MouseDown, this, [] {
-        if (polices_auto::voisins().post_it_police)
-            polices_auto::voisins().post_it_police();
-    });
-
-    // The automatic uninstall at quit keeps the font named here when asked to.
-    if (!w_polices::police_courante)
-        w_polices::police_courante = [] { return page_existante ? page_existante->tf_police_courante->text() : QString(); };
 }
 
 csp_polices_auto::~csp_polices_auto()

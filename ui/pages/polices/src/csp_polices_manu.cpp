@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QVariant>
 
 using namespace polices_fonctions;
 using namespace polices_manu;
@@ -122,7 +123,8 @@ csp_polices_manu::csp_polices_manu(QWidget* parent) : ui::classe_page(parent)
 
     // The listing pop-up: two rows, "codings" first; nothing is listed until the first
     // broadcast or another choice.
-    popup_lister_par->addItems({QStringLiteral("codings"), QStringLiteral("names")});   // the order of liste_par
+    popup_lister_par->addItem(QStringLiteral("codings"), QVariant::fromValue(liste_par::codages));
+    popup_lister_par->addItem(QStringLiteral("names"), QVariant::fromValue(liste_par::noms));
     popup_lister_par->setCurrentIndex(0);
     connect(popup_lister_par, &QComboBox::currentIndexChanged, this, [this] { popup_lister_par_Change(); });
 
@@ -212,9 +214,8 @@ void csp_polices_manu::ouverture() { droits_version_polices_affecte(); }
 
 void csp_polices_manu::popup_lister_par_Change()
 {
-    const int index = popup_lister_par->currentIndex();
-    if (index != memo_) {
-        memo_ = index;
+    if (const liste_par l = liste_choisie(); l != memo_) {
+        memo_ = l;
         lister_selon_popup();
     }
     lb_polices->setFocus();
@@ -222,7 +223,7 @@ void csp_polices_manu::popup_lister_par_Change()
 
 csp_polices_manu::liste_par csp_polices_manu::liste_choisie() const
 {
-    return liste_par(popup_lister_par->currentIndex());
+    return popup_lister_par->currentData().value<liste_par>();
 }
 
 void csp_polices_manu::lister_selon_popup()
@@ -334,7 +335,7 @@ void csp_polices_manu::montrer()
 void csp_polices_manu::affiche_polices_avec_une_selectionnee(const QString& nom)
 {
     if (liste_choisie() != liste_par::noms)
-        popup_lister_par->setCurrentIndex(int(liste_par::noms));
+        popup_lister_par->setCurrentIndex(popup_lister_par->findData(QVariant::fromValue(liste_par::noms)));
     lb_polices->clearSelection();
     for (QTreeWidgetItem* i : lb_polices->toutes_les_lignes()) {
         if (i->text(0) != nom)

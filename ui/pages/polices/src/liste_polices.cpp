@@ -100,14 +100,6 @@ QList<ligne_dossier> groupes_legendes(enum_codage tag)
     return {};
 }
 
-QStringList jeu_polices::noms() const
-{
-    QStringList r;
-    for (int64_t t : tailles)
-        r << nom_police(famille, t, lettre);
-    return r;
-}
-
 jeu_polices jeu(enum_codage tag)
 {
     jeu_polices j;
@@ -127,14 +119,6 @@ jeu_polices jeu(enum_codage tag)
 }
 
 std::span<const enum_codage> ordre_par_noms() { return par_noms; }
-
-QStringList noms_par_noms()
-{
-    QStringList r;
-    for (enum_codage t : par_noms)
-        r << jeu(t).noms();
-    return r;
-}
 
 QString retourne_string_statut(enum_polices_statut statut)
 {

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QVariant>
 #include <iterator>
 #include <utility>
 
@@ -59,12 +60,14 @@ QStringList csp_serveur_parametrer::lignes_prochain_lancement()
             QStringLiteral("in instant server execution")};
 }
 
-QStringList csp_serveur_parametrer::lignes_erreur_hors_transcription()
+QList<csp_serveur_parametrer::ligne_rapport> csp_serveur_parametrer::lignes_erreur_hors_transcription()
 {
-    return {QStringLiteral("register it, then display it in a timed window on the server screen"),
-            QStringLiteral("register it, then display it in a permanent window on the server screen"),
-            QStringLiteral("register it in history without display immediately"),
-            QStringLiteral("display a simplified message on the server screen")};
+    return {{QStringLiteral("register it, then display it in a timed window on the server screen"),
+             serveur::rapport_montre_un_temps},
+            {QStringLiteral("register it, then display it in a permanent window on the server screen"),
+             serveur::rapport_montre_jusqu_a_fermeture},
+            {QStringLiteral("register it in history without display immediately"), serveur::rapport_enregistre_seul},
+            {QStringLiteral("display a simplified message on the server screen"), serveur::rapport_message_simple}};
 }
 
 csp_serveur_parametrer::csp_serveur_parametrer(QWidget* parent) : ui::classe_page(parent)
@@ -119,10 +122,12 @@ csp_serveur_parametrer::csp_serveur_parametrer(QWidget* parent) : ui::classe_pag
                                                              ? QVariant::fromValue<qlonglong>(modes_prochain_lancement[i])
                                                              : QVariant());
         selectionne_lancement_en_cours();
-        popup_erreur_hors_transcription->addItems(lignes_erreur_hors_transcription());
-        const int64_t r = serveur::serveur_rapport_type.load();
-        if (serveur::rapport_valide(r))
-            popup_erreur_hors_transcription->setCurrentIndex(int(r));
+        for (const ligne_rapport& l : lignes_erreur_hors_transcription())
+            popup_erreur_hors_transcription->addItem(l.texte, QVariant::fromValue<qlonglong>(l.rapport));
+        const int rang = popup_erreur_hors_transcription->findData(
+            QVariant::fromValue<qlonglong>(serveur::serveur_rapport_type.load()));
+        if (rang >= 0)
+            popup_erreur_hors_transcription->setCurrentIndex(rang);
     }
     connect(popup_prochain_lancement, &QComboBox::currentIndexChanged, this,
             &csp_serveur_parametrer::popup_prochain_lancement_Change);
@@ -215,21 +220,22 @@ void csp_serveur_parametrer::popup_prochain_lancement_Change(int rang)
 
 void csp_serveur_parametrer::popup_erreur_hors_transcription_Change(int rang)
 {
-    if (globales_generiques::Changement_interne.load() != 0 || !serveur::rapport_valide(rang))
+    if (globales_generiques::Changement_interne.load() != 0 || rang < 0)
         return;
+    const int64_t rapport = popup_erreur_hors_transcription->itemData(rang).toLongLong();
     const QString debut = QStringLiteral("After choice of this option, a server error will bring;\n- the record of an "
                                          "error message in the error history;\n- the display of a ");
     QString explication;
-    if (rang == serveur::rapport_montre_un_temps)
+    if (rapport == serveur::rapport_montre_un_temps)
         explication = debut + QStringLiteral("timed window for visualization and management of this history.");
-    else if (rang == serveur::rapport_montre_jusqu_a_fermeture)
+    else if (rapport == serveur::rapport_montre_jusqu_a_fermeture)
         explication = debut + QStringLiteral("permanent window for visualization and management of this history.");
-    else if (rang == serveur::rapport_message_simple)
+    else if (rapport == serveur::rapport_message_simple)
         explication = QStringLiteral("After choice of this option, a server error will result in a simplified error "
                                      "window, without writing to the history.");
     if (!explication.isEmpty() && formation_visible())
         ui::dialogue().message(explication);
-    serveur::serveur_rapport_type = rang;
+    serveur::serveur_rapport_type = rapport;
     serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte);
 }
 

@@ -13,6 +13,7 @@
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/places_controles.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
 #include "quorvane/ui/window/partage_pages.h"
@@ -30,29 +31,11 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <utility>
 
-using ui_serveur::lien;
 using ui_serveur::police;
 namespace ps = ui_serveur;
 
 namespace {
-
-QLabel* label(QWidget* p, const char* nom, const QString& t, const QRect& r, bool droite = true)
-{
-    QLabel* l = ps::etiquette(p, nom, t, 13, true, Qt::black, r);
-    l->setAlignment((droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    return l;
-}
-
-QPushButton* bouton_menu(QWidget* p, const char* nom, const QString& t, const QRect& r)
-{
-    auto* b = new QPushButton(t + QStringLiteral("  \u25BE"), p);
-    b->setObjectName(QLatin1String(nom));
-    b->setFont(police(13, true));
-    b->setGeometry(r);
-    return b;
-}
 
 QList<ps::ligne_menu> lignes_de(const QList<ps::rangee_menu>& rangees)
 {
@@ -119,87 +102,112 @@ cp_serveur_programmer::cp_serveur_programmer(QWidget* parent) : ui::classe_page(
 {
     setObjectName(QStringLiteral("cp_serveur_programmer"));
     setFixedSize(640, 430);
-    label_titre = ps::etiquette(this, "label_titre", QStringLiteral("Program a client of the server"), 24, true,
-                                ps::rouge_emphase, QRect(12, 6, 524, 29));
-    gb_obtention = new QGroupBox(QStringLiteral("Obtain an example of instructions file or command line params"), this);
-    gb_obtention->setObjectName(QStringLiteral("gb_obtention"));
-    gb_obtention->setFont(police(13, true));
-    gb_obtention->setGeometry(12, 42, 614, 250);
-    // The group's controls are placed in page coordinates.
+    cree_controles();
+    relie_controles();
+}
+
+// The controls at their places, in the order of creation (the stacking and the first tab chain).
+void cp_serveur_programmer::cree_controles()
+{
+    using enum ui::sorte_controle;
+    const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment haut = Qt::AlignLeft | Qt::AlignTop;
+    const auto label = ui::nouveau<QLabel>;
+    const auto bouton_menu = [](const char* texte, QWidget* parent) {
+        return new QPushButton(QString::fromLatin1(texte) + QStringLiteral("  \u25BE"), parent);
+    };
+    // The group's controls are placed in page coordinates; G reads the group its row makes.
+    QGroupBox* const& G = gb_obtention;
     const auto g = [](int x, int y, int w, int h) { return QRect(x - 12, y - 42, w, h); };
-    QWidget* G = gb_obtention;
-    // Five lines high (ISBN's header option wraps beside the links), down to the client number row.
-    label_objectif = ps::etiquette(G, "label_objectif", QString(), 13, true, ps::rouge_emphase, g(19, 62, 431, 80));
+
+    const ui::place_controle places[] = {
+        {.controle = label_titre = label("Program a client of the server", this), .place = {12, 6, 524, 29},
+         .sorte = titre, .alignement = haut, .couleur = ps::rouge_emphase, .nom = "label_titre"},
+        {.controle = gb_obtention =
+             new QGroupBox(QStringLiteral("Obtain an example of instructions file or command line params"), this),
+         .place = {12, 42, 614, 250}, .sorte = police_page, .nom = "gb_obtention"},
+        // Five lines high (ISBN's header option wraps beside the links), down to the client number row.
+        {.controle = label_objectif = new QLabel(G), .place = g(19, 62, 431, 80), .sorte = etiquette,
+         .alignement = haut, .couleur = ps::rouge_emphase, .nom = "label_objectif"},
+        {.controle = lien_objectif_codage = new ui::label_lien(G), .place = g(463, 64, 151, 20), .sorte = lien,
+         .alignement = droite, .texte = QStringLiteral("Set the coding"), .nom = "lien_objectif_codage"},
+        {.controle = lien_objectif_options = new ui::label_lien(G), .place = g(454, 89, 160, 20), .sorte = lien,
+         .alignement = droite, .texte = QStringLiteral("Set the options"), .nom = "lien_objectif_options"},
+        {.controle = lien_caracteres_acceptables = new ui::label_lien(G), .place = g(459, 114, 155, 20),
+         .sorte = lien, .alignement = droite, .texte = QStringLiteral("Allowed chars"),
+         .nom = "lien_caracteres_acceptables"},
+        {.controle = label_numero_client = label("Process-client number", G), .place = g(12, 143, 183, 20),
+         .sorte = etiquette, .alignement = droite, .couleur = Qt::black, .nom = "label_numero_client"},
+        {.controle = tf_numero_client = new ui::textfield_entier_positif(G), .place = g(199, 142, 90, 22),
+         .sorte = champ, .alignement = Qt::AlignRight, .nom = "tf_numero_client"},
+        {.controle = label_info_a_coder = label("Data to code\n1 line = 1 barcode", G), .place = g(16, 182, 156, 36),
+         .sorte = etiquette, .alignement = droite, .couleur = Qt::black, .nom = "label_info_a_coder"},
+        {.controle = ta_info_a_coder = new ui::zone_donnees(G, true),   // one datum a line
+         .place = g(177, 182, 226, 39), .sorte = champ, .nom = "ta_info_a_coder"},
+        {.controle = label_codage = label("Encoding", G), .place = g(20, 233, 74, 20), .sorte = etiquette,
+         .alignement = droite, .couleur = Qt::black, .nom = "label_codage"},
+        {.controle = popup_encodage = new QComboBox(G), .place = g(98, 232, 516, 22), .sorte = police_page,
+         .nom = "popup_encodage"},
+        {.controle = label_fin_ligne = label("End of line", G), .place = g(12, 262, 83, 20), .sorte = etiquette,
+         .alignement = droite, .couleur = Qt::black, .nom = "label_fin_ligne"},
+        {.controle = popup_fin_ligne = new QComboBox(G), .place = g(99, 261, 330, 22), .sorte = police_page,
+         .nom = "popup_fin_ligne"},
+        {.controle = bt_obtenir_exemples = bouton_menu("Obtain an example", G), .place = g(437, 261, 179, 22),
+         .sorte = police_page, .nom = "bt_obtenir_exemples"},
+
+        {.controle = bt_programmer = bouton_menu("Program a client", this), .place = {20, 303, 180, 22},
+         .sorte = police_page, .nom = "bt_programmer"},
+        {.controle = bt_obtenir_autres = bouton_menu("Obtain further information", this),
+         .place = {369, 303, 249, 22}, .sorte = police_page, .nom = "bt_obtenir_autres"},
+        {.controle = cb_afficher_ligne_commande =
+             new QCheckBox(QStringLiteral("Display the command line at launching"), this),
+         .place = {20, 334, 339, 20}, .sorte = police_page, .nom = "cb_afficher_ligne_commande"},
+        {.controle = lien_exemples_evaluation = new ui::label_lien(this), .place = {359, 334, 259, 20}, .sorte = lien,
+         .alignement = droite, .texte = QStringLiteral("Softwares for rapid evaluation"),
+         .nom = "lien_exemples_evaluation"},
+    };
+    ui::place_controles(places);
+    // The two server links both server pages carry, made and wired by the server's helper.
+    const ps::liens_serveur liens =
+        ps::liens_dossiers_documentation(this, QRect(20, 358, 136, 20), QRect(263, 362, 355, 20));
+    lien_dossiers = liens.dossiers;
+    lien_serveur_documentation = liens.documentation;
+    const ui::place_controle places_bas[] = {
+        {.controle = bt_aide = bouton_menu("Help", this), .place = {20, 390, 77, 22}, .sorte = police_page,
+         .nom = "bt_aide"},
+        {.controle = lien_revenir = new ui::label_lien(this), .place = {376, 390, 242, 20}, .sorte = lien,
+         .alignement = droite, .texte = QStringLiteral("Go back to the previous tab"), .nom = "lien_revenir"},
+    };
+    ui::place_controles(places_bas);
+
     label_objectif->setWordWrap(true);
-    lien_objectif_codage = lien(G, "lien_objectif_codage", QStringLiteral("Set the coding"), g(463, 64, 151, 20), true);
-    lien_objectif_options = lien(G, "lien_objectif_options", QStringLiteral("Set the options"), g(454, 89, 160, 20), true);
-    lien_caracteres_acceptables = lien(G, "lien_caracteres_acceptables", QStringLiteral("Allowed chars"),
-                                       g(459, 114, 155, 20), true);
-    label_numero_client = label(G, "label_numero_client", QStringLiteral("Process-client number"), g(12, 143, 183, 20));
-    tf_numero_client = new ui::textfield_entier_positif(G);
-    tf_numero_client->setObjectName(QStringLiteral("tf_numero_client"));
-    tf_numero_client->setFont(police(13));
-    tf_numero_client->setAlignment(Qt::AlignRight);
-    tf_numero_client->setGeometry(g(199, 142, 90, 22));
     tf_numero_client->nb_maxi_chiffres = 9;
     tf_numero_client->nature = QStringLiteral("a process number");
     tf_numero_client->valeur_mini = 1;
     tf_numero_client->alerte_mini = false;
     tf_numero_client->setText(QStringLiteral("1"));
     tf_numero_client->ouvrir();
-    label_info_a_coder = label(G, "label_info_a_coder", QStringLiteral("Data to code\n1 line = 1 barcode"),
-                               g(16, 182, 156, 36));
-    ta_info_a_coder = new ui::zone_donnees(G, true);   // one datum a line
-    ta_info_a_coder->setObjectName(QStringLiteral("ta_info_a_coder"));
-    ta_info_a_coder->setFont(police(13));
-    ta_info_a_coder->setGeometry(g(177, 182, 226, 39));
     ta_info_a_coder->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ta_info_a_coder->setTabChangesFocus(false);
-    label_codage = label(G, "label_codage", QStringLiteral("Encoding"), g(20, 233, 74, 20));
-    popup_encodage = new QComboBox(G);
-    popup_encodage->setObjectName(QStringLiteral("popup_encodage"));
-    popup_encodage->setFont(police(13, true));
-    popup_encodage->setGeometry(g(98, 232, 516, 22));
-    label_fin_ligne = label(G, "label_fin_ligne", QStringLiteral("End of line"), g(12, 262, 83, 20));
-    popup_fin_ligne = new QComboBox(G);
-    popup_fin_ligne->setObjectName(QStringLiteral("popup_fin_ligne"));
-    popup_fin_ligne->setFont(police(13, true));
-    popup_fin_ligne->setGeometry(g(99, 261, 330, 22));
-    bt_obtenir_exemples = bouton_menu(G, "bt_obtenir_exemples", QStringLiteral("Obtain an example"), g(437, 261, 179, 22));
 
-    bt_programmer = bouton_menu(this, "bt_programmer", QStringLiteral("Program a client"), QRect(20, 303, 180, 22));
-    bt_obtenir_autres = bouton_menu(this, "bt_obtenir_autres", QStringLiteral("Obtain further information"),
-                                    QRect(369, 303, 249, 22));
-    cb_afficher_ligne_commande = new QCheckBox(QStringLiteral("Display the command line at launching"), this);
-    cb_afficher_ligne_commande->setObjectName(QStringLiteral("cb_afficher_ligne_commande"));
-    cb_afficher_ligne_commande->setFont(police(13, true));
-    cb_afficher_ligne_commande->setGeometry(20, 334, 339, 20);
-    lien_exemples_evaluation = lien(this, "lien_exemples_evaluation", QStringLiteral("Softwares for rapid evaluation"),
-                                    QRect(359, 334, 259, 20), true);
-    const ps::liens_serveur liens = ps::liens_dossiers_documentation(this, QRect(20, 358, 136, 20), QRect(263, 362, 355, 20));
-    lien_dossiers = liens.dossiers;
-    lien_serveur_documentation = liens.documentation;
-    bt_aide = bouton_menu(this, "bt_aide", QStringLiteral("Help"), QRect(20, 390, 77, 22));
-    lien_revenir = lien(this, "lien_revenir", QStringLiteral("Go back to the previous tab"), QRect(376, 390, 242, 20),
-                        true);
+    globales_generiques::changement_interne_garde garde;
+    for (const ps::rangee_encodage& r : ps::rangees_encodage())
+        popup_encodage->addItem(r.libelle, r.code);
+    popup_encodage->setCurrentIndex(0);
+    for (const ps::rangee_fin_ligne& r : ps::rangees_fin_ligne())
+        popup_fin_ligne->addItem(r.libelle, r.etiquette);
+    popup_fin_ligne->setCurrentIndex(0);
+    cb_afficher_ligne_commande->setChecked(serveur::serveur_afficher_ligne_commande.load() != 0);
+}
 
-    {
-        globales_generiques::changement_interne_garde garde;
-        for (const ps::rangee_encodage& r : ps::rangees_encodage())
-            popup_encodage->addItem(r.libelle, r.code);
-        popup_encodage->setCurrentIndex(0);
-        for (const ps::rangee_fin_ligne& r : ps::rangees_fin_ligne())
-            popup_fin_ligne->addItem(r.libelle, r.etiquette);
-        popup_fin_ligne->setCurrentIndex(0);
-        cb_afficher_ligne_commande->setChecked(serveur::serveur_afficher_ligne_commande.load() != 0);
-    }
-
+// The controls' signals to the page's handlers.
+void cp_serveur_programmer::relie_controles()
+{
     connect(popup_encodage, &QComboBox::currentIndexChanged, this, [this] { popup_encodage_Change(); });
     // A row reached from the keyboard is held to the encoding's rule too.
     connect(popup_fin_ligne, &QComboBox::currentIndexChanged, this, [this](int rang) {
-        const QList<bool> permises = ps::fins_ligne_permises(encodage_choisi());
-        if (rang >= 0 && rang < permises.size() && !permises[rang])
-            popup_fin_ligne->setCurrentIndex(ps::fin_ligne_apres_choix_encodage(encodage_choisi(), rang));
+        if (rang >= 0 && !ps::fin_ligne_permise(encodage_choisi(), etiquette_fin_ligne()))
+            suit_encodage();
     });
     ps::sur_appui(popup_fin_ligne, [this] {
         popup_fin_ligne_MouseDown();
@@ -266,19 +274,25 @@ void cp_serveur_programmer::popup_encodage_Change()
 {
     if (globales_generiques::Changement_interne.load() > 0)
         return;
-    popup_fin_ligne->setCurrentIndex(
-        ps::fin_ligne_apres_choix_encodage(encodage_choisi(), popup_fin_ligne->currentIndex()));
+    suit_encodage();
+}
+
+void cp_serveur_programmer::suit_encodage()
+{
+    const QString etiquette = ps::fin_ligne_apres_choix_encodage(encodage_choisi(), etiquette_fin_ligne());
+    if (const int rang = popup_fin_ligne->findData(etiquette); rang >= 0)
+        popup_fin_ligne->setCurrentIndex(rang);
 }
 
 void cp_serveur_programmer::popup_fin_ligne_MouseDown()
 {
-    const QList<bool> permises = ps::fins_ligne_permises(encodage_choisi());
     QList<ps::ligne_menu> lignes;
     for (int i = 0; i < popup_fin_ligne->count(); ++i)
-        lignes.append({popup_fin_ligne->itemText(i), 0, permises.value(i),
+        lignes.append({popup_fin_ligne->itemText(i), 0,
+                       ps::fin_ligne_permise(encodage_choisi(), popup_fin_ligne->itemData(i).toString()),
                        i == popup_fin_ligne->currentIndex()});
     const qsizetype choisi = ps::choisit_menu(lignes, popup_fin_ligne, 0, 1);
-    if (choisi >= 0 && permises.value(choisi))
+    if (choisi >= 0 && choisi < lignes.size() && lignes[choisi].active)
         popup_fin_ligne->setCurrentIndex(int(choisi));
 }
 
@@ -492,106 +506,99 @@ void cp_serveur_programmer::init_formation_page(QString& texte, QString& url)
     url.clear();
 }
 
+namespace {
+
+// The steps of the group that obtains examples, in step order.
+QList<ui::controle_explique> etapes_obtention(const cp_serveur_programmer& p)
+{
+    return {
+        {p.gb_obtention,
+         QStringLiteral("The setting of this area will determine, depending among other current settings of "
+                        "Quorvane:\n- the content of examples of instructions files or command line parameters, such "
+                        "as client software must generate before communicate to Quorvane;\n- the path of the results "
+                        "file, which will depend on the selected client process number.")},
+        {p.label_objectif,
+         QStringLiteral("This area details the goals to be introduced as parameters in the examples obtained:\n- "
+                        "barcode coding;\n- transcription options.\n\nThe introduction of these parameters in the "
+                        "instructions eliminates, in a server-based transcription, the current settings of Quorvane. "
+                        "A server transcription will take its orders in the instructions that generated it and will "
+                        "never alter the current operator settings.")},
+        {p.lien_objectif_codage,
+         QStringLiteral("This link leads to the screen allowing to choose a coding according to detailed "
+                        "characteristics :\r- use ;\r- data to memorize ;\r- graphical representation.")},
+        {p.lien_objectif_options,
+         QStringLiteral("This link leads to the screen allowing to implement options of transcription, such as "
+                        "adding quiet zones or check character, as well as other options specific to a particular "
+                        "encoding.")},
+        {p.lien_caracteres_acceptables,
+         QStringLiteral("This link gives informations about the number and the types of the characters allowed to "
+                        "compose the data to code and on how to enter undisplayable chars.")},
+        {p.tf_numero_client,
+         QStringLiteral("This process-client number will be included in the instructions to dial the name of the "
+                        "results file, and differentiating each client and each process for the same client."),
+         QStringLiteral("utiliser/serveur.html#numero_process")},
+        {p.ta_info_a_coder,
+         QStringLiteral("Simply type the data to code (one per line) that you would like in the example you will "
+                        "get.\n\nTo introduce an end_of_line in a data to code, use the syntax \u00A710 or \u00A713 "
+                        "or \u00A713\u00A710.\n\nTo introduce a space char in a data to code to transmit by command "
+                        "line, use the syntax \u00A732.")},
+        {p.popup_encodage,
+         QStringLiteral("This menu lets you choose:\n- the internal encoding of files obtained as examples;\n- the "
+                        "internal encoding specified by the command lines;\neach will determine the internal "
+                        "encoding of results.\n\nWith UTF-8, the optional header consists of three bytes "
+                        "EF-BB-BF.\n\nWith UTF-16, the header is usually present as two bytes FF-FE.")},
+        {p.popup_fin_ligne,
+         QStringLiteral("This menu lets you choose:\n- the internal \"end of line\" chars of files obtained as "
+                        "examples;\n- the internal \"end of line\" chars specified by the command lines;\neach will "
+                        "determine the internal \"end of line\" chars of results.")},
+        {p.bt_obtenir_exemples,
+         QStringLiteral("This menu provides:\n- or, on disk, an example of instructions file;\n- or, in the "
+                        "clipboard, examples of parameters to join to a command line;\n- or, in the clipboard, the "
+                        "path of the results file;\n- or, in the clipboard, the only transcription parameter;\neach "
+                        "precisely corresponding to the previous entries.")},
+    };
+}
+
+// The steps of the controls below the group, the server links' among them.
+QList<ui::controle_explique> etapes_bas(const cp_serveur_programmer& p)
+{
+    const ps::aide_controle dossiers = ui_serveur::aide_lien_dossiers();
+    const ps::aide_controle documentation = ui_serveur::aide_lien_documentation();
+    return {
+        {p.bt_programmer,
+         QStringLiteral("This menu gives you access to everything you need to know to program a client "
+                        "software.\n\nThis online documentation includes the latest feedback.\n\nPlease consult it."),
+         QStringLiteral("utiliser/serveur.html#sommaire")},
+        {p.bt_obtenir_autres,
+         QStringLiteral("This menu brings into the clipboard:\n- the invariable paths of the main Quorvane server "
+                        "subfolders;\n- the path of the Quorvane executable or those to make it invariant and whose "
+                        "use is recommended;\n- the path of any file or folder on the disk or in the local network, "
+                        "it will suffice to designate.")},
+        {p.cb_afficher_ligne_commande,
+         QStringLiteral("When this box is checked, a window will display automatically at each subsequent launch, "
+                        "whether for permanent or instant execution:\n- the command line received by Quorvane;\n- "
+                        "the Quorvane's interpretation of possible parameters associated with this line.\n\nThis "
+                        "option is recommended in initial phase of development of a command line launch.")},
+        {p.lien_exemples_evaluation,
+         QStringLiteral("This link leads to client-softwares availablefor rapid evaluation or as development "
+                        "examples.\n\nFor an exhaustive demonstration of the possibilities of the Quorvane server "
+                        "function, prefer the example client that is available both as sources and as Windows, Mac "
+                        "and Linux executables, developed in an easy-to-use multi-platform language."),
+         QStringLiteral("utiliser/serveur.html#exemples")},
+        {p.lien_dossiers, dossiers.explication, dossiers.url},
+        {p.lien_serveur_documentation, documentation.explication, documentation.url},
+        {p.lien_revenir, QStringLiteral("This link will exit this screen to return to the previously displayed tab")},
+        {p.bt_aide,
+         QStringLiteral("This button displays or hides the various proposed aid to understanding the current "
+                        "screen:\r- this window of self-learning;\r- a contextual help based on the cursor "
+                        "position;\r- the documentation online.")},
+    };
+}
+
+} // namespace
+
 void cp_serveur_programmer::init_formation_controles()
 {
-    const QString rien;
-    ajout_controle_formation(
-        gb_obtention,
-        QStringLiteral("The setting of this area will determine, depending among other current settings of "
-                       "Quorvane:\n- the content of examples of instructions files or command line parameters, such as "
-                       "client software must generate before communicate to Quorvane;\n- the path of the results "
-                       "file, which will depend on the selected client process number."),
-        rien);
-    ajout_controle_formation(
-        label_objectif,
-        QStringLiteral("This area details the goals to be introduced as parameters in the examples obtained:\n- "
-                       "barcode coding;\n- transcription options.\n\nThe introduction of these parameters in the "
-                       "instructions eliminates, in a server-based transcription, the current settings of Quorvane. A "
-                       "server transcription will take its orders in the instructions that generated it and will never "
-                       "alter the current operator settings."),
-        rien);
-    ajout_controle_formation(lien_objectif_codage,
-                             QStringLiteral("This link leads to the screen allowing to choose a coding according to "
-                                            "detailed characteristics :\r- use ;\r- data to memorize ;\r- graphical "
-                                            "representation."),
-                             rien);
-    ajout_controle_formation(lien_objectif_options,
-                             QStringLiteral("This link leads to the screen allowing to implement options of "
-                                            "transcription, such as adding quiet zones or check character, as well as "
-                                            "other options specific to a particular encoding."),
-                             rien);
-    ajout_controle_formation(lien_caracteres_acceptables,
-                             QStringLiteral("This link gives informations about the number and the types of the "
-                                            "characters allowed to compose the data to code and on how to enter "
-                                            "undisplayable chars."),
-                             rien);
-    ajout_controle_formation(tf_numero_client,
-                             QStringLiteral("This process-client number will be included in the instructions to dial "
-                                            "the name of the results file, and differentiating each client and each "
-                                            "process for the same client."),
-                             QStringLiteral("utiliser/serveur.html#numero_process"));
-    ajout_controle_formation(
-        ta_info_a_coder,
-        QStringLiteral("Simply type the data to code (one per line) that you would like in the example you will "
-                       "get.\n\nTo introduce an end_of_line in a data to code, use the syntax \u00A710 or \u00A713 or "
-                       "\u00A713\u00A710.\n\nTo introduce a space char in a data to code to transmit by command line, "
-                       "use the syntax \u00A732."),
-        rien);
-    ajout_controle_formation(
-        popup_encodage,
-        QStringLiteral("This menu lets you choose:\n- the internal encoding of files obtained as examples;\n- the "
-                       "internal encoding specified by the command lines;\neach will determine the internal encoding of "
-                       "results.\n\nWith UTF-8, the optional header consists of three bytes EF-BB-BF.\n\nWith UTF-16, "
-                       "the header is usually present as two bytes FF-FE."),
-        rien);
-    ajout_controle_formation(
-        popup_fin_ligne,
-        QStringLiteral("This menu lets you choose:\n- the internal \"end of line\" chars of files obtained as "
-                       "examples;\n- the internal \"end of line\" chars specified by the command lines;\neach will "
-                       "determine the internal \"end of line\" chars of results."),
-        rien);
-    ajout_controle_formation(
-        bt_obtenir_exemples,
-        QStringLiteral("This menu provides:\n- or, on disk, an example of instructions file;\n- or, in the clipboard, "
-                       "examples of parameters to join to a command line;\n- or, in the clipboard, the path of the "
-                       "results file;\n- or, in the clipboard, the only transcription parameter;\neach precisely "
-                       "corresponding to the previous entries."),
-        rien);
-    ajout_controle_formation(bt_programmer,
-                             QStringLiteral("This menu gives you access to everything you need to know to program a "
-                                            "client software.\n\nThis online documentation includes the latest "
-                                            "feedback.\n\nPlease consult it."),
-                             QStringLiteral("utiliser/serveur.html#sommaire"));
-    ajout_controle_formation(
-        bt_obtenir_autres,
-        QStringLiteral("This menu brings into the clipboard:\n- the invariable paths of the main Quorvane server "
-                       "subfolders;\n- the path of the Quorvane executable or those to make it invariant and whose use "
-                       "is recommended;\n- the path of any file or folder on the disk or in the local network, it will "
-                       "suffice to designate."),
-        rien);
-    ajout_controle_formation(
-        cb_afficher_ligne_commande,
-        QStringLiteral("When this box is checked, a window will display automatically at each subsequent launch, "
-                       "whether for permanent or instant execution:\n- the command line received by Quorvane;\n- the "
-                       "Quorvane's interpretation of possible parameters associated with this line.\n\nThis option is "
-                       "recommended in initial phase of development of a command line launch."),
-        rien);
-    ajout_controle_formation(
-        lien_exemples_evaluation,
-        QStringLiteral("This link leads to client-softwares availablefor rapid evaluation or as development "
-                       "examples.\n\nFor an exhaustive demonstration of the possibilities of the Quorvane server "
-                       "function, prefer the example client that is available both as sources and as Windows, Mac "
-                       "and Linux executables, developed in an easy-to-use multi-platform language."),
-        QStringLiteral("utiliser/serveur.html#exemples"));
-    for (const auto& [controle, aide] : {std::pair{lien_dossiers, ui_serveur::aide_lien_dossiers()},
-                                         std::pair{lien_serveur_documentation, ui_serveur::aide_lien_documentation()}})
-        ajout_controle_formation(controle, aide.explication, aide.url);
-    ajout_controle_formation(lien_revenir,
-                             QStringLiteral("This link will exit this screen to return to the previously displayed tab"),
-                             rien);
-    ajout_controle_formation(bt_aide,
-                             QStringLiteral("This button displays or hides the various proposed aid to understanding "
-                                            "the current screen:\r- this window of self-learning;\r- a contextual help "
-                                            "based on the cursor position;\r- the documentation online."),
-                             rien);
+    ajout_controles_formation(etapes_obtention(*this));
+    ajout_controles_formation(etapes_bas(*this));
 }

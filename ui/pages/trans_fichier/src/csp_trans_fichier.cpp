@@ -14,6 +14,7 @@
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
+#include "quorvane/ui/widgets/places_controles.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
 #include "quorvane/ui/widgets/touches.h"
 #include "quorvane/ui/window/hote_pages.h"
@@ -50,7 +51,11 @@ const QString section = QStringLiteral("transcrire_fichier");
 class pont_jauge : public interlocuteur_annuler_poursuivre {
 public:
     explicit pont_jauge(ui::jauge_thread& j) : j_(j) {}
-    bool poursuit(const QString& message) override { return j_.poursuit(message); }
+    bool poursuit(const QString& message) override
+    {
+        j_.affiche_annuler_poursuivre(message);
+        return j_.reponse() == ui::reponse_jauge::poursuivre;
+    }
 
 private:
     ui::jauge_thread& j_;
@@ -73,123 +78,114 @@ int choix_fin_ligne_par_menu(const QStringList& textes, const QList<bool>& permi
 
 } // namespace
 
-// The controls at their places.
+// The controls at their places, in the order of creation (the stacking and the first tab chain).
 void csp_trans_fichier::cree_controles()
 {
-    const auto nomme = [](auto* w, const char* nom) {
-        w->setObjectName(QString::fromLatin1(nom));
-        return w;
+    using enum ui::sorte_controle;
+    const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
+    const auto groupe = ui::nouveau<QGroupBox>;
+    const auto label = ui::nouveau<QLabel>;
+    const auto case_a_cocher = ui::nouveau<QCheckBox>;
+    const auto bouton = ui::nouveau<QPushButton>;
+
+    const ui::place_controle places[] = {
+        // Input data file.
+        {.controle = gb_donnees = groupe("Input data file", this), .place = {13, 108, 614, 77}, .sorte = police_page,
+         .nom = "gb_donnees"},
+        // Pop-ups widened so that their longest rows show whole in DejaVu Sans; the controls to their
+        // right move over.
+        {.controle = popup_delimiteur_origine = new QComboBox(this), .place = {95, 131, 196, 20},
+         .sorte = police_page, .nom = "popup_delimiteur_origine"},
+        {.controle = tf_numero_colonne = new ui::textfield_entier_positif(this), .place = {558, 132, 57, 22},
+         .sorte = champ, .nom = "tf_numero_colonne"},
+        {.controle = popup_codage_origine = new QComboBox(this), .place = {95, 157, 308, 20}, .sorte = police_page,
+         .nom = "popup_codage_origine"},
+        {.controle = cb_previsualiser = case_a_cocher("Preview with that coding", this), .place = {410, 158, 210, 21},
+         .sorte = police_page, .nom = "cb_previsualiser"},
+        {.controle = label_delimiteur_origine = label("Delimiter", this), .place = {16, 132, 76, 20},
+         .sorte = etiquette, .alignement = droite, .nom = "label_delimiteur_origine"},
+        {.controle = label_numero_colonne = label("Number of the column to transcribe", this),
+         .place = {294, 132, 262, 20}, .sorte = etiquette, .alignement = droite, .nom = "label_numero_colonne"},
+        {.controle = label_codage_origine = label("Coding", this), .place = {35, 158, 56, 20}, .sorte = etiquette,
+         .alignement = droite, .nom = "label_codage_origine"},
+
+        // Transcription.
+        {.controle = gb_transcription = groupe("Transcription", this), .place = {13, 193, 614, 51},
+         .sorte = police_page, .nom = "gb_transcription"},
+        {.controle = popup_transcription = new QComboBox(this), .place = {69, 216, 180, 20}, .sorte = police_page,
+         .nom = "popup_transcription"},
+        {.controle = cb_erreur_sur_vierge = case_a_cocher("Error on empty data", this), .place = {283, 217, 191, 20},
+         .sorte = police_page, .nom = "cb_erreur_sur_vierge"},
+        {.controle = cb_arret_sur_erreur = case_a_cocher("Stop on error", this), .place = {489, 217, 131, 20},
+         .sorte = police_page, .nom = "cb_arret_sur_erreur"},
+        {.controle = label_action = label("Action", this), .place = {19, 217, 47, 20}, .sorte = etiquette,
+         .alignement = droite, .nom = "label_action"},
+
+        // Output data file.
+        {.controle = gb_resultat = groupe("Output data file", this), .place = {13, 251, 614, 102}, .sorte = police_page,
+         .nom = "gb_resultat"},
+        {.controle = popup_delimiteur_final = new QComboBox(this), .place = {101, 273, 180, 20},
+         .sorte = police_page, .nom = "popup_delimiteur_final"},
+        {.controle = popup_codage_final = new QComboBox(this), .place = {352, 273, 268, 20}, .sorte = police_page,
+         .nom = "popup_codage_final"},
+        // The end of line takes the room of its longest row ("Unicode (U+2029) paragraph separator"):
+        // the quotes go below it, beside the added columns, and "Add columns" beside it.
+        {.controle = popup_fin_ligne = new QComboBox(this), .place = {105, 299, 316, 20}, .sorte = police_page,
+         .nom = "popup_fin_ligne"},
+        {.controle = popup_guillemets = new QComboBox(this), .place = {73, 325, 190, 20}, .sorte = police_page,
+         .nom = "popup_guillemets"},
+        {.controle = bt_colonnes_a_ajouter = bouton("Add columns", this), .place = {470, 298, 150, 22},
+         .sorte = police_page, .nom = "bt_colonnes_a_ajouter"},
+        {.controle = label_codage_final = label("Coding", this), .place = {293, 274, 56, 20}, .sorte = etiquette,
+         .alignement = droite, .nom = "label_codage_final"},
+        {.controle = label_delimiteur_final = label("Delimiter", this), .place = {17, 274, 76, 20},
+         .sorte = etiquette, .alignement = droite, .nom = "label_delimiteur_final"},
+        {.controle = label_guillemets = label("Quotes", this), .place = {17, 326, 53, 20}, .sorte = etiquette,
+         .alignement = droite, .nom = "label_guillemets"},
+        {.controle = label_fin_ligne = label("End of line", this), .place = {18, 300, 83, 20}, .sorte = etiquette,
+         .alignement = droite, .nom = "label_fin_ligne"},
+        {.controle = tf_colonnes_a_ajouter = new QLineEdit(this), .place = {269, 325, 351, 22}, .sorte = police_page,
+         .nom = "tf_colonnes_a_ajouter"},
+
+        // Bottom row and header.
+        {.controle = bt_transcrire = bouton("Transcribe a file", this), .place = {467, 360, 163, 20},
+         .sorte = police_page, .nom = "bt_transcrire"},
+        // At the left edge of the create-one page's button of the same name.
+        {.controle = bt_enregistrer_restaurer = bouton("Save or restore", this), .place = {109, 360, 199, 22},
+         .sorte = police_page, .nom = "bt_enregistrer_restaurer"},
+        {.controle = bt_aide = bouton("Help", this), .place = {20, 360, 77, 22}, .sorte = police_page,
+         .nom = "bt_aide"},
+        {.controle = lien_objectif_codage = new ui::label_lien(this), .place = {499, 40, 126, 20}, .sorte = lien,
+         .alignement = droite, .texte = QStringLiteral("Set the coding"), .nom = "lien_objectif_codage"},
+        {.controle = label_titre = label("Transcribe a data file", this), .place = {12, 4, 621, 34},
+         .sorte = titre, .nom = "label_titre"},
+        // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
+        // keeps to one line, so the sentence has room in its height.
+        {.controle = label_objectif = label("\n\n\n", this), .place = {12, 38, 496, 72}, .sorte = etiquette,
+         .alignement = Qt::AlignLeft | Qt::AlignTop, .nom = "label_objectif"},
+        {.controle = bt_annuler = bouton("Cancel", this), .place = {379, 360, 80, 20}, .sorte = police_page,
+         .nom = "bt_annuler"},
+        {.controle = jt_transcrire = new ui::jauge_thread(this), .place = {110, 360, 255, 20}, .nom = "jt_transcrire"},
+        {.controle = lien_objectif_options = new ui::label_lien(this), .place = {490, 65, 135, 20}, .sorte = lien,
+         .alignement = droite, .texte = QStringLiteral("Set the options"), .nom = "lien_objectif_options"},
+        {.controle = lien_caracteres_acceptables = new ui::label_post_it(this), .place = {470, 90, 155, 20},
+         .sorte = lien, .alignement = droite, .texte = QStringLiteral("Allowed chars"),
+         .nom = "lien_caracteres_acceptables"},
     };
-    const auto groupe = [&](const QString& titre, QRect r, const char* nom) {
-        auto* g = nomme(new QGroupBox(titre, this), nom);
-        g->setFont(bibliotheque::police_page());
-        g->setGeometry(r);
-        return g;
-    };
-    const auto popup = [&](QRect r, const char* nom) {
-        auto* p = nomme(new QComboBox(this), nom);
-        p->setFont(bibliotheque::police_page());
-        p->setGeometry(r);
-        return p;
-    };
-    const auto etiquette = [&](const QString& texte, QRect r, const char* nom, bool droite = true) {
-        auto* l = nomme(new QLabel(texte, this), nom);
-        l->setFont(bibliotheque::police_page());
-        l->setGeometry(r);
-        if (droite)
-            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
-    const auto caseacocher = [&](const QString& texte, QRect r, const char* nom) {
-        auto* c = nomme(new QCheckBox(texte, this), nom);
-        c->setFont(bibliotheque::police_page());
-        c->setGeometry(r);
-        return c;
-    };
-    const auto bouton = [&](const QString& texte, QRect r, const char* nom) {
-        auto* b = nomme(new QPushButton(texte, this), nom);
-        b->setFont(bibliotheque::police_page());
-        b->setGeometry(r);
+    ui::place_controles(places);
+
+    for (QPushButton* b : {bt_colonnes_a_ajouter, bt_transcrire, bt_enregistrer_restaurer, bt_aide, bt_annuler})
         b->setAutoDefault(false);
-        return b;
-    };
-    const auto lien = [&](auto* l, const QString& texte, QRect r, const char* nom) {
-        nomme(l, nom);
-        l->setText(texte);
-        l->setGeometry(r);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
-
-    // Input data file.
-    gb_donnees = groupe(QStringLiteral("Input data file"), {13, 108, 614, 77}, "gb_donnees");
-    // Pop-ups widened so that their longest rows show whole in DejaVu Sans; the controls to their
-    // right move over.
-    popup_delimiteur_origine = popup({95, 131, 196, 20}, "popup_delimiteur_origine");
-    tf_numero_colonne = nomme(new ui::textfield_entier_positif(this), "tf_numero_colonne");
-    tf_numero_colonne->setFont(bibliotheque::police_page(13, false));
-    tf_numero_colonne->setGeometry(558, 132, 57, 22);
-    popup_codage_origine = popup({95, 157, 308, 20}, "popup_codage_origine");
-    cb_previsualiser = caseacocher(QStringLiteral("Preview with that coding"), {410, 158, 210, 21}, "cb_previsualiser");
-    label_delimiteur_origine = etiquette(QStringLiteral("Delimiter"), {16, 132, 76, 20}, "label_delimiteur_origine");
-    label_numero_colonne = etiquette(QStringLiteral("Number of the column to transcribe"), {294, 132, 262, 20},
-                                     "label_numero_colonne");
-    label_codage_origine = etiquette(QStringLiteral("Coding"), {35, 158, 56, 20}, "label_codage_origine");
-
-    // Transcription.
-    gb_transcription = groupe(QStringLiteral("Transcription"), {13, 193, 614, 51}, "gb_transcription");
-    popup_transcription = popup({69, 216, 180, 20}, "popup_transcription");
-    cb_erreur_sur_vierge = caseacocher(QStringLiteral("Error on empty data"), {283, 217, 191, 20}, "cb_erreur_sur_vierge");
-    cb_arret_sur_erreur = caseacocher(QStringLiteral("Stop on error"), {489, 217, 131, 20}, "cb_arret_sur_erreur");
-    label_action = etiquette(QStringLiteral("Action"), {19, 217, 47, 20}, "label_action");
-
-    // Output data file.
-    gb_resultat = groupe(QStringLiteral("Output data file"), {13, 251, 614, 102}, "gb_resultat");
-    popup_delimiteur_final = popup({101, 273, 180, 20}, "popup_delimiteur_final");
-    popup_codage_final = popup({352, 273, 268, 20}, "popup_codage_final");
-    // The end of line takes the room of its longest row ("Unicode (U+2029) paragraph separator"):
-    // the quotes go below it, beside the added columns, and "Add columns" beside it.
-    popup_fin_ligne = popup({105, 299, 316, 20}, "popup_fin_ligne");
-    popup_guillemets = popup({73, 325, 190, 20}, "popup_guillemets");
-    bt_colonnes_a_ajouter = bouton(QStringLiteral("Add columns"), {470, 298, 150, 22}, "bt_colonnes_a_ajouter");
-    label_codage_final = etiquette(QStringLiteral("Coding"), {293, 274, 56, 20}, "label_codage_final");
-    label_delimiteur_final = etiquette(QStringLiteral("Delimiter"), {17, 274, 76, 20}, "label_delimiteur_final");
-    label_guillemets = etiquette(QStringLiteral("Quotes"), {17, 326, 53, 20}, "label_guillemets");
-    label_fin_ligne = etiquette(QStringLiteral("End of line"), {18, 300, 83, 20}, "label_fin_ligne");
-    tf_colonnes_a_ajouter = nomme(new QLineEdit(this), "tf_colonnes_a_ajouter");
-    tf_colonnes_a_ajouter->setFont(bibliotheque::police_page());
-    tf_colonnes_a_ajouter->setGeometry(269, 325, 351, 22);
+    bt_transcrire->setDefault(true);
+    bt_annuler->setEnabled(false);
     tf_colonnes_a_ajouter->setReadOnly(true);
     tf_colonnes_a_ajouter->setFocusPolicy(Qt::NoFocus);
     tf_colonnes_a_ajouter->setStyleSheet(QStringLiteral("QLineEdit { background: #E5E5E5; }"));
-
-    // Bottom row and header.
-    bt_transcrire = bouton(QStringLiteral("Transcribe a file"), {467, 360, 163, 20}, "bt_transcrire");
-    bt_transcrire->setDefault(true);
-    // At the left edge of the create-one page's button of the same name.
-    bt_enregistrer_restaurer = bouton(QStringLiteral("Save or restore"), {109, 360, 199, 22}, "bt_enregistrer_restaurer");
-    bt_aide = bouton(QStringLiteral("Help"), {20, 360, 77, 22}, "bt_aide");
-    lien_objectif_codage = lien(new ui::label_lien(this), QStringLiteral("Set the coding"), {499, 40, 126, 20},
-                                "lien_objectif_codage");
-    label_titre = etiquette(QStringLiteral("Transcribe a data file"), {12, 4, 621, 34}, "label_titre", false);
-    label_titre->setFont(bibliotheque::police_page(24, true));
-    label_titre->setStyleSheet(QStringLiteral("color: #8C0736;"));
-    // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
-    // keeps to one line, so the sentence has room in its height.
-    label_objectif = etiquette(QStringLiteral("\n\n\n"), {12, 38, 496, 72}, "label_objectif", false);
+    for (QLabel* l : {label_titre, label_objectif})
+        l->setStyleSheet(QStringLiteral("color: #8C0736;"));
     label_objectif->setWordWrap(true);
-    label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label_objectif->setStyleSheet(QStringLiteral("color: #8C0736;"));
-    bt_annuler = bouton(QStringLiteral("Cancel"), {379, 360, 80, 20}, "bt_annuler");
-    bt_annuler->setEnabled(false);
-    jt_transcrire = nomme(new ui::jauge_thread(this), "jt_transcrire");
-    jt_transcrire->setGeometry(110, 360, 255, 20);
     jt_transcrire->set_jauge_visible(false);
     jt_transcrire->setFocusPolicy(Qt::NoFocus);
-    lien_objectif_options = lien(new ui::label_lien(this), QStringLiteral("Set the options"), {490, 65, 135, 20},
-                                 "lien_objectif_options");
-    lien_caracteres_acceptables = lien(new ui::label_post_it(this), QStringLiteral("Allowed chars"),
-                                       {470, 90, 155, 20}, "lien_caracteres_acceptables");
     for (QGroupBox* g : {gb_donnees, gb_transcription, gb_resultat})
         g->lower();
 }
@@ -217,8 +213,8 @@ csp_trans_fichier::csp_trans_fichier(QWidget* parent) : ui::classe_page(parent)
         popup_delimiteur_origine->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qlonglong>(l.etiquette));
     for (const ligne_codage& l : lignes_codage_origine)
         popup_codage_origine->addItem(QString::fromUtf16(l.texte), QVariant::fromValue(l.codage));
-    for (const char16_t* t : lignes_transcription)
-        popup_transcription->addItem(QString::fromUtf16(t));
+    for (const ligne_action& l : lignes_transcription)
+        popup_transcription->addItem(QString::fromUtf16(l.texte), QVariant::fromValue(l.action));
     for (const ligne_entier& l : lignes_delimiteur_final)
         popup_delimiteur_final->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qlonglong>(l.etiquette));
     for (const ligne_codage& l : lignes_codage_final)
@@ -344,13 +340,18 @@ plateforme::encodage csp_trans_fichier::codage_origine() const
     return popup_codage_origine->currentData().value<plateforme::codage_texte>().enc;
 }
 
+plateforme::encodage csp_trans_fichier::codage_final() const
+{
+    return popup_codage_final->currentData().value<plateforme::codage_texte>().enc;
+}
+
 void csp_trans_fichier::popup_codage_final_Change()
 {
     if (!globales_generiques::changement_par_operateur())
         return;
-    const int64_t fin = fin_ligne_apres_codage(popup_codage_final->currentIndex(), popup_fin_ligne->currentIndex());
-    if (fin != popup_fin_ligne->currentIndex())
-        popup_fin_ligne->setCurrentIndex(int(fin));
+    const QString fin = fin_ligne_apres_codage(codage_final(), popup_fin_ligne->currentData().toString());
+    if (const int rang = popup_fin_ligne->findData(fin); rang >= 0)
+        popup_fin_ligne->setCurrentIndex(rang);
 }
 
 bool csp_trans_fichier::popup_fin_ligne_MouseDown()
@@ -360,7 +361,7 @@ bool csp_trans_fichier::popup_fin_ligne_MouseDown()
         QList<bool> permis;
         for (int i = 0; i < popup_fin_ligne->count(); ++i) {
             textes << popup_fin_ligne->itemText(i);
-            permis << fin_ligne_permise(popup_codage_final->currentIndex(), i);
+            permis << fin_ligne_permise(codage_final(), popup_fin_ligne->itemData(i).toString());
         }
         const QPoint ou = popup_fin_ligne->mapToGlobal(QPoint(0, 1));
         const int choisie = choix_fin_ligne ? choix_fin_ligne(textes, permis, popup_fin_ligne->currentIndex(), ou) : -1;
@@ -482,9 +483,7 @@ bool csp_trans_fichier::verifie_prepare_saisies()
     saisies_source s;
     s.delimiteur_origine = popup_delimiteur_origine->currentData().toLongLong();
     s.numero_colonne = tf_numero_colonne->text();
-    s.action = popup_transcription->currentIndex() == int(action_transcription::remplacer_colonne)
-                   ? action_transcription::remplacer_colonne
-                   : action_transcription::ajouter_colonne;
+    s.action = popup_transcription->currentData().value<action_transcription>();
     const colonnes_demandees d = details_disponibles ? details_disponibles() : colonnes_demandees{};
     const verdict v =
         trans_fichier::verifie_prepare_saisies(s, {colonne_checksum, colonne_reel, colonne_legende}, d);
@@ -615,8 +614,10 @@ void csp_trans_fichier::lancer_transcription()
             jt.execute_ou_non_timer_graphique(0, false);
         };
         l.demande = [&jt](const question& q) {
-            if (q.genre == genre_question::annuler_poursuivre)
-                return jt.poursuit(q.texte);
+            if (q.genre == genre_question::annuler_poursuivre) {
+                jt.affiche_annuler_poursuivre(q.texte);
+                return jt.reponse() == ui::reponse_jauge::poursuivre;
+            }
             jt.affiche_ok_visu(q.texte, q.fichier);
             return true;
         };

@@ -242,12 +242,6 @@ int table_w_previsu::nb_lignes() const { return modele_->rowCount(); }
 int table_w_previsu::nb_colonnes() const { return modele_->columnCount(); }
 int table_w_previsu::nb_colonnes_affichees() const { return sb_horizontal_->pageStep(); }
 
-bool table_w_previsu::colonne_affichee(int c) const
-{
-    const int v = sb_horizontal_->value();
-    return c >= v && c < v + sb_horizontal_->pageStep() && !lb_table_->isColumnHidden(c);
-}
-
 void table_w_previsu::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
@@ -276,7 +270,6 @@ void table_w_previsu::montrer(int64_t index)
     maj_colonnes();
 }
 
-void table_w_previsu::ajouter_array(const QStringList& champs) { ajouter_lot(QList<QStringList>{champs}); }
 
 void table_w_previsu::ajouter_lot(QList<QStringList>&& lot)
 {
@@ -353,12 +346,6 @@ void table_w_previsu::modifier_nombre_colonnes(sens_colonnes sens)
     sb_horizontal_->setPageStep(sb_horizontal_->pageStep() + d);
     sb_horizontal_->setMaximum(nb_colonnes() - sb_horizontal_->pageStep());
     maj_colonnes();
-}
-
-void table_w_previsu::regler_hauteur(int hauteur)
-{
-    resize(width(), hauteur);
-    maj_lignes();
 }
 
 void table_w_previsu::vide_lignes()

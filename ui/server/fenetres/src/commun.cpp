@@ -185,6 +185,7 @@ QRect ecran_disponible()
 } // namespace ui_serveur
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace ui_serveur {
@@ -209,8 +210,10 @@ void fenetre_serveur::setVisible(bool visible)
     if (visible && !isVisible()) {
         ui::voisins& v = ui::voisinage();
         bibliotheque::empile_fenetre(this, v.w_affichee ? v.w_affichee() : nullptr, isModal());
-        if (de_l_application)
+        if (genre == genre_gestionnaire::utilitaire)
             ui::demande_type_utilitaire(this);
+        else if (genre == genre_gestionnaire::barre_outils)
+            ui::demande_type_barre_outils(this);
     }
     QDialog::setVisible(visible);
 }
@@ -226,6 +229,15 @@ void fenetre_serveur::closeEvent(QCloseEvent* e)
     } else {
         e->ignore();
     }
+}
+
+void fenetre_serveur::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Quit) && quitte_au_clavier()) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void fenetre_serveur::mousePressEvent(QMouseEvent* e)

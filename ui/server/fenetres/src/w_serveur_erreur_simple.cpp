@@ -1,6 +1,7 @@
 #include "quorvane/ui/server/fenetres/w_serveur_erreur_simple.h"
 
 #include "quorvane/server/serveur.h"
+#include "quorvane/ui/server/fenetres/w_serveur_seul.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/fenetre_affichee.h"
 
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace ui_serveur {
 
@@ -32,6 +35,7 @@ w_serveur_erreur_simple::w_serveur_erreur_simple()
     : fenetre_serveur(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("w_serveur_erreur_simple"));
+    genre = genre_gestionnaire::barre_outils;
     setFixedSize(480, 282);
     logo(this, QRect(20, 20, 64, 64));
     // The title's middle meets the logo's: top 20 + 64 / 2 - 18 * 1.2, height 18 * 2.4.
@@ -91,8 +95,8 @@ QString w_serveur_erreur_simple::texte_affiche(const QStringList& recus)
 QStringList w_serveur_erreur_simple::messages() const
 {
     QStringList textes;
-    for (const QString& m : recus_)
-        textes << m.mid(1);
+    for (const recu& r : recus_)
+        textes << r.message.mid(1);
     return textes;
 }
 
@@ -107,17 +111,20 @@ QPoint w_serveur_erreur_simple::position(const QRect& affichee, const QRect& ecr
     return p;
 }
 
-void w_serveur_erreur_simple::montrer(const QString& message)
+void w_serveur_erreur_simple::montrer(const QString& message, const serveur::ordre_rapport& ordre)
 {
-    label_titre->setText(titre_de(message));
     // Every message stays while the window is shown (none is recorded elsewhere): the text
-    // scrolls to the oldest.
-    if (isVisible()) {
-        recus_.prepend(message);
-    } else {
-        recus_ = {message};
-    }
-    label_message_justifie_centre->setText(texte_affiche(recus_));
+    // scrolls to the oldest. A report that comes late (its run was slow to hand it over) goes
+    // below those of runs that started after its own.
+    if (!isVisible())
+        recus_.clear();
+    const auto place = std::find_if(recus_.begin(), recus_.end(), [&](const recu& r) { return r.ordre <= ordre; });
+    recus_.insert(place, {message, ordre});
+    QStringList textes;
+    for (const recu& r : recus_)
+        textes << r.message;
+    label_titre->setText(titre_de(textes.first()));
+    label_message_justifie_centre->setText(texte_affiche(textes));
     ajuste_messages();
     if (isVisible()) {
         label_titre->repaint();
@@ -175,6 +182,12 @@ void w_serveur_erreur_simple::keyPressEvent(QKeyEvent* e)
         return;
     }
     fenetre_serveur::keyPressEvent(e);
+}
+
+bool w_serveur_erreur_simple::quitte_au_clavier()
+{
+    w_serveur_seul::quitte_la_session();
+    return true;
 }
 
 void w_serveur_erreur_simple::enterEvent(QEnterEvent* e)

@@ -48,6 +48,7 @@ w_serveur_ligne_commande::w_serveur_ligne_commande()
     : fenetre_serveur(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("w_serveur_ligne_commande"));
+    genre = genre_gestionnaire::barre_outils;
     setFixedSize(640, 440);
     logo(this, QRect(20, 20, 64, 64));
     label_titre = etiquette(this, "label_titre", QStringLiteral("Quorvane\nLine command server"), 26, true,
@@ -85,12 +86,7 @@ w_serveur_ligne_commande::w_serveur_ligne_commande()
 
     connect(timer_visualisation, &QTimer::timeout, this, &w_serveur_ligne_commande::tick);
     connect(bt_stop, &QPushButton::clicked, this, [this] { bt_stop_Action(); });
-    connect(bt_quitter, &QPushButton::clicked, this, [this] {
-        if (echo_.bt_quitter() == suite_fenetre::fermer) {
-            quitte_ = true;
-            ferme();
-        }
-    });
+    connect(bt_quitter, &QPushButton::clicked, this, [this] { bt_quitter_Action(); });
     connect(cb_ne_plus_afficher, &QCheckBox::toggled, this, [this](bool coche) {
         // A failed write leaves the choice in force for this run; the window says so.
         label_non_enregistre->setVisible(!echo_.cb_ne_plus_afficher(coche));
@@ -167,6 +163,22 @@ void w_serveur_ligne_commande::bt_stop_Action()
         ferme();
     else
         applique();
+}
+
+void w_serveur_ligne_commande::bt_quitter_Action()
+{
+    if (echo_.bt_quitter() == suite_fenetre::fermer) {
+        quitte_ = true;
+        ferme();
+    }
+}
+
+bool w_serveur_ligne_commande::quitte_au_clavier()
+{
+    // "Quit", reached at once: nothing of the command line runs.
+    stop_timer();
+    bt_quitter_Action();
+    return true;
 }
 
 void w_serveur_ligne_commande::bt_aide_MouseDown()

@@ -50,6 +50,8 @@ w_serveur_seul::w_serveur_seul(bool par_commutateur)
     : fenetre_serveur(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("w_serveur_seul"));
+    // A minimise box only, fixed in size.
+    genre = genre_gestionnaire::utilitaire;
     setFixedSize(600, 405);
     logo(this, QRect(20, 20, 64, 64));
     label_titre = etiquette(this, "label_titre", QStringLiteral("Quorvane Server"), 26, true, rouge_emphase,
@@ -78,16 +80,33 @@ w_serveur_seul::w_serveur_seul(bool par_commutateur)
         if (vers_toutes_fonctions)
             vers_toutes_fonctions();
     });
-    connect(bt_arreter, &QPushButton::clicked, this, [this] {
-        hide();
-        serveur::hote_courant().quitter_par_timer();
-    });
+    connect(bt_arreter, &QPushButton::clicked, this, [this] { bt_arreter_Action(); });
     connect(lien_w_erreur, &ui::label_lien::Action, this, [] {
         serveur::definit_vt_serv_erreurs_liste_comment_montrer(serveur::rapport_montre_jusqu_a_fermeture);
         serveur::ft_serv_erreur_affiche_w_erreurs_liste();
     });
     connect(lien_dossiers, &ui::label_lien::Action, this, [] { serveur::serveur_ouvre_dossiers(); });
     connect(lien_documentation, &ui::label_lien::Action, this, [] { serveur::serveur_lance_doc_html(QString()); });
+}
+
+void w_serveur_seul::bt_arreter_Action()
+{
+    hide();
+    serveur::hote_courant().quitter_par_timer();
+}
+
+void w_serveur_seul::quitte_la_session()
+{
+    if (existe())
+        instance().bt_arreter_Action();
+    else
+        serveur::hote_courant().quitter_par_timer();
+}
+
+bool w_serveur_seul::quitte_au_clavier()
+{
+    bt_arreter_Action();
+    return true;
 }
 
 void w_serveur_seul::met_hors_ecran()

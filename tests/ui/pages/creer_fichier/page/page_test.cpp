@@ -12,6 +12,7 @@
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 #include "quorvane/ui/window/partage_pages.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -125,6 +126,27 @@ protected:
         page->tf_nb_lignes->setText(lignes);
     }
     QString chemin() const { return dossier.filePath(QStringLiteral("sortie.txt")); }
+    // The end-of-line menu, scripted: it takes the row captioned `reponse_menu` (none: dismissed)
+    // and keeps the captions it enabled and the one it checked.
+    QString reponse_menu;
+    QStringList actifs_menu;
+    QString coche_menu;
+    void menu_scripte()
+    {
+        page->choix_menu = [this](QMenu& m, QPoint) -> QAction* {
+            actifs_menu.clear();
+            QAction* pris = nullptr;
+            for (QAction* a : m.actions()) {
+                if (a->isEnabled())
+                    actifs_menu << a->text();
+                if (a->isChecked())
+                    coche_menu = a->text();
+                if (a->text() == reponse_menu)
+                    pris = a;
+            }
+            return pris;
+        };
+    }
     // Presses "Create a file" and waits for the end of the run on the main thread.
     void cree()
     {
@@ -204,29 +226,16 @@ TEST_F(CreateFilePage, EncodingKeepsTheEndOfLineCompatible)
     EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 2);
 
     // The end-of-line menu offers only the rows the encoding allows, the current one checked.
-    QStringList actifs;
-    QString coche;
-    page->choix_menu = [&](QMenu& m, QPoint) -> QAction* {
-        actifs.clear();
-        QAction* pris = nullptr;
-        for (QAction* a : m.actions()) {
-            if (a->isEnabled())
-                actifs << a->text();
-            if (a->isChecked())
-                coche = a->text();
-            if (a->text() == u"MacOS 9 (ascii 13)")
-                pris = a;
-        }
-        return pris;
-    };
+    menu_scripte();
+    reponse_menu = QStringLiteral("MacOS 9 (ascii 13)");
     page->popup_codage_final->setCurrentText(QStringLiteral("Mac Roman"));
     page->popup_fin_ligne->showPopup();
-    EXPECT_EQ(actifs, (QStringList{"MacOS X / Unix (ascii 10)", "MacOS 9 (ascii 13)"}));
-    EXPECT_EQ(coche, u"MacOS X / Unix (ascii 10)");
+    EXPECT_EQ(actifs_menu, (QStringList{"MacOS X / Unix (ascii 10)", "MacOS 9 (ascii 13)"}));
+    EXPECT_EQ(coche_menu, u"MacOS X / Unix (ascii 10)");
     EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 1);
     page->popup_codage_final->setCurrentText(QStringLiteral("Windows Latin 1"));
     page->popup_fin_ligne->showPopup();
-    EXPECT_EQ(actifs, QStringList{"Windows (ascii 13 ascii 10)"});
+    EXPECT_EQ(actifs_menu, QStringList{"Windows (ascii 13 ascii 10)"});
     EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 2);   // a disabled row is never taken
 }
 
@@ -274,6 +283,138 @@ TEST_F(CreateFilePage, EndOfLineMenuClickedAndChosenFromTheKeyboard)
         QTest::mouseClick(page->popup_fin_ligne, Qt::LeftButton);
     }
     EXPECT_EQ(page->popup_fin_ligne->currentText(), u"Windows (ascii 13 ascii 10)");
+}
+
+// The result encoding chosen from the keyboard one row at a time, and the end of line from its
+// menu: the end of line kept is one the encoding writes, the menu enables only those, and the rows
+// are what the settings store.
+TEST_F(CreateFilePage, EncodingRowsChosenFromTheKeyboardKeepAnEndOfLineTheyWrite)
+{
+    menu_scripte();
+    const QString lf = QStringLiteral("MacOS X / Unix (ascii 10)");
+    const QString cr = QStringLiteral("MacOS 9 (ascii 13)");
+    const QString crlf = QStringLiteral("Windows (ascii 13 ascii 10)");
+    const QString ls = QStringLiteral("Unicode (U+2028) line separator");
+    const QString ps = QStringLiteral("Unicode (U+2029) paragraph separator");
+    const QStringList toutes{lf, cr, crlf, ls, ps};
+    const QStringList mac{lf, cr};
+    const QStringList windows{crlf};
+    struct cas {
+        const char* nom;
+        Qt::Key touche;   // on the encoding pop-up; Qt::Key_unknown: the end-of-line menu
+        QString menu;     // the menu row answered
+        const char* codage;
+        QString fin;
+        QStringList actifs;
+    };
+    // The page starts on Unicode UTF-8 with LF.
+    const cas table[] = {
+        {"U+2028 from the menu", Qt::Key_unknown, ls, "Unicode UTF-8", ls, toutes},
+        {"Windows Latin 1 takes CR LF", Qt::Key_Up, {}, "Windows Latin 1", crlf, windows},
+        {"LF refused by Windows Latin 1", Qt::Key_unknown, lf, "Windows Latin 1", crlf, windows},
+        {"Mac Roman takes LF", Qt::Key_Up, {}, "Mac Roman", lf, mac},
+        {"CR from the menu", Qt::Key_unknown, cr, "Mac Roman", cr, mac},
+        {"Windows Latin 1 from CR", Qt::Key_Down, {}, "Windows Latin 1", crlf, windows},
+        {"UTF-16 without BOM keeps CR LF", Qt::Key_End, {}, "Unicode UTF-16 without BOM", crlf, toutes},
+        {"U+2029 from the menu", Qt::Key_unknown, ps, "Unicode UTF-16 without BOM", ps, toutes},
+        {"UTF-16 keeps U+2029", Qt::Key_Up, {}, "Unicode UTF-16", ps, toutes},
+        {"Mac Roman from U+2029", Qt::Key_Home, {}, "Mac Roman", lf, mac},
+    };
+    page->show();
+    page->popup_codage_final->setFocus();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        if (c.touche == Qt::Key_unknown) {
+            reponse_menu = c.menu;
+        } else {
+            QTest::keyClick(page->popup_codage_final, c.touche);
+            reponse_menu.clear();   // the menu, dismissed
+        }
+        page->popup_fin_ligne->showPopup();
+        EXPECT_EQ(page->popup_codage_final->currentText(), QString::fromLatin1(c.codage));
+        EXPECT_EQ(page->popup_fin_ligne->currentText(), c.fin);
+        EXPECT_EQ(actifs_menu, c.actifs);
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+        const auto& d = preferences::dictionnaire_parametres();
+        EXPECT_EQ(d.value("creer_fichier_popup_codage_final"), QString::number(page->popup_codage_final->currentIndex()));
+        EXPECT_EQ(d.value("creer_fichier_popup_fin_ligne"), QString::number(page->popup_fin_ligne->currentIndex()));
+    }
+}
+
+// The end-of-line pop-up's own keys, its list closed, never leave a row the encoding refuses: a
+// refused row gives way to the end of line the encoding keeps, as an encoding change does.
+TEST_F(CreateFilePage, EndOfLineRowReachedByItsKeysIsHeldToTheEncoding)
+{
+    menu_scripte();   // dismissed
+    struct cas {
+        const char* nom;
+        QWidget* cible;
+        Qt::Key touche;
+        const char* codage;
+        const char* fin;
+    };
+    const cas table[] = {
+        {"Mac Roman", page->popup_codage_final, Qt::Key_Home, "Mac Roman", "MacOS X / Unix (ascii 10)"},
+        {"CR", page->popup_fin_ligne, Qt::Key_Down, "Mac Roman", "MacOS 9 (ascii 13)"},
+        {"CR LF refused", page->popup_fin_ligne, Qt::Key_Down, "Mac Roman", "MacOS X / Unix (ascii 10)"},
+        {"U+2029 refused", page->popup_fin_ligne, Qt::Key_End, "Mac Roman", "MacOS X / Unix (ascii 10)"},
+        {"Windows Latin 1", page->popup_codage_final, Qt::Key_Down, "Windows Latin 1", "Windows (ascii 13 ascii 10)"},
+        {"CR refused", page->popup_fin_ligne, Qt::Key_Up, "Windows Latin 1", "Windows (ascii 13 ascii 10)"},
+        {"U+2028 refused", page->popup_fin_ligne, Qt::Key_Down, "Windows Latin 1", "Windows (ascii 13 ascii 10)"},
+        {"UTF-8", page->popup_codage_final, Qt::Key_Down, "Unicode UTF-8", "Windows (ascii 13 ascii 10)"},
+        {"U+2028 taken by UTF-8", page->popup_fin_ligne, Qt::Key_Down, "Unicode UTF-8", "Unicode (U+2028) line separator"},
+    };
+    page->show();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        c.cible->setFocus();
+        QTest::keyClick(c.cible, c.touche);
+        EXPECT_EQ(page->popup_codage_final->currentText(), QString::fromLatin1(c.codage));
+        EXPECT_EQ(page->popup_fin_ligne->currentText(), QString::fromLatin1(c.fin));
+    }
+}
+
+// The four output rows chosen from the keyboard (the end of line from its menu) give the file its
+// delimiter, encoding and mark, end of line and quotes.
+TEST_F(CreateFilePage, OutputRowsChosenFromTheKeyboardShapeTheFile)
+{
+    menu_scripte();
+    struct cas {
+        const char* nom;
+        int delimiteur, codage;
+        const char* fin;
+        int guillemets;
+        QByteArray debut;   // the file's first bytes: mark, first field, delimiter
+        QByteArray fin_ligne;   // between the two lines
+        bool entre_guillemets;
+    };
+    const cas table[] = {
+        {"semicolon, UTF-8 with BOM, CR LF, ever", 1, 3, "Windows (ascii 13 ascii 10)", 2,
+         QByteArray("\xEF\xBB\xBF\"1\";"), "\r\n", true},
+        {"vertical bar, Windows Latin 1, never", 3, 1, "Windows (ascii 13 ascii 10)", 0, "1|", "\r\n", false},
+        {"comma, Mac Roman, CR, if necessary", 2, 0, "MacOS 9 (ascii 13)", 1, "1,", "\r", false},
+        {"tab, UTF-16, U+2029, never", 0, 4, "Unicode (U+2029) paragraph separator", 0,
+         QByteArray("\xFF\xFE" "1\0\t\0", 6), QByteArray("\x29\x20", 2), false},
+    };
+    saisit("", "1", "", "1", "2");
+    page->show();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        essais::choisit_ligne_au_clavier(page->popup_delimiteur_final, c.delimiteur);
+        essais::choisit_ligne_au_clavier(page->popup_codage_final, c.codage);
+        reponse_menu = QString::fromLatin1(c.fin);
+        page->popup_fin_ligne->showPopup();
+        ASSERT_EQ(page->popup_fin_ligne->currentText(), reponse_menu);
+        essais::choisit_ligne_au_clavier(page->popup_guillemets, c.guillemets);
+        cree();
+        QFile f(chemin());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray octets = f.readAll();
+        EXPECT_TRUE(octets.startsWith(c.debut)) << octets.left(12).toHex().toStdString();
+        EXPECT_EQ(octets.count(c.fin_ligne), 1) << "two lines, one end of line between them";
+        EXPECT_EQ(octets.contains('"'), c.entre_guillemets);
+    }
 }
 
 TEST_F(CreateFilePage, ChecksRefuseWithTheirMessageAndFocus)

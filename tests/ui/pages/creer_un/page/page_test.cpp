@@ -8,6 +8,7 @@
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
+#include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/alerte_factice.h"
@@ -15,6 +16,7 @@
 #include "quorvane/ui/widgets/resolution.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/w_post_it.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -445,16 +448,16 @@ TEST_F(CreateOnePage, CaptionRowsCarryWhetherTheyGiveACaption)
     // EAN 13: "without" and the three automatic sizes, chosen from the keyboard.
     QTest::keyClick(page->popup_legende, Qt::Key_Home);
     EXPECT_EQ(page->popup_legende->currentText(), "without");
-    EXPECT_FALSE(page->popup_legende->currentData().toBool());
+    EXPECT_FALSE(page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende);
     QTest::keyClick(page->popup_legende, Qt::Key_End);
     EXPECT_EQ(page->popup_legende->currentText(), "automatic, increased");
-    EXPECT_TRUE(page->popup_legende->currentData().toBool());
+    EXPECT_TRUE(page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende);
     codage(8);
     EXPECT_EQ(page->popup_legende->currentText(), "may be added using a classic font");
-    EXPECT_FALSE(page->popup_legende->currentData().toBool());
+    EXPECT_FALSE(page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende);
     codage(4);
     EXPECT_EQ(page->popup_legende->currentText(), "automatic");
-    EXPECT_TRUE(page->popup_legende->currentData().toBool());
+    EXPECT_TRUE(page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende);
 }
 
 TEST_F(CreateOnePage, CaptionChangeMovesTheSize)
@@ -666,8 +669,9 @@ TEST_F(CreateOnePageState, StateFileSizesOutsideTheFamilyOfTheCurrentCoding)
         EXPECT_EQ(page->tailles().corps_reel_ean_upc, 1000.0);
         codage(1);
         EXPECT_TRUE(page->tf_police->text().startsWith("EanQ")) << page->tf_police->text().toStdString();
-        const std::vector<int64_t> offertes =
-            creer_un::corps_nominal_possibles(1, page->indice_legende, creer_un::tag_ligne_ean128);
+        const std::vector<int64_t> offertes = creer_un::corps_nominal_possibles(
+            1, page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende,
+            creer_un::tag_ligne_ean128);
         EXPECT_NE(std::find(offertes.begin(), offertes.end(), page->tailles().corps_nominal_ean_upc), offertes.end());
         EXPECT_GT(page->tailles().corps_reel_ean_upc, 0);
         EXPECT_LE(page->tailles().corps_reel_ean_upc, 999);
@@ -738,7 +742,8 @@ TEST_F(CreateOnePageState, FamilyBecomingCurrentShowsAFontThatExists)
             ++fin;
         const int64_t corps = police.mid(entete.size(), fin - entete.size()).toLongLong();
         const std::vector<int64_t> offertes = creer_un::corps_nominal_possibles(
-            c.apres, page->popup_legende->currentIndex(), QStringView(c.tag));
+            c.apres, page->popup_legende->currentData().value<creer_un::donnee_legende>().avec_legende,
+            QStringView(c.tag));
         EXPECT_TRUE(std::find(offertes.begin(), offertes.end(), corps) != offertes.end())
             << "no such font: " << police.toStdString();
         EXPECT_EQ(page->corps_nominal(), corps);
@@ -990,4 +995,188 @@ TEST_F(CreateOnePage, SelfLearningFramesTheDetailsWindowFields)
     EXPECT_EQ(d.controle_encadre(), d.tf_reel);
     page->maj_formation(ui::mouvement_formation::debut);
     EXPECT_EQ(d.controle_encadre(), nullptr);
+}
+
+// Each caption row chosen from the keyboard names the font by its own letter, in the font name
+// and in the note about the font; a greyed pop-up keeps the row the coding gives.
+TEST_F(CreateOnePage, CaptionLetterIsThatOfTheRowChosen)
+{
+    struct cas {
+        const char* nom;
+        int64_t codage;
+        int ligne;   // -1: the row the coding selects (a greyed pop-up)
+        const char* lettre;
+        const char* legende;
+    };
+    const cas table[] = {
+        {.nom = "EAN-13 without", .codage = 1, .ligne = 0, .lettre = "N", .legende = "no caption"},
+        {.nom = "EAN-13 standard", .codage = 1, .ligne = 1, .lettre = "L", .legende = "caption automatic standard"},
+        {.nom = "EAN-13 minimized", .codage = 1, .ligne = 2, .lettre = "R", .legende = "caption automatic minimized"},
+        {.nom = "EAN-13 increased", .codage = 1, .ligne = 3, .lettre = "G", .legende = "caption automatic increased"},
+        {.nom = "Code 39 automatic", .codage = 3, .ligne = 1, .lettre = "L", .legende = "caption automatic"},
+        {.nom = "Code 128 A automatic", .codage = 9, .ligne = 1, .lettre = "A", .legende = "caption automatic"},
+        {.nom = "Code 128 C without", .codage = 11, .ligne = 0, .lettre = "N", .legende = "no caption"},
+        {.nom = "Code 128 C automatic", .codage = 11, .ligne = 1, .lettre = "C", .legende = "caption automatic"},
+        {.nom = "Code 128 may be added", .codage = 8, .ligne = 0, .lettre = "N", .legende = "no caption"},
+        {.nom = "ITF-14 must be added", .codage = 13, .ligne = 0, .lettre = "N", .legende = "no caption"},
+        {.nom = "UPC-A greyed automatic", .codage = 4, .ligne = -1, .lettre = "L", .legende = "caption automatic"},
+        {.nom = "CIP HR greyed automatic", .codage = 18, .ligne = -1, .lettre = "L", .legende = "caption automatic"},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        codage(c.codage);
+        if (c.ligne >= 0) {
+            essais::choisit_ligne_au_clavier(page->popup_legende, c.ligne);
+            ASSERT_EQ(page->popup_legende->currentIndex(), c.ligne);
+        }
+        const QString lettre = QString::fromLatin1(c.lettre);
+        EXPECT_TRUE(page->tf_police->text().contains(QRegularExpression(QStringLiteral("Q\\d+") + lettre + u'$')))
+            << page->tf_police->text().toStdString();
+        QTest::mousePress(page->lien_apropos_police, Qt::LeftButton);
+        ASSERT_TRUE(ui::w_post_it::existe());
+        const QString note = ui::w_post_it::instance().label_texte()->Text;
+        QTest::mouseRelease(page->lien_apropos_police, Qt::LeftButton);
+        EXPECT_TRUE(note.endsWith(QStringLiteral("\r- ") + lettre + QStringLiteral(" for ")
+                                  + QString::fromLatin1(c.legende) + u'.'))
+            << note.right(60).toStdString();
+    }
+}
+
+// The ISBN header row chosen from the keyboard on the options page decides which lengths enable
+// "Code": 9 digits and more while the header is added, 12 and more while it must be typed.
+TEST_F(CreateOnePage, IsbnHeaderRowDecidesTheLengthsThatEnableCode)
+{
+    csp_objectif_options_1D options_page;
+    options_page.diffuse = [this](ui::genre_maj g) { page->maj_depuis(g); };
+    page->voisins.options = [&options_page] { return options_page.etat(); };
+    codage(20);
+    options_page.maj_depuis(ui::genre_maj::codage);
+    options_page.show();
+    ASSERT_TRUE(options_page.popup_isbn->isVisible());
+    struct cas {
+        const char* ligne;
+        int touches_bas;
+        int longueur_mini;
+    };
+    const cas table[] = {
+        {.ligne = "978 by default", .touches_bas = 0, .longueur_mini = 9},
+        {.ligne = "979 by default", .touches_bas = 1, .longueur_mini = 9},
+        {.ligne = "required input", .touches_bas = 2, .longueur_mini = 12},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.ligne);
+        essais::choisit_ligne_au_clavier(options_page.popup_isbn, c.touches_bas);
+        ASSERT_EQ(options_page.popup_isbn->currentText(), QString::fromLatin1(c.ligne));
+        // Leaving the options page hands the options over.
+        options_page.cacher(ui::quoi_cacher::page);
+        for (int n : {8, 9, 11, 12, 22}) {
+            tape(QString(n, QChar(u'1')));
+            EXPECT_EQ(page->bt_coder->isEnabled(), n >= c.longueur_mini) << n << " digits";
+        }
+    }
+}
+
+// Each unit row of the X-dimension, chosen from the keyboard, shows the X-dimension in its unit,
+// words the consent question in it, and is stored as its row.
+TEST_F(CreateOnePage, XWidthUnitRowChosenFromTheKeyboard)
+{
+    struct cas {
+        const char* unite;
+        int ligne;
+        const char* largeur_x;   // EAN-13 at 300 dpi, 4 dots per module
+        const char* question;    // 3 dots per module, below the minimum
+    };
+    const cas table[] = {
+        {.unite = "mil", .ligne = 1, .largeur_x = "13.3", .question = "width of 10.00 mill while the minimum value is 10.40 mill"},
+        {.unite = "mm", .ligne = 0, .largeur_x = "0.34", .question = "width of 0.254 mm while the minimum value is 0.265 mm"},
+    };
+    ASSERT_EQ(page->tf_largeur_x->text(), "0.34");
+    page->popup_unite_largeur_x->setFocus();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.unite);
+        essais::choisit_ligne_au_clavier(page->popup_unite_largeur_x, c.ligne);
+        ASSERT_EQ(page->popup_unite_largeur_x->currentText(), QString::fromLatin1(c.unite));
+        EXPECT_EQ(page->tf_largeur_x->text(), QString::fromLatin1(c.largeur_x));
+        // The size arrow down asks for consent, in the unit chosen; refused, nothing changes.
+        alerte.questions.clear();
+        QTest::mouseClick(page->bt_grandeur_bas, Qt::LeftButton);
+        ASSERT_EQ(alerte.questions.size(), 1);
+        EXPECT_TRUE(alerte.questions[0].msg.contains(QString::fromLatin1(c.question)))
+            << alerte.questions[0].msg.toStdString();
+        EXPECT_EQ(page->tf_largeur_x->text(), QString::fromLatin1(c.largeur_x));
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+        EXPECT_EQ(preferences::dictionnaire_parametres().value("unique_popup_unite_largeur_x"),
+                  QString::number(c.ligne));
+    }
+}
+
+// The caption rows chosen from the keyboard one key at a time, with the height arrows: a row
+// without caption walks the sizes without caption, a row with one those with a caption, at the
+// same place; the row chosen is what the settings store, and a coding change keeps the sizes
+// coherent with the row it selects.
+TEST_F(CreateOnePage, CaptionRowsChosenFromTheKeyboardWalkTheirSizes)
+{
+    enum class geste { home, bas, haut, end, hauteur_plus, hauteur_moins };
+    struct cas {
+        const char* nom;
+        geste g;
+        const char* legende;
+        const char* police;
+        const char* stockee;
+    };
+    const cas table[] = {
+        {.nom = "without", .g = geste::home, .legende = "without", .police = "EanQ24N", .stockee = "0"},
+        {.nom = "standard", .g = geste::bas, .legende = "automatic, standard", .police = "EanQ36L", .stockee = "1"},
+        {.nom = "minimized", .g = geste::bas, .legende = "automatic, minimized", .police = "EanQ36R", .stockee = "2"},
+        {.nom = "increased", .g = geste::end, .legende = "automatic, increased", .police = "EanQ36G", .stockee = "3"},
+        {.nom = "higher with caption", .g = geste::hauteur_plus, .legende = "automatic, increased", .police = "EanQ48G", .stockee = "3"},
+        {.nom = "without again", .g = geste::home, .legende = "without", .police = "EanQ36N", .stockee = "0"},
+        {.nom = "lower without caption", .g = geste::hauteur_moins, .legende = "without", .police = "EanQ24N", .stockee = "0"},
+        {.nom = "lowest without caption", .g = geste::hauteur_moins, .legende = "without", .police = "EanQ18N", .stockee = "0"},
+        {.nom = "standard from the lowest", .g = geste::bas, .legende = "automatic, standard", .police = "EanQ30L", .stockee = "1"},
+        {.nom = "back up to without", .g = geste::haut, .legende = "without", .police = "EanQ18N", .stockee = "0"},
+    };
+    page->popup_legende->setFocus();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        switch (c.g) {
+        case geste::home: QTest::keyClick(page->popup_legende, Qt::Key_Home); break;
+        case geste::bas: QTest::keyClick(page->popup_legende, Qt::Key_Down); break;
+        case geste::haut: QTest::keyClick(page->popup_legende, Qt::Key_Up); break;
+        case geste::end: QTest::keyClick(page->popup_legende, Qt::Key_End); break;
+        case geste::hauteur_plus: QTest::mouseClick(page->bt_hauteur_haut, Qt::LeftButton); break;
+        case geste::hauteur_moins: QTest::mouseClick(page->bt_hauteur_bas, Qt::LeftButton); break;
+        }
+        EXPECT_EQ(page->popup_legende->currentText(), QString::fromLatin1(c.legende));
+        EXPECT_EQ(page->tf_police->text(), QString::fromLatin1(c.police));
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::exporte);
+        EXPECT_EQ(preferences::dictionnaire_parametres().value("unique_legende"), QString::fromLatin1(c.stockee));
+    }
+
+    // Coding changes, and a row chosen on the way: the row each coding selects decides its sizes.
+    struct changement {
+        int64_t codage;
+        bool bas;   // then Down on the caption pop-up
+        const char* legende;
+        const char* police;
+    };
+    const changement codages[] = {
+        {.codage = 3, .bas = false, .legende = "without", .police = "C39Q36N"},
+        {.codage = 3, .bas = true, .legende = "automatic", .police = "C39Q48L"},
+        {.codage = 8, .bas = false, .legende = "may be added using a classic font", .police = "C128Q48N"},
+        {.codage = 1, .bas = false, .legende = "without", .police = "EanQ18N"},
+        {.codage = 4, .bas = false, .legende = "automatic", .police = "UpcQ30L"},
+        {.codage = 1, .bas = false, .legende = "automatic, standard", .police = "EanQ30L"},
+    };
+    for (const changement& c : codages) {
+        SCOPED_TRACE(testing::Message() << c.codage << (c.bas ? " then Down" : ""));
+        if (c.bas)
+            QTest::keyClick(page->popup_legende, Qt::Key_Down);
+        else
+            codage(c.codage);
+        EXPECT_EQ(page->popup_legende->currentText(), QString::fromLatin1(c.legende));
+        EXPECT_EQ(page->tf_police->text(), QString::fromLatin1(c.police));
+    }
 }

@@ -44,7 +44,7 @@ QApplication& application_menu_edition()
 }
 
 struct hote_muet : serveur::hote {
-    void montre_erreur_simple(const QString&) override {}
+    void montre_erreur_simple(const QString&, const serveur::ordre_rapport&) override {}
     void message(const QString&) override {}
     void montre_erreurs_liste(int64_t) override {}
 };
@@ -123,8 +123,8 @@ protected:
     static std::string offre()
     {
         std::string r;
-        for (const char* n : {"EditCopy", "EditPaste", "EditClear"})
-            r += w().item(QString::fromLatin1(n))->isEnabled() ? '1' : '0';
+        for (ui::item_barre n : {ui::item_barre::EditCopy, ui::item_barre::EditPaste, ui::item_barre::EditClear})
+            r += w().item(n)->isEnabled() ? '1' : '0';
         return r;
     }
 };

@@ -431,7 +431,11 @@ TEST_F(ColumnPage, EditedCellIsTranscribedAgainAndReExportedWhileTheExportIsOnTh
     EXPECT_TRUE(page->tableau_mentions_erreurs[1].isEmpty());
     EXPECT_FALSE(page->bt_erreurs->isEnabled());
     EXPECT_NE(presse_papier().text(), avant);
-    EXPECT_EQ(page->modele()->ligne_marquee(), -1);
+    // No cell stays drawn as the one under work.
+    const modele_colonnes& m = *page->modele();
+    for (int r = 0; r < m.rowCount(); ++r)
+        for (int c = 0; c < m.columnCount(); ++c)
+            EXPECT_FALSE(m.index(r, c).data(Qt::BackgroundRole).isValid()) << r << " " << c;
     // An edit to an empty value counts one more empty line; no export when the clipboard changed.
     presse_papier().setText(QStringLiteral("other"));
     alerte.a_venir = {{.code = 1, .texte = QString()}};   // "OK"

@@ -3,6 +3,7 @@
 // records its questions, and runs are waited for on conditions.
 #include "../../appli_pages.h"
 #include "quorvane/core/dialogues.h"
+#include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/trans_fichier/csp_trans_fichier.h"
 #include "quorvane/ui/pages/trans_fichier/verrou_fichier.h"
 #include "quorvane/ui/widgets/alerte.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -121,6 +123,19 @@ protected:
         for (int i = 0; i < lignes; ++i)
             b += "n" + QByteArray::number(i) + ";59012341234" + QByteArray::number(i % 10) + ";x\n";
         return ecrit(nom, b);
+    }
+    // The transcriptions of the data of fichier_ean's first records, in the coding in force.
+    static QStringList transcriptions_ean(int lignes)
+    {
+        classe_objet_transcripteur t;
+        t.initie_selon_saisies_operateur();
+        t.init_erreurs_simplifiees = true;
+        QStringList r;
+        for (int i = 0; i < lignes; ++i) {
+            EXPECT_TRUE(t.transcrit(QStringLiteral("59012341234") + QString::number(i % 10)));
+            r << t.retour_chaine_resultat;
+        }
+        return r;
     }
     void choisit_point_virgule(int colonne)
     {

@@ -4,6 +4,7 @@
 #include "quorvane/ui/widgets/alerte_factice.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/preferences.h"
+#include "quorvane/tests/support/ligne_au_clavier.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,6 +111,65 @@ TEST_F(PageFichier, EndOfLineMenuOffersOnlyWhatTheEncodingCarries)
     EXPECT_EQ(page->popup_fin_ligne->currentIndex(), 4);
 }
 
+// The result encoding chosen from the keyboard one row at a time, and the end of line from its
+// menu: the end of line kept is one the encoding writes, the menu offers only those, and the rows
+// are what the settings store.
+TEST_F(PageFichier, EncodingRowsChosenFromTheKeyboardKeepAnEndOfLineTheyWrite)
+{
+    QList<bool> permis;
+    int reponse = -1;
+    page->choix_fin_ligne = [&](const QStringList&, const QList<bool>& p, int, QPoint) {
+        permis = p;
+        return reponse;
+    };
+    const QList<bool> toutes{true, true, true, true, true};
+    const QList<bool> mac{true, true, false, false, false};
+    const QList<bool> windows{false, false, true, false, false};
+    struct cas {
+        const char* nom;
+        Qt::Key touche;   // on the encoding pop-up; Qt::Key_unknown: the end-of-line menu
+        int menu;         // the menu row answered
+        const char* codage;
+        const char* fin;
+        QList<bool> permis;
+    };
+    const cas table[] = {
+        {"Windows Latin 1", Qt::Key_Down, -1, "Windows Latin 1", "Windows (ascii 13 ascii 10)", windows},
+        {"UTF-8 keeps CR LF", Qt::Key_Down, -1, "Unicode UTF-8", "Windows (ascii 13 ascii 10)", toutes},
+        {"U+2028 from the menu", Qt::Key_unknown, 3, "Unicode UTF-8", "Unicode (U+2028) line separator", toutes},
+        {"UTF-8 with BOM keeps it", Qt::Key_Down, -1, "Unicode UTF-8 with BOM", "Unicode (U+2028) line separator", toutes},
+        {"Mac Roman takes LF", Qt::Key_Home, -1, "Mac Roman", "MacOS X / Unix (ascii 10)", mac},
+        {"CR LF refused by Mac Roman", Qt::Key_unknown, 2, "Mac Roman", "MacOS X / Unix (ascii 10)", mac},
+        {"CR from the menu", Qt::Key_unknown, 1, "Mac Roman", "MacOS 9 (ascii 13)", mac},
+        {"Windows Latin 1 takes CR LF", Qt::Key_Down, -1, "Windows Latin 1", "Windows (ascii 13 ascii 10)", windows},
+        {"UTF-16 without BOM keeps it", Qt::Key_End, -1, "Unicode UTF-16 without BOM", "Windows (ascii 13 ascii 10)", toutes},
+        {"U+2029 from the menu", Qt::Key_unknown, 4, "Unicode UTF-16 without BOM", "Unicode (U+2029) paragraph separator", toutes},
+        {"Mac Roman from U+2029", Qt::Key_Home, -1, "Mac Roman", "MacOS X / Unix (ascii 10)", mac},
+    };
+    page->show();
+    page->popup_codage_final->setFocus();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        permis.clear();
+        if (c.touche == Qt::Key_unknown) {
+            reponse = c.menu;
+            QTest::mouseClick(page->popup_fin_ligne, Qt::LeftButton);
+        } else {
+            QTest::keyClick(page->popup_codage_final, c.touche);
+            QTest::mouseClick(page->popup_fin_ligne, Qt::LeftButton);   // the menu, dismissed
+            reponse = -1;
+        }
+        EXPECT_EQ(page->popup_codage_final->currentText(), QString::fromLatin1(c.codage));
+        EXPECT_EQ(page->popup_fin_ligne->currentText(), QString::fromLatin1(c.fin));
+        EXPECT_EQ(permis, c.permis);
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+        const auto& d = preferences::dictionnaire_parametres();
+        EXPECT_EQ(d.value("transcrire_fichier_popup_codage_final"), QString::number(page->popup_codage_final->currentIndex()));
+        EXPECT_EQ(d.value("transcrire_fichier_popup_fin_ligne"), QString::number(page->popup_fin_ligne->currentIndex()));
+    }
+}
+
 TEST_F(PageFichier, SettingsRoundTripAndMissingFlagsClearTheColumns)
 {
     page->popup_delimiteur_origine->setCurrentIndex(3);
@@ -198,14 +258,10 @@ TEST_F(PageFichier, TranscribesAFileAndReturnsToRest)
     ASSERT_EQ(fichiers.demandes.size(), 2);
     EXPECT_TRUE(fichiers.demandes[1].nom_propose.startsWith(QStringLiteral("clients_result")));
 
-    classe_objet_transcripteur t;
-    t.initie_selon_saisies_operateur();
-    t.init_erreurs_simplifiees = true;
+    const QStringList codes = transcriptions_ean(3);
     QStringList attendu;
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(t.transcrit(QStringLiteral("59012341234") + QString::number(i)));
-        attendu << QStringLiteral("n%1;%2;x").arg(i).arg(t.retour_chaine_resultat);
-    }
+    for (int i = 0; i < 3; ++i)
+        attendu << QStringLiteral("n%1;%2;x").arg(i).arg(codes[i]);
     EXPECT_EQ(QString::fromUtf8(lit(resultat)).toUtf8(), attendu.join(u'\n').toUtf8());
     EXPECT_EQ(page->dernier_resultat.lus, 3);
     EXPECT_TRUE(page->dernier_resultat.publie);
@@ -228,14 +284,10 @@ TEST_F(PageFichier, EachResultEncodingRowWritesItsEncoding)
     const QString source = fichier_ean(2);
     choisit_point_virgule(2);
     page->popup_transcription->setCurrentIndex(1);   // replace the column
-    classe_objet_transcripteur t;
-    t.initie_selon_saisies_operateur();
-    t.init_erreurs_simplifiees = true;
+    const QStringList codes = transcriptions_ean(2);
     QStringList lignes;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(t.transcrit(QStringLiteral("59012341234") + QString::number(i)));
-        lignes << QStringLiteral("n%1;%2;x").arg(i).arg(t.retour_chaine_resultat);
-    }
+    for (int i = 0; i < 2; ++i)
+        lignes << QStringLiteral("n%1;%2;x").arg(i).arg(codes[i]);
     for (int rang = 0; rang < int(std::size(table)); ++rang) {
         SCOPED_TRACE(page->popup_codage_final->itemText(rang).toStdString());
         page->popup_fin_ligne->setCurrentIndex(0);
@@ -250,6 +302,56 @@ TEST_F(PageFichier, EachResultEncodingRowWritesItsEncoding)
             + plateforme::encode(lignes.join(QString::fromLatin1(table[rang].fin)), c.enc);
         EXPECT_EQ(lit(resultat).toHex(' '), attendu.toHex(' '));
     }
+}
+
+// Each action row chosen from the keyboard places the transcribed column its own way; the settings
+// store the row, and the row read back from them places it the same way.
+TEST_F(PageFichier, EachActionRowPlacesTheTranscribedColumnItsOwnWay)
+{
+    struct cas {
+        const char* ligne;
+        int touches_bas;
+        const char* reglage;   // what the settings store
+        const char* modele;    // a result line: %1 the record, %2 its transcription
+    };
+    const cas table[] = {
+        {.ligne = "add a column", .touches_bas = 0, .reglage = "0", .modele = "n%1;59012341234%1;%2;x"},
+        {.ligne = "replace the column", .touches_bas = 1, .reglage = "1", .modele = "n%1;%2;x"},
+    };
+    const QString source = fichier_ean(2);
+    const QStringList codes = transcriptions_ean(2);
+    choisit_point_virgule(2);
+    const QString clef = QStringLiteral("transcrire_fichier_popup_transcription");
+    int run = 0;
+    const auto transcrit = [&](const cas& c) {
+        const QString resultat = chemin(QStringLiteral("sortie%1.csv").arg(++run));
+        fichiers.ouvertures.push_back(source);
+        fichiers.enregistrements.push_back(resultat);
+        page->bt_transcrire->click();
+        ASSERT_TRUE(attend_repos());
+        QStringList attendu;
+        for (int i = 0; i < 2; ++i)
+            attendu << QString::fromLatin1(c.modele).arg(i).arg(codes[i]);
+        EXPECT_EQ(QString::fromUtf8(lit(resultat)), attendu.join(u'\n'));
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.ligne);
+        essais::choisit_ligne_au_clavier(page->popup_transcription, c.touches_bas);
+        ASSERT_EQ(page->popup_transcription->currentText(), QString::fromLatin1(c.ligne));
+        transcrit(c);
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::init, ui::sens_parametres::exporte);
+        const preferences::dictionnaire stocke = preferences::dictionnaire_parametres();
+        EXPECT_EQ(stocke.value(clef), QString::fromLatin1(c.reglage));
+        // Moved off the row, then the stored row read back.
+        QTest::keyClick(page->popup_transcription, c.touches_bas == 0 ? Qt::Key_End : Qt::Key_Home);
+        ASSERT_NE(page->popup_transcription->currentText(), QString::fromLatin1(c.ligne));
+        preferences::dictionnaire_parametres() = {{clef, stocke.value(clef)}};
+        page->import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::importe);
+        ASSERT_EQ(page->popup_transcription->currentText(), QString::fromLatin1(c.ligne));
+        transcrit(c);
+    }
+    preferences::nouveau_dictionnaire();
 }
 
 TEST_F(PageFichier, ResultThatIsTheDataFileIsRefused)

@@ -240,10 +240,10 @@ TEST_F(TablePrevisu, DisplayedColumnsGrowToTheWidthAndArrowsBeepAtTheBounds)
     t.montrer(0);
     const int k = static_cast<int>(t.nb_maxi_initial_colonnes);
     ASSERT_GE(k, 2);
-    t.ajouter_array({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                     QStringLiteral("5"), QStringLiteral("6")});
+    t.ajouter_lot({{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                    QStringLiteral("5"), QStringLiteral("6")}});
     EXPECT_EQ(t.nb_colonnes_affichees(), std::min(k, 6));
-    t.ajouter_array({QStringLiteral("1"), QStringLiteral("2")});
+    t.ajouter_lot({{QStringLiteral("1"), QStringLiteral("2")}});
     EXPECT_EQ(t.nb_colonnes(), 6);
     EXPECT_EQ(t.nb_colonnes_affichees(), std::min(k, 6));
     while (t.nb_colonnes_affichees() < 6)
@@ -254,8 +254,9 @@ TEST_F(TablePrevisu, DisplayedColumnsGrowToTheWidthAndArrowsBeepAtTheBounds)
     while (t.nb_colonnes_affichees() > 3)
         t.modifier_nombre_colonnes(sens_colonnes::moins);
     t.sb_horizontal()->setValue(2);
+    // The others take no width.
     for (int c = 0; c < 6; ++c)
-        EXPECT_EQ(t.colonne_affichee(c), c >= 2 && c <= 4) << c;
+        EXPECT_EQ(!t.lb_table()->isColumnHidden(c), c >= 2 && c <= 4) << c;
     while (t.nb_colonnes_affichees() > 1)
         t.modifier_nombre_colonnes(sens_colonnes::moins);
     t.modifier_nombre_colonnes(sens_colonnes::moins);
@@ -281,7 +282,7 @@ TEST_F(TablePrevisu, MoreThan64ColumnsAreAnnouncedAt65Only)
         QStringList champs;
         for (int i = 0; i < c; ++i)
             champs << QStringLiteral("v");
-        w.table->ajouter_array(champs);
+        w.table->ajouter_lot({champs});
         w.maj_compteurs();
         EXPECT_EQ(w.tf_nb_colonnes_reel->text(), QStringLiteral("> 64"));
         w.terminer_importation(c, 100);

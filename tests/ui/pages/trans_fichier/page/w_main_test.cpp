@@ -25,7 +25,7 @@ using namespace trans_fichier;
 namespace {
 
 struct hote_vide : serveur::hote {
-    void montre_erreur_simple(const QString&) override {}
+    void montre_erreur_simple(const QString&, const serveur::ordre_rapport&) override {}
     void message(const QString&) override {}
     void montre_erreurs_liste(int64_t) override {}
 };

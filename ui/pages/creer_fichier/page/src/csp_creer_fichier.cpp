@@ -4,6 +4,7 @@
 #include "quorvane/core/dialogues.h"
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
+#include "quorvane/files/champs_guillemets.h"
 #include "quorvane/files/types_fichiers.h"
 #include "quorvane/ui/pages/creer_fichier/formation_creer_fichier.h"
 #include "quorvane/ui/pages/creer_fichier/reglages.h"
@@ -14,6 +15,7 @@
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
+#include "quorvane/ui/widgets/places_controles.h"
 #include "quorvane/ui/widgets/touches.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
@@ -24,12 +26,14 @@
 
 #include "quorvane/core/widgets/interface_qt.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QVariant>
 
 #include <exception>
 #include <map>
@@ -39,6 +43,12 @@ using namespace creer_fichier;
 namespace {
 
 const QString rouge = QStringLiteral("color: #8C0736;");
+
+// The encoding of the encoding row chosen, from the row's data.
+plateforme::encodage encodage_du_popup(const QComboBox& p)
+{
+    return p.currentData().value<plateforme::codage_texte>().enc;
+}
 
 } // namespace
 
@@ -62,81 +72,18 @@ void inscrit_page()
 
 } // namespace creer_fichier
 
-namespace {
-
-// How a control of the page is dressed once made.
-enum class sorte_controle {
-    police_page,   // the page's font (groups, pop-ups, buttons, check boxes)
-    etiquette,     // a label: the page's font and its alignment
-    saisie,        // a field the operator types in: the fields' font on white
-    apercu,        // a field that shows what will be coded: read-only, grey, centred
-    lien,          // a link: its text, right-aligned
-    place_seule,   // only its place
-};
-
-// One control, made in the order of the page's tab chain, at its place.
-struct place_controle {
-    QWidget* controle;
-    QRect place;
-    sorte_controle sorte;
-    Qt::Alignment alignement = {};
-    QString texte = {};   // a link's text
-};
-
-void habille(const place_controle& p)
-{
-    switch (p.sorte) {
-    case sorte_controle::police_page:
-        p.controle->setFont(bibliotheque::police_page());
-        break;
-    case sorte_controle::etiquette: {
-        auto* l = static_cast<QLabel*>(p.controle);
-        l->setFont(bibliotheque::police_page());
-        l->setAlignment(p.alignement);
-        break;
-    }
-    case sorte_controle::saisie: {
-        auto* t = static_cast<QLineEdit*>(p.controle);
-        t->setFont(bibliotheque::police_page(13, false));
-        t->setAlignment(p.alignement);
-        t->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
-        break;
-    }
-    case sorte_controle::apercu: {
-        auto* t = static_cast<QLineEdit*>(p.controle);
-        t->setFont(bibliotheque::police_page(13, false));
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::NoFocus);
-        t->setAlignment(p.alignement);
-        t->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(229, 229, 229); }"));
-        break;
-    }
-    case sorte_controle::lien: {
-        auto* l = static_cast<QLabel*>(p.controle);
-        l->setText(p.texte);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        break;
-    }
-    case sorte_controle::place_seule:
-        break;
-    }
-    p.controle->setGeometry(p.place);
-}
-
-} // namespace
-
 // The controls at their places, their limits and the tab order.
 void csp_creer_fichier::cree_controles()
 {
-    using enum sorte_controle;
+    using enum ui::sorte_controle;
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
     const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
-    const auto groupe = [this](const char* titre) { return new QGroupBox(QString::fromLatin1(titre), this); };
-    const auto label = [](const char* texte, QWidget* parent) { return new QLabel(QString::fromLatin1(texte), parent); };
+    const auto groupe = ui::nouveau<QGroupBox>;
+    const auto label = ui::nouveau<QLabel>;
 
-    const place_controle places[] = {
+    const ui::place_controle places[] = {
         // First row.
-        {gb_premiere_ligne = groupe("First row"), {13, 106, 614, 66}, police_page},
+        {gb_premiere_ligne = groupe("First row", this), {13, 106, 614, 66}, police_page},
         {tf_gauche = new ui::textfield_saisie(gb_premiere_ligne), {10, 38, 120, 22}, saisie, Qt::AlignRight},
         {tf_variable = new ui::textfield_entier_positif(gb_premiere_ligne), {136, 38, 90, 22}, saisie, Qt::AlignHCenter},
         {tf_droite = new ui::textfield_saisie(gb_premiere_ligne), {232, 38, 120, 22}, saisie, Qt::AlignLeft},
@@ -147,7 +94,7 @@ void csp_creer_fichier::cree_controles()
         {label_tout_premier = label("Data to code", gb_premiere_ligne), {358, 18, 248, 18}, etiquette, centre},
 
         // Output data file.
-        {gb_resultat = groupe("Output data file"), {13, 253, 614, 102}, police_page},
+        {gb_resultat = groupe("Output data file", this), {13, 253, 614, 102}, police_page},
         {popup_delimiteur_final = new QComboBox(gb_resultat), {92, 20, 180, 22}, police_page},
         {popup_codage_final = new QComboBox(gb_resultat), {338, 20, 268, 22}, police_page},
         // 316 wide (268 designed) for "Unicode (U+2029) paragraph separator"; the quotes label narrows.
@@ -162,7 +109,7 @@ void csp_creer_fichier::cree_controles()
         {tf_colonnes_a_ajouter = new QLineEdit(gb_resultat), {160, 75, 446, 22}, apercu, Qt::AlignLeft},
 
         // Next rows.
-        {gb_lignes_suivantes = groupe("Next rows"), {13, 174, 140, 76}, police_page},
+        {gb_lignes_suivantes = groupe("Next rows", this), {13, 174, 140, 76}, police_page},
         {tf_increment = new ui::textfield_entier_positif(gb_lignes_suivantes), {88, 22, 44, 22}, saisie,
          Qt::AlignHCenter},
         {cb_arret_sur_erreur = new QCheckBox(QStringLiteral("Stop on error"), gb_lignes_suivantes),
@@ -170,7 +117,7 @@ void csp_creer_fichier::cree_controles()
         {label_increment = label("Increment", gb_lignes_suivantes), {4, 22, 80, 22}, etiquette, droite},
 
         // Last row.
-        {gb_derniere_ligne = groupe("Last row"), {163, 174, 464, 76}, police_page},
+        {gb_derniere_ligne = groupe("Last row", this), {163, 174, 464, 76}, police_page},
         {tf_nb_lignes = new ui::textfield_entier_positif(gb_derniere_ligne), {130, 22, 68, 22}, saisie,
          Qt::AlignHCenter},
         {cb_memoriser_derniere_valeur = new QCheckBox(QStringLiteral("Remember the last value"), gb_derniere_ligne),
@@ -186,20 +133,19 @@ void csp_creer_fichier::cree_controles()
          police_page},
         {bt_annuler = new QPushButton(QStringLiteral("Cancel"), this), {379, 362, 80, 26}, police_page},
         {bt_creer = new QPushButton(QStringLiteral("Create a file"), this), {467, 362, 163, 26}, police_page},
-        {lien_objectif_codage = new ui::label_lien(this), {465, 40, 160, 20}, lien, {},
+        {lien_objectif_codage = new ui::label_lien(this), {465, 40, 160, 20}, lien, droite,
          QStringLiteral("Set the coding")},
-        {lien_objectif_options = new ui::label_lien(this), {465, 65, 160, 20}, lien, {},
+        {lien_objectif_options = new ui::label_lien(this), {465, 65, 160, 20}, lien, droite,
          QStringLiteral("Set the options")},
-        {lien_caracteres_acceptables = new ui::label_post_it(this), {465, 90, 160, 20}, lien, {},
+        {lien_caracteres_acceptables = new ui::label_post_it(this), {465, 90, 160, 20}, lien, droite,
          QStringLiteral("Allowed chars")},
-        {label_titre = label("Create a variable printing data file", this), {12, 4, 621, 32}, etiquette,
+        {label_titre = label("Create a variable printing data file", this), {12, 4, 621, 32}, titre,
          Qt::AlignLeft | Qt::AlignVCenter},
         // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
         // keeps to one line, so the sentence has room in its height.
         {label_objectif = new QLabel(this), {12, 38, 496, 69}, etiquette, Qt::AlignLeft | Qt::AlignTop},
     };
-    for (const place_controle& p : places)
-        habille(p);
+    ui::place_controles(places);
 
     for (const auto& l : lignes_delimiteur)
         popup_delimiteur_final->addItem(QString::fromUtf16(l.texte), QVariant::fromValue<qint64>(l.etiquette));
@@ -214,7 +160,6 @@ void csp_creer_fichier::cree_controles()
     bt_annuler->setShortcut(QKeySequence(Qt::Key_Escape));
     bt_creer->setDefault(true);
     bt_creer->setAutoDefault(true);
-    label_titre->setFont(bibliotheque::police_page(24));
     label_titre->setStyleSheet(rouge);
     label_objectif->setWordWrap(true);
     label_objectif->setStyleSheet(rouge);
@@ -277,6 +222,8 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
     connect(cb_memoriser_derniere_valeur, &QCheckBox::toggled, this,
             [this](bool b) { modele.memoriser_derniere_valeur = b; });
     connect(popup_codage_final, &QComboBox::currentIndexChanged, this, [this] { popup_codage_final_Change(); });
+    // A row reached by the pop-up's own keys or wheel is held to the encoding's rule too.
+    connect(popup_fin_ligne, &QComboBox::currentIndexChanged, this, [this] { popup_codage_final_Change(); });
     popup_fin_ligne->sur_ouverture = [this] { return popup_fin_ligne_MouseDown(); };
     connect(bt_colonnes_a_ajouter, &QPushButton::pressed, this, [this] { bt_colonnes_a_ajouter_MouseDown(); });
     connect(bt_creer, &QPushButton::clicked, this, [this] { bt_creer_Action(); });
@@ -316,8 +263,12 @@ csp_creer_fichier::csp_creer_fichier(QWidget* parent) : ui::classe_page(parent)
         };
         l.demande = [&jt](const question& q) {
             switch (q.genre) {
-            case genre_question::annuler_poursuivre: return jt.poursuit(q.texte);
-            case genre_question::ok_annuler: return jt.accepte(q.texte);
+            case genre_question::annuler_poursuivre:
+                jt.affiche_annuler_poursuivre(q.texte);
+                return jt.reponse() == ui::reponse_jauge::poursuivre;
+            case genre_question::ok_annuler:
+                jt.affiche_ok_annuler(q.texte);
+                return jt.reponse() == ui::reponse_jauge::ok;
             case genre_question::ok_visu: break;
             }
             jt.affiche_ok_visu(q.texte, q.fichier);
@@ -379,17 +330,22 @@ void csp_creer_fichier::montrer()
 
 choix_sortie csp_creer_fichier::choix_sortie_courant() const
 {
-    return choix_depuis_lignes(popup_delimiteur_final->currentIndex(), popup_codage_final->currentIndex(),
-                               popup_fin_ligne->currentIndex(), popup_guillemets->currentIndex());
+    choix_sortie c;
+    c.delimiteur = popup_delimiteur_final->currentData().toLongLong();
+    c.codage = popup_codage_final->currentData().value<plateforme::codage_texte>();
+    c.fin_ligne = popup_fin_ligne->currentData().toString();
+    c.guillemets = ArrayPartageStream::protection_depuis_entier(popup_guillemets->currentData().toLongLong());
+    return c;
 }
 
 void csp_creer_fichier::popup_codage_final_Change()
 {
     if (globales_generiques::Changement_interne.load() != 0)
         return;
-    const int64_t fin = fin_ligne_apres_codage(popup_codage_final->currentIndex(), popup_fin_ligne->currentIndex());
-    if (fin != popup_fin_ligne->currentIndex())
-        popup_fin_ligne->setCurrentIndex(int(fin));
+    const QString fin =
+        fin_ligne_apres_codage(encodage_du_popup(*popup_codage_final), popup_fin_ligne->currentData().toString());
+    if (const int rang = popup_fin_ligne->findData(fin); rang >= 0)
+        popup_fin_ligne->setCurrentIndex(rang);
 }
 
 bool csp_creer_fichier::popup_fin_ligne_MouseDown()
@@ -397,19 +353,19 @@ bool csp_creer_fichier::popup_fin_ligne_MouseDown()
     try {
         QMenu menu(this);
         menu.setFont(bibliotheque::police_page(13, false));
-        const int64_t codage = popup_codage_final->currentIndex();
+        const plateforme::encodage codage = encodage_du_popup(*popup_codage_final);
         for (int i = 0; i < popup_fin_ligne->count(); ++i) {
             QAction* a = menu.addAction(popup_fin_ligne->itemText(i));
-            a->setData(i);
-            a->setEnabled(fin_ligne_permise(codage, i));
+            a->setData(popup_fin_ligne->itemData(i));
+            a->setEnabled(fin_ligne_permise(codage, a->data().toString()));
             a->setCheckable(true);
             a->setChecked(i == popup_fin_ligne->currentIndex());
         }
         const QPoint ou = popup_fin_ligne->mapToGlobal(QPoint(0, 1));
         if (const QAction* choisie = choix_menu(menu, ou)) {
-            const int i = choisie->data().toInt();
-            if (fin_ligne_permise(codage, i))
-                popup_fin_ligne->setCurrentIndex(i);
+            const QString fin = choisie->data().toString();
+            if (const int rang = popup_fin_ligne->findData(fin); rang >= 0 && fin_ligne_permise(codage, fin))
+                popup_fin_ligne->setCurrentIndex(rang);
         }
         return true;
     } catch (const std::exception&) {

@@ -17,6 +17,7 @@
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/places_controles.h"
 #include "quorvane/ui/widgets/resolution.h"
 #include "quorvane/ui/widgets/touches.h"
 #include "quorvane/ui/window/hote_pages.h"
@@ -89,6 +90,15 @@ QWidget* fleches(QWidget* parent, QToolButton*& haut, QToolButton*& bas)
     return w;
 }
 
+// A read-only field of the group: a click may select its text to copy it, the keyboard goes to the entry.
+void lecture(QWidget* c)
+{
+    auto* t = static_cast<QLineEdit*>(c);
+    t->setReadOnly(true);
+    t->setStyleSheet(QStringLiteral("QLineEdit { background: #E5E5E5; }"));
+    t->setFocusPolicy(Qt::ClickFocus);
+}
+
 } // namespace
 
 namespace creer_un {
@@ -122,175 +132,129 @@ csp_creer_un::~csp_creer_un()
         page_faite = nullptr;
 }
 
+// The controls at their places, in the order of creation (the stacking and the first tab chain).
 void csp_creer_un::cree_controles()
 {
-    auto label = [](QWidget* parent, const QString& t, int x, int y, int w, int h, Qt::Alignment a = Qt::AlignLeft) {
-        auto* l = new QLabel(t, parent);
-        l->setFont(bibliotheque::police_page());
-        l->setGeometry(x, y, w, h);
-        l->setAlignment(a | Qt::AlignVCenter);
-        return l;
-    };
-    auto champ_lecture = [](QWidget* parent, int x, int y, int w) {
-        auto* c = new QLineEdit(parent);
-        c->setReadOnly(true);
-        c->setFont(bibliotheque::police_page(13, false));
-        c->setGeometry(x, y, w, 22);
-        c->setStyleSheet(QStringLiteral("QLineEdit { background: #E5E5E5; }"));
-        // Read-only: a click may select its text to copy it, the keyboard goes to the entry.
-        c->setFocusPolicy(Qt::ClickFocus);
-        return c;
-    };
-    auto popup = [](QWidget* parent, int x, int y, int w) {
-        auto* p = new QComboBox(parent);
-        p->setFont(bibliotheque::police_page());
-        p->setGeometry(x, y, w, 20);
-        return p;
-    };
-    const int gx = 12, gy = 220;   // page coordinates of the group box
+    using enum ui::sorte_controle;
+    const Qt::Alignment gauche = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
+    const QColor rouge(0x8C, 0x07, 0x36);
+    const auto label = ui::nouveau<QLabel>;
 
+    // Dressed before its controls are made: the arrows' buttons, dressed by a style sheet, keep the
+    // font their group has when they are made.
     gb_police_corps = new QGroupBox(QStringLiteral("Font and size"), this);
     gb_police_corps->setFont(bibliotheque::police_page());
-    gb_police_corps->setGeometry(gx, gy, 530, 112);
-    QWidget* g = gb_police_corps;
-    popup_legende = popup(g, 92 - gx, 246 - gy, 396);
-    popup_legende->setObjectName(QStringLiteral("popup_legende"));
-    bt_hauteur = fleches(g, bt_hauteur_haut, bt_hauteur_bas);
-    bt_hauteur->setGeometry(92 - gx, 273 - gy, 15, 22);
-    tf_police = champ_lecture(g, 160 - gx, 273 - gy, 116);
-    tf_facteur = champ_lecture(g, 422 - gx, 273 - gy, 52);
-    bt_grandeur = fleches(g, bt_grandeur_haut, bt_grandeur_bas);
-    bt_grandeur->setGeometry(93 - gx, 300 - gy, 14, 22);
-    tf_corps = champ_lecture(g, 160 - gx, 300 - gy, 77);
-    tf_largeur_x = champ_lecture(g, 422 - gx, 300 - gy, 43);
-    popup_unite_largeur_x = popup(g, 467 - gx, 299 - gy, 64);
-    popup_unite_largeur_x->setObjectName(QStringLiteral("popup_unite_largeur_x"));
-    popup_unite_largeur_x->addItems({QStringLiteral("mm"), QStringLiteral("mil")});
-    label_hauteur = label(g, QStringLiteral("Height"), 28 - gx, 273 - gy, 60, 20, Qt::AlignRight);
-    label_grandeur = label(g, QStringLiteral("Size"), 16 - gx, 300 - gy, 73, 20, Qt::AlignRight);
-    label_facteur = label(g, QStringLiteral("Magnification"), 310 - gx, 273 - gy, 107, 20, Qt::AlignRight);
-    label_pourcent = label(g, QStringLiteral("%"), 477 - gx, 273 - gy, 13, 20);
-    label_largeur_x = label(g, QStringLiteral("\"X\" width"), 311 - gx, 300 - gy, 107, 20, Qt::AlignRight);
-    label_police = label(g, QStringLiteral("Font"), 110 - gx, 273 - gy, 45, 20, Qt::AlignRight);
-    label_corps = label(g, QStringLiteral("Size"), 111 - gx, 300 - gy, 45, 20, Qt::AlignRight);
-    label_legende = label(g, QStringLiteral("Caption"), 19 - gx, 245 - gy, 68, 20, Qt::AlignRight);
-    label_sc = label(g, QString(), 494 - gx, 273 - gy, 37, 20);
+    gb_police_corps->setGeometry(12, 220, 530, 112);
+    QWidget* const G = gb_police_corps;
+    // The group's controls are placed in page coordinates.
+    const auto g = [](int x, int y, int w, int h) { return QRect(x - 12, y - 220, w, h); };
 
-    label_entree = label(this, QStringLiteral("Data to code"), 13, 117, 132, 16);
+    const ui::place_controle places[] = {
+        {.controle = popup_legende = new QComboBox(G), .place = g(92, 246, 396, 20), .sorte = police_page,
+         .nom = "popup_legende"},
+        {bt_hauteur = fleches(G, bt_hauteur_haut, bt_hauteur_bas), g(92, 273, 15, 22)},
+        {.controle = tf_police = new QLineEdit(G), .place = g(160, 273, 116, 22), .sorte = champ, .finition = lecture},
+        {.controle = tf_facteur = new QLineEdit(G), .place = g(422, 273, 52, 22), .sorte = champ, .finition = lecture},
+        {bt_grandeur = fleches(G, bt_grandeur_haut, bt_grandeur_bas), g(93, 300, 14, 22)},
+        {.controle = tf_corps = new QLineEdit(G), .place = g(160, 300, 77, 22), .sorte = champ, .finition = lecture},
+        {.controle = tf_largeur_x = new QLineEdit(G), .place = g(422, 300, 43, 22), .sorte = champ,
+         .finition = lecture},
+        {.controle = popup_unite_largeur_x = new QComboBox(G), .place = g(467, 299, 64, 20), .sorte = police_page,
+         .nom = "popup_unite_largeur_x"},
+        {label_hauteur = label("Height", G), g(28, 273, 60, 20), etiquette, droite},
+        {label_grandeur = label("Size", G), g(16, 300, 73, 20), etiquette, droite},
+        {label_facteur = label("Magnification", G), g(310, 273, 107, 20), etiquette, droite},
+        {label_pourcent = label("%", G), g(477, 273, 13, 20), etiquette, gauche},
+        {label_largeur_x = label("\"X\" width", G), g(311, 300, 107, 20), etiquette, droite},
+        {label_police = label("Font", G), g(110, 273, 45, 20), etiquette, droite},
+        {label_corps = label("Size", G), g(111, 300, 45, 20), etiquette, droite},
+        {label_legende = label("Caption", G), g(19, 245, 68, 20), etiquette, droite},
+        {label_sc = label("", G), g(494, 273, 37, 20), etiquette, gauche},
+
+        {label_entree = label("Data to code", this), {13, 117, 132, 16}, etiquette, gauche},
+        // 184 wide (157 designed) for "graphic or publishing"; the resolution label starts further right.
+        {.controle = popup_logiciel = new QComboBox(this), .place = {173, 192, 184, 20}, .sorte = police_page,
+         .nom = "popup_logiciel"},
+        {.controle = popup_resolution = new ui::popup_resolution(this), .place = {509, 192, 87, 20},
+         .sorte = police_page, .nom = "popup_resolution"},
+        // A one-line caption: 22 points high, centred where it was laid out (Top 254, Height 20).
+        {cb_details = new QCheckBox(QStringLiteral("Details"), this), {550, 254 + (20 - 22) / 2, 71, 22}, police_page},
+        {lien_couleur = new ui::label_lien(this), {553, 286, 59, 20}, lien, {}, QStringLiteral("Colors")},
+        {bt_coder = new QPushButton(QStringLiteral("Code"), this), {544, 360, 86, 20}, police_page},
+        {bt_enregistrer_restaurer = new QPushButton(QStringLiteral("Save or restore"), this), {109, 360, 199, 22},
+         police_page},
+        {bt_aide = new QPushButton(QStringLiteral("Help"), this), {20, 360, 77, 22}, police_page},
+        {.controle = label_titre = label("Create one barcode", this), .place = {12, 0, 621, 34}, .sorte = titre,
+         .alignement = gauche, .couleur = rouge},
+        // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
+        // keeps to one line, so the sentence has room in its height.
+        {.controle = label_objectif = new QLabel(this), .place = {12, 38, 496, 69}, .sorte = etiquette,
+         .alignement = Qt::AlignLeft | Qt::AlignTop, .couleur = rouge},
+        {.controle = label_prescriptions = new QLabel(this), .place = {20, 335, 614, 16}, .sorte = etiquette,
+         .alignement = gauche, .police = bibliotheque::police_page(12, true, true), .couleur = rouge},
+        {label_logiciel = label("Printing software", this), {12, 192, 144, 20}, etiquette, droite},
+        {label_resolution = label("Printing resolution", this), {360, 192, 144, 20}, etiquette, droite},
+        {label_ppp = label("dpi", this), {601, 192, 30, 20}, etiquette, gauche},
+        {.controle = tf_entree_mono = new ui::textfield_saisie(this), .place = {12, 138, 614, 22}, .sorte = champ,
+         .nom = "tf_entree_mono"},
+        {lien_objectif_options = new ui::label_lien(this), {490, 65, 135, 20}, lien, droite,
+         QStringLiteral("Set the options")},
+        {lien_objectif_codage = new ui::label_lien(this), {499, 40, 126, 20}, lien, droite,
+         QStringLiteral("Set the coding")},
+        {lien_caracteres_acceptables = new ui::label_post_it(this), {470, 90, 155, 20}, lien, droite,
+         QStringLiteral("Allowed chars")},
+        {pw_police_w_main = new ui::roue_progression(this), {93, 424, 16, 16}},
+        // On the font name's row.
+        {lien_apropos_police = new ui::label_post_it(this), {285, 273, 170, 20}, lien, {},
+         QStringLiteral("About this font")},
+        {lien_apropos_logiciel = new ui::label_post_it(this), {158, 192, 12, 20}, lien, Qt::AlignCenter,
+         QStringLiteral("?")},
+        {.controle = ta_entree_multi = new ui::textarea_saisie(this), .place = {12, 131, 614, 44}, .sorte = champ,
+         .nom = "ta_entree_multi"},
+        {.controle = popup_ean128 = new QComboBox(this), .place = {230, 165, 400, 20}, .sorte = police_page,
+         .nom = "popup_ean128"},
+        {label_ean128 = label("Ean128 barcodes size", this), {9, 166, 216, 20}, etiquette, droite},
+        // Centred on label_largeur_x, 3 points lower.
+        {.controle = label_largeur_x_hors_standard = label("\"X\" width\nout of standard", G),
+         .place = g(296, 300 - (36 - 20) / 2 + 3, 122, 36), .sorte = etiquette, .alignement = droite,
+         .couleur = QColor(0x8C, 0x07, 0x40)},
+    };
+    ui::place_controles(places);
+
     memo_label_entree_hauteur = label_entree->y();
-    // 184 wide (157 designed) for "graphic or publishing"; the resolution label starts further right.
-    popup_logiciel = popup(this, 173, 192, 184);
-    popup_logiciel->setObjectName(QStringLiteral("popup_logiciel"));
-    popup_resolution = new ui::popup_resolution(this);
-    popup_resolution->setObjectName(QStringLiteral("popup_resolution"));
-    popup_resolution->setFont(bibliotheque::police_page());
-    popup_resolution->setGeometry(509, 192, 87, 20);
-    cb_details = new QCheckBox(QStringLiteral("Details"), this);
-    cb_details->setFont(bibliotheque::police_page());
-    // A one-line caption: 22 points high, centred where it was laid out (Top 254, Height 20).
-    cb_details->setGeometry(550, 254 + (20 - 22) / 2, 71, 22);
-    lien_couleur = new ui::label_lien(this);
-    lien_couleur->setText(QStringLiteral("Colors"));
-    lien_couleur->setGeometry(553, 286, 59, 20);
-    bt_coder = new QPushButton(QStringLiteral("Code"), this);
-    bt_coder->setFont(bibliotheque::police_page());
-    bt_coder->setGeometry(544, 360, 86, 20);
     bt_coder->setDefault(true);
     bt_coder->setAutoDefault(true);
-    bt_enregistrer_restaurer = new QPushButton(QStringLiteral("Save or restore"), this);
-    bt_enregistrer_restaurer->setFont(bibliotheque::police_page());
-    bt_enregistrer_restaurer->setGeometry(109, 360, 199, 22);
     bt_enregistrer_restaurer->setAutoDefault(false);
-    bt_aide = new QPushButton(QStringLiteral("Help"), this);
-    bt_aide->setFont(bibliotheque::police_page());
-    bt_aide->setGeometry(20, 360, 77, 22);
     bt_aide->setAutoDefault(false);
-    label_titre = label(this, QStringLiteral("Create one barcode"), 12, 0, 621, 34);
-    label_titre->setFont(bibliotheque::police_page(24));
-    // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
-    // keeps to one line, so the sentence has room in its height.
-    label_objectif = label(this, QString(), 12, 38, 496, 69);
-    label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_objectif->setWordWrap(true);
-    label_prescriptions = label(this, QString(), 20, 335, 614, 16);
-    label_prescriptions->setFont(bibliotheque::police_page(12, true, true));
-    for (QLabel* l : {label_titre, label_objectif, label_prescriptions}) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, QColor(0x8C, 0x07, 0x36));
-        l->setPalette(p);
-    }
-    label_logiciel = label(this, QStringLiteral("Printing software"), 12, 192, 144, 20, Qt::AlignRight);
-    label_resolution = label(this, QStringLiteral("Printing resolution"), 360, 192, 144, 20, Qt::AlignRight);
-    label_ppp = label(this, QStringLiteral("dpi"), 601, 192, 30, 20);
-    tf_entree_mono = new ui::textfield_saisie(this);
-    tf_entree_mono->setObjectName(QStringLiteral("tf_entree_mono"));
-    tf_entree_mono->setFont(bibliotheque::police_page(13, false));
-    tf_entree_mono->setGeometry(12, 138, 614, 22);
-    tf_entree_mono->hide();
-    lien_objectif_options = new ui::label_lien(this);
-    lien_objectif_options->setText(QStringLiteral("Set the options"));
-    lien_objectif_options->setGeometry(490, 65, 135, 20);
-    lien_objectif_options->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lien_objectif_codage = new ui::label_lien(this);
-    lien_objectif_codage->setText(QStringLiteral("Set the coding"));
-    lien_objectif_codage->setGeometry(499, 40, 126, 20);
-    lien_objectif_codage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lien_caracteres_acceptables = new ui::label_post_it(this);
-    lien_caracteres_acceptables->setText(QStringLiteral("Allowed chars"));
-    lien_caracteres_acceptables->setGeometry(470, 90, 155, 20);
-    lien_caracteres_acceptables->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pw_police_w_main = new ui::roue_progression(this);
-    pw_police_w_main->setGeometry(93, 424, 16, 16);
-    pw_police_w_main->hide();
-    lien_apropos_police = new ui::label_post_it(this);
-    lien_apropos_police->setText(QStringLiteral("About this font"));
-    // On the font name's row.
-    lien_apropos_police->setGeometry(285, 273, 170, 20);
-    lien_apropos_logiciel = new ui::label_post_it(this);
-    lien_apropos_logiciel->setText(QStringLiteral("?"));
-    lien_apropos_logiciel->setGeometry(158, 192, 12, 20);
-    lien_apropos_logiciel->setAlignment(Qt::AlignCenter);
-    ta_entree_multi = new ui::textarea_saisie(this);
-    ta_entree_multi->setObjectName(QStringLiteral("ta_entree_multi"));
-    ta_entree_multi->setFont(bibliotheque::police_page(13, false));
-    ta_entree_multi->setGeometry(tf_entree_mono->x(), 131, 614, 44);
     ta_entree_multi->setTabChangesFocus(false);
     ta_entree_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ta_entree_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ta_entree_multi->hide();
-    popup_ean128 = popup(this, 230, 165, 400);
-    popup_ean128->setObjectName(QStringLiteral("popup_ean128"));
-    popup_ean128->hide();
-    label_ean128 = label(this, QStringLiteral("Ean128 barcodes size"), 9, 166, 216, 20, Qt::AlignRight);
-    label_ean128->hide();
-    label_largeur_x_hors_standard = new QLabel(QStringLiteral("\"X\" width\nout of standard"), gb_police_corps);
-    label_largeur_x_hors_standard->setFont(bibliotheque::police_page());
-    label_largeur_x_hors_standard->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    {
-        QPalette p = label_largeur_x_hors_standard->palette();
-        p.setColor(QPalette::WindowText, QColor(0x8C, 0x07, 0x40));
-        label_largeur_x_hors_standard->setPalette(p);
-    }
-    // Centred on label_largeur_x, 3 points lower.
-    label_largeur_x_hors_standard->setGeometry(296 - gx, label_largeur_x->y() - (36 - 20) / 2 + 3, 122, 36);
-    label_largeur_x_hors_standard->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{tf_entree_mono, pw_police_w_main, ta_entree_multi, popup_ean128,
+                                                      label_ean128, label_largeur_x_hors_standard})
+        w->hide();
 
-    // Opening of the pop-ups.
-    {
-        globales_generiques::changement_interne_garde garde;
-        for (const logiciel l : {logiciel::traitement_texte, logiciel::tableur, logiciel::graphique})
-            popup_logiciel->addItem(texte_logiciel(l), donnee_logiciel(l));
-        popup_logiciel->setCurrentIndex(ligne_du_logiciel(*popup_logiciel, logiciel::traitement_texte));
-        popup_ean128->addItem(QStringLiteral("large, standardized (containers, pallets, boxes)"),
-                              QString::fromUtf16(tag_ligne_ean128));
-        popup_ean128->addItem(QStringLiteral("any (including paper documents)"), QString::fromUtf16(tag_ligne_c128));
-        popup_ean128->setCurrentIndex(0);
-        popup_resolution->ajoute_lignes(ui::popup_resolution::lignes_initiales());
-        popup_resolution->setCurrentIndex(popup_resolution->ligne_de_valeur(ui::popup_resolution::resolution_initiale));
-        popup_resolution->ouvrir();
-    }
-
+    remplit_popups();
     ordre_tabulation();
+}
+
+// The pop-ups' rows and first choices.
+void csp_creer_un::remplit_popups()
+{
+    for (const unite_x u : {unite_x::mm, unite_x::mil})
+        popup_unite_largeur_x->addItem(texte_unite_x(u), QVariant::fromValue(u));
+    globales_generiques::changement_interne_garde garde;
+    for (const logiciel l : {logiciel::traitement_texte, logiciel::tableur, logiciel::graphique})
+        popup_logiciel->addItem(texte_logiciel(l), donnee_logiciel(l));
+    popup_logiciel->setCurrentIndex(ligne_du_logiciel(*popup_logiciel, logiciel::traitement_texte));
+    popup_ean128->addItem(QStringLiteral("large, standardized (containers, pallets, boxes)"),
+                          QString::fromUtf16(tag_ligne_ean128));
+    popup_ean128->addItem(QStringLiteral("any (including paper documents)"), QString::fromUtf16(tag_ligne_c128));
+    popup_ean128->setCurrentIndex(0);
+    popup_resolution->ajoute_lignes(ui::popup_resolution::lignes_initiales());
+    popup_resolution->setCurrentIndex(popup_resolution->ligne_de_valeur(ui::popup_resolution::resolution_initiale));
+    popup_resolution->ouvrir();
 }
 
 // Tab order of the page.
@@ -355,10 +319,10 @@ void csp_creer_un::post_it_police()
     d.tf_police = tf_police->text();
     d.entete_nom_polices = etat_.entete_nom_polices;
     d.corps_nominal = corps_nominal();
-    d.legendes_possibles = QStringList(legendes_possibles.begin(), legendes_possibles.end());
-    d.index_legende = popup_legende->currentIndex();
+    const creer_un::donnee_legende legende = legende_du_popup(*popup_legende);
+    d.lettre_legende = legende.lettre;
     d.texte_legende = popup_legende->currentText();
-    d.avec_legende = popup_legende->currentData().toBool();
+    d.avec_legende = legende.avec_legende;
     const int64_t l = objectif_codage::ligne_du_numero(codage_courant());
     if (l >= 0)
         d.tf_codage = objectif_codage::catalogue()[static_cast<size_t>(l)].nom;
@@ -400,7 +364,7 @@ void csp_creer_un::synchronise_etat()
     etat_.tag_ean128 = tag_ean128();
     etat_.resolution = popup_resolution->valeur;
     etat_.logiciel_cible = logiciel_du_popup(*popup_logiciel);
-    etat_.unite_largeur_x = popup_unite_largeur_x->currentIndex();
+    etat_.unite_largeur_x = popup_unite_largeur_x->currentData().value<unite_x>();
 }
 
 void csp_creer_un::dessine_sortie()
@@ -418,10 +382,8 @@ void csp_creer_un::maj_depuis(ui::genre_maj genre)
     const int64_t c = codage_courant();
     const bool reglages = genre == genre_maj::init || genre == genre_maj::pref || genre == genre_maj::etat
                           || genre == genre_maj::codage;
-    if (reglages || genre == genre_maj::popup_ean128) {
+    if (reglages || genre == genre_maj::popup_ean128)
         etat_.entete_nom_polices = creer_un::entete_nom_polices(c, tag_ean128());
-        legendes_possibles = creer_un::legendes_possibles(c);
-    }
     if (reglages) {
         if (genre != genre_maj::init)
             maj_interface_raz_transcription();

@@ -2,6 +2,7 @@
 // etat_page_creer_un, and the page drives them through w_sorties_fonctions.
 #include "quorvane/ui/pages/creer_un/page/csp_creer_un.h"
 
+#include "page_creer_un_commun.h"
 #include "quorvane/transcription/codages.h"
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/output/fenetres_sortie.h"
@@ -62,7 +63,7 @@ public:
             && c->police == transcription_bibliotheque::famille_police::Ean128Q;
     }
     double facteur_taille() const override { return p_.etat_dimensionnement().facteur_taille; }
-    int64_t indice_legende() const override { return p_.indice_legende; }
+    bool avec_legende() const override { return creer_un::legende_du_popup(*p_.popup_legende).avec_legende; }
     dessin_code_barres::livraison alimente_comment() const override { return livraison_du_logiciel(p_.alimente_comment()); }
     bool interface_active() const override { return p_.interface_active(); }
     void definit_interface_active(bool actif) override { p_.set_interface_active(actif); }
@@ -180,7 +181,7 @@ void branche_pages_voisines()
         return page_creer_un() ? page_creer_un()->popup_legende->currentText() : QString();
     };
     v.creer_un_avec_legende = [] {
-        return page_creer_un() && page_creer_un()->popup_legende->currentData().toBool();
+        return page_creer_un() && creer_un::legende_du_popup(*page_creer_un()->popup_legende).avec_legende;
     };
     v.creer_un_post_it_police = [] {
         if (page_creer_un())

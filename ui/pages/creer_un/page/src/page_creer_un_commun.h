@@ -1,8 +1,9 @@
 #pragma once
-// What the create-one page's sources share: the software pop-up's rows by their data, and the
-// coding in force.
+// What the create-one page's sources share: the software and caption pop-ups' rows by their
+// data, and the coding in force.
 #include "quorvane/transcription/transcription.h"
 #include "quorvane/ui/pages/creer_un/dimensionnement.h"
+#include "quorvane/ui/pages/creer_un/familles_tailles.h"
 
 #include <QComboBox>
 #include <QVariant>
@@ -23,6 +24,10 @@ inline logiciel logiciel_du_popup(const QComboBox& p)
 
 // The row of the pop-up that carries that software; -1 when none does.
 inline int ligne_du_logiciel(const QComboBox& p, logiciel l) { return p.findData(donnee_logiciel(l)); }
+
+// What the caption pop-up's selected row stands for, read from the row's data (no letter and
+// no caption when no row is selected).
+inline donnee_legende legende_du_popup(const QComboBox& p) { return p.currentData().value<donnee_legende>(); }
 
 inline int64_t codage_courant() { return transcription_partage::numero_codage_appli.load(); }
 

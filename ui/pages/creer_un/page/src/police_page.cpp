@@ -53,8 +53,8 @@ using namespace creer_un;
 void csp_creer_un::affiche_charge_police_courante()
 {
     synchronise_etat();
-    const int64_t ligne = popup_legende->currentIndex();
-    const QString nom = nom_police(etat_.entete_nom_polices, corps_nominal(), legendes_possibles, ligne);
+    const QString nom =
+        nom_police(etat_.entete_nom_polices, corps_nominal(), legende_du_popup(*popup_legende).lettre);
     if (nom == tf_police->text())
         return;
     entrees_police e;
@@ -103,12 +103,6 @@ void csp_creer_un::affiche_charge_police_courante()
     // An operation that ended without its broadcast must not leave the page locked.
     if (nb_operations_polices_ > 0 && !polices_.en_cours())
         fin_operations_polices();
-}
-
-void csp_creer_un::debut_operation_police()
-{
-    ++nb_operations_polices_;
-    set_interface_active(false);
 }
 
 void csp_creer_un::fin_operations_polices()
@@ -182,11 +176,13 @@ void csp_creer_un::popup_legende_Change()
 {
     if (!globales_generiques::changement_par_operateur())
         return;
-    const int64_t precedent = indice_legende;
+    // The row left and the row chosen, by what they say in their data; the row is what is stored.
+    const bool avait_legende =
+        popup_legende->itemData(static_cast<int>(indice_legende)).value<donnee_legende>().avec_legende;
     indice_legende = popup_legende->currentIndex();
-    if (indice_legende == 0) {
+    if (!legende_du_popup(*popup_legende).avec_legende) {
         change_hauteur(changement_hauteur::LN);
-    } else if (precedent == 0) {
+    } else if (!avait_legende) {
         change_hauteur(changement_hauteur::NL);
     } else {
         affiche_charge_police_courante();

@@ -249,12 +249,9 @@ void csp_creer_un::transcrire(bool interactif)
 void csp_creer_un::maj_interface_bouton_coder()
 {
     const objectif_options::etat_options o = options();
-    const auto pzn = objectif_options::lignes_pzn();
-    const QString tag_pzn = o.popup_pzn >= 0 && o.popup_pzn < static_cast<int>(pzn.size())
-                                ? pzn[static_cast<size_t>(o.popup_pzn)].etiquette
-                                : QString();
     bt_coder->setEnabled(interface_active_get
-                         && bouton_coder_actif(codage_courant(), tf_entree_mono->text(), tag_pzn, o.popup_isbn));
+                         && bouton_coder_actif(codage_courant(), tf_entree_mono->text(), objectif_options::etiquette_pzn(o),
+                                               objectif_options::etiquette_isbn(o)));
 }
 
 void csp_creer_un::maj_interface_f_codage_options(ui::genre_maj raison)
@@ -306,25 +303,27 @@ void csp_creer_un::maj_interface_f_codage_options(ui::genre_maj raison)
         lien_apropos_police->resize(165, lien_apropos_police->height());
     }
 
+    // Whether the row shown until now gives a caption: the size moves from its list.
+    const bool avait_legende = legende_du_popup(*popup_legende).avec_legende;
     {
         globales_generiques::changement_interne_garde garde;
         const lignes_legende l = lignes_popup_legende(c, indice_legende);
         popup_legende->setCurrentIndex(-1);
         popup_legende->clear();
         for (qsizetype r = 0; r < l.textes.size(); ++r)
-            popup_legende->addItem(l.textes.at(r), l.avec_legende.value(r));
+            popup_legende->addItem(l.textes.at(r), QVariant::fromValue(l.donnees.value(r)));
         popup_legende->setCurrentIndex(static_cast<int>(l.selection));
         popup_legende->setEnabled(l.actif && interface_active_get);
     }
+    indice_legende = popup_legende->currentIndex();
+    const bool avec_legende = legende_du_popup(*popup_legende).avec_legende;
     if (raison == ui::genre_maj::codage && !dimensions_normalisees(c)) {
         synchronise_etat();
-        moteur_.maj_legende_f_codage(popup_legende->currentIndex(), indice_legende);
-    } else {
-        indice_legende = popup_legende->currentIndex();
+        moteur_.maj_legende_f_codage(avec_legende, avait_legende);
     }
     // The family now current may hold sizes no font has (another coding's caption row, a restored
     // state checks only the family current then): the sizing that follows needs one of its fonts.
-    ramene_famille_courante(etat_.tailles, c, popup_legende->currentIndex(), tag_ean128());
+    ramene_famille_courante(etat_.tailles, c, avec_legende, tag_ean128());
     maj_interface_bouton_coder();
 }
 

@@ -84,7 +84,7 @@ bool csp_creer_un::maj_dimensionnement(raison_dimensionnement raison)
 void csp_creer_un::change_hauteur(changement_hauteur quoi)
 {
     synchronise_etat();
-    moteur_.change_hauteur(quoi, popup_legende->currentIndex());
+    moteur_.change_hauteur(quoi, legende_du_popup(*popup_legende).avec_legende);
 }
 
 void csp_creer_un::affiche_largeur_x_et_facteur()

@@ -16,6 +16,7 @@
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
+#include "quorvane/ui/widgets/places_controles.h"
 #include "quorvane/ui/widgets/presse_papiers.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/lancement.h"
@@ -138,40 +139,94 @@ QString texte_protection()
 
 // ---- Page
 
-// The controls at their places.
+// The controls at their places, in the order of creation (the stacking and the first tab chain).
 void csp_trans_colonne::cree_controles()
 {
-    auto label = [this](const QString& t, int x, int y, int w, int h, Qt::Alignment a) {
-        auto* l = new QLabel(t, this);
-        l->setFont(bibliotheque::police_page());
-        l->setGeometry(x, y, w, h);
-        l->setAlignment(a | Qt::AlignVCenter);
-        return l;
-    };
-    auto lien = [](ui::label_lien* l, const QString& t, int x, int y, int w, int h, Qt::Alignment a) {
-        l->setText(t);
-        l->setAlignment(a | Qt::AlignVCenter);
-        l->setGeometry(x, y, w, h);
-        return l;
-    };
+    using enum ui::sorte_controle;
+    const Qt::Alignment gauche = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
+    const auto label = ui::nouveau<QLabel>;
+    const auto bouton = ui::nouveau<QPushButton>;
 
-    label_titre = label(QStringLiteral("Transcribe a column"), 12, 4, 621, 34, Qt::AlignLeft);
-    label_titre->setFont(bibliotheque::police_page(24));
-    label_titre->setStyleSheet(rouge);
+    const ui::place_controle places_haut[] = {
+        {label_titre = label("Transcribe a column", this), {12, 4, 621, 34}, titre, gauche},
+        {lb_colonnes = new liste_colonnes(this), {13, 114, 614, 207}},
+    };
+    ui::place_controles(places_haut);
+    // Made ready before the controls below are made: its row header takes its place in the focus
+    // chain when it is made.
+    prepare_liste_colonnes();
+    const ui::place_controle places[] = {
+        {bt_action = bouton("Action", this), {547, 360, 80, 24}, police_page},
+        {bt_erreurs = new fleches_erreurs(this), {523, 360, 13, 23}},
+        {tf_nombre_erreurs = new QLineEdit(this), {460, 360, 59, 22}, champ, Qt::AlignRight},
+        {label_nombre_erreurs = label("Number of errors", this), {318, 361, 137, 20}, etiquette, droite},
+        // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
+        // keeps to one line, so the sentence has room in its height.
+        {label_objectif = new QLabel(this), {12, 38, 496, 71}, etiquette, Qt::AlignLeft | Qt::AlignTop},
+        {lien_objectif_codage = new ui::label_lien(this), {465, 40, 160, 20}, lien, droite,
+         QStringLiteral("Set the coding")},
+        {bt_annuler = bouton("Cancel", this), {464, 359, 70, 24}, police_page},
+        {bt_aide = bouton("Help", this), {21, 360, 77, 24}, police_page},
+        {jt_colonnes = new ui::jauge_thread(this), {303, 361, 156, 20}},
+        {label_mention = label("Mention", this), {100, 361, 201, 20}, etiquette, droite},
+        {lien_objectif_options = new ui::label_lien(this), {465, 65, 160, 20}, lien, droite,
+         QStringLiteral("Set the options")},
+        {lien_caracteres_acceptables = new ui::label_post_it(this), {465, 90, 160, 20}, lien, droite,
+         QStringLiteral("Allowed chars")},
+        {popup_format = new QComboBox(this), {248, 330, 160, 24}, police_page},
+        {label_presse_papier = label("Export format to clipboard", this), {11, 332, 234, 20}, etiquette, droite},
+        {lien_corps_fractionnaire = new ui::label_lien(this), {248, 324, 172, 36}, lien, gauche,
+         QStringLiteral("text format due to\na fractional font size")},
+        {lien_police_corps = new ui::label_lien(this), {412, 332, 215, 20}, lien, gauche,
+         QStringLiteral("police corps")},
+        {popup_protection_texte = new QComboBox(this), {412, 330, 100, 24}, police_page},
+        {lien_protection = new ui::label_post_it(this), {514, 332, 18, 20}, lien, Qt::AlignHCenter | Qt::AlignVCenter,
+         QStringLiteral("\u00a0?\u00a0")},
+    };
+    ui::place_controles(places);
 
-    lb_colonnes = new liste_colonnes(this);
-    lb_colonnes->setGeometry(13, 114, 614, 207);
+    for (QLabel* l : {label_titre, label_objectif})
+        l->setStyleSheet(rouge);
+    label_objectif->setWordWrap(true);
+    bt_erreurs->setEnabled(false);
+    tf_nombre_erreurs->setReadOnly(true);
+    tf_nombre_erreurs->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(229, 229, 229); }"));
+    jt_colonnes->set_jauge_visible(false);
+    bt_annuler->hide();
+    label_mention->hide();
+    lien_corps_fractionnaire->hide();
+    lien_police_corps->hide();
+    for (auto f : {enum_formats::texte_pur, enum_formats::rtf_paragraphes, enum_formats::rtf_tableau,
+                   enum_formats::html_paragraphes, enum_formats::html_tableau})
+        popup_format->addItem(libelle_format(f), QVariant::fromValue(int64_t(f)));
+    popup_protection_texte->addItem(QStringLiteral("protected"), true);
+    popup_protection_texte->addItem(QStringLiteral("pure"), false);
+
+    setTabOrder(lb_colonnes, bt_action);
+    setTabOrder(bt_action, bt_aide);
+    setTabOrder(bt_aide, tf_nombre_erreurs);
+    setTabOrder(tf_nombre_erreurs, bt_annuler);
+    setTabOrder(bt_annuler, popup_format);
+    setTabOrder(popup_format, popup_protection_texte);
+    bt_annuler->setShortcut(QKeySequence(Qt::Key_Escape));
+}
+
+// The table of the columns: its model, its headers, one row chosen at a time, nothing edited.
+void csp_trans_colonne::prepare_liste_colonnes()
+{
     modele_ = new modele_colonnes(*this, this);
     lb_colonnes->setModel(modele_);
     lb_colonnes->setFont(bibliotheque::police_page(11, false));
     nouvel_entete_lignes();
-    lb_colonnes->horizontalHeader()->setFont(bibliotheque::police_page(11, true));
-    lb_colonnes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    lb_colonnes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    lb_colonnes->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    lb_colonnes->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Fixed);
-    lb_colonnes->horizontalHeader()->setSectionsClickable(false);
-    lb_colonnes->horizontalHeader()->resizeSection(3, 50);
+    QHeaderView* entete = lb_colonnes->horizontalHeader();
+    entete->setFont(bibliotheque::police_page(11, true));
+    entete->setSectionResizeMode(0, QHeaderView::Fixed);
+    entete->setSectionResizeMode(1, QHeaderView::Stretch);
+    entete->setSectionResizeMode(2, QHeaderView::Stretch);
+    entete->setSectionResizeMode(3, QHeaderView::Fixed);
+    entete->setSectionsClickable(false);
+    entete->resizeSection(3, 50);
     maj_largeur_numeros();
     lb_colonnes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lb_colonnes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -181,71 +236,6 @@ void csp_trans_colonne::cree_controles()
     lb_colonnes->setWordWrap(false);
     lb_colonnes->setTextElideMode(Qt::ElideRight);
     lb_colonnes->setFrameShape(QFrame::NoFrame);
-
-    bt_action = new QPushButton(QStringLiteral("Action"), this);
-    bt_action->setFont(bibliotheque::police_page());
-    bt_action->setGeometry(547, 360, 80, 24);
-    bt_erreurs = new fleches_erreurs(this);
-    bt_erreurs->setGeometry(523, 360, 13, 23);
-    bt_erreurs->setEnabled(false);
-    tf_nombre_erreurs = new QLineEdit(this);
-    tf_nombre_erreurs->setFont(bibliotheque::police_page(13, false));
-    tf_nombre_erreurs->setGeometry(460, 360, 59, 22);
-    tf_nombre_erreurs->setReadOnly(true);
-    tf_nombre_erreurs->setAlignment(Qt::AlignRight);
-    tf_nombre_erreurs->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(229, 229, 229); }"));
-    label_nombre_erreurs = label(QStringLiteral("Number of errors"), 318, 361, 137, 20, Qt::AlignRight);
-    // Wide up to the links' texts on its right: the longest goal line (ISBN's header option)
-    // keeps to one line, so the sentence has room in its height.
-    label_objectif = label(QString(), 12, 38, 496, 71, Qt::AlignLeft);
-    label_objectif->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label_objectif->setWordWrap(true);
-    label_objectif->setStyleSheet(rouge);
-    lien_objectif_codage = lien(new ui::label_lien(this), QStringLiteral("Set the coding"), 465, 40, 160, 20, Qt::AlignRight);
-    bt_annuler = new QPushButton(QStringLiteral("Cancel"), this);
-    bt_annuler->setFont(bibliotheque::police_page());
-    bt_annuler->setGeometry(464, 359, 70, 24);
-    bt_annuler->hide();
-    bt_aide = new QPushButton(QStringLiteral("Help"), this);
-    bt_aide->setFont(bibliotheque::police_page());
-    bt_aide->setGeometry(21, 360, 77, 24);
-    jt_colonnes = new ui::jauge_thread(this);
-    jt_colonnes->setGeometry(303, 361, 156, 20);
-    jt_colonnes->set_jauge_visible(false);
-    label_mention = label(QStringLiteral("Mention"), 100, 361, 201, 20, Qt::AlignRight);
-    label_mention->hide();
-    lien_objectif_options =
-        lien(new ui::label_lien(this), QStringLiteral("Set the options"), 465, 65, 160, 20, Qt::AlignRight);
-    lien_caracteres_acceptables = new ui::label_post_it(this);
-    lien(lien_caracteres_acceptables, QStringLiteral("Allowed chars"), 465, 90, 160, 20, Qt::AlignRight);
-    popup_format = new QComboBox(this);
-    popup_format->setFont(bibliotheque::police_page());
-    popup_format->setGeometry(248, 330, 160, 24);
-    for (auto f : {enum_formats::texte_pur, enum_formats::rtf_paragraphes, enum_formats::rtf_tableau,
-                   enum_formats::html_paragraphes, enum_formats::html_tableau})
-        popup_format->addItem(libelle_format(f), QVariant::fromValue(int64_t(f)));
-    label_presse_papier = label(QStringLiteral("Export format to clipboard"), 11, 332, 234, 20, Qt::AlignRight);
-    lien_corps_fractionnaire = lien(new ui::label_lien(this),
-                                    QStringLiteral("text format due to\na fractional font size"), 248, 324, 172, 36,
-                                    Qt::AlignLeft);
-    lien_corps_fractionnaire->hide();
-    lien_police_corps = lien(new ui::label_lien(this), QStringLiteral("police corps"), 412, 332, 215, 20, Qt::AlignLeft);
-    lien_police_corps->hide();
-    popup_protection_texte = new QComboBox(this);
-    popup_protection_texte->setFont(bibliotheque::police_page());
-    popup_protection_texte->setGeometry(412, 330, 100, 24);
-    popup_protection_texte->addItem(QStringLiteral("protected"), true);
-    popup_protection_texte->addItem(QStringLiteral("pure"), false);
-    lien_protection = new ui::label_post_it(this);
-    lien(lien_protection, QStringLiteral("\u00a0?\u00a0"), 514, 332, 18, 20, Qt::AlignHCenter);
-
-    setTabOrder(lb_colonnes, bt_action);
-    setTabOrder(bt_action, bt_aide);
-    setTabOrder(bt_aide, tf_nombre_erreurs);
-    setTabOrder(tf_nombre_erreurs, bt_annuler);
-    setTabOrder(bt_annuler, popup_format);
-    setTabOrder(popup_format, popup_protection_texte);
-    bt_annuler->setShortcut(QKeySequence(Qt::Key_Escape));
 }
 
 csp_trans_colonne::csp_trans_colonne(QWidget* parent) : ui::classe_page(parent)

@@ -89,7 +89,7 @@ struct entrees_geometrie {
     bool famille_gs1_128 = false;      // coding 12 printed with its own Ean128Q fonts
     double corps_reel = 0;             // real point size (ITF-14: the nominal size)
     double facteur_taille = 0;         // size factor in percent
-    int64_t indice_legende = 0;        // caption row, 0 the font without caption
+    bool avec_legende = false;         // a font with a caption
     bool reserves = false;             // quiet zones
     int64_t longueur_complement = 0;   // add-on digits of the transcription: 0, 2 or 5
     int64_t sortie_largeur = 0;        // widest line in pixels, last measure
@@ -111,8 +111,7 @@ double calcule_hauteur_cb_itf(double corps_nominal);
 
 // Modules of an EAN/UPC symbol as our fonts draw it: the symbol, the caption margin, the quiet
 // zones and an add-on with its guard and separators. 0 for any other coding.
-int64_t modules_ean_upc(int64_t codage, int64_t indice_legende, bool reserves,
-                        int64_t longueur_complement);
+int64_t modules_ean_upc(int64_t codage, bool avec_legende, bool reserves, int64_t longueur_complement);
 // Add-on digits (0, 2 or 5) of an EAN/UPC transcription, from its data really coded;
 // 0 for any other coding.
 int64_t longueur_complement(int64_t codage, const QString& chaine_reelle);

@@ -46,8 +46,8 @@ public:
     // Size factor in percent (tf_facteur): EAN/UPC X in mils / 0.13; GS1-128 and ITF-14 from
     // their sizing.
     virtual double facteur_taille() const = 0;
-    // Caption row of the caption pop-up; 0 is always the font without caption ("N").
-    virtual int64_t indice_legende() const = 0;
+    // Whether the caption row chosen gives the barcode a caption (what the row says in its data).
+    virtual bool avec_legende() const = 0;
     // Kind of target software as copies and drags deliver it (alimente_comment).
     virtual dessin_code_barres::livraison alimente_comment() const = 0;
 

@@ -86,6 +86,8 @@ public:
     QCheckBox* cb_police_cb = nullptr;
     roue_progression* pw_police_w_sortie = nullptr;
     label_lien* lien_polices_manu = nullptr;
+    // The font label has had its colour and mention set once.
+    bool mention_posee = false;
 
     // Enables (actif) or disables the switches and links; roue shows the wheel in place of
     // the barcode-font box.

@@ -7,8 +7,8 @@
 // disagree.
 //
 // The page calls, on the main thread:
-//   popup_encodage / popup_fin_ligne: rangees_encodage(), rangees_fin_ligne(),
-//     fins_ligne_permises(), fin_ligne_apres_choix_encodage();
+//   popup_encodage / popup_fin_ligne: rangees_encodage(), rangees_fin_ligne(), with the rows' code
+//     and tag: fin_ligne_permise(), fin_ligne_apres_choix_encodage();
 //   before every example: verifie_saisies() (then shows its message or asks its question, and
 //     writes back its text when texte_modifie);
 //   "Obtain an example of instructions file": fichier_instructions_exemple(), then
@@ -46,11 +46,11 @@ const QList<rangee_fin_ligne>& rangees_fin_ligne();
 // The end of line of a tag: LF, CR, CR LF, U+2028, U+2029; "" for another tag.
 QString fin_de_ligne(const QString& etiquette);
 
-// Which end-of-line rows the encoding of a code allows: Mac Roman LF and CR, Windows Latin 1
-// CR LF, the Unicode rows all five.
-QList<bool> fins_ligne_permises(const QString& code_encodage);
-// The end-of-line row once an encoding is chosen with row `rang` selected.
-int fin_ligne_apres_choix_encodage(const QString& code_encodage, int rang);
+// Whether the encoding of a code takes the end of line of a tag: Mac Roman LF and CR, Windows
+// Latin 1 CR LF, the Unicode encodings all five; never an unknown tag.
+bool fin_ligne_permise(const QString& code_encodage, const QString& etiquette_fin_ligne);
+// The end-of-line tag once an encoding is chosen with `etiquette_fin_ligne` in force.
+QString fin_ligne_apres_choix_encodage(const QString& code_encodage, const QString& etiquette_fin_ligne);
 
 // ---- Entries check -----------------------------------------------------------------------------
 

@@ -1,14 +1,11 @@
 #pragma once
 // The drawn tab bar: a row (or column) of tabs, one of them current, each with an optional
-// icon and close box, an overflow button at the far end, and an optional page panel whose
-// page follows the current tab. Tabs that do not fit are hidden; removing a tab slides the
-// following ones into the gap.
+// icon and close box, and an overflow button at the far end. Tabs that do not fit are hidden;
+// removing a tab slides the following ones into the gap. The host shows the pages.
 #include "quorvane/ui/tabs/CustomTab.h"
 #include "quorvane/ui/tabs/LittleMiscButton.h"
 
 #include <QImage>
-#include <QPointer>
-#include <QStackedWidget>
 #include <QString>
 #include <QWidget>
 
@@ -24,7 +21,7 @@ public:
     explicit CustomTabPanelTabs(QWidget* parent = nullptr);
     ~CustomTabPanelTabs() override;
 
-    // Empties the bar (no event; a bound panel keeps its pages).
+    // Empties the bar (no event).
     void clear();
     // Asks CancelRemoveTab, then removes the tab, slides the next ones and raises TabRemoved.
     void removeTab(int index);
@@ -46,9 +43,6 @@ public:
     void appendTab(const QString& caption);
     void appendTab(const QString& caption, const QImage& icon);
     void appendTab(const QString& caption, bool closeBox);
-    // Binds a page panel (null is ignored); existing tabs and pages are not reconciled.
-    void attachPanel(QStackedWidget* panel);
-    void detachPanel();
 
     // The current tab's index, -1 for an empty bar. Setting it selects that tab (raising
     // TabChanged) unless it is disabled; past the last tab selects the first, below the
@@ -68,7 +62,6 @@ signals:
     void Open();
     void TabChanged(int index);
     void TabRemoved(int index);
-    void PanelPageAdded(QStackedWidget* panel, int index);
     // The overflow button was pressed: (x, y) is the screen point of a menu of the tabs.
     void MenuCustomTabQuorvane(int x, int y);
 
@@ -105,7 +98,6 @@ private:
     void Repaint(QPainter& g);
     void doTabChange(int index);
     void doTabRemove(int index);
-    void doContextualMissingTabs();
     void sizeChanged();
     bool tabFits(const CustomTab& tab) const;
     void fitSize();
@@ -119,7 +111,6 @@ private:
     int nextLoc = 0;
     CustomTab* currentActionTab = nullptr;
     std::vector<CustomTab*> drawOrder;
-    QPointer<QStackedWidget> panel;
     std::unique_ptr<LittleMiscButton> scrollRightIcn;
     int hiddenIndex = 0;
     int lastWidth = 0;

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <optional>
 
+class QFileSystemWatcher;
 class QMenu;
 class QMimeData;
 
@@ -38,6 +39,13 @@ enum class annonce_refus { maintenant, plus_tard, aucune };
 
 // The commands of the fields' contextual menu: Cut, Copy, Paste, Delete, Select All.
 enum class commande_champ : int { couper, copier, coller, effacer, tout_selectionner };
+
+// The dragged file a field watches while the drag rests over it: the watcher (the field's child)
+// and the file, kept apart because the watcher forgets a file that went away.
+struct veille_depot {
+    QFileSystemWatcher* veille = nullptr;
+    QString fichier;
+};
 
 class textfield_saisie : public QLineEdit {
     Q_OBJECT
@@ -93,6 +101,7 @@ private:
     bool depot_admis(const QString& texte);
     int memo_selstart_ = 0;
     int memo_sellength_ = 0;
+    veille_depot veille_;
 };
 
 // A text area for data: its whole text is one datum, or (`par_ligne`) each line is one. Whatever
@@ -158,6 +167,7 @@ protected:
 private:
     void Event_TextChange();
     bool depot_admis(const QString& texte);
+    veille_depot veille_;
 };
 
 // Digits only, at most nb_maxi_chiffres, not below valeur_mini; never emptied once it holds a

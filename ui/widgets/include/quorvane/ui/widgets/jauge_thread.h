@@ -10,9 +10,10 @@
 //      `++jt.valeur`, `jt.execute_ou_non_timer_graphique(0, false)`; leave the loop when
 //      `jt.arret_premature_demande` is true. The worker never touches a widget nor page data
 //      read by the main thread: it hands results over with `execute_sur_interface`.
-//   3. Worker, on a problem: `if (!jt.poursuit(text)) stop`. The
-//      question is shown by the main thread once no other dialog is on screen; the worker waits
-//      for the answer (the stopwatch pauses meanwhile).
+//   3. Worker, on a problem: `jt.affiche_annuler_poursuivre(text)`, then stop unless
+//      `jt.reponse()` is reponse_jauge::poursuivre ("Go on"). The question is shown by the main
+//      thread once no other dialog is on screen; the worker waits for the answer (the stopwatch
+//      pauses meanwhile).
 //   4. Worker, at the end: the report (`affiche_ok`, or `affiche_ok_visu` with the result file),
 //      the page's final stage, and last `jt.lance_timer_final()`.
 //   5. Main thread, slot on `Timer` (raised at every firing): refresh the page from its stage; at
@@ -99,18 +100,14 @@ public:
     // After each item: fires when the shown percent changes, or every n calls when n >= 1.
     // The worker never sleeps here (`dormir` is accepted for the callers' sake).
     void execute_ou_non_timer_graphique(int64_t n, bool dormir);
-    // Pacing of a cooperative scheduler: nothing to do on preemptive threads.
-    void execute_ou_non_regulation_vitesse(int64_t n, int64_t ms);
-    // Questions; each returns the answer, also kept in reponse().
-    reponse_jauge affiche_annuler_poursuivre(const QString& msg);  // annuler, poursuivre or aucune (keyboard)
-    reponse_jauge affiche_ok(const QString& msg);                  // ok
-    reponse_jauge affiche_ok_annuler(const QString& msg);          // ok or annuler (the keyboard too)
+    // Questions; each returns once answered, the answer kept in reponse() (a question released
+    // on quitting gets its cancel value).
+    void affiche_annuler_poursuivre(const QString& msg);  // annuler, poursuivre or aucune (keyboard)
+    void affiche_ok(const QString& msg);                  // ok
+    void affiche_ok_annuler(const QString& msg);          // ok or annuler (the keyboard too)
     // ok; the link "Open the obtained file folder" opens the folder of `fichier` first.
-    reponse_jauge affiche_ok_visu(const QString& msg, const QString& fichier);
-    // The same questions answered as a consent: true for "Go on", true for "OK"; false for
-    // "Cancel", the keyboard or a question released on quitting.
-    bool poursuit(const QString& msg);
-    bool accepte(const QString& msg);
+    void affiche_ok_visu(const QString& msg, const QString& fichier);
+    // The answer to this worker's last question.
     reponse_jauge reponse() const;
     // The job's last call: the final percent (100, or the share done after a stop request or
     // when the job did not reach its end, `complet` false) and a last firing; returns once the

@@ -46,6 +46,15 @@ struct publication_formation {
 // The published step (written by classe_page::maj_formation, read by the self-learning window).
 publication_formation& formation_publiee();
 
+// An explained control: the control a step frames, its explanation, its "More learning" path, and
+// the secondary window it sits in (nullptr: the page).
+struct controle_explique {
+    QWidget* controle;
+    QString explication;
+    QString url = {};
+    w_secondaire* fenetre = nullptr;
+};
+
 class classe_page : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +68,8 @@ public:
     // Registers the next step: a control of this page (fenetre nullptr) or of a secondary window.
     void ajout_controle_formation(QWidget* controle, const QString& explication, const QString& url,
                                   w_secondaire* fenetre = nullptr);
+    // Registers the next steps, in order.
+    void ajout_controles_formation(const QList<controle_explique>& controles);
 
     // Moves this page's step and publishes it.
     void maj_formation(mouvement_formation m);

@@ -17,18 +17,40 @@ class QWidget;
 
 namespace ui {
 
+// The menus and items of the two bars, in bar order. Handlers, accessors and the pages name an
+// item by its member, so a misspelt name does not compile; nom_item gives its name as text.
+enum class item_barre {
+    // File
+    menu_fichier, menu_transcrire_fichier, menu_creer_fichier, menu_separation, menu_enregistrer_memo,
+    menu_ouvrir_memo, menu_quitter,
+    // Edit
+    menu_edition, EditCut, EditCopy, EditPaste, EditClear, UntitledMenu0, EditSelectAll,
+    // Barcode
+    menu_code_barres, menu_objectif_codage, menu_objectif_options, UntitledSeparator2, menu_creer_unit,
+    UntitledSeparator1, menu_transcrire_colonne,
+    // Server
+    menu_serveur, menu_serveur_parametrer, menu_serveur_programmer, UntitledSeparator3, menu_serveur_dossiers,
+    menu_serveur_erreurs, menu_serveur_documentation, UntitledSeparator4, menu_serveur_executer,
+    // Management
+    menu_gestion, menu_polices_manu, menu_police_auto, UntitledSeparator6, menu_version,
+    // Help
+    menu_aide, menu_formation, menu_aide_contextuelle, menu_documentation, UntitledSeparator, menu_apropos,
+};
+// The item's name ("menu_creer_unit", "EditCopy"), also its action's object name.
+QString nom_item(item_barre i);
+
 // One item of a menu as the model gives it.
 struct item_menu {
-    QString nom;          // the name handlers and accessors use ("menu_creer_unit", "EditCopy")
+    item_barre nom{};     // what handlers and accessors name it by
     QString caption;      // "&" marks the mnemonic; empty for a separator
     QString raccourci;    // "Ctrl+Q", "" for none
     bool auto_active = true;
     int index = -1;       // only the two "menu_separation" items carry one (0, 1)
     bool cochable = false;
-    enum genre_item { ordinaire, quitter, apropos, separateur } genre = ordinaire;
+    enum class genre_item { ordinaire, quitter, apropos, separateur } genre = genre_item::ordinaire;
 };
 struct menu_modele {
-    QString nom;
+    item_barre nom{};
     QString caption;
     std::vector<item_menu> items;
 };
@@ -46,12 +68,12 @@ public:
     barre_menus(const barre_menus&) = delete;
     barre_menus& operator=(const barre_menus&) = delete;
 
-    // The first item of that name (menus included), nullptr when none.
-    QAction* item(const QString& nom) const;
+    // The first item of that name (menus included), nullptr when the bar has none.
+    QAction* item(item_barre nom) const;
     // Every item of that name, in bar order.
-    QList<QAction*> items(const QString& nom) const;
-    // An item by name and index ("menu_separation", 0 or 1).
-    QAction* item(const QString& nom, int index) const;
+    QList<QAction*> items(item_barre nom) const;
+    // An item by name and index (menu_separation, 0 or 1).
+    QAction* item(item_barre nom, int index) const;
     // The menus' actions, in bar order.
     QList<QAction*> menus() const;
     // The model item of an action (nullptr for a menu's own action).

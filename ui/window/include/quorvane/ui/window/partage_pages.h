@@ -7,7 +7,6 @@
 
 #include <QPoint>
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -36,8 +35,7 @@ struct donnees_police {
     QString tf_police;                // "C128Q24C"
     QString entete_nom_polices;       // "C128"
     int64_t corps_nominal = 0;
-    QStringList legendes_possibles;   // caption letters by row of the caption pop-up
-    int index_legende = -1;           // the row chosen (-1: none)
+    QString lettre_legende;           // the caption letter of the row chosen ("" when none)
     QString texte_legende;            // the pop-up's text
     bool avec_legende = false;        // whether its row gives a caption
     QString tf_codage;                // the coding's name

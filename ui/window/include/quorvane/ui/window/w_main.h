@@ -2,6 +2,7 @@
 // The main window: the page table and page switching, the change broadcast and the settings
 // cascade, dropped files, minimising and closing, the menu bar and its commands.
 #include "quorvane/ui/window/cp_onglets.h"
+#include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/pages.h"
 #include "quorvane/ui/widgets/voisins.h"
 
@@ -110,12 +111,12 @@ public:
     // The operator's close box: the application is asked to quit (it may refuse).
     void demande_fermeture();
 
-    // Menus: accessors by item name, the menu-enabling event, the commands.
-    QAction* item(const QString& nom) const;
+    // Menus: accessors by item, the menu-enabling event, the commands.
+    QAction* item(item_barre nom) const;
     QAction* menu_separation(int index) const;
     void Event_EnableMenuItems();
-    // Runs the command bound to an item name; false when no handler is bound to it.
-    bool commande(const QString& nom);
+    // Runs the command bound to an item; false when no handler is bound to it.
+    bool commande(item_barre nom);
     void gere_menu_documentation();
 
     bool _menu_aide_contextuelle_Action();

@@ -10,9 +10,9 @@
 //     l.progression = [&](int64_t v, int64_t m) {      // at each change of the whole percent
 //         jt.maximum = m; jt.valeur = v; jt.execute_ou_non_timer_graphique(0, false); };
 //     l.demande = [&](const question& q) {             // true for "Go on" or "OK"
-//         return q.genre == genre_question::annuler_poursuivre ? jt.poursuit(q.texte)
-//              : q.genre == genre_question::ok_annuler ? jt.accepte(q.texte)
-//              : (jt.affiche_ok_visu(q.texte, q.fichier), true); };
+//         asks q through jt.affiche_annuler_poursuivre, jt.affiche_ok_annuler or
+//         jt.affiche_ok_visu as its genre says, then compares jt.reponse() with the answer
+//         that goes on (always true after affiche_ok_visu); };
 //     l.duree = [&] { return jt.chrono.heure_minute_seconde(); };
 //     const resultat_creation r = creer_thread(p, l);
 //   then r handed to the page with jt.execute_sur_interface (valeur_variable_finale, stage 2),

@@ -8,7 +8,6 @@
 //   import call echange(importe) on the controls' current values, then set each control
 //   that `appliques` names (the fields' and boxes' change handlers run as for typed changes),
 //   then maj_depuis(genre_maj::saisie); lower the counter on every way out.
-// - choix_depuis_lignes(...) when a run starts, for the output choices of the selected rows.
 #include "quorvane/core/preferences.h"
 #include "quorvane/files/options_fichier.h"
 #include "quorvane/ui/pages/creer_fichier/sequence.h"
@@ -29,13 +28,10 @@ inline constexpr const auto& lignes_delimiteur = options_fichier::lignes_delimit
 inline constexpr const auto& lignes_codage = options_fichier::lignes_codage_final;
 inline constexpr const auto& lignes_guillemets = options_fichier::lignes_guillemets_creation;
 
-// Whether the end-of-line row is offered with the encoding row, and the row that follows a
+// Whether an end-of-line row's text goes with the encoding, and the end of line that follows a
 // change of that encoding.
-using options_fichier::fin_ligne_apres_codage;
-using options_fichier::fin_ligne_permise;
-// The output choices of the selected rows (a row out of range counts as row 0).
-choix_sortie choix_depuis_lignes(int64_t ligne_delimiteur, int64_t ligne_codage, int64_t ligne_fin_ligne,
-                                 int64_t ligne_guillemets);
+using plateforme::fin_ligne_apres_codage;
+using plateforme::fin_ligne_permise;
 
 // The kept values, named after their controls.
 struct reglages_creer_fichier {

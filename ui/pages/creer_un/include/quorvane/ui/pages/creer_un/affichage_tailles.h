@@ -12,8 +12,8 @@
 
 namespace creer_un {
 
-// tf_largeur_x: unit 0 millimetres with 2 decimals, otherwise mils with 1 decimal.
-QString texte_largeur_x(double largeur_x, int64_t unite);
+// tf_largeur_x: millimetres with 2 decimals, mils with 1 decimal.
+QString texte_largeur_x(double largeur_x, unite_x unite);
 // label_sc: "SC0" to "SC9" from the X-dimension in micrometres, "" outside 265..660.
 QString classe_taille(double largeur_x);
 // Whether label_sc applies to a coding (EAN-13, EAN-8, ISBN).

@@ -9,7 +9,7 @@
 //   maj_dimensionnement(reason)  from its reactions (init, pref, etat, codage), the caption
 //                                change (precodage), the size arrows (plus, moins), the software
 //                                (entier) and resolution (resolution) pop-ups;
-//   change_hauteur(quoi, row)    from the height arrows (plus, moins) and the caption pop-up (NL, LN);
+//   change_hauteur(quoi, caption) from the height arrows (plus, moins) and the caption pop-up (NL, LN);
 //   maj_legende_f_codage         from its interface refresh after a coding change.
 // A successful sizing ends in interlocuteur_dimensionnement::rafraichit, where the page shows the
 // sizes (affichage_tailles.h), recomputes its font name and redraws the output windows.
@@ -41,6 +41,10 @@ enum class changement_hauteur : int64_t { plus, moins, NL, LN };
 enum class logiciel : int64_t { traitement_texte = 0, tableur = 1, graphique = 2 };
 QString texte_logiciel(logiciel l);   // "word processing", "spreadsheet", "graphic or publishing"
 
+// The unit the X-dimension is shown in: the data of the unit pop-up's rows.
+enum class unite_x { mm, mil };
+QString texte_unite_x(unite_x u);   // "mm", "mil"
+
 // Dots per module that our fonts give at their nominal size on a 300 dpi printer, and the
 // X-dimension limits in mils (maximum 0: none), for a coding of the 1D route.
 struct constantes_1D {
@@ -66,7 +70,7 @@ struct etat_dimensionnement {
     tailles_familles tailles;
     double resolution = 300;                // dots per inch
     logiciel logiciel_cible = logiciel::traitement_texte;
-    int64_t unite_largeur_x = 0;            // 0 "mm", 1 "mil" (consent question only)
+    unite_x unite_largeur_x = unite_x::mm;  // consent question only
     double largeur_x = 0;                   // mils
     int64_t largeur_x_statut = 0;           // -1 / 1: below / above the limits with consent
     double facteur_taille = 0;              // percent
@@ -126,15 +130,17 @@ public:
     QString texte_accord_operateur_x(raison_dimensionnement raison, limite_x limite, double x,
                                      double valeur_limite) const;
 
-    // Height arrows and caption change: another nominal size of the list in force for the caption
-    // row `ligne_legende`, the real size in proportion. A beep when there is no move; a move
-    // that the sizing refuses restores both sizes. True when the sizes moved.
-    bool change_hauteur(changement_hauteur quoi, int64_t ligne_legende);
+    // Height arrows and caption change: another nominal size of the list in force, with a caption
+    // or without as the caption row chosen says (the arrows), the real size in proportion. A beep
+    // when there is no move; a move that the sizing refuses restores both sizes. True when the
+    // sizes moved.
+    bool change_hauteur(changement_hauteur quoi, bool avec_legende);
 
     // After a coding change (codings other than 12 and 13): keeps the family's nominal size on a
-    // size offered with the caption row now selected, the real size in proportion (sized again
-    // for precodage with an office software), then records the row in `indice_legende`.
-    void maj_legende_f_codage(int64_t ligne_selectionnee, int64_t& indice_legende);
+    // size offered with the caption row now selected (`avec_legende`, what it says in its data;
+    // `avait_legende`, the row selected before the change), the real size in proportion (sized
+    // again for precodage with an office software).
+    void maj_legende_f_codage(bool avec_legende, bool avait_legende);
 
 private:
     // Real size of a dot count, and dots per module of a real size.

@@ -7,15 +7,14 @@
 //   corps_nominal / corps_reel      -> tailles.corps_nominal(famille_du_codage(codage, tag)) ...
 //   corps_nominal_possibles         -> the caption change, the import check
 //   corps_nominal_fleches_hauteur   -> the height arrows
-//   lignes_popup_legende            -> the rows, selection and state of popup_legende
-//   entete_nom_polices, legendes_possibles, nom_police -> the current font name
+//   lignes_popup_legende            -> the rows, their data, selection and state of popup_legende
+//   entete_nom_polices, nom_police  -> the current font name, with the letter of the caption row
 //   valide_reglages_importes        -> right after its settings section is read
 //   ramene_famille_courante         -> the interface by coding, before the sizing
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -40,11 +39,12 @@ bool est_ean_upc(int64_t codage);
 // a nominal size each, the factor being the magnification.
 bool dimensions_normalisees(int64_t codage);
 
-// The nominal sizes for which a font exists, for a coding and caption row, ascending.
-std::vector<int64_t> corps_nominal_possibles(int64_t codage, int64_t indice_legende, QStringView tag);
+// The nominal sizes for which a font exists, for a coding with a caption or without (what the
+// caption row chosen says in its data), ascending.
+std::vector<int64_t> corps_nominal_possibles(int64_t codage, bool avec_legende, QStringView tag);
 // The nominal sizes the height arrows walk: the coding's own, but Code 128's for GS1-128 (its
 // arrows show with its Code 128 fonts only).
-std::vector<int64_t> corps_nominal_fleches_hauteur(int64_t codage, int64_t indice_legende, QStringView tag);
+std::vector<int64_t> corps_nominal_fleches_hauteur(int64_t codage, bool avec_legende, QStringView tag);
 
 // The seven size fields of the page, at their defaults.
 struct tailles_familles {
@@ -66,24 +66,32 @@ struct tailles_familles {
 };
 
 // Checks what a settings file gave for the current coding's family before anything uses it: its
-// nominal size one of those offered for the coding and caption row (else the first of them), its
-// real size within (0, 999] (else the nominal size); the caption row is brought into 0..3 first.
-// The other families are left as stored.
+// nominal size one of those offered for the coding and the caption row it will select (else the
+// first of them), its real size within (0, 999] (else the nominal size); the stored caption row
+// is brought into 0..3 first. The other families are left as stored.
 void valide_reglages_importes(tailles_familles& t, int64_t& indice_legende, int64_t codage,
                               QStringView tag);
 
 // A family that has just become current (a coding change, the GS1-128 fonts chosen), as stored
-// or left by another coding: a nominal size none of those offered for the coding and caption row
-// falls back to the first of them, the real size in proportion; a real size not above 0 then
-// becomes the nominal size. Sizes that name a font, at a real size above 0, are left as they are.
-void ramene_famille_courante(tailles_familles& t, int64_t codage, int64_t ligne_legende, QStringView tag);
+// or left by another coding: a nominal size none of those offered for the coding with a caption
+// or without falls back to the first of them, the real size in proportion; a real size not above
+// 0 then becomes the nominal size. Sizes that name a font, at a real size above 0, are left as
+// they are.
+void ramene_famille_courante(tailles_familles& t, int64_t codage, bool avec_legende, QStringView tag);
 
-// The caption pop-up of a coding: its rows, the row to select for the caption row in force
-// (always one of its rows), and whether the operator may change it; by row, whether it gives
-// the barcode a caption (the item data of its row).
+// What a row of the caption pop-up stands for, the item data of its row: the caption letter of
+// the font name ("" where the coding's fonts have none) and whether it gives the barcode a caption.
+struct donnee_legende {
+    QString lettre;
+    bool avec_legende = false;
+    bool operator==(const donnee_legende&) const = default;
+};
+
+// The caption pop-up of a coding: its rows and their data, the row to select for the caption row
+// in force (always one of its rows), and whether the operator may change it.
 struct lignes_legende {
     QStringList textes;
-    QList<bool> avec_legende;
+    QList<donnee_legende> donnees;
     int64_t selection = 0;
     bool actif = true;
 };
@@ -91,11 +99,7 @@ lignes_legende lignes_popup_legende(int64_t codage, int64_t indice_legende);
 
 // Family code of a coding's fonts ("Ean", "Upc", "C128", "Itf", ...; coding 12: the tag).
 QString entete_nom_polices(int64_t codage, QStringView tag);
-// Caption letter of rows 0 to 3 of the caption pop-up ("" where the coding has none).
-std::array<QString, 4> legendes_possibles(int64_t codage);
-// The font name: family code, "Q", the nominal size, the letter of the caption row (a row
-// outside 0..3 reads as 0).
-QString nom_police(const QString& entete, int64_t corps_nominal,
-                   const std::array<QString, 4>& legendes, int64_t ligne_legende);
+// The font name: family code, "Q", the nominal size, the caption letter of the row chosen.
+QString nom_police(const QString& entete, int64_t corps_nominal, const QString& lettre_legende);
 
 } // namespace creer_un

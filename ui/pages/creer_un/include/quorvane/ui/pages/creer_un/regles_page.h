@@ -50,8 +50,9 @@ QString notice_parite(int64_t codage, int64_t longueur, bool controle);
 // ---- "Code" ------------------------------------------------------------------------------
 
 // Whether the typed length enables "Code" for the coding (the single-line field's text).
-// `tag_pzn` is the PZN row's tag ("7", "8"), `ligne_isbn` the ISBN row (0, 1, 2).
-bool bouton_coder_actif(int64_t codage, const QString& texte, QStringView tag_pzn, int64_t ligne_isbn);
+// `tag_pzn` is the PZN row's tag ("7", "8"), `tag_isbn` the ISBN header row's ("978", "979", or
+// "" when the header is typed).
+bool bouton_coder_actif(int64_t codage, const QString& texte, QStringView tag_pzn, QStringView tag_isbn);
 
 // ---- Interface by coding -----------------------------------------------------------------
 

@@ -86,6 +86,8 @@ protected:
     void init_formation_controles() override;
 
 private:
+    void cree_controles();
+    void relie_controles();
     void maj_f_saisie_operateur();
 };
 

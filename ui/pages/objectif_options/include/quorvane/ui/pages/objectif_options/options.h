@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 namespace objectif_options {
 
@@ -17,18 +18,24 @@ struct ligne_popup {
     QString texte;
     QString etiquette;
 };
-QStringList lignes_start_stop();                  // "with caption", "without caption"
-QStringList lignes_start_stop_codabar();          // "AA" .. "DD"
+// A start/stop row: its text and the start and stop characters it stands for (its data).
+struct ligne_start_stop {
+    QString texte;
+    serveur::start_stop valeur;
+};
+std::vector<ligne_start_stop> lignes_start_stop(); // "with caption", "without caption"
+QStringList lignes_start_stop_codabar();          // "AA" .. "DD", each pair its own data
 std::vector<ligne_popup> lignes_isbn();           // tags "978", "979", ""
 std::vector<ligne_popup> lignes_pzn();            // tags "7", "8"
 std::vector<ligne_popup> lignes_fins_ligne();     // tags "", "\0", LF, CR, CR LF
 
-// The values of the seven option controls (selected row index for the pop-ups).
+// The values of the seven option controls: the data of the start/stop and Codabar rows, the
+// selected row index for the other pop-ups.
 struct etat_options {
     bool cb_reserves = true;
     bool cb_controle = false;
-    int popup_start_stop = 0;
-    int popup_start_stop_codabar = 0;
+    serveur::start_stop popup_start_stop = serveur::start_stop::avec_legende;
+    QString popup_start_stop_codabar = QStringLiteral("AA");   // the first row's pair
     int popup_isbn = 0;
     int popup_pzn = 0;
     int popup_fins_ligne = 0;
@@ -52,16 +59,18 @@ visibilite visibilite_pour(int64_t codage);
 // True when the coding offers an optional check character (its box is shown).
 bool controle_optionnel(int64_t codage);
 
-// The special option of a coding from the controls ("*"/"#", Codabar letters, PZN type, ISBN
-// header); empty for the codings that have none.
-QString chaine_speciale(int64_t codage, const etat_options& e);
 // The options page's values (the defaults while the page is not made).
 etat_options etat_courant();
 // The tag of the selected line-end row: empty (prohibited), "\0" (to remove) or the line end.
 QString etiquette_fins_ligne(const etat_options& e);
+// The tag of the selected ISBN header row: "978", "979", or empty (the header must be typed).
+QString etiquette_isbn(const etat_options& e);
+// The tag of the selected PZN row: "7" or "8".
+QString etiquette_pzn(const etat_options& e);
 
 // What the transcriber receives. The check character reaches it only for the codings whose box
-// is shown: a ticked box hidden by a change of coding changes nothing.
+// is shown: a ticked box hidden by a change of coding changes nothing. Its special option is the
+// one the parameter builder writes.
 transcription_partage::saisies_operateur saisies_pour(int64_t codage, const etat_options& e);
 // What the transcription-parameter builder receives, with the same rule for the check character.
 serveur::options_transcription options_serveur_pour(int64_t codage, const etat_options& e);

@@ -98,6 +98,9 @@ protected:
     void ouverture() override;
 
 private:
+    void cree_controles();
+    void relie_controles();
+    void remplit_popups();
     void regle_installation(QComboBox* popup, polices_fonctions::enum_polices_statut& propriete);
     void popup_fonctionnement_desinstaller_Change();
     void popup_fermeture_Change();

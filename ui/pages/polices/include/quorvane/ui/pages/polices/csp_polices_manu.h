@@ -83,8 +83,8 @@ public:
     // Lists by names and selects one font (another page then shows this one).
     void affiche_polices_avec_une_selectionnee(const QString& nom);
 
-    // The list, by the row of popup_lister_par: "codings" or "names".
-    enum class liste_par { codages = 0, noms = 1 };
+    // The list, as popup_lister_par's row says in its data: "codings" or "names".
+    enum class liste_par { codages, noms };
     liste_par liste_choisie() const;
     void lister_selon_popup();
     void lister_par_codages();
@@ -142,6 +142,6 @@ private:
     void popup_lister_par_Change();
     void rafraichit_statuts();
     void desinstalle_tableaux(int64_t nombre);
-    int64_t memo_ = 0;
+    liste_par memo_ = liste_par::codages;
     bool accordeon_ = false;
 };

@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <span>
 
@@ -33,14 +32,11 @@ struct jeu_polices {
     QString famille;
     QString lettre;
     QList<int64_t> tailles;
-    QStringList noms() const;
 };
 // The set of a tag 17..37 (tag 0 when the tag names no set).
 jeu_polices jeu(enum_codage tag);
 // Tags of the sets in the listing by names (family, then caption letter, in character order).
 std::span<const enum_codage> ordre_par_noms();
-// The 141 names of the listing by names, in order.
-QStringList noms_par_noms();
 
 // The text of an install status (column 2 of a font row).
 QString retourne_string_statut(polices_fonctions::enum_polices_statut statut);

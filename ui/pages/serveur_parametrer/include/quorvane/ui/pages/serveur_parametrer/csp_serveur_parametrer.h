@@ -6,6 +6,11 @@
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/pages.h"
 
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -24,9 +29,13 @@ public:
     // The page's self-learning step (the documentation window follows its page with it).
     void maj_w_formation(int64_t n);
 
-    // The rows of the two pop-ups.
+    // The rows of the two pop-ups; a report row carries its report type (serveur::type_rapport).
     static QStringList lignes_prochain_lancement();
-    static QStringList lignes_erreur_hors_transcription();
+    struct ligne_rapport {
+        QString texte;
+        int64_t rapport;
+    };
+    static QList<ligne_rapport> lignes_erreur_hors_transcription();
 
     QLabel* label_titre = nullptr;
     ui::label_lien* lien_1_a_quoi_ca_sert = nullptr;

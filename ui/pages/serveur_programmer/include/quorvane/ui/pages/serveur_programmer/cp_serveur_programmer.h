@@ -82,7 +82,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void cree_controles();
+    void relie_controles();
     void popup_encodage_Change();
+    // Selects the end of line the encoding keeps of the one in force.
+    void suit_encodage();
     void popup_fin_ligne_MouseDown();
     QString etiquette_fin_ligne() const;
     QString encodage_choisi() const;

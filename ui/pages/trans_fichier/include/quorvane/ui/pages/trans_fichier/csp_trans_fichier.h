@@ -51,6 +51,7 @@ public:
     std::optional<QString> choisir_verifier_ecriture();
     void verifie_codage_entree(plateforme::encodage e);
     plateforme::encodage codage_origine() const;
+    plateforme::encodage codage_final() const;   // the result encoding row's
     void lancer_transcription() override;
     void lancer_previsualisation();
 

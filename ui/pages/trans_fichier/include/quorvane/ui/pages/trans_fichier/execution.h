@@ -56,14 +56,21 @@ using options_fichier::lignes_delimiteur_final;
 using options_fichier::lignes_delimiteur_origine;
 using options_fichier::lignes_fin_ligne;
 inline constexpr const auto& lignes_guillemets = options_fichier::lignes_guillemets_transcription;
-inline constexpr std::array<const char16_t*, 2> lignes_transcription{u"add a column", u"replace the column"};
-// What the run does with the transcribed column, in the rows' order of `lignes_transcription`.
-enum class action_transcription : int64_t { ajouter_colonne = 0, remplacer_colonne = 1 };
+// What the run does with the transcribed column: the data of the action pop-up's rows.
+enum class action_transcription { ajouter_colonne, remplacer_colonne };
+struct ligne_action {
+    const char16_t* texte;
+    action_transcription action;
+};
+inline constexpr std::array<ligne_action, 2> lignes_transcription{{
+    {u"add a column", action_transcription::ajouter_colonne},
+    {u"replace the column", action_transcription::remplacer_colonne},
+}};
 
-// Whether the end-of-line row is offered with the result encoding row, and the row that
+// Whether an end-of-line row's text goes with the result encoding, and the end of line that
 // follows a change of that encoding.
-using options_fichier::fin_ligne_apres_codage;
-using options_fichier::fin_ligne_permise;
+using plateforme::fin_ligne_apres_codage;
+using plateforme::fin_ligne_permise;
 
 // Extra columns: the operator's wish, or what the current coding and options produce.
 struct colonnes_demandees {
@@ -87,7 +94,7 @@ struct plan_colonnes {
 struct saisies_source {
     int64_t delimiteur_origine = 0;   // tag of popup_delimiteur_origine
     QString numero_colonne;           // text of tf_numero_colonne
-    action_transcription action = action_transcription::ajouter_colonne;   // row of popup_transcription
+    action_transcription action = action_transcription::ajouter_colonne;   // data of popup_transcription's row
 };
 
 struct verdict {

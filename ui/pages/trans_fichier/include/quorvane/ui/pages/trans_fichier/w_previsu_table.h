@@ -45,7 +45,6 @@ public:
     // Appends records in order; the column count grows to the widest (64 at most).
     void ajoute(QList<QStringList>&& lot);
     QString texte(int ligne, int colonne) const;
-    int64_t colonne_marquee() const { return marquee_; }
 
 private:
     // Chunked: appending never moves the rows already there (no stall on a large file).
@@ -67,13 +66,11 @@ public:
 
     // A new preview: emptied, column `index` marked, one column displayed.
     void montrer(int64_t index);
-    // One record, or a batch of them in file order; the table follows the last rows and widens
-    // its displayed columns up to nb_maxi_initial_colonnes.
-    void ajouter_array(const QStringList& champs);
+    // A batch of records in file order; the table follows the last rows and widens its
+    // displayed columns up to nb_maxi_initial_colonnes.
     void ajouter_lot(QList<QStringList>&& lot);
     // One column more or fewer displayed; a beep at either bound.
     void modifier_nombre_colonnes(sens_colonnes sens);
-    void regler_hauteur(int hauteur);
     void maj_colonnes();
     // The list follows the last rows: at once, then at most every defilement_ms while rows keep
     // coming (each follow lays the list out and asks the pointer's place of the display).
@@ -94,8 +91,6 @@ public:
     QScrollBar* sb_horizontal() const { return sb_horizontal_; }
     QScrollBar* sb_vertical() const;
     modele_previsu* modele() const { return modele_; }
-    // Whether column c is displayed (the others take no width).
-    bool colonne_affichee(int c) const;
 
     // Beeps (tests count them).
     static std::function<void()>& bip();

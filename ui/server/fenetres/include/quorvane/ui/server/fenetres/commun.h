@@ -108,14 +108,30 @@ signals:
     void MouseDown();
 
 protected:
-    // A window of the whole application (made of the kind Qt::Window): the window on display
-    // carries it for the program, which blocks it with that window's modal windows, but not for
-    // the window manager, which minimises it alone, and the window on display without it.
-    bool de_l_application = false;
+    // What the window manager is asked to take the window for, before each show: openbox grants
+    // the title-bar boxes from that and from the size (a fixed size, no maximise), and reads the
+    // Motif hints for moving and resizing only. It grants every window with a title bar a close
+    // box, whose request the window refuses.
+    enum class genre_gestionnaire {
+        // The kind of its Qt flags.
+        selon_qt,
+        // A utility window of the whole application (made of the kind Qt::Window): a minimise box
+        // but no full-screen box; minimised alone, and a window on display it stands over is
+        // minimised without it.
+        utilitaire,
+        // A tool bar: no minimise, maximise or full-screen box; asked to minimise all the same, it
+        // stays, and so does every other window.
+        barre_outils,
+    };
+    genre_gestionnaire genre = genre_gestionnaire::selon_qt;
     // The window closes for good (the application quits, or its owner allows it).
     virtual void avant_fermeture() {}
+    // Ctrl+Q that no shortcut took (no main window on screen carries the Quit of its menu bar):
+    // the window's own way of quitting, true when it has one.
+    virtual bool quitte_au_clavier() { return false; }
     void reject() override {}
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 };
 

@@ -3,8 +3,10 @@
 // it failed (a file executed on its own "D", a command-line run "L", the folder scan), with
 // "Close" and "Show". Shown on the main thread by the server's display of a message that is
 // not recorded in the error history.
+#include "quorvane/server/hote.h"
 #include "quorvane/ui/server/fenetres/commun.h"
 
+#include <QList>
 #include <QStringList>
 
 class QLabel;
@@ -24,9 +26,10 @@ public:
     static bool existe();
 
     // Shows a message (its first character is the kind letter). While the window is on screen a
-    // further message goes on top of the earlier ones, which stay below it, and the window
-    // keeps its place; a hidden window is placed anew over the window on display.
-    void montrer(const QString& message);
+    // further message joins the earlier ones, newest on top by `ordre` (the start of the run it
+    // reports, or the instant of what it tells), one of the same order above those already there,
+    // and the window keeps its place; a hidden window is placed anew over the window on display.
+    void montrer(const QString& message, const serveur::ordre_rapport& ordre = serveur::ordre_rapport_maintenant());
     void cacher();
 
     // The title of a kind letter.
@@ -48,14 +51,19 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool quitte_au_clavier() override;
     void enterEvent(QEnterEvent* e) override;
 
 private:
     w_serveur_erreur_simple();
     void bt_fermer_Action();
     void ajuste_messages();
-    // The messages on screen as received, newest first.
-    QStringList recus_;
+    // The messages on screen, newest first by their orders.
+    struct recu {
+        QString message;
+        serveur::ordre_rapport ordre;
+    };
+    QList<recu> recus_;
 };
 
 } // namespace ui_serveur

@@ -56,6 +56,7 @@ public:
 
 protected:
     void avant_fermeture() override { fermeture_application(); }
+    bool quitte_au_clavier() override;
     void resizeEvent(QResizeEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
 

@@ -55,10 +55,14 @@ public:
 signals:
     void fermee();
 
+protected:
+    bool quitte_au_clavier() override;
+
 private:
     w_serveur_ligne_commande();
     void applique();
     void bt_stop_Action();
+    void bt_quitter_Action();
     void bt_aide_MouseDown();
     echo_ligne_commande echo_;
     bool quitte_ = false;

@@ -31,6 +31,12 @@ public:
     void restore_depuis_minimisee();
     // A later plain launch: shown when off screen, else only brought forward.
     void montre_par_lancement();
+    // "Quit running Quorvane": off screen, then the application quits.
+    void bt_arreter_Action();
+    // The operator's quit of the run from a server window: "Quit running Quorvane" while this
+    // window serves, else the application's quit (the "Close" of an instance started only to
+    // show a report).
+    static void quitte_la_session();
 
     bool minimisee = true;
 
@@ -49,6 +55,7 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    bool quitte_au_clavier() override;
 
 private:
     explicit w_serveur_seul(bool par_commutateur);

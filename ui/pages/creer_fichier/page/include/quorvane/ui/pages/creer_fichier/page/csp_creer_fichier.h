@@ -71,12 +71,14 @@ public:
     void bt_creer_Action();
     void bt_annuler_Action();
     void jt_creer_Timer();
+    // Holds the end of line to the encoding's rule: after an encoding change, and after a row
+    // reached by the end-of-line pop-up's own keys.
     void popup_codage_final_Change();
     // The end-of-line menu in place of the pop-up's list; true when served.
     bool popup_fin_ligne_MouseDown();
     void bt_colonnes_a_ajouter_MouseDown();
 
-    // The choices of the four output pop-ups.
+    // The choices of the four output pop-ups, read from their rows' data.
     creer_fichier::choix_sortie choix_sortie_courant() const;
 
     creer_fichier::modele_creer_fichier modele;

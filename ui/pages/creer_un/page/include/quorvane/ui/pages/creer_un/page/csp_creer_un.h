@@ -13,7 +13,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -149,9 +148,6 @@ public:
     // ---- Current font and lock ----
     void affiche_charge_police_courante();
     void set_interface_active(bool v);
-    // An output window starts a font operation on the page's behalf: the page stays locked
-    // until that operation and every other one pending have ended.
-    void debut_operation_police();
     bool police_courante_installee = false;
     bool interface_active_get = true;
 
@@ -164,7 +160,6 @@ public:
 
     // ---- State ----
     int64_t indice_legende = 1;
-    std::array<QString, 4> legendes_possibles;
     QString entete_nom_polices() const { return etat_.entete_nom_polices; }
     int64_t memo_label_entree_hauteur = 117;
     int64_t memo_indice_logiciel = 0;
@@ -240,6 +235,7 @@ protected:
 
 private:
     void cree_controles();
+    void remplit_popups();
     void relie_controles();
     void ordre_tabulation();
     void synchronise_etat();

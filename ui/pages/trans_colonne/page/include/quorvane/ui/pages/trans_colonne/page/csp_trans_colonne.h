@@ -66,8 +66,6 @@ public:
     void resultats_changes(int64_t premiere, int64_t derniere);
     // The cell under work, drawn in the highlight colour; -1, -1 for none.
     void marque(int64_t ligne, int64_t colonne);
-    int64_t ligne_marquee() const { return ligne_marquee_; }
-    int64_t colonne_marquee() const { return colonne_marquee_; }
 
 private:
     const csp_trans_colonne& page_;
@@ -221,6 +219,7 @@ protected:
 private:
     struct run;
     void cree_controles();
+    void prepare_liste_colonnes();
     void corps_run(ui::jauge_thread& jt, run& r);
     void etape_import(ui::jauge_thread& jt, run& r, trans_colonne::action_colonne& act);
     void etape_transcription(ui::jauge_thread& jt, run& r);
