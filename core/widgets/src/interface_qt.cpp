@@ -356,7 +356,7 @@ void surveille_fenetres()
 
 } // namespace
 
-void empile_fenetre(QWidget* w, QWidget* maitre, bool modale)
+void empile_fenetre(QWidget* w, QWidget* maitre, bool devant)
 {
     if (!w)
         return;
@@ -365,9 +365,9 @@ void empile_fenetre(QWidget* w, QWidget* maitre, bool modale)
         maitre = maitre->window();
     if (!porteuse(maitre, w))
         maitre = nullptr;
-    // A modal window with nothing named to stand over stands over the active window, or any
+    // A window in front with nothing named to stand over stands over the active window, or any
     // window of ours on screen, so that it stays among them.
-    if (!maitre && modale) {
+    if (!maitre && devant) {
         if (porteuse(QApplication::activeWindow(), w))
             maitre = QApplication::activeWindow();
         for (QWidget* t : QApplication::topLevelWidgets())
@@ -393,7 +393,7 @@ void empile_fenetre(QWidget* w, QWidget* maitre, bool modale)
                 w->move(p);
         }
     }
-    if (modale) {
+    if (devant) {
         bool dessus = false;
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t != w && t->isVisible() && t->windowFlags().testFlag(Qt::WindowStaysOnTopHint))

@@ -82,6 +82,27 @@ protected:
         affichage.capture(chemin);
         return QImage(chemin);
     }
+
+    // The create-one page with its output window swapped for the floating one: that window's X
+    // id, "" when it did not come.
+    QString sortie_flottante()
+    {
+        commande(2, 2);
+        const QString locale = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$")));
+        if (locale == QStringLiteral("0"))
+            return {};
+        // Its "overall softwares floating window" box, 12, 363 in the window, swaps it for the floating one.
+        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), locale, QStringLiteral("12"), QStringLiteral("363"),
+             QStringLiteral("click"), QStringLiteral("1")});
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        const qulonglong f = affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane - floatting$"));
+        return f ? QString::number(f) : QString();
+    }
+    // Whether the window manager keeps `fenetre` on top.
+    bool flotte(const QString& fenetre) const
+    {
+        return xprop(fenetre, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE"));
+    }
 };
 
 bool marine(const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() > 90 && c.blue() < 170; }
@@ -201,19 +222,9 @@ TEST_F(PileReelle, ErrorHistoryOpensThirtyPixelsRightOfAndBelowTheMainWindow)
 // it, even after a click on its title, and the window floats again once the chooser has gone.
 TEST_F(PileReelle, ModalWindowsStandAboveTheFloatingOutputWindow)
 {
-    commande(2, 2);
-    const QString locale = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$")));
-    ASSERT_NE(locale, QStringLiteral("0")) << "no output window";
-    // Its "overall softwares floating window" box, 12, 363 in the window, swaps it for the floating one.
-    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), locale, QStringLiteral("12"), QStringLiteral("363"),
-         QStringLiteral("click"), QStringLiteral("1")});
-    xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-    const QString flottante = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane - floatting$")));
-    ASSERT_NE(flottante, QStringLiteral("0")) << "no floating output window";
-    const auto flotte = [&] {
-        return xprop(flottante, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE"));
-    };
-    EXPECT_TRUE(attend(flotte, 10000)) << "the floating output window is not kept on top";
+    const QString flottante = sortie_flottante();
+    ASSERT_FALSE(flottante.isEmpty()) << "no floating output window";
+    EXPECT_TRUE(attend([&] { return flotte(flottante); }, 10000)) << "the floating output window is not kept on top";
 
     menu_serveur(5);
     const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose an instruction file")));
@@ -227,7 +238,46 @@ TEST_F(PileReelle, ModalWindowsStandAboveTheFloatingOutputWindow)
     xdo({QStringLiteral("key"), QStringLiteral("Escape")});
     ASSERT_TRUE(attend([&] { return fenetres(QStringLiteral("Choose an instruction file")).isEmpty(); }))
         << "Escape did not end the chooser";
-    EXPECT_TRUE(attend(flotte, 10000)) << "the floating output window is no longer kept on top";
+    EXPECT_TRUE(attend([&] { return flotte(flottante); }, 10000)) << "the floating output window is no longer kept on top";
+}
+
+// The floating output window in use beside the create-one page: the note of its "Allowed chars"
+// link, held down, stands above that window and shows where they overlap; once released over the
+// link, the window floats again.
+TEST_F(PileReelle, HelpNoteStandsAboveTheFloatingOutputWindow)
+{
+    const QString flottante = sortie_flottante();
+    ASSERT_FALSE(flottante.isEmpty()) << "no floating output window";
+    ASSERT_TRUE(attend([&] { return flotte(flottante); }, 10000)) << "the floating output window is not kept on top";
+    // The link at 600, 100 on the page; the floating window is put where the note will open, its
+    // left edge 60 pixels right of the link and its top 100 above it.
+    const QPoint lien = sur_page(400, {600, 100});
+    ASSERT_TRUE(lien_affiche(lien)) << "the create-one page did not show";
+    xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), flottante, QString::number(lien.x() + 60),
+         QString::number(lien.y() - 100)});
+    const QString note = note_du_lien(lien);
+    ASSERT_FALSE(note.isEmpty()) << "no note";
+    EXPECT_TRUE(attend([&] { return au_dessus(note, flottante); }, 10000))
+        << "the note is under the floating output window: " << note.toStdString() << " " << flottante.toStdString() << " in "
+        << sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, env_x()).toStdString();
+    // Where the two overlap, the screen shows the note's pale yellow, not the window's.
+    QRect commun;
+    const bool montre = attend([&] {
+        commun = cadre_client(note).intersected(cadre_avec_bords(flottante));
+        if (commun.width() < 20 || commun.height() < 20)
+            return false;
+        const QImage img = ecran(QStringLiteral("xvfb_note_sur_sortie_flottante.png"));
+        qsizetype jaunes = 0;
+        for (int y = commun.top(); y <= commun.bottom(); ++y)
+            for (int x = commun.left(); x <= commun.right(); ++x)
+                jaunes += img.valid(x, y) && img.pixel(x, y) == qRgb(0xFF, 0xFF, 0xC8);
+        return jaunes > qsizetype(commun.width()) * commun.height() / 2;
+    }, 10000);
+    EXPECT_TRUE(montre) << "the floating output window hides the note where they overlap: " << commun.x() << "," << commun.y()
+                        << " " << commun.width() << "x" << commun.height();
+    xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    EXPECT_TRUE(attend([&] { return !pile().contains(note.toULongLong()); }, 10000)) << "the release over the link left the note";
+    EXPECT_TRUE(attend([&] { return flotte(flottante); }, 10000)) << "the floating output window is no longer kept on top";
 }
 
 // The output windows swapped by a click the window manager answers late (the manager stopped
@@ -256,9 +306,7 @@ TEST_F(PileReelle, KeysReachTheMainWindowAfterASwapTheManagerAnswersLate)
     }
     const QString flottante = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane - floatting$")));
     ASSERT_NE(flottante, QStringLiteral("0")) << "no floating output window";
-    EXPECT_TRUE(attend([&] {
-        return xprop(flottante, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE"));
-    }, 10000)) << "the floating output window is not kept on top";
+    EXPECT_TRUE(attend([&] { return flotte(flottante); }, 10000)) << "the floating output window is not kept on top";
 
     menu_serveur(5);
     const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose an instruction file")));

@@ -375,17 +375,47 @@ protected:
     // down, `menu` menus to the right (1 Edit, 2 Barcode, 3 Server, 4 Management, 5 Help), then
     // `rang` rows down (separators are skipped). `prise`: how the main window is given the keys
     // first (windowactivate: through the window manager, as a click would, when another
-    // program's window is active).
+    // program's window is active). Each key goes to the menu once it is on screen, and the
+    // command is over once the program has closed the menu: a click made while a menu is still
+    // open would only close it.
     void commande(int menu, int rang, const char* prise = "windowfocus")
     {
         xdo({QLatin1String(prise), QStringLiteral("--sync"), principale});
-        QStringList touches{QStringLiteral("key"), QStringLiteral("alt+f")};
-        for (int i = 0; i < menu; ++i)
-            touches << QStringLiteral("Right");
+        // A tag (tool tip) already on screen is no menu of the command.
+        const QStringList deja = menus_ouverts();
+        QString ouvert;
+        const auto menu_suivant = [&] {
+            for (const QString& m : menus_ouverts())
+                if (m != ouvert && !deja.contains(m)) {
+                    ouvert = m;
+                    return true;
+                }
+            return false;
+        };
+        xdo({QStringLiteral("key"), QStringLiteral("alt+f")});
+        essais::attend(menu_suivant, 10000);
+        for (int i = 0; i < menu; ++i) {
+            xdo({QStringLiteral("key"), QStringLiteral("Right")});
+            essais::attend(menu_suivant, 10000);
+        }
+        QStringList touches{QStringLiteral("key")};
         for (int i = 0; i < rang; ++i)
             touches << QStringLiteral("Down");
         touches << QStringLiteral("Return");
         xdo(touches);
+        essais::attend([&] { return !menus_ouverts().contains(ouvert); }, 10000);
+    }
+    // The program's menus on screen, the windows it shows past the window manager (a menu may
+    // be a new window each time it drops down): X ids in decimal.
+    QStringList menus_ouverts() const
+    {
+        QStringList menus;
+        for (const QString& f : xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                     QStringLiteral("^quorvane$")}).split(u'\n', Qt::SkipEmptyParts))
+            if (essais::sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), f}, env_x())
+                    .contains(QLatin1String("Override Redirect State: yes")))
+                menus << f;
+        return menus;
     }
     // Server menu, `rang` rows down from its first row.
     void menu_serveur(int rang) { commande(3, rang); }
@@ -423,6 +453,24 @@ protected:
                         ++n;
             return n > points;
         });
+    }
+
+    // The mouse pressed and held on a help link at `lien` (on screen): the note it shows, the new
+    // window on screen without a title of ours; "" when none comes within `ms`.
+    QString note_du_lien(QPoint lien, int ms = essais::borne_attente_ms) const
+    {
+        const QList<qulonglong> avant = pile();
+        xdo({QStringLiteral("mousemove"), QString::number(lien.x()), QString::number(lien.y()), QStringLiteral("mousedown"),
+             QStringLiteral("1")});
+        QString note;
+        essais::attend([&] {
+            for (qulonglong w : pile())
+                if (!avant.contains(w) && sur_ecran(QString::number(w))
+                    && !xdo({QStringLiteral("getwindowname"), QString::number(w)}).contains(QLatin1String("Quorvane")))
+                    note = QString::number(w);
+            return !note.isEmpty();
+        }, ms);
+        return note;
     }
 
     // Whether the window is mapped on screen.

@@ -172,17 +172,8 @@ TEST_F(QuestionsReelles, HelpNoteNearTheScreensEdgeStaysInsideIt)
     ASSERT_GT(lien.y(), ecran.height() - 130) << "the main window is not at the screen's bottom";
     ASSERT_TRUE(lien_affiche(lien, 5)) << "the export's \"?\" is not on screen";
 
-    const QList<qulonglong> avant = pile();
-    xdo({QStringLiteral("mousemove"), QString::number(lien.x()), QString::number(lien.y()), QStringLiteral("mousedown"),
-         QStringLiteral("1")});
-    QString note;
-    EXPECT_TRUE(attend([&] {
-        for (qulonglong w : pile())
-            if (!avant.contains(w) && sur_ecran(QString::number(w))
-                && !xdo({QStringLiteral("getwindowname"), QString::number(w)}).contains(QLatin1String("Quorvane")))
-                note = QString::number(w);
-        return !note.isEmpty();
-    }, 10000)) << "no note: " << etat_ecran().toStdString();
+    const QString note = note_du_lien(lien, 10000);
+    EXPECT_FALSE(note.isEmpty()) << "no note: " << etat_ecran().toStdString();
     if (!note.isEmpty()) {
         const QRect n = cadre_client(note);
         capture(QStringLiteral("xvfb_note_bas_ecran.png"));

@@ -156,19 +156,9 @@ TEST_F(TouchesReelles, HelpNotesTakeTheKeyboardAndCloseOnEveryWay)
             commande(n.menu, n.rang);
             const QPoint lien = sur_page(n.hauteur, n.lien);
             ASSERT_TRUE(lien_affiche(lien)) << "the page of the note did not show";
-            const QList<qulonglong> avant = pile();
             capture(QStringLiteral("xvfb_note_avant.png"));
-            xdo({QStringLiteral("mousemove"), QString::number(lien.x()), QString::number(lien.y()), QStringLiteral("mousedown"),
-                 QStringLiteral("1")});
-            QString id;
-            ASSERT_TRUE(attend([&] {
-                // The note is the new window without a title of ours.
-                for (qulonglong w : pile())
-                    if (!avant.contains(w)
-                        && !xdo({QStringLiteral("getwindowname"), QString::number(w)}).contains(QLatin1String("Quorvane")))
-                        id = QString::number(w);
-                return !id.isEmpty();
-            })) << "no note";
+            const QString id = note_du_lien(lien);
+            ASSERT_FALSE(id.isEmpty()) << "no note";
             // Dragged away and released off the link: the note stays, as it should.
             xdo({QStringLiteral("mousemove"), QString::number(lien.x() - 40), QString::number(lien.y() + 40)});
             xdo({QStringLiteral("mousemove"), QString::number(lien.x() - 80), QString::number(lien.y() + 90),
@@ -199,15 +189,20 @@ TEST_F(TouchesReelles, HelpNotesTakeTheKeyboardAndCloseOnEveryWay)
             }
             EXPECT_TRUE(attend([&] { return !pile().contains(id.toULongLong()) && !sur_ecran(id); }, 10000))
                 << "the note stayed: " << etat_ecran().toStdString();
-            // Nothing of the note's pale yellow is left on screen.
+            // Nothing of the note's pale yellow is left on screen once the windows it covered
+            // have drawn themselves again (a loaded machine draws them late).
             const QString chemin = tmp.path() + QStringLiteral("/apres.png");
-            ASSERT_TRUE(affichage.capture(chemin));
-            const QImage ecran(chemin);
-            int jaunes = 0;
-            for (int y = 0; y < ecran.height(); ++y)
-                for (int x = 0; x < ecran.width(); ++x)
-                    jaunes += ecran.pixel(x, y) == qRgb(0xFF, 0xFF, 0xC8);
-            EXPECT_EQ(jaunes, 0) << "a strip of the note is left on screen";
+            int jaunes = -1;
+            EXPECT_TRUE(attend([&] {
+                if (!affichage.capture(chemin))
+                    return false;
+                const QImage ecran(chemin);
+                jaunes = 0;
+                for (int y = 0; y < ecran.height(); ++y)
+                    for (int x = 0; x < ecran.width(); ++x)
+                        jaunes += ecran.pixel(x, y) == qRgb(0xFF, 0xFF, 0xC8);
+                return jaunes == 0;
+            }, 10000)) << "a strip of the note is left on screen: " << jaunes << " points";
             capture(QStringLiteral("xvfb_note_fermee.png"));
             xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
         }
@@ -453,15 +448,10 @@ TEST_F(TouchesReelles, CellEditingDialogTakesTheKeysInItsTextAreaAsSoonAsShown)
     ASSERT_TRUE(lien_affiche(sur_page(400, {600, 100}), 5)) << "the column page did not show";
     const QString donnee = QStringLiteral("590123412345");
     ASSERT_TRUE(pose_presse_papiers(donnee));
-    const auto fenetres_du_programme = [&] {
-        return xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(quorvane.processId()), QStringLiteral("")}).split(u'\n', Qt::SkipEmptyParts);
-    };
     // A click at `p` pops a menu up; `rangs` Down then Return choose its row.
     const auto menu_par_clic = [&](QPoint p, int rangs) {
-        const qsizetype n = fenetres_du_programme().size();
         clic(p);
-        if (!attend([&] { return fenetres_du_programme().size() > n; }, 10000))
+        if (!attend([&] { return !menus_ouverts().isEmpty(); }, 10000))
             return false;
         QStringList t{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
         for (int i = 0; i < rangs; ++i)

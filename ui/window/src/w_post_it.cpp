@@ -1,5 +1,8 @@
 #include "quorvane/ui/window/w_post_it.h"
 
+#include "quorvane/core/widgets/interface_qt.h"
+
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
@@ -88,6 +91,11 @@ void w_post_it::ajuste_hauteur()
 
 void w_post_it::montre(const QString& texte, int largeur)
 {
+    // In front of every window of ours, those kept on top included, over the window of the link.
+    if (!isVisible()) {
+        const QWidget* lien = QApplication::widgetAt(curseur());
+        bibliotheque::empile_fenetre(this, lien ? lien->window() : nullptr, true);
+    }
     if (largeur_defaut == 0)
         largeur_defaut = width();
     const int l = largeur != 0 ? largeur : largeur_defaut;

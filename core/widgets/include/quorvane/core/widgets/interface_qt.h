@@ -67,8 +67,9 @@ int top_absolu(const QWidget* c);
 int top_w(bool b);
 
 // Before a top-level window is shown: transient for `maitre` (nullptr: none of ours) and, for a
-// modal window, kept in the always-on-top layer while another window of the program is there,
-// so that no window it blocks can hide it.
-void empile_fenetre(QWidget* w, QWidget* maitre, bool modale);
+// window that stands in front of ours (`devant`: a modal window, a help note), kept in the
+// always-on-top layer while another window of the program is there, so that none of ours can
+// hide it.
+void empile_fenetre(QWidget* w, QWidget* maitre, bool devant);
 
 } // namespace bibliotheque
