@@ -329,8 +329,11 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
                           + QStringLiteral("_reste.png"));
     EXPECT_TRUE(termine) << "the process did not end";
     EXPECT_EQ(quorvane.exitStatus(), QProcess::NormalExit);
-    // No window of the run is left on screen.
-    EXPECT_TRUE(fenetres(titre_principal).isEmpty());
+    // No window of the run is left on screen. Once the display has gone there is no screen: its
+    // number may already name another test's display.
+    if (c.facon != facon_quitter::affichage_perdu) {
+        EXPECT_TRUE(fenetres(titre_principal).isEmpty());
+    }
     if (c.facon == facon_quitter::affichage_perdu) {
         const QString reprise = essais_fenetre::reprise_par_instance_suivante(programme, env, {7, 8}, lignes_requete);
         EXPECT_TRUE(reprise.isEmpty()) << reprise.toStdString();
