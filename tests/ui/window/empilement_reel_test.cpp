@@ -51,25 +51,6 @@ protected:
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
     }
 
-    // Keys for a window once the manager has given it the keyboard: its text typed, then `touche`.
-    void tape(const QString& fenetre, const QString& texte, const QString& touche = QStringLiteral("Return"))
-    {
-        attend([&] {
-            xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre});
-            return xdo({QStringLiteral("getwindowfocus")}) == fenetre;
-        }, 10000);
-        if (!texte.isEmpty())
-            xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), texte});
-        xdo({QStringLiteral("key"), touche});
-    }
-
-    QString attend_dialogue() const
-    {
-        QString d;
-        attend([&] { return !(d = dialogue()).isEmpty(); });
-        return d;
-    }
-
     bool au_dessus(const QString& haut, const QString& bas) const
     {
         const QList<qulonglong> p = pile();
@@ -115,15 +96,7 @@ bool cramoisi(const QColor& c) { return c.red() > 100 && c.green() < 40 && c.blu
 TEST_F(PileReelle, DialogLinkOpensTheServerFolder)
 {
     menu_serveur(1);
-    // "Obtain further information": 369, 303, 249 x 22 on the 430-pixel page, below the menu bar.
-    const int barre = cadre_client(principale).height() - 430;
-    ASSERT_GT(barre, 0);
-    // Its menu drops down on the press; its fourth row asks for the executable's path.
-    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("493"),
-         QString::number(barre + 314), QStringLiteral("click"), QStringLiteral("1")});
-    xdo({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-         QStringLiteral("Return")});
-    const QString d = attend_dialogue();
+    const QString d = demande_chemin_executable();
     ASSERT_FALSE(d.isEmpty()) << "no dialog for the executable's path";
     EXPECT_EQ(transient_de(d), principale.toULongLong());
 

@@ -187,6 +187,63 @@ TEST_F(LancementTest, SplashClickDuringTheCheckEndsTheLaunchAtItsAnswer)
     EXPECT_EQ(alerte.questions.size(), 1);
 }
 
+// A page the operator asks for before the launch has ended is the first page, and stays: the
+// launch's own start page never replaces it, and a newer version is announced over it.
+TEST_F(LancementTest, PageChosenBeforeTheLaunchEndsStays)
+{
+    struct cas {
+        const char* nom;
+        bool clic_splash;       // the splash is clicked first
+        bool reponse_avant;     // the check answers before the choice (else after it)
+        bool prevenir;          // its answer: a newer version
+        item_barre menu;        // the operator's choice
+        int64_t page;
+        qsizetype annonces;     // update notices shown in all
+    };
+    for (const cas& c : {
+             cas{"client page after the click, newer version later", true, false, true, item_barre::menu_serveur_programmer,
+                 page_serveur_programmer, 1},
+             cas{"version page after the click, newer version later", true, false, true, item_barre::menu_version,
+                 page_version, 0},
+             cas{"client page over the splash, newer version later", false, false, true,
+                 item_barre::menu_serveur_programmer, page_serveur_programmer, 1},
+             cas{"client page over the splash, the version page due first", false, true, true,
+                 item_barre::menu_serveur_programmer, page_serveur_programmer, 1},
+             cas{"version page over the splash, the version page due first", false, true, true, item_barre::menu_version,
+                 page_version, 0},
+             cas{"client page over the splash, nothing to announce", false, true, false,
+                 item_barre::menu_serveur_programmer, page_serveur_programmer, 0},
+         }) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        SetUp();
+        // The last tab page is the start page: a newer version opens the version page instead.
+        ecrit_preferences("<main_contenu>3</main_contenu>");
+        voisins_du_lancement().ne_pas_afficher_au_demarrage = [] { return true; };
+        std::function<void(bool)> reponse;
+        voisins_du_lancement().verifie_version_web = [&](bool, std::function<void(bool)> fini) { reponse = std::move(fini); };
+        lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
+        ASSERT_TRUE(reponse);
+        if (c.reponse_avant) {
+            reponse(c.prevenir);
+            ASSERT_TRUE(lancement_en_attente());
+        }
+        if (c.clic_splash)
+            lancement_termine_toutes_fonctions();
+        w().item(c.menu)->trigger();
+        EXPECT_FALSE(lancement_en_attente());
+        EXPECT_EQ(hote.stade_lancement(), 4);
+        EXPECT_EQ(w().contenu_courant, c.page);
+        if (!c.reponse_avant)
+            reponse(c.prevenir);
+        EXPECT_EQ(w().contenu_courant, c.page);
+        EXPECT_EQ(alerte.questions.size(), c.annonces);
+        // The end of the splash time changes nothing.
+        lancement_termine_toutes_fonctions();
+        EXPECT_EQ(w().contenu_courant, c.page);
+    }
+}
+
 TEST_F(LancementTest, CheckIsToldWhenTheLaunchOpensOnTheVersionPage)
 {
     ecrit_preferences("<main_contenu>11</main_contenu><onglets_contenu>0,11</onglets_contenu>");

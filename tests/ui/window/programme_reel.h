@@ -77,6 +77,42 @@ inline bool processus_fini(qint64 pid)
     return fin_nom >= 0 && (l.mid(fin_nom + 2, 1) == "Z" || l.mid(fin_nom + 2, 1) == "X");
 }
 
+// A window's inside (its client area) on the screen of `a`: left, top, width, height.
+inline QRect cadre_client(const essais::affichage_virtuel& a, const QString& fenetre)
+{
+    const QString s = essais::sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, a.environnement_x());
+    const auto nombre = [&](const char* cle) {
+        return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(s).captured(1).toInt();
+    };
+    return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"), nombre("Height")};
+}
+
+// A point of a page `hauteur` high, which fills the bottom of the main window `principale`, on
+// screen.
+inline QPoint sur_page(const essais::affichage_virtuel& a, const QString& principale, int hauteur, QPoint p)
+{
+    const QRect c = cadre_client(a, principale);
+    return {c.left() + p.x(), c.top() + c.height() - hauteur + p.y()};
+}
+
+// Waits until the screen shows the navy text of a link around `p` (on screen): more than
+// `points` navy points. `capture` is where each look's picture is written.
+inline bool lien_affiche(const essais::affichage_virtuel& a, const QString& capture, QPoint p, int points = 10)
+{
+    return essais::attend([&] {
+        if (!a.capture(capture))
+            return false;
+        const QImage i(capture);
+        int n = 0;
+        for (int x = p.x() - 60; x < p.x() + 60; ++x)
+            for (int y = p.y() - 6; y < p.y() + 6; ++y)
+                if (i.valid(x, y) && i.pixelColor(x, y).blue() > 90 && i.pixelColor(x, y).red() < 60
+                    && i.pixelColor(x, y).green() < 60)
+                    ++n;
+        return n > points;
+    });
+}
+
 // The function bits of the Motif hints a window sets for the window manager.
 inline constexpr unsigned fonction_toutes = 0x01;
 inline constexpr unsigned fonction_minimiser = 0x08;
@@ -299,12 +335,7 @@ protected:
     }
 
     QString xdo(const QStringList& a) const { return affichage.xdotool(a); }
-    QProcessEnvironment env_x() const
-    {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("DISPLAY"), affichage.nom());
-        return e;
-    }
+    QProcessEnvironment env_x() const { return affichage.environnement_x(); }
     QString xprop(const QString& fenetre, const QString& propriete) const
     {
         return essais::sortie_de(QStringLiteral("xprop"), {QStringLiteral("-id"), fenetre, propriete}, env_x());
@@ -357,6 +388,41 @@ protected:
     }
     // A dialog of the program: a visible window titled "Quorvane" other than the main window.
     QString dialogue() const { return autre_fenetre(QStringLiteral("^Quorvane$")); }
+
+    // The dialog of the program once one shows; "" once the bound has passed.
+    QString attend_dialogue() const
+    {
+        QString d;
+        essais::attend([&] { return !(d = dialogue()).isEmpty(); });
+        return d;
+    }
+
+    // Keys for a window once the manager has given it the keyboard: its text typed, then `touche`.
+    void tape(const QString& fenetre, const QString& texte, const QString& touche = QStringLiteral("Return")) const
+    {
+        essais::attend([&] {
+            xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre});
+            return xdo({QStringLiteral("getwindowfocus")}) == fenetre;
+        }, 10000);
+        if (!texte.isEmpty())
+            xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), texte});
+        xdo({QStringLiteral("key"), touche});
+    }
+
+    // On the client-programming page, "Obtain further information" (369, 303, 249 x 22 on the
+    // 430-pixel page, below the menu bar) drops its menu down on the press; its fourth row asks
+    // for the executable's path. The dialog that opens, "" when none came.
+    QString demande_chemin_executable() const
+    {
+        const int barre = cadre_client(principale).height() - 430;
+        if (barre <= 0)
+            return {};
+        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("493"),
+             QString::number(barre + 314), QStringLiteral("click"), QStringLiteral("1")});
+        xdo({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+             QStringLiteral("Down"), QStringLiteral("Return")});
+        return attend_dialogue();
+    }
 
     // The server-only window's "Error history" link clicked: the error list, empty when it did not
     // open.
@@ -420,39 +486,11 @@ protected:
     // Server menu, `rang` rows down from its first row.
     void menu_serveur(int rang) { commande(3, rang); }
 
-    // A window's inside (its client area) on screen: left, top, width, height.
-    QRect cadre_client(const QString& fenetre) const
-    {
-        const QString s = essais::sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, env_x());
-        const auto nombre = [&](const char* cle) {
-            return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(s).captured(1).toInt();
-        };
-        return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"), nombre("Height")};
-    }
-
-    // A point of a page `hauteur` high, which fills the bottom of the main window, on screen.
-    QPoint sur_page(int hauteur, QPoint p) const
-    {
-        const QRect c = cadre_client(principale);
-        return {c.left() + p.x(), c.top() + c.height() - hauteur + p.y()};
-    }
-    // Waits until the page shows the navy text of a link around `p` (on screen): more than
-    // `points` navy points.
+    QRect cadre_client(const QString& fenetre) const { return essais_fenetre::cadre_client(affichage, fenetre); }
+    QPoint sur_page(int hauteur, QPoint p) const { return essais_fenetre::sur_page(affichage, principale, hauteur, p); }
     bool lien_affiche(QPoint p, int points = 10) const
     {
-        const QString capture = tmp.path() + QStringLiteral("/page.png");
-        return essais::attend([&] {
-            if (!affichage.capture(capture))
-                return false;
-            const QImage i(capture);
-            int n = 0;
-            for (int x = p.x() - 60; x < p.x() + 60; ++x)
-                for (int y = p.y() - 6; y < p.y() + 6; ++y)
-                    if (i.valid(x, y) && i.pixelColor(x, y).blue() > 90 && i.pixelColor(x, y).red() < 60
-                        && i.pixelColor(x, y).green() < 60)
-                        ++n;
-            return n > points;
-        });
+        return essais_fenetre::lien_affiche(affichage, tmp.path() + QStringLiteral("/page.png"), p, points);
     }
 
     // The mouse pressed and held on a help link at `lien` (on screen): the note it shows, the new

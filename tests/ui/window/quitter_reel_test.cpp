@@ -114,23 +114,21 @@ protected:
         ASSERT_TRUE(quorvane.waitForStarted(5000));
     }
 
-    // The page's button that starts its job (at `y` in the main window, the splash clicked away
-    // first), then the dialog of `titre` answered: `texte` typed, or its proposal taken.
+    // The page's button that starts its job (at `y` in the main window), then the dialog of
+    // `titre` answered: `texte` typed, or its proposal taken. A click on the splash ends the
+    // launch; the button is clicked once, when the page shows (its "Set the coding" link, at the
+    // same place on both file pages, is on screen).
     void demarre_job(const QString& principale, const char* y, const QString& titre, const QString& texte)
     {
-        // A click on the splash ends the launch; the button answers once the page is up.
         affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("320"),
                            QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
-        // Clicked again every two seconds while no dialog is up: a loaded program may take a while
-        // to show it, and a click it has not yet seen would open a second dialog behind the first.
+        ASSERT_TRUE(essais_fenetre::lien_affiche(affichage, tmp.filePath(QStringLiteral("page.png")),
+                                                 essais_fenetre::sur_page(affichage, principale, 430, {580, 80})))
+            << "the page did not show";
+        affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("547"),
+                           QLatin1String(y), QStringLiteral("click"), QStringLiteral("1")});
         QString dialogue;
-        QDeadlineTimer prochain(0);
         ASSERT_TRUE(attend([&] {
-            if (prochain.hasExpired()) {
-                affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), principale,
-                                   QStringLiteral("547"), QLatin1String(y), QStringLiteral("click"), QStringLiteral("1")});
-                prochain.setRemainingTime(2000);
-            }
             dialogue = fenetres(titre).value(0);
             return !dialogue.isEmpty() || fini();
         })) << "the file dialog did not come";
@@ -331,8 +329,11 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
                           + QStringLiteral("_reste.png"));
     EXPECT_TRUE(termine) << "the process did not end";
     EXPECT_EQ(quorvane.exitStatus(), QProcess::NormalExit);
-    // No window of the run is left on screen.
-    EXPECT_TRUE(fenetres(titre_principal).isEmpty());
+    // No window of the run is left on screen. Once the display has gone there is no screen: its
+    // number may already name another test's display.
+    if (c.facon != facon_quitter::affichage_perdu) {
+        EXPECT_TRUE(fenetres(titre_principal).isEmpty());
+    }
     if (c.facon == facon_quitter::affichage_perdu) {
         const QString reprise = essais_fenetre::reprise_par_instance_suivante(programme, env, {7, 8}, lignes_requete);
         EXPECT_TRUE(reprise.isEmpty()) << reprise.toStdString();

@@ -31,6 +31,8 @@ struct etat_lancement {
     bool attente_version = false;
     // The operator asked for the end (a click on the splash) while the check was under way.
     bool fin_demandee = false;
+    // The check's answer made the version page the first page, to announce a newer version.
+    bool version_a_annoncer = false;
     bool curseur = false;
     int64_t debut = 0;
     // Tells an answer meant for an earlier launch (tests launch several times) from this one's.
@@ -62,6 +64,17 @@ void rend_curseur()
     }
 }
 
+// A newer version announced by a message over the page on display (none over the version page
+// itself); the version page becomes the tab to come back to.
+void annonce_nouvelle_version(w_main& w)
+{
+    if (w.contenu_courant == page_version)
+        return;
+    dialogue().message(QStringLiteral("Take care, this software is not runnig in its last version!\r\r"
+                                      "For more information, go to the \"Version\" panel!"));
+    w.contenu_onglet_precedent = page_version;
+}
+
 // The launch after the update check: the announcement, then the splash's remaining time.
 void suite_lancement(uint64_t generation, bool prevenir)
 {
@@ -70,17 +83,21 @@ void suite_lancement(uint64_t generation, bool prevenir)
         return;
     e.attente_version = false;
     rend_curseur();
-    // The operator may have ended the launch meanwhile (a click on the splash).
-    if (!e.en_attente || !w_main::existe())
+    if (!w_main::existe())
         return;
     w_main& w = w_main::instance();
+    // The operator has chosen a page meanwhile, which ended the launch on it.
+    if (!e.en_attente) {
+        if (prevenir)
+            annonce_nouvelle_version(w);
+        return;
+    }
     if (prevenir) {
         if (e.ecran_initial == page_accueil) {
-            dialogue().message(QStringLiteral("Take care, this software is not runnig in its last version!\r\r"
-                                              "For more information, go to the \"Version\" panel!"));
-            w.contenu_onglet_precedent = page_version;
+            annonce_nouvelle_version(w);
         } else {
             e.ecran_initial = page_version;
+            e.version_a_annoncer = true;
         }
     }
     // The message may have waited for the operator, who may have clicked the splash meanwhile.
@@ -130,6 +147,7 @@ void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecr
     e.timer = nullptr;
     e.app = &app;
     e.fin_demandee = false;
+    e.version_a_annoncer = false;
     e.ecran_initial = ecran_initial;
     e.fichier = fichier;
     e.en_attente = true;
@@ -174,18 +192,12 @@ void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecr
         suite_lancement(generation, false);
 }
 
-void lancement_termine_toutes_fonctions()
+namespace {
+// The end itself: stage 4, the first page shown (with `origine`), then the kept file and the
+// state files handed over meanwhile.
+void termine(int64_t origine)
 {
     etat_lancement& e = etat();
-    // Once only, whoever calls first (the timer, the splash click, the direct end).
-    if (!e.en_attente)
-        return;
-    // A click during the update check ends the launch as soon as the check has answered (it is
-    // bounded by its time-out), so that its announcement is not lost.
-    if (e.attente_version) {
-        e.fin_demandee = true;
-        return;
-    }
     e.en_attente = false;
     if (e.timer) {
         e.timer->stop();
@@ -195,7 +207,7 @@ void lancement_termine_toutes_fonctions()
     rend_curseur();
     if (e.app)
         e.app->definit_stade_lancement(serveur::stade_interface_prete);
-    w_main::instance().montrer(e.ecran_initial, 0);
+    w_main::instance().montrer(e.ecran_initial, origine);
     // A document opened during the launch replaces the launch's own.
     if (e.app && !e.app->fi_lecture_lancement().isEmpty()) {
         e.fichier = e.app->fi_lecture_lancement();
@@ -210,6 +222,35 @@ void lancement_termine_toutes_fonctions()
     for (QString suivant = e.app ? e.app->prend_etat_recu() : QString(); !suivant.isEmpty();
          suivant = e.app->prend_etat_recu())
         serveur::serveur_traite_fi_operateur(suivant, serveur::origine_operateur);
+}
+} // namespace
+
+void lancement_termine_toutes_fonctions()
+{
+    etat_lancement& e = etat();
+    // Once only, whoever calls first (the timer, the splash click, the direct end, the
+    // operator's page).
+    if (!e.en_attente)
+        return;
+    // A click during the update check ends the launch as soon as the check has answered (it is
+    // bounded by its time-out), so that its announcement is not lost.
+    if (e.attente_version) {
+        e.fin_demandee = true;
+        return;
+    }
+    termine(0);
+}
+
+void lancement_termine_sur_page(int64_t page, int64_t origine)
+{
+    etat_lancement& e = etat();
+    if (!e.en_attente)
+        return;
+    e.ecran_initial = page;
+    termine(origine);
+    // The version page was to announce a newer version: the announcement goes over this page.
+    if (e.version_a_annoncer && w_main::existe())
+        annonce_nouvelle_version(w_main::instance());
 }
 
 bool accepte_quitter()

@@ -349,6 +349,11 @@ void w_main::montrer(int64_t demandee, int64_t origine)
     }
     if (demandee == contenu_courant)
         return;
+    // A page chosen while the launch is under way ends the launch on that page.
+    if (lancement_en_attente()) {
+        lancement_termine_sur_page(demandee, origine);
+        return;
+    }
     en_changement_ = true;
     struct fin {
         bool& f;

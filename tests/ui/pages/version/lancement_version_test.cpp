@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "site_local.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace versions {
 void inscrit_page();
@@ -111,6 +113,33 @@ TEST_F(LaunchWithTheVersionPage, NewerVersionOpensTheVersionPageInsteadOfTheLast
     lance_et_attend();
     EXPECT_TRUE(alerte.questions.isEmpty());
     EXPECT_EQ(ui::w_main::instance().contenu_courant, ui::page_version);
+}
+
+TEST_F(LaunchWithTheVersionPage, VersionPageChosenOverTheSplashShowsTheAnswer)
+{
+    // The splash waits its whole time after the answer, whenever that answer comes.
+    const struct horloge_figee {
+        std::function<int64_t()> avant = ui::horloge_ticks;
+        horloge_figee() { ui::horloge_ticks = [] { return int64_t(0); }; }
+        ~horloge_figee() { ui::horloge_ticks = avant; }
+    } horloge;
+    site.corps = "version = 99.0";
+    ecrit_preferences("<main_contenu>3</main_contenu><onglets_contenu>0,3</onglets_contenu>");
+    ui::voisins_du_lancement().ne_pas_afficher_au_demarrage = [] { return true; };
+    ui::lancement_toutes_fonctions_en_tempo_apropos(hote, 0, QString());
+    // The wait cursor goes once the check has answered.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::overrideCursor(); }, 20000));
+    EXPECT_TRUE(ui::lancement_en_attente());
+    ui::w_main& w = ui::w_main::instance();
+    w.item(ui::item_barre::menu_version)->trigger();
+    EXPECT_FALSE(ui::lancement_en_attente());
+    EXPECT_EQ(hote.stade_lancement(), 4);
+    EXPECT_EQ(w.contenu_courant, ui::page_version);
+    auto* page = dynamic_cast<ui::csp_version*>(w.page(ui::page_version));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->tf_version_disponible()->text(), QStringLiteral("99.0"));
+    EXPECT_EQ(site.demandes, 1);
+    EXPECT_TRUE(alerte.questions.isEmpty());
 }
 
 TEST_F(LaunchWithTheVersionPage, UnusableAnswerEndsTheLaunchQuietly)

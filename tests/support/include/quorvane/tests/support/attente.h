@@ -144,7 +144,6 @@ public:
         return p.waitForFinished(20000) && p.exitCode() == 0 && QFileInfo(png).size() > 0;
     }
 
-private:
     // DISPLAY alone, for the X tools the tests run.
     QProcessEnvironment environnement_x() const
     {
@@ -153,6 +152,7 @@ private:
         return env;
     }
 
+private:
     bool demarre_gestionnaire()
     {
         const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));

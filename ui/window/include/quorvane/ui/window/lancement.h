@@ -48,12 +48,18 @@ extern std::function<int64_t()> horloge_ticks;
 // read and broadcast, the first page is chosen and the update check starts; once it has
 // answered, the launch ends when 90 ticks have passed since the window was shown (or at once
 // when that time is over). A click on the splash ends it at once, or as soon as the check has
-// answered when it is still under way. `ecran_initial` is the page a caller asked for (0: none);
-// `fichier` a file to act on once the interface is ready.
+// answered when it is still under way. A page the operator chooses meanwhile ends it at once on
+// that page. `ecran_initial` is the page a caller asked for (0: none); `fichier` a file to act
+// on once the interface is ready.
 void lancement_toutes_fonctions_en_tempo_apropos(serveur::hote& app, int64_t ecran_initial, const QString& fichier);
 // Ends the launch once: stage 4, the first page, then the kept file. Later calls do nothing.
 // While the update check is under way, the end waits for its answer.
 void lancement_termine_toutes_fonctions();
+// Ends the launch at once on `page`, which the operator chose before its end (the main window's
+// page switch calls it, with the switch's `origine`): stage 4, `page` shown, the kept file. A
+// newer version is announced by a message over that page, never by the version page, whether
+// the check has answered or answers later; none over the version page itself.
+void lancement_termine_sur_page(int64_t page, int64_t origine);
 // Whether the launch's end is still to come (the splash waits).
 bool lancement_en_attente();
 
