@@ -27,7 +27,6 @@ constexpr int nb_lignes = 1000000;
 
 struct source {
     QString chemin;
-    QString nom_lecture;
     plateforme::codage_texte codage_ecriture;
     QStringConverter::Encoding qt;
 };
@@ -49,7 +48,6 @@ const source& fichier(plateforme::encodage enc)
     const bool u16 = enc == plateforme::encodage::utf16le;
     source s;
     s.chemin = dossier().filePath(u16 ? QStringLiteral("source16.txt") : QStringLiteral("source8.txt"));
-    s.nom_lecture = u16 ? QStringLiteral("Unicode UTF-16") : QStringLiteral("Unicode UTF-8");
     s.codage_ecriture = {enc, u16};  // the rows "Unicode UTF-16" (with its mark) and "Unicode UTF-8"
     s.qt = u16 ? QStringConverter::Utf16LE : QStringConverter::Utf8;
     QFile f(s.chemin);
@@ -93,7 +91,7 @@ long rss_max_ko()
 
 std::int64_t lecture(const source& s)
 {
-    ArrayInputStream l(s.chemin, s.nom_lecture, 59, 59);
+    ArrayInputStream l(s.chemin, s.codage_ecriture.enc, 59, 59);
     std::int64_t n = 0;
     while (!l.EOF_ && !l.erreur) {
         const QStringList r = l.ReadArray_Transcription();
@@ -105,7 +103,7 @@ std::int64_t lecture(const source& s)
 
 std::int64_t lecture_ecriture(const source& s)
 {
-    ArrayInputStream l(s.chemin, s.nom_lecture, 59, 59);
+    ArrayInputStream l(s.chemin, s.codage_ecriture.enc, 59, 59);
     ArrayOutputStream e(dossier().filePath(QStringLiteral("sortie.txt")), s.codage_ecriture, 59,
                         QStringLiteral("\n"), protection_guillemets::idem_origine);
     std::int64_t n = 0;

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (instructions.isEmpty() || size > 65536)
         return 0;
     const QByteArray octets = "Quorvane" + QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
-    const serveur::analyse_instructions a = serveur::analyse_fichier_instructions(octets);
+    const serveur::analyse_instructions a = serveur::analyse_entete_instructions(octets);
     if (a.genre != serveur::genre_fichier::interne)
         __builtin_trap();
     const bool connue = a.commande == serveur::commande_mont || a.commande == serveur::commande_erre

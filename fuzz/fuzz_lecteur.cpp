@@ -1,9 +1,10 @@
 // Arbitrary bytes through the delimited text reader, both forms. Byte 0 chooses the coding
-// name, bytes 1 and 2 the input and output delimiters; the rest is the file. Whatever the
+// (a source row), bytes 1 and 2 the input and output delimiters; the rest is the file. Whatever the
 // transcription reader gives back, written again with every field enclosed and read again,
 // gives the same records.
 #include "quorvane/files/ecrivain.h"
 #include "quorvane/files/lecteur.h"
+#include "quorvane/files/options_fichier.h"
 #include "quorvane/files/questions.h"
 
 #include <QDir>
@@ -18,14 +19,10 @@ struct toujours_poursuivre : interlocuteur_annuler_poursuivre {
     bool poursuit(const QString&) override { return true; }
 };
 
-const char* const codages[] = {"Mac Roman", "Windows Latin 1", "Unicode UTF-8", "Unicode UTF-16",
-                               "Unicode UTF-16 swapped (Big Endian)"};
 constexpr std::int64_t delimiteurs[] = {0, 9, 59, 44, 124};
 
-// The records of a file read with the encoding named or given; `valeur` receives the encoding
-// in force.
-template <class Codage>
-QList<QStringList> lit(const QString& chemin, const Codage& codage, std::int64_t din, std::int64_t dout,
+// The records of a file read with the encoding given; `valeur` receives the encoding in force.
+QList<QStringList> lit(const QString& chemin, plateforme::encodage codage, std::int64_t din, std::int64_t dout,
                        plateforme::encodage* valeur = nullptr)
 {
     toujours_poursuivre jauge;
@@ -70,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static QTemporaryDir dossier(QDir(QStringLiteral("/dev/shm")).exists()
                                      ? QStringLiteral("/dev/shm/fuzz_lecteur-XXXXXX")
                                      : QDir::tempPath() + QStringLiteral("/fuzz_lecteur-XXXXXX"));
-    const QString codage = QString::fromLatin1(codages[data[0] % 5]);
+    // The source rows of the page, in their order.
+    const plateforme::encodage codage = options_fichier::lignes_codage_origine[data[0] % 5].codage.enc;
     const std::int64_t din = delimiteurs[data[1] % 5];
     const std::int64_t dout = data[2] & 0x80 ? din : delimiteurs[data[2] % 5];
     const QString source = dossier.filePath(QStringLiteral("source.txt"));

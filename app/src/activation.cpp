@@ -16,8 +16,6 @@ void relais_activation::etat_change(Qt::ApplicationState etat)
     active_ = active;
     if (active)
         app_.Event_Activate();
-    else
-        app_.Event_Deactivate();
 }
 
 bool suit_activation(QCoreApplication& qt, application& a)

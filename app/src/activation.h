@@ -14,7 +14,7 @@ public:
     relais_activation(application& a, QObject* parent);
 
 public slots:
-    // Active: Event_Activate; leaving the active state: Event_Deactivate.
+    // Each time the application becomes active: Event_Activate.
     void etat_change(Qt::ApplicationState etat);
 
 private:

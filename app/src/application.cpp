@@ -446,21 +446,22 @@ void application::fin_ligne_commande()
         if (!lc_rapport_erreur.isEmpty()) {
             // Handed over whole under the lock: to the running instance, or saved for the one
             // that takes the session next.
-            std::unique_ptr<plateforme::verrou_nomme> verrou = attend_verrou_relance();
+            verrou_relance_ = attend_verrou_relance();
             if (serveur::serveur_mutex_session_permanente(serveur::session_tenue_ailleurs)) {
                 if (!serveur::serveur_session_refusee().isEmpty()) {
-                    verrou.reset();
+                    libere_verrou_relance();
                     dit_session_refusee();
                 } else {
                     const non_transmis restes = transmet_rapports();
-                    verrou.reset();
+                    libere_verrou_relance();
                     montre_non_transmis(restes);
                 }
             } else if (interface_ || affichage_disponible_) {
                 // Only an instance that can open a window is started to show the report; without
                 // a display the report stays on standard error.
-                relance_pour_rapport(verrou->tenu());
+                relance_pour_rapport();
             }
+            libere_verrou_relance();
         }
     }
     quitter_par_timer();
@@ -495,7 +496,7 @@ void application::session_permanente(bool sans_mots)
             } else if (lancement_reel_.load() == lancement_sans_reglages && affichage_disponible_) {
                 // Parameters ignored for want of settings: with a display and no instance to tell,
                 // a new instance shows the report, as for a failed run.
-                relance_pour_rapport(false);
+                relance_pour_rapport();
             }
         }
         libere_verrou_relance();
@@ -627,7 +628,7 @@ void application::lc_execute_un_parametre()
     if (egal(mot, QStringLiteral("-@"))) {
         rapport_illisible_.clear();
         // The relaunch lock stays held until the session has been tried.
-        const bool rapport = prepare_rapport(preferences::sens_parametres::importe, false);
+        const bool rapport = relancer_par_shell_prepare(preferences::sens_parametres::importe);
         // A report file that cannot be read is said, after the reports in hand.
         if (!rapport_illisible_.isEmpty())
             definit_rapports({{rapport_illisible_, plateforme::ordre_de_ce_processus()}}, rapport);
@@ -717,16 +718,9 @@ void application::dit_non_transmis(const QString& quoi, int cause, bool fenetre)
     code_sortie_ = 1;
 }
 
-bool application::relancer_par_shell_prepare(preferences::sens_parametres sens)
-{
-    const bool resultat = prepare_rapport(sens, false);
-    libere_verrou_relance();
-    return resultat;
-}
-
 void application::libere_verrou_relance() { verrou_relance_.reset(); }
 
-bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou_tenu)
+bool application::relancer_par_shell_prepare(preferences::sens_parametres sens)
 {
     const bool exporte = sens == preferences::sens_parametres::exporte;
     const QString dossier = preferences::dossier_preferences(preferences::mode_de(sens));
@@ -738,11 +732,12 @@ bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou
     const QString chemin = dossier + QStringLiteral("/erreur.txt");
 
     // Reports of runs that fail at the same time are kept together, in the order they came,
-    // never overwritten. A new instance keeps the lock until it has tried the session
-    // (libere_verrou_relance).
-    std::unique_ptr<plateforme::verrou_nomme> verrou;
-    if (!verrou_tenu)
-        verrou = attend_verrou_relance();
+    // never overwritten: under the relaunch lock, taken here unless the run holds it already. A
+    // new instance keeps it until it has tried the session (libere_verrou_relance); an export
+    // leaves it as it found it.
+    const bool deja_tenu = verrou_relance_ && verrou_relance_->tenu();
+    if (!deja_tenu)
+        verrou_relance_ = attend_verrou_relance();
 
     bool resultat = false;
     if (exporte) {
@@ -766,8 +761,8 @@ bool application::prepare_rapport(preferences::sens_parametres sens, bool verrou
         }
         resultat = prend_rapport_transmis(resultat);
     }
-    if (!exporte && verrou && verrou->tenu())
-        verrou_relance_ = std::move(verrou);
+    if (exporte && !deja_tenu)
+        libere_verrou_relance();
     return resultat;
 }
 
@@ -817,9 +812,9 @@ void application::relancer_par_shell(const QList<rapport_ordonne>& rapports)
                                   {QByteArray(variable_rapport_entree) + "=1"});
 }
 
-void application::relance_pour_rapport(bool verrou_tenu)
+void application::relance_pour_rapport()
 {
-    if (prepare_rapport(preferences::sens_parametres::exporte, verrou_tenu)) {
+    if (relancer_par_shell_prepare(preferences::sens_parametres::exporte)) {
         relancer_par_shell();
         return;
     }
@@ -834,23 +829,15 @@ void application::relance_pour_rapport(bool verrou_tenu)
 
 bool application::Event_HandleAppleEvent_reouvre()
 {
-    switch (lancement_reel_.load()) {
-    case lancement_relance_rapport:
+    // A relaunch showing its report opens the interface of the saved launch mode. Otherwise the
+    // window of the run comes forward: a later launch is the operator's own request, whether or
+    // not this instance was the active one.
+    if (lancement_reel_.load() == lancement_relance_rapport) {
         lancement_reel_ = lancement_operateur_.load();
         lancer_interface_operateur();
-        break;
-    case lancement_toutes_fonctions:
-        if (application_Mac_en_premier_plan)
-            montre_w_main();
-        break;
-    case lancement_serveur_seul:
-        if (application_Mac_en_premier_plan)
-            montre_w_serveur_seul();
-        break;
-    default:
-        break;
+        return true;
     }
-    return true;
+    return hote::Event_HandleAppleEvent_reouvre();
 }
 
 void application::ouvre_document(const QString& chemin)
@@ -904,7 +891,6 @@ void application::Event_OpenDocument(const QString& chemin)
 
 void application::Event_Activate()
 {
-    application_Mac_en_premier_plan = true;
     if (lancement_reel_.load() != lancement_toutes_fonctions)
         return;
     if (!premier_activate_realise_) {
@@ -914,8 +900,6 @@ void application::Event_Activate()
     if (interface_)
         interface_->rafraichit_polices();
 }
-
-void application::Event_Deactivate() { application_Mac_en_premier_plan = false; }
 
 bool application::accepte_quitter() { return interface_ ? interface_->accepte_quitter() : true; }
 

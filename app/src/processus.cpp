@@ -145,7 +145,7 @@ bool est_fichier_etat(const QString& chemin)
 {
     plateforme::fichiers::lecture_en_flux flux;
     const plateforme::fichiers::lecture l = flux.ouvre(chemin, std::numeric_limits<int64_t>::max(), 64);
-    return l.erreur == 0 && serveur::analyse_entete_instructions(l.octets).genre == serveur::genre_fichier::etat;
+    return l.erreur == 0 && serveur::genre_du_fichier(l.octets) == serveur::genre_fichier::etat;
 }
 
 // The runs that may open a window: a plain launch, the single switches of the interface, and a

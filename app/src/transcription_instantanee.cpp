@@ -4,7 +4,7 @@
 #include "quorvane/app/ligne_commande.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/fins_ligne.h"
-#include "quorvane/server/parametre.h"
+#include "quorvane/server/instructions.h"
 #include "quorvane/transcription/transcription.h"
 
 #include <QRegularExpression>
@@ -94,14 +94,13 @@ requete_instantanee lc_prepare_requete(const QStringList& mots)
         }
     }
 
-    std::optional<serveur::parametre_transcription> parametre;
     if (erreur == refus_requete::aucun) {
-        // The leading "P" is accepted in lower case too.
+        // The leading "P" is accepted in lower case too. The data words are the arguments' text.
         QString texte = mots.value(indice_parametre);
         if (texte.startsWith(QLatin1Char('p')))
             texte[0] = QLatin1Char('P');
-        parametre = serveur::lit_parametre_transcription(texte);
-        if (!parametre)
+        r.reglages = serveur::reglages_du_parametre(texte, false);
+        if (!r.reglages.parametre_valide)
             erreur = refus_requete::parametre;
     }
 
@@ -122,10 +121,6 @@ requete_instantanee lc_prepare_requete(const QStringList& mots)
         return r;
     }
     r.transcrire = true;
-    r.reglages.numero_codage = parametre->numero_codage;
-    r.reglages.reserves = parametre->reserves;
-    r.reglages.controle = parametre->nb_car_controle;
-    r.reglages.chaine_speciale = parametre->chaine_speciale;
     const QString section = QString(QChar(0x00A7));
     r.donnees.reserve(mots.size() - indice_parametre - 1);
     for (qsizetype i = indice_parametre + 1; i < mots.size(); ++i) {

@@ -3,7 +3,6 @@
 #include "textes_fichiers.h"
 
 #include "quorvane/core/bibliotheque.h"
-#include "quorvane/files/options_fichier.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -26,35 +25,7 @@ bool fin_de_ligne_cr(char16_t c) { return c == cr || c == sep_ligne || c == sep_
 
 } // namespace
 
-namespace {
-
-// The encoding of a source row's name.
-std::optional<plateforme::encodage> codage_origine_du_nom(const QString& nom)
-{
-    for (const options_fichier::ligne_codage& l : options_fichier::lignes_codage_origine)
-        if (nom == QStringView(l.texte))
-            return l.codage.enc;
-    return std::nullopt;
-}
-
-} // namespace
-
-ArrayInputStream::ArrayInputStream(const QString& fichier, const QString& nom_codage,
-                                   std::int64_t delimiteur_entree, std::int64_t delimiteur_sortie,
-                                   interlocuteur_annuler_poursuivre* jauge)
-    : ArrayInputStream(fichier, codage_origine_du_nom(nom_codage), delimiteur_entree, delimiteur_sortie, jauge)
-{
-}
-
 ArrayInputStream::ArrayInputStream(const QString& fichier, plateforme::encodage codage_choisi,
-                                   std::int64_t delimiteur_entree, std::int64_t delimiteur_sortie,
-                                   interlocuteur_annuler_poursuivre* jauge)
-    : ArrayInputStream(fichier, std::optional<plateforme::encodage>(codage_choisi), delimiteur_entree,
-                       delimiteur_sortie, jauge)
-{
-}
-
-ArrayInputStream::ArrayInputStream(const QString& fichier, std::optional<plateforme::encodage> codage_choisi,
                                    std::int64_t delimiteur_entree, std::int64_t delimiteur_sortie,
                                    interlocuteur_annuler_poursuivre* jauge)
     : delimiteur_entree_valeur(delimiteur_entree)
@@ -69,7 +40,7 @@ ArrayInputStream::ArrayInputStream(const QString& fichier, std::optional<platefo
     const qint64 taille = f->size();
     nb_octets_total = taille > 0 ? static_cast<std::uint64_t>(taille) : 0;
 
-    // A byte-order mark, looked for only in files longer than 2 bytes, wins over the name.
+    // A byte-order mark, looked for only in files longer than 2 bytes, wins over the choice.
     bool marque = false;
     qint64 longueur_marque = 0;
     if (taille > 2) {
@@ -88,12 +59,8 @@ ArrayInputStream::ArrayInputStream(const QString& fichier, std::optional<platefo
             marque = true;
         }
     }
-    if (!marque) {
-        if (codage_choisi)
-            codage = *codage_choisi;
-        else
-            erreur = true;   // the file stays open, as the caller does not read anyway
-    }
+    if (!marque)
+        codage = codage_choisi;
     nb_octets_par_caractere = (codage == plateforme::encodage::utf16le
                                || codage == plateforme::encodage::utf16be) ? 2 : 1;
     sens_utf16_correct = codage != plateforme::encodage::utf16be;

@@ -88,24 +88,37 @@ uint64_t huit_premiers_octets(QByteArrayView o)
     return qFromBigEndian<uint64_t>(tete);
 }
 
-// A file without an instructions header: an internal command, a state file, zeros or unknown.
-void analyse_autre_genre(QByteArrayView o, uint64_t entete, analyse_instructions& a)
+// The instructions header that the first eight bytes are, if any.
+const rangee* rangee_de(uint64_t entete)
 {
-    if (entete == entete_interne) {
-        a.genre = genre_fichier::interne;
-        uint8_t c[4] = {};
-        for (qsizetype i = 0; i < 4 && 8 + i < o.size(); ++i)
-            c[i] = uint8_t(o[8 + i]);
-        a.commande = qFromBigEndian<uint32_t>(c);
-        if (o.size() > 12)
-            a.argument = plateforme::decode(o.sliced(12), encodage::utf8);
-    } else if (entete == entete_xml) {
+    for (const rangee& r : rangees)
+        if (r.entete == entete)
+            return &r;
+    return nullptr;
+}
+
+// A file without an instructions header: an internal command, a state file, zeros or unknown.
+genre_fichier autre_genre(QByteArrayView o, uint64_t entete)
+{
+    if (entete == entete_interne)
+        return genre_fichier::interne;
+    if (entete == entete_xml) {
         const QString mot = o.size() >= 47 ? QString::fromLatin1(o.sliced(39, 8)) : QString();
-        a.genre = mot.compare(QLatin1String("quorvane"), Qt::CaseInsensitive) == 0
-            ? genre_fichier::etat : genre_fichier::non_reconnu;
-    } else {
-        a.genre = entete == 0 ? genre_fichier::zeros : genre_fichier::non_reconnu;
+        return mot.compare(QLatin1String("quorvane"), Qt::CaseInsensitive) == 0 ? genre_fichier::etat
+                                                                                : genre_fichier::non_reconnu;
     }
+    return entete == 0 ? genre_fichier::zeros : genre_fichier::non_reconnu;
+}
+
+// The command of an internal instruction file and its argument.
+void lit_commande(QByteArrayView o, analyse_instructions& a)
+{
+    uint8_t c[4] = {};
+    for (qsizetype i = 0; i < 4 && 8 + i < o.size(); ++i)
+        c[i] = uint8_t(o[8 + i]);
+    a.commande = qFromBigEndian<uint32_t>(c);
+    if (o.size() > 12)
+        a.argument = plateforme::decode(o.sliced(12), encodage::utf8);
 }
 
 // The first end of line, right after the header, fixes the separator; `pos` goes past it.
@@ -203,19 +216,22 @@ void lit_numero_et_parametre(QByteArrayView o, const rangee& r, qsizetype pos, a
 
 } // namespace
 
+genre_fichier genre_du_fichier(QByteArrayView o)
+{
+    const uint64_t entete = huit_premiers_octets(o);
+    return rangee_de(entete) ? genre_fichier::instructions : autre_genre(o, entete);
+}
+
 // Stages: the header's kind, the separator, then the process number and the parameter.
 analyse_instructions analyse_entete_instructions(QByteArrayView o)
 {
     analyse_instructions a;
     const uint64_t entete = huit_premiers_octets(o);
-    const rangee* r = nullptr;
-    for (const auto& x : rangees)
-        if (x.entete == entete) {
-            r = &x;
-            break;
-        }
+    const rangee* r = rangee_de(entete);
     if (!r) {
-        analyse_autre_genre(o, entete, a);
+        a.genre = autre_genre(o, entete);
+        if (a.genre == genre_fichier::interne)
+            lit_commande(o, a);
         return a;
     }
     a.genre = genre_fichier::instructions;
@@ -225,22 +241,6 @@ analyse_instructions analyse_entete_instructions(QByteArrayView o)
     qsizetype pos = r->longueur;
     if (lit_separateur(o, *r, pos, a))
         lit_numero_et_parametre(o, *r, pos, a);
-    return a;
-}
-
-analyse_instructions analyse_fichier_instructions(QByteArrayView o)
-{
-    analyse_instructions a = analyse_entete_instructions(o);
-    if (a.genre != genre_fichier::instructions || a.issue != issue_lecture::lu)
-        return a;
-    QString texte = plateforme::decode(o.sliced(a.debut_donnees), a.encodage);
-    if (a.separateur == QLatin1String("\r\n")) {
-        texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        texte.replace(u'\r', u'\n');
-        a.donnees = texte.split(u'\n');
-    } else {
-        a.donnees = texte.split(a.separateur);
-    }
     return a;
 }
 

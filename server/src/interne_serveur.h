@@ -58,8 +58,8 @@ void pause_ms(int64_t ms);
 // When the scan thread last started (nanoseconds since the epoch), 0 before.
 int64_t demarrage_scan_ns();
 
-// The path received with "Etat".
-void definit_chemin_etat(const QString& chemin);
+// The path received with "Etat", offered after those received before it.
+void ajoute_etat_recu(const QString& chemin);
 
 // Hands one kind of work to the main thread: on the main thread it runs at once; from another
 // thread it is queued once, and requests made before it runs are served by that one run, which

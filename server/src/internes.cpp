@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = plateforme::fichiers;
 
-texte_partage chemin_etat;
 interne::porte_principale porte_etat;
 // State files received with "Etat" and not yet offered, in their order of arrival.
 QMutex verrou_etats_recus;
@@ -49,6 +48,16 @@ void recoit_fichier_etat()
 
 } // namespace
 
+bool hote::Event_HandleAppleEvent_reouvre()
+{
+    // A request taken while the instance still sets its window up (its scan runs from the moment
+    // it took the session) brings the window forward once the set-up is done.
+    const int64_t s = stade_lancement();
+    if (s == stade_interface_prete || s == stade_serveur_seul || s == stade_open || s == stade_serveur_seul_prepare)
+        ft_w_principale_montrer();
+    return true;
+}
+
 void hote::ouvre_document(const QString& chemin)
 {
     hote& h = *this;
@@ -68,14 +77,11 @@ void hote::ouvre_document(const QString& chemin)
     serveur_execute_fi_etat_avec_confirmation(chemin);
 }
 
-void interne::definit_chemin_etat(const QString& chemin)
+void interne::ajoute_etat_recu(const QString& chemin)
 {
-    chemin_etat.definit(chemin);
     QMutexLocker l(&verrou_etats_recus);
     etats_recus << chemin;
 }
-
-QString vt_scrut_fichier_etat_chemin() { return chemin_etat.valeur(); }
 
 bool serveur_fi_instruction_interne_cree(const QString& contenu, mode_fi_dossier contexte, QString* chemin,
                                          int* cause, const ordre_rapport& ordre)

@@ -43,26 +43,27 @@ QString serveur_parametre_transcription(int64_t numero_codage, const options_tra
     QString p = QStringLiteral("P") + QStringLiteral("%1").arg(numero_codage, 2, 10, QChar(u'0'));
     p += o.cb_reserves ? u'1' : u'0';
     p += o.cb_controle ? u'1' : u'0';
+    return p + chaine_speciale_pour(numero_codage, o);
+}
+
+QString chaine_speciale_pour(int64_t numero_codage, const options_transcription& o)
+{
     using transcription_bibliotheque::option_speciale;
     const auto* c = transcription_bibliotheque::codage(numero_codage);
     switch (c ? c->option : option_speciale::aucune) {
     case option_speciale::isbn:
-        p += o.popup_isbn;
-        break;
+        return o.popup_isbn;
     case option_speciale::start_stop_codabar:
-        p += o.popup_start_stop == start_stop::sans_legende ? o.popup_start_stop_codabar.toLower()
-                                                             : o.popup_start_stop_codabar;
-        break;
+        return o.popup_start_stop == start_stop::sans_legende ? o.popup_start_stop_codabar.toLower()
+                                                               : o.popup_start_stop_codabar;
     case option_speciale::start_stop_code39:
-        p += o.popup_start_stop == start_stop::sans_legende ? u'#' : u'*';
-        break;
+        return o.popup_start_stop == start_stop::sans_legende ? QStringLiteral("#") : QStringLiteral("*");
     case option_speciale::pzn:
-        p += o.popup_pzn;
-        break;
+        return o.popup_pzn;
     case option_speciale::aucune:
         break;
     }
-    return p;
+    return {};
 }
 
 void definit_source_options(std::function<options_transcription()> source)

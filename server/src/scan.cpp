@@ -429,7 +429,7 @@ QString traite_entree_protegee(const QString& chemin)
 bool est_instruction_interne(const QString& chemin)
 {
     const fs::lecture lu = fs::lit_fichier_regulier(chemin, 64 * 1024);
-    return !lu.erreur && analyse_fichier_instructions(lu.octets).genre == genre_fichier::interne;
+    return !lu.erreur && genre_du_fichier(lu.octets) == genre_fichier::interne;
 }
 
 // A file whose processing raised a blocking error, with no operator to unlock the scan: it was

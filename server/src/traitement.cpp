@@ -22,6 +22,8 @@ namespace {
 
 namespace fs = plateforme::fichiers;
 
+interne::porte_principale porte_reouverture;
+
 enum class issue { fait, resultats_inutilisable, corbeille, non_supprime, echec_ecriture, preexistant, erreur, arrete };
 
 // One call: the file, where it came from, and the phrase that begins its failure texts.
@@ -60,22 +62,16 @@ QString refuse_non_reconnu(const demande& d)
 // gave.
 void execute_instruction(uint32_t commande, const QString& argument, const ordre_rapport& ordre)
 {
-    hote& h = hote_courant();
     switch (commande) {
-    case commande_mont: {
-        // A request read while the instance still sets its window up (its scan runs from the
-        // moment it took the session) is judged as the launch stands when the main thread, done
-        // with the set-up, takes it.
-        const int64_t s = h.stade_lancement();
-        if (s == stade_interface_prete || s == stade_serveur_seul || s == stade_open || s == stade_serveur_seul_prepare)
-            ft_w_principale_montrer();
+    case commande_mont:
+        // Mont instructions taken before the first is carried out lead to one reopen.
+        porte_reouverture.demande([] { hote_courant().Event_HandleAppleEvent_reouvre(); });
         break;
-    }
     case commande_erre:
         serveur_erreur_affiche_si_non_vierge(argument, ordre);
         break;
     case commande_etat:
-        interne::definit_chemin_etat(argument);
+        interne::ajoute_etat_recu(argument);
         ft_scrut_execute_fichier_etat();
         break;
     case commande_quit:

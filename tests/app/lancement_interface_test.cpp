@@ -5,6 +5,7 @@
 #include "quorvane/platform/verrou_nomme.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/server/serveur.h"
+#include "quorvane/tests/support/attente.h"
 #include "quorvane/tests/support/tube_nomme.h"
 
 #include <QCoreApplication>
@@ -360,6 +361,50 @@ TEST_F(LancementInterface, RelaunchedInstanceShowsEachSavedReportUnderItsOwnKind
     EXPECT_EQ(a.stade_lancement(), serveur::stade_rapport);
     EXPECT_EQ(interface.simples, (QStringList{rapport_reglages, rapport_fichier}));
     EXPECT_FALSE(QFile::exists(tmp.path() + "/a/Quorvane/erreur.txt"));
+}
+
+// A later plain launch ("Mont") reaching an instance relaunched to show its report is the
+// desktop's reopen: that instance opens the interface of the launch mode its server settings
+// save.
+TEST_F(LancementInterface, PlainLaunchReachingARelaunchedInstanceOpensTheSavedInterface)
+{
+    struct cas {
+        const char* nom;
+        int64_t mode_enregistre;
+        QString lancement;
+    } const table[] = {
+        {"all functions saved", serveur::lancement_toutes_fonctions, "lancer 5 0 "},
+        {"server only saved", serveur::lancement_serveur_seul, "lancer 2 0 "},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        serveur::hote reglages;
+        reglages.definit_lancement_selon_preferences_operateur(c.mode_enregistre);
+        serveur::installe_hote(&reglages);
+        ASSERT_TRUE(serveur::serveur_import_export_preferences_serveur(preferences::sens_parametres::exporte));
+        app::application echec(nullptr, &livreur);
+        echec.lc_rapport_erreur = rapport_fichier;
+        ASSERT_TRUE(echec.relancer_par_shell_prepare(preferences::sens_parametres::exporte));
+        interface.appels.clear();
+        interface.simples.clear();
+
+        app::application a(&interface, &livreur);
+        serveur::installe_hote(&a);
+        a.definit_arguments({QStringLiteral("-@")});
+        a.Event_Open(QStringLiteral("\"/opt/quorvane\" -@"), QStringLiteral("/opt/quorvane"));
+        EXPECT_EQ(interface.simples, QStringList{rapport_fichier});
+        EXPECT_TRUE(interface.appels.isEmpty());
+        ASSERT_TRUE(serveur::serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneMont"), serveur::mode_fi_dossier::open));
+        EXPECT_TRUE(essais::attend([&] {
+            QCoreApplication::processEvents();
+            return !interface.appels.isEmpty();
+        }));
+        serveur::serveur_arrete_scan(5000);
+        serveur::installe_hote(nullptr);
+        serveur::serveur_mutex_session_permanente(serveur::session_liberer);
+        EXPECT_EQ(interface.appels, QStringList{c.lancement});
+        EXPECT_EQ(a.lancement_reel(), c.mode_enregistre);
+    }
 }
 
 // While another instance holds the permanent session, a report is handed to it, never dropped:

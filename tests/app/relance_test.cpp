@@ -197,10 +197,13 @@ TEST_F(Relaunch, ReportFileIsReadWithinItsBoundAndNeverWaitedOn)
 // instance's report, after a saved one when there is one, each apart.
 TEST_F(Relaunch, ReportHandedOverDirectlyIsTakenWithTheSavedOne)
 {
-    application seul(nullptr, &l);
-    seul.definit_rapport_transmis(QStringLiteral("handed"));
-    ASSERT_TRUE(seul.relancer_par_shell_prepare(preferences::sens_parametres::importe));
-    EXPECT_EQ(seul.lc_rapport_erreur, "handed");
+    {
+        // A new instance keeps the relaunch lock while it runs.
+        application seul(nullptr, &l);
+        seul.definit_rapport_transmis(QStringLiteral("handed"));
+        ASSERT_TRUE(seul.relancer_par_shell_prepare(preferences::sens_parametres::importe));
+        EXPECT_EQ(seul.lc_rapport_erreur, "handed");
+    }
 
     application depart(nullptr, &l);
     depart.lc_rapport_erreur = QStringLiteral("saved");

@@ -14,18 +14,18 @@ using plateforme::encodage;
 struct Encodage {
     const char* nom;
     plateforme::codage_texte ecriture;
-    const char* lecture;
+    encodage lecture;
     bool unicode;   // holds every character
 };
 constexpr Encodage encodages[] = {
-    {"Mac Roman", {encodage::macroman, false}, "Mac Roman", false},
-    {"Windows Latin 1", {encodage::windows_latin1, false}, "Windows Latin 1", false},
-    {"UTF-8", {encodage::utf8, false}, "Unicode UTF-8", true},
-    {"UTF-8 with BOM", {encodage::utf8, true}, "Mac Roman", true},   // the mark wins over the name
-    {"UTF-16", {encodage::utf16le, true}, "Windows Latin 1", true},
-    {"UTF-16 without BOM", {encodage::utf16le, false}, "Unicode UTF-16", true},
-    {"UTF-16 big-endian", {encodage::utf16be, true}, "Unicode UTF-8", true},
-    {"UTF-16 big-endian without BOM", {encodage::utf16be, false}, "Unicode UTF-16 swapped (Big Endian)", true},
+    {"Mac Roman", {encodage::macroman, false}, encodage::macroman, false},
+    {"Windows Latin 1", {encodage::windows_latin1, false}, encodage::windows_latin1, false},
+    {"UTF-8", {encodage::utf8, false}, encodage::utf8, true},
+    {"UTF-8 with BOM", {encodage::utf8, true}, encodage::macroman, true},   // the mark wins over the choice
+    {"UTF-16", {encodage::utf16le, true}, encodage::windows_latin1, true},
+    {"UTF-16 without BOM", {encodage::utf16le, false}, encodage::utf16le, true},
+    {"UTF-16 big-endian", {encodage::utf16be, true}, encodage::utf8, true},
+    {"UTF-16 big-endian without BOM", {encodage::utf16be, false}, encodage::utf16be, true},
 };
 constexpr std::int64_t delimiteurs[] = {9, 59, 44, 124};
 constexpr protection_guillemets modes[] = {
@@ -115,7 +115,7 @@ TEST(AllerRetour, EveryCombinationRoundTrips)
                         ASSERT_FALSE(e.erreur);
                     }
 
-                    ArrayInputStream l(premier, QString::fromUtf8(enc.lecture), delim, delim);
+                    ArrayInputStream l(premier, enc.lecture, delim, delim);
                     ASSERT_FALSE(l.erreur);
                     const QList<essai::enregistrement> lus = essai::lit_tout(l);
                     EXPECT_FALSE(l.erreur);

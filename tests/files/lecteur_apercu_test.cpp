@@ -5,6 +5,7 @@
 #include "outils.h"
 
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/files/options_fichier.h"
 #include "quorvane/platform/codec.h"
 
 #include <QDir>
@@ -39,7 +40,7 @@ QString forme_apercu(const QString& champ)
 }
 
 // Reads `fichier` with both readers in step and compares every record.
-void compare_lectures(const QString& fichier, const QString& codage, std::int64_t din, std::int64_t dout)
+void compare_lectures(const QString& fichier, plateforme::encodage codage, std::int64_t din, std::int64_t dout)
 {
     poursuit_toujours j1, j2;
     ArrayInputStream t(fichier, codage, din, dout, &j1);
@@ -63,16 +64,13 @@ void compare_lectures(const QString& fichier, const QString& codage, std::int64_
     }
 }
 
-const char* const noms_codages_essai[] = {"Mac Roman", "Windows Latin 1", "Unicode UTF-8",
-                                          "Unicode UTF-16", "Unicode UTF-16 swapped (Big Endian)"};
-constexpr plateforme::encodage codages_essai[] = {
-    plateforme::encodage::macroman, plateforme::encodage::windows_latin1, plateforme::encodage::utf8,
-    plateforme::encodage::utf16le, plateforme::encodage::utf16be};
+// The source rows of the page, in their order.
+using options_fichier::lignes_codage_origine;
 constexpr std::int64_t delimiteurs_essai[] = {0, 9, 59, 44, 124};
 
 TEST(LecteurApercu, FuzzCorpusReadsAlike)
 {
-    // Each corpus input as the fuzz target takes it: byte 0 the coding name, bytes 1 and 2 the
+    // Each corpus input as the fuzz target takes it: byte 0 the coding, bytes 1 and 2 the
     // delimiters, the rest the file.
     const QDir corpus(QStringLiteral(QUORVANE_CORPUS_LECTEUR));
     const QFileInfoList entrees = corpus.entryInfoList(QDir::Files, QDir::Name);
@@ -86,7 +84,7 @@ TEST(LecteurApercu, FuzzCorpusReadsAlike)
         const std::int64_t din = delimiteurs_essai[o(1) % 5];
         const std::int64_t dout = o(2) & 0x80 ? din : delimiteurs_essai[o(2) % 5];
         const QString f = ecrit_fichier(d, QStringLiteral("c.txt"), octets.mid(3));
-        compare_lectures(f, QString::fromLatin1(noms_codages_essai[o(0) % 5]), din, dout);
+        compare_lectures(f, lignes_codage_origine[o(0) % 5].codage.enc, din, dout);
     }
 }
 
@@ -116,21 +114,22 @@ TEST(LecteurApercu, DelimiterQuoteEncodingTableReadsAlike)
     };
     QTemporaryDir d;
     for (int k = 0; k < 5; ++k) {
+        const plateforme::encodage codage = lignes_codage_origine[k].codage.enc;
         for (bool marque : {false, true}) {
             if (marque && k < 2)
                 continue;
             for (const QString& texte : textes) {
-                if (!plateforme::encodable(texte, codages_essai[k]))
+                if (!plateforme::encodable(texte, codage))
                     continue;
-                QByteArray octets = marque ? plateforme::marque_ordre(codages_essai[k]) : QByteArray();
-                octets += plateforme::encode(texte, codages_essai[k]);
+                QByteArray octets = marque ? plateforme::marque_ordre(codage) : QByteArray();
+                octets += plateforme::encode(texte, codage);
                 const QString f = ecrit_fichier(d, QStringLiteral("t.txt"), octets);
                 for (std::int64_t din : delimiteurs_essai)
                     for (std::int64_t dout : delimiteurs_essai) {
-                        SCOPED_TRACE(testing::Message() << noms_codages_essai[k] << " mark " << marque
+                        SCOPED_TRACE(testing::Message() << QString::fromUtf16(lignes_codage_origine[k].texte).toStdString() << " mark " << marque
                                                         << " din " << din << " dout " << dout << " text "
                                                         << texte.left(40).toStdString());
-                        compare_lectures(f, QString::fromLatin1(noms_codages_essai[k]), din, dout);
+                        compare_lectures(f, codage, din, dout);
                     }
             }
         }

@@ -17,50 +17,44 @@ namespace {
 
 const QString nbsp2 = QStringLiteral("\u00A0\u00A0");
 
-TEST(Lecteur, ByteOrderMarkAndCodingName)
+TEST(Lecteur, ByteOrderMarkAndCodingChosen)
 {
     struct Cas {
         const char* nom;
         QByteArray octets;
-        const char* codage_demande;
-        bool erreur;
+        plateforme::encodage codage_demande;
         plateforme::encodage encodage;   // the encoding in force
-        const char16_t* champ;      // the first field read
+        const char16_t* champ;           // the first field read
     };
     const Cas cas[] = {
-        {"FF FE wins over Mac Roman", QByteArray("\xFF\xFE" "a\0b\0", 6), "Mac Roman", false,
+        {"FF FE wins over Mac Roman", QByteArray("\xFF\xFE" "a\0b\0", 6), plateforme::encodage::macroman,
          plateforme::encodage::utf16le, u"ab"},
-        {"FE FF wins over Mac Roman", QByteArray("\xFE\xFF\0a\0b", 6), "Mac Roman", false,
+        {"FE FF wins over Mac Roman", QByteArray("\xFE\xFF\0a\0b", 6), plateforme::encodage::macroman,
          plateforme::encodage::utf16be, u"ab"},
         {"EF BB BF wins over Windows Latin 1", QByteArray("\xEF\xBB\xBF\xC3\xA9", 5),
-         "Windows Latin 1", false, plateforme::encodage::utf8, u"\u00E9"},
-        {"a mark makes an unknown name harmless", QByteArray("\xEF\xBB\xBFxy"), "Klingon", false,
-         plateforme::encodage::utf8, u"xy"},
-        {"unknown name without a mark", QByteArray("xyz"), "Klingon", true, {}, nullptr},
-        {"2 bytes are never examined for a mark", QByteArray("\xFF\xFE"), "Mac Roman", false,
+         plateforme::encodage::windows_latin1, plateforme::encodage::utf8, u"\u00E9"},
+        {"2 bytes are never examined for a mark", QByteArray("\xFF\xFE"), plateforme::encodage::macroman,
          plateforme::encodage::macroman, u"\u02C7\u02DB"},
-        {"MacRoman bytes", QByteArray("\x8E\xDB"), "Mac Roman", false, plateforme::encodage::macroman,
+        {"MacRoman bytes", QByteArray("\x8E\xDB"), plateforme::encodage::macroman, plateforme::encodage::macroman,
          u"\u00E9\u20AC"},
-        {"Windows Latin 1 bytes", QByteArray("\xE9\x80"), "Windows Latin 1", false,
+        {"Windows Latin 1 bytes", QByteArray("\xE9\x80"), plateforme::encodage::windows_latin1,
          plateforme::encodage::windows_latin1, u"\u00E9\u20AC"},
-        {"UTF-8 without mark", QByteArray("\xE2\x82\xAC\xF0\x9F\x98\x80"), "Unicode UTF-8", false,
+        {"UTF-8 without mark", QByteArray("\xE2\x82\xAC\xF0\x9F\x98\x80"), plateforme::encodage::utf8,
          plateforme::encodage::utf8, u"\u20AC\U0001F600"},
-        {"UTF-16 LE without mark", QByteArray("\xAC\x20\x3D\xD8\x00\xDE", 6), "Unicode UTF-16",
-         false, plateforme::encodage::utf16le, u"\u20AC\U0001F600"},
+        {"UTF-16 LE without mark", QByteArray("\xAC\x20\x3D\xD8\x00\xDE", 6), plateforme::encodage::utf16le,
+         plateforme::encodage::utf16le, u"\u20AC\U0001F600"},
         {"UTF-16 BE without mark", QByteArray("\x20\xAC\xD8\x3D\xDE\x00", 6),
-         "Unicode UTF-16 swapped (Big Endian)", false, plateforme::encodage::utf16be,
+         plateforme::encodage::utf16be, plateforme::encodage::utf16be,
          u"\u20AC\U0001F600"},
         {"a leading U+FEFF after the mark is data", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFz"),
-         "Unicode UTF-8", false, plateforme::encodage::utf8, u"\uFEFFz"},
+         plateforme::encodage::utf8, plateforme::encodage::utf8, u"\uFEFFz"},
     };
     QTemporaryDir d;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const QString f = ecrit_fichier(d, QStringLiteral("m.txt"), c.octets);
-        ArrayInputStream l(f, QString::fromUtf8(c.codage_demande), 59, 59);
-        EXPECT_EQ(l.erreur, c.erreur);
-        if (c.erreur)
-            continue;
+        ArrayInputStream l(f, c.codage_demande, 59, 59);
+        ASSERT_FALSE(l.erreur);
         EXPECT_EQ(l.encodage_en_vigueur(), c.encodage);
         // Not QString::fromUtf16: it drops a leading U+FEFF.
         EXPECT_EQ(l.ReadArray_Transcription(), QStringList{QStringView(c.champ).toString()});
@@ -72,7 +66,7 @@ TEST(Lecteur, ByteOrderMarkAndCodingName)
 TEST(Lecteur, MissingFile)
 {
     QTemporaryDir d;
-    ArrayInputStream l(d.filePath(QStringLiteral("absent.txt")), QStringLiteral("Unicode UTF-8"), 59, 59);
+    ArrayInputStream l(d.filePath(QStringLiteral("absent.txt")), plateforme::encodage::utf8, 59, 59);
     EXPECT_TRUE(l.erreur);
     EXPECT_TRUE(l.ReadArray_Transcription().isEmpty());
     l.Close();
@@ -91,7 +85,7 @@ void verifie_transcription(const QByteArray& octets, std::int64_t din, std::int6
 {
     QTemporaryDir d;
     const QString f = ecrit_fichier(d, QStringLiteral("t.txt"), octets);
-    ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), din, dout);
+    ArrayInputStream l(f, plateforme::encodage::utf8, din, dout);
     ASSERT_FALSE(l.erreur);
     for (int i = 0; i < attendus.size(); ++i) {
         SCOPED_TRACE(i);
@@ -157,7 +151,7 @@ TEST(Lecteur, WordTypesNeverShrink)
 {
     QTemporaryDir d;
     const QString f = ecrit_fichier(d, QStringLiteral("t.txt"), "\"a\";\"b\";\"c\"\nx\n");
-    ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), 59, 59);
+    ArrayInputStream l(f, plateforme::encodage::utf8, 59, 59);
     EXPECT_EQ(l.ReadArray_Transcription().size(), 3);
     EXPECT_EQ(l.ReadArray_Transcription(), QStringList{"x"});
     // Elements past the record's last field are left from the earlier record.
@@ -187,7 +181,7 @@ TEST(Lecteur, Preview)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const QString f = ecrit_fichier(d, QStringLiteral("a.txt"), c.octets);
-        ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), c.din, 0);
+        ArrayInputStream l(f, plateforme::encodage::utf8, c.din, 0);
         for (int i = 0; i < c.enregistrements.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(l.ReadArray_ListBox(), c.enregistrements[i]);
@@ -205,13 +199,13 @@ TEST(Lecteur, MaximumColumnCount)
     large += "c";
     {
         ArrayInputStream l(ecrit_fichier(d, "large.txt", "a;b\n" + large + "\nx;y;z\n"),
-                           QStringLiteral("Unicode UTF-8"), 59, 0);
+                           plateforme::encodage::utf8, 59, 0);
         while (!l.EOF_ && !l.erreur)
             l.ReadArray_ListBox();
         EXPECT_EQ(l.Nb_colonnes_maxi, 70);
     }
     {
-        ArrayInputStream l(ecrit_fichier(d, "une.txt", "a\nb\n"), QStringLiteral("Unicode UTF-8"), 59, 0);
+        ArrayInputStream l(ecrit_fichier(d, "une.txt", "a\nb\n"), plateforme::encodage::utf8, 59, 0);
         while (!l.EOF_ && !l.erreur)
             l.ReadArray_ListBox();
         EXPECT_EQ(l.Nb_colonnes_maxi, 1);
@@ -243,7 +237,7 @@ TEST(Lecteur, LongRecordQuestion)
             SCOPED_TRACE(apercu ? "preview" : "transcription");
             essai::jauge_scriptee jauge;
             jauge.reponses = c.reponses;
-            ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), 59, 59, &jauge);
+            ArrayInputStream l(f, plateforme::encodage::utf8, 59, 59, &jauge);
             const QStringList r = apercu ? l.ReadArray_ListBox() : l.ReadArray_Transcription();
             ASSERT_EQ(r.size(), 1);
             EXPECT_EQ(r[0].size(), c.champ);
@@ -272,7 +266,7 @@ TEST(Lecteur, QuestionWithoutGaugeGoesToTheOperator)
             vus << m.left(5) << boutons << cle;
             return bibliotheque::rang_bouton(boutons.indexOf(u"Go on"));
         });
-    ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), 59, 59);
+    ArrayInputStream l(f, plateforme::encodage::utf8, 59, 59);
     EXPECT_EQ(l.ReadArray_Transcription()[0].size(), 10500);
     questions_operateur::installe_proposition_multi_boutons({});
     EXPECT_EQ(vus, (QStringList{"10000", "Cancel", "Go on", ""}));
@@ -297,7 +291,7 @@ TEST(Lecteur, QuestionFromAWorkerGoesThroughTheMainThread)
     QStringList r;
     bool eof = false;
     std::thread travailleur([&] {
-        ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), 59, 59);
+        ArrayInputStream l(f, plateforme::encodage::utf8, 59, 59);
         r = l.ReadArray_Transcription();
         eof = l.EOF_;
         fini = true;
@@ -316,7 +310,7 @@ TEST(Lecteur, Percentage)
 {
     QTemporaryDir d;
     {
-        ArrayInputStream l(ecrit_fichier(d, "vide.txt", {}), QStringLiteral("Unicode UTF-8"), 59, 59);
+        ArrayInputStream l(ecrit_fichier(d, "vide.txt", {}), plateforme::encodage::utf8, 59, 59);
         EXPECT_EQ(l.Percent(), 100);
         EXPECT_TRUE(l.ReadArray_Transcription().isEmpty());
         EXPECT_TRUE(l.EOF_);
@@ -325,7 +319,7 @@ TEST(Lecteur, Percentage)
     {
         // 1,999 bytes read of 2,000 give 99, truncated.
         ArrayInputStream l(ecrit_fichier(d, "p.txt", QByteArray(1998, 'a') + "\nb"),
-                           QStringLiteral("Mac Roman"), 59, 59);
+                           plateforme::encodage::macroman, 59, 59);
         EXPECT_EQ(l.Percent(), 0);
         l.ReadArray_Transcription();
         EXPECT_EQ(l.Percent(), 99);
@@ -336,7 +330,7 @@ TEST(Lecteur, Percentage)
     {
         // The mark counts: after "FF FE" and one record of 4 bytes + LF, 8 bytes of 10.
         ArrayInputStream l(ecrit_fichier(d, "u.txt", QByteArray("\xFF\xFE" "a\0b\0\n\0c\0", 10)),
-                           QStringLiteral("Mac Roman"), 59, 59);
+                           plateforme::encodage::macroman, 59, 59);
         l.ReadArray_Transcription();
         EXPECT_EQ(l.Percent(), 80);
     }
@@ -348,15 +342,14 @@ TEST(Lecteur, CharactersAcrossTwoChunks)
     struct Cas {
         const char* nom;
         plateforme::encodage enc;
-        const char* codage;
         int decalage;   // ASCII characters before the straddling one
     };
     const Cas cas[] = {
-        {"UTF-8, 4 bytes", plateforme::encodage::utf8, "Unicode UTF-8", 65535},
-        {"UTF-8, 3 bytes", plateforme::encodage::utf8, "Unicode UTF-8", 65534},
-        {"UTF-8, 2 bytes", plateforme::encodage::utf8, "Unicode UTF-8", 65535},
-        {"UTF-16 LE pair", plateforme::encodage::utf16le, "Unicode UTF-16", 32767},
-        {"UTF-16 BE pair", plateforme::encodage::utf16be, "Unicode UTF-16 swapped (Big Endian)", 32767},
+        {"UTF-8, 4 bytes", plateforme::encodage::utf8, 65535},
+        {"UTF-8, 3 bytes", plateforme::encodage::utf8, 65534},
+        {"UTF-8, 2 bytes", plateforme::encodage::utf8, 65535},
+        {"UTF-16 LE pair", plateforme::encodage::utf16le, 32767},
+        {"UTF-16 BE pair", plateforme::encodage::utf16be, 32767},
     };
     QTemporaryDir d;
     for (const Cas& c : cas) {
@@ -371,7 +364,7 @@ TEST(Lecteur, CharactersAcrossTwoChunks)
             ? QStringLiteral("\u00E9") : QStringLiteral("\U0001F600");
         texte += special + QStringLiteral("z\nfin");
         const QString f = ecrit_fichier(d, "m.txt", plateforme::encode(texte, c.enc));
-        ArrayInputStream l(f, QString::fromUtf8(c.codage), 59, 59);
+        ArrayInputStream l(f, c.enc, 59, 59);
         QStringList lignes;
         for (const auto& e : essai::lit_tout(l))
             lignes << e.champs.join(QLatin1Char(';'));
@@ -384,7 +377,7 @@ TEST(Lecteur, LoneLastByteOfAUtf16File)
 {
     QTemporaryDir d;
     const QString f = ecrit_fichier(d, "impair.txt", QByteArray("a\0b\0c", 5));
-    ArrayInputStream l(f, QStringLiteral("Unicode UTF-16"), 59, 59);
+    ArrayInputStream l(f, plateforme::encodage::utf16le, 59, 59);
     EXPECT_EQ(l.ReadArray_Transcription(), QStringList{QStringLiteral("ab\uFFFD")});
 }
 
@@ -405,7 +398,7 @@ TEST(Lecteur, QuestionCountsCharacters)
         const QString f = ecrit_fichier(d, "e.txt", (emoji.left(2 * c.caracteres) + "\nz").toUtf8());
         essai::jauge_scriptee jauge;
         jauge.reponses = {false};
-        ArrayInputStream l(f, QStringLiteral("Unicode UTF-8"), 59, 59, &jauge);
+        ArrayInputStream l(f, plateforme::encodage::utf8, 59, 59, &jauge);
         const QStringList r = l.ReadArray_Transcription();
         EXPECT_EQ(jauge.questions.size(), c.questions);
         ASSERT_EQ(r.size(), 1);

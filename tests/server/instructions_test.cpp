@@ -44,8 +44,9 @@ TEST(InstructionsFile, TheEightHeadersAndTheirEncodings)
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.nom);
-        const auto a = analyse_fichier_instructions(c.octets);
+        const auto a = analyse_entete_instructions(c.octets);
         ASSERT_EQ(a.genre, genre_fichier::instructions);
+        EXPECT_EQ(genre_du_fichier(c.octets), genre_fichier::instructions);
         EXPECT_EQ(a.encodage, c.e);
         EXPECT_EQ(a.code_bom, c.bom);
         EXPECT_EQ(a.longueur_entete, c.longueur);
@@ -53,18 +54,19 @@ TEST(InstructionsFile, TheEightHeadersAndTheirEncodings)
         EXPECT_EQ(a.separateur, QStringLiteral("\n"));
         EXPECT_EQ(a.numero, 7);
         EXPECT_EQ(a.parametre, QStringLiteral("P0110"));
-        EXPECT_EQ(a.donnees, QStringList{QStringLiteral("AB")});
+        // The data begin right after the parameter's line.
+        EXPECT_EQ(c.octets.sliced(a.debut_donnees), en(c.e, QStringLiteral("AB")));
     }
 }
 
 TEST(InstructionsFile, OnlyTheFirstEightBytesCount)
 {
     // Windows Latin 1: the ninth byte need not be the last letter of the product word.
-    const auto a = analyse_fichier_instructions(h("A7") + "QuorvanX\n5\nP0110\n1");
+    const auto a = analyse_entete_instructions(h("A7") + "QuorvanX\n5\nP0110\n1");
     EXPECT_EQ(a.genre, genre_fichier::instructions);
     EXPECT_EQ(a.numero, 5);
     // UTF-8 with mark: the bytes 8 to 12 are skipped without being compared.
-    const auto b = analyse_fichier_instructions(h("EFBBBFC2A7") + "QuoXXXXX\r\n5\r\nP0110\r\n1");
+    const auto b = analyse_entete_instructions(h("EFBBBFC2A7") + "QuoXXXXX\r\n5\r\nP0110\r\n1");
     EXPECT_EQ(b.genre, genre_fichier::instructions);
     EXPECT_EQ(b.separateur, QStringLiteral("\r\n"));
 }
@@ -89,73 +91,20 @@ TEST(InstructionsFile, OtherKinds)
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.nom);
-        EXPECT_EQ(analyse_fichier_instructions(c.octets).genre, c.g);
+        EXPECT_EQ(genre_du_fichier(c.octets), c.g);
+        EXPECT_EQ(analyse_entete_instructions(c.octets).genre, c.g);
     }
 }
 
 TEST(InstructionsFile, InternalInstruction)
 {
-    const auto a = analyse_fichier_instructions(QByteArray("QuorvaneEtat/home/u/\xC3\xA9t\xC3\xA9.quorvane"));
+    const auto a = analyse_entete_instructions(QByteArray("QuorvaneEtat/home/u/\xC3\xA9t\xC3\xA9.quorvane"));
     EXPECT_EQ(a.commande, commande_etat);
     EXPECT_EQ(a.argument, QStringLiteral("/home/u/été.quorvane"));
-    EXPECT_EQ(analyse_fichier_instructions(QByteArray("QuorvaneQuit")).commande, commande_quit);
-    EXPECT_EQ(analyse_fichier_instructions(QByteArray("QuorvaneMont")).commande, commande_mont);
-    EXPECT_EQ(analyse_fichier_instructions(QByteArray("QuorvaneErreS x")).commande, commande_erre);
-    EXPECT_EQ(analyse_fichier_instructions(QByteArray("QuorvaneQui")).commande, 0x51756900u);
-}
-
-TEST(InstructionsFile, FirstLineEndAndSplitting)
-{
-    struct cas {
-        const char* nom;
-        QByteArray octets;
-        issue_lecture issue;
-        QString separateur;
-        QStringList donnees;
-    };
-    const QByteArray u8 = h("C2A7") + "Quorvane";
-    const QByteArray u16 = h("FFFE") + en(encodage::utf16le, QStringLiteral("§Quorvane"));
-    const cas table[] = {
-        // CR LF first: every CR LF, lone CR and lone LF splits.
-        {"CRLF", u8 + "\r\n1\r\nP0110\nA\rB\r\nC", issue_lecture::lu, "\r\n", {"A", "B", "C"}},
-        // LF first: a CR before a LF stays in the datum.
-        {"LF", u8 + "\n1\nP0110\nA\r\nB", issue_lecture::lu, "\n", {"A\r", "B"}},
-        {"CR", u8 + "\r1\rP0110\rA\nB\rC", issue_lecture::lu, "\r", {"A\nB", "C"}},
-        // U+2028 in UTF-8: split only there.
-        {"LS", u8 + "\xE2\x80\xA8" "1\xE2\x80\xA8P0110\xE2\x80\xA8" "A\nB\xE2\x80\xA8" "C", issue_lecture::lu,
-         QString(QChar(0x2028)), {"A\nB", "C"}},
-        {"PS UTF-16", u16 + en(encodage::utf16le, QStringLiteral("\u20291\u2029P0110\u2029A\u2029B")),
-         issue_lecture::lu, QString(QChar(0x2029)), {"A", "B"}},
-        {"CRLF UTF-16", u16 + en(encodage::utf16le, QStringLiteral("\r\n1\r\nP0110\r\nA\rB")), issue_lecture::lu,
-         "\r\n", {"A", "B"}},
-        // A tab after the header is no end of line, whatever follows.
-        {"tab", u8 + "\t\n1\nP0110\nA", issue_lecture::pas_de_fin_de_ligne, {}, {}},
-        {"E2 without 80 A8", u8 + "\xE2\x80\xAA" "1\nP0110\nA", issue_lecture::pas_de_fin_de_ligne, {}, {}},
-        {"header alone", u8, issue_lecture::pas_de_fin_de_ligne, {}, {}},
-        // Blanks and tabs are data; a final separator makes an empty last datum.
-        {"blancs", u8 + "\n1\nP0110\n a\t\n\n", issue_lecture::lu, "\n", {" a\t", "", ""}},
-        {"deux lignes", u8 + "\n1\nP0110", issue_lecture::tronque, "\n", {}},
-        {"trois lignes", u8 + "\n1\nP0110\n", issue_lecture::lu, "\n", {""}},
-        {"numero 12abc", u8 + "\n12abc\nP0110\nX", issue_lecture::lu, "\n", {"X"}},
-        {"numero 0", u8 + "\n0\nP0110\nX", issue_lecture::numero_incorrect, "\n", {}},
-        {"numero negatif", u8 + "\n-3\nP0110\nX", issue_lecture::numero_incorrect, "\n", {}},
-        {"numero lettre", u8 + "\nA12\nP0110\nX", issue_lecture::numero_incorrect, "\n", {}},
-        {"numero trop grand", u8 + "\n99999999999999999999\nP0110\nX", issue_lecture::numero_incorrect, "\n", {}},
-        // One limit for files and the command line: nine digits at most.
-        {"numero 999999999", u8 + "\n999999999\nP0110\nX", issue_lecture::lu, "\n", {"X"}},
-        {"numero 1000000000", u8 + "\n1000000000\nP0110\nX", issue_lecture::numero_incorrect, "\n", {}},
-        {"numero vide", u8 + "\n", issue_lecture::numero_incorrect, "\n", {}},
-    };
-    for (const auto& c : table) {
-        SCOPED_TRACE(c.nom);
-        const auto a = analyse_fichier_instructions(c.octets);
-        ASSERT_EQ(a.genre, genre_fichier::instructions);
-        EXPECT_EQ(a.issue, c.issue);
-        if (c.issue == issue_lecture::lu) {
-            EXPECT_EQ(a.separateur, c.separateur);
-            EXPECT_EQ(a.donnees, c.donnees);
-        }
-    }
+    EXPECT_EQ(analyse_entete_instructions(QByteArray("QuorvaneQuit")).commande, commande_quit);
+    EXPECT_EQ(analyse_entete_instructions(QByteArray("QuorvaneMont")).commande, commande_mont);
+    EXPECT_EQ(analyse_entete_instructions(QByteArray("QuorvaneErreS x")).commande, commande_erre);
+    EXPECT_EQ(analyse_entete_instructions(QByteArray("QuorvaneQui")).commande, 0x51756900u);
 }
 
 TEST(InstructionsFile, ProcessNumber)
@@ -174,11 +123,11 @@ TEST(InstructionsFile, ProcessNumber)
 TEST(InstructionsFile, ByteOrderMarkBeforeTheProcessNumberIsData)
 {
     const QByteArray utf8("\xC2\xA7Quorvane\n\xEF\xBB\xBF" "12\nP0110\n1");
-    EXPECT_EQ(analyse_fichier_instructions(utf8).issue, issue_lecture::numero_incorrect);
+    EXPECT_EQ(analyse_entete_instructions(utf8).issue, issue_lecture::numero_incorrect);
     QByteArray utf16("\xA7\0Q\0u\0o\0r\0v\0a\0n\0e\0\n\0\xFF\xFE" "1\0" "2\0\n\0P\0" "0\0" "1\0" "1\0" "0\0\n\0" "1\0", 38);
-    EXPECT_EQ(analyse_fichier_instructions(utf16).issue, issue_lecture::numero_incorrect);
+    EXPECT_EQ(analyse_entete_instructions(utf16).issue, issue_lecture::numero_incorrect);
     // Without the mark, the same file is read.
-    EXPECT_EQ(analyse_fichier_instructions(QByteArray("\xC2\xA7Quorvane\n12\nP0110\n1")).numero, 12);
+    EXPECT_EQ(analyse_entete_instructions(QByteArray("\xC2\xA7Quorvane\n12\nP0110\n1")).numero, 12);
 }
 
 namespace {
@@ -186,11 +135,13 @@ namespace {
 // Results as EAN-13 gives them (P0100: no quiet zones; P0110: quiet zones), from the EAN/UPC
 // golden outputs: «123456789012», and «12345678901212» with its add-on 12 (two characters
 // beyond ASCII, Å and Ç). «123» and «1234» have too few digits: error 1, whose one-line text
-// is the documented "Error: invalid number of chars".
+// is the documented "Error: invalid number of chars"; a character other than a digit is error 2,
+// "Error: invalid char".
 constexpr char ean13[] = "L*23E5GH=ijabci*";
 constexpr char ean13_reserves[] = "l*23E5GH=ijabci*V";
 const QString ean13_extension = QString::fromUtf16(u"L*23E5GH=ijabci*WX\u00C5Y\u00C7");
 constexpr char erreur_longueur[] = "Error: invalid number of chars";
+constexpr char erreur_caractere[] = "Error: invalid char";
 constexpr char erreur_parametre[] = "Error: invalid transcription parameter";
 
 // The result file that the server writes for these bytes, their data read in pieces of
@@ -232,6 +183,71 @@ TEST(InstructionsFile, ResultLines)
     // A valid parameter: each non-empty line is transcribed, to its data to print or its error.
     EXPECT_EQ(resultat_en_flux(u8 + "P0110\n123456789012\n\n123"),
               QByteArray(ean13_reserves) + "\n\n" + erreur_longueur);
+}
+
+// The first end of line after the header fixes the separator; the data, split as the server
+// reads them, give one result line each (P0110, EAN-13 with quiet zones): 12 digits their data
+// to print, «123» the length error, and a datum of 12 characters holding an end of line that does
+// not split, or a tab, the character error.
+TEST(InstructionsFile, FirstLineEndAndSplitting)
+{
+    struct cas {
+        const char* nom;
+        QByteArray octets;
+        issue_lecture issue;
+        QString separateur;
+        QStringList resultats;
+    };
+    const QString ok = QLatin1String(ean13_reserves);
+    const QString court = QLatin1String(erreur_longueur);
+    const QString car = QLatin1String(erreur_caractere);
+    const QByteArray u8 = h("C2A7") + "Quorvane";
+    const QByteArray u16 = h("FFFE") + en(encodage::utf16le, QStringLiteral("§Quorvane"));
+    const issue_lecture lu = issue_lecture::lu;
+    const cas table[] = {
+        // CR LF first: every CR LF, lone CR and lone LF splits.
+        {"CRLF", u8 + "\r\n1\r\nP0110\n123456789012\r123\r\n123456789012", lu, "\r\n", {ok, court, ok}},
+        // LF first: a CR before a LF stays in the datum.
+        {"LF", u8 + "\n1\nP0110\n12345678901\r\n123", lu, "\n", {car, court}},
+        {"CR", u8 + "\r1\rP0110\r123456\n789012\r123456789012", lu, "\r", {car, ok}},
+        // U+2028 in UTF-8: split only there.
+        {"LS", u8 + "\xE2\x80\xA8" "1\xE2\x80\xA8P0110\xE2\x80\xA8" "123456\n789012\xE2\x80\xA8" "123456789012", lu,
+         QString(QChar(0x2028)), {car, ok}},
+        {"PS UTF-16", u16 + en(encodage::utf16le, QStringLiteral("\u20291\u2029P0110\u2029123456789012\u2029123")), lu,
+         QString(QChar(0x2029)), {ok, court}},
+        {"CRLF UTF-16", u16 + en(encodage::utf16le, QStringLiteral("\r\n1\r\nP0110\r\n123456789012\r123")), lu,
+         "\r\n", {ok, court}},
+        // A tab after the header is no end of line, whatever follows.
+        {"tab", u8 + "\t\n1\nP0110\nA", issue_lecture::pas_de_fin_de_ligne, {}, {}},
+        {"E2 without 80 A8", u8 + "\xE2\x80\xAA" "1\nP0110\nA", issue_lecture::pas_de_fin_de_ligne, {}, {}},
+        {"header alone", u8, issue_lecture::pas_de_fin_de_ligne, {}, {}},
+        // Blanks and tabs are data; a final separator makes an empty last datum.
+        {"blancs", u8 + "\n1\nP0110\n12345678901\t\n\n", lu, "\n", {car, "", ""}},
+        {"deux lignes", u8 + "\n1\nP0110", issue_lecture::tronque, {}, {}},
+        {"trois lignes", u8 + "\n1\nP0110\n", lu, "\n", {""}},
+        {"numero 12abc", u8 + "\n12abc\nP0110\n123", lu, "\n", {court}},
+        {"numero 0", u8 + "\n0\nP0110\nX", issue_lecture::numero_incorrect, {}, {}},
+        {"numero negatif", u8 + "\n-3\nP0110\nX", issue_lecture::numero_incorrect, {}, {}},
+        {"numero lettre", u8 + "\nA12\nP0110\nX", issue_lecture::numero_incorrect, {}, {}},
+        {"numero trop grand", u8 + "\n99999999999999999999\nP0110\nX", issue_lecture::numero_incorrect, {}, {}},
+        // One limit for files and the command line: nine digits at most.
+        {"numero 999999999", u8 + "\n999999999\nP0110\n123", lu, "\n", {court}},
+        {"numero 1000000000", u8 + "\n1000000000\nP0110\nX", issue_lecture::numero_incorrect, {}, {}},
+        {"numero vide", u8 + "\n", issue_lecture::numero_incorrect, {}, {}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        const auto a = analyse_entete_instructions(c.octets);
+        ASSERT_EQ(a.genre, genre_fichier::instructions);
+        EXPECT_EQ(a.issue, c.issue);
+        if (c.issue != lu)
+            continue;
+        EXPECT_EQ(a.separateur, c.separateur);
+        const QByteArray resultat = resultat_en_flux(c.octets);
+        const QByteArray marque = marque_de_code(a.code_bom);
+        EXPECT_TRUE(resultat.startsWith(marque));
+        EXPECT_EQ(plateforme::decode(resultat.mid(marque.size()), a.encodage), c.resultats.join(c.separateur));
+    }
 }
 
 TEST(InstructionsFile, ResultFile)

@@ -265,7 +265,6 @@ TEST_F(Scan, InternalInstructionsOnlyFromTheScan)
     ecrit(etat, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane/>");
     ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etat, mode_fi_dossier::open));
     EXPECT_TRUE(attend([&] { return espion.lit(&hote_espion::etats_importes) == QStringList{etat}; }));
-    EXPECT_EQ(vt_scrut_fichier_etat_chemin(), etat);
     EXPECT_TRUE(attend([&] { return contenu(instructions()).isEmpty(); }));
 }
 
@@ -293,12 +292,14 @@ TEST_F(Scan, StateFilesReceivedDuringAQuestionWaitForItsAnswer)
         ecrit(etats.back(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane/>");
     }
     // While the first question is up (the operator has not answered), the two others come, one
-    // after the other, and the main thread keeps serving its events.
+    // after the other, and the main thread keeps serving its events. Instructions are carried out
+    // in the order sent: a report sent after them is shown once the scan has taken them.
     hote.pendant_la_premiere = [&] {
-        for (int i : {1, 2}) {
+        for (int i : {1, 2})
             ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etats[i], mode_fi_dossier::open));
-            EXPECT_TRUE(attend([&] { return vt_scrut_fichier_etat_chemin() == etats[i]; }));
-        }
+        ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneErreLafter"), mode_fi_dossier::open));
+        EXPECT_TRUE(attend([&] { return hote.lit(&hote_espion::simples) == QStringList{"Lafter"}; }));
+        EXPECT_TRUE(hote.lit(&hote_espion::etats_importes).isEmpty());
     };
     serveur_run_en_thread();
     ASSERT_TRUE(serveur_fi_instruction_interne_cree(QStringLiteral("QuorvaneEtat") + etats[0], mode_fi_dossier::open));
@@ -445,12 +446,14 @@ TEST_F(Scan, LockedFileBlocksTheScan)
 
 TEST_F(Scan, AnExceptionDoesNotKillTheScan)
 {
-    // A host that fails while an instruction is carried out on the scan thread.
+    // A host that fails while a request is processed on the scan thread: asked whether an
+    // operator can see a request whose result cannot be published (a folder in its place).
     struct h : hote_espion {
-        int64_t stade_lancement() const override { throw std::runtime_error("panne"); }
+        bool operateur_present() const override { throw std::runtime_error("panne"); }
     } e;
     serveur::installe_hote(&e);
-    ecrit(instructions() + "/m", "QuorvaneMont");
+    QDir().mkpath(resultat(8));
+    depose("m", requete(8));
     serveur_run_en_thread();
     EXPECT_TRUE(attend([&] { return !existe(instructions() + "/m"); }));
     depose("suivant", requete(41));

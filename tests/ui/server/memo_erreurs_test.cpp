@@ -64,8 +64,8 @@ TEST_F(Memo, TransferMovesEveryDepositLineIntoMemoAndList)
 {
     // Mixed line ends, a line before any header, an empty line, a bare "@".
     ecrit(depot(), "orphan\r\n@head one\nmessage 1\r\rplain\n@\n@head two is longer than the others\nx");
-    memo_erreurs m(mesure);
-    m.definit_largeur_colonne(QStringLiteral("100"));
+    // Three times wider than `mesure`, so that the widest line needs more than the first 600.
+    memo_erreurs m([](const QString& t, bool gras) { return 3 * mesure(t, gras); });
     ASSERT_TRUE(m.lb_erreurs_maj_demande());
 
     const QList<ligne_erreur> attendu = {
@@ -78,8 +78,8 @@ TEST_F(Memo, TransferMovesEveryDepositLineIntoMemoAndList)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(memo()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    // The widest line, its "@" measured, in bold: 35 * 8 + 20.
-    EXPECT_EQ(m.largeur_colonne(), QStringLiteral("300"));
+    // The widest line, its "@" measured, in bold: 3 * 35 * 8 + 20.
+    EXPECT_EQ(m.largeur_colonne(), 860);
     EXPECT_EQ(m.ligne_a_montrer(), 7);
 }
 
@@ -94,7 +94,7 @@ TEST_F(Memo, MemoIsLoadedOnceThenOnlyNewRecordsArrive)
     EXPECT_EQ(m.lignes()[3], (ligne_erreur{"new one", true, 3}));
     EXPECT_TRUE(m.listbox_initialisee());
     // The column never narrows, and without a measure it stays.
-    EXPECT_EQ(m.largeur_colonne(), QStringLiteral("600"));
+    EXPECT_EQ(m.largeur_colonne(), 600);
 
     ecrit(depot(), "@new two\n");
     ASSERT_TRUE(m.lb_erreurs_maj_demande());
@@ -165,7 +165,7 @@ TEST_F(Memo, ClearingEmptiesListDeletesMemoAndKeepsTheDeposit)
     EXPECT_TRUE(m.supprime_erreurs());
     EXPECT_TRUE(m.lignes().isEmpty());
     EXPECT_EQ(m.nb_erreurs(), 0);
-    EXPECT_EQ(m.largeur_colonne(), QString());
+    EXPECT_EQ(m.largeur_colonne(), 0);
     EXPECT_FALSE(existe(memo()));
 
     // Records waiting in the deposit arrive at the next refresh, numbered from 1; the first text
@@ -173,7 +173,7 @@ TEST_F(Memo, ClearingEmptiesListDeletesMemoAndKeepsTheDeposit)
     ecrit(depot(), "@three\n");
     ASSERT_TRUE(m.lb_erreurs_maj_demande());
     EXPECT_EQ(m.lignes(), (QList<ligne_erreur>{{"three", true, 1}}));
-    EXPECT_EQ(m.largeur_colonne(), QStringLiteral("68"));
+    EXPECT_EQ(m.largeur_colonne(), 68);
 }
 
 TEST_F(Memo, ClearingWithTheMutexHeldElsewhereSaysTheMemoStayed)

@@ -143,14 +143,17 @@ TEST(ProgrammationClient, EveryExampleFileReadsBackThroughTheServerReader)
             SCOPED_TRACE((e.code + " " + rangees_fin_ligne()[i].etiquette).toStdString());
             const auto f = fichier_instructions_exemple(e.code, rangees_fin_ligne()[i].etiquette, "42", "P1010", donnees);
             ASSERT_TRUE(f.encodable);
-            const auto a = serveur::analyse_fichier_instructions(f.octets);
+            const auto a = serveur::analyse_entete_instructions(f.octets);
             ASSERT_EQ(a.genre, serveur::genre_fichier::instructions);
             ASSERT_EQ(a.issue, serveur::issue_lecture::lu);
             EXPECT_EQ(plateforme::code_du_codage({a.encodage, a.code_bom != 0}), e.code);
             EXPECT_EQ(a.separateur, fin_de_ligne(rangees_fin_ligne()[i].etiquette));
             EXPECT_EQ(a.numero, 42);
             EXPECT_EQ(a.parametre, "P1010");
-            EXPECT_EQ(a.donnees, donnees_du_texte(donnees));
+            // The data the server streams from where the header ends: each line, apart at the
+            // file's end of line.
+            EXPECT_EQ(plateforme::decode(f.octets.sliced(a.debut_donnees), a.encodage),
+                      donnees_du_texte(donnees).join(a.separateur));
         }
     }
 }

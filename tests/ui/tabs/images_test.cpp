@@ -18,20 +18,41 @@ protected:
 
 } // namespace
 
-TEST_F(Images, EveryNameLoads)
+namespace {
+
+// Every picture, by its accessor.
+struct image_nommee {
+    const char* nom;
+    QImage (*image)();
+};
+const image_nommee toutes[] = {
+    {"closeBoxData", closeBoxData}, {"closeBoxMask", closeBoxMask}, {"closeBoxMaskOver", closeBoxMaskOver},
+    {"closeBoxMaskClicked", closeBoxMaskClicked}, {"moreTabsData", moreTabsData}, {"moreTabsMask", moreTabsMask},
+    {"moreTabsMaskOver", moreTabsMaskOver}, {"moreTabsMaskClicked", moreTabsMaskClicked},
+    {"leftTabMask", leftTabMask}, {"leftTabMaskS", leftTabMaskS}, {"leftTabMaskE", leftTabMaskE},
+    {"leftTabMaskW", leftTabMaskW}, {"rightTabMask", rightTabMask}, {"rightTabMaskS", rightTabMaskS},
+    {"rightTabMaskE", rightTabMaskE}, {"rightTabMaskW", rightTabMaskW}, {"leftTabOutline", leftTabOutline},
+    {"leftTabOutlineMask", leftTabOutlineMask}, {"leftTabOutlineS", leftTabOutlineS},
+    {"leftTabOutlineMaskS", leftTabOutlineMaskS}, {"rightTabOutline", rightTabOutline},
+    {"rightTabOutlineMask", rightTabOutlineMask}, {"rightTabOutlineS", rightTabOutlineS},
+    {"rightTabOutlineMaskS", rightTabOutlineMaskS}, {"tabBackground", tabBackground},
+    {"tabBackgroundS", tabBackgroundS}, {"tabSeparator", tabSeparator}, {"tabSeparatorS", tabSeparatorS},
+    {"tabSeparatorE", tabSeparatorE}, {"tabSeparatorW", tabSeparatorW}, {"tabTopMostSeparator", tabTopMostSeparator},
+    {"tabTopMostSeparatorS", tabTopMostSeparatorS}, {"tabTopMostSeparatorE", tabTopMostSeparatorE},
+    {"tabTopMostSeparatorW", tabTopMostSeparatorW},
+};
+
+} // namespace
+
+TEST_F(Images, EveryPictureLoads)
 {
-    const char* const* liste = noms();
-    for (int i = 0; i < nombre; ++i) {
-        SCOPED_TRACE(liste[i]);
-        const QImage image = par_nom(QString::fromLatin1(liste[i]));
+    for (const image_nommee& i : toutes) {
+        SCOPED_TRACE(i.nom);
+        const QImage image = i.image();
         ASSERT_FALSE(image.isNull());
         EXPECT_GT(image.width(), 0);
         EXPECT_GT(image.height(), 0);
     }
-    // The accessors give the same pictures as the names.
-    EXPECT_EQ(closeBoxData(), par_nom(QStringLiteral("closeBoxData")));
-    EXPECT_EQ(tabTopMostSeparatorW(), par_nom(QStringLiteral("tabTopMostSeparatorW")));
-    EXPECT_TRUE(par_nom(QStringLiteral("noSuchPicture")).isNull());
 }
 
 TEST_F(Images, MasksBecomeAlphaAndPicturesAreOpaque)
@@ -49,11 +70,8 @@ TEST_F(Images, MasksBecomeAlphaAndPicturesAreOpaque)
     const QImage coupe = leftTabMask();
     EXPECT_EQ(qAlpha(coupe.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(coupe.pixel(coupe.width() - 1, coupe.height() - 1)), 255);
-    for (const char* nom : {"tabBackground", "tabSeparator", "closeBoxData", "leftTabOutline"}) {
-        SCOPED_TRACE(nom);
-        const QImage i = par_nom(QString::fromLatin1(nom));
+    for (const QImage& i : {tabBackground(), tabSeparator(), closeBoxData(), leftTabOutline()})
         EXPECT_EQ(qAlpha(i.pixel(0, 0)), 255);
-    }
 }
 
 TEST_F(Images, SizesKeepTheBarsRelations)

@@ -311,6 +311,11 @@ protected:
                    "<transcrire_fichier_popup_delimiteur_origine>2</transcrire_fichier_popup_delimiteur_origine>"
                    "<transcrire_fichier_tf_numero_colonne>1</transcrire_fichier_tf_numero_colonne>";
         PileReelle::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The splash clicked stays until the update check has answered, and takes the clicks
+        // meant for the page: the page's "Set the options" link on screen, the page is up.
+        ASSERT_TRUE(lien_affiche(sur_page(400, {568, 76}))) << "the transcribe-file page did not show";
     }
 
     // `lignes` records of `colonnes` fields in the documents; its path.

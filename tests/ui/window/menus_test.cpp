@@ -46,7 +46,7 @@ QString texte_menu(const menu_modele& m)
     // A separator is written "-", as the menu shows it: a line.
     for (const item_menu& i : m.items)
         r << nom_item(i.nom) + (i.index >= 0 ? QStringLiteral("(%1)").arg(i.index) : QString()) + u'='
-                + (i.genre == item_menu::separateur ? QStringLiteral("-") : i.caption)
+                + (i.genre == item_menu::genre_item::separateur ? QStringLiteral("-") : i.caption)
                 + (i.raccourci.isEmpty() ? QString() : u'[' + i.raccourci + u']') + (i.auto_active ? "" : " manual");
     return r.join(QStringLiteral("; "));
 }
@@ -637,7 +637,7 @@ TEST_F(FenetreTest, SeparatorsAreKnownByTheirKindNotTheirCaption)
     tiret.caption = QStringLiteral("-");
     item_menu ligne;
     ligne.nom = item_barre::UntitledSeparator;
-    ligne.genre = item_menu::separateur;
+    ligne.genre = item_menu::genre_item::separateur;
     const std::vector<menu_modele> m{{item_barre::menu_aide, QStringLiteral("Test"), {tiret, ligne}}};
     barre_menus b(m);
     ASSERT_NE(b.item(item_barre::menu_creer_unit), nullptr);

@@ -35,6 +35,21 @@ inline bool ecrit_fichier(const QString& chemin, const QByteArray& octets)
     return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
 }
 
+// A run given alone, in `dossier`, a file that is no instructions file, as `env` launches it: with
+// no instance running, it ends at once with status 1 (it loads no interface of its own) and hands
+// its report to a new instance started with "-@". Its standard error.
+inline QByteArray lance_fichier_refuse(const QString& programme, const QProcessEnvironment& env, const QString& dossier)
+{
+    const QString mauvais = dossier + QStringLiteral("/notinstr.txt");
+    EXPECT_TRUE(ecrit_fichier(mauvais, "garbage\n"));
+    QProcess echec;
+    echec.setProcessEnvironment(env);
+    echec.start(programme, {mauvais});
+    EXPECT_TRUE(echec.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(echec.exitCode(), 1);
+    return echec.readAllStandardError();
+}
+
 // The desktop's opener of folders and pages stands in as a shell script of body `corps`, in a
 // folder of `dossier` put first on the PATH of `env`.
 inline bool installe_ouvreur(const QString& dossier, const QByteArray& corps, QProcessEnvironment& env)

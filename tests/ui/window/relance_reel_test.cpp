@@ -112,19 +112,43 @@ protected:
 TEST_F(RelanceReel, FailedFileGivenAloneIsReportedByANewInstance)
 {
     // The server settings of an installation: without them a file given alone is not acted on.
-    const QString mauvais = tmp.filePath(QStringLiteral("notinstr.txt"));
-    ASSERT_TRUE(essais_fenetre::ecrit_fichier(mauvais, "garbage\n"));
-
-    // The failing run (it loads no interface of its own) ends at once with its status.
-    QProcess echec;
-    echec.setProcessEnvironment(env);
-    echec.start(programme, {mauvais});
-    ASSERT_TRUE(echec.waitForFinished(essais::borne_attente_ms));
-    EXPECT_EQ(echec.exitCode(), 1);
-    EXPECT_TRUE(echec.readAllStandardError().contains("could not be interpreted"));
+    EXPECT_TRUE(essais_fenetre::lance_fichier_refuse(programme, env, tmp.path()).contains("could not be interpreted"));
 
     // The new instance shows the report in the server's simple error window.
     rapport_montre_puis_ferme("xvfb_relance_rapport.png", "no instance showed the report");
+}
+
+// A plain launch while an instance started with "-@" shows its report is the desktop's reopen of
+// that instance: it opens the interface of the launch mode its server settings save (all
+// functions), and "-q" ends it.
+TEST_F(RelanceReel, PlainLaunchWhileAReportIsShownOpensTheSavedInterface)
+{
+    essais_fenetre::lance_fichier_refuse(programme, env, tmp.path());
+    const qulonglong rapport = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"));
+    ASSERT_NE(rapport, 0u) << "no instance showed the report";
+    const pid_t relance =
+        static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), QString::number(rapport)}).toLongLong());
+    ASSERT_GT(relance, 0);
+
+    QProcess simple;
+    simple.setProcessEnvironment(env);
+    simple.start(programme, {});
+    ASSERT_TRUE(simple.waitForFinished(essais::borne_attente_ms));
+    EXPECT_EQ(simple.exitCode(), 0) << simple.readAllStandardError().toStdString();
+    const qulonglong principale = affichage.attend_fenetre(QStringLiteral("^Quorvane$"));
+    EXPECT_NE(principale, 0u) << "the instance showing the report opened no interface";
+    if (principale != 0) {
+        EXPECT_EQ(affichage.xdotool({QStringLiteral("getwindowpid"), QString::number(principale)}).toLongLong(), relance);
+    }
+
+    QProcess q;
+    q.setProcessEnvironment(env);
+    q.start(programme, {QStringLiteral("-q")});
+    ASSERT_TRUE(q.waitForFinished(essais::borne_attente_ms));
+    const bool fini = attend([&] { return ::kill(relance, 0) != 0; });
+    EXPECT_TRUE(fini) << "the instance did not end on -q";
+    if (!fini)
+        ::kill(relance, SIGKILL);
 }
 
 // Failing runs one after the other (each started once the one before has ended), with no instance
@@ -351,15 +375,7 @@ TEST_F(RelanceReel, ReportThatCannotBeSavedIsStillShownByANewInstance)
     const QString reglages = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
     essais::disque_plein disque(256, reglages);
     QUORVANE_DISQUE_OU_SAUTE(disque);
-    const QString mauvais = tmp.filePath(QStringLiteral("notinstr.txt"));
-    ASSERT_TRUE(essais_fenetre::ecrit_fichier(mauvais, "garbage\n"));
-
-    QProcess echec;
-    echec.setProcessEnvironment(env);
-    echec.start(programme, {mauvais});
-    ASSERT_TRUE(echec.waitForFinished(essais::borne_attente_ms));
-    EXPECT_EQ(echec.exitCode(), 1);
-    const QByteArray erreurs = echec.readAllStandardError();
+    const QByteArray erreurs = essais_fenetre::lance_fichier_refuse(programme, env, tmp.path());
     EXPECT_TRUE(erreurs.contains("could not be interpreted")) << erreurs.toStdString();
     EXPECT_TRUE(erreurs.contains("could not be saved for a new instance to show (no space left on the disk)"))
         << erreurs.toStdString();

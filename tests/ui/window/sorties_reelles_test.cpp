@@ -35,7 +35,9 @@ const QString titre_locale = QStringLiteral("^  Data to print - Quorvane$");
 const QString titre_globale = QStringLiteral("^  Data to print - Quorvane - floatting$");
 
 // How the output window is shown again once the operator has moved or resized it.
-enum class suite { bascule, page, minimise, relance };
+// minimise_ailleurs: the main window minimised and restored, the hidden output window reported
+// meanwhile at its frame's corner, as a loaded window manager may report it while it lets it go.
+enum class suite { bascule, page, minimise, minimise_ailleurs, relance };
 
 struct cas_sortie {
     const char* nom;
@@ -81,7 +83,9 @@ protected:
     }
 
     // Presses the button at `de`, drags by `par` until the window's inside becomes `voulu`, and
-    // releases there. The pointer goes on moving until the window manager has followed it.
+    // releases there. The pointer goes on moving until the window manager has followed it; the
+    // drag ends once the manager has handled the release: until then it holds the pointer, and
+    // would take the next press itself, wherever it lands.
     bool glisse(const QString& fenetre, QPoint de, QPoint par, const QRect& voulu)
     {
         const QPoint mi = de + par / 2;
@@ -97,7 +101,7 @@ protected:
             return cadre_client(fenetre) == voulu;
         }, 10000);
         xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
-        return suivi && attend([&] { return cadre_client(fenetre) == voulu; }, 10000);
+        return suivi && affichage.attend_gestionnaire() && attend([&] { return cadre_client(fenetre) == voulu; }, 10000);
     }
 
     // A click on the label of the "overall softwares floating window" box of the window in use.
@@ -163,8 +167,16 @@ TEST_P(SortiesReelles, TheOutputWindowComesBackWhereTheOperatorLeftIt)
         montree = attend_visible(titre);
         break;
     case suite::minimise:
+    case suite::minimise_ailleurs:
         xdo({QStringLiteral("windowminimize"), principale});
-        ASSERT_TRUE(attend([&] { return visible(titre).isEmpty(); }, 20000)) << "minimising kept the output window";
+        // The manager iconifies the output window with the main window; minimised, the program
+        // hides it, and the manager lets it go (takes its WM_STATE off). Restored before, the
+        // manager would show it again before the program hides it.
+        ASSERT_TRUE(attend([&] { return !xprop(sortie, QStringLiteral("WM_STATE")).contains(QLatin1String("window state")); }, 20000))
+            << "minimising kept the output window";
+        if (c.ensuite == suite::minimise_ailleurs)
+            xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), sortie, QString::number(laisse.left() - b[0]),
+                 QString::number(laisse.top() - b[2])});
         xdo({QStringLiteral("windowactivate"), principale});
         montree = attend_visible(titre);
         break;
@@ -212,6 +224,8 @@ const cas_sortie cas_sorties[] = {
     {"SwitchedToDockedMovedAndResizedThenPageChange", true, true, {-80, 30}, {24, 18}, suite::page},
     {"SwitchedToFloatingMovedThenMainWindowRestored", false, true, {-70, 20}, {-20, 10}, suite::minimise},
     {"SwitchedToDockedMovedThenMainWindowRestored", true, true, {-70, 20}, {-20, 10}, suite::minimise},
+    {"FloatingMovedThenRestoredAfterBeingReportedAtItsFrameCorner", true, false, {-70, 20}, {}, suite::minimise_ailleurs},
+    {"DockedMovedThenRestoredAfterBeingReportedAtItsFrameCorner", false, false, {-70, 20}, {}, suite::minimise_ailleurs},
     {"SwitchedToFloatingResizedThenNewStart", false, true, {}, {-30, -26}, suite::relance},
     {"SwitchedToDockedResizedThenNewStart", true, true, {}, {-30, -26}, suite::relance},
 };

@@ -254,12 +254,7 @@ TEST_F(TouchesReelles, SimpleErrorWindowTakesTheKeyboard)
     clic(ct.center());
     ASSERT_TRUE(attend([&] { return focus() == t; }, 10000));
 
-    const QString mauvais = tmp.filePath(QStringLiteral("notinstr.txt"));
-    ASSERT_TRUE(essais_fenetre::ecrit_fichier(mauvais, "garbage\n"));
-    QProcess echec;
-    echec.setProcessEnvironment(env);
-    echec.start(programme, {mauvais});
-    ASSERT_TRUE(echec.waitForFinished(essais::borne_attente_ms));
+    essais_fenetre::lance_fichier_refuse(programme, env, tmp.path());
     const QString e = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
     ASSERT_NE(e, QStringLiteral("0")) << "no simple error window";
     EXPECT_TRUE(attend([&] { return focus() == e; }, 10000)) << "the error window has not the keyboard: " << etat_ecran().toStdString();

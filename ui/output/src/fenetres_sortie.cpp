@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <cmath>
@@ -520,6 +521,12 @@ void cl_w_sortie::resizeEvent(QResizeEvent* e)
 
 void cl_w_sortie::moveEvent(QMoveEvent* e)
 {
+    // Hidden, the window stays where it was left: a window manager letting it go may report it
+    // meanwhile at its frame's corner, and it would come back there.
+    if (e->spontaneous() && !isVisible()) {
+        setGeometry(QRect(e->oldPos(), size()));
+        return;
+    }
     w_secondaire::moveEvent(e);
     repositionne_autre();
 }

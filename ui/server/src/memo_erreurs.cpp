@@ -159,15 +159,8 @@ void memo_erreurs::lb_erreurs_maj_reelle()
     if (ajoute_non_enregistrees(plus_large))
         defile = true;
 
-    if (plus_large > 0) {
-        const int64_t besoin = int64_t(plus_large + 20);
-        bool ok = false;
-        int64_t courante = largeur_colonne_.toLongLong(&ok);
-        if (!ok)
-            courante = 0;
-        if (courante < besoin)
-            largeur_colonne_ = QString::number(besoin);
-    }
+    if (plus_large > 0)
+        largeur_colonne_ = std::max(largeur_colonne_, int64_t(plus_large + 20));
     if (defile && !lignes_.isEmpty())
         ligne_a_montrer_ = lignes_.size() - 1;
 }
@@ -264,7 +257,7 @@ bool memo_erreurs::supprime_erreurs()
     if (observateur_)
         observateur_->avant_vidage();
     lignes_.clear();
-    largeur_colonne_.clear();
+    largeur_colonne_ = 0;
     nb_erreurs_ = 0;
     ligne_a_montrer_ = -1;
     if (observateur_)

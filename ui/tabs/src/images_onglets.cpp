@@ -9,6 +9,8 @@
 namespace images_onglets {
 namespace {
 
+// The pictures' resource names, in the order of the accessors.
+constexpr int nombre = 34;
 constexpr const char* tous[nombre] = {
     "closeBoxData", "closeBoxMask", "closeBoxMaskOver", "closeBoxMaskClicked",
     "moreTabsData", "moreTabsMask", "moreTabsMaskOver", "moreTabsMaskClicked",
@@ -55,16 +57,6 @@ QImage& cache(int i)
 }
 
 } // namespace
-
-const char* const* noms() { return tous; }
-
-QImage par_nom(const QString& nom)
-{
-    for (int i = 0; i < nombre; ++i)
-        if (nom == QLatin1String(tous[i]))
-            return cache(i);
-    return {};
-}
 
 QImage closeBoxData() { return cache(0); }
 QImage closeBoxMask() { return cache(1); }

@@ -66,7 +66,7 @@ item_menu item(item_barre nom, const QString& caption, const char* raccourci = "
 item_menu separateur(item_barre nom, int index = -1)
 {
     item_menu i = item(nom, QString());
-    i.genre = item_menu::separateur;
+    i.genre = item_menu::genre_item::separateur;
     i.index = index;
     return i;
 }
@@ -126,7 +126,7 @@ std::vector<menu_modele> construit_w_main()
     fichier.items.push_back(item(menu_ouvrir_memo, QStringLiteral("Restore a saved state of the software") + ellipse));
     fichier.items.push_back(separateur(menu_separation, 1));
     item_menu quitter = item(menu_quitter, QStringLiteral("&Quit"), "Ctrl+Q");
-    quitter.genre = item_menu::quitter;
+    quitter.genre = item_menu::genre_item::quitter;
     fichier.items.push_back(quitter);
     m.push_back(fichier);
 
@@ -178,7 +178,7 @@ std::vector<menu_modele> construit_w_main()
     aide.items.push_back(item(menu_documentation, QStringLiteral("Consult the documentation online")));
     aide.items.push_back(separateur(UntitledSeparator));
     item_menu apropos = item(menu_apropos, QStringLiteral("About") + ellipse, "Ctrl+I");
-    apropos.genre = item_menu::apropos;
+    apropos.genre = item_menu::genre_item::apropos;
     aide.items.push_back(apropos);
     m.push_back(aide);
     return m;
@@ -218,18 +218,18 @@ barre_menus::barre_menus(const std::vector<menu_modele>& modele)
         for (const item_menu& i : m.items) {
             auto* a = new QAction(proprietaire_);
             a->setObjectName(nom_item(i.nom));
-            if (i.genre == item_menu::separateur) {
+            if (i.genre == item_menu::genre_item::separateur) {
                 a->setSeparator(true);
             } else {
                 a->setText(i.caption);
                 if (!i.raccourci.isEmpty())
                     a->setShortcut(QKeySequence(i.raccourci));
                 a->setCheckable(i.cochable);
-                if (i.genre == item_menu::quitter) {
+                if (i.genre == item_menu::genre_item::quitter) {
                     a->setMenuRole(QAction::QuitRole);
                     // Quit answers in every window of ours, whichever bar it shows, if any.
                     a->setShortcutContext(Qt::ApplicationShortcut);
-                } else if (i.genre == item_menu::apropos) {
+                } else if (i.genre == item_menu::genre_item::apropos) {
                     a->setMenuRole(QAction::AboutRole);
                 } else {
                     a->setMenuRole(QAction::NoRole);

@@ -59,7 +59,8 @@ public:
 
     // The relaunch report "erreur.txt": exporte writes lc_rapport_erreur, importe reads it (and
     // removes the file), together with a report handed over on standard input. True when the
-    // hand-over can go on.
+    // hand-over can go on. Under the relaunch lock: an import keeps it until the run has tried
+    // the session.
     bool relancer_par_shell_prepare(preferences::sens_parametres sens);
     // Starts a new instance of the program with the single argument "-@" (no shell). With
     // reports, that instance gets them, with their orders, on its standard input (reports that
@@ -68,11 +69,10 @@ public:
     // The report a failed run handed over on standard input, taken at the start of the run.
     void definit_rapport_transmis(const QString& rapport) { rapport_transmis_ = rapport; }
 
-    // Events and quitting.
-    bool Event_HandleAppleEvent_reouvre();
+    // Events and quitting. A later plain launch reaching this instance is the desktop's reopen.
+    bool Event_HandleAppleEvent_reouvre() override;
     void Event_OpenDocument(const QString& chemin);
     void Event_Activate();
-    void Event_Deactivate();
     bool Event_CancelClose();
     bool accepte_quitter();
     void quitter_depuis_operateur();
@@ -129,7 +129,6 @@ public:
     // Properties of the run.
     int64_t ecran_initial = 0;
     bool preferences_serveur_acquises = false;
-    bool application_Mac_en_premier_plan = false;
     QString lc_rapport_erreur;
     QString fi_lecture_lancement() const override;
 
@@ -192,11 +191,9 @@ private:
     bool dit_refus(const QString& refus);
     // Starts the instance that shows the failed run's report: through "erreur.txt", or, when the
     // report cannot be saved there, handed to it directly (and said on standard error).
-    void relance_pour_rapport(bool verrou_tenu);
-    // relancer_par_shell_prepare, the relaunch lock already held by the caller when `verrou_tenu`;
-    // an import keeps the lock it took until libere_verrou_relance.
-    bool prepare_rapport(preferences::sens_parametres sens, bool verrou_tenu);
-    // Leaves the relaunch lock a new instance took with its reports.
+    void relance_pour_rapport();
+    // Leaves the relaunch lock: the one a new instance took with its reports, or the one a
+    // failed run holds while it hands its report over.
     void libere_verrou_relance();
     // Adds the report handed over on standard input to lc_rapport_erreur (after the saved one
     // when `deja`); true when a report is then in hand.

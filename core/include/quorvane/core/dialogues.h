@@ -70,7 +70,7 @@ std::optional<QString> get_folder(QObject* fenetre, genre_dossier kind, const QS
 QString dossier_courant();
 QString dossier_lecture();
 QString dossier_ecriture();
-// Forgets them (start of a run; tests).
+// Forgets them, as a new run starts (tests).
 void oublie_dossiers();
 
 } // namespace bibliotheque

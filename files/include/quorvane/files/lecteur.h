@@ -13,22 +13,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 class interlocuteur_annuler_poursuivre;
 
 class ArrayInputStream {
 public:
-    // Opens `fichier`. `nom_codage` is one of "Mac Roman", "Windows Latin 1", "Unicode UTF-8",
-    // "Unicode UTF-16", "Unicode UTF-16 swapped (Big Endian)"; a byte-order mark at the start
-    // of a file longer than 2 bytes wins over it. Delimiter codes: 0 none, 9, 59, 44, 124.
-    // `jauge` (not owned, may be null) asks the long-record question. Never throws: test
-    // `erreur` before reading.
-    ArrayInputStream(const QString& fichier, const QString& nom_codage,
-                     std::int64_t delimiteur_entree, std::int64_t delimiteur_sortie,
-                     interlocuteur_annuler_poursuivre* jauge = nullptr);
-    // The same for the encoding of a source row.
+    // Opens `fichier` in the encoding of a source row; a byte-order mark at the start of a file
+    // longer than 2 bytes wins over it. Delimiter codes: 0 none, 9, 59, 44, 124. `jauge` (not
+    // owned, may be null) asks the long-record question. Never throws: test `erreur` before
+    // reading.
     ArrayInputStream(const QString& fichier, plateforme::encodage codage_choisi,
                      std::int64_t delimiteur_entree, std::int64_t delimiteur_sortie,
                      interlocuteur_annuler_poursuivre* jauge = nullptr);
@@ -60,10 +54,6 @@ public:
     static QString message_ligne_longue(std::int64_t k);
 
 private:
-    // Opens with the chosen encoding; none: a name that is no source row (erreur, unless a mark).
-    ArrayInputStream(const QString& fichier, std::optional<plateforme::encodage> codage_choisi,
-                     std::int64_t delimiteur_entree, std::int64_t delimiteur_sortie,
-                     interlocuteur_annuler_poursuivre* jauge);
     enum class sorte_lecture { transcription, apercu };
     struct lecture;   // one record being read, step by step
     QStringList lit_enregistrement(sorte_lecture sorte);

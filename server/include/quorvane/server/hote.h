@@ -52,6 +52,10 @@ public:
     // restores it at the end of the launch; otherwise the window on display comes forward and
     // the file is restored once the operator confirms.
     virtual void ouvre_document(const QString& chemin);
+    // A later plain launch reaching this instance ("Mont"): the desktop's reopen, main thread.
+    // By default the window on display comes forward once the interface is up (stage 4 or 6);
+    // nothing in any other stage. True: handled.
+    virtual bool Event_HandleAppleEvent_reouvre();
     // The next state file handed over while the interface was starting ("" when none): the
     // launch offers each in turn once it has offered its own.
     virtual QString prend_etat_recu() { return {}; }

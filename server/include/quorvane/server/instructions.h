@@ -27,17 +27,18 @@ struct analyse_instructions {
     issue_lecture issue = issue_lecture::lu;
     int64_t numero = 0;        // client-process number
     QString parametre;         // line 1
-    QStringList donnees;       // lines 2 and on (analyse_fichier_instructions only)
-    qsizetype debut_donnees = -1; // byte offset of line 2, when the file has one
+    qsizetype debut_donnees = -1; // byte offset of line 2, where the data begin, when the file has one
     // Internal instruction file.
     uint32_t commande = 0;     // four letters read big-endian
     QString argument;          // UTF-8 text from offset 12
 };
 
-// Recognises the file and, for an instructions file, reads its lines.
-analyse_instructions analyse_fichier_instructions(QByteArrayView octets);
+// The kind of a file, from its first bytes alone.
+genre_fichier genre_du_fichier(QByteArrayView octets);
 
-// The same without reading the data: only their offset (debut_donnees), for the batch engine.
+// Recognises the file: for an instructions file its header, separator, process number and
+// parameter, and where its data begin (debut_donnees, read by the batch engine); for an internal
+// instruction file its command and argument.
 analyse_instructions analyse_entete_instructions(QByteArrayView octets);
 
 // The client-process number at the start of a line: leading digits (after blanks and a sign),

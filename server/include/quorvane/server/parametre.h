@@ -38,6 +38,10 @@ struct options_transcription {
 
 // Builds the parameter of a coding with these options.
 QString serveur_parametre_transcription(int64_t numero_codage, const options_transcription& o);
+// The special option of a coding with these options, as the parameter ends with it and the
+// transcriber takes it: the ISBN header, the start/stop characters of Code 39 and Codabar, the
+// PZN form; empty for the other codings.
+QString chaine_speciale_pour(int64_t numero_codage, const options_transcription& o);
 
 // Builds the parameter of the current coding (transcription_partage::numero_codage_appli) with
 // the options that the installed source gives (main thread; the options page installs it).

@@ -164,7 +164,6 @@ void serveur_execute_fi_etat_avec_confirmation(const QString& f);
 // Offers the state files received with "Etat" on the main thread, one question at a time in
 // the order they came: one received while a restore question is up waits for its answer.
 void ft_scrut_execute_fichier_etat();
-QString vt_scrut_fichier_etat_chemin();
 
 // ---- Scan thread -----------------------------------------------------------------------------
 

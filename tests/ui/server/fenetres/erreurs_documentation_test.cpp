@@ -19,8 +19,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <string>
 
 using namespace ui_serveur;
 using test_ui_serveur::FenetresTest;
@@ -136,6 +138,64 @@ TEST_F(ErrorList, SelectedRecordsCopyWhole)
     clic(5, Qt::ShiftModifier);
     QTest::keyClick(w.lb_erreurs, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), lignes.join(u'\n'));
+}
+
+// The list's one column is as wide as the memo's column-width setting: the horizontal scroll bar
+// shows exactly when the column is wider than the list, and scrolls to the column's right edge.
+// 600 at creation; a record wider than that widens it; a clearing empties it (0), and the first
+// text after sets it even when narrower than the list.
+TEST_F(ErrorList, ListColumnIsAsWideAsTheColumnWidthSetting)
+{
+    depose(1, "short");
+    w_serveur_erreurs_liste& w = w_serveur_erreurs_liste::instance();
+    w.montrer(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QListView* l = w.lb_erreurs;
+    QScrollBar* h = l->horizontalScrollBar();
+    const auto etat = [&] {
+        const int n = w.modele().rowCount();
+        return QStringLiteral("column %1, viewport %2, bar %3 0..%4 page %5, last row %6 wide")
+            .arg(w.modele().memo().largeur_colonne())
+            .arg(l->viewport()->width())
+            .arg(h->isVisible() ? "shown" : "hidden")
+            .arg(h->maximum())
+            .arg(h->pageStep())
+            .arg(n ? l->visualRect(w.modele().index(n - 1)).width() : -1)
+            .toStdString();
+    };
+    // The list shows a column `largeur` wide: each row spans it (or the whole list when the
+    // column is narrower), and the bar reaches its right edge.
+    const auto colonne_montree = [&](int64_t largeur) {
+        const int vue = l->viewport()->width();
+        const int n = w.modele().rowCount();
+        const bool rangees = n == 0 || l->visualRect(w.modele().index(n - 1)).width() == std::max<int64_t>(largeur, vue);
+        const bool defile = largeur > vue ? h->isVisible() && h->maximum() + h->pageStep() == largeur
+                                          : !h->isVisible() && h->maximum() == 0;
+        return rangees && defile;
+    };
+    const auto colonne = [&] { return w.modele().memo().largeur_colonne(); };
+
+    ASSERT_EQ(colonne(), 600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colonne_montree(600); })) << etat();
+
+    depose(1, std::string(90, 'W').c_str());
+    w.tick();
+    ASSERT_GT(colonne(), 600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colonne_montree(colonne()); })) << etat();
+    QTest::keyClick(h, Qt::Key_End);
+    ASSERT_EQ(h->value(), h->maximum());
+    const int fin = l->visualRect(w.modele().index(w.modele().rowCount() - 1)).right();
+    EXPECT_EQ(fin, l->viewport()->width() - 1) << etat();
+
+    QTest::mouseClick(w.bt_vider, Qt::LeftButton);
+    EXPECT_EQ(colonne(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colonne_montree(0); })) << etat();
+
+    depose(1, "s");
+    w.tick();
+    ASSERT_GT(colonne(), 0);
+    ASSERT_LT(colonne(), l->viewport()->width());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colonne_montree(colonne()); })) << etat();
 }
 
 TEST_F(ErrorList, NewTimedRecordRestartsTheCountdownAndStopTheTempoMakesItPermanent)

@@ -103,24 +103,6 @@ visibilite visibilite_pour(int64_t c)
     return v;
 }
 
-QString chaine_speciale(int64_t c, const etat_options& e)
-{
-    const bool sans_legende = e.popup_start_stop == serveur::start_stop::sans_legende;
-    switch (option_de(c)) {
-    case option_speciale::start_stop_code39:
-        return sans_legende ? QStringLiteral("#") : QStringLiteral("*");
-    case option_speciale::start_stop_codabar:
-        return sans_legende ? e.popup_start_stop_codabar.toLower() : e.popup_start_stop_codabar;
-    case option_speciale::pzn:
-        return etiquette_pzn(e);
-    case option_speciale::isbn:
-        return etiquette_isbn(e);
-    case option_speciale::aucune:
-        break;
-    }
-    return {};
-}
-
 QString etiquette_fins_ligne(const etat_options& e)
 {
     return ligne(lignes_fins_ligne(), e.popup_fins_ligne).etiquette;
@@ -135,7 +117,7 @@ transcription_partage::saisies_operateur saisies_pour(int64_t c, const etat_opti
     transcription_partage::saisies_operateur s;
     s.reserves = e.cb_reserves;
     s.controle = e.cb_controle && controle_optionnel(c);
-    s.chaine_speciale = chaine_speciale(c, e);
+    s.chaine_speciale = serveur::chaine_speciale_pour(c, options_serveur_pour(c, e));
     return s;
 }
 

@@ -20,8 +20,11 @@
 #include <QPushButton>
 #include <QRect>
 #include <QResizeEvent>
+#include <QSize>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 namespace ui_serveur {
 
@@ -33,10 +36,11 @@ constexpr int largeur_design = 640;
 constexpr int hauteur_design = 430;
 constexpr int rangee = 394;
 
-// A record's header row: bold and underlined.
+// A record's header row: bold and underlined. Every row is as wide as the list's one column, so
+// the list scrolls sideways exactly to the column's edge.
 class delegue_erreurs : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    delegue_erreurs(QObject* parent, const memo_erreurs& memo) : QStyledItemDelegate(parent), memo_(memo) {}
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
     {
         QStyledItemDelegate::initStyleOption(o, i);
@@ -45,6 +49,15 @@ public:
             o->font.setUnderline(true);
         }
     }
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(o, i);
+        s.setWidth(int(std::min<int64_t>(memo_.largeur_colonne(), std::numeric_limits<int>::max())));
+        return s;
+    }
+
+private:
+    const memo_erreurs& memo_;
 };
 // The list's selection is copied whole, a record selected by its header with every line of it:
 // Ctrl+C puts it on the clipboard, a selection made with the mouse on the primary selection.
@@ -120,7 +133,7 @@ w_serveur_erreurs_liste::w_serveur_erreurs_liste()
     // A long row scrolls sideways instead of being cut.
     lb_erreurs->setTextElideMode(Qt::ElideNone);
     lb_erreurs->setModel(&modele_);
-    lb_erreurs->setItemDelegate(new delegue_erreurs(lb_erreurs));
+    lb_erreurs->setItemDelegate(new delegue_erreurs(lb_erreurs, modele_.memo()));
     const QFont normale = police(13), grasse = police(13, true);
     modele_.definit_mesure([normale, grasse](const QString& t, bool gras) {
         QFont f = gras ? grasse : normale;

@@ -45,7 +45,6 @@ public:
     void montrer_amodale(int type);
 
     QProgressBar* pb_polices() const { return pb_polices_; }
-    QLabel* canvas_logo() const { return canvas_logo_; }
     QLabel* label_message() const { return label_message_; }
 
     // The tick counter: 1/60 second since an arbitrary origin.

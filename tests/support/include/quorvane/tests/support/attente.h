@@ -168,34 +168,47 @@ private:
         // The manager has taken the screen once it names itself on the root window. It names
         // itself before its start-up is over, and a window mapped meanwhile can wait unmanaged,
         // never shown, until some later event reaches the manager: it serves windows once it has
-        // answered a request, here to change the number of desktops (and then to change it back),
-        // asked again at each look, so that each request wakes it.
-        const auto termine = [&] { return gestionnaire_.state() == QProcess::NotRunning; };
-        const auto bureaux = [&] {
-            return sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_NUMBER_OF_DESKTOPS")},
-                             environnement_x()).section(u'=', 1).trimmed().toInt();
-        };
-        const auto repond = [&](int n) {
-            return attend([&] {
-                if (termine())
-                    return true;
-                sortie_de(QStringLiteral("xdotool"), {QStringLiteral("set_num_desktops"), QString::number(n)},
-                          environnement_x());
-                return bureaux() == n;
-            }, 20000);
-        };
-        int avant = 0;
+        // answered a request.
         if (!attend([&] {
                 return termine()
                     || (sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
                                   environnement_x()).contains(QLatin1String("window id"))
-                        && (avant = bureaux()) > 0);
+                        && bureaux() > 0);
             }, 20000))
             return false;
-        return !termine() && repond(avant + 1) && repond(avant) && !termine();
+        return attend_gestionnaire();
+    }
+
+    bool termine() const { return gestionnaire_.state() == QProcess::NotRunning; }
+
+    int bureaux() const
+    {
+        return sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_NUMBER_OF_DESKTOPS")},
+                         environnement_x()).section(u'=', 1).trimmed().toInt();
+    }
+
+    // Asks the manager for `n` desktops, again at each look (each request wakes it), until it has
+    // them; false when it does not answer or has ended.
+    bool demande_bureaux(int n) const
+    {
+        return attend([&] {
+            if (termine())
+                return true;
+            sortie_de(QStringLiteral("xdotool"), {QStringLiteral("set_num_desktops"), QString::number(n)}, environnement_x());
+            return bureaux() == n;
+        }, 20000) && !termine();
     }
 
 public:
+    // Returns once the window manager has handled every event that reached it before the call,
+    // a button's release among them: it handles them in turn, and only then a request to change
+    // the number of desktops and one to change it back. False when it did not answer.
+    bool attend_gestionnaire() const
+    {
+        const int avant = bureaux();
+        return avant > 0 && !termine() && demande_bureaux(avant + 1) && demande_bureaux(avant);
+    }
+
     bool demarre_x()
     {
         const QString serveur_x = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));

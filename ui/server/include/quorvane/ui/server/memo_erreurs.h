@@ -9,8 +9,8 @@
 //   supprime_erreurs()         for "Clear" (false: the memo could not be deleted, tell the operator);
 //   purge_surplus_erreurs()    from its close request when the application quits;
 //   definit_nb_erreurs_gardees() when the records-kept field accepts an edit.
-// Its list model reads lignes() and follows the observer's calls; the column width and the row
-// to scroll to are read back after each refresh.
+// Its list model reads lignes() and follows the observer's calls; the list's rows are as wide as
+// the column width, and the row to scroll to is read back after each refresh.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -50,9 +50,9 @@ public:
     const QList<ligne_erreur>& lignes() const { return lignes_; }
     int64_t nb_erreurs() const { return nb_erreurs_; }
     bool listbox_initialisee() const { return listbox_initialisee_; }
-    // The list's column-width setting, decimal text ("600" at creation, "" after a clearing).
-    QString largeur_colonne() const { return largeur_colonne_; }
-    void definit_largeur_colonne(const QString& l) { largeur_colonne_ = l; }
+    // The width of the list's one column: 600 at creation, none (0) after a clearing; a refresh
+    // widens it to its widest new row + 20, never narrows it.
+    int64_t largeur_colonne() const { return largeur_colonne_; }
     // The row to make the first visible one after the last refresh, -1 for none.
     qsizetype ligne_a_montrer() const { return ligne_a_montrer_; }
 
@@ -94,7 +94,7 @@ private:
     QList<ligne_erreur> lignes_;
     int64_t nb_erreurs_ = 0;
     bool listbox_initialisee_ = false;
-    QString largeur_colonne_ = QStringLiteral("600");
+    int64_t largeur_colonne_ = 600;
     qsizetype ligne_a_montrer_ = -1;
     // The deposit's lines shown while it could not be moved, so that its transfer, once the
     // folder can be written, does not add them to the list again.

@@ -43,12 +43,6 @@ QImage tabTopMostSeparatorS();
 QImage tabTopMostSeparatorE();
 QImage tabTopMostSeparatorW();
 
-// The 34 names, in the order above.
-const char* const* noms();
-constexpr int nombre = 34;
-// The picture of that name (null for an unknown name or a picture that cannot be loaded).
-QImage par_nom(const QString& nom);
-
 } // namespace images_onglets
 
 namespace CustomTabGlobals {

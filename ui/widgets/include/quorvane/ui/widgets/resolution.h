@@ -76,7 +76,6 @@ public:
     // nothing.
     void ajouter_ligne(double x);
 
-    QLabel* label_resolutions() const { return label_resolutions_; }
     QListWidget* lb_valeurs() const { return lb_valeurs_; }
     QPushButton* bt_ajouter() const { return bt_ajouter_; }
     QPushButton* bt_modifier() const { return bt_modifier_; }

@@ -104,7 +104,6 @@ public:
     QCheckBox* cb_ne_plus() const { return cb_ne_plus_; }
     label_lien* lien_un() const { return lien_un_; }
     label_lien* lien_deux() const { return lien_deux_; }
-    QLabel* canvas_logo() const { return canvas_logo_; }
     label_bas* label_message_justifie_bas() const { return label_bas_; }
     label_centre* label_message_justifie_centre() const { return label_centre_; }
     QPlainTextEdit* ta_texte() const { return ta_texte_; }

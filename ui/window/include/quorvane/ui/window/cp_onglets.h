@@ -26,16 +26,9 @@ public:
 
     // The tab pages (by page number, tab pages only; nullptr for another number).
     interface_page* page(int64_t n) const;
-    interface_page* sp_objectif_codage() const { return page(page_objectif_codage); }
-    interface_page* sp_objectif_options_1D() const { return page(page_objectif_options); }
     interface_page* sp_creer_un() const { return page(page_creer_un); }
-    interface_page* sp_trans_colonne() const { return page(page_trans_colonne); }
     interface_page* sp_trans_fichier() const { return page(page_trans_fichier); }
-    interface_page* sp_creer_fichier() const { return page(page_creer_fichier); }
-    interface_page* sp_serveur_parametrer() const { return page(page_serveur_parametrer); }
-    interface_page* sp_polices_manu() const { return page(page_polices_manu); }
     interface_page* sp_polices_auto() const { return page(page_polices_auto); }
-    interface_page* sp_version() const { return page(page_version); }
 
     // Opens the tab of a tab page when it is not open, selects it (without taking that as the
     // operator's choice), lets the page refresh itself and shows its panel. Another number is

@@ -47,7 +47,7 @@ struct item_menu {
     bool auto_active = true;
     int index = -1;       // only the two "menu_separation" items carry one (0, 1)
     bool cochable = false;
-    enum genre_item { ordinaire, quitter, apropos, separateur } genre = ordinaire;
+    enum class genre_item { ordinaire, quitter, apropos, separateur } genre = genre_item::ordinaire;
 };
 struct menu_modele {
     item_barre nom{};

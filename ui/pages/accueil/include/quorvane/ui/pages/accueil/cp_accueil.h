@@ -42,7 +42,6 @@ public:
     label_lien* lien_polices_manu() const { return lien_polices_manu_; }
     label_lien* lien_polices_auto() const { return lien_polices_auto_; }
     QCheckBox* cb_ne_pas_afficher_au_demarrage() const { return cb_; }
-    QPushButton* bt_formation() const { return bt_formation_; }
     QPushButton* bt_expert() const { return bt_expert_; }
     QPushButton* bt_ok() const { return bt_ok_; }
 

@@ -17,7 +17,6 @@ public:
     QStringList lignes() const;
     // A click on the page: ends the launch wait at once, or goes back to the last tab page.
     void clic();
-    label_lien* label_lien_web() const { return lien_web_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

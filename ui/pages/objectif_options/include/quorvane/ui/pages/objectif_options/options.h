@@ -59,9 +59,6 @@ visibilite visibilite_pour(int64_t codage);
 // True when the coding offers an optional check character (its box is shown).
 bool controle_optionnel(int64_t codage);
 
-// The special option of a coding from the controls ("*"/"#", Codabar letters, PZN type, ISBN
-// header); empty for the codings that have none.
-QString chaine_speciale(int64_t codage, const etat_options& e);
 // The options page's values (the defaults while the page is not made).
 etat_options etat_courant();
 // The tag of the selected line-end row: empty (prohibited), "\0" (to remove) or the line end.
@@ -72,7 +69,8 @@ QString etiquette_isbn(const etat_options& e);
 QString etiquette_pzn(const etat_options& e);
 
 // What the transcriber receives. The check character reaches it only for the codings whose box
-// is shown: a ticked box hidden by a change of coding changes nothing.
+// is shown: a ticked box hidden by a change of coding changes nothing. Its special option is the
+// one the parameter builder writes.
 transcription_partage::saisies_operateur saisies_pour(int64_t codage, const etat_options& e);
 // What the transcription-parameter builder receives, with the same rule for the check character.
 serveur::options_transcription options_serveur_pour(int64_t codage, const etat_options& e);

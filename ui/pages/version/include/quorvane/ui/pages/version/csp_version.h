@@ -75,10 +75,8 @@ public:
     bool prevenir_version_web = false;
 
     QLabel* label_titre() const { return label_titre_; }
-    QLineEdit* tf_version_executee() const { return tf_version_executee_; }
     QLineEdit* tf_version_disponible() const { return tf_version_disponible_; }
     QLabel* label_message_disponible() const { return label_message_disponible_; }
-    label_lien* lien_historique() const { return lien_historique_; }
     label_lien* lien_les_avantages() const { return lien_les_avantages_; }
     label_lien* lien_telecharger() const { return lien_telecharger_; }
     QCheckBox* cb_prevenir_une_fois() const { return cb_prevenir_une_fois_; }
