@@ -257,13 +257,11 @@ TEST_F(CopieReelle, CopyAndDragTheCreateOnePageOutputIntoOtherPrograms)
     QDir().mkpath(depot);
     cible.setProcessEnvironment(env);
     cible.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    cible.start(QStringLiteral(QUORVANE_CIBLE_DEPOT), {depot});
+    // Below the left of the main window, clear of the output window.
+    cible.start(QStringLiteral(QUORVANE_CIBLE_DEPOT), {depot, QStringLiteral("20"), QStringLiteral("620")});
     ASSERT_TRUE(cible.waitForStarted(5000));
     const qulonglong id_cible = affichage.attend_fenetre(QStringLiteral("^cible_depot_essai$"));
     ASSERT_NE(id_cible, 0u) << "the drop target did not appear";
-    // Below the left of the main window, clear of the output window.
-    x({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(id_cible), QStringLiteral("20"),
-       QStringLiteral("620")});
     const QPoint arrivee = point_ecran(id_cible, 160, 120);
     active(sortie);
     x({QStringLiteral("mousemove"), QString::number(sur_sortie.x()), QString::number(sur_sortie.y())});
@@ -272,9 +270,14 @@ TEST_F(CopieReelle, CopyAndDragTheCreateOnePageOutputIntoOtherPrograms)
         const QPoint p = sur_sortie + (arrivee - sur_sortie) * i / 12;
         x({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
     }
-    // A few moves over the target, so that it has accepted the drag before the release.
-    for (int i = 1; i <= 4; ++i)
-        x({QStringLiteral("mousemove"), QString::number(arrivee.x() + i), QString::number(arrivee.y())});
+    // Released once the target's answer that it takes the drag is on its way: a source that has
+    // not heard it when the button is released drops nothing.
+    QByteArray reponses;
+    EXPECT_TRUE(attend([&] {
+        cible.waitForReadyRead(10);
+        reponses += cible.readAllStandardOutput();
+        return reponses.contains("answered\n");
+    })) << "the target did not answer the drag";
     x({QStringLiteral("mouseup"), QStringLiteral("1")});
     const QString liste = depot + QStringLiteral("/formats.txt");
     ASSERT_TRUE(attend([&] { return QFileInfo::exists(liste); }, 20000)) << "nothing was dropped on the target";

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 using namespace ui;
@@ -405,6 +406,27 @@ protected:
     QVariant retrieveData(const QString&, QMetaType) const override { return {}; }
 };
 
+// The data of a drag from another program, read anew from it at each look: they name a file for
+// the first `lectures` looks, then nothing (the drag ended meanwhile, its source answers no more).
+class donnees_fugaces : public QMimeData {
+public:
+    donnees_fugaces(const QString& fichier, int lectures) : url_(QUrl::fromLocalFile(fichier)), restantes_(lectures) {}
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+
+protected:
+    QVariant retrieveData(const QString&, QMetaType) const override
+    {
+        if (restantes_ <= 0)
+            return {};
+        --restantes_;
+        return QVariant(QList<QVariant>{url_});
+    }
+
+private:
+    QUrl url_;
+    mutable int restantes_;
+};
+
 } // namespace
 
 TEST_F(Fields, DroppedTextFileThatCannotBeReadIsRefusedAndTold)
@@ -692,6 +714,52 @@ TEST_F(Fields, TheWatchedFileIsForgottenOnceTheDragHasLeftOrDropped)
             QCoreApplication::sendEvent(c.w, &apres);
             EXPECT_FALSE(apres.isAccepted());
         }
+    }
+}
+
+// A drag whose source ends while the field looks at it (its data, read anew at each look, are
+// gone from one look to the next) is handled whatever the look it ends at: the field takes the
+// file's text and tells the source so, or takes nothing and tells it that, and says nothing.
+TEST_F(Fields, DragWhoseSourceEndsWhileTheFieldLooksIsTakenWholeOrRefused)
+{
+    QTemporaryDir d;
+    const QString fichier = d.filePath(QStringLiteral("depot.txt"));
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("12");
+    }
+    textfield_saisie champ;
+    textarea_saisie zone;
+    champ.resize(200, 22);
+    zone.resize(200, 100);
+    struct cible {
+        const char* nom;
+        QWidget* w;
+        std::function<void()> vide;
+        std::function<QString()> texte;
+    };
+    const cible cibles[] = {
+        {.nom = "field", .w = &champ, .vide = [&] { champ.clear(); }, .texte = [&] { return champ.text(); }},
+        {.nom = "area", .w = zone.viewport(), .vide = [&] { zone.clear(); }, .texte = [&] { return zone.toPlainText(); }}};
+    for (const cible& c : cibles) {
+        // Up to past the last look the drag's enter, move and drop take.
+        for (int lectures = 0; lectures <= 12; ++lectures) {
+            SCOPED_TRACE(std::string(c.nom) + ", looks answered: " + std::to_string(lectures));
+            c.vide();
+            fausse.questions.clear();
+            donnees_fugaces m(fichier, lectures);
+            const depot_reel depot(c.w, &m);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(c.texte(), depot.drop->isAccepted() ? QStringLiteral("12") : QString());
+            EXPECT_TRUE(fausse.questions.isEmpty());
+        }
+        // Every look answered: taken.
+        c.vide();
+        donnees_fugaces m(fichier, 1000);
+        const depot_reel depot(c.w, &m);
+        EXPECT_TRUE(depot.drop->isAccepted());
+        EXPECT_EQ(c.texte(), QStringLiteral("12"));
     }
 }
 

@@ -182,9 +182,8 @@ protected:
         ASSERT_EQ(bords.size(), 4) << "no frame from the window manager";
         const int droite = c.gauche + c.largeur + bords[1].trimmed().toInt();
         const int haut = c.haut - bords[2].trimmed().toInt();
-        xdo({QStringLiteral("mousemove"), QString::number(droite - 10), QString::number(haut + bords[2].trimmed().toInt() / 2),
-             QStringLiteral("click"), QStringLiteral("1")});
-        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        clique_et_ecarte({QStringLiteral("mousemove"),
+                          QString::number(droite - 10), QString::number(haut + bords[2].trimmed().toInt() / 2)});
         // Through the window manager again: it has handled the click, and sent the close
         // request, before it makes the main window the active one.
         xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), principale});
@@ -265,9 +264,7 @@ TEST_F(BoitesReelles, ChooserStandsAboveEachSecondaryWindow)
                             return true;
                 return false;
             })) << "the page of the link did not show";
-            xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
-                 QStringLiteral("1")});
-            xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+            clique_et_ecarte({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
         }
         const QString s = attend_fenetre(QLatin1String(c.titre));
         ASSERT_NE(s, QStringLiteral("0")) << c.nom << " did not open";

@@ -73,9 +73,7 @@ protected:
         if (locale == QStringLiteral("0"))
             return {};
         // Its "overall softwares floating window" box, 12, 363 in the window, swaps it for the floating one.
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), locale, QStringLiteral("12"), QStringLiteral("363"),
-             QStringLiteral("click"), QStringLiteral("1")});
-        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        clique_et_ecarte({QStringLiteral("mousemove"), QStringLiteral("--window"), locale, QStringLiteral("12"), QStringLiteral("363")});
         const qulonglong f = affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane - floatting$"));
         return f ? QString::number(f) : QString();
     }
@@ -359,9 +357,8 @@ protected:
     // "Transcribe a file" (547, 420 in the main window), the file chosen: the preview window.
     QString previsualise(const QString& donnees)
     {
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("547"), QStringLiteral("420"),
-             QStringLiteral("click"), QStringLiteral("1")});
-        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        clique_et_ecarte({QStringLiteral("mousemove"),
+                          QStringLiteral("--window"), principale, QStringLiteral("547"), QStringLiteral("420")});
         const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose a data file")));
         if (choix == QStringLiteral("0"))
             return {};

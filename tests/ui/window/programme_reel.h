@@ -336,6 +336,16 @@ protected:
 
     QString xdo(const QStringList& a) const { return affichage.xdotool(a); }
     QProcessEnvironment env_x() const { return affichage.environnement_x(); }
+    // A click where xdotool's move arguments `vers` put the pointer, which is then moved out of
+    // the way once the window manager has let the click through. The manager holds a press on a
+    // window until it has handled it, and the button goes up where the pointer is by then: a
+    // pointer moved away meanwhile would have it go up off the control.
+    void clique_et_ecarte(const QStringList& vers) const
+    {
+        xdo(vers + QStringList{QStringLiteral("click"), QStringLiteral("1")});
+        affichage.attend_gestionnaire();
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    }
     QString xprop(const QString& fenetre, const QString& propriete) const
     {
         return essais::sortie_de(QStringLiteral("xprop"), {QStringLiteral("-id"), fenetre, propriete}, env_x());
@@ -429,9 +439,8 @@ protected:
     QString ouvre_historique_serveur_seul() const
     {
         // The link: 20, 335, 159 x 20 in the window.
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("60"), QStringLiteral("345"),
-             QStringLiteral("click"), QStringLiteral("1")});
-        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        clique_et_ecarte({QStringLiteral("mousemove"),
+                          QStringLiteral("--window"), principale, QStringLiteral("60"), QStringLiteral("345")});
         QString historique;
         essais::attend([&] { return !(historique = autre_fenetre(QStringLiteral("^Quorvane Server$"))).isEmpty(); });
         return historique;
@@ -560,8 +569,7 @@ protected:
         const int x = std::max(0, d.left() - 40), y = std::max(0, d.top() - titre);
         ASSERT_TRUE(deplace(fenetre, {x, y})) << "the window manager did not move the window";
         // Past the window menu's icon at the title's left end.
-        xdo({QStringLiteral("mousemove"), QString::number(x + 90), QString::number(y + titre / 2), QStringLiteral("click"), QStringLiteral("1")});
-        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        clique_et_ecarte({QStringLiteral("mousemove"), QString::number(x + 90), QString::number(y + titre / 2)});
         // The manager handles its events in turn: once it has moved the window again, the click
         // is handled too.
         ASSERT_TRUE(deplace(fenetre, {x + 1, y})) << "the window manager did not move the window again";

@@ -89,9 +89,8 @@ protected:
     // "OK", the dialog's first button in its bottom right corner, clicked.
     void clic_ok(const QString& dialogue)
     {
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), dialogue, QStringLiteral("424"), QStringLiteral("254"),
-             QStringLiteral("click"), QStringLiteral("1")});
-        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        clique_et_ecarte({QStringLiteral("mousemove"),
+                          QStringLiteral("--window"), dialogue, QStringLiteral("424"), QStringLiteral("254")});
     }
 
     void capture(const QString& nom) const
@@ -195,9 +194,7 @@ TEST_F(QuestionsReelles, DocumentationWindowIsActiveAgainAfterEachQuestion)
     // the 30-pixel tab bar.
     const QPoint lien = sur_page(430, {155, 81});
     ASSERT_TRUE(lien_affiche(lien, 5)) << "the server settings page did not show";
-    xdo({QStringLiteral("mousemove"), QString::number(lien.x()), QString::number(lien.y()), QStringLiteral("click"),
-         QStringLiteral("1")});
-    xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    clique_et_ecarte({QStringLiteral("mousemove"), QString::number(lien.x()), QString::number(lien.y())});
     const QString doc = QString::number(affichage.attend_fenetre(QStringLiteral("^Documentation - Quorvane Server$")));
     ASSERT_NE(doc, QStringLiteral("0")) << "the documentation window did not open";
     xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), doc});
@@ -350,9 +347,8 @@ TEST_F(PreviewReelle, PreviewIsInFrontAfterTheCodingCorrection)
     const QString donnees = env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/bom.csv");
     ASSERT_TRUE(essais_fenetre::ecrit_fichier(donnees, "\xEF\xBB\xBF" "a;978020137962\nb;978020137962\n"));
     // "Transcribe a file", 547, 420 in the main window.
-    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("547"), QStringLiteral("420"),
-         QStringLiteral("click"), QStringLiteral("1")});
-    xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    clique_et_ecarte({QStringLiteral("mousemove"),
+                      QStringLiteral("--window"), principale, QStringLiteral("547"), QStringLiteral("420")});
     const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose a data file")));
     ASSERT_NE(choix, QStringLiteral("0")) << "no chooser";
     attend([&] {

@@ -56,9 +56,14 @@ QString avec_eol(const QString& t)
 
 std::optional<QString> fichier_texte(const QMimeData* m)
 {
-    if (!m || !m->hasUrls() || m->urls().isEmpty())
+    if (!m || !m->hasUrls())
         return std::nullopt;
-    const QUrl u = m->urls().constFirst();
+    // Read once: another program's drag data are asked of it anew at each read, and are gone
+    // from one read to the next once its drag has ended.
+    const QList<QUrl> urls = m->urls();
+    if (urls.isEmpty())
+        return std::nullopt;
+    const QUrl u = urls.constFirst();
     if (!u.isLocalFile())
         return std::nullopt;
     return u.toLocalFile();
@@ -401,7 +406,10 @@ std::optional<QString> texte_depose(const QMimeData* m, QString* echec)
     }
     if (!m->hasText())
         return std::nullopt;
+    // An empty text brings nothing: so reads the drag of a source that has ended meanwhile.
     const QString t = m->text();
+    if (t.isEmpty())
+        return std::nullopt;
     // The output windows' own drag: exactly their data to print (letter case counts).
     const voisins& v = voisinage();
     if (v.chaine_cb_a_dessiner && t == v.chaine_cb_a_dessiner())

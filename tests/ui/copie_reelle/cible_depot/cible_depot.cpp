@@ -1,8 +1,10 @@
 // A drop target of the tests' own, run as another process on the test's display: a window titled
-// "cible_depot_essai" that accepts any drop and writes, into the folder given as its argument,
-// one file per format dropped (named by its index) and then "formats.txt" with one line per
-// format, "<index>\t<format>\t<bytes>". The data are read in the drop event, as a word
-// processor does.
+// "cible_depot_essai", placed at the screen point given after the folder, that accepts any drop
+// and writes, into the folder given as its first argument, one file per format dropped (named by
+// its index) and then "formats.txt" with one line per format, "<index>\t<format>\t<bytes>". The
+// data are read in the drop event, as a word processor does. It writes the line "answered" to its
+// standard output each time its answer to a position of the drag has reached the X server: what
+// the test does on the display after reading it reaches the drag source after that answer.
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -12,6 +14,10 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -27,8 +33,16 @@ public:
     }
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* e) override { e->acceptProposedAction(); }
-    void dragMoveEvent(QDragMoveEvent* e) override { e->acceptProposedAction(); }
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        e->acceptProposedAction();
+        dit_reponse();
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override
+    {
+        e->acceptProposedAction();
+        dit_reponse();
+    }
     void dropEvent(QDropEvent* e) override
     {
         const QMimeData* m = e->mimeData();
@@ -52,6 +66,17 @@ protected:
     }
 
 private:
+    // Qt sends the answer once the handler has returned; a round trip to the server after that
+    // has the server hold it.
+    void dit_reponse()
+    {
+        QTimer::singleShot(0, this, [] {
+            QGuiApplication::sync();
+            std::printf("answered\n");
+            std::fflush(stdout);
+        });
+    }
+
     QString dossier_;
 };
 
@@ -60,9 +85,11 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2)
+    if (argc < 4)
         return 2;
     cible w(QString::fromLocal8Bit(argv[1]));
+    // Placed by the program itself: the window manager maps it there.
+    w.move(std::atoi(argv[2]), std::atoi(argv[3]));
     w.show();
     return app.exec();
 }
