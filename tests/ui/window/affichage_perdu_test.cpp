@@ -38,20 +38,8 @@ class AffichagePerdu : public essais_fenetre::ProgrammeReel, public ::testing::W
 protected:
     bool fini() { return quorvane.state() == QProcess::NotRunning || quorvane.waitForFinished(0); }
 
-    // Whether a thread of the program has this name (a job's worker: "jauge_thread").
-    bool fil_nomme(const QByteArray& nom) const
-    {
-        const QString taches = QStringLiteral("/proc/%1/task").arg(quorvane.processId());
-        for (const QString& t : QDir(taches).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile f(taches + u'/' + t + QStringLiteral("/comm"));
-            if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == nom)
-                return true;
-        }
-        return false;
-    }
-
     // The column page's Action menu (with its multiple actions), then "Import and transcribe" of
-    // the column another program holds on the clipboard, until the job's worker runs.
+    // the column another program holds on the clipboard; returns once the job's worker runs.
     void lance_colonne(QProcess& xclip)
     {
         QProcessEnvironment ex = env_x();
@@ -69,29 +57,19 @@ protected:
                                       ex)
                         .isEmpty();
         })) << "xclip does not hold the clipboard";
-        // The menu bar sits above the window's content (the tabs, then the page: 430 high).
-        int hauteur = 0;
-        ASSERT_TRUE(attend([&] {
-            const QString g = xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), principale});
-            hauteur = g.section(QStringLiteral("HEIGHT="), 1).section(u'\n', 0, 0).toInt();
-            return hauteur >= 430;
-        }));
-        const QString y = QString::number(hauteur - 430 + 30 + 365);
-        // Pressed until the job runs: a busy page may take a while to show its menu.
-        QDeadlineTimer prochain(0);
-        ASSERT_TRUE(attend([&] {
-            if (fil_nomme("jauge_thread") || fini())
-                return true;
-            if (prochain.hasExpired()) {
-                xdo({QStringLiteral("key"), QStringLiteral("Escape")});
-                xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("550"), y,
-                     QStringLiteral("click"), QStringLiteral("1")});
-                xdo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("Down"),
-                     QStringLiteral("Down"), QStringLiteral("Return")});
-                prochain.setRemainingTime(3000);
-            }
-            return false;
-        })) << "the column job did not start";
+        // Once the page shows (its navy link at 600, 100 on the 400-pixel page) and the window
+        // has the keyboard, the Action menu (550, 365 on the page) is clicked once; once the menu
+        // is on screen, its second row starts the job.
+        ASSERT_TRUE(lien_affiche(sur_page(400, {600, 100}), 5)) << "the column page did not show";
+        ASSERT_TRUE(essais_fenetre::prend_clavier(affichage, principale)) << "the main window did not get the keyboard";
+        const QPoint action = sur_page(400, {550, 365});
+        xdo({QStringLiteral("mousemove"), QString::number(action.x()), QString::number(action.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
+        ASSERT_TRUE(attend([&] { return !menus_ouverts().isEmpty() || fini(); })) << "the Action menu did not show";
+        xdo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("Down"), QStringLiteral("Down"),
+             QStringLiteral("Return")});
+        ASSERT_TRUE(attend([&] { return essais_fenetre::fil_nomme(quorvane.processId(), "jauge_thread") || fini(); }))
+            << "the column job did not start";
         ASSERT_FALSE(fini());
     }
 };

@@ -77,6 +77,47 @@ inline bool processus_fini(qint64 pid)
     return fin_nom >= 0 && (l.mid(fin_nom + 2, 1) == "Z" || l.mid(fin_nom + 2, 1) == "X");
 }
 
+// Whether a thread of the process has this name (a job's worker: "jauge_thread").
+inline bool fil_nomme(qint64 pid, const QByteArray& nom)
+{
+    const QString taches = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& t : QDir(taches).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(taches + u'/' + t + QStringLiteral("/comm"));
+        if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == nom)
+            return true;
+    }
+    return false;
+}
+
+// The window the window manager holds active on the screen of `a`, in decimal ("" for none).
+inline QString fenetre_active(const essais::affichage_virtuel& a)
+{
+    const auto m = QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+"))
+                       .match(essais::sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")},
+                                                a.environnement_x()));
+    return m.hasMatch() ? QString::number(m.captured().toULongLong(nullptr, 16)) : QString();
+}
+
+// Whether the window has the keyboard: the window manager holds it active and the keys go to it.
+inline bool a_le_clavier(const essais::affichage_virtuel& a, const QString& fenetre)
+{
+    return fenetre_active(a) == fenetre && a.xdotool({QStringLiteral("getwindowfocus")}) == fenetre;
+}
+
+// The window given the keyboard through the window manager, as a click on it would: asked
+// until the manager has taken the window (a window just mapped may not be managed yet, and the
+// manager passes over a request for it), then waited for. False when it has not got the keyboard
+// once the bound has passed. A key sent after a true answer reaches the window.
+inline bool prend_clavier(const essais::affichage_virtuel& a, const QString& fenetre)
+{
+    return essais::attend([&] {
+        if (a_le_clavier(a, fenetre))
+            return true;
+        a.xdotool({QStringLiteral("windowactivate"), fenetre});
+        return false;
+    });
+}
+
 // A window's inside (its client area) on the screen of `a`: left, top, width, height.
 inline QRect cadre_client(const essais::affichage_virtuel& a, const QString& fenetre)
 {

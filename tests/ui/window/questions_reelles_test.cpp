@@ -40,12 +40,7 @@ protected:
     }
 
     // The window the window manager holds active, in decimal ("" for none).
-    QString active() const
-    {
-        const auto m = QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+"))
-                           .match(sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}, env_x()));
-        return m.hasMatch() ? QString::number(m.captured().toULongLong(nullptr, 16)) : QString();
-    }
+    QString active() const { return essais_fenetre::fenetre_active(affichage); }
     bool au_dessus(const QString& haut, const QString& bas) const
     {
         const QList<qulonglong> p = pile();

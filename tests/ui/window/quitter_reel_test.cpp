@@ -4,11 +4,12 @@
 // answered "Close and quit" when a job asks, and the ending signals without any question. When
 // the display goes away under it, the process ends within about a second and the requests
 // dropped just before and just after are answered whole by the next instance.
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -38,6 +39,11 @@ enum class facon_quitter { ctrl_q, commande_q, sigterm, sigint, sighup, affichag
 constexpr int borne_affichage_perdu_ms = 5000;
 // Enough data for a request to be in hand when the display goes.
 constexpr int lignes_requete = 2000000;
+// A million lines keep a reading or a transcription busy; ten are read at once. Nine million
+// rows keep the create-file page busy.
+constexpr int lignes_donnees = 1000000;
+constexpr int lignes_montrees = 10;
+constexpr int lignes_creees = 9000000;
 
 struct cas_quitter {
     const char* nom;
@@ -136,28 +142,16 @@ protected:
         valide_dialogue(titre, dialogue, texte);
     }
 
-    // The dialog `fenetre` of `titre` answered: `texte` typed in its name field (unless empty),
-    // then Return, until it goes. A dialog mapped under load may take its first keys before its
-    // field has the keyboard; they are typed again over whatever came through while it stays.
+    // The dialog `fenetre` of `titre` answered once it has the keyboard (its name field has it
+    // from its show): `texte` typed in that field (unless empty), then Return; it goes.
     void valide_dialogue(const QString& titre, const QString& fenetre, const QString& texte)
     {
-        QDeadlineTimer prochain(0);
-        const bool partie = attend([&] {
-            if (fenetres(titre).isEmpty() || fini())
-                return true;
-            if (prochain.hasExpired()) {
-                // Through the window manager, which may have kept another window active.
-                affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
-                affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre});
-                if (!texte.isEmpty()) {
-                    affichage.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-                    affichage.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), texte});
-                }
-                affichage.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-                prochain.setRemainingTime(3000);
-            }
-            return false;
-        });
+        ASSERT_TRUE(essais_fenetre::prend_clavier(affichage, fenetre)) << "the dialog " << titre.toStdString()
+                                                                       << " did not get the keyboard";
+        if (!texte.isEmpty())
+            affichage.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), texte});
+        affichage.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        const bool partie = attend([&] { return fenetres(titre).isEmpty() || fini(); });
         if (!partie) {
             QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
             affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_quitter_") + QString::fromLatin1(GetParam().nom)
@@ -165,6 +159,46 @@ protected:
         }
         ASSERT_TRUE(partie) << "the dialog " << titre.toStdString() << " stays";
     }
+
+    // Whether the page's job has written its whole result, one line per datum: the
+    // transcription's beside the data file, the created file in the documents folder.
+    bool resultat_entier(etat_page e)
+    {
+        if (e == etat_page::transcription)
+            return fins_de_ligne(tmp.filePath(QStringLiteral("donnees_result.txt"))) == lignes_donnees;
+        if (e != etat_page::creation)
+            return false;
+        const QDir documents(env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")));
+        for (const QString& f : documents.entryList(QDir::Files | QDir::Hidden))
+            if (fins_de_ligne(documents.filePath(f)) == lignes_creees)
+                return true;
+        return false;
+    }
+
+    // The line ends of a file (CR, LF or CR LF), counted again only once its size has changed.
+    qint64 fins_de_ligne(const QString& chemin)
+    {
+        const qint64 taille = QFileInfo(chemin).size();
+        auto& [taille_comptee, n] = comptes_[chemin];
+        if (taille == taille_comptee)
+            return n;
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        taille_comptee = taille;
+        n = 0;
+        char precedent = 0;
+        while (!f.atEnd()) {
+            const QByteArray bloc = f.read(1 << 20);
+            for (const char o : bloc) {
+                if (o == '\r' || (o == '\n' && precedent != '\r'))
+                    ++n;
+                precedent = o;
+            }
+        }
+        return n;
+    }
+    QHash<QString, QPair<qint64, qint64>> comptes_;
 
     QString ecrit_donnees(const QString& nom, int lignes)
     {
@@ -191,8 +225,6 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
         GTEST_SKIP() << "Xvfb, openbox or xdotool is missing, or the display could not start";
     ASSERT_TRUE(QFileInfo(programme).isExecutable());
 
-    // A million lines keep a reading or a transcription busy; ten are read at once. Nine
-    // million rows keep the create-file page busy.
     const QString enregistrer = QStringLiteral("Choose a folder and a name");
     QString avant_plan;   // the window the operator works in: the preview while there is one
     QString principale;
@@ -201,7 +233,7 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
               "<creer_fichier_tf_gauche>5901</creer_fichier_tf_gauche>"
               "<creer_fichier_tf_variable>23400000</creer_fichier_tf_variable>"
               "<creer_fichier_tf_increment>1</creer_fichier_tf_increment>"
-              "<creer_fichier_tf_nb_lignes>9000000</creer_fichier_tf_nb_lignes>");
+              "<creer_fichier_tf_nb_lignes>" + QByteArray::number(lignes_creees) + "</creer_fichier_tf_nb_lignes>");
         principale = nouvelle_fenetre({});
         ASSERT_FALSE(principale.isEmpty()) << "the main window did not appear";
         // The save dialog proposes its file in the documents folder.
@@ -210,7 +242,7 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
             return;
         avant_plan = principale;
     } else {
-        const QString donnees = ecrit_donnees(QStringLiteral("donnees.txt"), c.etat == etat_page::montree ? 10 : 1000000);
+        const QString donnees = ecrit_donnees(QStringLiteral("donnees.txt"), c.etat == etat_page::montree ? lignes_montrees : lignes_donnees);
         ASSERT_FALSE(donnees.isEmpty());
         const bool previsualiser = c.etat != etat_page::transcription;
         lance(QByteArray("<main_contenu>4</main_contenu><onglets_contenu>4</onglets_contenu>"
@@ -242,25 +274,18 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
     affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_quitter_") + QString::fromLatin1(c.nom)
                       + QStringLiteral(".png"));
 
-    const bool job = c.etat != etat_page::montree;
-    // Ctrl+Q on the window in front; sent again each second while nothing answers (a busy window
-    // manager may not have activated the window yet). Once a question is up, the shortcut is
-    // held back by its modality, and the quit asks only once.
-    QDeadlineTimer prochain(0);
+    // Ctrl+Q, once, on the window in front once it has the keyboard.
     const auto ctrl_q = [&] {
-        if (!prochain.hasExpired())
-            return;
-        affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), avant_plan, QStringLiteral("key"),
-                           QStringLiteral("ctrl+q")});
-        prochain.setRemainingTime(1000);
+        if (!essais_fenetre::prend_clavier(affichage, avant_plan))
+            return false;
+        affichage.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")});
+        return true;
     };
-    std::function<void()> relance;
     // "-q" answers once the instance has ended, which a question of the quit holds back.
     QProcess q;
     switch (c.facon) {
     case facon_quitter::ctrl_q:
-        ctrl_q();
-        relance = ctrl_q;
+        ASSERT_TRUE(ctrl_q()) << "the window in front did not get the keyboard";
         break;
     case facon_quitter::commande_q:
         q.setProcessEnvironment(env);
@@ -284,16 +309,17 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
         EXPECT_TRUE(attend([&] { return fini(); }, borne_affichage_perdu_ms)) << "the process did not end";
         break;
     }
-    const bool operateur = c.facon == facon_quitter::ctrl_q || c.facon == facon_quitter::commande_q;
-    if (operateur && job) {
-        // The running job asks; the focused button is "Close and quit". On a loaded machine the
-        // job may end before the quit reaches it: its report then holds the shortcut back, and
-        // is answered the same way (its focused button is "OK"), after which the quit finds the
-        // page at rest. Each window that comes is answered; the quit is sent again once none is
-        // up.
+    if (c.facon == facon_quitter::ctrl_q || c.facon == facon_quitter::commande_q) {
+        // A page at work asks, its focused button "Close and quit"; a page at rest quits at once.
+        // On a loaded machine the job may end before the quit reaches it: its report (focused
+        // button "OK") then comes instead, and a Ctrl+Q that reaches the program while the report
+        // stands is held back by the report's modality ("-q" is not). Each window that comes is
+        // answered once; once a report is answered and the page is at rest with its job's whole
+        // result, the operator presses Ctrl+Q again.
         const QStringList au_depart{principale, avant_plan};
-        QString repondue;
-        bool question_venue = false;
+        QString repondue;  // answered, until it goes
+        int reponses = 0;
+        bool encore = c.facon == facon_quitter::ctrl_q;
         attend([&] {
             if (fini())
                 return true;
@@ -303,25 +329,22 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
             repondue.clear();
             for (const QString& f : ouvertes)
                 if (!au_depart.contains(f)) {
-                    question_venue = true;
                     repondue = f;
-                    affichage.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), f, QStringLiteral("key"),
-                                       QStringLiteral("space")});
-                    prochain.setRemainingTime(1000);
+                    ++reponses;
+                    if (essais_fenetre::prend_clavier(affichage, f))
+                        affichage.xdotool({QStringLiteral("key"), QStringLiteral("space")});
                     return false;
                 }
-            if (relance)
-                relance();
+            if (encore && reponses > 0 && !essais_fenetre::fil_nomme(quorvane.processId(), "jauge_thread")
+                && resultat_entier(c.etat)) {
+                encore = false;
+                ctrl_q();
+            }
             return false;
         });
-        if (quorvane.state() == QProcess::Running) {
-            EXPECT_TRUE(question_venue) << "the quit question did not come";
+        if (!fini() && c.etat != etat_page::montree) {
+            EXPECT_GT(reponses, 0) << "the quit question did not come";
         }
-    } else if (relance) {
-        attend([&] {
-            relance();
-            return fini();
-        });
     }
     const bool termine = attend([&] { return fini(); });
     if (!termine)
