@@ -45,10 +45,13 @@ ctest_sanitise() {
   local statut=0
   # A report's file is named after the program and its process (log_exe_name). In an ASan+UBSan
   # program the log_path of UBSAN_OPTIONS holds for every report (UBSAN_OPTIONS is read last).
+  # Qt starts a program by a vfork-like clone that shares the caller's memory until the exec: the
+  # thread sanitizer then takes the caller's later threads for threads of a forked child
+  # (die_after_fork). Nothing here forks without an exec.
   ASAN_OPTIONS="log_path=$rapports/asan:log_exe_name=1:detect_leaks=1:abort_on_error=0" \
   LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="log_path=$rapports/ubsan:log_exe_name=1:print_stacktrace=1:halt_on_error=1" \
-  TSAN_OPTIONS="log_path=$rapports/tsan:log_exe_name=1:suppressions=$supp/tsan.supp:second_deadlock_stack=1:history_size=4" \
+  TSAN_OPTIONS="log_path=$rapports/tsan:log_exe_name=1:suppressions=$supp/tsan.supp:second_deadlock_stack=1:history_size=4:die_after_fork=0" \
     ctest --test-dir "$dossier" --output-on-failure -j "$essais" "$@" || statut=1
   # A program of the tree still running once every test has ended was left by a test: named,
   # then ended, before the reports are read (it could be writing one).
