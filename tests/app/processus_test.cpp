@@ -227,18 +227,21 @@ protected:
     std::vector<std::unique_ptr<QProcess>> fond;
 };
 
+// Each takes its run once: the argument is often the run itself (`lance(...)`).
 #define EXPECT_LIVRE(r)                                                    \
     do {                                                                   \
-        EXPECT_TRUE((r).fini);                                             \
-        EXPECT_EQ((r).statut, QProcess::NormalExit);                       \
-        EXPECT_EQ((r).code, 0) << (r).erreurs.toStdString();               \
+        const issue& livre_ = (r);                                         \
+        EXPECT_TRUE(livre_.fini);                                          \
+        EXPECT_EQ(livre_.statut, QProcess::NormalExit);                    \
+        EXPECT_EQ(livre_.code, 0) << livre_.erreurs.toStdString();         \
     } while (0)
 
 #define EXPECT_REFUSE(r)                                                   \
     do {                                                                   \
-        EXPECT_TRUE((r).fini);                                             \
-        EXPECT_EQ((r).statut, QProcess::NormalExit);                       \
-        EXPECT_NE((r).code, 0);                                            \
+        const issue& refuse_ = (r);                                        \
+        EXPECT_TRUE(refuse_.fini);                                         \
+        EXPECT_EQ(refuse_.statut, QProcess::NormalExit);                   \
+        EXPECT_NE(refuse_.code, 0);                                        \
     } while (0)
 
 const QString signe_section = QString(QChar(0x00A7));
