@@ -31,14 +31,15 @@ inline QString autre_compte_indisponible()
     return {};
 }
 
-// Runs the shell script as the second account, with the arguments as $1, $2...; true when it
-// ended with status 0. Its output goes to `sortie` when given.
-inline bool comme_autre_compte(const QString& script, const QStringList& arguments = {}, QByteArray* sortie = nullptr)
+// Runs the shell script as an account (its user and group), with the arguments as $1, $2...; true
+// when it ended with status 0. Its output goes to `sortie` when given.
+inline bool comme_compte(uid_t uid, gid_t gid, const QString& script, const QStringList& arguments = {},
+                         QByteArray* sortie = nullptr)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setWorkingDirectory(QStringLiteral("/"));
-    QStringList a{QStringLiteral("--reuid=%1").arg(uid_autre_compte), QStringLiteral("--regid=%1").arg(gid_autre_compte),
+    QStringList a{QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
                   QStringLiteral("--clear-groups"), QStringLiteral("--"), QStringLiteral("/bin/sh"),
                   QStringLiteral("-c"), script, QStringLiteral("sh")};
     a += arguments;
@@ -53,6 +54,12 @@ inline bool comme_autre_compte(const QString& script, const QStringList& argumen
         return false;
     }
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The same as the second account.
+inline bool comme_autre_compte(const QString& script, const QStringList& arguments = {}, QByteArray* sortie = nullptr)
+{
+    return comme_compte(uid_autre_compte, gid_autre_compte, script, arguments, sortie);
 }
 
 // A folder that every account may write, as /tmp is (mode 1777), inside a parent every account
