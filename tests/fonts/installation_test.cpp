@@ -534,12 +534,9 @@ TEST_F(Installation, SpecialFilesInTheWayAreEachNamedWithWhoCanRemoveThem)
 {
     if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
         GTEST_SKIP() << pourquoi.toStdString();
-    const passwd* daemon = ::getpwnam("daemon");
-    if (!daemon)
+    const std::optional<essais::compte> tiers = essais::compte_tiers();
+    if (!tiers)
         GTEST_SKIP() << "no account named daemon to own an entry";
-    const uid_t tiers = daemon->pw_uid;
-    const gid_t groupe_tiers = daemon->pw_gid;
-    const QString nom_tiers = QString::fromLocal8Bit(daemon->pw_name);
     // Permissions do not bind root: the test runs again without the capabilities that pass over them.
     if (!essais::permissions_effectives()) {
         EXPECT_TRUE(essais::relance_sans_privileges());
@@ -548,7 +545,7 @@ TEST_F(Installation, SpecialFilesInTheWayAreEachNamedWithWhoCanRemoveThem)
     const essais::dossier_commun commun;
     ASSERT_TRUE(commun.valide());
     const QString dossier = commun.chemin();
-    ASSERT_EQ(::chown(QFile::encodeName(dossier).constData(), tiers, groupe_tiers), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(dossier).constData(), tiers->uid, tiers->gid), 0);
     environnement e(dossier);
     ASSERT_TRUE(e.ecrit_bibliotheque({QStringLiteral("C39Q24L")}));
     // As the program does at its start, before the special files come: Qt's font list, which the
@@ -563,7 +560,7 @@ TEST_F(Installation, SpecialFilesInTheWayAreEachNamedWithWhoCanRemoveThem)
     };
     const entree entrees[] = {
         {.nom = "Autre1.ttf", .tube = true, .proprietaire = essais::uid_autre_compte, .groupe = essais::gid_autre_compte},
-        {.nom = "Autre2.ttf", .tube = true, .proprietaire = tiers, .groupe = groupe_tiers},
+        {.nom = "Autre2.ttf", .tube = true, .proprietaire = tiers->uid, .groupe = tiers->gid},
         {.nom = "Autre3.ttf", .tube = true, .proprietaire = ::geteuid(), .groupe = ::getegid()},
         {.nom = "prise", .tube = false, .proprietaire = essais::uid_autre_compte, .groupe = essais::gid_autre_compte},
     };
@@ -609,9 +606,9 @@ TEST_F(Installation, SpecialFilesInTheWayAreEachNamedWithWhoCanRemoveThem)
                                 "these, so the folder is left out of the font list and the font \"C39Q24L\" is not "
                                 "active on this computer. Remove ")
                + cite(2) + QStringLiteral(". This account cannot remove ") + cite(0) + QStringLiteral(" or ") + cite(3)
-               + QStringLiteral(": for each, only its owner, \"nobody\", the owner of its folder, \"") + nom_tiers
+               + QStringLiteral(": for each, only its owner, \"nobody\", the owner of its folder, \"") + tiers->nom
                + QStringLiteral("\", or root can. This account cannot remove ") + cite(1)
-               + QStringLiteral(": only its owner, \"") + nom_tiers
+               + QStringLiteral(": only its owner, \"") + tiers->nom
                + QStringLiteral("\", who also owns its folder, or root can. Ask for them to be removed, then install "
                                 "the font again."))
                   .toStdString());

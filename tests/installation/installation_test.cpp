@@ -24,7 +24,7 @@
 #include <tuple>
 #include <vector>
 
-#include <pwd.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -930,10 +930,10 @@ TEST_F(Installation, RepairTextsFollowedAsWrittenMendTheCase)
 {
     if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
         GTEST_SKIP() << pourquoi.toStdString();
-    const passwd* daemon = ::getpwnam("daemon");
+    const std::optional<essais::compte> daemon = essais::compte_tiers();
     if (!daemon)
         GTEST_SKIP() << "no account named daemon to own an entry";
-    const uid_t tiers = daemon->pw_uid;
+    const uid_t tiers = daemon->uid;
     const uid_t nobody = essais::uid_autre_compte;
     // A prefix and homes every account can reach.
     QTemporaryDir ouvert(QStringLiteral("/tmp/quorvane_reparations-XXXXXX"));
@@ -965,7 +965,7 @@ TEST_F(Installation, RepairTextsFollowedAsWrittenMendTheCase)
     };
     const QString qui_tiers = QStringLiteral(" This account cannot remove it: only its owner, \"%1\", or root, the owner of "
                                              "its folder, can.")
-                                  .arg(QString::fromLocal8Bit(daemon->pw_name));
+                                  .arg(daemon->nom);
     const QString qui_root = QStringLiteral(" This account cannot remove it: only root, the owner of its folder, can.");
     const QString demande = QStringLiteral(" Ask for it to be removed to mend it (the installation's settings are then used): rm %1");
     const QString retirer = QStringLiteral(" Remove it to mend it (the installation's settings are then used): rm %1");

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -20,6 +22,21 @@ namespace essais {
 
 inline constexpr uid_t uid_autre_compte = 65534;   // nobody
 inline constexpr gid_t gid_autre_compte = 65534;   // nogroup
+
+// A third account, daemon, to own entries beside the second: none where the system has no such
+// account.
+struct compte {
+    uid_t uid;
+    gid_t gid;
+    QString nom;
+};
+inline std::optional<compte> compte_tiers()
+{
+    const passwd* p = ::getpwnam("daemon");
+    if (!p)
+        return std::nullopt;
+    return compte{p->pw_uid, p->pw_gid, QString::fromLocal8Bit(p->pw_name)};
+}
 
 // Why the second account cannot be had here ("" when it can).
 inline QString autre_compte_indisponible()
