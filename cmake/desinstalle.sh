@@ -5,7 +5,7 @@
 # It removes what installation.txt, beside it, lists: the files the install put there; what the
 # desktop tools' runs made there for them alone (where other programs' files still need a cache,
 # or the cache was there before, it is brought up to date instead); then the folders the install
-# made, those that are empty.
+# or the tools' runs made, those that are empty.
 set -u
 releve=$(dirname -- "$0")/installation.txt
 liste=$(mktemp) || exit 1
@@ -56,8 +56,10 @@ icones=$prefixe/share/icons/hicolor
 cache "$icones" icon-theme.cache "$(find "$icones" -type f ! -name icon-theme.cache 2>/dev/null | head -n 1)" \
     gtk-update-icon-cache -q -f -t || statut=1
 
-# The deepest first; a folder other files have come into stays.
-chemins dossier | LC_ALL=C sort -r | while IFS= read -r d; do
-    rmdir -- "$d" 2>/dev/null || :
+# The deepest first; a folder other files have come into stays. A tool run again for another
+# program's files leaves the folders it made for this one's alone (update-mime-database's
+# media-type folders), empty.
+{ chemins dossier; chemins fait; } | LC_ALL=C sort -r | while IFS= read -r d; do
+    [ -d "$d" ] && [ ! -L "$d" ] && rmdir -- "$d" 2>/dev/null || :
 done
 exit $statut

@@ -9,7 +9,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace polices_fonctions {
@@ -227,6 +230,18 @@ namespace {
 
 QString natif(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
 
+QString cite(const QString& chemin) { return u'"' + natif(chemin) + u'"'; }
+
+// Quoted paths as a list of words: "a", "b" and "c" (or "a", "b" or "c").
+QString liste_citee(const QStringList& chemins, const QString& dernier_lien)
+{
+    QStringList l;
+    for (const QString& c : chemins)
+        l << cite(c);
+    const QString dernier = l.takeLast();
+    return l.isEmpty() ? dernier : l.join(QStringLiteral(", ")) + dernier_lien + dernier;
+}
+
 QString entre_guillemets(const QStringList& noms)
 {
     return QStringLiteral("\"") + noms.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
@@ -267,22 +282,50 @@ mode_t type_de(const QString& chemin)
     return plateforme::fichiers::etat_entree(chemin, st) ? st.st_mode & S_IFMT : 0;
 }
 
-// What to do with entries in the way: remove them, or, when this account cannot remove one, who
-// can (`quoi`: what to remove, as the sentence names it).
-QString conseil_retrait(const QStringList& chemins, const QString& quoi, bool une_police)
+// What to do with the entries in the way: this account removes those it can; each of the others
+// is named with who can remove it, the entries that the same accounts can remove together.
+QString conseil_retrait(const QList<registre::fichier_special>& entrees, bool une_police)
 {
     namespace fs = plateforme::fichiers;
     const QString ensuite = une_police ? QStringLiteral(", then install the font again.")
                                        : QStringLiteral(", then install the fonts again.");
-    for (const QString& c : chemins) {
-        const fs::retrait_entree r = fs::qui_peut_retirer(c);
-        if (r.par_ce_compte)
+    QStringList a_retirer;
+    std::vector<std::pair<QString, QStringList>> par_qui;   // who can remove them, in words
+    for (const registre::fichier_special& f : entrees) {
+        const fs::retrait_entree r = fs::qui_peut_retirer(f.chemin);
+        if (r.par_ce_compte) {
+            a_retirer << f.chemin;
             continue;
-        return QStringLiteral("This account cannot remove ")
-            + (chemins.size() == 1 ? QStringLiteral("it") : u'"' + natif(c) + u'"') + QStringLiteral(": only ")
-            + fs::qui_peut_retirer_en_mots(r) + QStringLiteral(" can. Ask for it to be removed") + ensuite;
+        }
+        const QString qui = fs::qui_peut_retirer_en_mots(r);
+        const auto g = std::find_if(par_qui.begin(), par_qui.end(), [&](const auto& x) { return x.first == qui; });
+        if (g == par_qui.end())
+            par_qui.push_back({qui, {f.chemin}});
+        else
+            g->second << f.chemin;
     }
-    return QStringLiteral("Remove ") + quoi + ensuite;
+    if (par_qui.empty()) {
+        const registre::fichier_special& f = entrees.constFirst();
+        const QString quoi = entrees.size() > 1 ? QStringLiteral("them")
+            : f.lien                            ? QStringLiteral("the link")
+                                                : QLatin1String(mots_de(f.type).a_retirer);
+        return QStringLiteral("Remove ") + quoi + ensuite;
+    }
+    if (entrees.size() == 1)
+        return QStringLiteral("This account cannot remove it: only ") + par_qui[0].first
+            + QStringLiteral(" can. Ask for it to be removed") + ensuite;
+    QString texte;
+    if (!a_retirer.isEmpty())
+        texte += QStringLiteral("Remove ") + liste_citee(a_retirer, QStringLiteral(" and ")) + QStringLiteral(". ");
+    qsizetype autres = 0;
+    for (const auto& [qui, chemins] : par_qui) {
+        texte += QStringLiteral("This account cannot remove ") + liste_citee(chemins, QStringLiteral(" or "))
+            + (chemins.size() == 1 ? QStringLiteral(": only ") : QStringLiteral(": for each, only ")) + qui
+            + QStringLiteral(" can. ");
+        autres += chemins.size();
+    }
+    return texte + (autres == 1 ? QStringLiteral("Ask for it to be removed") : QStringLiteral("Ask for them to be removed"))
+        + ensuite;
 }
 
 // The special files of a folder, in words: "a named pipe, "P"", or "2 special files, the named
@@ -298,13 +341,88 @@ QString speciaux_en_mots(const QList<registre::fichier_special>& speciaux)
         return quoi;
     };
     if (speciaux.size() == 1)
-        return nomme(speciaux[0], false) + QStringLiteral(", \"") + natif(speciaux[0].chemin) + u'"';
+        return nomme(speciaux[0], false) + QStringLiteral(", ") + cite(speciaux[0].chemin);
     QStringList l;
     for (const registre::fichier_special& f : speciaux)
-        l << nomme(f, true) + QStringLiteral(" \"") + natif(f.chemin) + u'"';
+        l << nomme(f, true) + u' ' + cite(f.chemin);
     const QString dernier = l.takeLast();
     return QString::number(speciaux.size()) + QStringLiteral(" special files, ") + l.join(QStringLiteral(", "))
         + QStringLiteral(" and ") + dernier;
+}
+
+// The report's words for each cause: what happened, for a group of one font and for a group of
+// several, then what mends it (none: nothing this account can do), each {name} replaced by its
+// value (see raison_echec_installation); and what the list of the names of a group of several
+// fonts says of them (none: no list).
+struct texte_cause {
+    cause c;
+    const char16_t* une;
+    const char16_t* plusieurs;
+    const char16_t* reparation = nullptr;
+    const char16_t* liste = nullptr;
+};
+
+constexpr texte_cause textes_causes[] = {
+    {.c = cause::dossier_inutilisable,
+     .une = u"The font folder chosen for it cannot be written.",
+     .plusieurs = u"The font folder chosen for them cannot be written."},
+    {.c = cause::non_ecrite,
+     .une = u"The font \"{nom}\" could not be written into \"{dossier}\": {ecriture}.",
+     .plusieurs = u"{n} fonts could not be written into \"{dossier}\": {ecriture}.",
+     .liste = u" fonts not written: "},
+    {.c = cause::non_extraite,
+     .une = u"The font \"{nom}\" could not be taken from the font library into \"{dossier}\": the font library may "
+            u"be unreadable.",
+     .plusieurs = u"{n} fonts could not be taken from the font library into \"{dossier}\": the font library may be "
+                  u"unreadable.",
+     .liste = u" fonts not taken from the font library: "},
+    {.c = cause::en_travers,
+     .une = u"In \"{dossier}\", {un} named \"{nom}.ttf\" stands where the font file of \"{nom}\" goes: nothing was "
+            u"written there.",
+     .plusieurs = u"In \"{dossier}\", {plusieurs} stand where the font files of {n} fonts go: nothing was written "
+                  u"there.",
+     .reparation = u"{retrait}",
+     .liste = u" fonts whose files' places are taken by {plusieurs}: "},
+    {.c = cause::dossier_non_cherche,
+     .une = u"The font file \"{fichier}\" was written, but fontconfig does not search its folder, so the font "
+            u"\"{nom}\" is not active on this computer.",
+     .plusieurs = u"The files of {n} fonts were written in \"{dossier}\", but fontconfig does not search this "
+                  u"folder, so these fonts are not active on this computer.",
+     .reparation = u"Add the folder \"{dossier}\" to the fontconfig configuration (a <dir> entry in fonts.conf), "
+                   u"then install {polices} again.",
+     .liste = u" fonts in a folder that fontconfig does not search: "},
+    {.c = cause::dossier_ecarte,
+     .une = u"The font file \"{fichier}\" was written, but its folder also holds {speciaux}: fontconfig opens every "
+            u"file of the folders it searches and could wait for ever on {ceux}, so the folder is left out of the "
+            u"font list and the font \"{nom}\" is not active on this computer.",
+     .plusieurs = u"The files of {n} fonts were written in \"{dossier}\", but this folder also holds {speciaux}: "
+                  u"fontconfig opens every file of the folders it searches and could wait for ever on {ceux}, so "
+                  u"the folder is left out of the font list and these fonts are not active on this computer.",
+     .reparation = u"{retrait}",
+     .liste = u" fonts in a folder left out of the font list: "},
+    {.c = cause::non_prise,
+     .une = u"The font file \"{fichier}\" was written in a folder that fontconfig searches, but the font \"{nom}\" "
+            u"is not active on this computer: fontconfig does not take the file as a font.",
+     .plusieurs = u"The files of {n} fonts were written in \"{dossier}\", a folder that fontconfig searches, but "
+                  u"these fonts are not active on this computer: fontconfig does not take the files as fonts.",
+     .liste = u" fonts that fontconfig does not take: "},
+};
+
+// The model with each {name} replaced by valeur(name), in one pass: a value is never read again.
+QString remplit(QStringView modele, const std::function<QString(QStringView)>& valeur)
+{
+    QString r;
+    qsizetype i = 0;
+    for (qsizetype debut; (debut = modele.indexOf(u'{', i)) >= 0;) {
+        const qsizetype fin = modele.indexOf(u'}', debut);
+        if (fin < 0)
+            break;
+        r += modele.mid(i, debut - i);
+        r += valeur(modele.mid(debut + 1, fin - debut - 1));
+        i = fin + 1;
+    }
+    r += modele.mid(i);
+    return r;
 }
 
 } // namespace
@@ -340,6 +458,9 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
             c = cause::dossier_non_cherche;
         else if (!(speciaux = registre::fichiers_speciaux(dossier)).isEmpty())
             c = cause::dossier_ecarte;
+        // In the order of their paths, whatever order the folder lists them in.
+        std::sort(speciaux.begin(), speciaux.end(),
+                  [](const registre::fichier_special& a, const registre::fichier_special& b) { return a.chemin < b.chemin; });
         const int ecriture_groupe = c == cause::non_ecrite ? ecriture : 0;
         const mode_t type_groupe = c == cause::en_travers ? type_de(fichier) : 0;
         const auto g = std::find_if(groupes.begin(), groupes.end(), [&](const groupe& x) {
@@ -354,106 +475,51 @@ QString raison_echec_installation(const QStringList& noms, const QList<enum_poli
     // after every cause, so that a long list never pushes a cause out of view.
     QStringList paragraphes, listes;
     for (const groupe& g : groupes) {
+        const texte_cause& t = *std::find_if(std::begin(textes_causes), std::end(textes_causes),
+                                             [&](const texte_cause& x) { return x.c == g.c; });
         const bool une = g.noms.size() == 1;
-        const QString& nom = g.noms.constFirst();
         const QString n = QString::number(g.noms.size());
-        const QString dossier = natif(g.dossier);
-        const QString fichier = natif(QDir(g.dossier).filePath(nom + QStringLiteral(".ttf")));
-        QString liste;   // what the list of names of a group of several fonts says of them
-        switch (g.c) {
-        case cause::dossier_inutilisable:
-            paragraphes << (une ? QStringLiteral("The font folder chosen for it cannot be written.")
-                                : QStringLiteral("The font folder chosen for them cannot be written."));
-            break;
-        case cause::non_ecrite:
-            paragraphes << (une ? QStringLiteral("The font \"") + nom + QStringLiteral("\" could not be written into \"")
-                                : n + QStringLiteral(" fonts could not be written into \""))
-                    + dossier + QStringLiteral("\": ") + plateforme::fichiers::cause_ecriture(g.ecriture)
-                    + QStringLiteral(".");
-            liste = QStringLiteral(" fonts not written: ");
-            break;
-        case cause::non_extraite:
-            paragraphes << (une ? QStringLiteral("The font \"") + nom
-                                      + QStringLiteral("\" could not be taken from the font library into \"")
-                                : n + QStringLiteral(" fonts could not be taken from the font library into \""))
-                    + dossier + QStringLiteral("\": the font library may be unreadable.");
-            liste = QStringLiteral(" fonts not taken from the font library: ");
-            break;
-        case cause::en_travers: {
-            const mots_entree mots = mots_de(g.type);
-            QStringList chemins;
+        const mots_entree mots = mots_de(g.type);
+        // What stands in the way: the fonts' places, or the special files of their folder.
+        const auto entrees = [&] {
+            if (g.c != cause::en_travers)
+                return g.speciaux;
+            QList<registre::fichier_special> places;
             for (const QString& police : g.noms)
-                chemins << QDir(g.dossier).filePath(police + QStringLiteral(".ttf"));
-            paragraphes << QStringLiteral("In \"") + dossier
-                    + (une ? QStringLiteral("\", ") + QLatin1String(mots.un) + QStringLiteral(" named \"") + nom
-                                 + QStringLiteral(".ttf\" stands where the font file of \"") + nom
-                                 + QStringLiteral("\" goes: nothing was written there. ")
-                           : QStringLiteral("\", ") + QLatin1String(mots.plusieurs)
-                                 + QStringLiteral(" stand where the font files of ") + n
-                                 + QStringLiteral(" fonts go: nothing was written there. "))
-                    + conseil_retrait(chemins, une ? QLatin1String(mots.a_retirer) : QStringLiteral("them"), une);
-            liste = QStringLiteral(" fonts whose files' places are taken by ") + QLatin1String(mots.plusieurs) + QStringLiteral(": ");
-            break;
-        }
-        case cause::dossier_non_cherche:
-            paragraphes << (une ? QStringLiteral("The font file \"") + fichier
-                                      + QStringLiteral("\" was written, but fontconfig does not search its folder, so "
-                                                       "the font \"")
-                                      + nom + QStringLiteral("\" is not active on this computer. Add the folder \"")
-                                      + dossier
-                                      + QStringLiteral("\" to the fontconfig configuration (a <dir> entry in "
-                                                       "fonts.conf), then install the font again.")
-                                : QStringLiteral("The files of ") + n + QStringLiteral(" fonts were written in \"")
-                                      + dossier
-                                      + QStringLiteral("\", but fontconfig does not search this folder, so these "
-                                                       "fonts are not active on this computer. Add the folder \"")
-                                      + dossier
-                                      + QStringLiteral("\" to the fontconfig configuration (a <dir> entry in "
-                                                       "fonts.conf), then install the fonts again."));
-            liste = QStringLiteral(" fonts in a folder that fontconfig does not search: ");
-            break;
-        case cause::dossier_ecarte: {
-            const QList<registre::fichier_special>& speciaux = g.speciaux;
-            QStringList chemins;
-            for (const registre::fichier_special& f : speciaux)
-                chemins << f.chemin;
-            const bool un_seul = speciaux.size() == 1;
-            paragraphes << (une ? QStringLiteral("The font file \"") + fichier
-                                      + QStringLiteral("\" was written, but its folder also holds ")
-                                : QStringLiteral("The files of ") + n + QStringLiteral(" fonts were written in \"")
-                                      + dossier + QStringLiteral("\", but this folder also holds "))
-                    + speciaux_en_mots(speciaux)
-                    + (un_seul ? QStringLiteral(": fontconfig opens every file of the folders it searches and could "
-                                                "wait for ever on this one, so the folder is left out of the font list")
-                               : QStringLiteral(": fontconfig opens every file of the folders it searches and could "
-                                                "wait for ever on these, so the folder is left out of the font list"))
-                    + (une ? QStringLiteral(" and the font \"") + nom + QStringLiteral("\" is not active on this computer. ")
-                           : QStringLiteral(" and these fonts are not active on this computer. "))
-                    + conseil_retrait(chemins,
-                                      !un_seul             ? QStringLiteral("them")
-                                          : speciaux[0].lien ? QStringLiteral("the link")
-                                                             : QLatin1String(mots_de(speciaux[0].type).a_retirer),
-                                      une);
-            liste = QStringLiteral(" fonts in a folder left out of the font list: ");
-            break;
-        }
-        case cause::non_prise:
-            paragraphes << (une ? QStringLiteral("The font file \"") + fichier
-                                      + QStringLiteral("\" was written in a folder that fontconfig searches, but the "
-                                                       "font \"")
-                                      + nom
-                                      + QStringLiteral("\" is not active on this computer: fontconfig does not take "
-                                                       "the file as a font.")
-                                : QStringLiteral("The files of ") + n + QStringLiteral(" fonts were written in \"")
-                                      + dossier
-                                      + QStringLiteral("\", a folder that fontconfig searches, but these fonts are "
-                                                       "not active on this computer: fontconfig does not take the "
-                                                       "files as fonts."));
-            liste = QStringLiteral(" fonts that fontconfig does not take: ");
-            break;
-        }
-        if (!une && !liste.isEmpty())
-            listes << QStringLiteral("The ") + n + liste + entre_guillemets(g.noms) + QStringLiteral(".");
+                places.append({QDir(g.dossier).filePath(police + QStringLiteral(".ttf")), g.type, false});
+            return places;
+        };
+        const auto valeur = [&](QStringView cle) -> QString {
+            if (cle == u"nom")
+                return g.noms.constFirst();
+            if (cle == u"n")
+                return n;
+            if (cle == u"dossier")
+                return natif(g.dossier);
+            if (cle == u"fichier")
+                return natif(QDir(g.dossier).filePath(g.noms.constFirst() + QStringLiteral(".ttf")));
+            if (cle == u"ecriture")
+                return fs::cause_ecriture(g.ecriture);
+            if (cle == u"un")
+                return QLatin1String(mots.un);
+            if (cle == u"plusieurs")
+                return QLatin1String(mots.plusieurs);
+            if (cle == u"speciaux")
+                return speciaux_en_mots(g.speciaux);
+            if (cle == u"ceux")
+                return g.speciaux.size() == 1 ? QStringLiteral("this one") : QStringLiteral("these");
+            if (cle == u"polices")
+                return une ? QStringLiteral("the font") : QStringLiteral("the fonts");
+            if (cle == u"retrait")
+                return conseil_retrait(entrees(), une);
+            return {};
+        };
+        QString paragraphe = remplit(une ? t.une : t.plusieurs, valeur);
+        if (t.reparation)
+            paragraphe += u' ' + remplit(t.reparation, valeur);
+        paragraphes << paragraphe;
+        if (!une && t.liste)
+            listes << QStringLiteral("The ") + n + remplit(t.liste, valeur) + entre_guillemets(g.noms) + u'.';
     }
     return (paragraphes + listes).join(deux_lignes);
 }

@@ -1,4 +1,5 @@
 #include "environnement_polices.h"
+#include "quorvane/fonts/registre.h"
 #include "quorvane/tests/support/autre_compte.h"
 #include "quorvane/tests/support/disque_plein.h"
 #include "quorvane/tests/support/privileges.h"
@@ -12,8 +13,14 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <vector>
 
 using namespace polices_fonctions;
 using essai_polices::environnement;
@@ -515,5 +522,133 @@ TEST_F(Installation, ANamedPipeThisAccountCannotRemoveNamesWhoCan)
         EXPECT_EQ(tube.lecteurs(), 0) << "the named pipe was opened";
     }
     EXPECT_TRUE(essais::comme_autre_compte(QStringLiteral("rm -f \"$1\""), {tube_chemin}));
+    EXPECT_TRUE(QFile::remove(dossier + QStringLiteral("/C39Q24L.ttf")));
+}
+
+// Several special files beside the font in another account's folder that every account writes
+// (mode 1777), left there by the other accounts and by this one: the report names every one, each
+// with who can remove it, and that text followed as written (this account removes what it is told
+// to, an account it names removes each of the others) mends the case in one go: the next
+// installation is done.
+TEST_F(Installation, SpecialFilesInTheWayAreEachNamedWithWhoCanRemoveThem)
+{
+    if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
+        GTEST_SKIP() << pourquoi.toStdString();
+    const std::optional<essais::compte> tiers = essais::compte_tiers();
+    if (!tiers)
+        GTEST_SKIP() << "no account named daemon to own an entry";
+    // Permissions do not bind root: the test runs again without the capabilities that pass over them.
+    if (!essais::permissions_effectives()) {
+        EXPECT_TRUE(essais::relance_sans_privileges());
+        return;
+    }
+    const essais::dossier_commun commun;
+    ASSERT_TRUE(commun.valide());
+    const QString dossier = commun.chemin();
+    ASSERT_EQ(::chown(QFile::encodeName(dossier).constData(), tiers->uid, tiers->gid), 0);
+    environnement e(dossier);
+    ASSERT_TRUE(e.ecrit_bibliotheque({QStringLiteral("C39Q24L")}));
+    // As the program does at its start, before the special files come: Qt's font list, which the
+    // installation adds the font to, never reads the folder again.
+    registre::fixe_configuration_processus();
+
+    struct entree {
+        const char* nom;
+        bool tube;   // a named pipe, else a socket
+        uid_t proprietaire;
+        gid_t groupe;
+    };
+    const entree entrees[] = {
+        {.nom = "Autre1.ttf", .tube = true, .proprietaire = essais::uid_autre_compte, .groupe = essais::gid_autre_compte},
+        {.nom = "Autre2.ttf", .tube = true, .proprietaire = tiers->uid, .groupe = tiers->gid},
+        {.nom = "Autre3.ttf", .tube = true, .proprietaire = ::geteuid(), .groupe = ::getegid()},
+        {.nom = "prise", .tube = false, .proprietaire = essais::uid_autre_compte, .groupe = essais::gid_autre_compte},
+    };
+    const auto chemin = [&](const entree& x) { return dossier + u'/' + QLatin1String(x.nom); };
+    // Whatever is left of them at the end goes, each removed by its owner.
+    const std::shared_ptr<void> nettoyage(nullptr, [&](void*) {
+        for (const entree& x : entrees)
+            essais::comme_compte(x.proprietaire, x.groupe, QStringLiteral("rm -f -- \"$1\""), {chemin(x)});
+    });
+    std::vector<std::unique_ptr<essais::tube_guette>> tubes;
+    for (const entree& x : entrees) {
+        const QByteArray c = QFile::encodeName(chemin(x));
+        if (x.tube) {
+            tubes.push_back(std::make_unique<essais::tube_guette>(chemin(x)));
+            ASSERT_TRUE(tubes.back()->valide());
+            // Open to every account, so that the watch sees any reader, whoever owns it.
+            ASSERT_EQ(::chmod(c.constData(), 0666), 0);
+        } else {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ASSERT_GE(fd, 0);
+            sockaddr_un adresse{};
+            adresse.sun_family = AF_UNIX;
+            ASSERT_LT(size_t(c.size()), sizeof adresse.sun_path);
+            std::memcpy(adresse.sun_path, c.constData(), size_t(c.size()));
+            const int lie = ::bind(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse);
+            ::close(fd);
+            ASSERT_EQ(lie, 0);
+        }
+        ASSERT_EQ(::lchown(c.constData(), x.proprietaire, x.groupe), 0);
+    }
+
+    installe_police(QStringLiteral("C39Q24L"), statut_ordinateur, depuis_page_manuelle);
+    ASSERT_TRUE(attend_fin_reverification());
+    ASSERT_EQ(e.j.messages.size(), 1);
+    const QString dit = e.j.messages[0];
+    const auto cite = [&](int i) { return u'"' + chemin(entrees[i]) + u'"'; };
+    EXPECT_EQ(dit.toStdString(),
+              (QStringLiteral("An error seems to have occurred while installing a font!\n\nThe font file \"") + dossier
+               + QStringLiteral("/C39Q24L.ttf\" was written, but its folder also holds 4 special files, the named pipe ")
+               + cite(0) + QStringLiteral(", the named pipe ") + cite(1) + QStringLiteral(", the named pipe ") + cite(2)
+               + QStringLiteral(" and the socket ") + cite(3)
+               + QStringLiteral(": fontconfig opens every file of the folders it searches and could wait for ever on "
+                                "these, so the folder is left out of the font list and the font \"C39Q24L\" is not "
+                                "active on this computer. Remove ")
+               + cite(2) + QStringLiteral(". This account cannot remove ") + cite(0) + QStringLiteral(" or ") + cite(3)
+               + QStringLiteral(": for each, only its owner, \"nobody\", the owner of its folder, \"") + tiers->nom
+               + QStringLiteral("\", or root can. This account cannot remove ") + cite(1)
+               + QStringLiteral(": only its owner, \"") + tiers->nom
+               + QStringLiteral("\", who also owns its folder, or root can. Ask for them to be removed, then install "
+                                "the font again."))
+                  .toStdString());
+
+    // The text followed as written.
+    const auto cites = [](const QString& t) {
+        QStringList l;
+        for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("\"([^\"]*)\"")).globalMatch(t))
+            l << m.captured(1);
+        return l;
+    };
+    const QString remede = dit.mid(dit.indexOf(QStringLiteral(" is not active on this computer. ")));
+    const QRegularExpression retirer(QStringLiteral(R"(\. Remove ((?:"[^"]*"(?:, | and )?)+)\. )"));
+    for (const QString& c : cites(retirer.match(remede).captured(1)))
+        EXPECT_EQ(::unlink(QFile::encodeName(c).constData()), 0) << c.toStdString() << ": " << std::strerror(errno);
+    const QRegularExpression demander(
+        QStringLiteral(R"(This account cannot remove ((?:"[^"]*"(?:, | or )?)+): (?:for each, )?only (.*?) can\. )"));
+    for (const QRegularExpressionMatch& m : demander.globalMatch(remede)) {
+        const QStringList chemins = cites(m.captured(1));
+        // As it says, this account cannot; the first account it names can.
+        for (const QString& c : chemins)
+            EXPECT_NE(::unlink(QFile::encodeName(c).constData()), 0) << c.toStdString();
+        const QString qui = cites(m.captured(2)).value(0, QStringLiteral("root"));
+        const passwd* compte = ::getpwnam(QFile::encodeName(qui).constData());
+        ASSERT_NE(compte, nullptr) << qui.toStdString();
+        EXPECT_TRUE(essais::comme_compte(compte->pw_uid, compte->pw_gid, QStringLiteral("rm -- \"$@\""), chemins));
+    }
+    EXPECT_TRUE(remede.endsWith(QStringLiteral(" then install the font again."))) << remede.toStdString();
+
+    e.j.messages.clear();
+    installe_police(QStringLiteral("C39Q24L"), statut_ordinateur, depuis_page_manuelle);
+    ASSERT_TRUE(attend_fin_reverification());
+    EXPECT_EQ(module().ipst_nb_erreurs, 0);
+    ASSERT_EQ(e.j.messages.size(), 1);
+    EXPECT_TRUE(e.j.messages[0].startsWith(QStringLiteral("Installation done!"))) << e.j.messages[0].toStdString();
+    for (const entree& x : entrees)
+        EXPECT_EQ(plateforme::fichiers::genre_entree(chemin(x)), plateforme::fichiers::genre::absent) << x.nom;
+    for (const auto& t : tubes) {
+        t->arrete();
+        EXPECT_EQ(t->lecteurs(), 0) << "a named pipe was opened: " << t->chemin().constData();
+    }
     EXPECT_TRUE(QFile::remove(dossier + QStringLiteral("/C39Q24L.ttf")));
 }

@@ -24,7 +24,7 @@
 #include <tuple>
 #include <vector>
 
-#include <pwd.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -930,10 +930,10 @@ TEST_F(Installation, RepairTextsFollowedAsWrittenMendTheCase)
 {
     if (const QString pourquoi = essais::autre_compte_indisponible(); !pourquoi.isEmpty())
         GTEST_SKIP() << pourquoi.toStdString();
-    const passwd* daemon = ::getpwnam("daemon");
+    const std::optional<essais::compte> daemon = essais::compte_tiers();
     if (!daemon)
         GTEST_SKIP() << "no account named daemon to own an entry";
-    const uid_t tiers = daemon->pw_uid;
+    const uid_t tiers = daemon->uid;
     const uid_t nobody = essais::uid_autre_compte;
     // A prefix and homes every account can reach.
     QTemporaryDir ouvert(QStringLiteral("/tmp/quorvane_reparations-XXXXXX"));
@@ -965,7 +965,7 @@ TEST_F(Installation, RepairTextsFollowedAsWrittenMendTheCase)
     };
     const QString qui_tiers = QStringLiteral(" This account cannot remove it: only its owner, \"%1\", or root, the owner of "
                                              "its folder, can.")
-                                  .arg(QString::fromLocal8Bit(daemon->pw_name));
+                                  .arg(daemon->nom);
     const QString qui_root = QStringLiteral(" This account cannot remove it: only root, the owner of its folder, can.");
     const QString demande = QStringLiteral(" Ask for it to be removed to mend it (the installation's settings are then used): rm %1");
     const QString retirer = QStringLiteral(" Remove it to mend it (the installation's settings are then used): rm %1");
@@ -1163,7 +1163,8 @@ QString etapes_desinstallation(const QString& prefixe)
 // install made is left: a new prefix is gone again, an empty one is empty again. In a prefix that
 // held another program's files (a program, a library folder, a desktop entry, a state type and
 // an icon, with the caches the desktop tools made of them) those stay, with their caches, which
-// no longer name anything of the program.
+// no longer name anything of the program; the folders the tools made for the program's type
+// alone (another media type than the other program's) are gone.
 TEST_F(Installation, UninstallAsTheReadmeSaysLeavesThePrefixAsItWas)
 {
     const QString etapes = etapes_desinstallation(QStringLiteral("\"$1\""));
@@ -1176,6 +1177,7 @@ TEST_F(Installation, UninstallAsTheReadmeSaysLeavesThePrefixAsItWas)
         bool existe;        // the prefix is there before the install
         bool autres;        // holding another program's files
         int installations;  // installs made one over the other
+        const char* type_autre = "application/x-autre-essai";   // the other program's state type
     } table[] = {
         {.nom = "a new prefix", .existe = false, .autres = false, .installations = 1},
         {.nom = "an empty prefix", .existe = true, .autres = false, .installations = 1},
@@ -1183,6 +1185,8 @@ TEST_F(Installation, UninstallAsTheReadmeSaysLeavesThePrefixAsItWas)
         {.nom = "a new prefix installed into twice", .existe = false, .autres = false, .installations = 2},
         {.nom = "a prefix holding another program's files installed into twice", .existe = true, .autres = true,
          .installations = 2},
+        {.nom = "a prefix holding another program's type of another media type", .existe = true, .autres = true,
+         .installations = 1, .type_autre = "text/x-autre-essai"},
     };
     int n = 0;
     for (const auto& c : table) {
@@ -1198,12 +1202,13 @@ TEST_F(Installation, UninstallAsTheReadmeSaysLeavesThePrefixAsItWas)
                 ASSERT_TRUE(QDir().mkpath(p + u'/' + QLatin1String(d)));
             ASSERT_TRUE(ecrit(p + QStringLiteral("/bin/autre"), "#!/bin/sh\n") && change_mode(p + QStringLiteral("/bin/autre"), 0755));
             ASSERT_TRUE(ecrit(p + QStringLiteral("/lib/autre/libautre.so"), "autre"));
+            const QByteArray type_autre(c.type_autre);
             ASSERT_TRUE(ecrit(p + QStringLiteral("/share/applications/autre.desktop"),
-                              "[Desktop Entry]\nType=Application\nName=Autre\nExec=autre %f\nMimeType=application/x-autre-essai;\n"));
+                              "[Desktop Entry]\nType=Application\nName=Autre\nExec=autre %f\nMimeType=" + type_autre + ";\n"));
             ASSERT_TRUE(ecrit(p + QStringLiteral("/share/mime/packages/autre.xml"),
                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                              "  <mime-type type=\"application/x-autre-essai\"><comment>Autre</comment>"
+                              "  <mime-type type=\"" + type_autre + "\"><comment>Autre</comment>"
                               "<glob pattern=\"*.autre\"/></mime-type>\n</mime-info>\n"));
             ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVANE_BUILD_DIR "/icones/hicolor/48x48/apps/quorvane.png"),
                                     p + QStringLiteral("/share/icons/hicolor/48x48/apps/autre.png")));

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
-#include <pwd.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,10 +34,10 @@ TEST_F(RefusSession, EntryOfAnotherAccountNamesItAndWhoCanRemoveIt)
         EXPECT_TRUE(essais::relance_sans_privileges());
         return;
     }
-    const passwd* daemon = ::getpwnam("daemon");
+    const std::optional<essais::compte> daemon = essais::compte_tiers();
     if (!daemon)
         GTEST_SKIP() << "no account named daemon to own the shared folder";
-    const uid_t proprietaire_dossier = daemon->pw_uid;
+    const uid_t proprietaire_dossier = daemon->uid;
     const essais::dossier_commun commun;
     ASSERT_TRUE(commun.valide());
     const QByteArray dossier = QFile::encodeName(commun.chemin());

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -20,6 +22,21 @@ namespace essais {
 
 inline constexpr uid_t uid_autre_compte = 65534;   // nobody
 inline constexpr gid_t gid_autre_compte = 65534;   // nogroup
+
+// A third account, daemon, to own entries beside the second: none where the system has no such
+// account.
+struct compte {
+    uid_t uid;
+    gid_t gid;
+    QString nom;
+};
+inline std::optional<compte> compte_tiers()
+{
+    const passwd* p = ::getpwnam("daemon");
+    if (!p)
+        return std::nullopt;
+    return compte{p->pw_uid, p->pw_gid, QString::fromLocal8Bit(p->pw_name)};
+}
 
 // Why the second account cannot be had here ("" when it can).
 inline QString autre_compte_indisponible()
@@ -31,14 +48,15 @@ inline QString autre_compte_indisponible()
     return {};
 }
 
-// Runs the shell script as the second account, with the arguments as $1, $2...; true when it
-// ended with status 0. Its output goes to `sortie` when given.
-inline bool comme_autre_compte(const QString& script, const QStringList& arguments = {}, QByteArray* sortie = nullptr)
+// Runs the shell script as an account (its user and group), with the arguments as $1, $2...; true
+// when it ended with status 0. Its output goes to `sortie` when given.
+inline bool comme_compte(uid_t uid, gid_t gid, const QString& script, const QStringList& arguments = {},
+                         QByteArray* sortie = nullptr)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setWorkingDirectory(QStringLiteral("/"));
-    QStringList a{QStringLiteral("--reuid=%1").arg(uid_autre_compte), QStringLiteral("--regid=%1").arg(gid_autre_compte),
+    QStringList a{QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
                   QStringLiteral("--clear-groups"), QStringLiteral("--"), QStringLiteral("/bin/sh"),
                   QStringLiteral("-c"), script, QStringLiteral("sh")};
     a += arguments;
@@ -53,6 +71,12 @@ inline bool comme_autre_compte(const QString& script, const QStringList& argumen
         return false;
     }
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The same as the second account.
+inline bool comme_autre_compte(const QString& script, const QStringList& arguments = {}, QByteArray* sortie = nullptr)
+{
+    return comme_compte(uid_autre_compte, gid_autre_compte, script, arguments, sortie);
 }
 
 // A folder that every account may write, as /tmp is (mode 1777), inside a parent every account
