@@ -299,37 +299,41 @@ TEST_F(OptionsPage, IsbnHeaderRowsGiveTheirGoalAndHeader)
     }
 }
 
-// The ISBN, PZN and line-end rows chosen from the keyboard: every reader gets the row the pop-up
-// shows, by its tag (the transcriber's special option, the transcription parameter, the goal
-// sentence), whatever the coding was when another pop-up was set.
+// The ISBN, PZN and line-end rows chosen from the keyboard: the page's state is the row's tag and
+// every reader gets the row the pop-up shows (the transcriber's special option, the transcription
+// parameter, the goal sentence), whatever the coding was when another pop-up was set.
 TEST_F(OptionsPage, TaggedRowsReachEveryReaderAsShown)
 {
     struct cas {
         const char* nom;
         QComboBox* csp_objectif_options_1D::*popup;
+        QString objectif_options::etat_options::*champ;
         int64_t codage;
         int ligne;
         const char* texte;
+        QString etiquette;
         const char* speciale;
         const char* parametre;
         const char* objectif;
     };
     const cas table[] = {
-        {.nom = "PZN8", .popup = &csp_objectif_options_1D::popup_pzn, .codage = 19, .ligne = 1,
-         .texte = "PZN8 (from 1/1/2013)", .speciale = "8", .parametre = "P19108", .objectif = "Coding PZN8"},
-        {.nom = "ISBN required input", .popup = &csp_objectif_options_1D::popup_isbn, .codage = 20, .ligne = 2,
-         .texte = "required input", .speciale = "", .parametre = "P2010",
+        {.nom = "PZN8", .popup = &csp_objectif_options_1D::popup_pzn, .champ = &objectif_options::etat_options::popup_pzn,
+         .codage = 19, .ligne = 1, .texte = "PZN8 (from 1/1/2013)", .etiquette = QStringLiteral("8"), .speciale = "8", .parametre = "P19108", .objectif = "Coding PZN8"},
+        {.nom = "ISBN required input", .popup = &csp_objectif_options_1D::popup_isbn, .champ = &objectif_options::etat_options::popup_isbn,
+         .codage = 20, .ligne = 2, .texte = "required input", .etiquette = QString(), .speciale = "", .parametre = "P2010",
          .objectif = "with control of the header with required input"},
-        {.nom = "line ends CR", .popup = &csp_objectif_options_1D::popup_fins_ligne, .codage = 8, .ligne = 3,
-         .texte = "MacOS 9 (ascii 13)", .speciale = "", .parametre = "P0810",
+        {.nom = "line ends CR", .popup = &csp_objectif_options_1D::popup_fins_ligne,
+         .champ = &objectif_options::etat_options::popup_fins_ligne, .codage = 8, .ligne = 3,
+         .texte = "MacOS 9 (ascii 13)", .etiquette = QStringLiteral("\r"), .speciale = "", .parametre = "P0810",
          .objectif = "line endings: MacOS 9 (ascii 13)"},
-        {.nom = "ISBN 979", .popup = &csp_objectif_options_1D::popup_isbn, .codage = 20, .ligne = 1,
-         .texte = "979 by default", .speciale = "979", .parametre = "P2010979",
+        {.nom = "ISBN 979", .popup = &csp_objectif_options_1D::popup_isbn, .champ = &objectif_options::etat_options::popup_isbn,
+         .codage = 20, .ligne = 1, .texte = "979 by default", .etiquette = QStringLiteral("979"), .speciale = "979", .parametre = "P2010979",
          .objectif = "with control of the header or addition of the header 979 by default"},
-        {.nom = "line ends removed", .popup = &csp_objectif_options_1D::popup_fins_ligne, .codage = 9, .ligne = 1,
-         .texte = "to remove", .speciale = "", .parametre = "P0910", .objectif = "line endings: to remove"},
-        {.nom = "PZN7", .popup = &csp_objectif_options_1D::popup_pzn, .codage = 19, .ligne = 0,
-         .texte = "PZN7 (until 12/31/2012)", .speciale = "7", .parametre = "P19107", .objectif = "Coding PZN7"},
+        {.nom = "line ends removed", .popup = &csp_objectif_options_1D::popup_fins_ligne,
+         .champ = &objectif_options::etat_options::popup_fins_ligne, .codage = 9, .ligne = 1,
+         .texte = "to remove", .etiquette = QString(QChar(0)), .speciale = "", .parametre = "P0910", .objectif = "line endings: to remove"},
+        {.nom = "PZN7", .popup = &csp_objectif_options_1D::popup_pzn, .champ = &objectif_options::etat_options::popup_pzn,
+         .codage = 19, .ligne = 0, .texte = "PZN7 (until 12/31/2012)", .etiquette = QStringLiteral("7"), .speciale = "7", .parametre = "P19107", .objectif = "Coding PZN7"},
     };
     page->show();
     for (const cas& c : table) {
@@ -338,6 +342,9 @@ TEST_F(OptionsPage, TaggedRowsReachEveryReaderAsShown)
         QComboBox* p = (*page).*c.popup;
         essais::choisit_ligne_au_clavier(p, c.ligne);
         ASSERT_EQ(p->currentText(), QString::fromLatin1(c.texte));
+        // The state is the row's tag, the data the pop-up carries.
+        EXPECT_EQ(page->etat().*c.champ, c.etiquette);
+        EXPECT_EQ(p->currentData().toString(), c.etiquette);
         EXPECT_EQ(transcription_partage::saisies_courantes().chaine_speciale, QString::fromLatin1(c.speciale));
         EXPECT_EQ(serveur::serveur_parametre_transcription(), QString::fromLatin1(c.parametre));
         EXPECT_TRUE(page->label_objectif->text().contains(QString::fromLatin1(c.objectif)))
