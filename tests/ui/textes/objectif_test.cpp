@@ -52,17 +52,17 @@ std::vector<phrase> phrases()
             for (bool controle : {false, true})
                 for (const objectif_options::ligne_start_stop& start_stop : objectif_options::lignes_start_stop())
                     for (const QString& codabar : objectif_options::lignes_start_stop_codabar())
-                        for (int isbn = 0; isbn < 3; ++isbn)
-                            for (int pzn = 0; pzn < 2; ++pzn)
-                                for (int fins = 0; fins < 5; ++fins) {
+                        for (const objectif_options::ligne_popup& isbn : objectif_options::lignes_isbn())
+                            for (const objectif_options::ligne_popup& pzn : objectif_options::lignes_pzn())
+                                for (const objectif_options::ligne_popup& fins : objectif_options::lignes_fins_ligne()) {
                                     objectif_options::etat_options e;
                                     e.cb_reserves = reserves;
                                     e.cb_controle = controle;
                                     e.popup_start_stop = start_stop.valeur;
                                     e.popup_start_stop_codabar = codabar;
-                                    e.popup_isbn = isbn;
-                                    e.popup_pzn = pzn;
-                                    e.popup_fins_ligne = fins;
+                                    e.popup_isbn = isbn.etiquette;
+                                    e.popup_pzn = pzn.etiquette;
+                                    e.popup_fins_ligne = fins.etiquette;
                                     const auto m = objectif_options::construit_mentions(c, l.nom, e, QStringLiteral("\n"));
                                     const QString cle = m.saisi + u'|' + m.ascii + u'|' + m.syntaxe;
                                     if (!vues.contains(cle)) {

@@ -54,9 +54,13 @@ TEST(PopupRows, TextsAndTags)
         EXPECT_EQ(f[i].texte, QLatin1String(textes[i])) << i;
         EXPECT_EQ(f[i].etiquette, etiquettes[i]) << i;
     }
-    etat_options e;
-    e.popup_fins_ligne = 3;
-    EXPECT_EQ(etiquette_fins_ligne(e), "\r");
+    // The state at creation is every pop-up's first row, by its tag.
+    const etat_options e;
+    EXPECT_EQ(e.popup_isbn, lignes_isbn()[0].etiquette);
+    EXPECT_EQ(e.popup_pzn, lignes_pzn()[0].etiquette);
+    EXPECT_EQ(e.popup_fins_ligne, f[0].etiquette);
+    EXPECT_EQ(e.popup_start_stop, lignes_start_stop()[0].valeur);
+    EXPECT_EQ(e.popup_start_stop_codabar, lignes_start_stop_codabar()[0]);
 }
 
 TEST(TranscriberOptions, SpecialOptionAndCheckCharByCoding)
@@ -68,8 +72,8 @@ TEST(TranscriberOptions, SpecialOptionAndCheckCharByCoding)
     etat_options sans = coche;
     sans.popup_start_stop = serveur::start_stop::sans_legende;
     sans.popup_start_stop_codabar = QStringLiteral("AD");
-    sans.popup_pzn = 1;
-    sans.popup_isbn = 2;
+    sans.popup_pzn = QStringLiteral("8");
+    sans.popup_isbn = QString();
     sans.cb_reserves = false;
     const rangee table[] = {
         {3, base, true, false, "*"},
@@ -132,7 +136,7 @@ TEST(GoalSentence, Vectors)
     struct rangee { int64_t codage; const char* nom; etat_options e; QStringList saisi; };
     etat_options base;
     etat_options pzn8;
-    pzn8.popup_pzn = 1;
+    pzn8.popup_pzn = QStringLiteral("8");
     pzn8.cb_reserves = false;
     etat_options c39;
     c39.cb_reserves = false;
@@ -141,9 +145,9 @@ TEST(GoalSentence, Vectors)
     etat_options codabar;
     codabar.popup_start_stop_codabar = QStringLiteral("AD");
     etat_options isbn_requis;
-    isbn_requis.popup_isbn = 2;
+    isbn_requis.popup_isbn = QString();
     etat_options fins;
-    fins.popup_fins_ligne = 1;
+    fins.popup_fins_ligne = QString(QChar(0));
     const rangee table[] = {
         {1, "Ean 13", base, {"Coding Ean 13", "with quiet zones",
                              "with adding or verification of an exteriorized check char"}},

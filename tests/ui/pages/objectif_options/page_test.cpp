@@ -11,12 +11,15 @@
 #include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 using essais::application;
 
@@ -293,5 +296,139 @@ TEST_F(OptionsPage, IsbnHeaderRowsGiveTheirGoalAndHeader)
         EXPECT_TRUE(page->label_objectif->text().endsWith(QString::fromLatin1(c.fin_objectif)))
             << page->label_objectif->text().toStdString();
         EXPECT_EQ(transcription_partage::saisies_courantes().chaine_speciale, QString::fromLatin1(c.entete));
+    }
+}
+
+// The ISBN, PZN and line-end rows chosen from the keyboard: the page's state is the row's tag and
+// every reader gets the row the pop-up shows (the transcriber's special option, the transcription
+// parameter, the goal sentence), whatever the coding was when another pop-up was set.
+TEST_F(OptionsPage, TaggedRowsReachEveryReaderAsShown)
+{
+    struct cas {
+        const char* nom;
+        QComboBox* csp_objectif_options_1D::*popup;
+        QString objectif_options::etat_options::*champ;
+        int64_t codage;
+        int ligne;
+        const char* texte;
+        QString etiquette;
+        const char* speciale;
+        const char* parametre;
+        const char* objectif;
+    };
+    const cas table[] = {
+        {.nom = "PZN8", .popup = &csp_objectif_options_1D::popup_pzn, .champ = &objectif_options::etat_options::popup_pzn,
+         .codage = 19, .ligne = 1, .texte = "PZN8 (from 1/1/2013)", .etiquette = QStringLiteral("8"), .speciale = "8", .parametre = "P19108", .objectif = "Coding PZN8"},
+        {.nom = "ISBN required input", .popup = &csp_objectif_options_1D::popup_isbn, .champ = &objectif_options::etat_options::popup_isbn,
+         .codage = 20, .ligne = 2, .texte = "required input", .etiquette = QString(), .speciale = "", .parametre = "P2010",
+         .objectif = "with control of the header with required input"},
+        {.nom = "line ends CR", .popup = &csp_objectif_options_1D::popup_fins_ligne,
+         .champ = &objectif_options::etat_options::popup_fins_ligne, .codage = 8, .ligne = 3,
+         .texte = "MacOS 9 (ascii 13)", .etiquette = QStringLiteral("\r"), .speciale = "", .parametre = "P0810",
+         .objectif = "line endings: MacOS 9 (ascii 13)"},
+        {.nom = "ISBN 979", .popup = &csp_objectif_options_1D::popup_isbn, .champ = &objectif_options::etat_options::popup_isbn,
+         .codage = 20, .ligne = 1, .texte = "979 by default", .etiquette = QStringLiteral("979"), .speciale = "979", .parametre = "P2010979",
+         .objectif = "with control of the header or addition of the header 979 by default"},
+        {.nom = "line ends removed", .popup = &csp_objectif_options_1D::popup_fins_ligne,
+         .champ = &objectif_options::etat_options::popup_fins_ligne, .codage = 9, .ligne = 1,
+         .texte = "to remove", .etiquette = QString(QChar(0)), .speciale = "", .parametre = "P0910", .objectif = "line endings: to remove"},
+        {.nom = "PZN7", .popup = &csp_objectif_options_1D::popup_pzn, .champ = &objectif_options::etat_options::popup_pzn,
+         .codage = 19, .ligne = 0, .texte = "PZN7 (until 12/31/2012)", .etiquette = QStringLiteral("7"), .speciale = "7", .parametre = "P19107", .objectif = "Coding PZN7"},
+    };
+    page->show();
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        codage(c.codage);
+        QComboBox* p = (*page).*c.popup;
+        essais::choisit_ligne_au_clavier(p, c.ligne);
+        ASSERT_EQ(p->currentText(), QString::fromLatin1(c.texte));
+        // The state is the row's tag, the data the pop-up carries.
+        EXPECT_EQ(page->etat().*c.champ, c.etiquette);
+        EXPECT_EQ(p->currentData().toString(), c.etiquette);
+        EXPECT_EQ(transcription_partage::saisies_courantes().chaine_speciale, QString::fromLatin1(c.speciale));
+        EXPECT_EQ(serveur::serveur_parametre_transcription(), QString::fromLatin1(c.parametre));
+        EXPECT_TRUE(page->label_objectif->text().contains(QString::fromLatin1(c.objectif)))
+            << page->label_objectif->text().toStdString();
+    }
+}
+
+// The section written for the same operator steps, byte for byte: each pop-up as its row number,
+// each box as "True" or "False", in key order. The expected files follow the storage rule (a
+// pop-up's row number in decimal), and read back into a new page they select the same rows.
+TEST_F(OptionsPage, SettingsFileBytesForTheSameSteps)
+{
+    struct choix {
+        QComboBox* csp_objectif_options_1D::*popup;
+        int64_t codage;
+        int ligne;
+    };
+    struct cas {
+        const char* nom;
+        std::vector<choix> etapes;
+        bool decoche_reserves;
+        bool coche_controle;   // on Codabar, where the box is shown
+        const char* valeurs;   // the section's values, keys in order
+    };
+    using P = csp_objectif_options_1D;
+    const cas table[] = {
+        {.nom = "no change", .etapes = {}, .decoche_reserves = false, .coche_controle = false,
+         .valeurs = "False True 0 0 0 0 0"},
+        {.nom = "every pop-up off its first row",
+         .etapes = {{&P::popup_isbn, 20, 2}, {&P::popup_pzn, 19, 1}, {&P::popup_fins_ligne, 8, 4},
+                    {&P::popup_start_stop, 14, 1}, {&P::popup_start_stop_codabar, 14, 7}},
+         .decoche_reserves = true, .coche_controle = true, .valeurs = "True False 4 2 1 1 7"},
+        {.nom = "rows set then set back",
+         .etapes = {{&P::popup_fins_ligne, 9, 3}, {&P::popup_isbn, 20, 1}, {&P::popup_fins_ligne, 8, 2},
+                    {&P::popup_isbn, 20, 0}},
+         .decoche_reserves = false, .coche_controle = false, .valeurs = "False True 2 0 0 0 0"},
+    };
+    const char* cles[] = {"cb_controle", "cb_reserves", "popup_fins_ligne", "popup_isbn", "popup_pzn",
+                          "popup_start_stop", "popup_start_stop_codabar"};
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        page = std::make_unique<csp_objectif_options_1D>();
+        page->installe_sources();
+        page->show();
+        for (const choix& e : c.etapes) {
+            codage(e.codage);
+            essais::choisit_ligne_au_clavier((*page).*e.popup, e.ligne);
+        }
+        codage(14);
+        if (c.decoche_reserves)
+            QTest::mouseClick(page->cb_reserves, Qt::LeftButton, {}, QPoint(6, page->cb_reserves->height() / 2));
+        if (c.coche_controle)
+            QTest::mouseClick(page->cb_controle, Qt::LeftButton, {}, QPoint(6, page->cb_controle->height() / 2));
+        ASSERT_EQ(page->cb_reserves->isChecked(), !c.decoche_reserves);
+        ASSERT_EQ(page->cb_controle->isChecked(), c.coche_controle);
+
+        QByteArray attendu = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane>";
+        const QList<QByteArray> valeurs = QByteArray(c.valeurs).split(' ');
+        ASSERT_EQ(valeurs.size(), qsizetype(std::size(cles)));
+        for (std::size_t i = 0; i < std::size(cles); ++i) {
+            const QByteArray cle = "objectif_options_" + QByteArray(cles[i]);
+            attendu += "<" + cle + ">" + valeurs[qsizetype(i)] + "</" + cle + ">";
+        }
+        attendu += "</quorvane>";
+
+        preferences::nouveau_dictionnaire();
+        page->import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::exporte);
+        const QString fichier = tmp.filePath(QString::fromLatin1(c.nom) + QStringLiteral(".quorvane"));
+        ASSERT_TRUE(preferences::exporte_xml(fichier));
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), attendu);
+
+        // The same file read by a page at its first rows gives the same options.
+        csp_objectif_options_1D relue;
+        preferences::nouveau_dictionnaire();
+        ASSERT_EQ(preferences::importe_xml_depuis_fichier(fichier), 7);
+        relue.import_export_parametres(ui::cycle_parametres::etat, ui::sens_parametres::importe);
+        EXPECT_TRUE(preferences::dictionnaire_parametres().isEmpty());
+        EXPECT_TRUE(relue.etat() == page->etat());
+        for (QComboBox* P::*p : {&P::popup_isbn, &P::popup_pzn, &P::popup_fins_ligne, &P::popup_start_stop,
+                                 &P::popup_start_stop_codabar})
+            EXPECT_EQ((relue.*p)->currentText(), ((*page).*p)->currentText());
     }
 }

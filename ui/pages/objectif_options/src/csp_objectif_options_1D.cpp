@@ -318,9 +318,9 @@ etat_options csp_objectif_options_1D::etat() const
     e.cb_controle = cb_controle->isChecked();
     e.popup_start_stop = popup_start_stop->currentData().value<serveur::start_stop>();
     e.popup_start_stop_codabar = popup_start_stop_codabar->currentData().toString();
-    e.popup_isbn = popup_isbn->currentIndex();
-    e.popup_pzn = popup_pzn->currentIndex();
-    e.popup_fins_ligne = popup_fins_ligne->currentIndex();
+    e.popup_isbn = popup_isbn->currentData().toString();
+    e.popup_pzn = popup_pzn->currentData().toString();
+    e.popup_fins_ligne = popup_fins_ligne->currentData().toString();
     return e;
 }
 

@@ -21,10 +21,13 @@ bool fait(int64_t c, bool transcription_bibliotheque::info_codage::*f)
 }
 using transcription_bibliotheque::info_codage;
 
-template <class T>
-const T& ligne(const std::vector<T>& v, int i)
+// The caption of the row of `lignes` tagged `etiquette` (empty when none is).
+QString texte_de(const std::vector<ligne_popup>& lignes, const QString& etiquette)
 {
-    return v[static_cast<size_t>(i >= 0 && i < static_cast<int>(v.size()) ? i : 0)];
+    for (const ligne_popup& l : lignes)
+        if (l.etiquette == etiquette)
+            return l.texte;
+    return {};
 }
 
 // The text of the start/stop row that stands for `s`.
@@ -103,15 +106,6 @@ visibilite visibilite_pour(int64_t c)
     return v;
 }
 
-QString etiquette_fins_ligne(const etat_options& e)
-{
-    return ligne(lignes_fins_ligne(), e.popup_fins_ligne).etiquette;
-}
-
-QString etiquette_isbn(const etat_options& e) { return ligne(lignes_isbn(), e.popup_isbn).etiquette; }
-
-QString etiquette_pzn(const etat_options& e) { return ligne(lignes_pzn(), e.popup_pzn).etiquette; }
-
 transcription_partage::saisies_operateur saisies_pour(int64_t c, const etat_options& e)
 {
     transcription_partage::saisies_operateur s;
@@ -128,8 +122,8 @@ serveur::options_transcription options_serveur_pour(int64_t c, const etat_option
     o.cb_controle = e.cb_controle && controle_optionnel(c);
     o.popup_start_stop = e.popup_start_stop;
     o.popup_start_stop_codabar = e.popup_start_stop_codabar;
-    o.popup_pzn = etiquette_pzn(e);
-    o.popup_isbn = etiquette_isbn(e);
+    o.popup_pzn = e.popup_pzn;
+    o.popup_isbn = e.popup_isbn;
     return o;
 }
 
@@ -138,7 +132,7 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
 {
     QString l1 = QStringLiteral("Coding ") + nom_codage;
     if (option_de(c) == option_speciale::pzn)
-        l1 += etiquette_pzn(e);
+        l1 += e.popup_pzn;
     QString l2;
     if (fait(c, &info_codage::reserves_imposees))
         l2 = QStringLiteral("with quiet zones required by the coding");
@@ -164,7 +158,7 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
     if (fait(c, &info_codage::fins_ligne)) {
         m.ascii = trois + eol + fins + QString::fromUtf8("ascii char or special syntax §13 and §10");
         m.syntaxe = trois + eol + fins + QString::fromUtf8("special syntax §13 and §10");
-        m.saisi += eol + fins + ligne(lignes_fins_ligne(), e.popup_fins_ligne).texte;
+        m.saisi += eol + fins + texte_de(lignes_fins_ligne(), e.popup_fins_ligne);
     }
     switch (option_de(c)) {
     case option_speciale::start_stop_code39:
@@ -176,10 +170,9 @@ mentions_objectif construit_mentions(int64_t c, const QString& nom_codage, const
         break;
     case option_speciale::isbn: {
         // A row without a header to add leaves the header to the data.
-        const ligne_popup l = ligne(lignes_isbn(), e.popup_isbn);
         m.saisi += eol + QStringLiteral("with control of the header")
-                   + (l.etiquette.isEmpty() ? QStringLiteral(" with") : QStringLiteral(" or addition of the header"))
-                   + u' ' + l.texte;
+                   + (e.popup_isbn.isEmpty() ? QStringLiteral(" with") : QStringLiteral(" or addition of the header"))
+                   + u' ' + texte_de(lignes_isbn(), e.popup_isbn);
         break;
     }
     default:

@@ -311,7 +311,7 @@ void colonne_textes::lecteur::suivante()
 
 QString colonne_mentions::value(qsizetype i) const
 {
-    return erreur(i) ? QStringLiteral("Error") : QString();
+    return erreur(i) ? mention_erreur : QString();
 }
 
 void colonne_mentions::append(bool erreur)

@@ -294,7 +294,7 @@ TEST_F(CreateOnePage, CopyWithNothingToPrintLeavesTheClipboardAlone)
 
 TEST_F(CreateOnePage, LineEndsOfCode128UnderToRemove)
 {
-    options.popup_fins_ligne = 1;   // "to remove"
+    options.popup_fins_ligne = QString(QChar(0));   // "to remove"
     codage(8);
     ASSERT_EQ(page->tf_entree, page->ta_entree_multi);
     EXPECT_TRUE(page->ta_entree_multi->isVisible());
@@ -318,7 +318,7 @@ TEST_F(CreateOnePage, LineEndsOfCode128UnderToRemove)
 
 TEST_F(CreateOnePage, LineBreaksRemovedNoticeComesAfterTheResult)
 {
-    options.popup_fins_ligne = 1;   // "to remove"
+    options.popup_fins_ligne = QString(QChar(0));   // "to remove"
     codage(8);
     ASSERT_EQ(page->tf_entree, page->ta_entree_multi);
     // What the operator sees at the moment each dialog opens.
@@ -375,7 +375,7 @@ TEST_F(CreateOnePage, HugePasteIsRefusedAndTheEntryKeepsItsText)
     const QString refus = QStringLiteral("at most %1 characters").arg(plateforme::longueur_max_donnee);
     for (const int64_t n : {int64_t(1), int64_t(8)}) {
         SCOPED_TRACE(n);
-        options.popup_fins_ligne = 1;   // "to remove": the area for Code 128
+        options.popup_fins_ligne = QString(QChar(0));   // "to remove": the area for Code 128
         codage(n);
         QWidget* entree = n == 1 ? static_cast<QWidget*>(page->tf_entree_mono) : page->ta_entree_multi;
         ASSERT_EQ(page->tf_entree, entree);

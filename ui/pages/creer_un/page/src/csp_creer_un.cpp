@@ -354,7 +354,7 @@ objectif_options::etat_options csp_creer_un::options() const
     return objectif_options::etat_courant();
 }
 
-QString csp_creer_un::tag_fins_ligne() const { return objectif_options::etiquette_fins_ligne(options()); }
+QString csp_creer_un::tag_fins_ligne() const { return options().popup_fins_ligne; }
 
 QString csp_creer_un::tag_ean128() const { return popup_ean128->currentData().toString(); }
 

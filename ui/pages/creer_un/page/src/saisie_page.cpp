@@ -250,8 +250,7 @@ void csp_creer_un::maj_interface_bouton_coder()
 {
     const objectif_options::etat_options o = options();
     bt_coder->setEnabled(interface_active_get
-                         && bouton_coder_actif(codage_courant(), tf_entree_mono->text(), objectif_options::etiquette_pzn(o),
-                                               objectif_options::etiquette_isbn(o)));
+                         && bouton_coder_actif(codage_courant(), tf_entree_mono->text(), o.popup_pzn, o.popup_isbn));
 }
 
 void csp_creer_un::maj_interface_f_codage_options(ui::genre_maj raison)

@@ -29,16 +29,16 @@ std::vector<ligne_popup> lignes_isbn();           // tags "978", "979", ""
 std::vector<ligne_popup> lignes_pzn();            // tags "7", "8"
 std::vector<ligne_popup> lignes_fins_ligne();     // tags "", "\0", LF, CR, CR LF
 
-// The values of the seven option controls: the data of the start/stop and Codabar rows, the
-// selected row index for the other pop-ups.
+// The values of the seven option controls: each pop-up as its selected row's data (its tag),
+// the first rows' by default.
 struct etat_options {
     bool cb_reserves = true;
     bool cb_controle = false;
     serveur::start_stop popup_start_stop = serveur::start_stop::avec_legende;
-    QString popup_start_stop_codabar = QStringLiteral("AA");   // the first row's pair
-    int popup_isbn = 0;
-    int popup_pzn = 0;
-    int popup_fins_ligne = 0;
+    QString popup_start_stop_codabar = QStringLiteral("AA");
+    QString popup_isbn = QStringLiteral("978");   // the ISBN header added; empty: typed with the data
+    QString popup_pzn = QStringLiteral("7");      // the PZN type
+    QString popup_fins_ligne;                     // empty (prohibited), "\0" (to remove) or the line end
     bool operator==(const etat_options&) const = default;
 };
 
@@ -61,12 +61,6 @@ bool controle_optionnel(int64_t codage);
 
 // The options page's values (the defaults while the page is not made).
 etat_options etat_courant();
-// The tag of the selected line-end row: empty (prohibited), "\0" (to remove) or the line end.
-QString etiquette_fins_ligne(const etat_options& e);
-// The tag of the selected ISBN header row: "978", "979", or empty (the header must be typed).
-QString etiquette_isbn(const etat_options& e);
-// The tag of the selected PZN row: "7" or "8".
-QString etiquette_pzn(const etat_options& e);
 
 // What the transcriber receives. The check character reaches it only for the codings whose box
 // is shown: a ticked box hidden by a change of coding changes nothing. Its special option is the

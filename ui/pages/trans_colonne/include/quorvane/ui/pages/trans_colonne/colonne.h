@@ -121,7 +121,10 @@ private:
     qsizetype lignes_ = 0;
 };
 
-// "Error" or nothing per line.
+// The words the page writes for a line in error.
+inline const QString mention_erreur = QStringLiteral("Error");
+
+// mention_erreur or nothing per line.
 class colonne_mentions {
 public:
     qsizetype size() const { return n_; }

@@ -40,9 +40,6 @@ classe_objet_transcripteur transcripteur_colonne();
 // end of line made one blank). An empty value gives an empty text and is no error. True on success.
 bool transcrit_valeur(classe_objet_transcripteur& t, fins_de_ligne fins, const QString& valeur, QString& imprimer);
 
-// The words the page writes for a line in error.
-inline const QString mention_erreur = QStringLiteral("Error");
-
 // A transcription of a compact column (what the page runs): lines debut to the end of `valeurs`
 // through the batch engine on every core, each line as transcrit_valeur gives it.
 struct resultat_transcription {
