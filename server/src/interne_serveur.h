@@ -52,6 +52,10 @@ int cause_dossier_instructions();
 // error list shows with their cause.
 void retient_non_enregistre(const QString& enregistrement, int cause);
 
+// Runs the hook of installe_avant_retrait, if any, with the path of the file about to leave the
+// Instructions folder.
+void avant_retrait(const QString& chemin);
+
 // Sleeps the calling thread.
 void pause_ms(int64_t ms);
 

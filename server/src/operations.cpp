@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <mutex>
 #include <thread>
 
 namespace serveur {
@@ -52,6 +53,22 @@ QString phrase_blocage()
 
 void pause_ms(int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+namespace {
+std::mutex verrou_crochet_retrait;
+std::function<void(const QString&)> crochet_retrait;   // guarded by verrou_crochet_retrait
+} // namespace
+
+void avant_retrait(const QString& chemin)
+{
+    std::function<void(const QString&)> f;
+    {
+        std::lock_guard v(verrou_crochet_retrait);
+        f = crochet_retrait;
+    }
+    if (f)
+        f(chemin);
+}
+
 } // namespace interne
 
 namespace {
@@ -73,6 +90,12 @@ QString dans_le_dossier_de(const QString& fi, const QString& nom)
 } // namespace
 
 QString serveur_corbeille() { return corbeille; }
+
+void installe_avant_retrait(std::function<void(const QString& chemin)> f)
+{
+    std::lock_guard v(interne::verrou_crochet_retrait);
+    interne::crochet_retrait = std::move(f);
+}
 
 bool serveur_multi_delete(const QString& fi, int64_t delai)
 {
@@ -179,6 +202,7 @@ QString serveur_transfere_fi_en_erreurs(const QString& fichier, const QString& r
         const QString homonyme = dossier_erreurs + u'/' + QFileInfo(fichier).fileName();
         if (fs::genre_entree(homonyme) != fs::genre::absent)
             serveur_multi_delete(homonyme, 250);
+        interne::avant_retrait(fichier);
         if (!serveur_multi_moveFileTo(fichier, dossier_erreurs, 250))
             interne::marque_blocage();
     }

@@ -123,6 +123,7 @@ QString traite_instruction_interne(const demande& d, const analyse_instructions&
         return serveur_transfere_fi_en_erreurs(d.f, textes_serveur::texte(refus));
     if (lu.change)
         return {};
+    interne::avant_retrait(d.f);
     if (!serveur_multi_delete(d.f, 100) && !serveur_multi_moveFileTo(d.f, serveur_corbeille(), 100))
         return {};
     // A "Quit" written before this server started was meant for one that is gone.
@@ -237,6 +238,7 @@ issue ecrit_resultat(const demande& d, const analyse_instructions& a, lecture_de
 // Trash.
 issue retire_instructions(const demande& d)
 {
+    interne::avant_retrait(d.f);
     if (serveur_multi_delete(d.f, 100))
         return issue::fait;
     if (!serveur_multi_moveFileTo(d.f, serveur_corbeille(), 100))
@@ -259,6 +261,7 @@ void range_instructions_non_servies(const demande& d)
         const QString homonyme = erreurs + u'/' + QFileInfo(d.f).fileName();
         if (fs::genre_entree(homonyme) != fs::genre::absent)
             serveur_multi_delete(homonyme, 250);
+        interne::avant_retrait(d.f);
         serveur_multi_moveFileTo(d.f, erreurs, 250);
     }
     serveur_erreur_dossier.definit(raison_dossier);
