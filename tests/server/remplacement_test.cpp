@@ -91,7 +91,9 @@ QByteArray contenu_premier(premier p)
 // The request that takes the name: another process number, another length.
 QByteArray contenu_second() { return test_serveur::fichier_utf8(QByteArray::number(numero_second), "P0110", "4006381333931\n123"); }
 
-class Remplacement : public test_serveur::ServeurTest, public ::testing::WithParamInterface<cas> {
+void PrintTo(const cas& c, std::ostream* os) { *os << c.nom; }
+
+class RequestAside : public test_serveur::ServeurTest {
 protected:
     void SetUp() override
     {
@@ -106,6 +108,10 @@ protected:
         ServeurTest::TearDown();
     }
     QString resultat(int n) const { return resultats() + "/Result_" + QString::number(n) + ".txt"; }
+};
+
+class Remplacement : public RequestAside, public ::testing::WithParamInterface<cas> {
+protected:
 
     // The client's replacement of the file at chemin.
     void remplace(const QString& chemin, maniere comment)
@@ -169,3 +175,36 @@ TEST_P(Remplacement, TheFileThatTakesTheNameIsAnswered)
 
 INSTANTIATE_TEST_SUITE_P(Rows, Remplacement, ::testing::ValuesIn(table),
                          [](const ::testing::TestParamInfo<cas>& i) { return std::string(i.param.nom); });
+
+// A request taken aside to be removed whose name another request took meanwhile stays under its
+// private name; once that other request is served and the name is free again, the scan gives it
+// its name back and serves it too.
+TEST_F(RequestAside, ARequestLeftAsideGetsItsNameBackAndIsServed)
+{
+    namespace fs = plateforme::fichiers;
+    const QString chemin = instructions() + "/same.txt";
+    ecrit(chemin, contenu_second());
+    const fs::fichier_tenu tenu = fs::tient(chemin);
+    ASSERT_TRUE(tenu.tenu());
+    QString prive;
+    {
+        fs::retrait r;
+        ASSERT_EQ(r.prend(chemin, tenu), fs::retrait::prise::prise);
+        prive = r.prive();
+        // The name taken again before the file goes: it is not given back over it.
+        ecrit(chemin, contenu_premier(premier::petite));
+    }
+    ASSERT_TRUE(existe(prive));
+    QByteArray origine;
+    EXPECT_TRUE(fs::est_nom_retrait(QFile::encodeName(QFileInfo(prive).fileName()), &origine));
+    EXPECT_EQ(origine, "same.txt");
+    vieillit_instructions();
+
+    serveur_run_en_thread();
+    ASSERT_TRUE(attend([&] {
+        return existe(resultat(numero_premier)) && existe(resultat(numero_second)) && contenu(instructions()).isEmpty();
+    })) << contenu(instructions()).join(' ').toStdString();
+    EXPECT_EQ(lit(resultat(numero_premier)), transcription("590123412345"));
+    EXPECT_EQ(lit(resultat(numero_second)), transcription("4006381333931") + '\n' + transcription("123"));
+    EXPECT_EQ(contenu(erreurs()), QStringList());
+}
