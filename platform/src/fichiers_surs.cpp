@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <limits>
 #include <dirent.h>
 #include <mutex>
+#include <set>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
@@ -188,6 +190,7 @@ int ouvre_regulier(const QString& chemin, int64_t taille_max, bool suivre_liens,
     r.liens = st.st_nlink;
     r.taille = st.st_size;
     r.modification_ns = instant_ns(st.st_mtim);
+    r.vue = empreinte::de(st);
     if (!S_ISREG(st.st_mode))
         r.erreur = EINVAL;
     else if (st.st_size > taille_max)
@@ -403,7 +406,7 @@ bool verrouille(const QString& chemin)
     return lu && (attributs & (FS_IMMUTABLE_FL | FS_APPEND_FL));
 }
 
-lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max, bool suivre_liens)
+lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max, bool suivre_liens, fichier_tenu* tenu)
 {
     lecture r;
     struct stat st;
@@ -432,9 +435,13 @@ lecture lit_fichier_regulier(const QString& chemin, int64_t taille_max, bool sui
             encore = ::read(fd, &sonde, 1);
         while (encore < 0 && errno == EINTR);
         struct stat apres;
-        r.change = lu != r.octets.size() || encore > 0
-            || (::fstat(fd, &apres) == 0 && apres.st_size != st.st_size);
+        const bool vu_apres = ::fstat(fd, &apres) == 0;
+        r.change = lu != r.octets.size() || encore > 0 || (vu_apres && !empreinte::de(apres).meme_contenu(r.vue));
         r.octets.truncate(lu);
+        if (tenu) {
+            *tenu = fichier_tenu(fd, vu_apres && !r.change ? empreinte::de(apres) : r.vue);
+            return r;
+        }
     }
     ::close(fd);
     if (r.erreur)
@@ -458,6 +465,7 @@ lecture lecture_en_flux::ouvre(const QString& chemin, int64_t taille_max, int64_
     change_ = false;
     entier_ = false;
     fin_ = false;
+    entier_tenu_ = fichier_tenu();
     struct stat st;
     // A file no longer than `debut` is read whole, exactly as lit_fichier_regulier reads it.
     lecture r;
@@ -466,10 +474,11 @@ lecture lecture_en_flux::ouvre(const QString& chemin, int64_t taille_max, int64_
         return r;
     ::close(fd);
     if (st.st_size <= debut) {
-        r = lit_fichier_regulier(chemin, taille_max, suivre_liens);
+        r = lit_fichier_regulier(chemin, taille_max, suivre_liens, &entier_tenu_);
         entier_ = true;
         return r;
     }
+    ouverture_ = fin_lecture_ = r.vue;
     // Reopened as it was opened above, and kept for lit().
     fd_ = ouvre_lecture(chemin, suivre_liens);
     struct stat st2;
@@ -526,7 +535,9 @@ int64_t lecture_en_flux::lit(char* tampon, int64_t n)
             encore = ::read(fd_, &sonde, 1);
         while (encore < 0 && errno == EINTR);
         struct stat apres;
-        change_ = encore > 0 || (::fstat(fd_, &apres) == 0 && apres.st_size != taille_);
+        if (::fstat(fd_, &apres) == 0)
+            fin_lecture_ = empreinte::de(apres);
+        change_ = encore > 0 || !fin_lecture_.meme_contenu(ouverture_);
         return 0;
     }
     for (;;) {
@@ -543,6 +554,185 @@ int64_t lecture_en_flux::lit(char* tampon, int64_t n)
         lu_ += k;
         return k;
     }
+}
+
+fichier_tenu lecture_en_flux::tenu()
+{
+    if (entier_)
+        return std::move(entier_tenu_);
+    if (fd_ < 0)
+        return {};
+    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    return fichier_tenu(fd, fin_ && !change_ ? fin_lecture_ : ouverture_);
+}
+
+empreinte empreinte::de(const struct stat& st)
+{
+    empreinte e;
+    e.peripherique = st.st_dev;
+    e.inode = st.st_ino;
+    e.mode = st.st_mode;
+    e.liens = st.st_nlink;
+    e.taille = st.st_size;
+    e.modification_ns = instant_ns(st.st_mtim);
+    e.changement_ns = instant_ns(st.st_ctim);
+    return e;
+}
+
+fichier_tenu::fichier_tenu(fichier_tenu&& f) noexcept : fd_(std::exchange(f.fd_, -1)), vue_(f.vue_) {}
+
+fichier_tenu& fichier_tenu::operator=(fichier_tenu&& f) noexcept
+{
+    if (this != &f) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(f.fd_, -1);
+        vue_ = f.vue_;
+    }
+    return *this;
+}
+
+fichier_tenu::~fichier_tenu()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+fichier_tenu tient(const QString& chemin)
+{
+    const int fd = ouvre(nom_natif(chemin), O_PATH | O_NOFOLLOW);
+    struct stat st;
+    if (fd < 0)
+        return {};
+    if (::fstat(fd, &st) < 0) {
+        ::close(fd);
+        return {};
+    }
+    return fichier_tenu(fd, empreinte::de(st));
+}
+
+fichier_tenu tient(const QString& chemin, const empreinte& vue)
+{
+    fichier_tenu f = tient(chemin);
+    return f.tenu() ? fichier_tenu(::fcntl(f.fd(), F_DUPFD_CLOEXEC, 0), vue) : fichier_tenu();
+}
+
+namespace {
+
+// The private names of retrait at work in this process (native paths), which restaure_retrait
+// leaves alone.
+std::mutex verrou_retraits;
+std::set<QByteArray> retraits_en_cours;   // guarded by verrou_retraits
+
+const QByteArray marque_retrait(".qvretrait-");
+// The part of the name a private name carries (a longer one is cut: the file keeps its content).
+constexpr qsizetype longueur_nom_retrait = 200;
+
+} // namespace
+
+bool est_nom_retrait(const QByteArray& nom, QByteArray* origine)
+{
+    const qsizetype i = nom.lastIndexOf(marque_retrait);
+    if (!nom.startsWith('.') || i < 2 || i + marque_retrait.size() >= nom.size())
+        return false;
+    for (const char c : nom.mid(i + marque_retrait.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    if (origine)
+        *origine = nom.mid(1, i - 1);
+    return true;
+}
+
+retrait::prise retrait::prend(const QString& chemin, const fichier_tenu& f, int* erreur)
+{
+    rend();
+    if (erreur)
+        *erreur = 0;
+    struct stat st;
+    // The file held, as it is now: gone from every folder, or changed since it was looked at.
+    if (!f.tenu() || ::fstat(f.fd(), &st) < 0 || !empreinte::de(st).meme_fichier(f.vue()))
+        return prise::changee;
+    const empreinte avant = empreinte::de(st);
+    if (avant.liens == 0)
+        return prise::autre;
+    if (!avant.meme_contenu(f.vue()) || avant.changement_ns != f.vue().changement_ns)
+        return prise::changee;
+    const parent p(nom_natif(chemin));
+    if (p.erreur()) {
+        if (erreur)
+            *erreur = p.erreur();
+        return p.erreur() == ENOENT ? prise::autre : prise::echec;
+    }
+    const QByteArray nom(p.nom());
+    const QByteArray nom_prive = '.' + nom.left(longueur_nom_retrait) + marque_retrait + nom_natif(suffixe_aleatoire());
+    const QByteArray prive = nom_natif(QFileInfo(chemin).path()) + '/' + nom_prive;
+    {
+        std::lock_guard v(verrou_retraits);
+        retraits_en_cours.insert(prive);
+    }
+    // A fresh random name: the rename replaces nothing (a file system without RENAME_NOREPLACE
+    // then takes the plain rename rather than a link and an unlink, which could remove a file
+    // renamed over the name in between).
+    int e = ::renameat2(p.fd(), nom.constData(), p.fd(), nom_prive.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (e == EINVAL || e == ENOSYS)
+        e = ::renameat(p.fd(), nom.constData(), p.fd(), nom_prive.constData()) == 0 ? 0 : errno;
+    if (e) {
+        std::lock_guard v(verrou_retraits);
+        retraits_en_cours.erase(prive);
+        if (erreur)
+            *erreur = e;
+        return e == ENOENT ? prise::autre : prise::echec;
+    }
+    chemin_ = chemin;
+    prive_ = QFile::decodeName(prive);
+    struct stat pris, apres;
+    const bool lu = ::fstatat(p.fd(), nom_prive.constData(), &pris, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!lu || !empreinte::de(pris).meme_fichier(f.vue())) {
+        rend();
+        return prise::autre;
+    }
+    if (::fstat(f.fd(), &apres) < 0 || !empreinte::de(apres).meme_contenu(f.vue())) {
+        rend();
+        return prise::changee;
+    }
+    return prise::prise;
+}
+
+void retrait::fini()
+{
+    if (prive_.isEmpty())
+        return;
+    std::lock_guard v(verrou_retraits);
+    retraits_en_cours.erase(nom_natif(prive_));
+    prive_.clear();
+    chemin_.clear();
+}
+
+void retrait::rend()
+{
+    if (prive_.isEmpty())
+        return;
+    // Never over a file given the name meanwhile: that one stays, and this one waits under its
+    // private name for restaure_retrait.
+    renomme(prive_, chemin_, true);
+    fini();
+}
+
+int restaure_retrait(const QString& chemin_prive)
+{
+    const QByteArray c = nom_natif(chemin_prive);
+    const qsizetype barre = c.lastIndexOf('/');
+    QByteArray origine;
+    if (!est_nom_retrait(c.mid(barre + 1), &origine))
+        return EINVAL;
+    {
+        std::lock_guard v(verrou_retraits);
+        if (retraits_en_cours.count(c))
+            return EBUSY;
+    }
+    return renomme_natif(c, c.left(barre + 1) + origine, true);
 }
 
 void installe_longueur_prise_en_flux(std::function<void(const QString& chemin)> f)

@@ -1,11 +1,13 @@
 #pragma once
 // Helpers shared by the server's source files.
+#include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/fil_principal.h"
 #include "quorvane/server/hote.h"
 
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 
@@ -51,6 +53,32 @@ int cause_dossier_instructions();
 // Keeps a record handed over as not recorded among this instance's unrecorded ones, which the
 // error list shows with their cause.
 void retient_non_enregistre(const QString& enregistrement, int cause);
+
+// How a file of the Instructions folder that was looked at left it.
+enum class sortie {
+    faite,    // removed or moved
+    autre,    // the file looked at is no longer under its name: whatever is there now stays
+    changee,  // it is there but changed since: it stays, to be read again
+    echec,    // it could not be taken out, or removed or moved, within the time-out: it stays
+};
+// Takes a file of the Instructions folder that was looked at (held in `tenu`) out of that folder
+// only when the entry of its name is still that file, unchanged (plateforme::fichiers::retrait):
+// the rename aside is tried again after `pause_ms` until `delai` ms have passed, then `retire`
+// deletes or moves the file from its private name; when it cannot, the file is given its name back.
+sortie retire_si_inchange(const QString& chemin, const plateforme::fichiers::fichier_tenu& tenu, int64_t delai,
+                          int64_t pause_ms, const std::function<bool(const QString& prive)>& retire);
+// The removal of a request answered: deleted, else put in the Trash (corbeille then set).
+sortie retire_demande(const QString& chemin, const plateforme::fichiers::fichier_tenu& tenu, bool* corbeille = nullptr);
+// Moves a file that was looked at into the folder `erreurs`, under its own name, replacing an item
+// of that name there.
+sortie deplace_en_erreurs(const QString& chemin, const plateforme::fichiers::fichier_tenu& tenu, const QString& erreurs);
+// serveur_transfere_fi_en_erreurs for a file that was looked at: "" when it is no longer the file
+// looked at, unchanged (it stays, and what is under its name is served in its turn).
+QString transfere_en_erreurs(const QString& fichier, const QString& raison, const plateforme::fichiers::fichier_tenu& tenu);
+
+// Runs the hook of installe_avant_retrait, if any, with the path of the file about to leave the
+// Instructions folder.
+void avant_retrait(const QString& chemin);
 
 // Sleeps the calling thread.
 void pause_ms(int64_t ms);

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 namespace serveur {
@@ -52,6 +54,22 @@ QString phrase_blocage()
 
 void pause_ms(int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+namespace {
+std::mutex verrou_crochet_retrait;
+std::function<void(const QString&)> crochet_retrait;   // guarded by verrou_crochet_retrait
+} // namespace
+
+void avant_retrait(const QString& chemin)
+{
+    std::function<void(const QString&)> f;
+    {
+        std::lock_guard v(verrou_crochet_retrait);
+        f = crochet_retrait;
+    }
+    if (f)
+        f(chemin);
+}
+
 } // namespace interne
 
 namespace {
@@ -70,9 +88,30 @@ QString dans_le_dossier_de(const QString& fi, const QString& nom)
     return QFileInfo(fi).path() + u'/' + nom;
 }
 
+// The move's loop: tries until done or the item gone (ENOENT), else until the time-out has passed.
+bool deplace_jusqua(const std::function<int()>& essai, int64_t delai)
+{
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        const int e = essai();
+        if (e == 0 || e == ENOENT)
+            return true;
+        if (t.elapsed() > delai)
+            return false;
+        interne::pause_ms(10);
+    }
+}
+
 } // namespace
 
 QString serveur_corbeille() { return corbeille; }
+
+void installe_avant_retrait(std::function<void(const QString& chemin)> f)
+{
+    std::lock_guard v(interne::verrou_crochet_retrait);
+    interne::crochet_retrait = std::move(f);
+}
 
 bool serveur_multi_delete(const QString& fi, int64_t delai)
 {
@@ -124,24 +163,66 @@ bool serveur_multi_moveFileTo(const QString& fi, const QString& dossier, int64_t
             source = temporaire;
     }
     const QString cible = dossier + u'/' + QFileInfo(fi).fileName();
+    const bool fait = deplace_jusqua([&] {
+        if (!vers_corbeille)
+            return fs::renomme(source, cible);
+        return QFile::moveToTrash(source) ? 0 : (QFileInfo::exists(source) || fs::genre_entree(source) != fs::genre::absent ? EIO : ENOENT);
+    }, delai);
+    // Not moved: the file keeps the name its sender gave it.
+    if (!fait && source != fi)
+        fs::renomme(source, fi, true);
+    return fait;
+}
+
+interne::sortie interne::retire_si_inchange(const QString& chemin, const fs::fichier_tenu& tenu, int64_t delai,
+                                            int64_t pause, const std::function<bool(const QString& prive)>& retire)
+{
+    avant_retrait(chemin);
+    fs::retrait r;
     QElapsedTimer t;
     t.start();
     for (;;) {
-        int e;
-        if (vers_corbeille)
-            e = QFile::moveToTrash(source) ? 0 : (QFileInfo::exists(source) || fs::genre_entree(source) != fs::genre::absent ? EIO : ENOENT);
-        else
-            e = fs::renomme(source, cible);
-        if (e == 0 || e == ENOENT)
-            return true;
-        if (t.elapsed() > delai) {
-            // Not moved: the file keeps the name its sender gave it.
-            if (source != fi)
-                fs::renomme(source, fi, true);
-            return false;
+        switch (r.prend(chemin, tenu)) {
+        case fs::retrait::prise::prise:
+            if (!retire(r.prive()))
+                return sortie::echec;   // given its name back by r
+            r.fini();
+            return sortie::faite;
+        case fs::retrait::prise::autre:
+            return sortie::autre;
+        case fs::retrait::prise::changee:
+            return sortie::changee;
+        case fs::retrait::prise::echec:
+            break;
         }
-        interne::pause_ms(10);
+        if (t.elapsed() > delai)
+            return sortie::echec;
+        pause_ms(pause);
     }
+}
+
+interne::sortie interne::retire_demande(const QString& chemin, const fs::fichier_tenu& tenu, bool* corbeille)
+{
+    bool jetee = false;
+    const sortie s = retire_si_inchange(chemin, tenu, 100, 1, [&](const QString& prive) {
+        if (serveur_multi_delete(prive, 100))
+            return true;
+        jetee = serveur_multi_moveFileTo(prive, serveur_corbeille(), 100);
+        return jetee;
+    });
+    if (corbeille)
+        *corbeille = s == sortie::faite && jetee;
+    return s;
+}
+
+interne::sortie interne::deplace_en_erreurs(const QString& chemin, const fs::fichier_tenu& tenu, const QString& erreurs)
+{
+    const QString cible = erreurs + u'/' + QFileInfo(chemin).fileName();
+    return retire_si_inchange(chemin, tenu, 250, 10, [&](const QString& prive) {
+        if (fs::genre_entree(cible) != fs::genre::absent)
+            serveur_multi_delete(cible, 250);
+        return deplace_jusqua([&] { return fs::renomme(prive, cible); }, 250);
+    });
 }
 
 bool serveur_multi_write_octets(const QString& fi, const QByteArray& octets, int64_t delai)
@@ -172,15 +253,25 @@ bool serveur_multi_write(const QString& fi, int bom, const QString& texte, const
 
 QString serveur_transfere_fi_en_erreurs(const QString& fichier, const QString& raison)
 {
+    return interne::transfere_en_erreurs(fichier, raison, fs::tient(fichier));
+}
+
+QString interne::transfere_en_erreurs(const QString& fichier, const QString& raison, const fs::fichier_tenu& tenu)
+{
     const QString dossier_erreurs = serveur_fi_dossier_erreurs(mode_fi_dossier::traite);
     if (dossier_erreurs.isEmpty()) {
         interne::marque_blocage();
     } else {
-        const QString homonyme = dossier_erreurs + u'/' + QFileInfo(fichier).fileName();
-        if (fs::genre_entree(homonyme) != fs::genre::absent)
-            serveur_multi_delete(homonyme, 250);
-        if (!serveur_multi_moveFileTo(fichier, dossier_erreurs, 250))
+        switch (deplace_en_erreurs(fichier, tenu, dossier_erreurs)) {
+        case sortie::faite:
+            break;
+        case sortie::autre:
+        case sortie::changee:
+            return {};
+        case sortie::echec:
             interne::marque_blocage();
+            break;
+        }
     }
     const QString debut = textes_serveur::texte(textes_serveur::le_fichier) + interne::nom_affichable(fichier)
         + textes_serveur::texte(textes_serveur::venu_scan_ferme) + raison + bibliotheque::eol(1);

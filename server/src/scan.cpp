@@ -382,18 +382,15 @@ bool pret(etat_scan& etat, const QByteArray& nom, const QByteArray& chemin, int6
 // One item of the snapshot.
 QString traite_entree(const QString& chemin)
 {
-    switch (fs::genre_entree(chemin)) {
-    case fs::genre::dossier:
-    case fs::genre::absent:
-    case fs::genre::inaccessible:
+    // Judged by the entry held: a link or a special file moved to the Errors folder is the one
+    // judged, never a request renamed over it meanwhile.
+    const fs::fichier_tenu tenu = fs::tient(chemin);
+    if (!tenu.tenu() || S_ISDIR(tenu.vue().mode))
         return {};
-    case fs::genre::lien:
-        return serveur_transfere_fi_en_erreurs(chemin, textes_serveur::texte(textes_serveur::est_un_alias));
-    case fs::genre::special:
-        return serveur_transfere_fi_en_erreurs(chemin, textes_serveur::texte(textes_serveur::pas_un_fichier));
-    case fs::genre::fichier:
-        break;
-    }
+    if (S_ISLNK(tenu.vue().mode))
+        return interne::transfere_en_erreurs(chemin, textes_serveur::texte(textes_serveur::est_un_alias), tenu);
+    if (!S_ISREG(tenu.vue().mode))
+        return interne::transfere_en_erreurs(chemin, textes_serveur::texte(textes_serveur::pas_un_fichier), tenu);
     if (fs::verrouille(chemin)) {
         interne::marque_blocage();
         return message_verrouille(chemin);
@@ -500,6 +497,11 @@ bool serveur_scan_mono_dossier_instructions()
     for (const QByteArray& nom : noms) {
         if (serveur_arret_scan_demande)
             break;
+        // A request left aside under a private name while it was being removed (by a stop, or
+        // because its name was taken again) gets its name back once the name is free; the
+        // next pass serves it.
+        if (fs::est_nom_retrait(nom))
+            fs::restaure_retrait(QFile::decodeName(racine + nom));
         if (ignore(nom) || (etat.long_.occupe() && nom == etat.long_.nom()))
             continue;
         if (const auto m = etat.mises_de_cote.find(nom);
@@ -553,16 +555,11 @@ bool serveur_scan_mono_dossier_instructions()
 
 namespace {
 
-// Removes a request whose answer is being published; false when it stays.
-bool retire(const QString& chemin)
-{
-    return serveur_multi_delete(chemin, 100) || serveur_multi_moveFileTo(chemin, serveur_corbeille(), 100);
-}
-
 // The instructions file that a hidden result answers, if it is still there: same key, same
-// process number.
+// process number, and not put there or changed since the result was complete (at fini_ns); held
+// in `tenu` as it was read.
 QString demande_en_attente(const QString& instructions, const QHash<QString, QString>& par_cle,
-                           const QString& cle, int64_t numero)
+                           const QString& cle, int64_t numero, int64_t fini_ns, fs::fichier_tenu& tenu)
 {
     const auto it = par_cle.find(cle);
     if (it == par_cle.end())
@@ -576,11 +573,16 @@ QString demande_en_attente(const QString& instructions, const QHash<QString, QSt
         return {};
     analyse_instructions a = analyse_entete_instructions(lu.octets);
     if (!flux.entier() && (a.genre != genre_fichier::instructions || a.issue != issue_lecture::lu)) {
-        lu = fs::lit_fichier_regulier(chemin, taille_max_lecture_entiere);
+        lu = fs::lit_fichier_regulier(chemin, taille_max_lecture_entiere, false, &tenu);
         if (lu.erreur)
             return {};
         a = analyse_entete_instructions(lu.octets);
+    } else {
+        tenu = flux.tenu();
     }
+    // A file renamed in or written after its answer is another request under the same name.
+    if (lu.vue.changement_ns > fini_ns)
+        return {};
     return a.genre == genre_fichier::instructions && a.numero == numero ? chemin : QString();
 }
 
@@ -718,8 +720,14 @@ void interne::reprend_resultats_caches(bool demarrage, const QString& en_cours)
                 for (const QString& n : fichiers(instructions, false))
                     par_cle.insert(cle_instructions(n), n);
             }
-            const QString demande = demande_en_attente(instructions, par_cle, cle, numero);
-            if (!demande.isEmpty() && !retire(demande))
+            struct stat st;
+            if (!fs::etat_entree(chemin, st))
+                continue;
+            fs::fichier_tenu tenu;
+            // The result is complete since its rename into its hidden name, which set its change
+            // time.
+            const QString demande = demande_en_attente(instructions, par_cle, cle, numero, fs::instant_ns(st.st_ctim), tenu);
+            if (!demande.isEmpty() && interne::retire_demande(demande, tenu) == interne::sortie::echec)
                 continue;
             fs::renomme(chemin, resultats + u'/' + nom_resultat(numero));
             continue;

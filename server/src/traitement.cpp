@@ -26,13 +26,36 @@ interne::porte_principale porte_reouverture;
 
 enum class issue { fait, resultats_inutilisable, corbeille, non_supprime, echec_ecriture, preexistant, erreur, arrete };
 
-// One call: the file, where it came from, and the phrase that begins its failure texts.
+// What was read of a request: the whole file, or its first part and the stream of the rest.
+struct lecture_demande {
+    fs::lecture_en_flux flux;
+    fs::lecture lu;
+    bool en_flux = false;
+    fs::fichier_tenu tenu;   // the file read, once its reading is over
+};
+
+// One call: the file, where it came from, the phrase that begins its failure texts, and what was
+// read of it.
 struct demande {
     QString f;
     int64_t origine;
     bool scan;
     QString phrase;
+    lecture_demande* l;
 };
+
+// The file read, held for its removal: it leaves the Instructions folder only if it is still
+// the file under its name, unchanged since it was read.
+const fs::fichier_tenu& tenu_lu(const demande& d)
+{
+    lecture_demande& l = *d.l;
+    if (!l.tenu.tenu())
+        l.tenu = l.flux.tenu();
+    // Not opened (a link, a special file): the entry as it is now.
+    if (!l.tenu.tenu())
+        l.tenu = l.lu.vue.inode ? fs::tient(d.f, l.lu.vue) : fs::tient(d.f);
+    return l.tenu;
+}
 
 QString fin_echec() { return bibliotheque::eol(1) + textes_serveur::texte(textes_serveur::non_traite); }
 
@@ -45,14 +68,14 @@ QString texte_non_interprete(const QString& f)
 // A malformed file: a scanned one goes to the Errors folder, others are left where they are.
 QString refuse_mal_forme(const demande& d, const QString& raison)
 {
-    return d.scan ? serveur_transfere_fi_en_erreurs(d.f, raison) : d.phrase + raison + fin_echec();
+    return d.scan ? interne::transfere_en_erreurs(d.f, raison, tenu_lu(d)) : d.phrase + raison + fin_echec();
 }
 
 QString refuse_non_reconnu(const demande& d)
 {
     const QString raison = textes_serveur::texte(textes_serveur::entete_invalide);
     if (d.scan)
-        return serveur_transfere_fi_en_erreurs(d.f, raison);
+        return interne::transfere_en_erreurs(d.f, raison, tenu_lu(d));
     if (d.origine == origine_p)
         return d.phrase + raison + fin_echec();
     return texte_non_interprete(d.f);
@@ -120,10 +143,13 @@ QString traite_instruction_interne(const demande& d, const analyse_instructions&
     else if (lu.liens != 1)
         refus = textes_serveur::interne_plusieurs_liens;
     if (refus)
-        return serveur_transfere_fi_en_erreurs(d.f, textes_serveur::texte(refus));
+        return interne::transfere_en_erreurs(d.f, textes_serveur::texte(refus), tenu_lu(d));
     if (lu.change)
         return {};
-    if (!serveur_multi_delete(d.f, 100) && !serveur_multi_moveFileTo(d.f, serveur_corbeille(), 100))
+    // Carried out once the file read is gone: removed here, or replaced by its sender (what now
+    // has its name is read in its turn).
+    const interne::sortie s = interne::retire_demande(d.f, tenu_lu(d));
+    if (s == interne::sortie::echec || s == interne::sortie::changee)
         return {};
     // A "Quit" written before this server started was meant for one that is gone.
     if (a.commande == commande_quit && lu.modification_ns < interne::demarrage_serveur_ns())
@@ -152,14 +178,6 @@ QString verifie_lignes(const demande& d, const analyse_instructions& a, const fs
         return refuse_mal_forme(d, textes_serveur::texte(textes_serveur::tronque));
     return {};
 }
-
-
-// What was read of a request: the whole file, or its first part and the stream of the rest.
-struct lecture_demande {
-    fs::lecture_en_flux flux;
-    fs::lecture lu;
-    bool en_flux = false;
-};
 
 // The transcription of the data lines into the whole result file at chemin (which appears only
 // complete), streamed by the batch engine; false on a write failure. change is set when the
@@ -234,14 +252,21 @@ issue ecrit_resultat(const demande& d, const analyse_instructions& a, lecture_de
 }
 
 // A scanned request that was answered leaves the Instructions folder: deleted, else put in the
-// Trash.
+// Trash. A file its sender put under its name since, or wrote anew, stays for the next pass; the
+// answer to what was read stands.
 issue retire_instructions(const demande& d)
 {
-    if (serveur_multi_delete(d.f, 100))
+    bool corbeille = false;
+    switch (interne::retire_demande(d.f, tenu_lu(d), &corbeille)) {
+    case interne::sortie::faite:
+        return corbeille && serveur_rapport_type == rapport_message_simple ? issue::corbeille : issue::fait;
+    case interne::sortie::autre:
+    case interne::sortie::changee:
         return issue::fait;
-    if (!serveur_multi_moveFileTo(d.f, serveur_corbeille(), 100))
-        return issue::non_supprime;
-    return serveur_rapport_type == rapport_message_simple ? issue::corbeille : issue::fait;
+    case interne::sortie::echec:
+        break;
+    }
+    return issue::non_supprime;
 }
 
 // A scanned request that could not be answered. With an operator it goes to the Errors folder
@@ -255,12 +280,8 @@ void range_instructions_non_servies(const demande& d)
     const QString raison_dossier = serveur_erreur_dossier.valeur();
     const QString raison_sous_dossier = serveur_erreur_sous_dossier.valeur();
     const QString erreurs = serveur_fi_dossier_erreurs(mode_fi_dossier::traite);
-    if (!erreurs.isEmpty()) {
-        const QString homonyme = erreurs + u'/' + QFileInfo(d.f).fileName();
-        if (fs::genre_entree(homonyme) != fs::genre::absent)
-            serveur_multi_delete(homonyme, 250);
-        serveur_multi_moveFileTo(d.f, erreurs, 250);
-    }
+    if (!erreurs.isEmpty())
+        interne::deplace_en_erreurs(d.f, tenu_lu(d), erreurs);
     serveur_erreur_dossier.definit(raison_dossier);
     serveur_erreur_sous_dossier.definit(raison_sous_dossier);
 }
@@ -342,12 +363,12 @@ QString repond(const demande& d, const analyse_instructions& a, lecture_demande&
 
 QString serveur_traite_fi_tous(const QString& f, int64_t origine)
 {
-    const demande d{f, origine, origine == origine_scan, serveur_message_un_fi_erreur(f, origine)};
+    lecture_demande l;
+    const demande d{f, origine, origine == origine_scan, serveur_message_un_fi_erreur(f, origine), &l};
 
     // Read the file: a special file is never opened, a huge one is refused, and in the folder
     // others write a link is not followed (a path the operator gives may be one). A large file
     // is read up to its data here; the batch engine streams the rest.
-    lecture_demande l;
     l.lu = l.flux.ouvre(f, taille_max_instructions, interne::debut_lu_en_flux, !d.scan);
     const auto echec_lecture = [&](const fs::lecture& lu) -> std::optional<QString> {
         if (lu.erreur == EINVAL)
@@ -366,7 +387,7 @@ QString serveur_traite_fi_tous(const QString& f, int64_t origine)
     if (!l.flux.entier() && (a.genre != genre_fichier::instructions || a.issue != issue_lecture::lu)) {
         // Not an instructions file whose lines begin in its first part: read it whole, within
         // what a whole reading may hold.
-        l.lu = fs::lit_fichier_regulier(f, taille_max_lecture_entiere, !d.scan);
+        l.lu = fs::lit_fichier_regulier(f, taille_max_lecture_entiere, !d.scan, &l.tenu);
         if (const auto e = echec_lecture(l.lu))
             return *e;
         a = analyse_entete_instructions(l.lu.octets);

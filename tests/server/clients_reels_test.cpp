@@ -159,7 +159,9 @@ TEST_F(RealClients, KilledBeforeTheRequestIsRemovedPublishesOnce)
         GTEST_SKIP() << "strace is missing";
     const QString demande = instructions() + "/r5";
     // The folder's files are named relative to the opened folder: the bare name is matched too.
-    QProcess* p = lance({"-P", demande, "-P", "r5", "-e", "trace=unlink,unlinkat", "-e", "inject=unlink,unlinkat:signal=SIGKILL"});
+    // The request leaves its name by a rename aside, then goes.
+    QProcess* p = lance({"-P", demande, "-P", "r5", "-e", "trace=unlink,unlinkat,rename,renameat,renameat2", "-e",
+                         "inject=unlink,unlinkat,rename,renameat,renameat2:signal=SIGKILL"});
     depose("r5", requete(5));
     ASSERT_TRUE(p->waitForFinished(30000));
     ASSERT_TRUE(existe(demande));
@@ -313,7 +315,8 @@ TEST_F(RealClients, KilledBeforeALargeRequestIsRemovedPublishesOnce)
     if (!strace_disponible())
         GTEST_SKIP() << "strace is missing";
     const QString demande = instructions() + "/r65";
-    QProcess* p = lance({"-P", demande, "-P", "r65", "-e", "trace=unlink,unlinkat", "-e", "inject=unlink,unlinkat:signal=SIGKILL"});
+    QProcess* p = lance({"-P", demande, "-P", "r65", "-e", "trace=unlink,unlinkat,rename,renameat,renameat2", "-e",
+                         "inject=unlink,unlinkat,rename,renameat,renameat2:signal=SIGKILL"});
     depose_creuse(instructions(), "r65", 65, int64_t(65) << 20, "\n590123412345");
     ASSERT_TRUE(p->waitForFinished(60000));
     ASSERT_TRUE(existe(demande));
@@ -343,7 +346,7 @@ TEST_F(RealClients, ResultIsSyncedBeforeTheRequestGoes)
     const QString journal = temp.filePath("strace.log");
     QProcess* p = nouveau_serveur();
     p->setProgram(QStringLiteral("strace"));
-    p->setArguments({"-f", "-qq", "-y", "-o", journal, "-e", "trace=fsync,fdatasync,unlink,unlinkat",
+    p->setArguments({"-f", "-qq", "-y", "-o", journal, "-e", "trace=fsync,fdatasync,unlink,unlinkat,rename,renameat,renameat2",
                      QStringLiteral(QUORVANE_BUILD_DIR "/aide_serveur")});
     p->start();
     const bool demarre = p->waitForStarted(30000);
@@ -356,7 +359,7 @@ TEST_F(RealClients, ResultIsSyncedBeforeTheRequestGoes)
     EXPECT_TRUE(attend([&] { return vivants_du_groupe(groupes.back()) == 0; }));
 
     // In the order of the calls: the hidden result synced, then its folder, then the request
-    // removed.
+    // removed (its name first given up by a rename aside).
     const QList<QByteArray> lignes = lit(journal).split('\n');
     const QByteArray cache = QFile::encodeName(nom_resultat_cache(5, "r5"));
     const QByteArray dossier_resultats = QFile::encodeName(resultats()) + '>';
@@ -367,7 +370,7 @@ TEST_F(RealClients, ResultIsSyncedBeforeTheRequestGoes)
             fichier = i;
         else if (fichier >= 0 && dossier < 0 && l.contains("fsync(") && l.contains(dossier_resultats))
             dossier = i;
-        else if (retrait < 0 && l.contains("unlink") && l.contains("\"r5\""))
+        else if (retrait < 0 && (l.contains("unlink") || l.contains("rename")) && l.contains("\"r5\""))
             retrait = i;
     }
     ASSERT_GE(retrait, 0) << lit(journal).toStdString();

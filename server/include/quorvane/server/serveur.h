@@ -120,6 +120,10 @@ bool serveur_multi_write_octets(const QString& fi, const QByteArray& octets, int
 QString serveur_corbeille();
 // Moves a bad file of the Instructions folder into the Errors folder; the message to report.
 QString serveur_transfere_fi_en_erreurs(const QString& fichier, const QString& raison);
+// Called with the path of a file of the Instructions folder just before the scan takes it out of
+// that folder (deleted, put in the Trash or moved to the Errors folder); tests replace the file
+// there, as a client would. Each call replaces the previous hook; an empty function removes it.
+void installe_avant_retrait(std::function<void(const QString& chemin)> f);
 
 // ---- Instructions files ----------------------------------------------------------------------
 
