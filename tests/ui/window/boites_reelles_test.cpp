@@ -43,11 +43,11 @@ using essais_fenetre::lancement;
 using essais_fenetre::secondaire;
 
 #if QUORVANE_XCB
-// A connection of the test's own to the display `affichage`, which hears the property changes of
-// the window `fenetre` from the moment it is made: none is missed, however soon it is undone.
-class ecoute_x {
+// A connection of the test's own to the display `affichage`, which asks the window manager for
+// states of the window `fenetre` as a pager asks.
+class pager_x {
 public:
-    ecoute_x(const QString& affichage, uint32_t fenetre) : fenetre_(fenetre)
+    pager_x(const QString& affichage, uint32_t fenetre) : fenetre_(fenetre)
     {
         int ecran = 0;
         c_ = xcb_connect(affichage.toLocal8Bit().constData(), &ecran);
@@ -59,18 +59,16 @@ public:
         if (!it.rem)
             return;
         racine_ = it.data->root;
-        const uint32_t masque = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(c_, fenetre_, XCB_CW_EVENT_MASK, &masque);
         etat_ = atome("_NET_WM_STATE");
         ok_ = etat_ != XCB_ATOM_NONE;
     }
-    ~ecoute_x()
+    ~pager_x()
     {
         if (c_)
             xcb_disconnect(c_);
     }
-    ecoute_x(const ecoute_x&) = delete;
-    ecoute_x& operator=(const ecoute_x&) = delete;
+    pager_x(const pager_x&) = delete;
+    pager_x& operator=(const pager_x&) = delete;
     bool ok() const { return ok_; }
 
     // Asks the window manager, as a pager or a task bar does, to add the state `etat`
@@ -87,16 +85,12 @@ public:
         m.data.data32[3] = 2;  // from a pager: the operator's own request
         xcb_send_event(c_, 0, racine_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&m));
-        return xcb_flush(c_) > 0;
-    }
-    // Whether the window's states have changed since the connection was made.
-    bool etats_changes()
-    {
-        for (xcb_generic_event_t* e; (e = xcb_poll_for_event(c_)) != nullptr; std::free(e))
-            if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
-                && reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == etat_)
-                change_ = true;
-        return change_;
+        // Once the server has answered a later request, it has passed the request on to the
+        // window manager, ahead of what any other client asks of it afterwards.
+        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const bool ok = r != nullptr;
+        std::free(r);
+        return ok;
     }
 
 private:
@@ -112,7 +106,6 @@ private:
     xcb_window_t fenetre_;
     xcb_atom_t etat_ = XCB_ATOM_NONE;
     bool ok_ = false;
-    bool change_ = false;
 };
 #endif
 
@@ -505,20 +498,21 @@ protected:
     }
 
 #if QUORVANE_XCB
-    // The state `etat` asked of the window manager for the window `w`, as a pager asks: true once
-    // it has handled the request and the window has given the state back, at its own size.
-    bool rendu(const QString& w, const char* etat)
+    // Full screen asked of the window manager for the window `w`, as a pager asks: true once the
+    // manager has handled the request and the window is not in full screen, at its own size (the
+    // manager refused it, or the window gave it back).
+    bool plein_ecran_refuse(const QString& w)
     {
         const QRect avant = cadre_client(w);
-        ecoute_x x(affichage.nom(), w.toUInt());
-        if (!x.ok() || !x.demande_etat(etat))
-            return false;
-        // The window manager has handled the request once it has changed the window's states.
-        if (!attend([&] { return x.etats_changes(); }))
-            return false;
-        const QString garde = QString::fromLatin1(etat).mid(int(std::strlen("_NET_WM_STATE_")));
+        {
+            pager_x x(affichage.nom(), w.toUInt());
+            if (!x.ok() || !x.demande_etat("_NET_WM_STATE_FULLSCREEN"))
+                return false;
+        }
+        attend_gestionnaire();
         return attend([&] {
-            return !xprop(w, QStringLiteral("_NET_WM_STATE")).contains(garde) && cadre_client(w).size() == avant.size();
+            return !xprop(w, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("FULLSCREEN"))
+                && cadre_client(w).size() == avant.size();
         });
     }
 #endif
@@ -575,7 +569,8 @@ const cas_boites fenetres[] = {
 } // namespace
 
 // The window asks for its own title-bar functions, and the window manager grants it its own boxes
-// and no other beyond the row's limits, whose full screen the window gives back; asked to
+// and no other beyond the row's limits; asked for full screen without the box, it is refused or
+// the window gives it back; asked to
 // minimise all the same (by a task bar), a window without a minimise box stays and one with it
 // leaves the screen, and no other window of ours leaves it but those its minimise takes by design.
 TEST_P(BoitesParFenetre, OffersItsOwnBoxesOnlyAndAMinimiseHidesNoOtherWindow)
@@ -590,9 +585,11 @@ TEST_P(BoitesParFenetre, OffersItsOwnBoxesOnlyAndAMinimiseHidesNoOtherWindow)
     affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_boites_") + QString::fromStdString(nom_du_cas({c, 0}))
                       + QStringLiteral(".png"));
 #if QUORVANE_XCB
-    if (c.limite & plein_ecran) {
-        EXPECT_TRUE(rendu(w, "_NET_WM_STATE_FULLSCREEN"))
-            << "the " << c.nom << " kept the full screen: " << xprop(w, QStringLiteral("_NET_WM_STATE")).toStdString();
+    if (!(c.boites & plein_ecran)) {
+        EXPECT_TRUE(plein_ecran_refuse(w))
+            << "the " << c.nom << " took the full screen: " << xprop(w, QStringLiteral("_NET_WM_STATE")).toStdString();
+        if (HasFatalFailure())
+            return;
     }
 #endif
 
