@@ -1,7 +1,8 @@
 // The real program on a real X server with a window manager (openbox), driven as an operator
-// drives it: what each window asks of the window manager for its title-bar boxes, what a close
-// request from the title bar does, and how the windows stack: no window on screen is transient
-// for a window that is not, and a chooser opened over a secondary window stands above it.
+// drives it: the title-bar boxes of every window, as it asks for them and as the window manager
+// grants them, what a close request from the title bar does, and how the windows stack: no window
+// on screen is transient for a window that is not, and a chooser opened over a secondary window
+// stands above it.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,12 +13,17 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "quorvane/tests/support/attente.h"
-#include "programme_reel.h"
+#include "fenetres_reelles.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
 
 #if QUORVANE_XCB
 #include <xcb/xcb.h>
@@ -33,13 +39,15 @@ using essais::sortie_de;
 
 using essais_fenetre::fonction_fermer;
 using essais_fenetre::fonction_minimiser;
+using essais_fenetre::lancement;
+using essais_fenetre::secondaire;
 
 #if QUORVANE_XCB
-// A connection of the test's own to the display `affichage`, which hears the property changes of
-// the window `fenetre` from the moment it is made: none is missed, however soon it is undone.
-class ecoute_x {
+// A connection of the test's own to the display `affichage`, which asks the window manager for
+// states of the window `fenetre` as a pager asks.
+class pager_x {
 public:
-    ecoute_x(const QString& affichage, uint32_t fenetre) : fenetre_(fenetre)
+    pager_x(const QString& affichage, uint32_t fenetre) : fenetre_(fenetre)
     {
         int ecran = 0;
         c_ = xcb_connect(affichage.toLocal8Bit().constData(), &ecran);
@@ -51,18 +59,16 @@ public:
         if (!it.rem)
             return;
         racine_ = it.data->root;
-        const uint32_t masque = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(c_, fenetre_, XCB_CW_EVENT_MASK, &masque);
         etat_ = atome("_NET_WM_STATE");
         ok_ = etat_ != XCB_ATOM_NONE;
     }
-    ~ecoute_x()
+    ~pager_x()
     {
         if (c_)
             xcb_disconnect(c_);
     }
-    ecoute_x(const ecoute_x&) = delete;
-    ecoute_x& operator=(const ecoute_x&) = delete;
+    pager_x(const pager_x&) = delete;
+    pager_x& operator=(const pager_x&) = delete;
     bool ok() const { return ok_; }
 
     // Asks the window manager, as a pager or a task bar does, to add the state `etat`
@@ -79,16 +85,12 @@ public:
         m.data.data32[3] = 2;  // from a pager: the operator's own request
         xcb_send_event(c_, 0, racine_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&m));
-        return xcb_flush(c_) > 0;
-    }
-    // Whether the window's states have changed since the connection was made.
-    bool etats_changes()
-    {
-        for (xcb_generic_event_t* e; (e = xcb_poll_for_event(c_)) != nullptr; std::free(e))
-            if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
-                && reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == etat_)
-                change_ = true;
-        return change_;
+        // Once the server has answered a later request, it has passed the request on to the
+        // window manager, ahead of what any other client asks of it afterwards.
+        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const bool ok = r != nullptr;
+        std::free(r);
+        return ok;
     }
 
 private:
@@ -104,7 +106,6 @@ private:
     xcb_window_t fenetre_;
     xcb_atom_t etat_ = XCB_ATOM_NONE;
     bool ok_ = false;
-    bool change_ = false;
 };
 #endif
 
@@ -398,45 +399,6 @@ TEST_F(BoitesReelles, ShortReportInTheDialogCanBeSelectedAndCopied)
     EXPECT_TRUE(attend([&] { return dialogue().isEmpty(); })) << "Return did not end the report";
 }
 
-// The output window has no minimise, maximise or full-screen box: the window manager grants none of
-// them (openbox reads the Motif hints for moving and resizing only, and its boxes from what it
-// grants), so the operator cannot iconify the application from it nor make it fill the screen.
-TEST_F(BoitesReelles, OutputWindowIsGrantedNoMinimiseMaximiseOrFullScreen)
-{
-    commande(2, 2);
-    const QString sortie = attend_fenetre(QStringLiteral("Data to print - Quorvane$"));
-    ASSERT_NE(sortie, QStringLiteral("0"));
-    ASSERT_TRUE(attend([&] { return actions(sortie).contains(QLatin1String("_NET_WM_ACTION_MOVE")); }, 10000));
-    const QString a = actions(sortie);
-    EXPECT_FALSE(a.contains(QLatin1String("MINIMIZE"))) << a.toStdString();
-    EXPECT_FALSE(a.contains(QLatin1String("MAXIMIZE"))) << a.toStdString();
-    EXPECT_FALSE(a.contains(QLatin1String("FULLSCREEN"))) << a.toStdString();
-    EXPECT_TRUE(a.contains(QLatin1String("RESIZE"))) << a.toStdString();
-    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_sortie_sans_boites.png"));
-}
-
-// The main window has close and minimise boxes only: a request for full screen (from a task bar,
-// a key of the window manager) leaves it at its own size.
-TEST_F(BoitesReelles, MainWindowDoesNotStayInFullScreen)
-{
-#if QUORVANE_XCB
-    const QRect avant = cadre_client(principale);
-    ecoute_x x(affichage.nom(), principale.toUInt());
-    ASSERT_TRUE(x.ok());
-    ASSERT_TRUE(x.demande_etat("_NET_WM_STATE_FULLSCREEN"));
-    // The window manager has handled the request once it has changed the window's states.
-    ASSERT_TRUE(attend([&] { return x.etats_changes(); })) << "the window manager did not take the request";
-    EXPECT_TRUE(attend([&] {
-        return !xprop(principale, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("FULLSCREEN"))
-            && cadre_client(principale).size() == avant.size();
-    })) << xprop(principale, QStringLiteral("_NET_WM_STATE")).toStdString() << ", "
-        << cadre_client(principale).width() << 'x' << cadre_client(principale).height();
-    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_principale_plein_ecran_refuse.png"));
-#else
-    GTEST_SKIP() << "built without libxcb";
-#endif
-}
-
 class BoitesServeurSeul : public BoitesReelles {
 protected:
     BoitesServeurSeul() { serveur_seul = true; }
@@ -465,3 +427,195 @@ TEST_F(BoitesServeurSeul, ErrorHistoryOutlivesTheServerOnlyWindow)
     })) << "the error history is no longer kept on top";
     affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_historique_sans_serveur_seul.png"));
 }
+
+namespace {
+
+// The boxes of a title bar that a window manager grants on request (_NET_WM_ALLOWED_ACTIONS),
+// besides moving and the close box: openbox grants a close box to every window with a title bar,
+// and the windows of ours without one refuse its request.
+enum boite : unsigned {
+    reduction = 1,       // minimise
+    agrandissement = 2,  // maximise, across or down
+    plein_ecran = 4,     // full screen
+    taille = 8,          // resizing
+};
+
+unsigned boites_accordees(const QString& actions)
+{
+    unsigned b = 0;
+    const auto si = [&](const char* action, boite v) {
+        if (actions.contains(QLatin1String(action)))
+            b |= v;
+    };
+    si("_NET_WM_ACTION_MINIMIZE", reduction);
+    si("_NET_WM_ACTION_MAXIMIZE_HORZ", agrandissement);
+    si("_NET_WM_ACTION_MAXIMIZE_VERT", agrandissement);
+    si("_NET_WM_ACTION_FULLSCREEN", plein_ecran);
+    si("_NET_WM_ACTION_RESIZE", taille);
+    return b;
+}
+std::string noms(unsigned b)
+{
+    std::string r;
+    for (const auto& [v, nom] : {std::pair{reduction, "minimise"}, std::pair{agrandissement, "maximise"},
+                                 std::pair{plein_ecran, "full screen"}, std::pair{taille, "resize"}})
+        if (b & v)
+            r += std::string(r.empty() ? "" : ", ") + nom;
+    return r.empty() ? "none" : r;
+}
+
+// A window of the program, opened as an operator opens it in a launch mode, and the boxes its
+// design gives it.
+struct cas_boites {
+    const char* nom;
+    secondaire fenetre;
+    lancement mode = lancement::toutes_fonctions;
+    bool flottante = false;   // the floating output window in use
+    char type_rapport = 0;    // of the server settings: 3 the simple error window, 0 the error list
+    unsigned fonctions = 0;   // the title-bar functions it asks for (its Motif hints): close, minimise, maximise
+    unsigned boites = 0;      // the boxes it has; the others are forbidden
+    // Forbidden boxes the window manager grants all the same, and why it cannot withhold them
+    // without taking a box the window has; a full screen it takes is given back.
+    unsigned limite = 0;
+    const char* pourquoi = "";
+    bool emporte = false;     // its minimise takes the windows that stand over it or it stands over
+};
+void PrintTo(const cas_boites& c, std::ostream* os) { *os << c.nom; }
+std::string nom_du_cas(const ::testing::TestParamInfo<cas_boites>& i)
+{
+    return QString::fromLatin1(i.param.nom).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_")).toStdString();
+}
+
+class BoitesParFenetre : public essais_fenetre::SecondairesReelles, public ::testing::WithParamInterface<cas_boites> {
+protected:
+    BoitesParFenetre()
+    {
+        const cas_boites& c = GetParam();
+        flottante = c.flottante;
+        lancement_ = c.mode;
+        type_rapport = c.type_rapport;
+        echo = c.fenetre == secondaire::echo;
+    }
+
+#if QUORVANE_XCB
+    // Full screen asked of the window manager for the window `w`, as a pager asks: true once the
+    // manager has handled the request and the window is not in full screen, at its own size (the
+    // manager refused it, or the window gave it back).
+    bool plein_ecran_refuse(const QString& w)
+    {
+        const QRect avant = cadre_client(w);
+        {
+            pager_x x(affichage.nom(), w.toUInt());
+            if (!x.ok() || !x.demande_etat("_NET_WM_STATE_FULLSCREEN"))
+                return false;
+        }
+        attend_gestionnaire();
+        return attend([&] {
+            return !xprop(w, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("FULLSCREEN"))
+                && cadre_client(w).size() == avant.size();
+        });
+    }
+#endif
+};
+
+constexpr unsigned rien = 0;
+const char* const fenetre_ordinaire =
+    "the main window stays an ordinary window, the program's entry in the task bar, to which openbox grants full "
+    "screen; the kinds that take full screen away take minimise with it";
+const char* const redimensionnable =
+    "resizable with a minimise box: openbox takes maximise away only from a fixed size or with minimise";
+const char* const dialogue_du_systeme =
+    "the desktop's own file dialog, whose boxes no design of ours gives: openbox grants it every box, and its "
+    "minimise takes the window it stands over with it";
+
+const cas_boites fenetres[] = {
+    // Its minimise hides its secondary windows until it is restored.
+    {.nom = "main window", .fenetre = secondaire::principale, .fonctions = fonction_fermer | fonction_minimiser,
+     .boites = reduction, .limite = plein_ecran, .pourquoi = fenetre_ordinaire, .emporte = true},
+    {.nom = "details window", .fenetre = secondaire::details, .fonctions = fonction_fermer, .boites = rien},
+    {.nom = "docked output window", .fenetre = secondaire::sortie, .boites = taille},
+    {.nom = "floating output window", .fenetre = secondaire::sortie, .flottante = true, .boites = taille},
+    {.nom = "server documentation window", .fenetre = secondaire::documentation, .fonctions = fonction_fermer, .boites = taille},
+    {.nom = "self-learning window", .fenetre = secondaire::formation, .fonctions = fonction_fermer, .boites = rien},
+    {.nom = "error history", .fenetre = secondaire::historique, .fonctions = fonction_minimiser, .boites = reduction | taille,
+     .limite = agrandissement, .pourquoi = redimensionnable},
+    {.nom = "error list over the server-only window", .fenetre = secondaire::historique_serveur_seul,
+     .mode = lancement::serveur_seul, .fonctions = fonction_minimiser, .boites = reduction | taille,
+     .limite = agrandissement, .pourquoi = redimensionnable},
+    {.nom = "error list of a report-only instance", .fenetre = secondaire::historique_rapport, .mode = lancement::aucun,
+     .fonctions = fonction_minimiser, .boites = reduction | taille, .limite = agrandissement, .pourquoi = redimensionnable},
+    {.nom = "simple window over the main window", .fenetre = secondaire::erreur_simple, .type_rapport = 3, .boites = rien},
+    {.nom = "simple window over the server-only window", .fenetre = secondaire::erreur_simple, .mode = lancement::serveur_seul,
+     .type_rapport = 3, .boites = rien},
+    {.nom = "simple window of a report-only instance", .fenetre = secondaire::erreur_simple, .mode = lancement::aucun,
+     .type_rapport = 3, .boites = rien},
+    {.nom = "echo window", .fenetre = secondaire::echo, .mode = lancement::aucun, .boites = rien},
+    {.nom = "server-only window", .fenetre = secondaire::serveur_seul, .mode = lancement::serveur_seul,
+     .fonctions = fonction_minimiser, .boites = reduction},
+    {.nom = "server-only window under the error list", .fenetre = secondaire::serveur_seul_sous_historique,
+     .mode = lancement::serveur_seul, .fonctions = fonction_minimiser, .boites = reduction},
+    {.nom = "launch-mode preview", .fenetre = secondaire::previsu_lancement, .mode = lancement::aucun, .boites = rien},
+    {.nom = "file preview", .fenetre = secondaire::previsu_fichier, .fonctions = fonction_fermer, .boites = taille},
+    // The one dialog, in the kinds a drive reaches: a report with its link, a text to edit.
+    {.nom = "dialog with an executed file's report", .fenetre = secondaire::rapport_execution, .boites = rien},
+    {.nom = "dialog with a cell to edit", .fenetre = secondaire::edition_cellule, .boites = rien},
+    {.nom = "resolution list", .fenetre = secondaire::resolutions, .boites = rien},
+    {.nom = "state save dialog", .fenetre = secondaire::enregistrement_etat, .fonctions = fonction_fermer,
+     .boites = reduction | agrandissement | plein_ecran | taille, .pourquoi = dialogue_du_systeme, .emporte = true},
+    {.nom = "state open dialog", .fenetre = secondaire::restauration_etat, .fonctions = fonction_fermer,
+     .boites = reduction | agrandissement | plein_ecran | taille, .pourquoi = dialogue_du_systeme, .emporte = true},
+};
+
+} // namespace
+
+// The window asks for its own title-bar functions, and the window manager grants it its own boxes
+// and no other beyond the row's limits; asked for full screen without the box, it is refused or
+// the window gives it back; asked to
+// minimise all the same (by a task bar), a window without a minimise box stays and one with it
+// leaves the screen, and no other window of ours leaves it but those its minimise takes by design.
+TEST_P(BoitesParFenetre, OffersItsOwnBoxesOnlyAndAMinimiseHidesNoOtherWindow)
+{
+    const cas_boites& c = GetParam();
+    const QString w = ouvre(c.fenetre);
+    ASSERT_FALSE(w.isEmpty() || w == QStringLiteral("0")) << "the " << c.nom << " did not open";
+    ASSERT_TRUE(attend([&] { return actions(w).contains(QLatin1String("_NET_WM_ACTION_MOVE")); }, 10000));
+    const QString a = actions(w);
+    EXPECT_EQ(noms(boites_accordees(a)), noms(c.boites | c.limite)) << a.toStdString() << (*c.pourquoi ? "; limit: " : "") << c.pourquoi;
+    EXPECT_EQ(fonctions(w), c.fonctions);
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_boites_") + QString::fromStdString(nom_du_cas({c, 0}))
+                      + QStringLiteral(".png"));
+#if QUORVANE_XCB
+    if (!(c.boites & plein_ecran)) {
+        EXPECT_TRUE(plein_ecran_refuse(w))
+            << "the " << c.nom << " took the full screen: " << xprop(w, QStringLiteral("_NET_WM_STATE")).toStdString();
+        if (HasFatalFailure())
+            return;
+    }
+#endif
+
+    // The other windows of ours that the window manager shows.
+    const qint64 pid = xdo({QStringLiteral("getwindowpid"), w}).toLongLong();
+    QStringList autres;
+    for (qulonglong f : pile()) {
+        const QString id = QString::number(f);
+        if (id != w && sur_ecran(id) && xdo({QStringLiteral("getwindowpid"), id}).toLongLong() == pid)
+            autres << id;
+    }
+    xdo({QStringLiteral("windowminimize"), w});
+    attend_gestionnaire();
+    if (HasFatalFailure())
+        return;
+    if (c.boites & reduction)
+        EXPECT_TRUE(attend([&] { return !sur_ecran(w); }, 10000)) << "the " << c.nom << " stayed on screen";
+    else
+        EXPECT_TRUE(sur_ecran(w)) << "the " << c.nom << " went off screen";
+    if (c.emporte)
+        return;
+    for (const QString& f : autres) {
+        const QString titre = xprop(f, QStringLiteral("WM_NAME"));
+        EXPECT_TRUE(sur_ecran(f)) << "minimising the " << c.nom << " hid " << titre.toStdString();
+        EXPECT_FALSE(xprop(f, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("HIDDEN"))) << titre.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Xvfb, BoitesParFenetre, ::testing::ValuesIn(fenetres), nom_du_cas);

@@ -2,6 +2,7 @@
 // The real program on a real X server with a window manager (openbox): a stand-in for the
 // desktop's opener, and a fixture that launches the program and clicks its splash away.
 #include <QByteArray>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -535,6 +536,70 @@ protected:
     }
     // Server menu, `rang` rows down from its first row.
     void menu_serveur(int rang) { commande(3, rang); }
+
+    void clic(QPoint p) const
+    {
+        xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
+    }
+    // A click at `p` pops a menu up; `rangs` Down then Return choose its row. False when no menu
+    // showed.
+    bool menu_par_clic(QPoint p, int rangs) const
+    {
+        clic(p);
+        if (!essais::attend([&] { return !menus_ouverts().isEmpty(); }, 10000))
+            return false;
+        QStringList t{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
+        for (int i = 0; i < rangs; ++i)
+            t << QStringLiteral("Down");
+        t << QStringLiteral("Return");
+        xdo(t);
+        return true;
+    }
+
+    // Column page, `donnee` pasted into the column from the clipboard, then "Edit the cell" from the
+    // menu of its first cell: the dialog that shows; "" when none did (a failure says which step
+    // did not come).
+    QString ouvre_edition_cellule(const QString& donnee)
+    {
+        commande(2, 3, "windowactivate");
+        if (!lien_affiche(sur_page(400, {600, 100}), 5)) {
+            ADD_FAILURE() << "the column page did not show";
+            return {};
+        }
+        if (!pose_presse_papiers(donnee)) {
+            ADD_FAILURE() << "the clipboard did not take the datum";
+            return {};
+        }
+        // The empty table's menu: its first row pastes the clipboard into the column.
+        if (!menu_par_clic(sur_page(400, {150, 300}), 1)) {
+            ADD_FAILURE() << "the table's menu did not show";
+            return {};
+        }
+        xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+        // The datum shows in the first row of the "Column to code" (the table at 13, 114 on the
+        // page, below its headings).
+        const QPoint cellule = sur_page(400, {150, 114 + 30});
+        const QString chemin = tmp.filePath(QStringLiteral("table.png"));
+        if (!essais::attend([&] {
+                if (!affichage.capture(chemin))
+                    return false;
+                const QImage i(chemin);
+                int n = 0;
+                for (int x = cellule.x() - 120; x < cellule.x() + 60; ++x)
+                    for (int y = cellule.y() - 6; y < cellule.y() + 6; ++y)
+                        n += i.valid(x, y) && qGray(i.pixel(x, y)) < 100;
+                return n > 20;
+            })) {
+            ADD_FAILURE() << "the pasted datum did not show in the first row";
+            return {};
+        }
+        if (!menu_par_clic(cellule, 4)) {
+            ADD_FAILURE() << "the cell's menu did not show";
+            return {};
+        }
+        return attend_dialogue();
+    }
 
     QRect cadre_client(const QString& fenetre) const { return essais_fenetre::cadre_client(affichage, fenetre); }
     QPoint sur_page(int hauteur, QPoint p) const { return essais_fenetre::sur_page(affichage, principale, hauteur, p); }

@@ -64,11 +64,6 @@ protected:
     // A command of the main window's menu bar, the main window activated first.
     void commande(int menu, int rang) { ProgrammeReel::commande(menu, rang, "windowactivate"); }
 
-    void clic(QPoint p) const
-    {
-        xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
-             QStringLiteral("1")});
-    }
     QString etat_ecran() const
     {
         return sortie_de(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, env_x())
@@ -444,42 +439,9 @@ TEST_F(TouchesReelles, CellEditingDialogTakesTheKeysInItsTextAreaAsSoonAsShown)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
         GTEST_SKIP() << "xclip is missing";
-    commande(2, 3);
-    ASSERT_TRUE(lien_affiche(sur_page(400, {600, 100}), 5)) << "the column page did not show";
     const QString donnee = QStringLiteral("590123412345");
-    ASSERT_TRUE(pose_presse_papiers(donnee));
-    // A click at `p` pops a menu up; `rangs` Down then Return choose its row.
-    const auto menu_par_clic = [&](QPoint p, int rangs) {
-        clic(p);
-        if (!attend([&] { return !menus_ouverts().isEmpty(); }, 10000))
-            return false;
-        QStringList t{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
-        for (int i = 0; i < rangs; ++i)
-            t << QStringLiteral("Down");
-        t << QStringLiteral("Return");
-        xdo(t);
-        return true;
-    };
-    // The empty table's menu: its first row pastes the clipboard into the column.
-    ASSERT_TRUE(menu_par_clic(sur_page(400, {150, 300}), 1)) << "the table's menu did not show";
-    xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-    // The datum shows in the first row of the "Column to code" (the table at 13, 114 on the
-    // page, below its headings).
-    const QPoint cellule = sur_page(400, {150, 114 + 30});
-    const QString chemin = tmp.filePath(QStringLiteral("table.png"));
-    ASSERT_TRUE(attend([&] {
-        if (!affichage.capture(chemin))
-            return false;
-        const QImage i(chemin);
-        int n = 0;
-        for (int x = cellule.x() - 120; x < cellule.x() + 60; ++x)
-            for (int y = cellule.y() - 6; y < cellule.y() + 6; ++y)
-                n += i.valid(x, y) && qGray(i.pixel(x, y)) < 100;
-        return n > 20;
-    })) << "the pasted datum did not show in the first row";
-    ASSERT_TRUE(menu_par_clic(cellule, 4)) << "the cell's menu did not show";
-    QString d;
-    ASSERT_TRUE(attend([&] { return !(d = dialogue()).isEmpty(); })) << "the editing dialog did not show";
+    const QString d = ouvre_edition_cellule(donnee);
+    ASSERT_FALSE(d.isEmpty()) << "the editing dialog did not show";
     xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("ZZ")});
     xdo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
     EXPECT_TRUE(attend([&] { return presse_papiers() == donnee + QStringLiteral("ZZ"); }, 10000))

@@ -189,6 +189,8 @@ w_resolution& w_resolution::instance()
 w_resolution::w_resolution()
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // No box at all: a minimise would take the window it blocks off screen with it.
+    barre_outils = true;
     setFixedSize(294, 243);
     const QFont gras = bibliotheque::police_ui({}, 13, true);
     label_resolutions_ = new QLabel(QStringLiteral("Menu \"Printing resolution\""), this);

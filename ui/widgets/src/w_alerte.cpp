@@ -294,6 +294,8 @@ void w_alerte::oublie_clefs() { clefs().clear(); }
 w_alerte::w_alerte()
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // No box at all: a minimise would take the window it blocks off screen with it.
+    barre_outils = true;
     setFixedSize(480, 282);
     auto bouton = [this] {
         auto* b = new QPushButton(this);

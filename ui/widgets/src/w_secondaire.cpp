@@ -1,6 +1,7 @@
 #include "quorvane/ui/widgets/w_secondaire.h"
 
 #include "quorvane/core/widgets/interface_qt.h"
+#include "quorvane/ui/widgets/type_fenetre.h"
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QApplication>
@@ -293,6 +294,8 @@ void w_secondaire::empile(bool modale, QWidget* sujet)
             maitre = w;
     }
     bibliotheque::empile_fenetre(this, maitre, modale);
+    if (barre_outils)
+        demande_type_barre_outils(this);
 }
 
 void w_secondaire::montrer_modale(int64_t type)

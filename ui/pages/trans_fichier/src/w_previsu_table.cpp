@@ -414,6 +414,8 @@ w_previsu_table::w_previsu_table(hote_previsu* page, QWidget* parent) : ui::w_se
 {
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    // A close box, resizable, and no minimise, maximise or full-screen box.
+    barre_outils = true;
     setModal(false);
     // The main window's menus stay at hand while the preview is in front.
     barre_ = ui::menu_w_main().installe(this);

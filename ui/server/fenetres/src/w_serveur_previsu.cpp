@@ -14,6 +14,7 @@ w_serveur_previsu::w_serveur_previsu(bool par_commutateur)
     : fenetre_serveur(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("w_serveur_previsu"));
+    genre = genre_gestionnaire::barre_outils;
     setFixedSize(640, 440);
     logo(this, QRect(20, 20, 64, 64));
     label_titre = etiquette(this, "label_titre", QStringLiteral("Quorvane\nFolder scan server"), 26, true,

@@ -49,6 +49,11 @@ public:
     bool en_modal() const { return niveau_modal_ > 0; }
 
 protected:
+    // Asked of the window manager before each show: a tool bar of the application, granted no
+    // minimise, maximise or full-screen box (openbox takes the boxes from the kind of window, not
+    // from the Motif hints).
+    bool barre_outils = false;
+
     void resizeEvent(QResizeEvent* e) override;
     // The window has no close box: the window system's close request is refused (the window
     // is only ever hidden). A close made by the program goes ahead.
