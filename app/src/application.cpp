@@ -456,7 +456,7 @@ void application::fin_ligne_commande()
                     libere_verrou_relance();
                     montre_non_transmis(restes);
                 }
-            } else if (interface_ || affichage_disponible_) {
+            } else if (interface_ || affichage_disponible()) {
                 // Only an instance that can open a window is started to show the report; without
                 // a display the report stays on standard error.
                 relance_pour_rapport();
@@ -493,7 +493,7 @@ void application::session_permanente(bool sans_mots)
                 // The instance that holds the session shows the reports.
                 if (!dit_session_refusee())
                     montre_non_transmis(transmet_rapports());
-            } else if (lancement_reel_.load() == lancement_sans_reglages && affichage_disponible_) {
+            } else if (lancement_reel_.load() == lancement_sans_reglages && affichage_disponible()) {
                 // Parameters ignored for want of settings: with a display and no instance to tell,
                 // a new instance shows the report, as for a failed run.
                 relance_pour_rapport();
@@ -586,7 +586,7 @@ bool application::montre_non_transmis(const non_transmis& restes)
     if (!interface_) {
         // A run without windows has an instance that has them show the reports, where there is a
         // display: it hands them over in turn, or shows them itself.
-        if (affichage_disponible_)
+        if (affichage_disponible())
             relancer_par_shell(restes.rapports);
         return false;
     }
