@@ -1070,15 +1070,20 @@ void application::lancer_interface_operateur()
             interface_->lancer(lancement_toutes_fonctions, ecran_initial, fichier);
             const QStringList mots = serveur::serveur_t_parametres_lc();
             if (!preferences_serveur_acquises) {
-                // Said for a plain launch too, with the origin settings refused and how to mend them.
-                const bool ligne = !mots.isEmpty() && mots[0].startsWith(u'-');
+                // Said for a launch without the operator's command line too (a plain launch, or the
+                // relaunch's own "-@", whose reports were shown already), with the origin settings
+                // refused and how to mend them.
+                const bool relance = mots.size() == 1 && egal(mots[0], QStringLiteral("-@"));
+                const bool ligne = !relance && !mots.isEmpty() && mots[0].startsWith(u'-');
                 QString message = textes_app::texte(textes_app::reglages_non_importes) + bibliotheque::eol(2)
                     + textes_app::texte(textes_app::reglages_par_defaut);
-                QString titre = textes_app::texte(textes_app::titre_serveur);
+                QString titre = textes_app::texte(textes_app::titre_serveur) + bibliotheque::eol(1)
+                    + textes_app::texte(textes_app::erreur_reglages);
                 if (ligne) {
                     message += bibliotheque::eol(2) + textes_app::texte(textes_app::parametres_ignores);
-                    titre += bibliotheque::eol(1) + textes_app::texte(textes_app::erreur_ligne_commande);
-                } else if (!mots.isEmpty()) {
+                    titre = textes_app::texte(textes_app::titre_serveur) + bibliotheque::eol(1)
+                        + textes_app::texte(textes_app::erreur_ligne_commande);
+                } else if (!relance && !mots.isEmpty()) {
                     message += bibliotheque::eol(2) + textes_app::texte(textes_app::fichier_non_execute);
                     titre = textes_app::texte(textes_app::titre) + bibliotheque::eol(1)
                         + textes_app::texte(textes_app::erreur_execution_fichier);

@@ -11,6 +11,7 @@ inline constexpr const char16_t* titre = u"Quorvane";
 inline constexpr const char16_t* titre_serveur = u"Quorvane Server";
 inline constexpr const char16_t* erreur_ligne_commande = u"Command line error";
 inline constexpr const char16_t* erreur_execution_fichier = u"File execution error";
+inline constexpr const char16_t* erreur_reglages = u"Settings error";
 inline constexpr const char16_t* ok = u"OK";
 
 // Command line words that could not be used.
