@@ -671,13 +671,17 @@ void application::demande_fin_instance_permanente()
     QElapsedTimer duree;
     duree.start();
     // Past the bound, the instance is named (`detenteur`: the process that holds the session, or
-    // that held it), with what holds it and how to end it.
-    const auto depasse = [&](const auto& detenteur) {
+    // that held it), with what holds it and how to end it. `suite` tells how far the request went:
+    // the request's file that the instance removed was taken.
+    const auto depasse = [&](const auto& detenteur, const auto& suite) {
         if (!fin_imposee_.load() && duree.elapsed() <= attente_fin_permanente_ms)
             return false;
-        QString texte = QStringLiteral("the running server did not end within %1 seconds of the quit request.")
+        const serveur::suite_demande_fin s = suite();
+        QString texte = (s == serveur::suite_demande_fin::prise
+                             ? QStringLiteral("the running server took the quit request but did not end within %1 seconds.")
+                             : QStringLiteral("the running server did not end within %1 seconds of the quit request."))
                             .arg(attente_fin_permanente_ms / 1000);
-        if (const QString nomme = serveur::serveur_instance_sans_reponse(detenteur()); !nomme.isEmpty())
+        if (const QString nomme = serveur::serveur_instance_sans_reponse(detenteur(), s); !nomme.isEmpty())
             texte += u' ' + nomme;
         std::fprintf(stderr, "Quorvane: %s\n", qPrintable(texte));
         code_sortie_ = 1;
@@ -694,14 +698,17 @@ void application::demande_fin_instance_permanente()
         }
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
-        if (depasse([] { return serveur::serveur_pid_detenteur_session(); })) {
-            plateforme::fichiers::supprime(requete);
+        // The request left is taken back; one the instance removed was taken.
+        const auto reprise = [&] {
+            return plateforme::fichiers::supprime(requete) == ENOENT ? serveur::suite_demande_fin::prise
+                                                                     : serveur::suite_demande_fin::non_prise;
+        };
+        if (depasse([] { return serveur::serveur_pid_detenteur_session(); }, reprise))
             return;
-        }
         QThread::msleep(20);
     }
     while (serveur::serveur_processus_en_vie(pid, debut)) {
-        if (depasse([&] { return pid; }))
+        if (depasse([&] { return pid; }, [] { return serveur::suite_demande_fin::session_liberee; }))
             return;
         QThread::msleep(5);
     }
