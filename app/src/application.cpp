@@ -456,7 +456,7 @@ void application::fin_ligne_commande()
                     libere_verrou_relance();
                     montre_non_transmis(restes);
                 }
-            } else if (interface_ || affichage_disponible_) {
+            } else if (interface_ || affichage_disponible()) {
                 // Only an instance that can open a window is started to show the report; without
                 // a display the report stays on standard error.
                 relance_pour_rapport();
@@ -493,7 +493,7 @@ void application::session_permanente(bool sans_mots)
                 // The instance that holds the session shows the reports.
                 if (!dit_session_refusee())
                     montre_non_transmis(transmet_rapports());
-            } else if (lancement_reel_.load() == lancement_sans_reglages && affichage_disponible_) {
+            } else if (lancement_reel_.load() == lancement_sans_reglages && affichage_disponible()) {
                 // Parameters ignored for want of settings: with a display and no instance to tell,
                 // a new instance shows the report, as for a failed run.
                 relance_pour_rapport();
@@ -586,7 +586,7 @@ bool application::montre_non_transmis(const non_transmis& restes)
     if (!interface_) {
         // A run without windows has an instance that has them show the reports, where there is a
         // display: it hands them over in turn, or shows them itself.
-        if (affichage_disponible_)
+        if (affichage_disponible())
             relancer_par_shell(restes.rapports);
         return false;
     }
@@ -671,13 +671,17 @@ void application::demande_fin_instance_permanente()
     QElapsedTimer duree;
     duree.start();
     // Past the bound, the instance is named (`detenteur`: the process that holds the session, or
-    // that held it), with what holds it and how to end it.
-    const auto depasse = [&](const auto& detenteur) {
+    // that held it), with what holds it and how to end it. `suite` tells how far the request went:
+    // the request's file that the instance removed was taken.
+    const auto depasse = [&](const auto& detenteur, const auto& suite) {
         if (!fin_imposee_.load() && duree.elapsed() <= attente_fin_permanente_ms)
             return false;
-        QString texte = QStringLiteral("the running server did not end within %1 seconds of the quit request.")
+        const serveur::suite_demande_fin s = suite();
+        QString texte = (s == serveur::suite_demande_fin::prise
+                             ? QStringLiteral("the running server took the quit request but did not end within %1 seconds.")
+                             : QStringLiteral("the running server did not end within %1 seconds of the quit request."))
                             .arg(attente_fin_permanente_ms / 1000);
-        if (const QString nomme = serveur::serveur_instance_sans_reponse(detenteur()); !nomme.isEmpty())
+        if (const QString nomme = serveur::serveur_instance_sans_reponse(detenteur(), s); !nomme.isEmpty())
             texte += u' ' + nomme;
         std::fprintf(stderr, "Quorvane: %s\n", qPrintable(texte));
         code_sortie_ = 1;
@@ -694,14 +698,17 @@ void application::demande_fin_instance_permanente()
         }
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
-        if (depasse([] { return serveur::serveur_pid_detenteur_session(); })) {
-            plateforme::fichiers::supprime(requete);
+        // The request left is taken back; one the instance removed was taken.
+        const auto reprise = [&] {
+            return plateforme::fichiers::supprime(requete) == ENOENT ? serveur::suite_demande_fin::prise
+                                                                     : serveur::suite_demande_fin::non_prise;
+        };
+        if (depasse([] { return serveur::serveur_pid_detenteur_session(); }, reprise))
             return;
-        }
         QThread::msleep(20);
     }
     while (serveur::serveur_processus_en_vie(pid, debut)) {
-        if (depasse([&] { return pid; }))
+        if (depasse([&] { return pid; }, [] { return serveur::suite_demande_fin::session_liberee; }))
             return;
         QThread::msleep(5);
     }
@@ -1070,15 +1077,20 @@ void application::lancer_interface_operateur()
             interface_->lancer(lancement_toutes_fonctions, ecran_initial, fichier);
             const QStringList mots = serveur::serveur_t_parametres_lc();
             if (!preferences_serveur_acquises) {
-                // Said for a plain launch too, with the origin settings refused and how to mend them.
-                const bool ligne = !mots.isEmpty() && mots[0].startsWith(u'-');
+                // Said for a launch without the operator's command line too (a plain launch, or the
+                // relaunch's own "-@", whose reports were shown already), with the origin settings
+                // refused and how to mend them.
+                const bool relance = mots.size() == 1 && egal(mots[0], QStringLiteral("-@"));
+                const bool ligne = !relance && !mots.isEmpty() && mots[0].startsWith(u'-');
                 QString message = textes_app::texte(textes_app::reglages_non_importes) + bibliotheque::eol(2)
                     + textes_app::texte(textes_app::reglages_par_defaut);
-                QString titre = textes_app::texte(textes_app::titre_serveur);
+                QString titre = textes_app::texte(textes_app::titre_serveur) + bibliotheque::eol(1)
+                    + textes_app::texte(textes_app::erreur_reglages);
                 if (ligne) {
                     message += bibliotheque::eol(2) + textes_app::texte(textes_app::parametres_ignores);
-                    titre += bibliotheque::eol(1) + textes_app::texte(textes_app::erreur_ligne_commande);
-                } else if (!mots.isEmpty()) {
+                    titre = textes_app::texte(textes_app::titre_serveur) + bibliotheque::eol(1)
+                        + textes_app::texte(textes_app::erreur_ligne_commande);
+                } else if (!relance && !mots.isEmpty()) {
                     message += bibliotheque::eol(2) + textes_app::texte(textes_app::fichier_non_execute);
                     titre = textes_app::texte(textes_app::titre) + bibliotheque::eol(1)
                         + textes_app::texte(textes_app::erreur_execution_fichier);

@@ -1,9 +1,11 @@
 #include "quorvane/app/processus.h"
 #include "activation.h"
+#include "textes_app.h"
 
 #include "quorvane/app/application.h"
 #include "quorvane/app/ligne_commande.h"
 #include "quorvane/app/sortie_standard.h"
+#include "quorvane/platform/affichage.h"
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/cle_bibliotheque.h"
 #include "quorvane/platform/codec.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <fcntl.h>
 #include <limits>
 #include <memory>
@@ -124,12 +127,8 @@ serveur::code_marque marque_du_codage(plateforme::codage_texte c)
     }
 }
 
-bool affichage_disponible()
-{
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
+// A display that windows reach, asked once and only by the runs that need one.
+bool affichage_disponible() { return plateforme::affichage_joignable(); }
 
 // A Qt platform that shows nothing on a screen (tests' offscreen runs): an instance started
 // there only to show a report would wait for an operator who cannot see it.
@@ -137,6 +136,18 @@ bool plateforme_sans_ecran()
 {
     const QByteArray p = qgetenv("QT_QPA_PLATFORM");
     return p.startsWith("offscreen") || p.startsWith("minimal");
+}
+
+// Whether the windows of a run that would open some reach its display; a display named that does
+// not answer is said, and the run goes on as one without a display (Qt would end it on a signal).
+bool interface_joignable()
+{
+    QStringList injoignables;
+    if (plateforme::affichage_joignable(&injoignables))
+        return true;
+    for (const QString& a : injoignables)
+        std::fprintf(stderr, "%s\n", qPrintable(textes_app::texte(textes_app::affichage_injoignable).arg(a)));
+    return false;
 }
 
 // A saved state file, by its first bytes (a link or a special file is none: the launch's path
@@ -376,7 +387,7 @@ int execute(int argc, char** argv)
     // Made only when loaded: a QObject made here would set up Qt's thread data for nothing.
     std::optional<QLibrary> bibliotheque_interface;
     interface_operateur* interface = nullptr;
-    if (affichage_disponible() && (peut_ouvrir_fenetres(texte) || echo_demande(texte))) {
+    if (plateforme::affichage_nomme() && (peut_ouvrir_fenetres(texte) || echo_demande(texte)) && interface_joignable()) {
         bibliotheque_interface.emplace(chemin_bibliotheque(QStringLiteral("libquorvane_interface.so")));
         using createur = QCoreApplication* (*)(int*, char**);
         using fournisseur = interface_operateur* (*)();
@@ -414,7 +425,7 @@ int execute(int argc, char** argv)
 
     a.definit_arguments(arguments);
     a.definit_rapport_transmis(rapport_transmis);
-    a.definit_affichage_disponible(affichage_disponible() && !plateforme_sans_ecran());
+    a.definit_affichage_disponible(std::function<bool()>([] { return !plateforme_sans_ecran() && affichage_disponible(); }));
     try {
         a.Event_Open(recue, executable);
     } catch (const std::exception& e) {

@@ -11,6 +11,7 @@ inline constexpr const char16_t* titre = u"Quorvane";
 inline constexpr const char16_t* titre_serveur = u"Quorvane Server";
 inline constexpr const char16_t* erreur_ligne_commande = u"Command line error";
 inline constexpr const char16_t* erreur_execution_fichier = u"File execution error";
+inline constexpr const char16_t* erreur_reglages = u"Settings error";
 inline constexpr const char16_t* ok = u"OK";
 
 // Command line words that could not be used.
@@ -62,5 +63,7 @@ inline constexpr const char16_t* sans_interface =
 inline constexpr const char16_t* erreurs_enregistrees = u"Quorvane server: new errors are recorded in ";
 inline constexpr const char16_t* erreurs_non_enregistrees = u"Quorvane server: these errors could not be recorded in ";
 inline constexpr const char16_t* prefixe_serveur = u"Quorvane server: ";
+// A display named that does not answer (%1: its variable, then where, in double quotes).
+inline constexpr const char16_t* affichage_injoignable = u"Quorvane: the display named by %1, cannot be reached.";
 
 } // namespace textes_app

@@ -155,7 +155,7 @@ int64_t serveur_pid_detenteur_session()
     return serveur_detenteur_session(pid, debut) && serveur_processus_en_vie(pid, debut) ? pid : 0;
 }
 
-QString serveur_instance_sans_reponse(int64_t pid)
+QString serveur_instance_sans_reponse(int64_t pid, suite_demande_fin suite)
 {
     namespace t = textes_serveur;
     const QList<QByteArray> champs = plateforme::champs_processus(pid);
@@ -183,8 +183,12 @@ QString serveur_instance_sans_reponse(int64_t pid)
         fin = QStringLiteral("kill -KILL ") + numero;
     } else if (etat == "D") {
         texte += t::texte(t::etat_attente_systeme);
+    } else if (suite == suite_demande_fin::prise) {
+        // The operator's answer kept it: not for this run to override with a signal.
+        return texte + t::texte(t::etat_question).arg(QString::fromLatin1(etat));
     } else {
-        texte += t::texte(t::etat_actif).arg(QString::fromLatin1(etat));
+        texte += t::texte(suite == suite_demande_fin::session_liberee ? t::etat_fin_en_cours : t::etat_actif)
+                     .arg(QString::fromLatin1(etat));
         fin += t::texte(t::pour_finir_sinon).arg(numero);
     }
     // Another account's process takes no signal from this one.

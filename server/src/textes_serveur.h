@@ -128,6 +128,13 @@ inline constexpr const char16_t* etat_attente_systeme =
     u", which waits on the system (state D: a disk or a network file system that does not answer); "
     u"it ends once that wait is over.";
 inline constexpr const char16_t* etat_actif = u", which runs but did not take the request (state %1).";
+// It took the request: its quit asked the operator, who kept it running (or has not answered).
+inline constexpr const char16_t* etat_question =
+    u", which runs: its operator was asked whether to quit it and kept it running, or has not answered yet "
+    u"(state %1).";
+// It took the request and released its session, but its process goes on.
+inline constexpr const char16_t* etat_fin_en_cours =
+    u", which took the request and released its session but has not ended (state %1).";
 // How to end it: run by this account, or (%1: its account in double quotes) by that one.
 inline constexpr const char16_t* pour_finir = u" To end it, run: ";
 inline constexpr const char16_t* pour_finir_autre = u" Only the account %1 or root can end it; as one of them, run: ";

@@ -196,7 +196,11 @@ TEST_F(LancementInterface, UnreadableSettingsFallBackToAllFunctionsAndSaySo)
          "titre Quorvane Server\nCommand line error|" + corps + "Command line parameters were ignored.|OK|"},
         {{"/tmp/fichier.txt"}, false,
          "titre Quorvane\nFile execution error|" + corps + "The file being launched has not been executed.|OK|"},
-        {{}, false, "titre Quorvane Server|" + corps.chopped(2) + "|OK|"},
+        // No command line of the operator's: a plain launch, or an instance relaunched to show a
+        // report (its own "-@") that opens the interface on a later plain launch or on "Show the
+        // Quorvane main window".
+        {{}, false, "titre Quorvane Server\nSettings error|" + corps.chopped(2) + "|OK|"},
+        {{"-@"}, false, "titre Quorvane Server\nSettings error|" + corps.chopped(2) + "|OK|"},
         {{"-o", "x"}, true, {}},
     };
     for (const cas& c : cas_repli) {
@@ -233,7 +237,7 @@ TEST_F(LancementInterface, PlainLaunchShowsTheRefusedOriginSettingsInAWindow)
     ASSERT_EQ(interface.appels.size(), 2) << interface.appels.join(u'\n').toStdString();
     EXPECT_EQ(interface.appels[0], QStringLiteral("lancer 5 0 "));
     EXPECT_EQ(interface.appels[1],
-              "titre Quorvane Server|Quorvane failed to import its server function settings at launch.\n\nDefault "
+              "titre Quorvane Server\nSettings error|Quorvane failed to import its server function settings at launch.\n\nDefault "
               "settings have been applied to the server function for this session.\n\nThe origin server settings file \""
                   + origine
                   + "\" was not used: its length, 280 bytes, is not a multiple of 8 of at least 288 bytes. Remove it to "

@@ -28,7 +28,13 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -588,6 +594,97 @@ TEST_F(RealProcess, QuitDoesNotDependOnTheOriginSettings)
     ASSERT_TRUE(permanent->waitForFinished(attente_ms));
     EXPECT_EQ(permanent->exitStatus(), QProcess::NormalExit);
     EXPECT_FALSE(essais::session_tenue(partage()));
+}
+
+namespace {
+
+// Whether a local X display numbered `n` takes connections (its abstract socket or its file
+// socket) or is being started (its lock file): asked without holding anything.
+bool affichage_x_pris(int n)
+{
+    if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+        return true;
+    const std::string chemin = "/tmp/.X11-unix/X" + std::to_string(n);
+    for (const size_t decalage : {size_t(1), size_t(0)}) {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::memcpy(a.sun_path + decalage, chemin.data(), chemin.size());
+        const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool pris = s >= 0
+            && ::connect(s, reinterpret_cast<const sockaddr*>(&a),
+                         socklen_t(offsetof(sockaddr_un, sun_path) + decalage + chemin.size()))
+                == 0;
+        if (s >= 0)
+            ::close(s);
+        if (pris)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A display named that does not answer (DISPLAY left from a session that has ended, a Wayland
+// socket that is gone): a plain launch is the permanent server instance without windows, as
+// without any display, and says which display it could not reach; never a signal, never Qt's
+// advice to reinstall. "-q" ends it.
+TEST_F(RealProcess, PlainLaunchWithAnUnreachableDisplayServesWithoutWindows)
+{
+    // Far above the numbers the tests' own X servers take (the lowest free ones).
+    int numero = 5000;
+    while (numero < 6000 && affichage_x_pris(numero))
+        ++numero;
+    ASSERT_LT(numero, 6000) << "no free X display number";
+    const QString x = QStringLiteral(":%1").arg(numero);
+    const QString wayland = QStringLiteral("wayland-quorvane-absent");
+    struct cas {
+        const char* nom;
+        QHash<QString, QString> variables;
+        QByteArray nomme;  // how standard error names the display
+    } const table[] = {
+        {.nom = "X display, X platform",
+         .variables = {{"DISPLAY", x}, {"QT_QPA_PLATFORM", "xcb"}},
+         .nomme = "DISPLAY, \"" + x.toUtf8() + '"'},
+        {.nom = "X display, Qt's own choice of platform",
+         .variables = {{"DISPLAY", x}, {"QT_QPA_PLATFORM", ""}},
+         .nomme = "DISPLAY, \"" + x.toUtf8() + '"'},
+        {.nom = "Wayland socket missing",
+         .variables = {{"WAYLAND_DISPLAY", wayland}, {"XDG_RUNTIME_DIR", dossier.path()}, {"QT_QPA_PLATFORM", ""}},
+         .nomme = "WAYLAND_DISPLAY, \"" + (dossier.path() + u'/' + wayland).toUtf8() + '"'},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        extra = c.variables;
+        extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
+        const QString journal = dossier.path() + QStringLiteral("/injoignable.err");
+        QProcess permanent;
+        prepare(permanent, {});
+        permanent.setStandardOutputFile(QProcess::nullDevice());
+        permanent.setStandardErrorFile(journal);
+        permanent.start();
+        ASSERT_TRUE(permanent.waitForStarted(attente_ms));
+        const bool sert = attend([&] {
+            return (QFileInfo(instructions()).isDir() && essais::session_tenue(partage()))
+                || permanent.waitForFinished(0);
+        });
+        if (permanent.state() != QProcess::Running) {
+            ADD_FAILURE() << "the launch ended: status " << permanent.exitStatus() << ", code " << permanent.exitCode()
+                          << "; " << lit(journal).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(sert);
+        EXPECT_TRUE(repond()) << "the instance does not serve";
+        const QByteArray erreurs = lit(journal);
+        EXPECT_TRUE(erreurs.contains("the display named by " + c.nomme + ", cannot be reached")) << erreurs.toStdString();
+        EXPECT_TRUE(erreurs.contains("no interface can be shown")) << erreurs.toStdString();
+        EXPECT_FALSE(erreurs.contains("einstall")) << erreurs.toStdString();
+
+        EXPECT_LIVRE(lance({"-q"}));
+        ASSERT_TRUE(permanent.waitForFinished(attente_ms));
+        EXPECT_EQ(permanent.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(permanent.exitCode(), 0);
+        EXPECT_FALSE(essais::session_tenue(partage()));
+    }
 }
 
 TEST_F(RealProcess, LaterRunsBesideAPermanentInstance)

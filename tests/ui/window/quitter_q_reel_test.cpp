@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ostream>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -200,6 +201,77 @@ TEST_F(QuitterPendantQuestion, QuitArrivingDuringTheQuestionKeepsTheOperatorsDes
     EXPECT_EQ(premier.exitCode(), 0);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(preferences)) << "the preference file was written again after \"Destroy\"";
+}
+
+// A job of the create-file page runs when "-q" asks the instance to quit: the quit asks the
+// operator, who answers Cancel (Escape keeps the job). "-q" gives up at its bound and says that the
+// instance took the request and that its operator kept it running, with no command to end it.
+class QuitterGardeParOperateur : public essais_fenetre::ProgrammeReel {};
+
+TEST_F(QuitterGardeParOperateur, QuitKeptRunningByTheOperatorIsToldAsTakenAndRefused)
+{
+    prepare({"xdotool", "xprop"}, "exit 0\n");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    // The create-file page, with rows enough to keep its job at work.
+    ecrit_preferences("<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
+                      "<main_contenu>5</main_contenu><onglets_contenu>5</onglets_contenu>"
+                      "<creer_fichier_tf_gauche>5901</creer_fichier_tf_gauche>"
+                      "<creer_fichier_tf_variable>23400000</creer_fichier_tf_variable>"
+                      "<creer_fichier_tf_increment>1</creer_fichier_tf_increment>"
+                      "<creer_fichier_tf_nb_lignes>9000000</creer_fichier_tf_nb_lignes>");
+    if (HasFatalFailure())
+        return;
+    lance();
+    if (HasFatalFailure())
+        return;
+    // Once the page shows, its "Create" button (547, 425 in the main window); the save dialog
+    // proposes its file in the documents folder.
+    ASSERT_TRUE(essais_fenetre::lien_affiche(affichage, tmp.filePath(QStringLiteral("page.png")),
+                                             essais_fenetre::sur_page(affichage, principale, 430, {580, 80})))
+        << "the page did not show";
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("547"), QStringLiteral("425"),
+         QStringLiteral("click"), QStringLiteral("1")});
+    QString enregistrer;
+    ASSERT_TRUE(essais::attend([&] {
+        return !(enregistrer = fenetres(QStringLiteral("Choose a folder and a name")).value(0)).isEmpty();
+    })) << "the save dialog did not come";
+    ASSERT_TRUE(essais_fenetre::prend_clavier(affichage, enregistrer));
+    xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    const qint64 pid = quorvane.processId();
+    ASSERT_TRUE(essais::attend([&] { return essais_fenetre::fil_nomme(pid, "jauge_thread"); })) << "the job did not start";
+
+    const QStringList avant = fenetres(QStringLiteral("^Quorvane$"));
+    QProcess q;
+    q.setProcessEnvironment(env);
+    q.start(programme, {QStringLiteral("-q")});
+    ASSERT_TRUE(q.waitForStarted(5000));
+    QString question;
+    ASSERT_TRUE(essais::attend([&] {
+        for (const QString& f : fenetres(QStringLiteral("^Quorvane$")))
+            if (!avant.contains(f))
+                question = f;
+        return !question.isEmpty();
+    })) << "the quit question did not come";
+    ASSERT_TRUE(essais_fenetre::prend_clavier(affichage, question));
+    xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(essais::attend([&] { return !fenetres(QStringLiteral("^Quorvane$")).contains(question); }))
+        << "the question stays";
+
+    // "-q" waits 20 seconds for the instance to end.
+    ASSERT_TRUE(q.waitForFinished(60000));
+    const QByteArray erreurs = q.readAllStandardError();
+    EXPECT_EQ(q.exitCode(), 1) << erreurs.toStdString();
+    EXPECT_TRUE(erreurs.contains("took the quit request")) << erreurs.toStdString();
+    EXPECT_TRUE(erreurs.contains("its operator was asked whether to quit it and kept it running")) << erreurs.toStdString();
+    EXPECT_FALSE(erreurs.contains("did not take the request")) << erreurs.toStdString();
+    EXPECT_FALSE(erreurs.contains("kill")) << erreurs.toStdString();
+    EXPECT_EQ(quorvane.state(), QProcess::Running);
+
+    // An ending signal ends it without any question.
+    ::kill(pid_t(pid), SIGTERM);
+    EXPECT_TRUE(quorvane.waitForFinished(30000));
+    EXPECT_EQ(quorvane.exitStatus(), QProcess::NormalExit);
 }
 
 INSTANTIATE_TEST_SUITE_P(

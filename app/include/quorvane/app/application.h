@@ -12,8 +12,10 @@
 #include <QList>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 class QTimer;
 
@@ -51,7 +53,9 @@ public:
     // Whether windows can open in this session (a display): a failing command-line run then
     // hands its report to a new instance, which loads the interface to show it, even when this
     // run itself loaded none.
-    void definit_affichage_disponible(bool v) { affichage_disponible_ = v; }
+    // Asked only when needed: reaching a display may take time a command-line run has not.
+    void definit_affichage_disponible(std::function<bool()> f) { affichage_disponible_ = std::move(f); }
+    void definit_affichage_disponible(bool v) { affichage_disponible_ = [v] { return v; }; }
 
     // Single switch and the general error text.
     void lc_execute_un_parametre();
@@ -219,7 +223,8 @@ private:
     std::atomic<bool> fin_imposee_{false};
     std::atomic<bool> arret_avant_fin_fait_{false};
     bool premier_activate_realise_ = false;
-    bool affichage_disponible_ = false;
+    std::function<bool()> affichage_disponible_;
+    bool affichage_disponible() const { return affichage_disponible_ && affichage_disponible_(); }
     QString rapport_transmis_;
     // The orders of the first reports of lc_rapport_erreur, those that came from other runs.
     QList<serveur::ordre_rapport> ordres_rapports_;

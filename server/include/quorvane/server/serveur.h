@@ -295,10 +295,15 @@ bool serveur_processus_en_vie(int64_t pid, int64_t debut);
 // as it wrote itself in the lock file, while it runs), read without taking anything; 0 when none
 // can be named.
 int64_t serveur_pid_detenteur_session();
+// How far a quit request went with an instance that did not end: left in the Instructions
+// folder, taken (its file removed by the instance) while the instance still holds its session,
+// or taken and the session released.
+enum class suite_demande_fin { non_prise, prise, session_liberee };
 // What to tell of a permanent instance, process `pid`, that did not follow a quit request: its
 // process, account and command line, its state as the system reads it, and a command that ends
-// it (or who may run it); "" when the process is gone.
-QString serveur_instance_sans_reponse(int64_t pid);
+// it (or who may run it); "" when the process is gone. An instance that took the request and
+// still runs was kept running by its operator's answer: no command is given to end it then.
+QString serveur_instance_sans_reponse(int64_t pid, suite_demande_fin suite = suite_demande_fin::non_prise);
 // Whether it is sure, without taking the lock, that no instance holds the permanent session:
 // there is no lock file (where none can be made, no instance can run), or the lock file is on a
 // read-only file system, where nobody can take it any more, and the process recorded in it has
