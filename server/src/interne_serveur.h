@@ -67,11 +67,11 @@ enum class sortie {
 // deletes or moves the file from its private name; when it cannot, the file is given its name back.
 sortie retire_si_inchange(const QString& chemin, const plateforme::fichiers::fichier_tenu& tenu, int64_t delai,
                           int64_t pause_ms, const std::function<bool(const QString& prive)>& retire);
-// The removal of a request answered: deleted, else put in the Trash (corbeille then set).
-sortie retire_demande(const QString& chemin, const plateforme::fichiers::fichier_tenu& tenu, bool* corbeille = nullptr);
-// Moves a file that was looked at into the folder `erreurs`, under its own name, replacing an item
+// The removal of a request answered: deleted, else put in the Trash (mise_a_la_corbeille then set).
+sortie retire_demande(const QString& chemin, const plateforme::fichiers::fichier_tenu& tenu, bool* mise_a_la_corbeille = nullptr);
+// Moves a file that was looked at into the folder `dossier_erreurs`, under its own name, replacing an item
 // of that name there.
-sortie deplace_en_erreurs(const QString& chemin, const plateforme::fichiers::fichier_tenu& tenu, const QString& erreurs);
+sortie deplace_en_erreurs(const QString& chemin, const plateforme::fichiers::fichier_tenu& tenu, const QString& dossier_erreurs);
 // serveur_transfere_fi_en_erreurs for a file that was looked at: "" when it is no longer the file
 // looked at, unchanged (it stays, and what is under its name is served in its turn).
 QString transfere_en_erreurs(const QString& fichier, const QString& raison, const plateforme::fichiers::fichier_tenu& tenu);

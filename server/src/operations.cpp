@@ -201,7 +201,7 @@ interne::sortie interne::retire_si_inchange(const QString& chemin, const fs::fic
     }
 }
 
-interne::sortie interne::retire_demande(const QString& chemin, const fs::fichier_tenu& tenu, bool* corbeille)
+interne::sortie interne::retire_demande(const QString& chemin, const fs::fichier_tenu& tenu, bool* mise_a_la_corbeille)
 {
     bool jetee = false;
     const sortie s = retire_si_inchange(chemin, tenu, 100, 1, [&](const QString& prive) {
@@ -210,14 +210,14 @@ interne::sortie interne::retire_demande(const QString& chemin, const fs::fichier
         jetee = serveur_multi_moveFileTo(prive, serveur_corbeille(), 100);
         return jetee;
     });
-    if (corbeille)
-        *corbeille = s == sortie::faite && jetee;
+    if (mise_a_la_corbeille)
+        *mise_a_la_corbeille = s == sortie::faite && jetee;
     return s;
 }
 
-interne::sortie interne::deplace_en_erreurs(const QString& chemin, const fs::fichier_tenu& tenu, const QString& erreurs)
+interne::sortie interne::deplace_en_erreurs(const QString& chemin, const fs::fichier_tenu& tenu, const QString& dossier_erreurs)
 {
-    const QString cible = erreurs + u'/' + QFileInfo(chemin).fileName();
+    const QString cible = dossier_erreurs + u'/' + QFileInfo(chemin).fileName();
     return retire_si_inchange(chemin, tenu, 250, 10, [&](const QString& prive) {
         if (fs::genre_entree(cible) != fs::genre::absent)
             serveur_multi_delete(cible, 250);
