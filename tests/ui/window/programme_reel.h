@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 namespace essais_fenetre {
@@ -108,15 +109,20 @@ inline bool a_le_clavier(const essais::affichage_virtuel& a, const QString& fene
 // The window given the keyboard through the window manager, as a click on it would: asked
 // until the manager has taken the window (a window just mapped may not be managed yet, and the
 // manager passes over a request for it), then waited for. False when it has not got the keyboard
-// once the bound has passed. A key sent after a true answer reaches the window.
-inline bool prend_clavier(const essais::affichage_virtuel& a, const QString& fenetre)
+// once the bound has passed, or as soon as `sauf` holds at a look (a window that keeps the keyboard
+// from it, such as a modal one, has come). A key sent after a true answer reaches the window.
+inline bool prend_clavier(const essais::affichage_virtuel& a, const QString& fenetre,
+                          const std::function<bool()>& sauf = {})
 {
-    return essais::attend([&] {
-        if (a_le_clavier(a, fenetre))
+    bool pris = false;
+    essais::attend([&] {
+        pris = a_le_clavier(a, fenetre);
+        if (pris || (sauf && sauf()))
             return true;
         a.xdotool({QStringLiteral("windowactivate"), fenetre});
         return false;
     });
+    return pris;
 }
 
 // A window's inside (its client area) on the screen of `a`: left, top, width, height.

@@ -1,6 +1,7 @@
 // The real program on a real X server with a window manager: with the transcribe-file page
 // previewing a large file, showing its preview, or transcribing, or the create-file page
-// writing a long file, every way of quitting ends the process within a bound: Ctrl+Q and "-q"
+// writing a long file, or either file page with its job's report standing, every way of quitting
+// ends the process within a bound: Ctrl+Q and "-q"
 // answered "Close and quit" when a job asks, and the ending signals without any question. When
 // the display goes away under it, the process ends within about a second and the requests
 // dropped just before and just after are answered whole by the next instance.
@@ -49,6 +50,7 @@ struct cas_quitter {
     const char* nom;
     etat_page etat;
     facon_quitter facon;
+    bool job_fini = false;  // the quit comes once the job has ended, its report in front
 };
 using essais::PrintTo;
 
@@ -160,23 +162,25 @@ protected:
         ASSERT_TRUE(partie) << "the dialog " << titre.toStdString() << " stays";
     }
 
-    // Whether the page's job has written its whole result, one line per datum: the
+    // Whether the page's job has written its whole result, one record per datum: the
     // transcription's beside the data file, the created file in the documents folder.
     bool resultat_entier(etat_page e)
     {
         if (e == etat_page::transcription)
-            return fins_de_ligne(tmp.filePath(QStringLiteral("donnees_result.txt"))) == lignes_donnees;
+            return enregistrements(tmp.filePath(QStringLiteral("donnees_result.txt"))) == lignes_donnees;
         if (e != etat_page::creation)
             return false;
         const QDir documents(env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")));
         for (const QString& f : documents.entryList(QDir::Files | QDir::Hidden))
-            if (fins_de_ligne(documents.filePath(f)) == lignes_creees)
+            if (enregistrements(documents.filePath(f)) == lignes_creees)
                 return true;
         return false;
     }
 
-    // The line ends of a file (CR, LF or CR LF), counted again only once its size has changed.
-    qint64 fins_de_ligne(const QString& chemin)
+    // The records of a written file: one, and one more after each line end (CR, LF or CR LF),
+    // which stands between two records and never after the last. Counted again only once its
+    // size has changed.
+    qint64 enregistrements(const QString& chemin)
     {
         const qint64 taille = QFileInfo(chemin).size();
         auto& [taille_comptee, n] = comptes_[chemin];
@@ -186,7 +190,7 @@ protected:
         if (!f.open(QIODevice::ReadOnly))
             return -1;
         taille_comptee = taille;
-        n = 0;
+        n = taille > 0 ? 1 : 0;
         char precedent = 0;
         while (!f.atEnd()) {
             const QByteArray bloc = f.read(1 << 20);
@@ -269,14 +273,28 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
                 return;
         }
     }
+    if (c.job_fini) {
+        ASSERT_FALSE(nouvelle_fenetre({principale, avant_plan}).isEmpty()) << "the job's report did not come";
+    }
     ASSERT_EQ(quorvane.state(), QProcess::Running);
     QDir().mkpath(QStringLiteral(QUORVANE_BUILD_DIR "/captures"));
     affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_quitter_") + QString::fromLatin1(c.nom)
                       + QStringLiteral(".png"));
 
-    // Ctrl+Q, once, on the window in front once it has the keyboard.
+    // Another window of the program stands (the job's report, when the job has ended), or the
+    // program has ended.
+    const auto autre_devant = [&] {
+        if (fini())
+            return true;
+        for (const QString& f : fenetres(titre_principal))
+            if (f != principale && f != avant_plan)
+                return true;
+        return false;
+    };
+    // Ctrl+Q, once, on the window in front once it has the keyboard; false, without a key, when
+    // another window comes first.
     const auto ctrl_q = [&] {
-        if (!essais_fenetre::prend_clavier(affichage, avant_plan))
+        if (!essais_fenetre::prend_clavier(affichage, avant_plan, autre_devant))
             return false;
         affichage.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")});
         return true;
@@ -285,7 +303,9 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
     QProcess q;
     switch (c.facon) {
     case facon_quitter::ctrl_q:
-        ASSERT_TRUE(ctrl_q()) << "the window in front did not get the keyboard";
+        // A job that ended first shows its report, which the window in front cannot take the
+        // keyboard from: it is answered below, and Ctrl+Q pressed then.
+        ASSERT_TRUE(ctrl_q() || autre_devant()) << "the window in front did not get the keyboard";
         break;
     case facon_quitter::commande_q:
         q.setProcessEnvironment(env);
@@ -311,11 +331,11 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
     }
     if (c.facon == facon_quitter::ctrl_q || c.facon == facon_quitter::commande_q) {
         // A page at work asks, its focused button "Close and quit"; a page at rest quits at once.
-        // On a loaded machine the job may end before the quit reaches it: its report (focused
-        // button "OK") then comes instead, and a Ctrl+Q that reaches the program while the report
-        // stands is held back by the report's modality ("-q" is not). Each window that comes is
-        // answered once; once a report is answered and the page is at rest with its job's whole
-        // result, the operator presses Ctrl+Q again.
+        // On a loaded machine the job may end before the quit reaches it, or before Ctrl+Q is
+        // pressed: its report (focused button "OK") then comes instead, and a Ctrl+Q that reaches
+        // the program while the report stands is held back by the report's modality ("-q" is
+        // not). Each window that comes is answered once; once a report is answered and the page
+        // is at rest with its job's whole result, the operator presses Ctrl+Q (again).
         const QStringList au_depart{principale, avant_plan};
         QString repondue;  // answered, until it goes
         int reponses = 0;
@@ -337,13 +357,16 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
                 }
             if (encore && reponses > 0 && !essais_fenetre::fil_nomme(quorvane.processId(), "jauge_thread")
                 && resultat_entier(c.etat)) {
-                encore = false;
-                ctrl_q();
+                encore = !ctrl_q();
             }
             return false;
         });
         if (!fini() && c.etat != etat_page::montree) {
             EXPECT_GT(reponses, 0) << "the quit question did not come";
+        }
+        // A page at rest quits without a question: the report is the one window answered.
+        if (c.job_fini) {
+            EXPECT_EQ(reponses, 1);
         }
     }
     const bool termine = attend([&] { return fini(); });
@@ -388,7 +411,11 @@ INSTANTIATE_TEST_SUITE_P(
                       cas_quitter{"creation_ctrl_q", etat_page::creation, facon_quitter::ctrl_q},
                       cas_quitter{"creation_q", etat_page::creation, facon_quitter::commande_q},
                       cas_quitter{"creation_sigterm", etat_page::creation, facon_quitter::sigterm},
-                      cas_quitter{"creation_affichage_perdu", etat_page::creation, facon_quitter::affichage_perdu}),
+                      cas_quitter{"creation_affichage_perdu", etat_page::creation, facon_quitter::affichage_perdu},
+                      cas_quitter{.nom = "transcription_finie_ctrl_q", .etat = etat_page::transcription,
+                                  .facon = facon_quitter::ctrl_q, .job_fini = true},
+                      cas_quitter{.nom = "creation_finie_ctrl_q", .etat = etat_page::creation,
+                                  .facon = facon_quitter::ctrl_q, .job_fini = true}),
     essais::nom_du_cas());
 
 } // namespace
