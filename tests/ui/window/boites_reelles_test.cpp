@@ -495,6 +495,8 @@ protected:
         lancement_ = c.mode;
         type_rapport = c.type_rapport;
         echo = c.fenetre == secondaire::echo;
+        site_sans_reponse = c.fenetre == secondaire::attente_web;
+        desinstallation_a_la_fermeture = c.fenetre == secondaire::desinstallation_polices;
     }
 
 #if QUORVANE_XCB
@@ -560,6 +562,9 @@ const cas_boites fenetres[] = {
     // The file dialogs: closed or answered, moved and resized, nothing more.
     {.nom = "state save dialog", .fenetre = secondaire::enregistrement_etat, .fonctions = fonction_fermer, .boites = taille},
     {.nom = "state open dialog", .fenetre = secondaire::restauration_etat, .fonctions = fonction_fermer, .boites = taille},
+    // Shown for a few seconds, held there while the program is stopped: moved, nothing more.
+    {.nom = "web request window", .fenetre = secondaire::attente_web, .boites = rien},
+    {.nom = "font uninstallation window", .fenetre = secondaire::desinstallation_polices, .boites = rien},
 };
 
 } // namespace
