@@ -2,6 +2,7 @@
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
+#include "quorvane/core/widgets/type_fenetre.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -71,6 +72,8 @@ std::optional<QString> montre(const demande_dialogue& d, dialogues_qt::genre g)
     dlg.setIconProvider(&icones);
     QWidget* bloquee = QApplication::activeModalWidget();
     empile_fenetre(&dlg, bloquee ? bloquee : parent_de(d), true);
+    // Closed, moved and resized only: a minimise would take the window it stands over with it.
+    demande_type_barre_outils(&dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return dlg.selectedFiles().constFirst();

@@ -1,4 +1,6 @@
 #include "quorvane/fonts/widgets/w_polices.h"
+
+#include "quorvane/core/widgets/type_fenetre.h"
 #include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/fonts/polices.h"
 
@@ -183,6 +185,8 @@ void w_polices::montrer_amodale(int type)
     winId();
     if (QWindow* f = windowHandle())
         f->setTransientParent(dessus && dessus->isVisible() ? dessus->window()->windowHandle() : nullptr);
+    // Moved only: a minimise would take the window it stands over with it.
+    bibliotheque::demande_type_barre_outils(this);
     show();
     raise();
 }

@@ -495,6 +495,8 @@ protected:
         lancement_ = c.mode;
         type_rapport = c.type_rapport;
         echo = c.fenetre == secondaire::echo;
+        site_sans_reponse = c.fenetre == secondaire::attente_web;
+        desinstallation_a_la_fermeture = c.fenetre == secondaire::desinstallation_polices;
     }
 
 #if QUORVANE_XCB
@@ -524,9 +526,6 @@ const char* const fenetre_ordinaire =
     "screen; the kinds that take full screen away take minimise with it";
 const char* const redimensionnable =
     "resizable with a minimise box: openbox takes maximise away only from a fixed size or with minimise";
-const char* const dialogue_du_systeme =
-    "the desktop's own file dialog, whose boxes no design of ours gives: openbox grants it every box, and its "
-    "minimise takes the window it stands over with it";
 
 const cas_boites fenetres[] = {
     // Its minimise hides its secondary windows until it is restored.
@@ -560,10 +559,12 @@ const cas_boites fenetres[] = {
     {.nom = "dialog with an executed file's report", .fenetre = secondaire::rapport_execution, .boites = rien},
     {.nom = "dialog with a cell to edit", .fenetre = secondaire::edition_cellule, .boites = rien},
     {.nom = "resolution list", .fenetre = secondaire::resolutions, .boites = rien},
-    {.nom = "state save dialog", .fenetre = secondaire::enregistrement_etat, .fonctions = fonction_fermer,
-     .boites = reduction | agrandissement | plein_ecran | taille, .pourquoi = dialogue_du_systeme, .emporte = true},
-    {.nom = "state open dialog", .fenetre = secondaire::restauration_etat, .fonctions = fonction_fermer,
-     .boites = reduction | agrandissement | plein_ecran | taille, .pourquoi = dialogue_du_systeme, .emporte = true},
+    // The file dialogs: closed or answered, moved and resized, nothing more.
+    {.nom = "state save dialog", .fenetre = secondaire::enregistrement_etat, .fonctions = fonction_fermer, .boites = taille},
+    {.nom = "state open dialog", .fenetre = secondaire::restauration_etat, .fonctions = fonction_fermer, .boites = taille},
+    // Shown for a few seconds, held there while the program is stopped: moved, nothing more.
+    {.nom = "web request window", .fenetre = secondaire::attente_web, .boites = rien},
+    {.nom = "font uninstallation window", .fenetre = secondaire::desinstallation_polices, .boites = rien},
 };
 
 } // namespace

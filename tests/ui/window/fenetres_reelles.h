@@ -2,6 +2,8 @@
 // The real program on a real X server with a window manager (openbox): a fixture that launches it
 // in a launch mode and opens each of its windows as an operator does.
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -13,7 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <optional>
+#include <vector>
 
 namespace essais_fenetre {
 
@@ -28,7 +36,8 @@ inline const QByteArray preferences_creer_un =
 // it, the simple error window and the error list that show a failed run's report, and the
 // command-line echo window; the main window itself, the launch-mode preview, the file preview,
 // the dialog with an executed file's report and with a cell's text to edit, the resolution list,
-// and the save and open dialogs of a state file.
+// the save and open dialogs of a state file, the progress window of a long update check, and the
+// window of the fonts uninstalled at quit.
 enum class secondaire {
     details,
     sortie,
@@ -49,6 +58,65 @@ enum class secondaire {
     resolutions,
     enregistrement_etat,
     restauration_etat,
+    attente_web,
+    desinstallation_polices,
+};
+
+// A local site that takes the update check's requests and never answers them: each one waits
+// until the program gives it up and closes its connection.
+class site_muet {
+public:
+    site_muet() : ecoute_(ecoute_locale(port_, SOCK_NONBLOCK)) {}
+    ~site_muet()
+    {
+        for (int c : ouvertes_)
+            ::close(c);
+        if (ecoute_ >= 0)
+            ::close(ecoute_);
+    }
+    site_muet(const site_muet&) = delete;
+    site_muet& operator=(const site_muet&) = delete;
+
+    // The address the update check asks; empty when the site could not listen.
+    QString url() const
+    {
+        return port_ ? QStringLiteral("http://127.0.0.1:%1/serveur/version.html").arg(port_) : QString();
+    }
+    // The requests taken so far, and those of them the program has given up.
+    int demandes()
+    {
+        releve();
+        return demandes_;
+    }
+    int abandonnees()
+    {
+        releve();
+        return demandes_ - static_cast<int>(ouvertes_.size());
+    }
+
+private:
+    void releve()
+    {
+        for (int c; ecoute_ >= 0 && (c = ::accept4(ecoute_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
+            ouvertes_.push_back(c);
+            ++demandes_;
+        }
+        std::erase_if(ouvertes_, [](int c) {
+            char tampon[512];
+            ssize_t lu;
+            while ((lu = ::recv(c, tampon, sizeof tampon, 0)) > 0) {
+            }
+            if (lu < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                return false;
+            ::close(c);
+            return true;
+        });
+    }
+
+    int port_ = 0;
+    int ecoute_ = -1;
+    int demandes_ = 0;
+    std::vector<int> ouvertes_;
 };
 
 // How the program runs before the window opens: all functions, server only ("-o", then a plain
@@ -61,6 +129,10 @@ protected:
     lancement lancement_ = lancement::toutes_fonctions;
     char type_rapport = 0;  // of the server settings: 3 the simple error window, 0 the error list
     bool echo = false;      // the server settings show the command-line echo window
+    bool site_sans_reponse = false;  // the update check asks a local site that never answers
+    bool desinstallation_a_la_fermeture = false;  // barcode fonts installed, to be uninstalled at quit
+    std::optional<site_muet> site_;
+    qint64 pid_retenu_ = 0;  // the program, stopped while a passing window of it is on screen
     qint64 pid_rapport = 0;  // the instance started only to show a report
     QProcess temoin_;  // the test's own window, moved to learn that the manager is done
     QString temoin_id_;
@@ -73,9 +145,21 @@ protected:
             return;
         ASSERT_TRUE(essais::ecrit_reglages_origine(
             env.value(QStringLiteral("QUORVANE_SHARED_DIR")) + QStringLiteral("/.Quorvane_6_server.bin"), type_rapport, echo));
+        if (site_sans_reponse) {
+            site_.emplace();
+            ASSERT_FALSE(site_->url().isEmpty()) << "the local site could not listen";
+            env.insert(QStringLiteral("QUORVANE_VERSION_URL"), site_->url());
+        }
+        if (desinstallation_a_la_fermeture) {
+            depose_polices();
+            if (IsSkipped() || HasFatalFailure())
+                return;
+        }
         switch (lancement_) {
         case lancement::toutes_fonctions:
-            ecrit_preferences(preferences_creer_un + "<w_sortie_f>" + (flottante ? "True" : "False") + "</w_sortie_f>");
+            // "uninstall all barcode fonts" chosen on the automatic font page.
+            ecrit_preferences(preferences_creer_un + "<w_sortie_f>" + (flottante ? "True" : "False") + "</w_sortie_f>"
+                              + (desinstallation_a_la_fermeture ? "<polices_auto_popup_fermeture>2</polices_auto_popup_fermeture>" : ""));
             if (HasFatalFailure())
                 return;
             // A click on the goal sentence of the create-one page ends the launch.
@@ -115,8 +199,60 @@ protected:
         }
         ASSERT_TRUE(deplace(temoin_id_, {701 + (++deplacements_ % 2), 700})) << "the window manager does not answer";
     }
+
+    // Barcode fonts in a user font folder of the run, which the run's font configuration scans
+    // besides the system's fonts; the computer font folder is the run's own too.
+    void depose_polices()
+    {
+        const QString construites = QStringLiteral(QUORVANE_BUILD_DIR "/fontes/ttf");
+        if (!QDir(construites).exists())
+            GTEST_SKIP() << "the barcode fonts are not built";
+        const QString utilisateur = tmp.filePath(QStringLiteral("polices_utilisateur"));
+        const QString ordinateur = tmp.filePath(QStringLiteral("polices_ordinateur"));
+        const QString cache = tmp.filePath(QStringLiteral("cache_polices"));
+        for (const QString& d : {utilisateur, ordinateur, cache})
+            ASSERT_TRUE(QDir().mkpath(d));
+        for (const char* nom : {"EanQ18N.ttf", "EanQ24N.ttf"})
+            ASSERT_TRUE(QFile::copy(construites + u'/' + QLatin1String(nom), utilisateur + u'/' + QLatin1String(nom))) << nom;
+        const QString conf = tmp.filePath(QStringLiteral("fonts.conf"));
+        ASSERT_TRUE(ecrit_fichier(conf, QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                                       "<fontconfig><include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
+                                                       "<dir>%1</dir><dir>%2</dir><cachedir>%3</cachedir></fontconfig>\n")
+                                            .arg(ordinateur, utilisateur, cache)
+                                            .toUtf8()));
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+        env.insert(QStringLiteral("QUORVANE_FONTS_USER_DIR"), utilisateur);
+        env.insert(QStringLiteral("QUORVANE_FONTS_COMPUTER_DIR"), ordinateur);
+    }
+
+    // The dialog of the program once one shows, the program then stopped (SIGSTOP) so that a
+    // dialog it shows for a few seconds only stays: the window manager keeps it and answers for
+    // it as before. "" when none came, or when it left the screen before the program stopped.
+    QString retient_dialogue()
+    {
+        const QString d = attend_dialogue();
+        if (d.isEmpty())
+            return {};
+        pid_retenu_ = xdo({QStringLiteral("getwindowpid"), d}).toLongLong();
+        if (pid_retenu_ <= 0 || ::kill(pid_t(pid_retenu_), SIGSTOP) != 0
+            || !essais::attend([&] { return etat_processus(pid_retenu_) == 'T'; })) {
+            ADD_FAILURE() << "the program did not stop";
+            return {};
+        }
+        // What the program asked before it stopped is done.
+        attend_gestionnaire();
+        if (!sur_ecran(d)) {
+            ADD_FAILURE() << "the dialog left the screen before the program stopped";
+            return {};
+        }
+        return d;
+    }
+
     void TearDown() override
     {
+        if (pid_retenu_ > 0)
+            ::kill(pid_t(pid_retenu_), SIGCONT);
         if (temoin_.state() != QProcess::NotRunning) {
             temoin_.kill();
             temoin_.waitForFinished();
@@ -285,6 +421,29 @@ protected:
             // File > "Save the state of the software as...", "Restore a saved state of the software...".
             commande(0, f == secondaire::enregistrement_etat ? 2 : 3, "windowactivate");
             return QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane - ")));
+        case secondaire::attente_web: {
+            // Once the launch's own check has been given up, Management > "Check the version of
+            // this software" asks again, and its window shows while the site keeps silent.
+            if (!site_) {
+                ADD_FAILURE() << "no local site for the update check";
+                return {};
+            }
+            if (!essais::attend([&] { return site_->demandes() > 0 && site_->abandonnees() == site_->demandes(); })) {
+                ADD_FAILURE() << "the launch's update check did not end";
+                return {};
+            }
+            const int avant = site_->demandes();
+            commande(4, 2, "windowactivate");
+            if (!essais::attend([&] { return site_->demandes() > avant; })) {
+                ADD_FAILURE() << "the version page did not ask the site";
+                return {};
+            }
+            return retient_dialogue();
+        }
+        case secondaire::desinstallation_polices:
+            // File > Quit: the fonts go as the automatic font page asks.
+            commande(0, 4, "windowactivate");
+            return retient_dialogue();
         }
         return {};
     }

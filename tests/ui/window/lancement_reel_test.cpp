@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,16 +33,9 @@ class site_retenu {
 public:
     site_retenu()
     {
-        ecoute_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t n = sizeof a;
-        if (ecoute_ < 0 || ::bind(ecoute_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(ecoute_, 4) != 0
-            || ::getsockname(ecoute_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
-            return;
-        port_ = ntohs(a.sin_port);
-        fil_ = std::thread([this] { sert(); });
+        ecoute_ = essais_fenetre::ecoute_locale(port_);
+        if (ecoute_ >= 0)
+            fil_ = std::thread([this] { sert(); });
     }
     site_retenu(const site_retenu&) = delete;
     site_retenu& operator=(const site_retenu&) = delete;

@@ -24,6 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
@@ -68,15 +73,42 @@ inline bool installe_ouvreur(const QString& dossier, const QByteArray& corps, QP
     return true;
 }
 
-// Whether the process has ended: gone, or a zombie its parent has not collected yet.
-inline bool processus_fini(qint64 pid)
+// A socket listening on a free port of the loopback interface, made with the further socket flags
+// `drapeaux` (SOCK_NONBLOCK); -1 when it cannot listen. Its port in `port`.
+inline int ecoute_locale(int& port, int drapeaux = 0)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | drapeaux, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(s, 8) != 0
+        || ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
+        if (s >= 0)
+            ::close(s);
+        return -1;
+    }
+    port = ntohs(a.sin_port);
+    return s;
+}
+
+// The state of the process as the kernel gives it ('S' asleep, 'T' stopped by a signal, 'Z' a
+// zombie...); 0 once it is gone, '?' when its state cannot be read.
+inline char etat_processus(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
-        return true;
+        return 0;
     const QByteArray l = f.readAll();
     const qsizetype fin_nom = l.lastIndexOf(')');
-    return fin_nom >= 0 && (l.mid(fin_nom + 2, 1) == "Z" || l.mid(fin_nom + 2, 1) == "X");
+    return fin_nom >= 0 && l.size() > fin_nom + 2 ? l[fin_nom + 2] : '?';
+}
+
+// Whether the process has ended: gone, or a zombie its parent has not collected yet.
+inline bool processus_fini(qint64 pid)
+{
+    const char e = etat_processus(pid);
+    return e == 0 || e == 'Z' || e == 'X';
 }
 
 // Whether a thread of the process has this name (a job's worker: "jauge_thread").

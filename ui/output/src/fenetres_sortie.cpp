@@ -5,11 +5,11 @@
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/interface_qt.h"
+#include "quorvane/core/widgets/type_fenetre.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/etiquettes.h"
-#include "quorvane/ui/widgets/type_fenetre.h"
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/menu_w_main.h"
@@ -458,7 +458,7 @@ cl_w_sortie::cl_w_sortie(bool globale, QWidget* parent)
     setWindowFlags(f);
     // No minimise, maximise or full-screen box: the flags ask none, the kind of window has the
     // window manager grant none.
-    demande_type_barre_outils(this);
+    bibliotheque::demande_type_barre_outils(this);
     setSizeGripEnabled(false);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);

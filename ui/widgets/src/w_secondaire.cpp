@@ -1,7 +1,7 @@
 #include "quorvane/ui/widgets/w_secondaire.h"
 
 #include "quorvane/core/widgets/interface_qt.h"
-#include "quorvane/ui/widgets/type_fenetre.h"
+#include "quorvane/core/widgets/type_fenetre.h"
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QApplication>
@@ -295,7 +295,7 @@ void w_secondaire::empile(bool modale, QWidget* sujet)
     }
     bibliotheque::empile_fenetre(this, maitre, modale);
     if (barre_outils)
-        demande_type_barre_outils(this);
+        bibliotheque::demande_type_barre_outils(this);
 }
 
 void w_secondaire::montrer_modale(int64_t type)

@@ -3,8 +3,8 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/interface_qt.h"
+#include "quorvane/core/widgets/type_fenetre.h"
 #include "quorvane/ui/widgets/etiquettes.h"
-#include "quorvane/ui/widgets/type_fenetre.h"
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
 #include "quorvane/ui/window/classe_page.h"
@@ -78,7 +78,7 @@ w_formation::w_formation()
 {
     setObjectName(QStringLiteral("w_formation"));
     // A close box only: minimised, the window manager would take the whole program with it.
-    ui::demande_type_barre_outils(this);
+    bibliotheque::demande_type_barre_outils(this);
     setWindowTitle(QStringLiteral("Self learning - Quorvane"));
     // 342 wide (300 designed): the task pop-up needs 314 pixels for its longest task in bold
     // DejaVu Sans; the other controls widen or move with it.

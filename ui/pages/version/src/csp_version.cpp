@@ -3,6 +3,7 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/core/widgets/interface_qt.h"
+#include "quorvane/core/widgets/type_fenetre.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/hote_pages.h"
@@ -62,8 +63,11 @@ w_serveur_web::w_serveur_web(QWidget* parent)
 
 void w_serveur_web::setVisible(bool visible)
 {
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
         bibliotheque::empile_fenetre(this, parentWidget() ? parentWidget()->window() : nullptr, true);
+        // Moved only: a minimise would take the window it blocks with it.
+        bibliotheque::demande_type_barre_outils(this);
+    }
     QWidget::setVisible(visible);
 }
 

@@ -1,9 +1,9 @@
 #include "quorvane/ui/server/fenetres/commun.h"
 
 #include "quorvane/core/widgets/interface_qt.h"
+#include "quorvane/core/widgets/type_fenetre.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/widgets/etiquettes.h"
-#include "quorvane/ui/widgets/type_fenetre.h"
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QGuiApplication>
@@ -211,9 +211,9 @@ void fenetre_serveur::setVisible(bool visible)
         ui::voisins& v = ui::voisinage();
         bibliotheque::empile_fenetre(this, v.w_affichee ? v.w_affichee() : nullptr, isModal());
         if (genre == genre_gestionnaire::utilitaire)
-            ui::demande_type_utilitaire(this);
+            bibliotheque::demande_type_utilitaire(this);
         else if (genre == genre_gestionnaire::barre_outils)
-            ui::demande_type_barre_outils(this);
+            bibliotheque::demande_type_barre_outils(this);
     }
     QDialog::setVisible(visible);
 }

@@ -1,9 +1,9 @@
 #include "quorvane/ui/server/fenetres/w_serveur_documentation.h"
 
 #include "quorvane/core/bibliotheque.h"
+#include "quorvane/core/widgets/type_fenetre.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/widgets/etiquettes.h"
-#include "quorvane/ui/widgets/type_fenetre.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
 #include "quorvane/ui/window/hote_pages.h"
 #include "quorvane/ui/window/menu_w_main.h"
@@ -147,7 +147,7 @@ w_serveur_documentation::w_serveur_documentation()
 {
     setObjectName(QStringLiteral("w_serveur_documentation"));
     // A close box only: minimised, the window manager would take the whole program with it.
-    ui::demande_type_barre_outils(this);
+    bibliotheque::demande_type_barre_outils(this);
     setWindowTitle(QStringLiteral("Documentation - Quorvane Server"));
     setMenuBar(ui::menu_copier_windows().installe(this));
     auto* c = new QWidget(this);

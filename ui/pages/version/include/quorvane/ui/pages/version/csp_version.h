@@ -34,7 +34,7 @@ public:
     void affiche_par_timer();
     QProgressBar* pg_serveur_web() const { return barre_; }
     QLabel* label_message() const { return label_; }
-    // Before a show: modal over the window it blocks.
+    // Before a show: modal over the window it blocks, and framed with no box but moving.
     void setVisible(bool visible) override;
 
 protected:

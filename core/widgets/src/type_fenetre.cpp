@@ -1,11 +1,11 @@
-#include "quorvane/ui/widgets/type_fenetre.h"
+#include "quorvane/core/widgets/type_fenetre.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
 #if QUORVANE_XCB
-#include "quorvane/ui/widgets/connexion_x.h"
+#include "quorvane/core/widgets/reponses_x.h"
 
 #include <xcb/xcb.h>
 
@@ -14,7 +14,7 @@
 #include <vector>
 #endif
 
-namespace ui {
+namespace bibliotheque {
 
 #if QUORVANE_XCB
 namespace {
@@ -68,4 +68,4 @@ void demande_type_utilitaire([[maybe_unused]] QWidget* fenetre)
 #endif
 }
 
-} // namespace ui
+} // namespace bibliotheque

@@ -2,7 +2,7 @@
 // The kind of window asked of the window manager, where Qt's window flags do not reach.
 class QWidget;
 
-namespace ui {
+namespace bibliotheque {
 
 // Asks the window manager to treat the top-level `fenetre` as a tool bar of the application
 // (its native window is made here, before it is first shown): it then grants it neither
@@ -17,4 +17,4 @@ void demande_type_barre_outils(QWidget* fenetre);
 // kind and carrier are set, before it is shown. X11 only; nothing elsewhere.
 void demande_type_utilitaire(QWidget* fenetre);
 
-} // namespace ui
+} // namespace bibliotheque
