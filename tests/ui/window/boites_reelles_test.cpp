@@ -491,10 +491,7 @@ protected:
     BoitesParFenetre()
     {
         const cas_boites& c = GetParam();
-        flottante = c.flottante;
-        lancement_ = c.mode;
-        type_rapport = c.type_rapport;
-        echo = c.fenetre == secondaire::echo;
+        regle_selon(c);
         site_sans_reponse = c.fenetre == secondaire::attente_web;
         desinstallation_a_la_fermeture = c.fenetre == secondaire::desinstallation_polices;
     }

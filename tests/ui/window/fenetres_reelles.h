@@ -138,6 +138,16 @@ protected:
     QString temoin_id_;
     int deplacements_ = 0;
 
+    // The set-up a row of a window table gives: its launch, output window and server settings.
+    template <class Cas>
+    void regle_selon(const Cas& c)
+    {
+        flottante = c.flottante;
+        lancement_ = c.mode;
+        type_rapport = c.type_rapport;
+        echo = c.fenetre == secondaire::echo;
+    }
+
     void SetUp() override
     {
         prepare_chronometre({"xdotool", "xprop", "xwininfo", "xclip", "import"}, "exit 0\n");

@@ -97,14 +97,7 @@ std::string nom_du_cas(const ::testing::TestParamInfo<cas_secondaire>& i) { retu
 
 class ParSecondaire : public SecondairesReelles, public ::testing::WithParamInterface<cas_secondaire> {
 protected:
-    ParSecondaire()
-    {
-        const cas_secondaire& c = GetParam();
-        flottante = c.flottante;
-        lancement_ = c.mode;
-        type_rapport = c.type_rapport;
-        echo = c.fenetre == secondaire::echo;
-    }
+    ParSecondaire() { regle_selon(GetParam()); }
 };
 
 // A window of ours, in front: Ctrl+Q quits the application.
