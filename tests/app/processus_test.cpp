@@ -674,8 +674,14 @@ TEST_F(RealProcess, PlainLaunchWithAnUnreachableDisplayServesWithoutWindows)
         }
         ASSERT_TRUE(sert);
         EXPECT_TRUE(repond()) << "the instance does not serve";
-        const QByteArray erreurs = lit(journal);
-        EXPECT_TRUE(erreurs.contains("the display named by " + c.nomme + ", cannot be reached")) << erreurs.toStdString();
+        // The instance may say that it serves without windows once it already serves.
+        const QByteArray nommee = "the display named by " + c.nomme + ", cannot be reached";
+        QByteArray erreurs;
+        attend([&] {
+            erreurs = lit(journal);
+            return erreurs.contains(nommee) && erreurs.contains("no interface can be shown");
+        });
+        EXPECT_TRUE(erreurs.contains(nommee)) << erreurs.toStdString();
         EXPECT_TRUE(erreurs.contains("no interface can be shown")) << erreurs.toStdString();
         EXPECT_FALSE(erreurs.contains("einstall")) << erreurs.toStdString();
 
