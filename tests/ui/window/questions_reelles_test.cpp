@@ -369,3 +369,31 @@ TEST_F(PreviewReelle, PreviewIsInFrontAfterTheCodingCorrection)
     EXPECT_TRUE(attend([&] { return rendue(apercu); }, 10000)) << "the preview is not in front: " << etat_ecran().toStdString();
     capture(QStringLiteral("xvfb_apercu_apres_message_codage.png"));
 }
+
+// A file previewed with nothing to ask first: the preview takes the keyboard as soon as it is
+// shown, in front of the main window.
+TEST_F(PreviewReelle, PreviewTakesTheKeyboardAsSoonAsShown)
+{
+    const QString donnees = env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/simple.csv");
+    ASSERT_TRUE(essais_fenetre::ecrit_fichier(donnees, "a;590123412345\nb;590123412346\n"));
+    // "Transcribe a file", 547, 420 in the main window.
+    clique_et_ecarte({QStringLiteral("mousemove"),
+                      QStringLiteral("--window"), principale, QStringLiteral("547"), QStringLiteral("420")});
+    const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose a data file")));
+    ASSERT_NE(choix, QStringLiteral("0")) << "no chooser";
+    attend([&] {
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), choix});
+        return focus() == choix;
+    }, 10000);
+    xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), donnees});
+    xdo({QStringLiteral("key"), QStringLiteral("Return")});
+
+    QString apercu;
+    ASSERT_TRUE(attend([&] {
+        for (const QString& f : fenetres(QStringLiteral("^Quorvane$")))
+            if (f.trimmed() != principale && !modale(f.trimmed()))
+                apercu = f.trimmed();
+        return !apercu.isEmpty();
+    })) << "no preview";
+    EXPECT_TRUE(attend([&] { return rendue(apercu); }, 10000)) << "the preview did not take the keyboard: " << etat_ecran().toStdString();
+}
