@@ -615,8 +615,8 @@ fichier_tenu tient(const QString& chemin)
 
 fichier_tenu tient(const QString& chemin, const empreinte& vue)
 {
-    fichier_tenu f = tient(chemin);
-    return f.tenu() ? fichier_tenu(::fcntl(f.fd(), F_DUPFD_CLOEXEC, 0), vue) : fichier_tenu();
+    const int fd = ouvre(nom_natif(chemin), O_PATH | O_NOFOLLOW);
+    return fd < 0 ? fichier_tenu() : fichier_tenu(fd, vue);
 }
 
 namespace {
