@@ -344,6 +344,9 @@ void w_secondaire::montrer_amodale(int64_t type)
     setModal(false);
     show();
     raise();
+    // openbox gives a new tool-bar window no focus of its own: it is asked for.
+    if (barre_outils)
+        activateWindow();
 }
 
 void w_secondaire::cacher()
