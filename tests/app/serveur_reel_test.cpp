@@ -561,29 +561,76 @@ TEST_F(HeadlessServer, QuitNotFollowedNamesTheServerAndHowToEndIt)
     EXPECT_FALSE(essais::session_tenue(partage()));
 }
 
+// The instance cuts the error history down to the records kept (five here) when it ends, though
+// no window ever showed it, whichever way it is asked to end.
+TEST_F(HeadlessServer, QuitCutsTheHistoryDownToTheRecordsKept)
+{
+    const QString memo = dossier.path() + QStringLiteral("/appdata/Quorvane/Quorvane_Server_Errors.txt");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(memo).path()));
+    const auto enregistrement = [](int i) { return "@record " + QByteArray::number(i) + "\nline " + QByteArray::number(i) + "\n"; };
+    QByteArray neuf, cinq_a_neuf;
+    for (int i = 1; i <= 9; ++i)
+        neuf += enregistrement(i);
+    for (int i = 5; i <= 9; ++i)
+        cinq_a_neuf += enregistrement(i);
+    struct cas {
+        const char* nom;
+        std::function<void(QProcess*)> termine;
+    };
+    const cas table[] = {
+        {"-q", [&](QProcess*) { EXPECT_EQ(lance({QStringLiteral("-q")}), 0); }},
+        {"SIGTERM", [](QProcess* p) { ASSERT_EQ(::kill(pid_t(p->processId()), SIGTERM), 0); }},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        ecrit(memo, neuf);
+        QProcess* p = lance_serveur();
+        c.termine(p);
+        ASSERT_TRUE(p->waitForFinished(attente_serveur_ms));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(lit_tout(memo).toStdString(), cinq_a_neuf.toStdString());
+    }
+}
+
 // Nobody takes the records of a server that no window watches: its deposit keeps the latest
-// ones, as many as the records kept (five here), however many failures come.
+// ones, as many as the records kept (five here), however many failures come, whether its scan
+// found them or command-line runs beside it, which have no window either.
 TEST_F(HeadlessServer, DepositKeepsTheLatestRecords)
 {
     QProcess* p = lance_serveur();
-    for (int i = 1; i <= 12; ++i) {
-        depose(QStringLiteral("mauvais%1").arg(i), "not a request");
-        ASSERT_TRUE(essais::attend([&] { return QFileInfo::exists(erreurs() + QStringLiteral("/mauvais%1").arg(i)); },
-                                   attente_serveur_ms));
-    }
-    // The latest record is appended first, then the deposit is cut back to the records kept.
+    struct cas {
+        const char* nom;
+        std::function<void(const QString& marque)> echoue;
+    };
+    const cas table[] = {
+        {"folder scan",
+         [&](const QString& m) {
+             depose(m, "not a request");
+             ASSERT_TRUE(essais::attend([&] { return QFileInfo::exists(erreurs() + u'/' + m); }, attente_serveur_ms));
+         }},
+        {"-f", [&](const QString& m) { EXPECT_EQ(lance({"-f", "0", "U8", "10", "P0110", m}), 1); }},
+        {"-p", [&](const QString& m) { EXPECT_EQ(lance({"-p", dehors() + u'/' + m}), 1); }},
+    };
+    const auto marque = [](int i) { return QStringLiteral("mauvais%1").arg(i, 2, 10, QLatin1Char('0')); };
     const auto enregistrements = [](const QByteArray& d) { return d.count("\n@") + (d.startsWith('@') ? 1 : 0); };
-    QByteArray d;
-    EXPECT_TRUE(essais::attend(
-        [&] {
-            d = lit_tout(depot());
-            return d.contains("\"mauvais12\"") && enregistrements(d) == 5;
-        },
-        attente_serveur_ms))
-        << d.toStdString();
-    for (int i = 8; i <= 12; ++i)
-        EXPECT_TRUE(d.contains("\"mauvais" + QByteArray::number(i) + "\"")) << i;
-    EXPECT_FALSE(d.contains("\"mauvais7\""));
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        QFile::remove(depot());
+        for (int i = 1; i <= 12; ++i)
+            c.echoue(marque(i));
+        // The latest record is appended first, then the deposit is cut back to the records kept.
+        QByteArray d;
+        EXPECT_TRUE(essais::attend(
+            [&] {
+                d = lit_tout(depot());
+                return d.contains(marque(12).toUtf8()) && enregistrements(d) == 5;
+            },
+            attente_serveur_ms))
+            << d.toStdString();
+        for (int i = 8; i <= 12; ++i)
+            EXPECT_TRUE(d.contains(marque(i).toUtf8())) << i;
+        EXPECT_FALSE(d.contains(marque(7).toUtf8()));
+    }
     EXPECT_EQ(lance({QStringLiteral("-q")}), 0);
     ASSERT_TRUE(p->waitForFinished(attente_serveur_ms));
 }
