@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +155,50 @@ TEST_F(LaunchWithTheVersionPage, UnusableAnswerEndsTheLaunchQuietly)
         EXPECT_TRUE(alerte.questions.isEmpty());
         EXPECT_EQ(ui::w_main::instance().contenu_courant, ui::page_accueil);
         EXPECT_EQ(ui::w_main::instance().contenu_onglet_precedent, 0);
+    }
+}
+
+// A launch that reopens the version tab of the last run gets an answer it cannot use: the page
+// it opens on shows the Internet message without asking the site a second time, and its next
+// showing asks again.
+TEST_F(LaunchWithTheVersionPage, ReopenedVersionTabAsksOnceOnAnUnusableAnswer)
+{
+    struct cas {
+        const char* nom;
+        int statut;
+        QByteArray corps;
+    };
+    const cas table[] = {
+        {"a body that is no version", 200, "no version here"},
+        {"an error status", 500, "version = 99.0"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        SetUp();
+        site.demandes = 0;
+        site.statut = c.statut;
+        site.corps = c.corps;
+        ecrit_preferences("<main_contenu>11</main_contenu><onglets_contenu>0,11</onglets_contenu>");
+        ui::voisins_du_lancement().ne_pas_afficher_au_demarrage = [] { return true; };
+        lance_et_attend();
+        ui::w_main& w = ui::w_main::instance();
+        EXPECT_EQ(w.contenu_courant, ui::page_version);
+        auto* page = dynamic_cast<ui::csp_version*>(w.page(ui::page_version));
+        ASSERT_NE(page, nullptr);
+        // Whatever the page asked is over before it is counted.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->en_cours(); }, 20000));
+        EXPECT_EQ(site.demandes, 1);
+        EXPECT_EQ(page->tf_version_disponible()->text(), QStringLiteral("?"));
+        EXPECT_EQ(page->label_message_disponible()->text(),
+                  QStringLiteral("The acquisition of this information\nrequires an Internet connection!"));
+        EXPECT_TRUE(alerte.questions.isEmpty());
+
+        w.item(ui::item_barre::menu_apropos)->trigger();
+        w.item(ui::item_barre::menu_version)->trigger();
+        EXPECT_EQ(w.contenu_courant, ui::page_version);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->en_cours(); }, 20000));
+        EXPECT_EQ(site.demandes, 2);
     }
 }
 
