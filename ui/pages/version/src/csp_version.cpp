@@ -260,10 +260,13 @@ void csp_version::acquiert_version_web(bool lancement, bool ouvre_sur_version, s
 void csp_version::reponse(bool obtenu, const QByteArray& corps)
 {
     attente_->fin();
-    if (!obtenu) {
+    const std::optional<QString> mot = obtenu ? lit_reponse_version(corps) : std::nullopt;
+    if (!mot) {
+        // An answer that cannot be read counts as none: a launch that opens on this page shows
+        // it without asking again.
         if (lancement_ && ouvre_sur_version_)
             version_disponible_numerique = -1;
-    } else if (const std::optional<QString> mot = lit_reponse_version(corps)) {
+    } else {
         version_disponible_numerique = valeur_numerique_version(*mot);
         version_disponible_affichee = *mot;
         const auto dispo = lit_version(*mot);

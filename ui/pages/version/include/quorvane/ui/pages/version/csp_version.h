@@ -68,7 +68,8 @@ public:
 
     // Saved: the last version read from the site (0: none readable yet).
     double derniere_version_disponible_observee = 0;
-    // This run: 0 not obtained, -1 the launch got no answer and opens on this page, else the number.
+    // This run: 0 not obtained, -1 the launch got no usable answer and opens on this page, else the
+    // number.
     double version_disponible_numerique = 0;
     QString version_disponible_affichee = QStringLiteral("?");
     // Set by the launch check when the end of the launch announces a newer version.
