@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         if (m.nb_erreurs() < 0 || m.lignes().isEmpty() != (m.nb_erreurs() == 0 && m.lignes().isEmpty()))
             __builtin_trap();
-        const auto issue = m.purge_surplus_erreurs(1);
-        if (issue == ui_serveur::memo_erreurs::issue_purge::mutex_occupe)
+        const auto issue = serveur::serveur_purge_memo_erreurs(1);
+        if (issue == serveur::issue_purge::mutex_occupe)
             __builtin_trap();
     }
     // Only the memo and the mutex's lock file may remain: no temporary file.

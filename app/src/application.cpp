@@ -928,6 +928,10 @@ bool application::Event_CancelClose()
         }
         // The batch engine's threads served the scan: none outlives it.
         transcription_bibliotheque::termine_equipe();
+        // The instance cuts the error history down to the records kept, whether a window showed
+        // it or not.
+        if (serveur::serveur_session_tenue())
+            serveur::serveur_purge_memo_erreurs();
         serveur::serveur_mutex_session_permanente(serveur::session_liberer);
     }
     return annule;

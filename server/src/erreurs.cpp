@@ -6,6 +6,7 @@
 #include "quorvane/platform/chemins.h"
 #include "quorvane/platform/fichiers_surs.h"
 #include "quorvane/platform/verrou_nomme.h"
+#include "quorvane/server/lecteur_lignes.h"
 #include "quorvane/server/serveur.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <deque>
 #include <vector>
 #include <cerrno>
 #include <memory>
@@ -68,27 +70,68 @@ void mutex_multi_try::Leave()
 
 namespace {
 
-// Keeps the deposit to its latest `garde` records (each begins with "@" at the start of a line).
-// A deposit too large to read keeps the record just written (`dernier`) only.
-void garde_derniers_enregistrements(const QString& depot, int64_t garde, const QByteArray& dernier)
+// Leaves the mutex on every way out.
+struct tenue {
+    mutex_multi_try& m;
+    ~tenue() { m.Leave(); }
+};
+
+int64_t taille(const QString& chemin) { return QFileInfo(chemin).size(); }
+
+// Keeps a file of records to its latest `garde` (each begins with a line whose first character
+// is "@"; lines before the first record belong to none), every line rewritten with the platform
+// end of line through a temporary file and a rename; none kept: the file is deleted.
+issue_purge garde_derniers_enregistrements(const QString& chemin, int64_t garde, bool synchronise)
 {
-    namespace fs = plateforme::fichiers;
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return f.exists() ? issue_purge::echec : issue_purge::rien_a_faire;
+    const QByteArray eol = bibliotheque::eol(1).toUtf8();
+    std::deque<QByteArray> gardes;
+    int64_t enregistrements = 0;
+    lecteur_lignes l(f);
+    QByteArray ligne;
+    while (l.suivante(ligne)) {
+        if (ligne.startsWith('@')) {
+            ++enregistrements;
+            gardes.emplace_back();
+            if (int64_t(gardes.size()) > garde)
+                gardes.pop_front();
+        }
+        if (enregistrements > 0 && !gardes.empty())
+            gardes.back() += ligne + eol;
+    }
+    f.close();
+    if (l.erreur())
+        return issue_purge::echec;
+    if (garde >= enregistrements)
+        return issue_purge::rien_a_faire;
+    if (garde <= 0)
+        return plateforme::fichiers::supprime(chemin) == 0 ? issue_purge::faite : issue_purge::echec;
+    QByteArray contenu;
+    for (const QByteArray& e : gardes)
+        contenu += e;
+    return plateforme::fichiers::ecrit_atomique(chemin, contenu, 0600, synchronise) == 0 ? issue_purge::faite
+                                                                                       : issue_purge::echec;
+}
+
+// The deposit of an instance that no window watches keeps its latest records; one too large to
+// read keeps the record just written (`dernier`) only.
+void garde_depot(const QString& depot, const QByteArray& dernier)
+{
     constexpr int64_t taille_max_depot = 16 << 20;
-    const fs::lecture lu = fs::lit_fichier_regulier(depot, taille_max_depot);
-    if (lu.erreur == EFBIG) {
-        fs::ecrit_atomique(depot, dernier, 0600);
+    if (taille(depot) > taille_max_depot) {
+        plateforme::fichiers::ecrit_atomique(depot, dernier, 0600);
         return;
     }
-    if (lu.erreur)
-        return;
-    const QByteArray& o = lu.octets;
-    std::vector<qsizetype> debuts;
-    for (qsizetype i = 0; i < o.size(); ++i)
-        if (o[i] == '@' && (i == 0 || o[i - 1] == '\n' || o[i - 1] == '\r'))
-            debuts.push_back(i);
-    if (int64_t(debuts.size()) <= garde)
-        return;
-    fs::ecrit_atomique(depot, QByteArrayView(o).sliced(debuts[debuts.size() - std::size_t(garde)]), 0600);
+    garde_derniers_enregistrements(depot, std::max<int64_t>(serveur_nb_erreurs_gardees, 1), false);
+}
+
+// Nobody takes the deposit's records: no operator here, and this instance serves the folder or
+// no display can be reached (no window follows a command-line run).
+bool depot_sans_lecteur(const hote& h)
+{
+    return !h.operateur_present() && (serveur_scan_en_cours.load() || !h.affichage_disponible());
 }
 
 std::mutex verrou_perdues;
@@ -203,10 +246,8 @@ QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& mes
         const bool tenu = m.TryEnterProgressif(200);
         const QByteArray octets = (r + e).toUtf8();
         cause = plateforme::fichiers::ajoute_entier(depot, octets, 0600);
-        // A server that no window watches: nobody takes the records, the deposit keeps the
-        // latest ones only.
-        if (!cause && tenu && !h.operateur_present() && serveur_scan_en_cours.load())
-            garde_derniers_enregistrements(depot, std::max<int64_t>(serveur_nb_erreurs_gardees, 1), octets);
+        if (!cause && tenu && depot_sans_lecteur(h))
+            garde_depot(depot, octets);
         if (tenu)
             m.Leave();
     }
@@ -216,6 +257,64 @@ QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& mes
     if (rapport == rapport_enregistre_seul && !bloquant && !cause)
         return {};
     return r;
+}
+
+bool serveur_transfere_depot_erreurs(const QString& depot, const QString& memo, QList<QByteArray>& lignes)
+{
+    QFile d(depot);
+    if (!d.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const int64_t avant = taille(memo);
+    plateforme::fichiers::ajout_entier m;   // whole or not at all: abandoned, it cuts back
+    if (m.ouvre(memo, 0600) != 0)
+        return false;
+
+    const QByteArray eol = bibliotheque::eol(1).toUtf8();
+    lecteur_lignes l(d);
+    QByteArray ligne, sortie;
+    // An append that could not wait for the mutex may land while we read: read on until the
+    // deposit holds nothing more than what was copied.
+    for (int tour = 0;; ++tour) {
+        while (l.suivante(ligne)) {
+            lignes.append(ligne);
+            sortie += ligne + eol;
+            if (sortie.size() >= 65536) {
+                if (m.ecrit(sortie) != 0)
+                    return false;
+                sortie.clear();
+            }
+        }
+        if (l.erreur())
+            return false;
+        if (taille(depot) <= l.position() || tour >= 1000)
+            break;
+    }
+    if (m.ecrit(sortie) != 0 || m.termine(true) != 0)
+        return false;
+    QFile::setPermissions(memo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (taille(depot) > l.position() || !QFile::remove(depot)) {
+        QFile::resize(memo, avant);
+        return false;
+    }
+    return true;
+}
+
+issue_purge serveur_purge_memo_erreurs(int64_t tentatives)
+{
+    // A settings folder that cannot be written holds no lock, and its memo cannot be rewritten.
+    const QString memo = serveur_fi_fichier_erreurs_memo(preferences::sens_parametres::exporte);
+    const QString depot = serveur_fi_fichier_erreurs_depot(preferences::sens_parametres::exporte);
+    if (memo.isEmpty() || depot.isEmpty()) {
+        const QString lu = serveur_fi_fichier_erreurs_memo(preferences::sens_parametres::importe);
+        return !lu.isEmpty() && QFileInfo::exists(lu) ? issue_purge::echec : issue_purge::rien_a_faire;
+    }
+    mutex_multi_try m(serveur_nom_mutex_depot_erreur);
+    if (!m.TryEnterProgressif(tentatives))
+        return issue_purge::mutex_occupe;
+    tenue t{m};
+    QList<QByteArray> lignes;
+    serveur_transfere_depot_erreurs(depot, memo, lignes);
+    return garde_derniers_enregistrements(memo, std::clamp<int64_t>(serveur_nb_erreurs_gardees.load(), 0, 99), true);
 }
 
 } // namespace serveur

@@ -238,6 +238,8 @@ QString serveur_fin_refusee()
     return texte + u'.';
 }
 
+bool serveur_session_tenue() { return mutex_session != nullptr; }
+
 bool serveur_mutex_session_permanente(int64_t operation)
 {
     switch (operation) {

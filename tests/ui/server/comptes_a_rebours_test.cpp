@@ -240,13 +240,17 @@ TEST_F(Comptes, ErrorListPermanentAndBlocked)
     EXPECT_EQ(a.bt_debloquer(), suite_fenetre::cacher);
 }
 
-TEST_F(Comptes, ErrorListQuitPurgesTheMemo)
+// The error list's quit asks the scan to stop; the memo is cut down by the instance's own quit,
+// once, window or not.
+TEST_F(Comptes, ErrorListQuitStopsTheScanAndLeavesTheMemo)
 {
     ecrit(memo(), "@1\n@2\n@3\n");
     serveur::serveur_nb_erreurs_gardees = 1;
     memo_erreurs memo_liste;
     affichage_erreurs_liste a(memo_liste);
-    EXPECT_EQ(a.fermeture_application(), memo_erreurs::issue_purge::faite);
+    a.fermeture_application();
     EXPECT_TRUE(serveur::serveur_arret_scan_demande);
+    EXPECT_EQ(lit(memo()), "@1\n@2\n@3\n");
+    EXPECT_EQ(serveur::serveur_purge_memo_erreurs(), serveur::issue_purge::faite);
     EXPECT_EQ(lit(memo()), "@3\n");
 }

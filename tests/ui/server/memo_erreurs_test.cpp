@@ -202,22 +202,21 @@ TEST_F(Memo, PurgeKeepsTheLastRecordsOfTheMemo)
         const char* nom;
         int64_t gardes;
         QByteArray memo_avant;
-        memo_erreurs::issue_purge issue;
+        serveur::issue_purge issue;
         QByteArray memo_apres;
     };
     const cas table[] = {
-        {"five of eight", 5, huit, memo_erreurs::issue_purge::faite, quatre_a_huit},
-        {"none kept", 0, huit, memo_erreurs::issue_purge::faite, "<absent>"},
-        {"as many as there are", 8, huit, memo_erreurs::issue_purge::rien_a_faire, huit},
-        {"more than there are", 99, huit, memo_erreurs::issue_purge::rien_a_faire, huit},
-        {"no record at all", 0, "orphan\n", memo_erreurs::issue_purge::rien_a_faire, "orphan\n"},
+        {"five of eight", 5, huit, serveur::issue_purge::faite, quatre_a_huit},
+        {"none kept", 0, huit, serveur::issue_purge::faite, "<absent>"},
+        {"as many as there are", 8, huit, serveur::issue_purge::rien_a_faire, huit},
+        {"more than there are", 99, huit, serveur::issue_purge::rien_a_faire, huit},
+        {"no record at all", 0, "orphan\n", serveur::issue_purge::rien_a_faire, "orphan\n"},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.nom);
         ecrit(memo(), c.memo_avant);
         serveur::serveur_nb_erreurs_gardees = c.gardes;
-        memo_erreurs m;
-        EXPECT_EQ(m.purge_surplus_erreurs(), c.issue);
+        EXPECT_EQ(serveur::serveur_purge_memo_erreurs(), c.issue);
         EXPECT_EQ(lit(memo()), c.memo_apres);
     }
 }
@@ -240,7 +239,7 @@ TEST_F(Memo, PurgeCountsRecordsThatNeverReachedTheList)
     EXPECT_EQ(m.nb_erreurs(), 3);
 
     serveur::serveur_nb_erreurs_gardees = 2;
-    EXPECT_EQ(m.purge_surplus_erreurs(), memo_erreurs::issue_purge::faite);
+    EXPECT_EQ(serveur::serveur_purge_memo_erreurs(), serveur::issue_purge::faite);
     EXPECT_EQ(messages_du_memo(), (QStringList{"child record 3", "child record 4"}));
 }
 
@@ -251,8 +250,7 @@ TEST_F(Memo, PurgeWithTheMutexHeldElsewhereChangesNothing)
     serveur::serveur_nb_erreurs_gardees = 1;
     serveur::mutex_multi_try autre(serveur::serveur_nom_mutex_depot_erreur);
     ASSERT_TRUE(autre.TryEnterProgressif(1));
-    memo_erreurs m;
-    EXPECT_EQ(m.purge_surplus_erreurs(3), memo_erreurs::issue_purge::mutex_occupe);
+    EXPECT_EQ(serveur::serveur_purge_memo_erreurs(3), serveur::issue_purge::mutex_occupe);
     autre.Leave();
     EXPECT_EQ(lit(memo()), "@a\n@b\n");
     EXPECT_EQ(lit(depot()), "@c\n");
@@ -352,7 +350,7 @@ TEST_F(Memo, FullDiskKeepsMemoDepositAndSettingAsTheyWere)
     EXPECT_EQ(lit(memo()), huit);
     EXPECT_EQ(lit(depot()), en_attente);
     serveur::serveur_nb_erreurs_gardees = 5;
-    EXPECT_EQ(m.purge_surplus_erreurs(), memo_erreurs::issue_purge::echec);
+    EXPECT_EQ(serveur::serveur_purge_memo_erreurs(), serveur::issue_purge::echec);
     EXPECT_EQ(lit(memo()), huit);
     EXPECT_FALSE(ui_serveur::definit_nb_erreurs_gardees(3));
     EXPECT_EQ(lit(fichier_reglages), reglages_avant);
@@ -432,7 +430,7 @@ TEST_F(Memo, ReadOnlySettingsFolderShowsTheHistoryAndTheRecordsNotKept)
     ASSERT_TRUE(m.lb_erreurs_maj_demande());
     EXPECT_EQ(m.lignes().size(), 29);
     // The quit cannot cut the history down, and says so at once.
-    EXPECT_EQ(m.purge_surplus_erreurs(), memo_erreurs::issue_purge::echec);
+    EXPECT_EQ(serveur::serveur_purge_memo_erreurs(), serveur::issue_purge::echec);
     EXPECT_EQ(lit(memo()), histoire);
 
     ASSERT_TRUE(disque.lecture_seule(false));

@@ -246,10 +246,6 @@ suite_fenetre affichage_erreurs_liste::bt_fermer() const
     return serveur::hote_courant().lancement_reel() == serveur::lancement_relance_rapport ? suite_fenetre::quitter : suite_fenetre::cacher;
 }
 
-memo_erreurs::issue_purge affichage_erreurs_liste::fermeture_application()
-{
-    serveur::serveur_demande_arret_scan();
-    return memo_.purge_surplus_erreurs();
-}
+void affichage_erreurs_liste::fermeture_application() { serveur::serveur_demande_arret_scan(); }
 
 } // namespace ui_serveur

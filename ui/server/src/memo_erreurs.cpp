@@ -1,20 +1,18 @@
-// The error memo: transfer of the deposit, clearing and purge.
+// The error memo: the deposit moved into the list and the memo, and the clearing.
 #include "quorvane/ui/server/memo_erreurs.h"
 
-#include "lecteur_lignes.h"
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/platform/codec.h"
 #include "quorvane/platform/fichiers_surs.h"
+#include "quorvane/server/lecteur_lignes.h"
 #include "quorvane/server/serveur.h"
 
-#include <QFileInfo>
 #include <algorithm>
-#include <deque>
 
 namespace ui_serveur {
 namespace {
 
-constexpr QFileDevice::Permissions prive = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+using serveur::lecteur_lignes;
 
 // Leaves the mutex on every way out.
 struct tenue {
@@ -28,56 +26,6 @@ ligne_erreur ligne_de(const QByteArray& octets)
     if (t.startsWith(u'@'))
         return {t.mid(1), true, 0};
     return {t, false, 0};
-}
-
-QByteArray fin_de_ligne() { return bibliotheque::eol(1).toUtf8(); }
-
-int64_t taille(const QString& chemin) { return QFileInfo(chemin).size(); }
-
-// Copies every line of the deposit to the end of the memo and deletes the deposit. On any
-// failure (a full disk among them) the memo is cut back to its length before and the deposit
-// stays: nothing is lost and nothing will be copied twice. The lines copied go to `nouvelles`,
-// raw in `brutes`.
-bool transfere(const QString& depot, const QString& memo, QList<ligne_erreur>& nouvelles,
-               QList<QByteArray>& brutes)
-{
-    QFile d(depot);
-    if (!d.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false; // no deposit: the usual case
-    const int64_t avant = taille(memo);
-    plateforme::fichiers::ajout_entier m;   // whole or not at all: abandoned, it cuts back
-    if (m.ouvre(memo, 0600) != 0)
-        return false;
-
-    const QByteArray eol = fin_de_ligne();
-    lecteur_lignes l(d);
-    QByteArray ligne, sortie;
-    // An append that could not wait for the mutex may land while we read: read on until the
-    // deposit holds nothing more than what was copied.
-    for (int tour = 0;; ++tour) {
-        while (l.suivante(ligne)) {
-            nouvelles.append(ligne_de(ligne));
-            brutes.append(ligne);
-            sortie += ligne + eol;
-            if (sortie.size() >= 65536) {
-                if (m.ecrit(sortie) != 0)
-                    return false;
-                sortie.clear();
-            }
-        }
-        if (l.erreur())
-            return false;
-        if (taille(depot) <= l.position() || tour >= 1000)
-            break;
-    }
-    if (m.ecrit(sortie) != 0 || m.termine(true) != 0)
-        return false;
-    QFile::setPermissions(memo, prive);
-    if (taille(depot) > l.position() || !QFile::remove(depot)) {
-        QFile::resize(memo, avant);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -140,9 +88,11 @@ void memo_erreurs::lb_erreurs_maj_reelle()
         if (charge_memo(memo, plus_large))
             defile = true;
 
-        QList<ligne_erreur> nouvelles;
         QList<QByteArray> brutes;
-        if (transfere(depot, memo, nouvelles, brutes)) {
+        if (serveur::serveur_transfere_depot_erreurs(depot, memo, brutes)) {
+            QList<ligne_erreur> nouvelles;
+            for (const QByteArray& l : brutes)
+                nouvelles.append(ligne_de(l));
             // The lines shown while the folder could not be written are in the list already.
             if (!depot_montre_.isEmpty() && brutes.size() >= depot_montre_.size()
                 && std::equal(depot_montre_.cbegin(), depot_montre_.cend(), brutes.cbegin())) {
@@ -263,58 +213,6 @@ bool memo_erreurs::supprime_erreurs()
     if (observateur_)
         observateur_->apres_vidage();
     return fait;
-}
-
-memo_erreurs::issue_purge memo_erreurs::purge_surplus_erreurs(int64_t tentatives)
-{
-    // A settings folder that cannot be written holds no lock, and its memo cannot be rewritten.
-    if (serveur::serveur_fi_fichier_erreurs_memo(preferences::sens_parametres::exporte).isEmpty()) {
-        const QString lu = serveur::serveur_fi_fichier_erreurs_memo(preferences::sens_parametres::importe);
-        return !lu.isEmpty() && QFileInfo::exists(lu) ? issue_purge::echec : issue_purge::rien_a_faire;
-    }
-    serveur::mutex_multi_try m(serveur::serveur_nom_mutex_depot_erreur);
-    if (!m.TryEnterProgressif(tentatives))
-        return issue_purge::mutex_occupe;
-    tenue t{m};
-    lb_erreurs_maj_reelle();
-
-    const int64_t n = std::clamp<int64_t>(serveur::serveur_nb_erreurs_gardees.load(), 0, 99);
-    const QString memo = serveur::serveur_fi_fichier_erreurs_memo(preferences::sens_parametres::exporte);
-    if (memo.isEmpty())
-        return issue_purge::rien_a_faire;
-    QFile f(memo);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return f.exists() ? issue_purge::echec : issue_purge::rien_a_faire;
-
-    // The last n records of the file, each with its lines; lines before the first header
-    // belong to no record.
-    const QByteArray eol = fin_de_ligne();
-    std::deque<QByteArray> gardes;
-    int64_t enregistrements = 0;
-    lecteur_lignes l(f);
-    QByteArray ligne;
-    while (l.suivante(ligne)) {
-        if (ligne.startsWith('@')) {
-            ++enregistrements;
-            gardes.emplace_back();
-            if (int64_t(gardes.size()) > n)
-                gardes.pop_front();
-        }
-        if (enregistrements > 0 && !gardes.empty())
-            gardes.back() += ligne + eol;
-    }
-    f.close();
-    if (l.erreur())
-        return issue_purge::echec;
-    if (n >= enregistrements)
-        return issue_purge::rien_a_faire;
-    if (n == 0)
-        return plateforme::fichiers::supprime(memo) == 0 ? issue_purge::faite : issue_purge::echec;
-    QByteArray contenu;
-    for (const QByteArray& e : gardes)
-        contenu += e;
-    return plateforme::fichiers::ecrit_atomique(memo, contenu, 0600, true) == 0 ? issue_purge::faite
-                                                                                 : issue_purge::echec;
 }
 
 bool definit_nb_erreurs_gardees(int64_t n)

@@ -117,6 +117,7 @@ public:
     void reactive_toutes_fenetres() override;
     bool fenetre_affichee() const override;
     bool operateur_present() const override { return interface_ != nullptr; }
+    bool affichage_disponible() const override { return affichage_disponible_ && affichage_disponible_(); }
     void montre_w_main() override;
     void montre_w_serveur_seul() override;
     void montre_erreurs_liste(int64_t comment_montrer) override;
@@ -224,7 +225,6 @@ private:
     std::atomic<bool> arret_avant_fin_fait_{false};
     bool premier_activate_realise_ = false;
     std::function<bool()> affichage_disponible_;
-    bool affichage_disponible() const { return affichage_disponible_ && affichage_disponible_(); }
     QString rapport_transmis_;
     // The orders of the first reports of lc_rapport_erreur, those that came from other runs.
     QList<serveur::ordre_rapport> ordres_rapports_;

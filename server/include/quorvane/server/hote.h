@@ -68,6 +68,10 @@ public:
     // Whether an operator can see a blocking error and unlock the scan (windows can be shown).
     // Without one, the scan sets a blocked file aside, serves the others and tries it again.
     virtual bool operateur_present() const { return false; }
+    // Whether this run reaches a display: a command-line run then has an instance with windows
+    // show its report, which takes the records of the error deposit. Taken to be so by default:
+    // the records wait for a window.
+    virtual bool affichage_disponible() const { return true; }
 
     // Windows, main thread only.
     // Brings the main window forward (shows it, clears its minimised flag, restores the

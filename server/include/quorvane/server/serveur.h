@@ -7,6 +7,7 @@
 #include "quorvane/platform/codec.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <atomic>
@@ -229,6 +230,20 @@ QString chemin_mutex_reglages(const QString& nom);
 QString serveur_erreur_contextualise_enregistre_si_necessaire(const QString& message);
 QString serveur_fi_fichier_erreurs_depot(preferences::sens_parametres sens);
 QString serveur_fi_fichier_erreurs_memo(preferences::sens_parametres sens);
+// Copies every line of the deposit to the end of the memo (each with the platform end of line)
+// and deletes the deposit; the lines copied go to `lignes`. The caller holds the deposit mutex.
+// On any failure (a full disk among them) the memo is cut back to its length before and the
+// deposit stays: nothing is lost and nothing will be copied twice. False also when there is no
+// deposit (the usual case).
+bool serveur_transfere_depot_erreurs(const QString& depot, const QString& memo, QList<QByteArray>& lignes);
+enum class issue_purge { faite, rien_a_faire, mutex_occupe, echec };
+// The history at quit, whether a window showed it or not: under the deposit mutex (up to
+// `tentatives` progressive tries) the deposit moves into the memo, then the memo keeps only its
+// last serveur_nb_erreurs_gardees records, rewritten through a temporary file and a rename (none
+// kept: the memo is deleted). Mutex busy: nothing changes, the deposit keeps its records for the
+// next run. A settings folder that cannot be written: nothing is tried (echec when a memo is
+// there).
+issue_purge serveur_purge_memo_erreurs(int64_t tentatives = 50);
 // The records that could not be appended to the deposit (no usable settings folder, a full disk)
 // since they were last taken, the latest 100 at most, with the cause of the latest failure
 // (errno); taking them clears them. Whoever says where the records are says these instead.
@@ -279,6 +294,8 @@ enum operation_session : int64_t {
 // Any other number gives false.
 bool serveur_mutex_session_permanente(int64_t operation);
 QString serveur_nom_mutex_session();
+// Whether this instance holds the permanent session (it serves the watched folder).
+bool serveur_session_tenue();
 // After an acquire that failed or a test that found the session taken: what to tell when the
 // lock file could not be used at all (another account's file, or one that cannot be opened), so
 // that nobody may hold the session that requests would be handed to; "" otherwise.

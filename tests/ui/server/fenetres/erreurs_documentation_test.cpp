@@ -306,6 +306,8 @@ TEST_F(ErrorList, RecordsKeptFieldRefusesAHugePasteInItsOwnWords)
     EXPECT_FALSE(msg.contains(u"barcode")) << msg.toStdString();
 }
 
+// The window's quit stops its refresh; the instance's quit that follows moves what is left in the
+// deposit and cuts the memo down to the records kept.
 TEST_F(ErrorList, QuitPurgesTheMemoDownToTheRecordsKept)
 {
     serveur::serveur_nb_erreurs_gardees = 2;
@@ -316,6 +318,8 @@ TEST_F(ErrorList, QuitPurgesTheMemoDownToTheRecordsKept)
     depose(1, "new"); // still in the deposit when the application quits
     w.fermeture_application();
     EXPECT_TRUE(serveur::serveur_arret_scan_demande.load());
+    EXPECT_FALSE(w.timer_maj->isActive());
+    EXPECT_EQ(serveur::serveur_purge_memo_erreurs(), serveur::issue_purge::faite);
     const QByteArray m = lit(memo());
     EXPECT_EQ(m.count("\n@"), 1) << m.toStdString(); // two records, the first at the start
     EXPECT_TRUE(m.startsWith('@'));
@@ -326,7 +330,7 @@ TEST_F(ErrorList, QuitPurgesTheMemoDownToTheRecordsKept)
     EXPECT_TRUE(w.fermeture_permise);
 }
 
-TEST_F(ErrorList, CloseCommandIsRefusedWhileRunningAndQuitClosesAfterThePurge)
+TEST_F(ErrorList, CloseCommandIsRefusedWhileRunningAndQuitClosesIt)
 {
     serveur::serveur_nb_erreurs_gardees = 1;
     depose(3, "quit");
@@ -336,9 +340,10 @@ TEST_F(ErrorList, CloseCommandIsRefusedWhileRunningAndQuitClosesAfterThePurge)
     EXPECT_TRUE(w.isVisible());
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
-    // The application quitting closes its windows: this one lets it, once the memo is purged.
+    // The application quitting closes its windows: this one lets it, once its refresh has stopped.
     EXPECT_TRUE(w.close());
-    EXPECT_EQ(lit(memo()).count('@'), 1);
+    EXPECT_FALSE(w.timer_maj->isActive());
+    EXPECT_EQ(lit(memo()).count('@'), 3);
     EXPECT_TRUE(serveur::serveur_arret_scan_demande.load());
 }
 

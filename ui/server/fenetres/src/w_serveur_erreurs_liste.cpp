@@ -195,7 +195,7 @@ w_serveur_erreurs_liste::w_serveur_erreurs_liste()
         }
     });
     relie_bt_afficher(bt_afficher);
-    // At quit: stop the scan, then keep only the records asked for.
+    // At quit: stop the scan and the refresh.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { fermeture_application(); });
 }
 
@@ -284,9 +284,9 @@ void w_serveur_erreurs_liste::tick()
 
 void w_serveur_erreurs_liste::fermeture_application()
 {
-    if (purgee_)
+    if (fermee_)
         return;
-    purgee_ = true;
+    fermee_ = true;
     timer_maj->stop();
     affichage_.fermeture_application();
     fermeture_permise = true;

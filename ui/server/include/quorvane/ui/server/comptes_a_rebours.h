@@ -157,8 +157,8 @@ public:
     suite_fenetre bt_debloquer();
     // "Close", and the end of the countdown: hide, or quit in a relaunch shown for a report.
     suite_fenetre bt_fermer() const;
-    // The application quits: the scan is asked to stop and the memo purged.
-    memo_erreurs::issue_purge fermeture_application();
+    // The application quits: the scan is asked to stop (the instance cuts the memo down itself).
+    void fermeture_application();
 
     disposition etat() const { return disposition_; }
     bool label_bloque_visible() const { return label_bloque_; }

@@ -1,13 +1,12 @@
 #pragma once
 // The error memo: the records that the server engine leaves in the shared error deposit move,
 // under the error-deposit mutex, into the memo file "Quorvane_Server_Errors.txt" and into the
-// rows of the error list; the memo is cleared on demand and cut down to the records kept when
-// the application quits.
+// rows of the error list; the memo is cleared on demand. The instance cuts it down to the records
+// kept when it quits (serveur::serveur_purge_memo_erreurs), window or not.
 //
 // The error-list window owns one memo_erreurs for the run and calls, on the main thread:
 //   lb_erreurs_maj_demande()   when it is shown and at each tick of its refresh timer;
 //   supprime_erreurs()         for "Clear" (false: the memo could not be deleted, tell the operator);
-//   purge_surplus_erreurs()    from its close request when the application quits;
 //   definit_nb_erreurs_gardees() when the records-kept field accepts an edit.
 // Its list model reads lignes() and follows the observer's calls; the list's rows are as wide as
 // the column width, and the row to scroll to is read back after each refresh.
@@ -68,15 +67,6 @@ public:
     // Deletes the memo under the mutex (up to 50 tries), then empties the list. False when a
     // memo stays (mutex busy, or it could not be deleted): its records come back next run.
     bool supprime_erreurs();
-
-    enum class issue_purge { faite, rien_a_faire, mutex_occupe, echec };
-    // Under the deposit mutex (up to `tentatives` progressive tries): transfers the deposit, then
-    // keeps in the memo only its last serveur_nb_erreurs_gardees records, rewritten through a
-    // temporary file and a rename (none kept: the memo is deleted). The memo file itself is
-    // counted, so records that never reached the list are kept or dropped by the same rule.
-    // Mutex busy: nothing changes, the deposit keeps its records for the next run. A settings
-    // folder that cannot be written: nothing is tried (echec when a memo is there).
-    issue_purge purge_surplus_erreurs(int64_t tentatives = 50);
 
 private:
     // Loads the memo into the list, once; true when it was read to its end.

@@ -2,7 +2,7 @@
 // The error-list window: the server's error history. It shows the records of the error memo and
 // takes in the deposit's new records once a second while on screen; timed display (an 8-second
 // gauge, then hidden), permanent display, or blocked display (a flashing notice and "Unlock the
-// server") whenever a blocking server error stands. At quit it purges the memo.
+// server") whenever a blocking server error stands. At quit it stops its refresh.
 #include "quorvane/ui/server/comptes_a_rebours.h"
 #include "quorvane/ui/server/fenetres/commun.h"
 #include "quorvane/ui/server/modele_erreurs.h"
@@ -32,7 +32,7 @@ public:
     void cacher();
     // The refresh timer's tick (tests call it).
     void tick();
-    // The application quits: the scan is asked to stop and the memo purged, once.
+    // The application quits: the scan is asked to stop and the refresh ends, once.
     void fermeture_application();
 
     modele_erreurs& modele() { return modele_; }
@@ -68,7 +68,7 @@ private:
     modele_erreurs modele_;
     affichage_erreurs_liste affichage_;
     bool fenetre_initialisee_ = false;
-    bool purgee_ = false;
+    bool fermee_ = false;
 };
 
 } // namespace ui_serveur

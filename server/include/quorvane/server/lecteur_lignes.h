@@ -4,7 +4,7 @@
 #include <QFile>
 #include <cstdint>
 
-namespace ui_serveur {
+namespace serveur {
 
 class lecteur_lignes {
 public:
@@ -26,4 +26,4 @@ private:
     bool erreur_ = false;
 };
 
-} // namespace ui_serveur
+} // namespace serveur

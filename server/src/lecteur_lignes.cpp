@@ -1,6 +1,6 @@
-#include "lecteur_lignes.h"
+#include "quorvane/server/lecteur_lignes.h"
 
-namespace ui_serveur {
+namespace serveur {
 
 bool lecteur_lignes::remplit()
 {
@@ -63,4 +63,4 @@ bool lecteur_lignes::suivante(QByteArray& ligne)
     }
 }
 
-} // namespace ui_serveur
+} // namespace serveur
