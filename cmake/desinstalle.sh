@@ -3,14 +3,15 @@
 # installed it:
 #   sh <prefix>/share/quorvane/desinstalle.sh
 # It removes what installation.txt, beside it, lists: the files the install put there; what the
-# desktop tools' runs made there for them alone (where other programs' files still need a cache,
-# or the cache was there before, it is brought up to date instead); then the folders the install
-# or the tools' runs made, those that are empty.
+# desktop tools' runs made there (a cache that was there before, or that another program's files
+# put there since need, is brought up to date instead); then the folders the install or the
+# tools' runs made, those that are empty.
 set -u
 releve=$(dirname -- "$0")/installation.txt
 liste=$(mktemp) || exit 1
 trap 'rm -f -- "$liste"' EXIT
-cp -- "$releve" "$liste" || exit 1
+# With its time: the record is among the files removed.
+cp -p -- "$releve" "$liste" || exit 1
 
 # The paths of the lines of one kind.
 chemins() { sed -n "s/^$1 //p" "$liste"; }
@@ -26,18 +27,19 @@ chemins fichier | while IFS= read -r f; do
     rm -f -- "$f" || exit 1
 done || statut=1
 
-# A desktop tool's folder once the files are gone ($1 the folder, $2 its cache, $3 a file of
-# another program's there, or nothing; then the tool and its arguments). Without a cache there
-# is nothing to do.
+# A desktop tool's folder once the files are gone ($1 the folder, $2 its cache, $3 another
+# program's file put there since the install, or nothing; then the tool and its arguments). A
+# cache the install made goes with the rest of what the tools made there, unless such a file
+# needs it; one that was there before is brought up to date.
 cache() {
-    dossier=$1 fichier_cache=$2 autre=$3
+    dossier=$1 fichier_cache=$2 venu=$3
     shift 3
-    [ -e "$dossier/$fichier_cache" ] || return 0
     faits=$(chemins fait | while IFS= read -r f; do
         case $f in "$dossier"/*) printf '%s\n' "$f" ;; esac
     done)
-    if [ -n "$faits" ] && [ -z "$autre" ]; then
-        printf '%s\n' "$faits" | while IFS= read -r f; do
+    fait_ici=$(printf '%s\n' "$faits" | grep -Fx -- "$dossier/$fichier_cache")
+    if [ ! -e "$dossier/$fichier_cache" ] || { [ -n "$fait_ici" ] && [ -z "$venu" ]; }; then
+        [ -z "$faits" ] || printf '%s\n' "$faits" | while IFS= read -r f; do
             rm -rf -- "$f" || exit 1
         done
     elif command -v "$1" >/dev/null 2>&1; then
@@ -47,13 +49,14 @@ cache() {
         false
     fi
 }
+# Another program's entries put there since the install: changed after the record was written.
+venu() { find "$@" -cnewer "$liste" -print 2>/dev/null | head -n 1; }
 mime=$prefixe/share/mime
-cache "$mime" mime.cache "$(ls -A -- "$mime/packages" 2>/dev/null)" update-mime-database || statut=1
+cache "$mime" mime.cache "$(venu "$mime/packages" -mindepth 1)" update-mime-database || statut=1
 bureau=$prefixe/share/applications
-cache "$bureau" mimeinfo.cache "$(find "$bureau" -name '*.desktop' 2>/dev/null | head -n 1)" \
-    update-desktop-database || statut=1
+cache "$bureau" mimeinfo.cache "$(venu "$bureau" -name '*.desktop')" update-desktop-database || statut=1
 icones=$prefixe/share/icons/hicolor
-cache "$icones" icon-theme.cache "$(find "$icones" -type f ! -name icon-theme.cache 2>/dev/null | head -n 1)" \
+cache "$icones" icon-theme.cache "$(venu "$icones" -type f ! -name icon-theme.cache)" \
     gtk-update-icon-cache -q -f -t || statut=1
 
 # The deepest first; a folder other files have come into stays. A tool run again for another

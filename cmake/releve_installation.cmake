@@ -50,4 +50,7 @@ set(_quorvane_ecrit "${QUORVANE_RELEVE_ECRIT}/${_quorvane_unique}")
 file(WRITE "${_quorvane_ecrit}/installation.txt" "${_quorvane_texte}\n")
 file(INSTALL DESTINATION "${_quorvane_dossier_installe}" TYPE FILE PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
   FILES "${QUORVANE_DESINSTALLE}" "${_quorvane_ecrit}/installation.txt")
+# Its time is the install's end, to the nanosecond (the copy keeps whole seconds): the uninstall
+# tells by it another program's files put there since.
+file(TOUCH "${_quorvane_releve}")
 file(REMOVE_RECURSE "${_quorvane_ecrit}")

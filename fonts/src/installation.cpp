@@ -1,4 +1,5 @@
 #include "quorvane/fonts/bibliotheque_polices.h"
+#include "quorvane/fonts/causes_echec.h"
 #include "textes_polices.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/fonts/registre.h"
@@ -247,16 +248,6 @@ QString entre_guillemets(const QStringList& noms)
     return QStringLiteral("\"") + noms.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
 }
 
-enum class cause {
-    dossier_inutilisable,
-    non_ecrite,
-    non_extraite,
-    en_travers,
-    dossier_non_cherche,
-    dossier_ecarte,
-    non_prise
-};
-
 // An entry that is not a font file, in words: one, several, and the one to remove.
 struct mots_entree {
     const char* un;
@@ -350,66 +341,101 @@ QString speciaux_en_mots(const QList<registre::fichier_special>& speciaux)
         + QStringLiteral(" and ") + dernier;
 }
 
-// The report's words for each cause: what happened, for a group of one font and for a group of
-// several, then what mends it (none: nothing this account can do), each {name} replaced by its
-// value (see raison_echec_installation); and what the list of the names of a group of several
-// fonts says of them (none: no list).
-struct texte_cause {
-    cause c;
-    const char16_t* une;
-    const char16_t* plusieurs;
-    const char16_t* reparation = nullptr;
-    const char16_t* liste = nullptr;
+// A font's cause, with the special files of its folder (in the order of their paths) when they
+// are the cause.
+struct constat {
+    cause_echec c;
+    QList<registre::fichier_special> speciaux;
 };
 
-constexpr texte_cause textes_causes[] = {
-    {.c = cause::dossier_inutilisable,
-     .une = u"The font folder chosen for it cannot be written.",
-     .plusieurs = u"The font folder chosen for them cannot be written."},
-    {.c = cause::non_ecrite,
-     .une = u"The font \"{nom}\" could not be written into \"{dossier}\": {ecriture}.",
-     .plusieurs = u"{n} fonts could not be written into \"{dossier}\": {ecriture}.",
-     .liste = u" fonts not written: "},
-    {.c = cause::non_extraite,
-     .une = u"The font \"{nom}\" could not be taken from the font library into \"{dossier}\": the font library may "
-            u"be unreadable.",
-     .plusieurs = u"{n} fonts could not be taken from the font library into \"{dossier}\": the font library may be "
-                  u"unreadable.",
-     .liste = u" fonts not taken from the font library: "},
-    {.c = cause::en_travers,
-     .une = u"In \"{dossier}\", {un} named \"{nom}.ttf\" stands where the font file of \"{nom}\" goes: nothing was "
-            u"written there.",
-     .plusieurs = u"In \"{dossier}\", {plusieurs} stand where the font files of {n} fonts go: nothing was written "
-                  u"there.",
-     .reparation = u"{retrait}",
-     .liste = u" fonts whose files' places are taken by {plusieurs}: "},
-    {.c = cause::dossier_non_cherche,
-     .une = u"The font file \"{fichier}\" was written, but fontconfig does not search its folder, so the font "
-            u"\"{nom}\" is not active on this computer.",
-     .plusieurs = u"The files of {n} fonts were written in \"{dossier}\", but fontconfig does not search this "
-                  u"folder, so these fonts are not active on this computer.",
-     .reparation = u"Add the folder \"{dossier}\" to the fontconfig configuration (a <dir> entry in fonts.conf), "
-                   u"then install {polices} again.",
-     .liste = u" fonts in a folder that fontconfig does not search: "},
-    {.c = cause::dossier_ecarte,
-     .une = u"The font file \"{fichier}\" was written, but its folder also holds {speciaux}: fontconfig opens every "
-            u"file of the folders it searches and could wait for ever on {ceux}, so the folder is left out of the "
-            u"font list and the font \"{nom}\" is not active on this computer.",
-     .plusieurs = u"The files of {n} fonts were written in \"{dossier}\", but this folder also holds {speciaux}: "
-                  u"fontconfig opens every file of the folders it searches and could wait for ever on {ceux}, so "
-                  u"the folder is left out of the font list and these fonts are not active on this computer.",
-     .reparation = u"{retrait}",
-     .liste = u" fonts in a folder left out of the font list: "},
-    {.c = cause::non_prise,
-     .une = u"The font file \"{fichier}\" was written in a folder that fontconfig searches, but the font \"{nom}\" "
-            u"is not active on this computer: fontconfig does not take the file as a font.",
-     .plusieurs = u"The files of {n} fonts were written in \"{dossier}\", a folder that fontconfig searches, but "
-                  u"these fonts are not active on this computer: fontconfig does not take the files as fonts.",
-     .liste = u" fonts that fontconfig does not take: "},
+// Why the font whose file goes at `fichier` in `dossier` (none: no folder of its place could be
+// used) is not active; `ecriture_echouee` when writing it failed.
+constat cause_de(const QString& dossier, const QString& fichier, bool ecriture_echouee)
+{
+    if (dossier.isEmpty())
+        return {cause_echec::dossier_inutilisable, {}};
+    if (element_en_travers(plateforme::fichiers::genre_entree(fichier)))
+        return {cause_echec::en_travers, {}};
+    if (!QFileInfo::exists(fichier))
+        return {ecriture_echouee ? cause_echec::non_ecrite : cause_echec::non_extraite, {}};
+    if (!registre::dossier_scanne(dossier))
+        return {cause_echec::dossier_non_cherche, {}};
+    QList<registre::fichier_special> speciaux = registre::fichiers_speciaux(dossier);
+    if (speciaux.isEmpty())
+        return {cause_echec::non_prise, {}};
+    // Whatever order the folder lists them in.
+    std::sort(speciaux.begin(), speciaux.end(),
+              [](const registre::fichier_special& a, const registre::fichier_special& b) { return a.chemin < b.chemin; });
+    return {cause_echec::dossier_ecarte, speciaux};
+}
+
+// Fonts of one folder not active for one cause.
+struct groupe {
+    QString dossier;
+    cause_echec c;
+    QStringList noms;
+    int ecriture = 0;   // the write failure, for non_ecrite
+    mode_t type = 0;    // what stands in the way, for en_travers
+    QList<registre::fichier_special> speciaux;   // what the folder holds, for dossier_ecarte
 };
 
-// The model with each {name} replaced by valeur(name), in one pass: a value is never read again.
-QString remplit(QStringView modele, const std::function<QString(QStringView)>& valeur)
+// The fonts grouped by folder and cause, in the order of their first name.
+std::vector<groupe> groupes_de(const QStringList& noms, const QList<enum_polices_statut>& lieux)
+{
+    const QHash<QString, int>& causes_ecriture = module().ipst_causes_ecriture;
+    std::vector<groupe> groupes;
+    for (qsizetype i = 0; i < noms.size(); ++i) {
+        const QString dossier = fi_dossier_polices_installation(i < lieux.size() ? lieux[i] : 0, true, false);
+        const int ecriture = causes_ecriture.value(noms[i]);
+        const QString fichier = QDir(dossier).filePath(noms[i] + QStringLiteral(".ttf"));
+        const constat k = cause_de(dossier, fichier, ecriture != 0);
+        const int ecriture_groupe = k.c == cause_echec::non_ecrite ? ecriture : 0;
+        const mode_t type_groupe = k.c == cause_echec::en_travers ? type_de(fichier) : 0;
+        const auto g = std::find_if(groupes.begin(), groupes.end(), [&](const groupe& x) {
+            return x.dossier == dossier && x.c == k.c && x.ecriture == ecriture_groupe && x.type == type_groupe;
+        });
+        if (g == groupes.end())
+            groupes.push_back({dossier, k.c, {noms[i]}, ecriture_groupe, type_groupe, k.speciaux});
+        else
+            g->noms.append(noms[i]);
+    }
+    return groupes;
+}
+
+// What stands in the way of a group: the fonts' places, or the special files of their folder.
+QList<registre::fichier_special> entrees_en_travers(const groupe& g)
+{
+    if (g.c != cause_echec::en_travers)
+        return g.speciaux;
+    QList<registre::fichier_special> places;
+    for (const QString& police : g.noms)
+        places.append({QDir(g.dossier).filePath(police + QStringLiteral(".ttf")), g.type, false});
+    return places;
+}
+
+// A value the texts name, for a group.
+QString valeur_de(champ c, const groupe& g)
+{
+    const bool une = g.noms.size() == 1;
+    switch (c) {
+    case champ::nom: return g.noms.constFirst();
+    case champ::n: return QString::number(g.noms.size());
+    case champ::dossier: return natif(g.dossier);
+    case champ::fichier: return natif(QDir(g.dossier).filePath(g.noms.constFirst() + QStringLiteral(".ttf")));
+    case champ::ecriture: return plateforme::fichiers::cause_ecriture(g.ecriture);
+    case champ::un: return QLatin1String(mots_de(g.type).un);
+    case champ::plusieurs: return QLatin1String(mots_de(g.type).plusieurs);
+    case champ::speciaux: return speciaux_en_mots(g.speciaux);
+    case champ::ceux: return g.speciaux.size() == 1 ? QStringLiteral("this one") : QStringLiteral("these");
+    case champ::polices: return une ? QStringLiteral("the font") : QStringLiteral("the fonts");
+    case champ::retrait: return conseil_retrait(entrees_en_travers(g), une);
+    }
+    return {};
+}
+
+} // namespace
+
+QString remplit(QStringView modele, const std::function<QString(champ)>& valeur)
 {
     QString r;
     qsizetype i = 0;
@@ -417,109 +443,32 @@ QString remplit(QStringView modele, const std::function<QString(QStringView)>& v
         const qsizetype fin = modele.indexOf(u'}', debut);
         if (fin < 0)
             break;
+        const QStringView nom = modele.mid(debut + 1, fin - debut - 1);
+        const auto c = std::find_if(noms_champs.begin(), noms_champs.end(),
+                                    [&](const nom_champ& x) { return nom == QStringView(x.nom.data(), x.nom.size()); });
         r += modele.mid(i, debut - i);
-        r += valeur(modele.mid(debut + 1, fin - debut - 1));
+        r += c == noms_champs.end() ? modele.mid(debut, fin + 1 - debut).toString() : valeur(c->c);
         i = fin + 1;
     }
     r += modele.mid(i);
     return r;
 }
 
-} // namespace
-
 QString raison_echec_installation(const QStringList& noms, const QList<enum_polices_statut>& lieux)
 {
-    // The fonts grouped by folder and cause, in the order of their first name.
-    namespace fs = plateforme::fichiers;
-    struct groupe {
-        QString dossier;
-        cause c;
-        QStringList noms;
-        int ecriture = 0;   // the write failure, for non_ecrite
-        mode_t type = 0;    // what stands in the way, for en_travers
-        QList<registre::fichier_special> speciaux;   // what the folder holds, for dossier_ecarte
-    };
-    const QHash<QString, int>& causes_ecriture = module().ipst_causes_ecriture;
-    std::vector<groupe> groupes;
-    for (qsizetype i = 0; i < noms.size(); ++i) {
-        const QString dossier = fi_dossier_polices_installation(i < lieux.size() ? lieux[i] : 0, true, false);
-        cause c = cause::non_prise;
-        const int ecriture = causes_ecriture.value(noms[i]);
-        const QString fichier = QDir(dossier).filePath(noms[i] + QStringLiteral(".ttf"));
-        const fs::genre present = dossier.isEmpty() ? fs::genre::absent : fs::genre_entree(fichier);
-        QList<registre::fichier_special> speciaux;
-        if (dossier.isEmpty())
-            c = cause::dossier_inutilisable;
-        else if (element_en_travers(present))
-            c = cause::en_travers;
-        else if (!QFileInfo::exists(fichier))
-            c = ecriture ? cause::non_ecrite : cause::non_extraite;
-        else if (!registre::dossier_scanne(dossier))
-            c = cause::dossier_non_cherche;
-        else if (!(speciaux = registre::fichiers_speciaux(dossier)).isEmpty())
-            c = cause::dossier_ecarte;
-        // In the order of their paths, whatever order the folder lists them in.
-        std::sort(speciaux.begin(), speciaux.end(),
-                  [](const registre::fichier_special& a, const registre::fichier_special& b) { return a.chemin < b.chemin; });
-        const int ecriture_groupe = c == cause::non_ecrite ? ecriture : 0;
-        const mode_t type_groupe = c == cause::en_travers ? type_de(fichier) : 0;
-        const auto g = std::find_if(groupes.begin(), groupes.end(), [&](const groupe& x) {
-            return x.dossier == dossier && x.c == c && x.ecriture == ecriture_groupe && x.type == type_groupe;
-        });
-        if (g == groupes.end())
-            groupes.push_back({dossier, c, {noms[i]}, ecriture_groupe, type_groupe, speciaux});
-        else
-            g->noms.append(noms[i]);
-    }
     // One paragraph per group, its cause first; the names of the groups of several fonts come
     // after every cause, so that a long list never pushes a cause out of view.
     QStringList paragraphes, listes;
-    for (const groupe& g : groupes) {
-        const texte_cause& t = *std::find_if(std::begin(textes_causes), std::end(textes_causes),
-                                             [&](const texte_cause& x) { return x.c == g.c; });
+    for (const groupe& g : groupes_de(noms, lieux)) {
+        const texte_cause& t = textes_causes[std::size_t(g.c)];
         const bool une = g.noms.size() == 1;
-        const QString n = QString::number(g.noms.size());
-        const mots_entree mots = mots_de(g.type);
-        // What stands in the way: the fonts' places, or the special files of their folder.
-        const auto entrees = [&] {
-            if (g.c != cause::en_travers)
-                return g.speciaux;
-            QList<registre::fichier_special> places;
-            for (const QString& police : g.noms)
-                places.append({QDir(g.dossier).filePath(police + QStringLiteral(".ttf")), g.type, false});
-            return places;
-        };
-        const auto valeur = [&](QStringView cle) -> QString {
-            if (cle == u"nom")
-                return g.noms.constFirst();
-            if (cle == u"n")
-                return n;
-            if (cle == u"dossier")
-                return natif(g.dossier);
-            if (cle == u"fichier")
-                return natif(QDir(g.dossier).filePath(g.noms.constFirst() + QStringLiteral(".ttf")));
-            if (cle == u"ecriture")
-                return fs::cause_ecriture(g.ecriture);
-            if (cle == u"un")
-                return QLatin1String(mots.un);
-            if (cle == u"plusieurs")
-                return QLatin1String(mots.plusieurs);
-            if (cle == u"speciaux")
-                return speciaux_en_mots(g.speciaux);
-            if (cle == u"ceux")
-                return g.speciaux.size() == 1 ? QStringLiteral("this one") : QStringLiteral("these");
-            if (cle == u"polices")
-                return une ? QStringLiteral("the font") : QStringLiteral("the fonts");
-            if (cle == u"retrait")
-                return conseil_retrait(entrees(), une);
-            return {};
-        };
+        const auto valeur = [&](champ c) { return valeur_de(c, g); };
         QString paragraphe = remplit(une ? t.une : t.plusieurs, valeur);
         if (t.reparation)
             paragraphe += u' ' + remplit(t.reparation, valeur);
         paragraphes << paragraphe;
         if (!une && t.liste)
-            listes << QStringLiteral("The ") + n + remplit(t.liste, valeur) + entre_guillemets(g.noms) + u'.';
+            listes << QStringLiteral("The ") + valeur(champ::n) + remplit(t.liste, valeur) + entre_guillemets(g.noms) + u'.';
     }
     return (paragraphes + listes).join(deux_lignes);
 }

@@ -1159,12 +1159,20 @@ QString etapes_desinstallation(const QString& prefixe)
 
 } // namespace
 
+// What another program has in a prefix beside Quorvane.
+enum class autre_programme {
+    rien,
+    entree, // a desktop entry that types nothing (a launcher)
+    tout,   // a program, a library folder, a desktop entry, a state type and an icon
+};
+
 // Installed into a prefix (once, or twice over) and uninstalled as the README says, nothing the
-// install made is left: a new prefix is gone again, an empty one is empty again. In a prefix that
-// held another program's files (a program, a library folder, a desktop entry, a state type and
-// an icon, with the caches the desktop tools made of them) those stay, with their caches, which
-// no longer name anything of the program; the folders the tools made for the program's type
-// alone (another media type than the other program's) are gone.
+// install made is left: a new prefix is gone again, an empty one is empty again, and a cache the
+// desktop tools had made before is as they make it without Quorvane. In a prefix that held
+// another program's files (with the caches the desktop tools made of them, or none) those stay,
+// with their caches, which no longer name anything of the program; the folders the tools made for
+// the program's type alone (another media type than the other program's) are gone. Another
+// program's files put there after the install keep the caches they were made for.
 TEST_F(Installation, UninstallAsTheReadmeSaysLeavesThePrefixAsItWas)
 {
     const QString etapes = etapes_desinstallation(QStringLiteral("\"$1\""));
@@ -1172,21 +1180,31 @@ TEST_F(Installation, UninstallAsTheReadmeSaysLeavesThePrefixAsItWas)
     const QString mime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
     const QString bureau = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
     const QString icones = QStandardPaths::findExecutable(QStringLiteral("gtk-update-icon-cache"));
+    using enum autre_programme;
     const struct {
         const char* nom;
-        bool existe;        // the prefix is there before the install
-        bool autres;        // holding another program's files
-        int installations;  // installs made one over the other
+        bool existe;                    // the prefix is there before the install
+        autre_programme autres;         // another program's files in it
+        int installations;              // installs made one over the other
+        bool caches = true;             // the desktop tools run on the prefix before the install
+        bool autres_apres = false;      // the other program's files (and caches) put there after the installs
         const char* type_autre = "application/x-autre-essai";   // the other program's state type
     } table[] = {
-        {.nom = "a new prefix", .existe = false, .autres = false, .installations = 1},
-        {.nom = "an empty prefix", .existe = true, .autres = false, .installations = 1},
-        {.nom = "a prefix holding another program's files", .existe = true, .autres = true, .installations = 1},
-        {.nom = "a new prefix installed into twice", .existe = false, .autres = false, .installations = 2},
-        {.nom = "a prefix holding another program's files installed into twice", .existe = true, .autres = true,
+        {.nom = "a new prefix", .existe = false, .autres = rien, .installations = 1, .caches = false},
+        {.nom = "an empty prefix", .existe = true, .autres = rien, .installations = 1, .caches = false},
+        {.nom = "a prefix holding another program's files", .existe = true, .autres = tout, .installations = 1},
+        {.nom = "a new prefix installed into twice", .existe = false, .autres = rien, .installations = 2, .caches = false},
+        {.nom = "a prefix holding another program's files installed into twice", .existe = true, .autres = tout,
          .installations = 2},
-        {.nom = "a prefix holding another program's type of another media type", .existe = true, .autres = true,
+        {.nom = "a prefix holding another program's type of another media type", .existe = true, .autres = tout,
          .installations = 1, .type_autre = "text/x-autre-essai"},
+        {.nom = "a prefix holding the desktop tools' caches of nothing", .existe = true, .autres = rien, .installations = 1},
+        {.nom = "a prefix holding another program's desktop entry and no caches", .existe = true, .autres = entree,
+         .installations = 1, .caches = false},
+        {.nom = "a prefix holding another program's files and no caches", .existe = true, .autres = tout, .installations = 1,
+         .caches = false},
+        {.nom = "a new prefix another program is installed into after", .existe = false, .autres = tout, .installations = 1,
+         .autres_apres = true},
     };
     int n = 0;
     for (const auto& c : table) {
@@ -1194,43 +1212,66 @@ TEST_F(Installation, UninstallAsTheReadmeSaysLeavesThePrefixAsItWas)
         const QString travail = tmp.filePath(QStringLiteral("desinstallation_%1").arg(++n));
         const QString p = travail + QStringLiteral("/prefixe");
         ASSERT_TRUE(QDir().mkpath(travail));
-        if (c.existe) {
-            ASSERT_TRUE(QDir().mkpath(p));
-        }
-        if (c.autres) {
-            for (const char* d : {"bin", "lib/autre", "share/applications", "share/mime/packages", "share/icons/hicolor/48x48/apps"})
-                ASSERT_TRUE(QDir().mkpath(p + u'/' + QLatin1String(d)));
-            ASSERT_TRUE(ecrit(p + QStringLiteral("/bin/autre"), "#!/bin/sh\n") && change_mode(p + QStringLiteral("/bin/autre"), 0755));
-            ASSERT_TRUE(ecrit(p + QStringLiteral("/lib/autre/libautre.so"), "autre"));
-            const QByteArray type_autre(c.type_autre);
-            ASSERT_TRUE(ecrit(p + QStringLiteral("/share/applications/autre.desktop"),
-                              "[Desktop Entry]\nType=Application\nName=Autre\nExec=autre %f\nMimeType=" + type_autre + ";\n"));
-            ASSERT_TRUE(ecrit(p + QStringLiteral("/share/mime/packages/autre.xml"),
-                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                              "  <mime-type type=\"" + type_autre + "\"><comment>Autre</comment>"
-                              "<glob pattern=\"*.autre\"/></mime-type>\n</mime-info>\n"));
-            ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVANE_BUILD_DIR "/icones/hicolor/48x48/apps/quorvane.png"),
-                                    p + QStringLiteral("/share/icons/hicolor/48x48/apps/autre.png")));
-            // The caches of the other program, as its own install made them.
+        // The other program's files in a prefix, and its caches, as its own install made them.
+        const auto installe_autre = [&](const QString& d) {
+            // The tools' folders, for caches made of nothing.
+            if (c.caches) {
+                for (const char* f : {"share/applications", "share/mime/packages", "share/icons/hicolor"})
+                    ASSERT_TRUE(QDir().mkpath(d + u'/' + QLatin1String(f)));
+            }
+            if (c.autres == entree) {
+                ASSERT_TRUE(QDir().mkpath(d + QStringLiteral("/share/applications")));
+                ASSERT_TRUE(ecrit(d + QStringLiteral("/share/applications/autre.desktop"),
+                                  "[Desktop Entry]\nType=Application\nName=Autre\nExec=autre\n"));
+            } else if (c.autres == tout) {
+                for (const char* f : {"bin", "lib/autre", "share/applications", "share/mime/packages",
+                                      "share/icons/hicolor/48x48/apps"})
+                    ASSERT_TRUE(QDir().mkpath(d + u'/' + QLatin1String(f)));
+                ASSERT_TRUE(ecrit(d + QStringLiteral("/bin/autre"), "#!/bin/sh\n") && change_mode(d + QStringLiteral("/bin/autre"), 0755));
+                ASSERT_TRUE(ecrit(d + QStringLiteral("/lib/autre/libautre.so"), "autre"));
+                const QByteArray type_autre(c.type_autre);
+                ASSERT_TRUE(ecrit(d + QStringLiteral("/share/applications/autre.desktop"),
+                                  "[Desktop Entry]\nType=Application\nName=Autre\nExec=autre %f\nMimeType=" + type_autre + ";\n"));
+                ASSERT_TRUE(ecrit(d + QStringLiteral("/share/mime/packages/autre.xml"),
+                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                                  "  <mime-type type=\"" + type_autre + "\"><comment>Autre</comment>"
+                                  "<glob pattern=\"*.autre\"/></mime-type>\n</mime-info>\n"));
+                ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVANE_BUILD_DIR "/icones/hicolor/48x48/apps/quorvane.png"),
+                                        d + QStringLiteral("/share/icons/hicolor/48x48/apps/autre.png")));
+            }
+            if (!c.caches)
+                return;
             if (!mime.isEmpty()) {
-                EXPECT_EQ(execute(mime, {p + QStringLiteral("/share/mime")}, env_systeme).code, 0);
+                EXPECT_EQ(execute(mime, {d + QStringLiteral("/share/mime")}, env_systeme).code, 0);
             }
             if (!bureau.isEmpty()) {
-                EXPECT_EQ(execute(bureau, {p + QStringLiteral("/share/applications")}, env_systeme).code, 0);
+                EXPECT_EQ(execute(bureau, {d + QStringLiteral("/share/applications")}, env_systeme).code, 0);
             }
             if (!icones.isEmpty()) {
                 EXPECT_EQ(execute(icones, {QStringLiteral("-q"), QStringLiteral("-f"), QStringLiteral("-t"),
-                                           p + QStringLiteral("/share/icons/hicolor")},
+                                           d + QStringLiteral("/share/icons/hicolor")},
                                   env_systeme).code,
                           0);
             }
+        };
+        if (c.existe) {
+            ASSERT_TRUE(QDir().mkpath(p));
         }
-        const QStringList avant = arborescence(p);
+        // What the prefix holds without Quorvane: the other program's files, put there before
+        // the install or, beside it, as they would be after.
+        const QString sans = c.autres_apres ? travail + QStringLiteral("/sans_quorvane") : p;
+        if (c.caches || c.autres != rien) {
+            ASSERT_NO_FATAL_FAILURE(installe_autre(sans));
+        }
+        const QStringList avant = arborescence(sans);
 
         for (int i = 0; i < c.installations; ++i)
             ASSERT_NO_FATAL_FAILURE(installe_dans(p));
         ASSERT_TRUE(QFileInfo(p + QStringLiteral("/bin/quorvane")).isFile());
+        if (c.autres_apres) {
+            ASSERT_NO_FATAL_FAILURE(installe_autre(p));
+        }
         QProcess desinstalle;
         desinstalle.setWorkingDirectory(travail);
         desinstalle.setProcessChannelMode(QProcess::MergedChannels);
@@ -1238,24 +1279,28 @@ TEST_F(Installation, UninstallAsTheReadmeSaysLeavesThePrefixAsItWas)
         ASSERT_TRUE(desinstalle.waitForFinished(60000));
         EXPECT_EQ(desinstalle.exitCode(), 0) << etapes.toStdString() << desinstalle.readAll().toStdString();
 
-        EXPECT_EQ(QFileInfo::exists(p), c.existe);
+        EXPECT_EQ(QFileInfo::exists(p), c.existe || c.autres_apres);
         EXPECT_EQ(arborescence(p).join(u'\n').toStdString(), avant.join(u'\n').toStdString());
-        if (!c.autres)
-            continue;
-        // The other program's caches are valid, and name nothing of this one.
-        const auto nomme = [&](const QString& cache, const QByteArray& quoi) { return lit(p + cache).contains(quoi); };
-        if (!mime.isEmpty()) {
-            EXPECT_TRUE(nomme(QStringLiteral("/share/mime/globs2"), "*.autre"));
-            EXPECT_FALSE(nomme(QStringLiteral("/share/mime/globs2"), "quorvane"));
-            EXPECT_FALSE(nomme(QStringLiteral("/share/mime/mime.cache"), "quorvane"));
-        }
-        if (!bureau.isEmpty()) {
-            EXPECT_TRUE(nomme(QStringLiteral("/share/applications/mimeinfo.cache"), "autre.desktop"));
-            EXPECT_FALSE(nomme(QStringLiteral("/share/applications/mimeinfo.cache"), "quorvane"));
-        }
-        if (!icones.isEmpty()) {
-            EXPECT_TRUE(nomme(QStringLiteral("/share/icons/hicolor/icon-theme.cache"), "autre"));
-            EXPECT_FALSE(nomme(QStringLiteral("/share/icons/hicolor/icon-theme.cache"), "quorvane"));
+        // The caches left are valid: they name nothing of this program, and the other program's
+        // types where they name them.
+        const bool types_autres = c.autres == tout && c.caches;
+        const struct {
+            const char* cache;
+            const QString& outil;
+            const char* autre;   // what it names of the other program's
+        } caches[] = {
+            {"/share/mime/globs2", mime, "*.autre"},
+            {"/share/mime/mime.cache", mime, "autre"},
+            {"/share/applications/mimeinfo.cache", bureau, "autre.desktop"},
+            {"/share/icons/hicolor/icon-theme.cache", icones, "autre"},
+        };
+        for (const auto& k : caches) {
+            SCOPED_TRACE(k.cache);
+            const QByteArray contenu = lit(p + QLatin1String(k.cache));
+            EXPECT_FALSE(contenu.contains("quorvane"));
+            if (types_autres && !k.outil.isEmpty()) {
+                EXPECT_TRUE(contenu.contains(k.autre));
+            }
         }
     }
 }
