@@ -198,9 +198,8 @@ TEST_F(RequestAside, ARequestLeftAsideGetsItsNameBackAndIsServed)
         ecrit(chemin, contenu_premier(premier::petite));
     }
     ASSERT_TRUE(existe(prive));
-    QByteArray origine;
-    EXPECT_TRUE(fs::est_nom_retrait(QFile::encodeName(QFileInfo(prive).fileName()), &origine));
-    EXPECT_EQ(origine, "same.txt");
+    EXPECT_EQ(QFileInfo(prive).fileName(), QStringLiteral("same.txt"));
+    EXPECT_TRUE(fs::est_nom_retrait(QFile::encodeName(QFileInfo(prive).dir().dirName())));
     vieillit_instructions();
 
     serveur_run_en_thread();
