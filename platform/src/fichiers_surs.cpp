@@ -913,17 +913,9 @@ int corrige_mode_fichiers(const QString& dossier, const std::function<mode_t(mod
     const int fd = ouvre(nom_natif(dossier), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return errno;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        const int e = errno;
-        ::close(fd);
-        return e;
-    }
     int premiere = 0;
-    while (const dirent* entree = ::readdir(d)) {
-        const QByteArray nom(entree->d_name);
-        if (nom == "." || nom == "..")
-            continue;
+    const std::vector<QByteArray> noms = noms_dossier_ouvert(fd, &premiere);
+    for (const QByteArray& nom : noms) {
         // A handle on the entry itself (a link stays a link), whatever its permissions.
         const int f = ::openat(fd, nom.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         if (f < 0)
@@ -938,25 +930,37 @@ int corrige_mode_fichiers(const QString& dossier, const std::function<mode_t(mod
         }
         ::close(f);
     }
-    ::closedir(d);
+    ::close(fd);
     return premiere;
 }
 
 std::vector<QByteArray> noms_dossier(const QString& chemin, int* erreur)
 {
-    std::vector<QByteArray> noms;
     const int fd = ouvre(nom_natif(chemin), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-    if (erreur)
-        *erreur = fd < 0 ? errno : 0;
-    if (fd < 0)
-        return noms;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
+    if (fd < 0) {
         if (erreur)
             *erreur = errno;
-        ::close(fd);
+        return {};
+    }
+    std::vector<QByteArray> noms = noms_dossier_ouvert(fd, erreur);
+    ::close(fd);
+    return noms;
+}
+
+std::vector<QByteArray> noms_dossier_ouvert(int dossier, int* erreur)
+{
+    std::vector<QByteArray> noms;
+    // A descriptor of its own: the listing's position and its closing are not the caller's.
+    const int fd = ::fcntl(dossier, F_DUPFD_CLOEXEC, 0);
+    DIR* d = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (erreur)
+        *erreur = d ? 0 : errno;
+    if (!d) {
+        if (fd >= 0)
+            ::close(fd);
         return noms;
     }
+    ::rewinddir(d);
     while (const dirent* e = ::readdir(d)) {
         const QByteArray nom(e->d_name);
         if (nom != "." && nom != "..")

@@ -6,7 +6,6 @@
 #include <QRandomGenerator>
 #include <cctype>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <mutex>
@@ -95,23 +94,10 @@ void retire_dossier_prive(int dossier, const QByteArray& nom, int prive)
 // entry of that name. 0, or the first errno.
 int rend_entrees(int prive, int dossier)
 {
-    const int copie = ::fcntl(prive, F_DUPFD_CLOEXEC, 0);
-    DIR* d = copie < 0 ? nullptr : ::fdopendir(copie);
-    if (!d) {
-        const int e = errno;
-        if (copie >= 0)
-            ::close(copie);
-        return e;
-    }
     int premiere = 0;
-    while (const dirent* entree = ::readdir(d)) {
-        const QByteArray nom(entree->d_name);
-        if (nom == "." || nom == "..")
-            continue;
+    for (const QByteArray& nom : noms_dossier_ouvert(prive, &premiere))
         if (const int e = renomme_entre(prive, nom.constData(), dossier, nom.constData(), true); e && !premiere)
             premiere = e;
-    }
-    ::closedir(d);
     return premiere;
 }
 

@@ -221,6 +221,8 @@ int corrige_mode_fichiers(const QString& dossier, const std::function<mode_t(mod
 // The names of a folder (bytes as the file system holds them), without "." and "..". A link in
 // the folder's place is not followed: no names, erreur set.
 std::vector<QByteArray> noms_dossier(const QString& chemin, int* erreur = nullptr);
+// The same of a folder held open (its descriptor stays the caller's).
+std::vector<QByteArray> noms_dossier_ouvert(int dossier, int* erreur = nullptr);
 
 // Marker in the names of the temporary files of ecrit_atomique.
 inline constexpr const char* marque_temporaire = ".qvtmp-";
