@@ -9,20 +9,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <limits>
 #include <dirent.h>
 #include <mutex>
-#include <set>
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <linux/fs.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -293,53 +289,6 @@ genre genre_entree(const QString& chemin)
     return genre::special;
 }
 
-namespace {
-
-// Whether this process holds the capability that passes over the owner of a file (root's).
-bool passe_outre_proprietaire()
-{
-    __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct donnees[_LINUX_CAPABILITY_U32S_3] = {};
-    if (::syscall(SYS_capget, &entete, donnees) != 0)
-        return ::geteuid() == 0;
-    return (donnees[0].effective & (1u << CAP_FOWNER)) != 0;
-}
-
-} // namespace
-
-retrait_entree qui_peut_retirer(const QString& chemin)
-{
-    retrait_entree r;
-    const QByteArray dossier = QFile::encodeName(QFileInfo(chemin).absolutePath());
-    struct stat e, d;
-    if (!etat_entree(chemin, e) || ::stat(dossier.constData(), &d) != 0)
-        return r;
-    r.proprietaire = e.st_uid;
-    r.proprietaire_dossier = d.st_uid;
-    r.dossier_colle = (d.st_mode & S_ISVTX) != 0;
-    const uid_t moi = ::geteuid();
-    r.par_ce_compte = ::faccessat(AT_FDCWD, dossier.constData(), W_OK | X_OK, AT_EACCESS) == 0
-        && (!r.dossier_colle || moi == e.st_uid || moi == d.st_uid || passe_outre_proprietaire());
-    return r;
-}
-
-QString qui_peut_retirer_en_mots(const retrait_entree& r)
-{
-    const auto cite = [](uid_t uid) { return u'"' + nom_compte(uid) + u'"'; };
-    const QString du_dossier = QStringLiteral("the owner of its folder, ");
-    if (r.dossier_colle && r.proprietaire != 0) {
-        const QString proprietaire = QStringLiteral("its owner, ") + cite(r.proprietaire);
-        if (r.proprietaire == r.proprietaire_dossier)
-            return proprietaire + QStringLiteral(", who also owns its folder, or root");
-        if (r.proprietaire_dossier == 0)
-            return proprietaire + QStringLiteral(", or root, the owner of its folder,");
-        return proprietaire + QStringLiteral(", ") + du_dossier + cite(r.proprietaire_dossier) + QStringLiteral(", or root");
-    }
-    if (r.proprietaire_dossier == 0)
-        return QStringLiteral("root, the owner of its folder,");
-    return du_dossier + cite(r.proprietaire_dossier) + QStringLiteral(", or root");
-}
-
 bool dossier_inscriptible(const QString& chemin)
 {
     QString dossier = QFileInfo(chemin).absolutePath();
@@ -566,173 +515,6 @@ fichier_tenu lecture_en_flux::tenu()
     if (fd < 0)
         return {};
     return fichier_tenu(fd, fin_ && !change_ ? fin_lecture_ : ouverture_);
-}
-
-empreinte empreinte::de(const struct stat& st)
-{
-    empreinte e;
-    e.peripherique = st.st_dev;
-    e.inode = st.st_ino;
-    e.mode = st.st_mode;
-    e.liens = st.st_nlink;
-    e.taille = st.st_size;
-    e.modification_ns = instant_ns(st.st_mtim);
-    e.changement_ns = instant_ns(st.st_ctim);
-    return e;
-}
-
-fichier_tenu::fichier_tenu(fichier_tenu&& f) noexcept : fd_(std::exchange(f.fd_, -1)), vue_(f.vue_) {}
-
-fichier_tenu& fichier_tenu::operator=(fichier_tenu&& f) noexcept
-{
-    if (this != &f) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(f.fd_, -1);
-        vue_ = f.vue_;
-    }
-    return *this;
-}
-
-fichier_tenu::~fichier_tenu()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-fichier_tenu tient(const QString& chemin)
-{
-    const int fd = ouvre(nom_natif(chemin), O_PATH | O_NOFOLLOW);
-    struct stat st;
-    if (fd < 0)
-        return {};
-    if (::fstat(fd, &st) < 0) {
-        ::close(fd);
-        return {};
-    }
-    return fichier_tenu(fd, empreinte::de(st));
-}
-
-fichier_tenu tient(const QString& chemin, const empreinte& vue)
-{
-    const int fd = ouvre(nom_natif(chemin), O_PATH | O_NOFOLLOW);
-    return fd < 0 ? fichier_tenu() : fichier_tenu(fd, vue);
-}
-
-namespace {
-
-// The private names of retrait at work in this process (native paths), which restaure_retrait
-// leaves alone.
-std::mutex verrou_retraits;
-std::set<QByteArray> retraits_en_cours;   // guarded by verrou_retraits
-
-const QByteArray marque_retrait(".qvretrait-");
-// The part of the name a private name carries (a longer one is cut: the file keeps its content).
-constexpr qsizetype longueur_nom_retrait = 200;
-
-} // namespace
-
-bool est_nom_retrait(const QByteArray& nom, QByteArray* origine)
-{
-    const qsizetype i = nom.lastIndexOf(marque_retrait);
-    if (!nom.startsWith('.') || i < 2 || i + marque_retrait.size() >= nom.size())
-        return false;
-    for (const char c : nom.mid(i + marque_retrait.size()))
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            return false;
-    if (origine)
-        *origine = nom.mid(1, i - 1);
-    return true;
-}
-
-retrait::prise retrait::prend(const QString& chemin, const fichier_tenu& f, int* erreur)
-{
-    rend();
-    if (erreur)
-        *erreur = 0;
-    struct stat st;
-    // The file held, as it is now: gone from every folder, or changed since it was looked at.
-    if (!f.tenu() || ::fstat(f.fd(), &st) < 0 || !empreinte::de(st).meme_fichier(f.vue()))
-        return prise::changee;
-    const empreinte avant = empreinte::de(st);
-    if (avant.liens == 0)
-        return prise::autre;
-    if (!avant.meme_contenu(f.vue()) || avant.changement_ns != f.vue().changement_ns)
-        return prise::changee;
-    const parent p(nom_natif(chemin));
-    if (p.erreur()) {
-        if (erreur)
-            *erreur = p.erreur();
-        return p.erreur() == ENOENT ? prise::autre : prise::echec;
-    }
-    const QByteArray nom(p.nom());
-    const QByteArray nom_prive = '.' + nom.left(longueur_nom_retrait) + marque_retrait + nom_natif(suffixe_aleatoire());
-    const QByteArray prive = nom_natif(QFileInfo(chemin).path()) + '/' + nom_prive;
-    {
-        std::lock_guard v(verrou_retraits);
-        retraits_en_cours.insert(prive);
-    }
-    // A fresh random name: the rename replaces nothing (a file system without RENAME_NOREPLACE
-    // then takes the plain rename rather than a link and an unlink, which could remove a file
-    // renamed over the name in between).
-    int e = ::renameat2(p.fd(), nom.constData(), p.fd(), nom_prive.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-    if (e == EINVAL || e == ENOSYS)
-        e = ::renameat(p.fd(), nom.constData(), p.fd(), nom_prive.constData()) == 0 ? 0 : errno;
-    if (e) {
-        std::lock_guard v(verrou_retraits);
-        retraits_en_cours.erase(prive);
-        if (erreur)
-            *erreur = e;
-        return e == ENOENT ? prise::autre : prise::echec;
-    }
-    chemin_ = chemin;
-    prive_ = QFile::decodeName(prive);
-    struct stat pris, apres;
-    const bool lu = ::fstatat(p.fd(), nom_prive.constData(), &pris, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!lu || !empreinte::de(pris).meme_fichier(f.vue())) {
-        rend();
-        return prise::autre;
-    }
-    if (::fstat(f.fd(), &apres) < 0 || !empreinte::de(apres).meme_contenu(f.vue())) {
-        rend();
-        return prise::changee;
-    }
-    return prise::prise;
-}
-
-void retrait::fini()
-{
-    if (prive_.isEmpty())
-        return;
-    std::lock_guard v(verrou_retraits);
-    retraits_en_cours.erase(nom_natif(prive_));
-    prive_.clear();
-    chemin_.clear();
-}
-
-void retrait::rend()
-{
-    if (prive_.isEmpty())
-        return;
-    // Never over a file given the name meanwhile: that one stays, and this one waits under its
-    // private name for restaure_retrait.
-    renomme(prive_, chemin_, true);
-    fini();
-}
-
-int restaure_retrait(const QString& chemin_prive)
-{
-    const QByteArray c = nom_natif(chemin_prive);
-    const qsizetype barre = c.lastIndexOf('/');
-    QByteArray origine;
-    if (!est_nom_retrait(c.mid(barre + 1), &origine))
-        return EINVAL;
-    {
-        std::lock_guard v(verrou_retraits);
-        if (retraits_en_cours.count(c))
-            return EBUSY;
-    }
-    return renomme_natif(c, c.left(barre + 1) + origine, true);
 }
 
 void installe_longueur_prise_en_flux(std::function<void(const QString& chemin)> f)
@@ -1003,17 +785,41 @@ int renomme_natif(const QByteArray& de, const QByteArray& vers, bool sans_rempla
         return a.erreur();
     if (b.erreur())
         return b.erreur();
+    return renomme_entre(a.fd(), a.nom(), b.fd(), b.nom(), sans_remplacer);
+}
+
+int renomme_entre(int dossier_de, const char* de, int dossier_vers, const char* vers, bool sans_remplacer)
+{
     if (!sans_remplacer)
-        return ::renameat(a.fd(), a.nom(), b.fd(), b.nom()) < 0 ? errno : 0;
-    if (::renameat2(a.fd(), a.nom(), b.fd(), b.nom(), RENAME_NOREPLACE) == 0)
+        return ::renameat(dossier_de, de, dossier_vers, vers) < 0 ? errno : 0;
+    if (::renameat2(dossier_de, de, dossier_vers, vers, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // File systems without RENAME_NOREPLACE: link then unlink, which also refuses a target.
-    if (::linkat(a.fd(), a.nom(), b.fd(), b.nom(), 0) < 0)
+    if (::linkat(dossier_de, de, dossier_vers, vers, 0) < 0)
         return errno;
-    ::unlinkat(a.fd(), a.nom(), 0);
+    ::unlinkat(dossier_de, de, 0);
     return 0;
+}
+
+int ouvre_dossier_de(const QByteArray& chemin, QByteArray& nom)
+{
+    parent p(chemin);
+    if (p.erreur()) {
+        errno = p.erreur();
+        return -1;
+    }
+    nom = p.nom();
+    int fd = p.garde();
+    if (fd < 0) {
+        // Outside the protected root: the path as the system gives it.
+        const qsizetype barre = chemin.lastIndexOf('/');
+        const QByteArray dossier = barre < 0 ? QByteArray(".") : barre == 0 ? QByteArray("/") : chemin.left(barre);
+        nom = chemin.mid(barre + 1);
+        fd = ::open(dossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    return fd;
 }
 
 int supprime(const QString& chemin) { return supprime_natif(nom_natif(chemin)); }
@@ -1107,17 +913,9 @@ int corrige_mode_fichiers(const QString& dossier, const std::function<mode_t(mod
     const int fd = ouvre(nom_natif(dossier), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return errno;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        const int e = errno;
-        ::close(fd);
-        return e;
-    }
     int premiere = 0;
-    while (const dirent* entree = ::readdir(d)) {
-        const QByteArray nom(entree->d_name);
-        if (nom == "." || nom == "..")
-            continue;
+    const std::vector<QByteArray> noms = noms_dossier_ouvert(fd, &premiere);
+    for (const QByteArray& nom : noms) {
         // A handle on the entry itself (a link stays a link), whatever its permissions.
         const int f = ::openat(fd, nom.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         if (f < 0)
@@ -1132,25 +930,37 @@ int corrige_mode_fichiers(const QString& dossier, const std::function<mode_t(mod
         }
         ::close(f);
     }
-    ::closedir(d);
+    ::close(fd);
     return premiere;
 }
 
 std::vector<QByteArray> noms_dossier(const QString& chemin, int* erreur)
 {
-    std::vector<QByteArray> noms;
     const int fd = ouvre(nom_natif(chemin), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-    if (erreur)
-        *erreur = fd < 0 ? errno : 0;
-    if (fd < 0)
-        return noms;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
+    if (fd < 0) {
         if (erreur)
             *erreur = errno;
-        ::close(fd);
+        return {};
+    }
+    std::vector<QByteArray> noms = noms_dossier_ouvert(fd, erreur);
+    ::close(fd);
+    return noms;
+}
+
+std::vector<QByteArray> noms_dossier_ouvert(int dossier, int* erreur)
+{
+    std::vector<QByteArray> noms;
+    // A descriptor of its own: the listing's position and its closing are not the caller's.
+    const int fd = ::fcntl(dossier, F_DUPFD_CLOEXEC, 0);
+    DIR* d = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (erreur)
+        *erreur = d ? 0 : errno;
+    if (!d) {
+        if (fd >= 0)
+            ::close(fd);
         return noms;
     }
+    ::rewinddir(d);
     while (const dirent* e = ::readdir(d)) {
         const QByteArray nom(e->d_name);
         if (nom != "." && nom != "..")

@@ -191,6 +191,7 @@ interne::sortie interne::retire_si_inchange(const QString& chemin, const fs::fic
         case fs::retrait::prise::autre:
             return sortie::autre;
         case fs::retrait::prise::changee:
+        case fs::retrait::prise::non_tenu:   // whether it changed cannot be told: read again
             return sortie::changee;
         case fs::retrait::prise::echec:
             break;

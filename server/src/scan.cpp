@@ -497,11 +497,11 @@ bool serveur_scan_mono_dossier_instructions()
     for (const QByteArray& nom : noms) {
         if (serveur_arret_scan_demande)
             break;
-        // A request left aside under a private name while it was being removed (by a stop, or
-        // because its name was taken again) gets its name back once the name is free; the
-        // next pass serves it.
+        // A request left in the server's private folder while it was being removed (by a stop,
+        // or because its name was taken again) gets its name back once the name is free; the
+        // next pass serves it. A client's own names are left alone.
         if (fs::est_nom_retrait(nom))
-            fs::restaure_retrait(QFile::decodeName(racine + nom));
+            fs::restaure_retrait(racine + nom);
         if (ignore(nom) || (etat.long_.occupe() && nom == etat.long_.nom()))
             continue;
         if (const auto m = etat.mises_de_cote.find(nom);

@@ -252,17 +252,19 @@ issue ecrit_resultat(const demande& d, const analyse_instructions& a, lecture_de
 }
 
 // A scanned request that was answered leaves the Instructions folder: deleted, else put in the
-// Trash. A file its sender put under its name since, or wrote anew, stays for the next pass; the
-// answer to what was read stands.
-issue retire_instructions(const demande& d)
+// Trash. A file its sender renamed over its name since stays for the next pass, and the answer to
+// the whole file read stands. A file written anew in place may have been read half written:
+// nothing, then, to publish (empty); it stays and is read again.
+std::optional<issue> retire_instructions(const demande& d)
 {
     bool corbeille = false;
     switch (interne::retire_demande(d.f, tenu_lu(d), &corbeille)) {
     case interne::sortie::faite:
         return corbeille && serveur_rapport_type == rapport_message_simple ? issue::corbeille : issue::fait;
     case interne::sortie::autre:
-    case interne::sortie::changee:
         return issue::fait;
+    case interne::sortie::changee:
+        return std::nullopt;
     case interne::sortie::echec:
         break;
     }
@@ -348,7 +350,12 @@ QString repond(const demande& d, const analyse_instructions& a, lecture_demande&
     if (!d.scan)
         return texte_issue(d, r, a.numero);
     if (r == issue::fait) {
-        r = retire_instructions(d);
+        const std::optional<issue> retrait = retire_instructions(d);
+        if (!retrait) {
+            fs::supprime(cible);
+            return {};
+        }
+        r = *retrait;
         if (r == issue::fait || r == issue::corbeille) {
             if (publie(cible, a.numero) != issue::fait)
                 r = issue::echec_ecriture;

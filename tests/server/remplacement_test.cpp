@@ -28,7 +28,10 @@ struct cas {
     premier avant;
     moment quand;
     maniere comment;
-    bool premier_repondu;   // the first request's own result is published too
+    // The first request's own result is published too: what was read was a whole file. A file
+    // written anew in place may have been read half written: only what it holds in the end is
+    // answered.
+    bool premier_repondu;
 };
 
 constexpr cas table[] = {
@@ -39,11 +42,11 @@ constexpr cas table[] = {
     {.nom = "LargeRenamedOverBeforeRemoval", .avant = premier::grande, .quand = moment::avant_retrait,
      .comment = maniere::renommee, .premier_repondu = true},
     {.nom = "LargeWrittenInPlaceBeforeRemoval", .avant = premier::grande, .quand = moment::avant_retrait,
-     .comment = maniere::reecrite, .premier_repondu = true},
+     .comment = maniere::reecrite, .premier_repondu = false},
     {.nom = "SmallRenamedOverBeforeRemoval", .avant = premier::petite, .quand = moment::avant_retrait,
      .comment = maniere::renommee, .premier_repondu = true},
     {.nom = "SmallWrittenInPlaceBeforeRemoval", .avant = premier::petite, .quand = moment::avant_retrait,
-     .comment = maniere::reecrite, .premier_repondu = true},
+     .comment = maniere::reecrite, .premier_repondu = false},
     {.nom = "MalformedRenamedOverBeforeItsTransfer", .avant = premier::mal_formee, .quand = moment::avant_retrait,
      .comment = maniere::renommee, .premier_repondu = false},
     {.nom = "MalformedWrittenInPlaceBeforeItsTransfer", .avant = premier::mal_formee, .quand = moment::avant_retrait,
@@ -195,9 +198,8 @@ TEST_F(RequestAside, ARequestLeftAsideGetsItsNameBackAndIsServed)
         ecrit(chemin, contenu_premier(premier::petite));
     }
     ASSERT_TRUE(existe(prive));
-    QByteArray origine;
-    EXPECT_TRUE(fs::est_nom_retrait(QFile::encodeName(QFileInfo(prive).fileName()), &origine));
-    EXPECT_EQ(origine, "same.txt");
+    EXPECT_EQ(QFileInfo(prive).fileName(), QStringLiteral("same.txt"));
+    EXPECT_TRUE(fs::est_nom_retrait(QFile::encodeName(QFileInfo(prive).dir().dirName())));
     vieillit_instructions();
 
     serveur_run_en_thread();
@@ -206,5 +208,120 @@ TEST_F(RequestAside, ARequestLeftAsideGetsItsNameBackAndIsServed)
     })) << contenu(instructions()).join(' ').toStdString();
     EXPECT_EQ(lit(resultat(numero_premier)), transcription("590123412345"));
     EXPECT_EQ(lit(resultat(numero_second)), transcription("4006381333931") + '\n' + transcription("123"));
+    EXPECT_EQ(contenu(erreurs()), QStringList());
+}
+
+// A request that a client was still writing in place when the server read it: it grows before
+// it leaves the folder. What was read may be half of it, so nothing is published from it; the
+// request is read again and answered once, from what it holds in the end.
+TEST_F(RequestAside, ARequestWrittenLongerInPlaceBeforeItsRemovalIsAnsweredOnceFromItsFinalContent)
+{
+    const QString nom = QStringLiteral("grows.txt");
+    const QString chemin = instructions() + u'/' + nom;
+    const QByteArray fin = test_serveur::fichier_utf8("5", "P0110", "590123412345\n4006381333931");
+    std::atomic<bool> fait{false};
+    installe_avant_retrait([&](const QString& vu) {
+        if (QFileInfo(vu).fileName() == nom && !fait.exchange(true))
+            ecrit(chemin, fin);
+    });
+    const QString temporaire = instructions() + "/_grows";
+    ecrit(temporaire, test_serveur::fichier_utf8("5", "P0110", "590123412345"));
+    serveur_run_en_thread();
+    ASSERT_EQ(std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(chemin).constData()), 0);
+
+    const QByteArray attendu = transcription("590123412345") + '\n' + transcription("4006381333931");
+    ASSERT_TRUE(attend([&] { return existe(resultat(5)); }, 60000));
+    EXPECT_EQ(lit(resultat(5)).toStdString(), attendu.toStdString()) << "the first result published";
+    ASSERT_TRUE(attend([&] { return fait.load() && contenu(instructions()).isEmpty(); }, 60000))
+        << contenu(instructions()).join(' ').toStdString();
+    EXPECT_EQ(lit(resultat(5)), attendu);
+    EXPECT_EQ(contenu(resultats()).join(u'|').toStdString(), "Result_5.txt");
+    EXPECT_EQ(contenu(erreurs()), QStringList());
+    EXPECT_FALSE(serveur_en_erreur_bloquante);
+}
+
+namespace {
+
+// A request set aside to be removed, whose removal never came: the process was stopped between
+// the two. Its name is long: the part of it kept in a private name may end inside a character.
+struct nom_long {
+    const char* nom;
+    QString fichier;
+};
+
+const nom_long noms_longs[] = {
+    {.nom = "CutInsideATwoByteCharacter", .fichier = u'x' + QString(127, QChar(0xE9))},
+    {.nom = "CutInsideAFourByteCharacter", .fichier = QStringLiteral("xyz") + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(63)},
+};
+
+void PrintTo(const nom_long& n, std::ostream* os) { *os << n.nom; }
+
+class AsideAtAStop : public RequestAside, public ::testing::WithParamInterface<nom_long> {};
+
+} // namespace
+
+TEST_P(AsideAtAStop, TheRequestGetsItsNameBackAndIsServed)
+{
+    namespace fs = plateforme::fichiers;
+    const QString chemin = instructions() + u'/' + GetParam().fichier;
+    ASSERT_EQ(QFile::encodeName(GetParam().fichier).size(), 255);
+    ecrit(chemin, contenu_second());
+    const fs::fichier_tenu tenu = fs::tient(chemin);
+    ASSERT_TRUE(tenu.tenu());
+    {
+        fs::retrait r;
+        ASSERT_EQ(r.prend(chemin, tenu), fs::retrait::prise::prise);
+        // Its name taken meanwhile, it is not given back: it stays aside, then the name is
+        // free again, as after a stop between the set-aside and the removal.
+        ecrit(chemin, "taken");
+    }
+    ASSERT_TRUE(QFile::remove(chemin));
+    vieillit_instructions();
+
+    serveur_run_en_thread();
+    ASSERT_TRUE(attend([&] { return existe(resultat(numero_second)) && contenu(instructions()).isEmpty(); }, 60000))
+        << contenu(instructions()).join(' ').toStdString();
+    EXPECT_EQ(lit(resultat(numero_second)), transcription("4006381333931") + '\n' + transcription("123"));
+    EXPECT_EQ(contenu(erreurs()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AsideAtAStop, ::testing::ValuesIn(noms_longs),
+                         [](const ::testing::TestParamInfo<nom_long>& i) { return std::string(i.param.nom); });
+
+// Clients' files whose names look like the names the server sets requests aside under: names
+// beginning with "." are a client's own, left where they are and never served.
+TEST_F(RequestAside, ClientFilesNamedLikeRequestsSetAsideAreLeftUntouched)
+{
+    struct imitation {
+        QString nom;
+        int numero;
+    };
+    const imitation imitations[] = {
+        {.nom = QStringLiteral(".b.txt.qvretrait-abc"), .numero = 6001},
+        {.nom = QStringLiteral(".Result_6003.txt.qvretrait-c"), .numero = 6003},
+        {.nom = QStringLiteral("...qvretrait-a"), .numero = 6005},
+    };
+    QStringList noms;
+    for (const imitation& i : imitations) {
+        ecrit(instructions() + u'/' + i.nom, test_serveur::fichier_utf8(QByteArray::number(i.numero), "P0110", "123"));
+        noms << i.nom;
+    }
+    noms.sort();
+    ecrit(instructions() + "/a.txt", test_serveur::fichier_utf8("11", "P0110", "123"));
+    vieillit_instructions();
+    serveur_run_en_thread();
+    ASSERT_TRUE(attend([&] { return existe(resultat(11)); }, 60000));
+    // A request renamed into place after a whole pass: the passes that follow it have run.
+    const QString temporaire = instructions() + "/_z";
+    ecrit(temporaire, test_serveur::fichier_utf8("12", "P0110", "123"));
+    ASSERT_EQ(std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(instructions() + "/z.txt").constData()), 0);
+    ASSERT_TRUE(attend([&] { return existe(resultat(12)) && !existe(instructions() + "/z.txt"); }, 60000));
+
+    EXPECT_EQ(contenu(instructions()).join(u'|').toStdString(), noms.join(u'|').toStdString());
+    for (const imitation& i : imitations) {
+        SCOPED_TRACE(i.nom.toStdString());
+        EXPECT_EQ(lit(instructions() + u'/' + i.nom), test_serveur::fichier_utf8(QByteArray::number(i.numero), "P0110", "123"));
+    }
+    EXPECT_EQ(contenu(resultats()).join(u'|').toStdString(), "Result_11.txt|Result_12.txt");
     EXPECT_EQ(contenu(erreurs()), QStringList());
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include "quorvane/platform/retrait.h"
 #include <cstdint>
 #include <functional>
 #include <sys/stat.h>
@@ -25,23 +26,6 @@ enum class genre { absent, fichier, dossier, lien, special, inaccessible };
 genre genre_entree(const QString& chemin);
 // lstat of the path; false (errno set) when it cannot be had.
 bool etat_entree(const QString& chemin, struct stat& st);
-
-// Who may remove an entry from its folder (unlink, or rmdir once empty). This account may when
-// it can write in the folder and, in a sticky folder (mode 1777, as /tmp), owns the entry or the
-// folder or holds the capability that passes over ownership; otherwise the folder's owner and
-// root may, and in a sticky folder the entry's owner too. An entry that cannot be looked at
-// counts as removable by this account.
-struct retrait_entree {
-    bool par_ce_compte = true;
-    bool dossier_colle = false;       // sticky folder
-    uid_t proprietaire = 0;           // the entry's owner
-    uid_t proprietaire_dossier = 0;   // its folder's owner
-};
-retrait_entree qui_peut_retirer(const QString& chemin);
-// Who, other than this account, may remove it, in words for a sentence "only ... can": in a sticky
-// folder its owner, then its folder's owner and root ("its owner, "ann", the owner of its
-// folder, "bob", or root").
-QString qui_peut_retirer_en_mots(const retrait_entree& r);
 
 // Whether this account may write in the folder of the path (make or replace an entry there, out
 // of a sticky folder), or, that folder missing, in the nearest folder above it that exists.
@@ -68,52 +52,6 @@ int64_t instant_ns(const timespec& t);
 
 // Writes every byte to fd, resuming partial writes and EINTR; 0, or the errno of the failure.
 int ecrit_tout(int fd, QByteArrayView octets);
-
-// What tells a file apart and dates its content: its identity (device, inode), its type, its
-// links, and its stamps (length, modification and change times).
-struct empreinte {
-    dev_t peripherique = 0;
-    ino_t inode = 0;
-    mode_t mode = 0;
-    nlink_t liens = 0;
-    int64_t taille = -1;
-    int64_t modification_ns = 0;
-    int64_t changement_ns = 0;
-    static empreinte de(const struct stat& st);
-    bool meme_fichier(const empreinte& e) const { return peripherique == e.peripherique && inode == e.inode; }
-    // The same file with the same length and modification time.
-    bool meme_contenu(const empreinte& e) const
-    {
-        return meme_fichier(e) && taille == e.taille && modification_ns == e.modification_ns;
-    }
-};
-
-// A file held open once it was looked at, with the stamps it had then: while it is held, its
-// inode cannot be given to another file, so that `retrait` can tell whether the entry of its
-// name is still that file, unchanged.
-class fichier_tenu {
-public:
-    fichier_tenu() = default;
-    fichier_tenu(int fd, const empreinte& vue) : fd_(fd), vue_(vue) {}   // takes fd over
-    fichier_tenu(fichier_tenu&& f) noexcept;
-    fichier_tenu& operator=(fichier_tenu&& f) noexcept;
-    fichier_tenu(const fichier_tenu&) = delete;
-    fichier_tenu& operator=(const fichier_tenu&) = delete;
-    ~fichier_tenu();
-    bool tenu() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
-    const empreinte& vue() const { return vue_; }
-
-private:
-    int fd_ = -1;
-    empreinte vue_;
-};
-// Holds the entry at chemin as it is now (a link or a special file itself, never opened to be
-// read), with its stamps of now; not held when it cannot be had.
-fichier_tenu tient(const QString& chemin);
-// The same with the stamps `vue` of when it was looked at: if it changed or was replaced since,
-// the entry held does not match them.
-fichier_tenu tient(const QString& chemin, const empreinte& vue);
 
 // Reads a whole regular file without blocking on a special file; a link is refused (EINVAL)
 // unless suivre_liens is set. With `tenu`, a file read is held there (fichier_tenu) with its
@@ -157,42 +95,6 @@ private:
     empreinte ouverture_, fin_lecture_;
     fichier_tenu entier_tenu_;   // the file read whole
 };
-
-// A file taken out of its folder's name to be removed (deleted, put in the Trash, moved), so that
-// a file a client puts under that name meanwhile is never the one removed. prend() renames the
-// entry to a private hidden name in the same folder, then checks that the entry moved is the
-// file held, with the length and modification time it had when looked at (its change time, which
-// the rename moves, is compared before). A file that is not, or that changed, is given its name
-// back; when the name was taken again meanwhile, it stays under its private name until
-// restaure_retrait() can give it back.
-class retrait {
-public:
-    enum class prise {
-        prise,    // the file is under prive(), the caller's to remove
-        autre,    // the file held is no longer under the name (replaced, moved or gone)
-        changee,  // the file held is under the name but changed since it was looked at
-        echec,    // the rename failed (errno in *erreur): nothing moved
-    };
-    retrait() = default;
-    retrait(const retrait&) = delete;
-    retrait& operator=(const retrait&) = delete;
-    ~retrait() { rend(); }
-    prise prend(const QString& chemin, const fichier_tenu& f, int* erreur = nullptr);
-    const QString& prive() const { return prive_; }
-    // The file left its private name (removed or moved): nothing to give back.
-    void fini();
-    // Gives a file taken its name back, never over a file given that name meanwhile.
-    void rend();
-
-private:
-    QString chemin_, prive_;
-};
-// Whether a name is a private name of retrait, and which name it stands for.
-bool est_nom_retrait(const QByteArray& nom, QByteArray* origine = nullptr);
-// Gives a file left under a private name of retrait in its folder (by a stop, or because its
-// name was taken again) the name it stands for, when no file has it and no retrait of this
-// process is at work on it. 0, or errno (EEXIST: the name is taken; EBUSY: at work).
-int restaure_retrait(const QString& chemin_prive);
 
 // Called by lecture_en_flux::ouvre with the path once it has taken the length it streams up to,
 // before any byte of the rest is read (tests change the file there). Each call replaces the
@@ -281,6 +183,13 @@ int cree_fichier_unique(const QString& dossier, const QString& prefixe, const QS
 int renomme(const QString& de, const QString& vers, bool sans_remplacer = false);
 // The same with native paths (names in any bytes).
 int renomme_natif(const QByteArray& de, const QByteArray& vers, bool sans_remplacer = false);
+// The same between entries of folders held open (renameat).
+int renomme_entre(int dossier_de, const char* de, int dossier_vers, const char* vers, bool sans_remplacer = false);
+
+// Opens the folder that holds a native path's last name, reached as every call here reaches it
+// (below the protected root, no link gone through), and gives that name in `nom`. The
+// descriptor, for the caller to close, or -1 with errno set.
+int ouvre_dossier_de(const QByteArray& chemin, QByteArray& nom);
 
 // Removes a file, link or special file (never a folder's content). Returns 0 or errno.
 int supprime(const QString& chemin);
@@ -312,6 +221,8 @@ int corrige_mode_fichiers(const QString& dossier, const std::function<mode_t(mod
 // The names of a folder (bytes as the file system holds them), without "." and "..". A link in
 // the folder's place is not followed: no names, erreur set.
 std::vector<QByteArray> noms_dossier(const QString& chemin, int* erreur = nullptr);
+// The same of a folder held open (its descriptor stays the caller's).
+std::vector<QByteArray> noms_dossier_ouvert(int dossier, int* erreur = nullptr);
 
 // Marker in the names of the temporary files of ecrit_atomique.
 inline constexpr const char* marque_temporaire = ".qvtmp-";
