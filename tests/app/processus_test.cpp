@@ -700,24 +700,22 @@ TEST_F(RealProcess, PlainLaunchWithAnUnreachableDisplayServesWithoutWindows)
 namespace {
 
 // A display of its own for the runs of a test: its name (":N"), empty when it did not start.
+// -noreset: by default the server resets when its last client leaves (a run that asked whether
+// the display answers), and a run connecting meanwhile waits for the reset, seconds on a loaded
+// machine, past the bound of its wait.
 QString demarre_xvfb(QProcess& x)
 {
-    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
+    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
     if (!x.waitForStarted(attente_ms)
         || !attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }))
         return {};
     return u':' + QString::fromLatin1(x.readLine().trimmed());
 }
 
-// The display number of an X server no test runs: far above those the tests' own X servers take
-// (the lowest free ones); -1 when none is free.
-int affichage_x_libre()
-{
-    for (int n = 5000; n < 6000; ++n)
-        if (!affichage_x_pris(n))
-            return n;
-    return -1;
-}
+// The display numbers of the relays below: far above those the tests' own X servers take (the
+// lowest free ones), and apart from those a test names as reaching no server (5000 on).
+constexpr int premier_relais_x = 6000;
+constexpr int fin_relais_x = 7000;
 
 // An X server that ends while a program starts: a relay, on a display number of its own (its
 // abstract socket), to a real X server, which ends (its socket and every connection closed) once
@@ -729,7 +727,9 @@ public:
         : budget_(budget)
     {
         reel_ = adresse(reel);
-        for (int n = affichage_x_libre(); n >= 0 && n < 6000 && numero_ < 0; ++n) {
+        for (int n = premier_relais_x; n < fin_relais_x && numero_ < 0; ++n) {
+            if (affichage_x_pris(n))
+                continue;
             const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             const auto a = adresse(n);
             if (s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&a.first), a.second) == 0 && ::listen(s, 16) == 0) {
@@ -1402,7 +1402,7 @@ TEST_F(RealProcess, ReportThatCannotBeRecordedIsToldWithItsCause)
     reglages_origine();
     prepare_disque(false);
     QProcess x;
-    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
     ASSERT_TRUE(x.waitForStarted(attente_ms));
     ASSERT_TRUE(attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }));
     montre_sur(u':' + QString::fromLatin1(x.readLine().trimmed()));
@@ -1694,7 +1694,7 @@ TEST_F(RealProcess, LibraryKeyLeavesTheEnvironment)
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         GTEST_SKIP() << "Xvfb is missing";
     QProcess x;
-    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
     ASSERT_TRUE(x.waitForStarted(attente_ms));
     ASSERT_TRUE(attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }));
     montre_sur(u':' + QString::fromLatin1(x.readLine().trimmed()));
