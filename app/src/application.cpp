@@ -348,6 +348,10 @@ void application::ignore_parametres_sans_reglages(const QString& texte)
     lc_rapport_erreur = textes_app::texte(textes_app::reglages_non_importes)
         + bibliotheque::eol(1) + textes_app::texte(textes_app::parametres_ignores);
     lc_rapport_erreur += prend_origine_refusee(bibliotheque::eol(2));
+    // Said on standard error as by every launch; a run without windows says it once it knows
+    // that nobody can see it (session_permanente).
+    if (interface_)
+        std::fprintf(stderr, "Quorvane: %s\n", qPrintable(lc_rapport_erreur));
     serveur::serveur_rapport_type = serveur::rapport_enregistre_seul;
     serveur::serveur_erreur_contextualise_enregistre_si_necessaire(lc_rapport_erreur);
     serveur::serveur_rapport_type = serveur::rapport_montre_un_temps;

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <functional>
 #include <fcntl.h>
@@ -85,11 +86,132 @@ std::unique_ptr<QSocketNotifier> installe_signaux_de_fin(application& a)
 // still stands. The handler given to on_exit then ends the process with exit()'s status.
 std::atomic<application*> run_en_cours{nullptr};
 
+// What the run says when its display's server ends under it, made before any handler may need it.
+QByteArray ligne_affichage_perdu;
+std::atomic<bool> affichage_perdu_dit{false};
+// The status Xlib ends a process with when its display connection breaks.
+constexpr int statut_affichage_perdu = 1;
+
+// Once; safe in a signal handler.
+void dit_affichage_perdu()
+{
+    if (ligne_affichage_perdu.isEmpty() || affichage_perdu_dit.exchange(true))
+        return;
+    [[maybe_unused]] const ssize_t n =
+        ::write(STDERR_FILENO, ligne_affichage_perdu.constData(), size_t(ligne_affichage_perdu.size()));
+}
+
+// Set while Qt sets up its connection to the display, before the run is under way.
+std::atomic<bool> qt_se_connecte{false};
+
+// Whether the display's server has ended. A server that ends closes its clients' connections and
+// its socket in either order: a client that found its connection closed looks a little longer.
+// Safe in a signal handler.
+bool serveur_affichage_fini()
+{
+    for (int essai = 0; essai < 10; ++essai) {
+        if (plateforme::affichage_x_perdu())
+            return true;
+        const timespec pause{0, 20 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
 void fin_sous_le_run(int statut, void*)
 {
-    if (application* a = run_en_cours.exchange(nullptr))
+    application* a = run_en_cours.exchange(nullptr);
+    if (statut != 0 && (a || qt_se_connecte.load()) && serveur_affichage_fini())
+        dit_affichage_perdu();
+    if (a)
         a->fin_abrupte(statut);
 }
+
+// Registers fin_sous_le_run with exit(), once.
+bool inscrit_fin_sous_le_run()
+{
+    static const bool inscrit = ::on_exit(fin_sous_le_run, nullptr) == 0;
+    return inscrit;
+}
+
+// The display library dereferences the replies it no longer gets once the connection broke, and
+// Qt ends on a fatal message where a request failed: while the display's server has ended, either
+// ends the run as the library's own end does (the threads stopped, the session released, its
+// status). A fault with the server still there goes on to the handler that was there before.
+struct sigaction faute_precedente[2];
+
+void recoit_faute(int s)
+{
+    if (!serveur_affichage_fini()) {
+        ::sigaction(s, &faute_precedente[s == SIGBUS ? 1 : 0], nullptr);
+        return;
+    }
+    dit_affichage_perdu();
+    if (application* a = run_en_cours.exchange(nullptr))
+        a->fin_abrupte(statut_affichage_perdu);
+    ::_exit(statut_affichage_perdu);
+}
+
+QtMessageHandler message_qt_precedent = nullptr;
+
+void recoit_message_qt(QtMsgType type, const QMessageLogContext& contexte, const QString& texte)
+{
+    if (type == QtFatalMsg && serveur_affichage_fini()) {
+        std::fprintf(stderr, "%s\n", qPrintable(texte));
+        dit_affichage_perdu();
+        std::fflush(stderr);
+        if (application* a = run_en_cours.exchange(nullptr))
+            a->fin_abrupte(statut_affichage_perdu);
+        ::_exit(statut_affichage_perdu);
+    }
+    message_qt_precedent(type, contexte, texte);
+}
+
+// From Qt's connection to the display `affichage` ("VARIABLE, "where"") on, for as long as the
+// run has windows.
+void garde_l_affichage(const QString& affichage)
+{
+    ligne_affichage_perdu = QString::fromLatin1(textes_app::affichage_perdu).arg(affichage).toLocal8Bit() + '\n';
+    inscrit_fin_sous_le_run();
+    struct sigaction sa {};
+    sa.sa_handler = recoit_faute;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGSEGV, &sa, &faute_precedente[0]);
+    ::sigaction(SIGBUS, &sa, &faute_precedente[1]);
+    message_qt_precedent = qInstallMessageHandler(recoit_message_qt);
+}
+
+// A run that got no window after all.
+void leve_la_garde()
+{
+    ::sigaction(SIGSEGV, &faute_precedente[0], nullptr);
+    ::sigaction(SIGBUS, &faute_precedente[1], nullptr);
+    qInstallMessageHandler(message_qt_precedent);
+    ligne_affichage_perdu.clear();
+}
+
+// Qt's arguments for the windows: the platforms to try in turn (the last one draws nowhere, so
+// that a platform that fails on the display falls back on it instead of ending the process), then
+// the run's own. Qt keeps them for the life of its application.
+struct arguments_fenetres {
+    arguments_fenetres(int argc, char** argv)
+    {
+        plateformes = plateforme::plateformes_des_fenetres(&repli);
+        valeurs = {argv[0], option.data(), plateformes.data()};
+        for (int i = 1; i < argc; ++i)
+            valeurs.push_back(argv[i]);
+        nombre = int(valeurs.size());
+        valeurs.push_back(nullptr);
+    }
+    // The platforms asked for, without the fall-back.
+    QByteArray demandees() const { return repli.isEmpty() ? plateformes : plateformes.chopped(repli.size() + 1); }
+
+    QByteArray option{"-platform"};
+    QByteArray repli;
+    QByteArray plateformes;
+    std::vector<char*> valeurs;
+    int nombre = 0;
+};
 
 struct garde_fil_principal {
     ~garde_fil_principal()
@@ -104,10 +226,9 @@ class run_inscrit {
 public:
     explicit run_inscrit(application& a)
     {
-        static const bool inscrit = ::on_exit(fin_sous_le_run, nullptr) == 0;
         thread_local garde_fil_principal garde;
         (void)garde;
-        if (inscrit)
+        if (inscrit_fin_sous_le_run())
             run_en_cours = &a;
     }
     ~run_inscrit() { run_en_cours = nullptr; }
@@ -148,6 +269,16 @@ bool interface_joignable()
     for (const QString& a : injoignables)
         std::fprintf(stderr, "%s\n", qPrintable(textes_app::texte(textes_app::affichage_injoignable).arg(a)));
     return false;
+}
+
+// The runs that become the permanent instance whenever no other holds the session: they take it
+// before their display is asked, so that "-q" reaches them while the display makes them wait.
+// Not a launch whose echo window is asked for (it becomes that instance only once the window is
+// closed), nor a relaunch, which reads the saved reports before it tries the session.
+void prend_la_session_d_abord(const QString& texte, bool echo)
+{
+    if (!echo && !texte.startsWith(QLatin1String("-@"), Qt::CaseInsensitive))
+        serveur::serveur_mutex_session_permanente(serveur::session_prendre);
 }
 
 // A saved state file, by its first bytes (a link or a special file is none: the launch's path
@@ -383,20 +514,43 @@ int execute(int argc, char** argv)
     // that may open windows (a plain launch, -o, -w, -a, -r, -@, or any launch while the echo
     // window is asked for) loads the interface library, which makes the Qt application and
     // installs the operator interface.
+    std::optional<arguments_fenetres> arguments_qt;
     std::unique_ptr<QCoreApplication> qt;
     // Made only when loaded: a QObject made here would set up Qt's thread data for nothing.
     std::optional<QLibrary> bibliotheque_interface;
     interface_operateur* interface = nullptr;
-    if (plateforme::affichage_nomme() && (peut_ouvrir_fenetres(texte) || echo_demande(texte)) && interface_joignable()) {
+    bool fenetres = false;
+    if (plateforme::affichage_nomme()) {
+        const bool peut = peut_ouvrir_fenetres(texte);
+        const bool echo = echo_demande(texte);
+        if (peut)
+            prend_la_session_d_abord(texte, echo);
+        fenetres = (peut || echo) && interface_joignable();
+    }
+    if (fenetres) {
         bibliotheque_interface.emplace(chemin_bibliotheque(QStringLiteral("libquorvane_interface.so")));
-        using createur = QCoreApplication* (*)(int*, char**);
+        using createur = QCoreApplication* (*)(int*, char**, const char*);
         using fournisseur = interface_operateur* (*)();
         if (bibliotheque_interface->load()) {
             auto cree = reinterpret_cast<createur>(bibliotheque_interface->resolve("quorvane_cree_application_interface"));
             auto donne = reinterpret_cast<fournisseur>(bibliotheque_interface->resolve("quorvane_interface_operateur"));
             if (cree && donne) {
-                qt.reset(cree(&argc, argv));
-                interface = donne();
+                arguments_qt.emplace(argc, argv);
+                garde_l_affichage(plateforme::affichage_des_fenetres());
+                qt_se_connecte = true;
+                qt.reset(cree(&arguments_qt->nombre, arguments_qt->valeurs.data(), arguments_qt->repli.constData()));
+                qt_se_connecte = false;
+                if (qt) {
+                    interface = donne();
+                } else {
+                    // No platform asked for could use the display: the run goes on without it.
+                    fenetres = false;
+                    leve_la_garde();
+                    std::fprintf(stderr, "%s\n",
+                                 qPrintable(textes_app::texte(textes_app::affichage_inutilisable)
+                                                .arg(plateforme::affichage_des_fenetres(),
+                                                     QString::fromLocal8Bit(arguments_qt->demandees()))));
+                }
             }
         }
     }
@@ -425,7 +579,9 @@ int execute(int argc, char** argv)
 
     a.definit_arguments(arguments);
     a.definit_rapport_transmis(rapport_transmis);
-    a.definit_affichage_disponible(std::function<bool()>([] { return !plateforme_sans_ecran() && affichage_disponible(); }));
+    a.definit_affichage_disponible(std::function<bool()>([inutilisable = bibliotheque_interface && !fenetres] {
+        return !inutilisable && !plateforme_sans_ecran() && affichage_disponible();
+    }));
     try {
         a.Event_Open(recue, executable);
     } catch (const std::exception& e) {

@@ -63,7 +63,13 @@ inline constexpr const char16_t* sans_interface =
 inline constexpr const char16_t* erreurs_enregistrees = u"Quorvane server: new errors are recorded in ";
 inline constexpr const char16_t* erreurs_non_enregistrees = u"Quorvane server: these errors could not be recorded in ";
 inline constexpr const char16_t* prefixe_serveur = u"Quorvane server: ";
-// A display named that does not answer (%1: its variable, then where, in double quotes).
-inline constexpr const char16_t* affichage_injoignable = u"Quorvane: the display named by %1, cannot be reached.";
+// A display named that does not answer (%1: its variable, then where, in double quotes, then
+// ", cannot be reached" and why).
+inline constexpr const char16_t* affichage_injoignable = u"Quorvane: the display named by %1.";
+// A display that answered but that no Qt platform asked for could use (%2: those platforms).
+inline constexpr const char16_t* affichage_inutilisable =
+    u"Quorvane: the display named by %1, cannot be used: no Qt platform of \"%2\" could show windows on it.";
+// The display's server ended under the run (said from a signal handler: Latin-1 only).
+inline constexpr const char* affichage_perdu = "Quorvane: the display named by %1, went away.";
 
 } // namespace textes_app

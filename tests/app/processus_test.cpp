@@ -26,15 +26,19 @@
 
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -693,6 +697,365 @@ TEST_F(RealProcess, PlainLaunchWithAnUnreachableDisplayServesWithoutWindows)
     }
 }
 
+namespace {
+
+// A display of its own for the runs of a test: its name (":N"), empty when it did not start.
+// -noreset: by default the server resets when its last client leaves (a run that asked whether
+// the display answers), and a run connecting meanwhile waits for the reset, seconds on a loaded
+// machine, past the bound of its wait.
+QString demarre_xvfb(QProcess& x)
+{
+    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
+    if (!x.waitForStarted(attente_ms)
+        || !attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }))
+        return {};
+    return u':' + QString::fromLatin1(x.readLine().trimmed());
+}
+
+// The display numbers of the relays below: far above those the tests' own X servers take (the
+// lowest free ones), and apart from those a test names as reaching no server (5000 on).
+constexpr int premier_relais_x = 6000;
+constexpr int fin_relais_x = 7000;
+
+// An X server that ends while a program starts: a relay, on a display number of its own (its
+// abstract socket), to a real X server, which ends (its socket and every connection closed) once
+// its clients have sent `budget` bytes, wherever in their requests that falls. The budget, not a
+// delay, chooses the stage of the start-up the server ends at.
+class serveur_x_interrompu {
+public:
+    serveur_x_interrompu(int reel, qint64 budget)
+        : budget_(budget)
+    {
+        reel_ = adresse(reel);
+        for (int n = premier_relais_x; n < fin_relais_x && numero_ < 0; ++n) {
+            if (affichage_x_pris(n))
+                continue;
+            const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const auto a = adresse(n);
+            if (s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&a.first), a.second) == 0 && ::listen(s, 16) == 0) {
+                ecoute_ = s;
+                numero_ = n;
+            } else if (s >= 0) {
+                ::close(s);
+            }
+        }
+        if (numero_ < 0 || ::pipe2(reveil_, O_CLOEXEC) != 0)
+            return;
+        fil_ = std::thread([this] { relaie(); });
+    }
+    ~serveur_x_interrompu()
+    {
+        if (fil_.joinable()) {
+            const char c = 1;
+            [[maybe_unused]] const ssize_t n = ::write(reveil_[1], &c, 1);
+            fil_.join();
+        }
+        for (int f : {reveil_[0], reveil_[1]})
+            if (f >= 0)
+                ::close(f);
+        ferme_tout();
+    }
+    serveur_x_interrompu(const serveur_x_interrompu&) = delete;
+    serveur_x_interrompu& operator=(const serveur_x_interrompu&) = delete;
+
+    // ":<n>", empty when no display number could be had.
+    QString nom() const { return numero_ < 0 ? QString() : QStringLiteral(":%1").arg(numero_); }
+    // Whether it has ended.
+    bool fini() const { return fini_.load(); }
+
+private:
+    using adresse_x = std::pair<sockaddr_un, socklen_t>;
+    static adresse_x adresse(int n)
+    {
+        const std::string chemin = "/tmp/.X11-unix/X" + std::to_string(n);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::memcpy(a.sun_path + 1, chemin.data(), chemin.size());
+        return {a, socklen_t(offsetof(sockaddr_un, sun_path) + 1 + chemin.size())};
+    }
+
+    static bool ecrit_tout(int f, const char* octets, qint64 n)
+    {
+        while (n > 0) {
+            const ssize_t e = ::write(f, octets, size_t(n));
+            if (e < 0 && errno == EINTR)
+                continue;
+            if (e <= 0)
+                return false;
+            octets += e;
+            n -= e;
+        }
+        return true;
+    }
+
+    // Its socket first, as a server killed closes it with its lowest descriptors.
+    void ferme_tout()
+    {
+        if (ecoute_ >= 0)
+            ::close(ecoute_);
+        ecoute_ = -1;
+        for (auto& [client, serveur] : paires_) {
+            ::close(client);
+            ::close(serveur);
+        }
+        paires_.clear();
+    }
+
+    // The server ends: nothing more is taken nor answered.
+    void finit()
+    {
+        ferme_tout();
+        fini_ = true;
+    }
+
+    void relaie()
+    {
+        char tampon[65536];
+        while (!fini_.load()) {
+            std::vector<pollfd> p{{reveil_[0], POLLIN, 0}, {ecoute_, POLLIN, 0}};
+            for (const auto& [client, serveur] : paires_) {
+                p.push_back({client, POLLIN, 0});
+                p.push_back({serveur, POLLIN, 0});
+            }
+            if (::poll(p.data(), nfds_t(p.size()), -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if (p[0].revents)
+                return;
+            if (p[1].revents & POLLIN) {
+                const int client = ::accept4(ecoute_, nullptr, nullptr, SOCK_CLOEXEC);
+                const int serveur = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                if (client >= 0 && serveur >= 0
+                    && ::connect(serveur, reinterpret_cast<const sockaddr*>(&reel_.first), reel_.second) == 0) {
+                    paires_.push_back({client, serveur});
+                } else {
+                    for (int f : {client, serveur})
+                        if (f >= 0)
+                            ::close(f);
+                }
+            }
+            for (size_t i = 0; 3 + i < p.size() && !fini_.load(); i += 2) {
+                const size_t k = i / 2;
+                if (k >= paires_.size())
+                    break;
+                const auto [client, serveur] = paires_[k];
+                bool fermee = false;
+                if (p[2 + i].revents) {
+                    const ssize_t n = ::read(client, tampon, sizeof tampon);
+                    if (n <= 0) {
+                        fermee = true;
+                    } else if (envoye_ + n >= budget_) {
+                        ecrit_tout(serveur, tampon, budget_ - envoye_);
+                        finit();
+                        return;
+                    } else {
+                        envoye_ += n;
+                        fermee = !ecrit_tout(serveur, tampon, n);
+                    }
+                }
+                if (!fermee && p[3 + i].revents) {
+                    const ssize_t n = ::read(serveur, tampon, sizeof tampon);
+                    fermee = n <= 0 || !ecrit_tout(client, tampon, n);
+                }
+                if (fermee) {
+                    ::close(client);
+                    ::close(serveur);
+                    paires_[k] = {-1, -1};
+                }
+            }
+            std::erase_if(paires_, [](const auto& c) { return c.first < 0; });
+        }
+    }
+
+    adresse_x reel_{};
+    qint64 budget_;
+    qint64 envoye_ = 0;
+    int numero_ = -1;
+    int ecoute_ = -1;
+    int reveil_[2] = {-1, -1};
+    std::vector<std::pair<int, int>> paires_;
+    std::atomic<bool> fini_{false};
+    std::thread fil_;
+};
+
+} // namespace
+
+// A display that answers but that windows cannot use: a screen its server does not have, a Qt
+// platform that does not exist, a server that takes the connection and never answers (stopped).
+// The launch is never ended by a signal nor told to reinstall: it says which display it could not
+// use and serves as a launch without a display; "-q" ends it, also while it still waits for the
+// stopped server's answer.
+TEST_F(RealProcess, LaunchOnADisplayItCannotUseServesWithoutWindows)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is missing";
+    QProcess x;
+    const QString ecran = demarre_xvfb(x);
+    ASSERT_FALSE(ecran.isEmpty()) << "Xvfb did not start";
+    const auto cite = [](const QString& e) { return "DISPLAY, \"" + e.toUtf8() + '"'; };
+    struct cas {
+        const char* nom;
+        QString affichage;
+        const char* plateforme;
+        QStringList arguments;
+        QByteArray dit;         // what standard error says of the display
+        bool arrete = false;    // the X server is stopped (SIGSTOP) before the launch
+    } const table[] = {
+        {.nom = "screen the server does not have", .affichage = ecran + ".5", .plateforme = "xcb", .arguments = {},
+         .dit = "the display named by " + cite(ecran + ".5") + ", cannot be reached: its server has no screen 5"},
+        {.nom = "screen the server does not have, -o", .affichage = ecran + ".1", .plateforme = "xcb", .arguments = {"-o"},
+         .dit = "the display named by " + cite(ecran + ".1") + ", cannot be reached: its server has no screen 1"},
+        {.nom = "Qt platform that does not exist", .affichage = ecran, .plateforme = "nonsense", .arguments = {},
+         .dit = "the display named by " + cite(ecran) + ", cannot be used: no Qt platform of \"nonsense\""},
+        {.nom = "Qt platforms that do not exist, -r", .affichage = ecran, .plateforme = "nonsense;nothing", .arguments = {"-r"},
+         .dit = "the display named by " + cite(ecran) + ", cannot be used: no Qt platform of \"nonsense;nothing\""},
+        {.nom = "stopped server", .affichage = ecran, .plateforme = "xcb", .arguments = {},
+         .dit = "the display named by " + cite(ecran) + ", cannot be reached: it did not answer within", .arrete = true},
+    };
+    for (const cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        montre_sur(c.affichage);
+        extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.plateforme));
+        const QString journal = dossier.path() + QStringLiteral("/inutilisable.err");
+        if (c.arrete) {
+            ASSERT_EQ(::kill(pid_t(x.processId()), SIGSTOP), 0);
+        }
+        QProcess permanent;
+        prepare(permanent, c.arguments);
+        permanent.setStandardOutputFile(QProcess::nullDevice());
+        permanent.setStandardErrorFile(journal);
+        permanent.start();
+        ASSERT_TRUE(permanent.waitForStarted(attente_ms));
+        if (c.arrete) {
+            // Asked to quit while it still waits for the server's answer: it holds the session
+            // already, so the request reaches it.
+            EXPECT_TRUE(attend([&] { return essais::session_tenue(partage()) || permanent.waitForFinished(0); }));
+            EXPECT_LIVRE(lance({"-q"}));
+        } else {
+            EXPECT_TRUE(attend([&] {
+                return (QFileInfo(instructions()).isDir() && essais::session_tenue(partage())) || permanent.waitForFinished(0);
+            }));
+            if (permanent.state() == QProcess::Running) {
+                EXPECT_TRUE(repond()) << "the instance does not serve";
+            }
+            EXPECT_LIVRE(lance({"-q"}));
+        }
+        if (permanent.state() != QProcess::NotRunning && !permanent.waitForFinished(attente_ms)) {
+            ADD_FAILURE() << "the launch did not end";
+            permanent.kill();
+            permanent.waitForFinished(attente_ms);
+        }
+        if (c.arrete)
+            ::kill(pid_t(x.processId()), SIGCONT);
+        const QByteArray erreurs = lit(journal);
+        EXPECT_EQ(permanent.exitStatus(), QProcess::NormalExit) << erreurs.toStdString();
+        EXPECT_EQ(permanent.exitCode(), 0) << erreurs.toStdString();
+        EXPECT_TRUE(erreurs.contains(c.dit)) << erreurs.toStdString();
+        EXPECT_TRUE(erreurs.contains("no interface can be shown")) << erreurs.toStdString();
+        EXPECT_FALSE(erreurs.contains("einstall")) << erreurs.toStdString();
+        EXPECT_FALSE(essais::session_tenue(partage()));
+    }
+    x.terminate();
+    ASSERT_TRUE(x.waitForFinished(attente_ms));
+}
+
+// The X server ends while a plain launch starts, at every stage of its start-up (before the
+// display is asked, while Qt connects, while it sets up its windows...): the launch never ends on
+// a signal nor tells to reinstall. It either serves without windows, or has its windows, or ends
+// with the display library's status, saying which display it lost; the session is released.
+TEST_F(RealProcess, DisplayServerEndingDuringTheStartUpEndsNoLaunchOnASignal)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is missing";
+    QProcess x;
+    const QString ecran = demarre_xvfb(x);
+    ASSERT_FALSE(ecran.isEmpty()) << "Xvfb did not start";
+    // The bytes the launch's connections send before the server ends.
+    for (const qint64 budget : {0, 8, 16, 32, 64, 128, 256, 512, 1024, 4096, 16384, 65536, 262144, 1048576}) {
+        SCOPED_TRACE("server ends after " + std::to_string(budget) + " bytes");
+        serveur_x_interrompu relais(ecran.mid(1).toInt(), budget);
+        ASSERT_FALSE(relais.nom().isEmpty()) << "no free X display number";
+        montre_sur(relais.nom());
+        // Shared memory goes past the relay: it carries none.
+        extra.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+        const QString journal = dossier.path() + QStringLiteral("/interrompu.err");
+        QProcess permanent;
+        prepare(permanent, {});
+        permanent.setStandardOutputFile(QProcess::nullDevice());
+        permanent.setStandardErrorFile(journal);
+        permanent.start();
+        ASSERT_TRUE(permanent.waitForStarted(attente_ms));
+        // Until it ends or serves a request.
+        EXPECT_TRUE(attend([&] {
+            return (QFileInfo(instructions()).isDir() && essais::session_tenue(partage())) || permanent.waitForFinished(0);
+        }));
+        const QString requete = instructions() + QStringLiteral("/sonde");
+        const QString resultat = resultats() + QStringLiteral("/Result_999999999.txt");
+        if (permanent.state() != QProcess::NotRunning) {
+            const QString temporaire = instructions() + QStringLiteral("/_sonde");
+            ecrit(temporaire, "\xC2\xA7Quorvane\n999999999\nP0110\n");
+            EXPECT_TRUE(QFile::rename(temporaire, requete));
+            EXPECT_TRUE(attend([&] { return QFileInfo::exists(resultat) || permanent.waitForFinished(0); }));
+        }
+        if (permanent.state() != QProcess::NotRunning)
+            EXPECT_LIVRE(lance({"-q"}));
+        if (permanent.state() != QProcess::NotRunning && !permanent.waitForFinished(attente_ms)) {
+            ADD_FAILURE() << "the launch did not end";
+            permanent.kill();
+            permanent.waitForFinished(attente_ms);
+        }
+        const QByteArray erreurs = lit(journal);
+        EXPECT_EQ(permanent.exitStatus(), QProcess::NormalExit) << erreurs.toStdString();
+        EXPECT_FALSE(erreurs.contains("einstall")) << erreurs.toStdString();
+        if (permanent.exitStatus() == QProcess::NormalExit && permanent.exitCode() != 0) {
+            EXPECT_EQ(permanent.exitCode(), 1) << erreurs.toStdString();
+            EXPECT_TRUE(erreurs.contains("the display named by DISPLAY, \"" + relais.nom().toUtf8() + '"'))
+                << erreurs.toStdString();
+        }
+        EXPECT_FALSE(essais::session_tenue(partage()));
+        for (const QString& f : {journal, requete, resultat})
+            QFile::remove(f);
+    }
+    x.terminate();
+    ASSERT_TRUE(x.waitForFinished(attente_ms));
+}
+
+// Refused origin settings are said on standard error by the switches that open windows too, when
+// the report of the switch they leave ignored is shown in a window.
+TEST_F(RealProcess, SwitchesThatOpenWindowsSayTheRefusedOriginSettingsOnStandardError)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is missing";
+    QProcess x;
+    const QString ecran = demarre_xvfb(x);
+    ASSERT_FALSE(ecran.isEmpty()) << "Xvfb did not start";
+    montre_sur(ecran);
+    const QString origine = partage() + QStringLiteral("/.Quorvane_6_server.bin");
+    ecrit(origine, QByteArray(280, '\0'));
+    const QByteArray refus = "The origin server settings file \"" + origine.toUtf8() + "\" was not used: its length, 280 bytes";
+    for (const char* commutateur : {"-o", "-r"}) {
+        SCOPED_TRACE(commutateur);
+        const QString journal = dossier.path() + QStringLiteral("/origine.err");
+        QProcess permanent;
+        prepare(permanent, {QString::fromLatin1(commutateur)});
+        permanent.setStandardOutputFile(QProcess::nullDevice());
+        permanent.setStandardErrorFile(journal);
+        permanent.start();
+        ASSERT_TRUE(permanent.waitForStarted(attente_ms));
+        EXPECT_TRUE(attend([&] { return essais::session_tenue(partage()) || permanent.waitForFinished(0); }));
+        EXPECT_TRUE(attend([&] { return lit(journal).contains(refus) || permanent.waitForFinished(0); }))
+            << lit(journal).toStdString();
+        EXPECT_TRUE(lit(journal).contains("Command line parameters were ignored.")) << lit(journal).toStdString();
+        EXPECT_LIVRE(lance({"-q"}));
+        ASSERT_TRUE(permanent.waitForFinished(attente_ms));
+        EXPECT_EQ(permanent.exitStatus(), QProcess::NormalExit);
+    }
+    x.terminate();
+    ASSERT_TRUE(x.waitForFinished(attente_ms));
+}
+
 TEST_F(RealProcess, LaterRunsBesideAPermanentInstance)
 {
     for (const QStringList& depart : {QStringList{"-o"}, QStringList{}}) {
@@ -1039,7 +1402,7 @@ TEST_F(RealProcess, ReportThatCannotBeRecordedIsToldWithItsCause)
     reglages_origine();
     prepare_disque(false);
     QProcess x;
-    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
     ASSERT_TRUE(x.waitForStarted(attente_ms));
     ASSERT_TRUE(attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }));
     montre_sur(u':' + QString::fromLatin1(x.readLine().trimmed()));
@@ -1331,7 +1694,7 @@ TEST_F(RealProcess, LibraryKeyLeavesTheEnvironment)
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         GTEST_SKIP() << "Xvfb is missing";
     QProcess x;
-    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
     ASSERT_TRUE(x.waitForStarted(attente_ms));
     ASSERT_TRUE(attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }));
     montre_sur(u':' + QString::fromLatin1(x.readLine().trimmed()));
@@ -1368,16 +1731,6 @@ TEST_F(RealProcess, LibraryKeyLeavesTheEnvironment)
 // The clipboard text stays available once the run has ended (no clipboard manager here): the
 // run's helper serves it.
 namespace {
-
-// A display of its own for the clipboard requests: its name (":N"), empty when it did not start.
-QString demarre_xvfb(QProcess& x)
-{
-    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
-    if (!x.waitForStarted(attente_ms)
-        || !attend([&] { return x.canReadLine() || (x.waitForReadyRead(100) && x.canReadLine()); }))
-        return {};
-    return u':' + QString::fromLatin1(x.readLine().trimmed());
-}
 
 // What the clipboard's owner serves for `cible` (xclip's choice of text when none is given).
 QByteArray presse_papiers_de(const QString& ecran, const QString& cible = {})

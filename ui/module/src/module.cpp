@@ -191,11 +191,17 @@ void installe_crochets()
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT QCoreApplication* quorvane_cree_application_interface(int* argc, char** argv)
+// `repli`: the Qt platform that draws nowhere, last of those the arguments ask for; when Qt had to
+// fall back on it, no window can reach the display: nothing is made (null).
+extern "C" Q_DECL_EXPORT QCoreApplication* quorvane_cree_application_interface(int* argc, char** argv, const char* repli)
 {
     // Before Qt lists the fonts: a special file in a font folder must not hold the start-up.
     polices_fonctions::registre::fixe_configuration_processus();
     auto* a = new application_interface(*argc, argv);
+    if (repli && *repli && QGuiApplication::platformName() == QLatin1String(repli)) {
+        delete a;
+        return nullptr;
+    }
     a->setQuitOnLastWindowClosed(false);
     installe_crochets();
     return a;
