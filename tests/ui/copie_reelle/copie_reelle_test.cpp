@@ -1,8 +1,9 @@
 // The real program on a real X server with a window manager (Xvfb and openbox), driven by
 // xdotool as an operator would: the create-one page's output copied with Ctrl+C and with
 // Edit > Copy from the page and from the output window (the X clipboard read with xclip), the
-// Edit menu walked with the keyboard, and the output dragged onto a drop target of the tests'
-// own running as another process.
+// Edit menu walked with the keyboard, the output window's own Edit > Copy chosen while another
+// window is in front, and the output dragged onto a drop target of the tests' own running as
+// another process.
 #include "quorvane/fonts/bibliotheque_polices.h"
 #include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/transcription/transcription.h"
@@ -11,13 +12,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/cas_nommes.h"
+#include "../window/programme_reel.h"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +114,8 @@ protected:
     }
 
     // An earlier run left the create-one page on display, the welcome page off at start-up and
-    // the output drawn in its barcode font.
-    void ecrit_preferences()
+    // the output drawn in its barcode font; `autres`: further elements of the file.
+    void ecrit_preferences(const QByteArray& autres = {})
     {
         const QString dossier = env.value(QStringLiteral("QUORVANE_APPDATA_DIR")) + QStringLiteral("/Quorvane");
         QDir().mkpath(dossier);
@@ -118,7 +124,8 @@ protected:
         f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quorvane><main_contenu>2</main_contenu>"
                 "<onglets_contenu>0,1,2</onglets_contenu>"
                 "<acceuil_cb_ne_pas_afficher_au_demarrage>True</acceuil_cb_ne_pas_afficher_au_demarrage>"
-                "<w_sortie_cb_police_cb>True</w_sortie_cb_police_cb></quorvane>");
+                "<w_sortie_cb_police_cb>True</w_sortie_cb_police_cb>"
+                + autres + "</quorvane>");
     }
 
     QString x(const QStringList& a) const { return affichage.xdotool(a); }
@@ -184,6 +191,29 @@ protected:
         attend([&] { return lit() != avant; }, 10000);
     }
 
+    // The program started; its main window, 0 when it did not appear.
+    qulonglong demarre()
+    {
+        quorvane.setProcessEnvironment(env);
+        quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        quorvane.start(programme, {});
+        if (!quorvane.waitForStarted(5000))
+            return 0;
+        return affichage.attend_fenetre(QStringLiteral("^Quorvane$"));
+    }
+
+    // The drop target started, writing what is dropped on it into `depot`, below the left of the
+    // main window and clear of the output window; its window, 0 when it did not appear.
+    qulonglong lance_cible(const QString& depot)
+    {
+        cible.setProcessEnvironment(env);
+        cible.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        cible.start(QStringLiteral(QUORVANE_CIBLE_DEPOT), {depot, QStringLiteral("20"), QStringLiteral("620")});
+        if (!cible.waitForStarted(5000))
+            return 0;
+        return affichage.attend_fenetre(QStringLiteral("^cible_depot_essai$"));
+    }
+
     bool quitte()
     {
         QProcess q;
@@ -206,11 +236,7 @@ TEST_F(CopieReelle, CopyAndDragTheCreateOnePageOutputIntoOtherPrograms)
     const QString attendu = ean13_a_imprimer(donnee);
     ASSERT_FALSE(attendu.isEmpty());
 
-    quorvane.setProcessEnvironment(env);
-    quorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    quorvane.start(programme, {});
-    ASSERT_TRUE(quorvane.waitForStarted(5000));
-    const qulonglong principale = affichage.attend_fenetre(QStringLiteral("^Quorvane$"));
+    const qulonglong principale = demarre();
     ASSERT_NE(principale, 0u) << "the main window did not appear";
     // The create-one page shows its output window once the launch is over.
     const qulonglong sortie = affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$"));
@@ -255,12 +281,7 @@ TEST_F(CopieReelle, CopyAndDragTheCreateOnePageOutputIntoOtherPrograms)
     // The output dragged onto another program: every format arrives whole.
     const QString depot = tmp.filePath(QStringLiteral("depot"));
     QDir().mkpath(depot);
-    cible.setProcessEnvironment(env);
-    cible.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Below the left of the main window, clear of the output window.
-    cible.start(QStringLiteral(QUORVANE_CIBLE_DEPOT), {depot, QStringLiteral("20"), QStringLiteral("620")});
-    ASSERT_TRUE(cible.waitForStarted(5000));
-    const qulonglong id_cible = affichage.attend_fenetre(QStringLiteral("^cible_depot_essai$"));
+    const qulonglong id_cible = lance_cible(depot);
     ASSERT_NE(id_cible, 0u) << "the drop target did not appear";
     const QPoint arrivee = point_ecran(id_cible, 160, 120);
     active(sortie);
@@ -301,5 +322,142 @@ TEST_F(CopieReelle, CopyAndDragTheCreateOnePageOutputIntoOtherPrograms)
 
     EXPECT_TRUE(quitte()) << "the program did not quit on -q";
 }
+
+// The output window in use, docked or floating: its own Edit > Copy, chosen by the mouse or by
+// its mnemonic while another window is in front, copies the output at the first choice.
+struct cas_fenetre_sortie {
+    const char* nom;
+    bool flottante;
+};
+using essais::PrintTo;
+
+// How Copy is chosen, and which window is in front before.
+struct facon_copie {
+    const char* nom;
+    bool souris;           // a click on Edit, then on Copy; else the output window given the keys, Alt+E, C
+    bool autre_programme;  // another program's window in front; else the main window
+};
+constexpr facon_copie facons_copie[] = {
+    {"by the mouse, the main window in front", true, false},
+    {"by the mnemonic, the main window in front", false, false},
+    {"by the mouse, another program in front", true, true},
+    {"by the mnemonic, another program in front", false, true},
+};
+
+class CopieMenuSortie : public CopieReelle, public ::testing::WithParamInterface<cas_fenetre_sortie> {
+protected:
+    // The window given the keyboard through the window manager, as a click on its title would.
+    bool prend_clavier(qulonglong id) const { return essais_fenetre::prend_clavier(affichage, QString::number(id)); }
+    QRect cadre(qulonglong id) const { return essais_fenetre::cadre_client(affichage, QString::number(id)); }
+
+    // The program's menus on screen: its windows that bypass the window manager.
+    QList<qulonglong> menus_ouverts() const
+    {
+        QList<qulonglong> r;
+        for (const QString& f : x({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                   QStringLiteral("^quorvane$")}).split(u'\n', Qt::SkipEmptyParts))
+            if (sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), f}, affichage.environnement_x())
+                    .contains(QLatin1String("Override Redirect State: yes")))
+                r << f.toULongLong();
+        return r;
+    }
+
+    // The middle of the first menu title of the window's bar on screen: the first run of dark
+    // rows from the top of its inside, in its left half (the bar's text, above the drawn output),
+    // the pointer kept off it (a title under the pointer is drawn light on dark). A null point
+    // when the screen shows none.
+    QPoint titre_menu(qulonglong id) const
+    {
+        const QRect c = cadre(id);
+        const QString chemin = tmp.filePath(QStringLiteral("ecran.png"));
+        x({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("0"), QStringLiteral("0")});
+        if (c.isEmpty() || !affichage.capture(chemin))
+            return {};
+        const QImage i(chemin);
+        QRect texte;
+        for (int y = c.top(); y < c.top() + c.height() / 2; ++y) {
+            bool sombre = false;
+            for (int px = c.left(); px < c.left() + c.width() / 2; ++px)
+                if (i.valid(px, y) && qGray(i.pixel(px, y)) < 96) {
+                    texte |= QRect(px, y, 1, 1);
+                    sombre = true;
+                }
+            if (!sombre && !texte.isNull())
+                break;
+        }
+        return texte.isNull() ? QPoint() : texte.center();
+    }
+
+    void clic(QPoint p) const
+    {
+        x({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+           QStringLiteral("1")});
+    }
+};
+
+TEST_P(CopieMenuSortie, EditCopyOfTheOutputWindowCopiesAtTheFirstChoice)
+{
+    if (!prepare())
+        GTEST_SKIP() << "Xvfb, openbox, xdotool or xclip is missing, or the display could not start";
+    ASSERT_TRUE(QFileInfo(programme).isExecutable());
+    ASSERT_TRUE(installe_polices_ean()) << "the EAN-13 fonts could not be taken from the font library";
+    const bool flottante = GetParam().flottante;
+    ecrit_preferences(QByteArray("<w_sortie_f>") + (flottante ? "True" : "False") + "</w_sortie_f>");
+    const QString donnee = QStringLiteral("123456789012");
+    const QString attendu = ean13_a_imprimer(donnee);
+    ASSERT_FALSE(attendu.isEmpty());
+
+    const qulonglong principale = demarre();
+    ASSERT_NE(principale, 0u) << "the main window did not appear";
+    const qulonglong sortie = affichage.attend_fenetre(flottante ? QStringLiteral("^  Data to print - Quorvane - floatting$")
+                                                                 : QStringLiteral("^  Data to print - Quorvane$"));
+    ASSERT_NE(sortie, 0u) << "the output window in use did not appear";
+    const QString depot = tmp.filePath(QStringLiteral("depot"));
+    QDir().mkpath(depot);
+    const qulonglong autre = lance_cible(depot);
+    ASSERT_NE(autre, 0u) << "the other program's window did not appear";
+
+    // The datum typed into the entry, which has the focus, and coded by Return.
+    ASSERT_TRUE(prend_clavier(principale)) << "the main window did not take the keyboard";
+    x({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), donnee});
+    touches({QStringLiteral("Return")});
+
+    for (const facon_copie& f : facons_copie) {
+        SCOPED_TRACE(f.nom);
+        pose_presse_papiers(QStringLiteral("before"));
+        ASSERT_TRUE(prend_clavier(f.autre_programme ? autre : principale)) << "the window did not come in front";
+        const QList<qulonglong> deja = menus_ouverts();
+        qulonglong menu = 0;
+        const auto menu_deroule = [&] {
+            for (qulonglong m : menus_ouverts())
+                if (!deja.contains(m))
+                    menu = m;
+            return menu != 0;
+        };
+        if (f.souris) {
+            const QPoint edition = titre_menu(sortie);
+            ASSERT_FALSE(edition.isNull()) << "the output window's bar shows no menu title";
+            clic(edition);
+            ASSERT_TRUE(attend(menu_deroule)) << "the Edit menu did not drop down";
+            // Copy is its only row.
+            clic(cadre(menu).center());
+        } else {
+            ASSERT_TRUE(prend_clavier(sortie)) << "the output window did not take the keyboard";
+            touches({QStringLiteral("alt+e")});
+            ASSERT_TRUE(attend(menu_deroule)) << "the Edit menu did not drop down";
+            touches({QStringLiteral("c")});
+        }
+        EXPECT_TRUE(attend_presse_papiers(attendu)) << "the first Edit > Copy left "
+                                                    << presse_papiers().toStdString();
+        ASSERT_TRUE(attend([&] { return !menus_ouverts().contains(menu); })) << "the Edit menu stayed open";
+    }
+    EXPECT_TRUE(quitte()) << "the program did not quit on -q";
+}
+
+const cas_fenetre_sortie cas_fenetres_sortie[] = {
+    {"Docked", false},
+    {"Floating", true},
+};
+INSTANTIATE_TEST_SUITE_P(Cas, CopieMenuSortie, ::testing::ValuesIn(cas_fenetres_sortie), essais::nom_du_cas());
 
 } // namespace

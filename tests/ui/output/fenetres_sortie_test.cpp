@@ -12,6 +12,7 @@
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/ui/window/classe_page.h"
 #include "quorvane/ui/window/hote_pages.h"
+#include "quorvane/ui/window/menu_w_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -376,6 +377,48 @@ TEST_F(Sortie, DestroyedWindowsLeaveNoDrawingThread)
     page.chaine = QStringLiteral("AB");
     w_sortie_dimensionne_dessine_sortie();
     EXPECT_TRUE(fil_de_dessin());
+}
+
+// Edit > Copy chosen by the mouse from a window's bar while another window is in front (the
+// window manager has not brought the output window forward yet): offered, and it copies at once.
+TEST_F(Sortie, EditCopyChosenFromTheBarWhileAnotherWindowIsInFrontCopiesAtOnce)
+{
+    page.chaine = QStringLiteral("AB");
+    w_sortie_dimensionne_dessine_sortie();
+    montre_principale();
+    // A window with the copy bar and nothing for its Copy to serve: Copy is off while it is in front.
+    QWidget sans_copie;
+    ui::menu_copier_windows().installe(&sans_copie);
+    sans_copie.resize(200, 100);
+    struct devant {
+        const char* nom;
+        QWidget* fenetre;
+    };
+    const devant rangs[] = {{"the main window in front", &principale},
+                            {"a window whose Copy serves nothing in front", &sans_copie}};
+    for (ui::cl_w_sortie* w : {&loc(), &glo()})
+        for (const devant& d : rangs) {
+            SCOPED_TRACE(w->objectName().toStdString() + ", " + d.nom);
+            page.copies.clear();
+            w->show();
+            d.fenetre->show();
+            d.fenetre->activateWindow();
+            if (!QTest::qWaitForWindowActive(d.fenetre))
+                GTEST_SKIP() << "no active window on this platform";
+            QMenuBar* barre = w->barre_menus();
+            QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(barre->actions()[0]).center());
+            QMenu* menu = nullptr;
+            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+            EXPECT_EQ(menu, barre->actions()[0]->menu());
+            QAction* copier = menu->actions()[0];
+            EXPECT_TRUE(copier->isEnabled());
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(copier).center());
+            EXPECT_EQ(page.copies.size(), 1);
+            // A menu that did not take the click is closed for the next row.
+            if (QWidget* ouvert = QApplication::activePopupWidget())
+                ouvert->close();
+            w->hide();
+        }
 }
 
 TEST_F(Sortie, CanvasPressOutsideTheOutputIsNotHandledAndADialogSwallowsIt)

@@ -476,13 +476,13 @@ cl_w_sortie::cl_w_sortie(bool globale, QWidget* parent)
         globales_generiques::changement_interne_garde garde;
         panneau_->cb_change_w->setChecked(true);
     }
-    // The copy bar of the secondary windows: its Copy (Ctrl+C) copies the create-one page's
-    // output while this window is in front.
+    // The copy bar of the secondary windows: its Copy copies the create-one page's output, chosen
+    // from this window's bar or by Ctrl+C while this window is in front.
     barre_ = menu_copier_windows().installe(this);
     place_controles();
     if (QAction* copier = menu_copier_windows().item(item_barre::EditCopy))
         connect(copier, &QAction::triggered, this, [this] {
-            if (isActiveWindow())
+            if (menu_copier_windows().fenetre_servie() == this)
                 EditCopy_Action();
         });
     menu_copier_windows().lie_copie(this);

@@ -282,7 +282,7 @@ const item_menu* barre_menus::modele(const QAction* a) const
     return nullptr;
 }
 
-QMenuBar* barre_menus::installe(QWidget* fenetre) const
+QMenuBar* barre_menus::installe(QWidget* fenetre)
 {
     auto* barre = new QMenuBar(fenetre);
     if (!style_) {
@@ -302,10 +302,24 @@ QMenuBar* barre_menus::installe(QWidget* fenetre) const
         menu->menuAction()->setEnabled(commun->isEnabled());
         QObject::connect(commun, &QAction::changed, menu,
                          [menu, commun] { menu->menuAction()->setEnabled(commun->isEnabled()); });
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, fenetre] { ouvre_menu(fenetre); });
+        QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { ferme_menu(); });
         for (size_t i = 0; i < modele_[m].items.size(); ++i, ++k)
             menu->addAction(items_[k].action);
     }
     return barre;
+}
+
+void barre_menus::suit_copie()
+{
+    if (copie_suivie_)
+        return;
+    copie_suivie_ = true;
+    // Copy follows the window served and its focused control.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QObject::connect(app, &QApplication::focusChanged, proprietaire_, [this] { regle_copie(); });
+        QObject::connect(app, &QGuiApplication::focusWindowChanged, proprietaire_, [this] { regle_copie(); });
+    }
 }
 
 void barre_menus::lie_copie(QWidget* fenetre)
@@ -315,11 +329,43 @@ void barre_menus::lie_copie(QWidget* fenetre)
     regle_copie();
 }
 
+void barre_menus::ouvre_menu(QWidget* fenetre)
+{
+    ++ouvertures_;
+    menu_de_ = fenetre;
+    if (copie_suivie_)
+        regle_copie();
+}
+
+void barre_menus::ferme_menu()
+{
+    // An item chosen in the menu is triggered once the menu has closed, before the event loop
+    // runs again: the menu's window is served until then.
+    QMetaObject::invokeMethod(
+        proprietaire_,
+        [this, n = ouvertures_] {
+            if (n != ouvertures_)
+                return;
+            menu_de_ = nullptr;
+            if (copie_suivie_)
+                regle_copie();
+        },
+        Qt::QueuedConnection);
+}
+
+QWidget* barre_menus::fenetre_servie() const
+{
+    if (menu_de_)
+        return menu_de_;
+    QWidget* devant = QApplication::activeWindow();
+    return devant && fenetres_.contains(devant) ? devant : nullptr;
+}
+
 void barre_menus::regle_copie()
 {
     QAction* copier = item(item_barre::EditCopy);
-    QWidget* devant = QApplication::activeWindow();
-    if (!copier || !devant || !fenetres_.contains(devant))
+    QWidget* devant = fenetre_servie();
+    if (!copier || !devant)
         return;
     // The window's own focused control: an open menu of its bar takes the application's focus
     // for as long as it is open, and leaves the field the item serves focused in its window.
@@ -340,11 +386,7 @@ barre_menus& menu_copier_windows()
 {
     static barre_menus* b = [] {
         auto* barre = new barre_menus(modele_menu_copier_windows());
-        // Copy follows the window in front and its focused control.
-        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            QObject::connect(app, &QApplication::focusChanged, app, [barre] { barre->regle_copie(); });
-            QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [barre] { barre->regle_copie(); });
-        }
+        barre->suit_copie();
         return barre;
     }();
     return *b;

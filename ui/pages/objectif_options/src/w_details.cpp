@@ -77,10 +77,11 @@ w_details::w_details(QWidget* parent) : ui::w_secondaire(parent)
     setTabOrder(tf_checksum, tf_legende);
     setTabOrder(tf_legende, tf_reel);
     application_quitte = [] { return false; };
-    // Copy serves the selection of the focused field while this window is in front.
+    // Copy serves the selection of the focused field, chosen from this window's bar or by its
+    // shortcut while this window is in front.
     if (QAction* copier = ui::menu_copier_windows().item(ui::item_barre::EditCopy))
         connect(copier, &QAction::triggered, this, [this] {
-            if (!isActiveWindow())
+            if (ui::menu_copier_windows().fenetre_servie() != this)
                 return;
             if (auto* focalise = qobject_cast<QLineEdit*>(focusWidget()); focalise && focalise->hasSelectedText())
                 focalise->copy();

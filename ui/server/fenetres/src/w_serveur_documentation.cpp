@@ -186,10 +186,11 @@ w_serveur_documentation::w_serveur_documentation()
     connect(bt_moins, &ui::fleche_droite::Action, this,
             [this] { montre(numero_courant - 1, origine_page::bouton); });
     connect(bt_plus, &ui::fleche_droite::Action, this, [this] { montre(numero_courant + 1, origine_page::bouton); });
-    // The copy bar's "Copy" copies the text's selection while this window is in front.
+    // The copy bar's "Copy" copies the text's selection, chosen from this window's bar or by its
+    // shortcut while this window is in front.
     if (QAction* copier = ui::menu_copier_windows().item(ui::item_barre::EditCopy))
         connect(copier, &QAction::triggered, this, [this] {
-            if (isActiveWindow() && ta_texte->textCursor().hasSelection())
+            if (ui::menu_copier_windows().fenetre_servie() == this && ta_texte->textCursor().hasSelection())
                 action_menu_contextuel(commande_doc::copier);
         });
     connect(lien_serveur_documentation, &ui::label_lien::Action, this, [this] {

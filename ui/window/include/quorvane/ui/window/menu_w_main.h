@@ -79,13 +79,19 @@ public:
     // The model item of an action (nullptr for a menu's own action).
     const item_menu* modele(const QAction* a) const;
     // A new menu bar over these actions, for one window.
-    QMenuBar* installe(QWidget* fenetre) const;
+    QMenuBar* installe(QWidget* fenetre);
 
-    // The copy bar's Copy, while a window that installed the bar is in front: enabled when that
-    // window has bound a handler to it (lie_copie), else only while a text field, which copies its
-    // selection by itself, has the focus.
+    // The window the items serve now: the one whose bar's menu is open, or was until an item chosen
+    // in it is triggered (the window manager may not have brought that window in front yet); else
+    // the window in front when it installed the bar (a shortcut); else none.
+    QWidget* fenetre_servie() const;
+
+    // The copy bar's Copy, for the window it serves: enabled when that window has bound a handler
+    // to it (lie_copie), else only while a text field, which copies its selection by itself, has
+    // the focus in it. suit_copie keeps it so as the focus moves and as the bar's menus open.
     void regle_copie();
     void lie_copie(QWidget* fenetre);
+    void suit_copie();
 
 private:
     struct entree {
@@ -99,6 +105,12 @@ private:
     mutable QStyle* style_ = nullptr;  // the bars' style, made with the first bar
     mutable QList<QPointer<QWidget>> fenetres_;   // the windows the bar is installed on
     QList<QPointer<QWidget>> copie_liee_;          // those that bind a handler to Copy
+    QPointer<QWidget> menu_de_;                    // the window whose bar's menu is open
+    quint64 ouvertures_ = 0;                       // menus opened so far
+    bool copie_suivie_ = false;
+
+    void ouvre_menu(QWidget* fenetre);
+    void ferme_menu();
 };
 
 // The two bars (made on first use).
