@@ -30,6 +30,7 @@
 
 #include "quorvane/tests/support/attente.h"
 #include "quorvane/tests/support/autre_compte.h"
+#include "quorvane/tests/support/fenetre_x.h"
 
 #include <gtest/gtest.h>
 
@@ -852,8 +853,8 @@ TEST_F(Installation, StateFilesHandedToARunningInstanceAreOfferedOneAfterAnother
     ASSERT_TRUE(instance.waitForStarted(5000));
     const qulonglong principale = affichage.attend_fenetre(QStringLiteral("^Quorvane$"));
     ASSERT_NE(principale, 0u) << "the main window did not appear";
-    affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(principale), QStringLiteral("320"),
-                       QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
+    essais::clic_ecran(affichage, essais::sur_page(affichage, QString::number(principale), 430, {320, 281}));
+    const double echelle = essais::echelle(affichage, QString::number(principale), 640);
 
     // The dialogs of the program.
     dialogues_suivis dialogues(affichage, env, principale);
@@ -879,9 +880,8 @@ TEST_F(Installation, StateFilesHandedToARunningInstanceAreOfferedOneAfterAnother
                                    touches.value(n++ % touches.size())});
                 return;
             }
-            affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), f, QStringLiteral("mousemove"),
-                               QStringLiteral("--window"), f, QStringLiteral("424"), QStringLiteral("254"),
-                               QStringLiteral("click"), QStringLiteral("1")});
+            affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), f});
+            essais::clic_ecran(affichage, essais::premier_bouton(affichage, f, echelle));
         });
         EXPECT_TRUE(dialogues.erreur().isEmpty()) << dialogues.erreur().toStdString();
         EXPECT_TRUE(fini) << dialogues.bilan();

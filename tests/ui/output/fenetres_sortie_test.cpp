@@ -427,7 +427,10 @@ TEST_F(Sortie, CanvasPressOutsideTheOutputIsNotHandledAndADialogSwallowsIt)
     w_sortie_dimensionne_dessine_sortie();
     ui::cl_w_sortie& w = loc();
     w.show();
-    clic(w.canvas_cb(), Qt::LeftButton, QPoint(300, 250));
+    // Below and right of the drawn output, inside the canvas.
+    const QPoint hors(int(etat().sortie_largeur) + 4, int(etat().sortie_hauteur) + 4);
+    ASSERT_TRUE(w.canvas_cb()->rect().contains(hors));
+    clic(w.canvas_cb(), Qt::LeftButton, hors);
     EXPECT_FALSE(w_sortie_cb_bleute());
     {
         ui::garde_affichage dialogue_visible;

@@ -57,9 +57,7 @@ protected:
     // A click on the splash ends the launch at once.
     void clique_splash(const QString& fenetre)
     {
-        sortie_de(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), fenetre, QStringLiteral("320"),
-                            QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")},
-                  env);
+        essais::clic_ecran(affichage, essais::sur_page(affichage, fenetre, 430, {320, 281}));
     }
 
     // A picture of the whole screen.

@@ -106,34 +106,23 @@ protected:
         const QString fenetre = QString::number(id);
         // A click on the splash ends the launch at once, on a spot where the first page has
         // nothing to click (the page's title).
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), fenetre, QStringLiteral("150"),
-                 QStringLiteral("60"), QStringLiteral("click"), QStringLiteral("1")});
+        essais::clic_ecran(affichage, contenu(fenetre, {150, 41}));
         return fenetre;
     }
 
-    // Where the main window's 640 x 430 content lies on the screen, below the menu bar.
-    QPoint origine_contenu(const QString& fenetre) const
+    // A point of the main window's 640 x 430 content, below the menu bar, on the screen.
+    QPoint contenu(const QString& fenetre, QPoint p) const { return essais::sur_page(affichage, fenetre, 430, p); }
+    // A rectangle of that content on the screen; empty when the window cannot be read.
+    QRect zone(const QString& fenetre, const QRect& r) const
     {
-        const QString info = x(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre});
-        auto valeur = [&](const char* cle) {
-            const qsizetype i = info.indexOf(QLatin1String(cle));
-            return i < 0 ? -1 : info.mid(i + qstrlen(cle)).section(u'\n', 0, 0).trimmed().toInt();
-        };
-        const int gauche = valeur("Absolute upper-left X:");
-        const int haut = valeur("Absolute upper-left Y:");
-        const int hauteur = valeur("Height:");
-        if (gauche < 0 || haut < 0 || hauteur < 430)
-            return QPoint(-1, -1);
-        return QPoint(gauche, haut + hauteur - 430);
+        if (essais::cadre_client(affichage, fenetre).isEmpty())
+            return {};
+        return {contenu(fenetre, r.topLeft()), contenu(fenetre, r.bottomRight() + QPoint(1, 1)) - QPoint(1, 1)};
     }
 
     // The tab bar on the screen (its first 20 rows: its thickness is its pictures'), 2 pixels
     // into the content.
-    QRect barre_a_l_ecran(const QString& fenetre) const
-    {
-        const QPoint o = origine_contenu(fenetre);
-        return o.x() < 0 ? QRect() : QRect(o + QPoint(2, 2), QSize(636, 20));
-    }
+    QRect barre_a_l_ecran(const QString& fenetre) const { return zone(fenetre, {2, 2, 636, 20}); }
 
     QImage ecran(const QString& nom) const
     {
@@ -336,10 +325,9 @@ TEST_F(Bureau, FontInstalledWhileAnotherProgramIsActiveShowsOnReturn)
 
     const QString fenetre = lance();
     ASSERT_FALSE(fenetre.isEmpty()) << "the main window did not appear";
-    const QPoint o = origine_contenu(fenetre);
-    ASSERT_GE(o.x(), 0);
     // The first rows of the list, their installation folder included.
-    const QRect lignes(o + QPoint(12, 110), QSize(580, 40));
+    const QRect lignes = zone(fenetre, {12, 110, 580, 40});
+    ASSERT_FALSE(lignes.isEmpty());
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
     QImage avant = ecran(QStringLiteral("liste.png"));
     ASSERT_TRUE(essais::attend([&] {
@@ -415,20 +403,16 @@ TEST_F(Bureau, FontInstalledBesideANamedPipeKeepsTheWindowAnswering)
 
     const QString fenetre = lance();
     ASSERT_FALSE(fenetre.isEmpty()) << "the main window did not appear";
-    const QPoint o = origine_contenu(fenetre);
-    ASSERT_GE(o.x(), 0);
+    ASSERT_FALSE(zone(fenetre, {0, 0, 640, 430}).isEmpty());
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
     // The first row (C128Q24A), then "Manual actions": "Install selected font in the folder", "user"
     // (the fourth row of its submenu).
-    const auto clic = [&](QPoint p) {
-        xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
-                 QStringLiteral("1")});
-    };
-    clic(o + QPoint(60, 134));
+    const auto clic = [&](QPoint p) { essais::clic_ecran(affichage, p); };
+    clic(contenu(fenetre, {60, 134}));
     // The menu opens below the button, over the window's bottom edge.
-    const QRect sous_bouton(o + QPoint(480, 420), QSize(150, 60));
+    const QRect sous_bouton = zone(fenetre, {480, 420, 150, 60});
     const QImage sans_menu = ecran(QStringLiteral("avant.png"));
-    clic(o + QPoint(552, 401));
+    clic(contenu(fenetre, {552, 401}));
     ASSERT_TRUE(change(sous_bouton, sans_menu)) << "the actions menu did not open";
     xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Down"),
              QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
@@ -447,9 +431,9 @@ TEST_F(Bureau, FontInstalledBesideANamedPipeKeepsTheWindowAnswering)
     ASSERT_TRUE(essais::attend([&] { return rapport().isEmpty(); })) << "the report did not close";
 
     // The window answers: a click on the first tab shows its page.
-    const QRect page(o + QPoint(10, 40), QSize(620, 300));
+    const QRect page = zone(fenetre, {10, 40, 620, 300});
     const QImage avant = ecran(QStringLiteral("avant.png"));
-    clic(o + QPoint(40, 12));
+    clic(contenu(fenetre, {40, 12}));
     EXPECT_TRUE(change(page, avant)) << "the window did not answer the click on a tab";
     EXPECT_TRUE(quitte());
     tube.arrete();

@@ -107,20 +107,15 @@ protected:
         return octets_presse_papiers();
     }
 
-    // A click of `bouton` in the data field (the page starts 30 pixels under the menu bar; the
-    // main window's content is 640 x 430), the main window activated first for the left button.
+    // A click of `bouton` in the data field (12, 138, 614 x 22 on the 400-pixel page), the main
+    // window activated first for the left button.
     void clic_champ(int bouton = 1)
     {
-        const QString g = xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), principale});
-        int hauteur = 0;
-        for (const QString& l : g.split(u'\n'))
-            if (l.startsWith(QStringLiteral("HEIGHT=")))
-                hauteur = l.mid(7).toInt();
-        const int barre = hauteur - 430;
+        const QPoint p = sur_page(400, {300, 149});
         if (bouton == 1)
             xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), principale});
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("300"),
-             QString::number(barre + 30 + 149), QStringLiteral("click"), QString::number(bouton)});
+        xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+             QString::number(bouton)});
     }
 
     QProcess xclip;            // the clipboard's owner

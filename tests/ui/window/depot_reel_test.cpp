@@ -54,6 +54,10 @@ protected:
         return QPoint(v[QStringLiteral("X")], v[QStringLiteral("Y")]);
     }
 
+    // The middle of the data field (12, 138, 614 x 22 on the 400-pixel page, below "Data to code"),
+    // on screen.
+    QPoint dans_le_champ() const { return sur_page(400, {319, 149}); }
+
     // The source started anew, dragging `fichier`, its window below the left of the main window.
     QPoint demarre_source(const QString& fichier)
     {
@@ -145,8 +149,7 @@ TEST_F(DepotReel, AFileGoneBeforeTheDropIsRefusedToItsSource)
         return;
     lance_sur_creer_un();
     ASSERT_FALSE(HasFatalFailure());
-    // Inside the data field, below "Data to code".
-    const QPoint champ = point_ecran(principale, 300, 189);
+    const QPoint champ = dans_le_champ();
     const QString fichier = tmp.filePath(QStringLiteral("depot.txt"));
     ASSERT_TRUE(essais_fenetre::ecrit_fichier(fichier, "12"));
 
@@ -179,7 +182,7 @@ TEST_F(DepotReel, AFileTheProgramCannotReadIsRefusedWhileTheDragMoves)
     sans_privileges = true;
     lance_sur_creer_un();
     ASSERT_FALSE(HasFatalFailure());
-    const QPoint champ = point_ecran(principale, 300, 189);
+    const QPoint champ = dans_le_champ();
     const QString fichier = tmp.filePath(QStringLiteral("illisible.txt"));
     ASSERT_TRUE(essais_fenetre::ecrit_fichier(fichier, "12"));
     ASSERT_TRUE(QFile::setPermissions(fichier, QFileDevice::Permissions()));

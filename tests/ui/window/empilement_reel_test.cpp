@@ -16,6 +16,8 @@
 #include "quorvane/tests/support/attente.h"
 #include "programme_reel.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,11 +74,13 @@ protected:
         const QString locale = QString::number(affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane$")));
         if (locale == QStringLiteral("0"))
             return {};
-        // Its "overall softwares floating window" box, 12, 363 in the window, swaps it for the floating one.
-        clique_et_ecarte({QStringLiteral("mousemove"), QStringLiteral("--window"), locale, QStringLiteral("12"), QStringLiteral("363")});
+        clique_et_ecarte(case_flottante(locale));
         const qulonglong f = affichage.attend_fenetre(QStringLiteral("Data to print - Quorvane - floatting$"));
         return f ? QString::number(f) : QString();
     }
+    // The "overall softwares floating window" box of an output window, which swaps it for the
+    // other one: 12, 63 in the 130-pixel panel at the window's bottom.
+    QPoint case_flottante(const QString& sortie) const { return point_de(sortie, {12, 130 - 63}, Qt::BottomLeftCorner); }
     // Whether the window manager keeps `fenetre` on top.
     bool flotte(const QString& fenetre) const
     {
@@ -178,12 +182,19 @@ TEST_F(PileReelle, ModalWindowsStandAboveTheErrorHistory)
 // inside of the window on display, whatever frame the window manager draws round either.
 TEST_F(PileReelle, ErrorHistoryOpensThirtyPixelsRightOfAndBelowTheMainWindow)
 {
-    const QPoint attendu = cadre_client(principale).topLeft() + QPoint(30, 30);
+    // 30 of the program's pixels, which a forced dpi scales: each way within the pixel the
+    // scaled positions' rounding may take.
+    const int ecart = qRound(30 * echelle());
+    const int jeu = echelle() > 1 ? 1 : 0;
+    const QPoint attendu = cadre_client(principale).topLeft() + QPoint(ecart, ecart);
     menu_serveur(3);
     const QString historique = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
     ASSERT_NE(historique, QStringLiteral("0")) << "the error history did not open";
     QPoint vu;
-    EXPECT_TRUE(attend([&] { return (vu = cadre_client(historique).topLeft()) == attendu; }, 10000))
+    EXPECT_TRUE(attend([&] {
+        vu = cadre_client(historique).topLeft();
+        return std::abs(vu.x() - attendu.x()) <= jeu && std::abs(vu.y() - attendu.y()) <= jeu;
+    }, 10000))
         << "its inside is at " << vu.x() << "," << vu.y() << ", not at " << attendu.x() << "," << attendu.y()
         << " (the main window's inside at " << cadre_client(principale).left() << ","
         << cadre_client(principale).top() << ")";
@@ -262,13 +273,14 @@ TEST_F(PileReelle, KeysReachTheMainWindowAfterASwapTheManagerAnswersLate)
     ASSERT_NE(locale, QStringLiteral("0")) << "no output window";
     ASSERT_TRUE(attend([&] { return focus() == principale; }, 10000)) << "the main window does not have the keyboard";
     {
+        const QPoint boite = case_flottante(locale);
         ASSERT_TRUE(affichage.retient_gestionnaire(true));
         struct relache {
             const essais::affichage_virtuel& a;
             ~relache() { a.retient_gestionnaire(false); }
         } r{affichage};
         // Control held: the manager takes no such click for itself, the program alone has it.
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), locale, QStringLiteral("12"), QStringLiteral("363")});
+        xdo({QStringLiteral("mousemove"), QString::number(boite.x()), QString::number(boite.y())});
         xdo({QStringLiteral("keydown"), QStringLiteral("ctrl")});
         xdo({QStringLiteral("click"), QStringLiteral("1")});
         xdo({QStringLiteral("keyup"), QStringLiteral("ctrl")});
@@ -354,11 +366,11 @@ protected:
         return chemin;
     }
 
-    // "Transcribe a file" (547, 420 in the main window), the file chosen: the preview window.
+    // "Transcribe a file" (547, 401 in the main window's content), the file chosen: the preview
+    // window.
     QString previsualise(const QString& donnees)
     {
-        clique_et_ecarte({QStringLiteral("mousemove"),
-                          QStringLiteral("--window"), principale, QStringLiteral("547"), QStringLiteral("420")});
+        clique_et_ecarte(sur_page(430, {547, 401}));
         const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose a data file")));
         if (choix == QStringLiteral("0"))
             return {};

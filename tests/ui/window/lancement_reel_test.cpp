@@ -145,8 +145,7 @@ TEST_P(LancementReel, PageChosenBeforeTheUpdateCheckAnswersStays)
     ASSERT_TRUE(attend([&] { return site.demande_recue(); })) << "the update check did not ask";
 
     if (c.clic_splash)
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("320"), QStringLiteral("300"),
-             QStringLiteral("click"), QStringLiteral("1")});
+        clic(sur_page(430, {320, 281}));
     // Server > Program a client of the server: its "Softwares for rapid evaluation" link on screen.
     menu_serveur(1);
     ASSERT_TRUE(lien_affiche(sur_page(430, {488, 344}))) << "the client-programming page did not show";

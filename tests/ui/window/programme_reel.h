@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/fenetre_x.h"
 #include "quorvane/tests/support/privileges.h"
 #include "quorvane/tests/support/session_tenue.h"
 
@@ -157,23 +158,8 @@ inline bool prend_clavier(const essais::affichage_virtuel& a, const QString& fen
     return pris;
 }
 
-// A window's inside (its client area) on the screen of `a`: left, top, width, height.
-inline QRect cadre_client(const essais::affichage_virtuel& a, const QString& fenetre)
-{
-    const QString s = essais::sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}, a.environnement_x());
-    const auto nombre = [&](const char* cle) {
-        return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(s).captured(1).toInt();
-    };
-    return {nombre("Absolute upper-left X"), nombre("Absolute upper-left Y"), nombre("Width"), nombre("Height")};
-}
-
-// A point of a page `hauteur` high, which fills the bottom of the main window `principale`, on
-// screen.
-inline QPoint sur_page(const essais::affichage_virtuel& a, const QString& principale, int hauteur, QPoint p)
-{
-    const QRect c = cadre_client(a, principale);
-    return {c.left() + p.x(), c.top() + c.height() - hauteur + p.y()};
-}
+using essais::cadre_client;
+using essais::sur_page;
 
 // Waits until the screen shows the navy text of a link around `p` (on screen): more than
 // `points` navy points. `capture` is where each look's picture is written.
@@ -292,6 +278,7 @@ protected:
     QProcessEnvironment env;
     QProcess quorvane;
     QString principale;  // the main window's X id, in decimal
+    int largeur_principale = 640;  // its inside's width in the program's pixels
     const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
 
     // The display with its window manager, the environment, the opener of body `ouvreur` and the
@@ -367,17 +354,17 @@ protected:
         ASSERT_TRUE(seconde.waitForFinished(20000)) << "the second launch did not end";
         principale = QString::number(affichage.attend_fenetre(QStringLiteral("^Quorvane Server$")));
         ASSERT_NE(principale, QStringLiteral("0")) << "the server-only window did not appear";
+        largeur_principale = 600;
     }
 
-    // The program started with no argument; once its main window shows, a click at `clic` in it
-    // ends the launch (on the splash, or on the page under it once the splash is gone).
-    void lance(QPoint clic = {320, 300})
+    // The program started with no argument; once its main window shows, a click at `point` of its
+    // content ends the launch (on the splash, or on the page under it once the splash is gone).
+    void lance(QPoint point = {320, 281})
     {
         demarre_programme();
         if (HasFatalFailure())
             return;
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QString::number(clic.x()),
-             QString::number(clic.y()), QStringLiteral("click"), QStringLiteral("1")});
+        clic(sur_page(430, point));
     }
 
     // The clipboard's text, as xclip reads it.
@@ -425,6 +412,11 @@ protected:
         xdo(vers + QStringList{QStringLiteral("click"), QStringLiteral("1")});
         affichage.attend_gestionnaire();
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    }
+    // The same at the screen point `p`.
+    void clique_et_ecarte(QPoint p) const
+    {
+        clique_et_ecarte({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
     }
     QString xprop(const QString& fenetre, const QString& propriete) const
     {
@@ -504,11 +496,7 @@ protected:
     // for the executable's path. The dialog that opens, "" when none came.
     QString demande_chemin_executable() const
     {
-        const int barre = cadre_client(principale).height() - 430;
-        if (barre <= 0)
-            return {};
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("493"),
-             QString::number(barre + 314), QStringLiteral("click"), QStringLiteral("1")});
+        clic(sur_page(430, {493, 314}));
         xdo({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
              QStringLiteral("Down"), QStringLiteral("Return")});
         return attend_dialogue();
@@ -519,8 +507,7 @@ protected:
     QString ouvre_historique_serveur_seul() const
     {
         // The link: 20, 335, 159 x 20 in the window.
-        clique_et_ecarte({QStringLiteral("mousemove"),
-                          QStringLiteral("--window"), principale, QStringLiteral("60"), QStringLiteral("345")});
+        clique_et_ecarte(point_de(principale, {60, 345}));
         QString historique;
         essais::attend([&] { return !(historique = autre_fenetre(QStringLiteral("^Quorvane Server$"))).isEmpty(); });
         return historique;
@@ -575,11 +562,7 @@ protected:
     // Server menu, `rang` rows down from its first row.
     void menu_serveur(int rang) { commande(3, rang); }
 
-    void clic(QPoint p) const
-    {
-        xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
-             QStringLiteral("1")});
-    }
+    void clic(QPoint p) const { essais::clic_ecran(affichage, p); }
     // A click at `p` pops a menu up; `rangs` Down then Return choose its row. False when no menu
     // showed.
     bool menu_par_clic(QPoint p, int rangs) const
@@ -640,6 +623,15 @@ protected:
     }
 
     QRect cadre_client(const QString& fenetre) const { return essais_fenetre::cadre_client(affichage, fenetre); }
+    // The screen's pixels to one of the program's, read from `principale` (of fixed width).
+    double echelle() const { return essais::echelle(affichage, principale, largeur_principale); }
+    // The point `p` of a window's layout on screen, counted from its corner `coin`.
+    QPoint point_de(const QString& fenetre, QPoint p, Qt::Corner coin = Qt::TopLeftCorner) const
+    {
+        return essais::dans_fenetre(affichage, fenetre, p, echelle(), coin);
+    }
+    // The first button of a question of the program, on screen.
+    QPoint premier_bouton(const QString& dialogue) const { return essais::premier_bouton(affichage, dialogue, echelle()); }
     QPoint sur_page(int hauteur, QPoint p) const { return essais_fenetre::sur_page(affichage, principale, hauteur, p); }
     bool lien_affiche(QPoint p, int points = 10) const
     {

@@ -84,8 +84,7 @@ protected:
     // "OK", the dialog's first button in its bottom right corner, clicked.
     void clic_ok(const QString& dialogue)
     {
-        clique_et_ecarte({QStringLiteral("mousemove"),
-                          QStringLiteral("--window"), dialogue, QStringLiteral("424"), QStringLiteral("254")});
+        clique_et_ecarte(premier_bouton(dialogue));
     }
 
     void capture(const QString& nom) const
@@ -341,9 +340,8 @@ TEST_F(PreviewReelle, PreviewIsInFrontAfterTheCodingCorrection)
 {
     const QString donnees = env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/bom.csv");
     ASSERT_TRUE(essais_fenetre::ecrit_fichier(donnees, "\xEF\xBB\xBF" "a;978020137962\nb;978020137962\n"));
-    // "Transcribe a file", 547, 420 in the main window.
-    clique_et_ecarte({QStringLiteral("mousemove"),
-                      QStringLiteral("--window"), principale, QStringLiteral("547"), QStringLiteral("420")});
+    // "Transcribe a file", 547, 401 in the main window's content.
+    clique_et_ecarte(sur_page(430, {547, 401}));
     const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose a data file")));
     ASSERT_NE(choix, QStringLiteral("0")) << "no chooser";
     attend([&] {
@@ -376,9 +374,8 @@ TEST_F(PreviewReelle, PreviewTakesTheKeyboardAsSoonAsShown)
 {
     const QString donnees = env.value(QStringLiteral("QUORVANE_DOCUMENTS_DIR")) + QStringLiteral("/simple.csv");
     ASSERT_TRUE(essais_fenetre::ecrit_fichier(donnees, "a;590123412345\nb;590123412346\n"));
-    // "Transcribe a file", 547, 420 in the main window.
-    clique_et_ecarte({QStringLiteral("mousemove"),
-                      QStringLiteral("--window"), principale, QStringLiteral("547"), QStringLiteral("420")});
+    // "Transcribe a file", 547, 401 in the main window's content.
+    clique_et_ecarte(sur_page(430, {547, 401}));
     const QString choix = QString::number(affichage.attend_fenetre(QStringLiteral("Choose a data file")));
     ASSERT_NE(choix, QStringLiteral("0")) << "no chooser";
     attend([&] {

@@ -193,8 +193,7 @@ TEST_F(QuitterPendantQuestion, QuitArrivingDuringTheQuestionKeepsTheOperatorsDes
     ASSERT_TRUE(QFileInfo::exists(preferences));
 
     // "Destroy", the first button, in the question's bottom right corner.
-    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), question, QStringLiteral("424"), QStringLiteral("254"),
-         QStringLiteral("click"), QStringLiteral("1")});
+    clic(premier_bouton(question));
     EXPECT_TRUE(premier.waitForFinished(30000));
     EXPECT_TRUE(second.waitForFinished(30000));
     ASSERT_TRUE(quorvane.waitForFinished(30000));
@@ -225,13 +224,12 @@ TEST_F(QuitterGardeParOperateur, QuitKeptRunningByTheOperatorIsToldAsTakenAndRef
     lance();
     if (HasFatalFailure())
         return;
-    // Once the page shows, its "Create" button (547, 425 in the main window); the save dialog
-    // proposes its file in the documents folder.
+    // Once the page shows, its "Create" button (547, 406 in the main window's content); the save
+    // dialog proposes its file in the documents folder.
     ASSERT_TRUE(essais_fenetre::lien_affiche(affichage, tmp.filePath(QStringLiteral("page.png")),
                                              essais_fenetre::sur_page(affichage, principale, 430, {580, 80})))
         << "the page did not show";
-    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("547"), QStringLiteral("425"),
-         QStringLiteral("click"), QStringLiteral("1")});
+    clic(sur_page(430, {547, 406}));
     QString enregistrer;
     ASSERT_TRUE(essais::attend([&] {
         return !(enregistrer = fenetres(QStringLiteral("Choose a folder and a name")).value(0)).isEmpty();

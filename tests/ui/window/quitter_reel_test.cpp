@@ -122,19 +122,17 @@ protected:
         ASSERT_TRUE(quorvane.waitForStarted(5000));
     }
 
-    // The page's button that starts its job (at `y` in the main window), then the dialog of
+    // The page's button that starts its job (at `y` in the main window's content), then the dialog of
     // `titre` answered: `texte` typed, or its proposal taken. A click on the splash ends the
     // launch; the button is clicked once, when the page shows (its "Set the coding" link, at the
     // same place on both file pages, is on screen).
-    void demarre_job(const QString& principale, const char* y, const QString& titre, const QString& texte)
+    void demarre_job(const QString& principale, int y, const QString& titre, const QString& texte)
     {
-        affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("320"),
-                           QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
+        essais::clic_ecran(affichage, essais_fenetre::sur_page(affichage, principale, 430, {320, 281}));
         ASSERT_TRUE(essais_fenetre::lien_affiche(affichage, tmp.filePath(QStringLiteral("page.png")),
                                                  essais_fenetre::sur_page(affichage, principale, 430, {580, 80})))
             << "the page did not show";
-        affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), principale, QStringLiteral("547"),
-                           QLatin1String(y), QStringLiteral("click"), QStringLiteral("1")});
+        essais::clic_ecran(affichage, essais_fenetre::sur_page(affichage, principale, 430, {547, y}));
         QString dialogue;
         ASSERT_TRUE(attend([&] {
             dialogue = fenetres(titre).value(0);
@@ -241,7 +239,7 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
         principale = nouvelle_fenetre({});
         ASSERT_FALSE(principale.isEmpty()) << "the main window did not appear";
         // The save dialog proposes its file in the documents folder.
-        demarre_job(principale, "425", enregistrer, {});
+        demarre_job(principale, 406, enregistrer, {});
         if (HasFatalFailure())
             return;
         avant_plan = principale;
@@ -254,7 +252,7 @@ TEST_P(QuitterReel, EveryQuitEndsTheProcessWithinABound)
               + (previsualiser ? "True" : "False") + "</transcrire_fichier_cb_previsualiser>");
         principale = nouvelle_fenetre({});
         ASSERT_FALSE(principale.isEmpty()) << "the main window did not appear";
-        demarre_job(principale, "420", QStringLiteral("Choose a data file"), donnees);
+        demarre_job(principale, 401, QStringLiteral("Choose a data file"), donnees);
         if (HasFatalFailure())
             return;
         avant_plan = principale;

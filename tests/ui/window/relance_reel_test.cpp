@@ -12,6 +12,7 @@
 #include <QtEndian>
 
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/fenetre_x.h"
 #include "quorvane/tests/support/disque_plein.h"
 #include "quorvane/tests/support/tube_nomme.h"
 #include "programme_reel.h"
@@ -197,14 +198,15 @@ TEST_F(RelanceReel, BackToBackFailedRunsAreAllShownInRunOrder)
                   1)
             << "more than one window shows reports";
 
-        // A drag over the messages (96, 82, 381 x 150 in the window) selects what it covers: the
-        // newest report's opening.
-        affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("97"),
-                           QStringLiteral("83"), QStringLiteral("mousedown"), QStringLiteral("1")});
-        affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("300"),
-                           QStringLiteral("150")});
-        affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("470"),
-                           QStringLiteral("180"), QStringLiteral("mouseup"), QStringLiteral("1")});
+        // A drag over the messages (96, 82, 381 x 150 in the 480-pixel wide window) selects what it
+        // covers: the newest report's opening.
+        const auto vers = [&](QPoint p) {
+            const QPoint e = essais::dans_fenetre(affichage, id, p, essais::echelle(affichage, id, 480));
+            return QStringList{QStringLiteral("mousemove"), QString::number(e.x()), QString::number(e.y())};
+        };
+        affichage.xdotool(vers({97, 83}) << QStringLiteral("mousedown") << QStringLiteral("1"));
+        affichage.xdotool(vers({300, 150}));
+        affichage.xdotool(vers({470, 180}) << QStringLiteral("mouseup") << QStringLiteral("1"));
         QString choisi;
         EXPECT_TRUE(attend([&] {
             choisi = presse_papier("primary");
@@ -420,10 +422,10 @@ TEST_F(RelanceReel, MainWindowAskedFromTheReportSavesSettingsTheNextLaunchReads)
     const QString id = QString::number(fenetre);
     const pid_t relance = static_cast<pid_t>(affichage.xdotool({QStringLiteral("getwindowpid"), id}).toLongLong());
     ASSERT_GT(relance, 0);
-    // "Show" (307, 245, 77 x 21 in the window) drops its menu; the main window is its fourth row.
+    // "Show" (307, 245, 77 x 21 in the 480-pixel wide window) drops its menu; the main window is
+    // its fourth row.
     affichage.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-    affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("345"),
-                       QStringLiteral("255"), QStringLiteral("click"), QStringLiteral("1")});
+    essais::clic_ecran(affichage, essais::dans_fenetre(affichage, id, {345, 255}, essais::echelle(affichage, id, 480)));
     affichage.xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
                        QStringLiteral("Down"), QStringLiteral("Return")});
     EXPECT_NE(affichage.attend_fenetre(QStringLiteral("^Quorvane$")), 0u) << "the main window did not open";

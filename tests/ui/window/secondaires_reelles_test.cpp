@@ -39,13 +39,13 @@ TEST_F(SecondairesReelles, DetailsWindowCopiesTheFocusedFieldFromItsMenuEveryTim
     const QString details = ouvre_details();
     ASSERT_NE(details, QStringLiteral("0")) << "the details window did not open";
     const QString reel = QStringLiteral("5901234123457");
-    // The window's inside: its copy bar across the top, then the rows; "Data really coded" is
-    // the field 88 pixels below the bar's foot (10, 390 x 22).
-    const int barre = cadre_client(details).height() - 177;
+    // The window's inside: its copy bar across the top (as high as its font), then 177 pixels of
+    // rows; "Data really coded" is the field 88 pixels below the bar's foot (10, 390 x 22).
+    const int barre = cadre_client(details).height() - qRound(177 * echelle());
     ASSERT_GT(barre, 5) << "no copy bar";
     const auto selectionne = [&] {
         xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), details});
-        clic(dans(details, 200, barre + 99));
+        clic(point_de(details, {200, 177 - 99}, Qt::BottomLeftCorner));
         ASSERT_TRUE(touches(details, {QStringLiteral("ctrl+a")})) << "the details window did not take the keyboard";
     };
     struct cas {

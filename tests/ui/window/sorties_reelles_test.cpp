@@ -69,7 +69,7 @@ protected:
     // the create-one page once the splash is gone); the output window in use shows.
     void demarre()
     {
-        lance({200, 110});
+        lance({200, 91});
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
     }
 
@@ -105,12 +105,7 @@ protected:
     }
 
     // A click on the label of the "overall softwares floating window" box of the window in use.
-    void bascule(const QString& fenetre)
-    {
-        const QRect c = cadre_client(fenetre);
-        xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), fenetre, QStringLiteral("100"),
-             QString::number(c.height() - 130 + 63), QStringLiteral("click"), QStringLiteral("1")});
-    }
+    void bascule(const QString& fenetre) { clic(point_de(fenetre, {100, 130 - 63}, Qt::BottomLeftCorner)); }
 };
 
 TEST_P(SortiesReelles, TheOutputWindowComesBackWhereTheOperatorLeftIt)

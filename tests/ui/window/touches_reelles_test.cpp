@@ -415,20 +415,20 @@ TEST_F(TouchesReelles, ResolutionListTakesTheKeyboardAndNoButtonAnswersReturnOrE
     // "72" in the field (190, 38, 82 x 18 in the window) once every key was read.
     const QString chemin = tmp.path() + QStringLiteral("/resolution.png");
     EXPECT_TRUE(attend([&] {
-        const QRect r = cadre_client(w);
+        const QRect r(point_de(w, {193, 40}), point_de(w, {220, 55}));
         if (!affichage.capture(chemin))
             return false;
         const QImage i(chemin);
         int n = 0;
-        for (int y = r.top() + 40; y < r.top() + 55; ++y)
-            for (int x = r.left() + 193; x < r.left() + 220; ++x)
+        for (int y = r.top(); y < r.bottom(); ++y)
+            for (int x = r.left(); x < r.right(); ++x)
                 n += i.valid(x, y) && i.pixelColor(x, y).lightness() < 80;
         return n > 10;
     }, 10000)) << "the field did not get what was typed";
     capture(QStringLiteral("xvfb_resolution_touches.png"));
     EXPECT_TRUE(sur_ecran(w)) << "a key closed the resolution list";
     // "Cancel" ends it.
-    clic(cadre_client(w).topLeft() + QPoint(230, 182));
+    clic(point_de(w, {230, 182}));
     EXPECT_TRUE(attend([&] { return !sur_ecran(w); })) << "Cancel did not end the list";
 }
 

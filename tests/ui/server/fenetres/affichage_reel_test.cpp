@@ -12,6 +12,7 @@
 #include <QtEndian>
 
 #include "quorvane/tests/support/attente.h"
+#include "quorvane/tests/support/fenetre_x.h"
 
 #include <gtest/gtest.h>
 
@@ -171,11 +172,11 @@ TEST_F(AffichageReel, QuitOnTheEchoWindowDeliversNothingAndEndsWithAFailureStatu
     const qulonglong id = affichage.attend_fenetre(QStringLiteral("^Quorvane Server$"), attente_ms);
     ASSERT_NE(id, 0u) << "the echo window did not appear";
     const QString fenetre = QString::number(id);
-    // "Stop the tempo" (437, 398, 183 x 20), then "Quit", which comes at (422, 398, 78 x 20).
-    affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), fenetre, QStringLiteral("528"),
-                       QStringLiteral("408"), QStringLiteral("click"), QStringLiteral("1")});
-    affichage.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), fenetre, QStringLiteral("461"),
-                       QStringLiteral("408"), QStringLiteral("click"), QStringLiteral("1")});
+    // "Stop the tempo" (437, 398, 183 x 20 in the 640-pixel wide window), then "Quit", which comes
+    // at (422, 398, 78 x 20).
+    const double echelle = essais::echelle(affichage, fenetre, 640);
+    essais::clic_ecran(affichage, essais::dans_fenetre(affichage, fenetre, {528, 408}, echelle));
+    essais::clic_ecran(affichage, essais::dans_fenetre(affichage, fenetre, {461, 408}, echelle));
     ASSERT_TRUE(instant->waitForFinished(attente_ms)) << "Quit did not end the run";
     EXPECT_TRUE(instant->readAllStandardOutput().isEmpty());
     EXPECT_EQ(instant->exitStatus(), QProcess::NormalExit);
