@@ -1,6 +1,7 @@
 #pragma once
 // The title bar of each kind of window of the program: the boxes it offers, whether the window is
-// resized and whether it can be the only window of a launch.
+// resized and whether it can be the only window of a launch. The windows take their flags from
+// here, and refuse what a window manager grants beyond it.
 #include <QtCore/qnamespace.h>
 
 namespace bibliotheque {
@@ -35,6 +36,7 @@ struct boites_fenetre {
     bool redimensionnable = false;
     bool seule = false;   // can be the only window of a launch: listed among the running windows
     bool modale = false;  // shown modal
+    bool discrete = false;  // shown beside the window in use, which keeps the keyboard
 };
 
 constexpr boites_fenetre boites_de(genre_fenetre g)
@@ -42,7 +44,7 @@ constexpr boites_fenetre boites_de(genre_fenetre g)
     switch (g) {
     case genre_fenetre::principale: return {.fermer = true, .reduire = true, .seule = true};
     case genre_fenetre::details: return {.type = Qt::Tool, .fermer = true};
-    case genre_fenetre::sortie: return {.type = Qt::Tool, .redimensionnable = true};
+    case genre_fenetre::sortie: return {.type = Qt::Tool, .redimensionnable = true, .discrete = true};
     case genre_fenetre::documentation: return {.type = Qt::Tool, .fermer = true, .redimensionnable = true};
     case genre_fenetre::formation: return {.type = Qt::Tool, .fermer = true};
     case genre_fenetre::liste_erreurs: return {.reduire = true, .redimensionnable = true, .seule = true};
@@ -62,3 +64,24 @@ constexpr boites_fenetre boites_de(genre_fenetre g)
 
 } // namespace bibliotheque
 
+#include <QtCore/qflags.h>
+
+class QWidget;
+
+namespace bibliotheque {
+
+// The flags of a window of kind `g`: its kind, its title bar and its boxes (Qt writes them to the
+// window manager as the window's type and Motif hints).
+Qt::WindowFlags drapeaux_de(genre_fenetre g);
+
+// The window `fenetre` takes the flags of kind `g`, with `en_plus` (kept on top...), and refuses
+// what its title bar does not offer (refuse_hors_boites).
+void regle_boites(QWidget* fenetre, genre_fenetre g, Qt::WindowFlags en_plus = {});
+
+// The window `fenetre`, of kind `g`, gives back at once a minimise, maximise or full screen its
+// title bar does not offer, which a window manager may grant all the same; the windows of ours
+// a refused minimise took with it (the window manager iconifies a transient window's family)
+// come back with it.
+void refuse_hors_boites(QWidget* fenetre, genre_fenetre g);
+
+} // namespace bibliotheque
