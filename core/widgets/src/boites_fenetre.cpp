@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QList>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
+
+#include <utility>
 
 #if QUORVANE_XCB
 #include "quorvane/core/widgets/reponses_x.h"
@@ -39,13 +42,11 @@ public:
         static auto* d = new demandes_reduction;
         return *d;
     }
-    // Whether the last minimise asked was of the window `w` (forgotten then).
-    bool demandee(xcb_window_t w)
+    // The window of the last minimise asked, none when none was asked since the last look.
+    xcb_window_t prend()
     {
         releve();
-        const bool oui = derniere_ == w;
-        derniere_ = XCB_WINDOW_NONE;
-        return oui;
+        return std::exchange(derniere_, xcb_window_t(XCB_WINDOW_NONE));
     }
 
 private:
@@ -96,14 +97,17 @@ private:
 };
 #endif
 
-// Whether a minimise of the window `w` itself was asked (unknown: false).
-bool reduction_demandee([[maybe_unused]] QWidget* w)
+// The window of ours whose minimise was asked last, forgotten then; none when none was asked, or
+// when that cannot be heard.
+QWidget* reduction_demandee()
 {
 #if QUORVANE_XCB
-    return w->internalWinId() && demandes_reduction::instance().demandee(xcb_window_t(w->internalWinId()));
-#else
-    return false;
+    if (const xcb_window_t d = demandes_reduction::instance().prend())
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->internalWinId() == WId(d))
+                return t;
 #endif
+    return nullptr;
 }
 
 class refus_boites : public QObject {
@@ -115,19 +119,24 @@ public:
     {
         if (e->type() == QEvent::WindowStateChange) {
             auto* w = static_cast<QWidget*>(o);
-            if (w->windowState() & refuses()) {
-                // Given back once the window manager's events of the same request are handled:
-                // it iconifies a family of windows in one go.
-                QMetaObject::invokeMethod(this, [this] { rend(); }, Qt::QueuedConnection);
+            const auto* c = static_cast<QWindowStateChangeEvent*>(e);
+            // The first window iconified after a request tells which window it was about: the
+            // window manager may iconify a whole family for one of them.
+            QPointer<QWidget> demandee;
+            if (w->isMinimized() && !c->oldState().testFlag(Qt::WindowMinimized))
+                demandee = reduction_demandee();
+            if ((w->windowState() & refuses()) || demandee) {
+                // Given back once the window manager's events of the same request are handled.
+                QMetaObject::invokeMethod(this, [this, demandee] { rend(demandee); }, Qt::QueuedConnection);
             }
         }
         return QObject::eventFilter(o, e);
     }
 
 private:
-    Qt::WindowStates refuses() const
+    static Qt::WindowStates refuses(genre_fenetre g)
     {
-        const boites_fenetre b = boites_de(genre);
+        const boites_fenetre b = boites_de(g);
         Qt::WindowStates r = Qt::WindowFullScreen;
         if (!b.reduire)
             r |= Qt::WindowMinimized;
@@ -135,33 +144,41 @@ private:
             r |= Qt::WindowMaximized;
         return r;
     }
+    Qt::WindowStates refuses() const { return refuses(genre); }
 
-    void rend()
+    // The minimise asked of `demandee`, one of ours, is refused: it and every window of its family
+    // that the window manager iconified with it come back.
+    static bool rend_famille(QWidget* demandee)
     {
+        const refus_boites* r = nullptr;
+        for (QObject* o : demandee->children())
+            if (!r)
+                r = dynamic_cast<const refus_boites*>(o);
+        if (!r || !(r->refuses() & Qt::WindowMinimized))
+            return false;
+        QWindow* p = pied(demandee);
+        QList<QPointer<QWidget>> famille;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->isMinimized() && (t == demandee || (p && pied(t) == p)))
+                famille.append(t);
+        for (const QPointer<QWidget>& t : famille)
+            if (t && t->isMinimized())
+                t->setWindowState(t->windowState() & ~Qt::WindowMinimized);
+        return true;
+    }
+
+    void rend(const QPointer<QWidget>& demandee)
+    {
+        if (demandee && rend_famille(demandee))
+            return;
         auto* w = static_cast<QWidget*>(parent());
         const Qt::WindowStates r = w->windowState() & refuses();
-        if (!r)
+        if (!r || !w->isVisible())
             return;
-        if (r & Qt::WindowMinimized) {
-            QWindow* p = pied(w);
-            QList<QPointer<QWidget>> famille;
-            if (reduction_demandee(w)) {
-                // Asked of this window: the window manager may have iconified its family with
-                // it, all of which comes back.
-                for (QWidget* t : QApplication::topLevelWidgets())
-                    if (t != w && p && t->isVisible() && t->isMinimized() && pied(t) == p)
-                        famille.append(t);
-            } else if (!w->isVisible() || (p && p != w->windowHandle() && p->windowStates().testFlag(Qt::WindowMinimized))) {
-                // Taken along by the window it stands over, whose minimise takes it by design.
-                return;
-            }
-            if (w->isVisible())
-                w->setWindowState(w->windowState() & ~r);
-            for (const QPointer<QWidget>& t : famille)
-                if (t && t->isMinimized())
-                    t->setWindowState(t->windowState() & ~Qt::WindowMinimized);
+        // Taken along by the window it stands over, whose minimise takes it by design.
+        QWindow* p = pied(w);
+        if ((r & Qt::WindowMinimized) && p && p != w->windowHandle() && p->windowStates().testFlag(Qt::WindowMinimized))
             return;
-        }
         w->setWindowState(w->windowState() & ~r);
     }
 };
