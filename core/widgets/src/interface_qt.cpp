@@ -2,7 +2,7 @@
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
-#include "quorvane/core/widgets/type_fenetre.h"
+#include "quorvane/core/widgets/boites_fenetre.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -70,10 +70,10 @@ std::optional<QString> montre(const demande_dialogue& d, dialogues_qt::genre g)
     QFileDialog dlg(parent_de(d));
     dialogues_qt::prepare(dlg, d, g);
     dlg.setIconProvider(&icones);
+    // Closed, moved and resized only: a minimise would take the window it stands over with it.
+    regle_boites(&dlg, genre_fenetre::dialogue_fichier);
     QWidget* bloquee = QApplication::activeModalWidget();
     empile_fenetre(&dlg, bloquee ? bloquee : parent_de(d), true);
-    // Closed, moved and resized only: a minimise would take the window it stands over with it.
-    demande_type_barre_outils(&dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return dlg.selectedFiles().constFirst();

@@ -1,6 +1,6 @@
 #include "quorvane/fonts/widgets/w_polices.h"
 
-#include "quorvane/core/widgets/type_fenetre.h"
+#include "quorvane/core/widgets/boites_fenetre.h"
 #include "quorvane/fonts/catalogue_polices.h"
 #include "quorvane/fonts/polices.h"
 
@@ -29,8 +29,10 @@ int64_t w_polices::ticks()
 }
 
 w_polices::w_polices()
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(nullptr, bibliotheque::drapeaux_de(bibliotheque::genre_fenetre::desinstallation_polices))
 {
+    // Moved only: a minimise would take the window it stands over with it.
+    bibliotheque::refuse_hors_boites(this, bibliotheque::genre_fenetre::desinstallation_polices);
     setWindowTitle(QStringLiteral("Quorvane"));
     setFixedSize(480, 155);
     setWindowModality(Qt::ApplicationModal);
@@ -185,8 +187,6 @@ void w_polices::montrer_amodale(int type)
     winId();
     if (QWindow* f = windowHandle())
         f->setTransientParent(dessus && dessus->isVisible() ? dessus->window()->windowHandle() : nullptr);
-    // Moved only: a minimise would take the window it stands over with it.
-    bibliotheque::demande_type_barre_outils(this);
     show();
     raise();
 }

@@ -1,5 +1,5 @@
-// The real program on a real X server with a window manager (openbox), driven as an operator
-// drives it: the title-bar boxes of every window, as it asks for them and as the window manager
+// The real program on a real X server with a window manager (openbox; metacity and xfwm4 for the
+// table of every window), driven as an operator drives it: the title-bar boxes of every window, as it asks for them and as the window manager
 // grants them, what a close request from the title bar does, and how the windows stack: no window
 // on screen is transient for a window that is not, and a chooser opened over a secondary window
 // stands above it.
@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "quorvane/core/widgets/boites_fenetre.h"
 #include "quorvane/tests/support/attente.h"
 #include "fenetres_reelles.h"
 
@@ -23,6 +24,7 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #if QUORVANE_XCB
@@ -38,6 +40,7 @@ using essais::attend;
 using essais::sortie_de;
 
 using essais_fenetre::fonction_fermer;
+using essais_fenetre::fonction_maximiser;
 using essais_fenetre::fonction_minimiser;
 using essais_fenetre::lancement;
 using essais_fenetre::secondaire;
@@ -431,8 +434,8 @@ TEST_F(BoitesServeurSeul, ErrorHistoryOutlivesTheServerOnlyWindow)
 namespace {
 
 // The boxes of a title bar that a window manager grants on request (_NET_WM_ALLOWED_ACTIONS),
-// besides moving and the close box: openbox grants a close box to every window with a title bar,
-// and the windows of ours without one refuse its request.
+// besides moving and the close box: openbox and xfwm4 grant a close box to every window with a
+// title bar, and the windows of ours without one refuse its request.
 enum boite : unsigned {
     reduction = 1,       // minimise
     agrandissement = 2,  // maximise, across or down
@@ -464,33 +467,89 @@ std::string noms(unsigned b)
     return r.empty() ? "none" : r;
 }
 
-// A window of the program, opened as an operator opens it in a launch mode, and the boxes its
-// design gives it.
+using bibliotheque::genre_fenetre;
+using essais::gestionnaire_fenetres;
+
+// The boxes of a kind of window, as the program's table of title bars gives them.
+unsigned boites_part(genre_fenetre g)
+{
+    const bibliotheque::boites_fenetre b = bibliotheque::boites_de(g);
+    return (b.reduire ? reduction : 0u) | (b.agrandir ? agrandissement : 0u) | (b.redimensionnable ? taille : 0u);
+}
+unsigned fonctions_de(genre_fenetre g)
+{
+    const bibliotheque::boites_fenetre b = bibliotheque::boites_de(g);
+    return (b.fermer ? fonction_fermer : 0u) | (b.reduire ? fonction_minimiser : 0u) | (b.agrandir ? fonction_maximiser : 0u);
+}
+
+// Boxes a window manager grants a window all the same, beyond those it asks for (the window
+// gives back what it is granted that way), per manager.
+struct limites {
+    unsigned openbox = 0;
+    unsigned metacity = 0;
+    unsigned xfwm4 = 0;
+    unsigned de(gestionnaire_fenetres g) const
+    {
+        return g == gestionnaire_fenetres::metacity ? metacity : g == gestionnaire_fenetres::xfwm4 ? xfwm4 : openbox;
+    }
+};
+// Why each manager grants them.
+const char* pourquoi(gestionnaire_fenetres g)
+{
+    switch (g) {
+    case gestionnaire_fenetres::metacity:
+        return "metacity grants full screen to a resizable window that is neither a floating one nor a dialog";
+    case gestionnaire_fenetres::xfwm4: return "xfwm4 grants full screen to every window";
+    default:
+        return "openbox reads no Motif functions: it grants minimise to every window, maximise to a resizable one, and "
+               "full screen to one that is not a floating one";
+    }
+}
+constexpr unsigned rien = 0;
+// The limits of each shape of window: fixed size or resizable, floating (kept above the program's
+// windows) or not, with a minimise box or without.
+constexpr limites fixe{.openbox = reduction | plein_ecran, .xfwm4 = plein_ecran};
+constexpr limites fixe_reductible{.openbox = plein_ecran, .xfwm4 = plein_ecran};
+constexpr limites fixe_flottante{.openbox = reduction, .xfwm4 = plein_ecran};
+constexpr limites redimensionnable{.openbox = reduction | agrandissement | plein_ecran, .metacity = plein_ecran, .xfwm4 = plein_ecran};
+constexpr limites redimensionnable_dialogue{.openbox = reduction | agrandissement | plein_ecran, .xfwm4 = plein_ecran};
+constexpr limites redimensionnable_reductible{.openbox = agrandissement | plein_ecran, .metacity = plein_ecran, .xfwm4 = plein_ecran};
+constexpr limites redimensionnable_flottante{.openbox = reduction | agrandissement, .xfwm4 = plein_ecran};
+
+// A window of the program, opened as an operator opens it in a launch mode: its kind, which
+// gives its boxes.
 struct cas_boites {
     const char* nom;
     secondaire fenetre;
+    genre_fenetre genre;
     lancement mode = lancement::toutes_fonctions;
     bool flottante = false;   // the floating output window in use
     char type_rapport = 0;    // of the server settings: 3 the simple error window, 0 the error list
-    unsigned fonctions = 0;   // the title-bar functions it asks for (its Motif hints): close, minimise, maximise
-    unsigned boites = 0;      // the boxes it has; the others are forbidden
-    // Forbidden boxes the window manager grants all the same, and why it cannot withhold them
-    // without taking a box the window has; a full screen it takes is given back.
-    unsigned limite = 0;
-    const char* pourquoi = "";
+    limites limite;
+    bool clavier = false;     // it has the keyboard as soon as it is shown
     bool emporte = false;     // its minimise takes the windows that stand over it or it stands over
+    // Held on screen by the program stopped: it cannot give back what the window manager grants.
+    bool retenue = false;
 };
 void PrintTo(const cas_boites& c, std::ostream* os) { *os << c.nom; }
-std::string nom_du_cas(const ::testing::TestParamInfo<cas_boites>& i)
+
+using param_boites = std::tuple<cas_boites, gestionnaire_fenetres>;
+const char* nom_de(gestionnaire_fenetres g)
 {
-    return QString::fromLatin1(i.param.nom).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_")).toStdString();
+    return g == gestionnaire_fenetres::metacity ? "metacity" : g == gestionnaire_fenetres::xfwm4 ? "xfwm4" : "openbox";
+}
+std::string nom_du_cas(const ::testing::TestParamInfo<param_boites>& i)
+{
+    return std::string(nom_de(std::get<1>(i.param))) + "_"
+        + QString::fromLatin1(std::get<0>(i.param).nom).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_")).toStdString();
 }
 
-class BoitesParFenetre : public essais_fenetre::SecondairesReelles, public ::testing::WithParamInterface<cas_boites> {
+class BoitesParFenetre : public essais_fenetre::SecondairesReelles, public ::testing::WithParamInterface<param_boites> {
 protected:
     BoitesParFenetre()
     {
-        const cas_boites& c = GetParam();
+        const cas_boites& c = std::get<0>(GetParam());
+        gestionnaire = std::get<1>(GetParam());
         regle_selon(c);
         site_sans_reponse = c.fenetre == secondaire::attente_web;
         desinstallation_a_la_fermeture = c.fenetre == secondaire::desinstallation_polices;
@@ -517,78 +576,106 @@ protected:
 #endif
 };
 
-constexpr unsigned rien = 0;
-const char* const fenetre_ordinaire =
-    "the main window stays an ordinary window, the program's entry in the task bar, to which openbox grants full "
-    "screen; the kinds that take full screen away take minimise with it";
-const char* const redimensionnable =
-    "resizable with a minimise box: openbox takes maximise away only from a fixed size or with minimise";
-
 const cas_boites fenetres[] = {
     // Its minimise hides its secondary windows until it is restored.
-    {.nom = "main window", .fenetre = secondaire::principale, .fonctions = fonction_fermer | fonction_minimiser,
-     .boites = reduction, .limite = plein_ecran, .pourquoi = fenetre_ordinaire, .emporte = true},
-    {.nom = "details window", .fenetre = secondaire::details, .fonctions = fonction_fermer, .boites = rien},
-    {.nom = "docked output window", .fenetre = secondaire::sortie, .boites = taille},
-    {.nom = "floating output window", .fenetre = secondaire::sortie, .flottante = true, .boites = taille},
-    {.nom = "server documentation window", .fenetre = secondaire::documentation, .fonctions = fonction_fermer, .boites = taille},
-    {.nom = "self-learning window", .fenetre = secondaire::formation, .fonctions = fonction_fermer, .boites = rien},
-    {.nom = "error history", .fenetre = secondaire::historique, .fonctions = fonction_minimiser, .boites = reduction | taille,
-     .limite = agrandissement, .pourquoi = redimensionnable},
+    {.nom = "main window", .fenetre = secondaire::principale, .genre = genre_fenetre::principale, .limite = fixe_reductible,
+     .clavier = true, .emporte = true},
+    {.nom = "details window", .fenetre = secondaire::details, .genre = genre_fenetre::details, .limite = fixe_flottante},
+    {.nom = "docked output window", .fenetre = secondaire::sortie, .genre = genre_fenetre::sortie, .limite = redimensionnable_flottante},
+    {.nom = "floating output window", .fenetre = secondaire::sortie, .genre = genre_fenetre::sortie, .flottante = true,
+     .limite = redimensionnable_flottante},
+    {.nom = "server documentation window", .fenetre = secondaire::documentation, .genre = genre_fenetre::documentation,
+     .limite = redimensionnable_flottante},
+    {.nom = "self-learning window", .fenetre = secondaire::formation, .genre = genre_fenetre::formation, .limite = fixe_flottante},
+    {.nom = "error history", .fenetre = secondaire::historique, .genre = genre_fenetre::liste_erreurs,
+     .limite = redimensionnable_reductible},
     {.nom = "error list over the server-only window", .fenetre = secondaire::historique_serveur_seul,
-     .mode = lancement::serveur_seul, .fonctions = fonction_minimiser, .boites = reduction | taille,
-     .limite = agrandissement, .pourquoi = redimensionnable},
-    {.nom = "error list of a report-only instance", .fenetre = secondaire::historique_rapport, .mode = lancement::aucun,
-     .fonctions = fonction_minimiser, .boites = reduction | taille, .limite = agrandissement, .pourquoi = redimensionnable},
-    {.nom = "simple window over the main window", .fenetre = secondaire::erreur_simple, .type_rapport = 3, .boites = rien},
-    {.nom = "simple window over the server-only window", .fenetre = secondaire::erreur_simple, .mode = lancement::serveur_seul,
-     .type_rapport = 3, .boites = rien},
-    {.nom = "simple window of a report-only instance", .fenetre = secondaire::erreur_simple, .mode = lancement::aucun,
-     .type_rapport = 3, .boites = rien},
-    {.nom = "echo window", .fenetre = secondaire::echo, .mode = lancement::aucun, .boites = rien},
-    {.nom = "server-only window", .fenetre = secondaire::serveur_seul, .mode = lancement::serveur_seul,
-     .fonctions = fonction_minimiser, .boites = reduction},
+     .genre = genre_fenetre::liste_erreurs, .mode = lancement::serveur_seul, .limite = redimensionnable_reductible},
+    {.nom = "error list of a report-only instance", .fenetre = secondaire::historique_rapport, .genre = genre_fenetre::liste_erreurs,
+     .mode = lancement::aucun, .limite = redimensionnable_reductible},
+    {.nom = "simple window over the main window", .fenetre = secondaire::erreur_simple, .genre = genre_fenetre::erreur_simple,
+     .type_rapport = 3, .limite = fixe},
+    {.nom = "simple window over the server-only window", .fenetre = secondaire::erreur_simple,
+     .genre = genre_fenetre::erreur_simple, .mode = lancement::serveur_seul, .type_rapport = 3, .limite = fixe},
+    {.nom = "simple window of a report-only instance", .fenetre = secondaire::erreur_simple, .genre = genre_fenetre::erreur_simple,
+     .mode = lancement::aucun, .type_rapport = 3, .limite = fixe},
+    {.nom = "echo window", .fenetre = secondaire::echo, .genre = genre_fenetre::echo, .mode = lancement::aucun, .limite = fixe,
+     .clavier = true},
+    {.nom = "server-only window", .fenetre = secondaire::serveur_seul, .genre = genre_fenetre::serveur_seul,
+     .mode = lancement::serveur_seul, .limite = fixe_reductible, .clavier = true},
     {.nom = "server-only window under the error list", .fenetre = secondaire::serveur_seul_sous_historique,
-     .mode = lancement::serveur_seul, .fonctions = fonction_minimiser, .boites = reduction},
-    {.nom = "launch-mode preview", .fenetre = secondaire::previsu_lancement, .mode = lancement::aucun, .boites = rien},
-    {.nom = "file preview", .fenetre = secondaire::previsu_fichier, .fonctions = fonction_fermer, .boites = taille},
+     .genre = genre_fenetre::serveur_seul, .mode = lancement::serveur_seul, .limite = fixe_reductible},
+    {.nom = "launch-mode preview", .fenetre = secondaire::previsu_lancement, .genre = genre_fenetre::previsu_lancement,
+     .mode = lancement::aucun, .limite = fixe, .clavier = true},
+    {.nom = "file preview", .fenetre = secondaire::previsu_fichier, .genre = genre_fenetre::previsu_fichier,
+     .limite = redimensionnable, .clavier = true},
     // The one dialog, in the kinds a drive reaches: a report with its link, a text to edit.
-    {.nom = "dialog with an executed file's report", .fenetre = secondaire::rapport_execution, .boites = rien},
-    {.nom = "dialog with a cell to edit", .fenetre = secondaire::edition_cellule, .boites = rien},
-    {.nom = "resolution list", .fenetre = secondaire::resolutions, .boites = rien},
+    {.nom = "dialog with an executed file's report", .fenetre = secondaire::rapport_execution, .genre = genre_fenetre::dialogue,
+     .limite = fixe, .clavier = true},
+    {.nom = "dialog with a cell to edit", .fenetre = secondaire::edition_cellule, .genre = genre_fenetre::dialogue,
+     .limite = fixe, .clavier = true},
+    {.nom = "resolution list", .fenetre = secondaire::resolutions, .genre = genre_fenetre::resolutions, .limite = fixe,
+     .clavier = true},
     // The file dialogs: closed or answered, moved and resized, nothing more.
-    {.nom = "state save dialog", .fenetre = secondaire::enregistrement_etat, .fonctions = fonction_fermer, .boites = taille},
-    {.nom = "state open dialog", .fenetre = secondaire::restauration_etat, .fonctions = fonction_fermer, .boites = taille},
+    {.nom = "state save dialog", .fenetre = secondaire::enregistrement_etat, .genre = genre_fenetre::dialogue_fichier,
+     .limite = redimensionnable_dialogue, .clavier = true},
+    {.nom = "state open dialog", .fenetre = secondaire::restauration_etat, .genre = genre_fenetre::dialogue_fichier,
+     .limite = redimensionnable_dialogue, .clavier = true},
     // Shown for a few seconds, held there while the program is stopped: moved, nothing more.
-    {.nom = "web request window", .fenetre = secondaire::attente_web, .boites = rien},
-    {.nom = "font uninstallation window", .fenetre = secondaire::desinstallation_polices, .boites = rien},
+    {.nom = "web request window", .fenetre = secondaire::attente_web, .genre = genre_fenetre::attente_web, .limite = fixe,
+     .retenue = true},
+    {.nom = "font uninstallation window", .fenetre = secondaire::desinstallation_polices,
+     .genre = genre_fenetre::desinstallation_polices, .limite = fixe, .retenue = true},
 };
 
 } // namespace
 
-// The window asks for its own title-bar functions, and the window manager grants it its own boxes
-// and no other beyond the row's limits; asked for full screen without the box, it is refused or
-// the window gives it back; asked to
-// minimise all the same (by a task bar), a window without a minimise box stays and one with it
-// leaves the screen, and no other window of ours leaves it but those its minimise takes by design.
+// On the window managers of the desktops operators use, the window has a title bar by which it is
+// moved, asks for its own title-bar functions, and is granted its own boxes and no other beyond
+// the manager's limits; it has the keyboard as soon as it is shown, a modal one is modal to the
+// manager, and one that can be the only window of a launch is listed among the running windows.
+// Asked for full screen without the box, it is refused or gives it back; asked to minimise all
+// the same (by a task bar), a window without a minimise box stays and one with it leaves the
+// screen, and no other window of ours leaves it but those its minimise takes by design.
 TEST_P(BoitesParFenetre, OffersItsOwnBoxesOnlyAndAMinimiseHidesNoOtherWindow)
 {
-    const cas_boites& c = GetParam();
+    const cas_boites& c = std::get<0>(GetParam());
+    const gestionnaire_fenetres g = std::get<1>(GetParam());
+    const bibliotheque::boites_fenetre part = bibliotheque::boites_de(c.genre);
+    const unsigned boites = boites_part(c.genre);
     const QString w = ouvre(c.fenetre);
     ASSERT_FALSE(w.isEmpty() || w == QStringLiteral("0")) << "the " << c.nom << " did not open";
-    ASSERT_TRUE(attend([&] { return actions(w).contains(QLatin1String("_NET_WM_ACTION_MOVE")); }, 10000));
-    const QString a = actions(w);
-    EXPECT_EQ(noms(boites_accordees(a)), noms(c.boites | c.limite)) << a.toStdString() << (*c.pourquoi ? "; limit: " : "") << c.pourquoi;
-    EXPECT_EQ(fonctions(w), c.fonctions);
-    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_boites_") + QString::fromStdString(nom_du_cas({c, 0}))
-                      + QStringLiteral(".png"));
-#if QUORVANE_XCB
-    if (!(c.boites & plein_ecran)) {
-        EXPECT_TRUE(plein_ecran_refuse(w))
-            << "the " << c.nom << " took the full screen: " << xprop(w, QStringLiteral("_NET_WM_STATE")).toStdString();
-        if (HasFatalFailure())
-            return;
+    if (c.clavier) {
+        EXPECT_TRUE(attend([&] { return essais_fenetre::a_le_clavier(affichage, w); }, 10000))
+            << "the " << c.nom << " did not take the keyboard: it is with " << focus().toStdString();
     }
+    EXPECT_TRUE(attend([&] { return actions(w).contains(QLatin1String("_NET_WM_ACTION_MOVE")); }, 10000))
+        << "the " << c.nom << " cannot be moved: " << actions(w).toStdString();
+    if (part.titre) {
+        EXPECT_GT(bords(w)[2], 0) << "the " << c.nom << " has no title bar";
+    }
+    const QString a = actions(w);
+    EXPECT_EQ(noms(boites_accordees(a)), noms(boites | c.limite.de(g))) << a.toStdString() << "; limit: " << pourquoi(g);
+    if (part.fermer) {
+        EXPECT_TRUE(a.contains(QLatin1String("_NET_WM_ACTION_CLOSE"))) << "the " << c.nom << " has no close box";
+    }
+    EXPECT_EQ(fonctions(w), fonctions_de(c.genre));
+    const QString etat = xprop(w, QStringLiteral("_NET_WM_STATE"));
+    if (part.modale) {
+        EXPECT_TRUE(etat.contains(QLatin1String("_NET_WM_STATE_MODAL"))) << "the " << c.nom << " is not modal: " << etat.toStdString();
+    }
+    if (part.seule) {
+        EXPECT_FALSE(etat.contains(QLatin1String("SKIP_TASKBAR"))) << "the " << c.nom << " is left out of the task list";
+    }
+    affichage.capture(QStringLiteral(QUORVANE_BUILD_DIR "/captures/xvfb_boites_") + QString::fromStdString(nom_du_cas({GetParam(), 0}))
+                      + QStringLiteral(".png"));
+    if (c.retenue)
+        return;
+#if QUORVANE_XCB
+    EXPECT_TRUE(plein_ecran_refuse(w))
+        << "the " << c.nom << " took the full screen: " << xprop(w, QStringLiteral("_NET_WM_STATE")).toStdString();
+    if (HasFatalFailure())
+        return;
 #endif
 
     // The other windows of ours that the window manager shows.
@@ -603,17 +690,24 @@ TEST_P(BoitesParFenetre, OffersItsOwnBoxesOnlyAndAMinimiseHidesNoOtherWindow)
     attend_gestionnaire();
     if (HasFatalFailure())
         return;
-    if (c.boites & reduction)
+    const auto montree = [&](const QString& f) {
+        return sur_ecran(f) && !xprop(f, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("HIDDEN"));
+    };
+    if (part.reduire) {
         EXPECT_TRUE(attend([&] { return !sur_ecran(w); }, 10000)) << "the " << c.nom << " stayed on screen";
-    else
-        EXPECT_TRUE(sur_ecran(w)) << "the " << c.nom << " went off screen";
+    } else {
+        EXPECT_TRUE(attend([&] { return montree(w); }, 10000)) << "the " << c.nom << " went off screen";
+    }
     if (c.emporte)
         return;
     for (const QString& f : autres) {
-        const QString titre = xprop(f, QStringLiteral("WM_NAME"));
-        EXPECT_TRUE(sur_ecran(f)) << "minimising the " << c.nom << " hid " << titre.toStdString();
-        EXPECT_FALSE(xprop(f, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("HIDDEN"))) << titre.toStdString();
+        EXPECT_TRUE(attend([&] { return montree(f); }, 10000))
+            << "minimising the " << c.nom << " hid " << xprop(f, QStringLiteral("WM_NAME")).toStdString();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Xvfb, BoitesParFenetre, ::testing::ValuesIn(fenetres), nom_du_cas);
+INSTANTIATE_TEST_SUITE_P(Xvfb, BoitesParFenetre,
+                         ::testing::Combine(::testing::ValuesIn(fenetres),
+                                            ::testing::Values(gestionnaire_fenetres::openbox, gestionnaire_fenetres::metacity,
+                                                              gestionnaire_fenetres::xfwm4)),
+                         nom_du_cas);

@@ -279,6 +279,8 @@ protected:
     QProcess quorvane;
     QString principale;  // the main window's X id, in decimal
     int largeur_principale = 640;  // its inside's width in the program's pixels
+    // The window manager of the display: openbox unless a test chooses a desktop's.
+    essais::gestionnaire_fenetres gestionnaire = essais::gestionnaire_fenetres::openbox;
     const QString programme = QStringLiteral(QUORVANE_BUILD_DIR "/quorvane");
 
     // The display with its window manager, the environment, the opener of body `ouvreur` and the
@@ -289,8 +291,8 @@ protected:
         for (const char* outil : outils)
             if (QStandardPaths::findExecutable(QLatin1String(outil)).isEmpty())
                 GTEST_SKIP() << outil << " is missing";
-        if (!affichage.demarre(true))
-            GTEST_SKIP() << "Xvfb or openbox is missing, or the display could not start";
+        if (!affichage.demarre(gestionnaire))
+            GTEST_SKIP() << "Xvfb or the window manager is missing, or the display could not start";
         ASSERT_TRUE(QFileInfo(programme).isExecutable());
         env = affichage.environnement(tmp.path());
         ASSERT_TRUE(installe_ouvreur(tmp.path(), ouvreur, env));

@@ -5,7 +5,7 @@
 #include "quorvane/core/globales_generiques.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/interface_qt.h"
-#include "quorvane/core/widgets/type_fenetre.h"
+#include "quorvane/core/widgets/boites_fenetre.h"
 #include "quorvane/fonts/polices.h"
 #include "quorvane/ui/output/w_sorties_fonctions.h"
 #include "quorvane/ui/widgets/alerte.h"
@@ -452,13 +452,8 @@ cl_w_sortie::cl_w_sortie(bool globale, QWidget* parent)
     : w_secondaire(parent), globale_(globale), canvas_(nullptr), panneau_(nullptr)
 {
     setObjectName(globale ? QStringLiteral("w_sortie_globale") : QStringLiteral("w_sortie_locale"));
-    Qt::WindowFlags f = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (globale)
-        f |= Qt::WindowStaysOnTopHint;
-    setWindowFlags(f);
-    // No minimise, maximise or full-screen box: the flags ask none, the kind of window has the
-    // window manager grant none.
-    bibliotheque::demande_type_barre_outils(this);
+    // No minimise, maximise or full-screen box.
+    bibliotheque::regle_boites(this, bibliotheque::genre_fenetre::sortie, globale ? Qt::WindowStaysOnTopHint : Qt::WindowFlags());
     setSizeGripEnabled(false);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);

@@ -2,6 +2,7 @@
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/widgets/accesseurs.h"
+#include "quorvane/core/widgets/boites_fenetre.h"
 #include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/champs.h"
@@ -188,9 +189,8 @@ w_resolution& w_resolution::instance()
 
 w_resolution::w_resolution()
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // No box at all: a minimise would take the window it blocks off screen with it.
-    barre_outils = true;
+    bibliotheque::regle_boites(this, bibliotheque::genre_fenetre::resolutions);
     setFixedSize(294, 243);
     const QFont gras = bibliotheque::police_ui({}, 13, true);
     label_resolutions_ = new QLabel(QStringLiteral("Menu \"Printing resolution\""), this);

@@ -4,6 +4,7 @@
 
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
+#include "quorvane/core/widgets/boites_fenetre.h"
 #include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/ui/widgets/champs.h"
 #include "quorvane/ui/widgets/etiquettes.h"
@@ -293,9 +294,8 @@ void w_alerte::oublie_clefs() { clefs().clear(); }
 
 w_alerte::w_alerte()
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // No box at all: a minimise would take the window it blocks off screen with it.
-    barre_outils = true;
+    bibliotheque::regle_boites(this, bibliotheque::genre_fenetre::dialogue);
     setFixedSize(480, 282);
     auto bouton = [this] {
         auto* b = new QPushButton(this);

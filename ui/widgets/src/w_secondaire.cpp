@@ -1,7 +1,6 @@
 #include "quorvane/ui/widgets/w_secondaire.h"
 
 #include "quorvane/core/widgets/interface_qt.h"
-#include "quorvane/core/widgets/type_fenetre.h"
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QApplication>
@@ -294,8 +293,6 @@ void w_secondaire::empile(bool modale, QWidget* sujet)
             maitre = w;
     }
     bibliotheque::empile_fenetre(this, maitre, modale);
-    if (barre_outils)
-        bibliotheque::demande_type_barre_outils(this);
 }
 
 void w_secondaire::montrer_modale(int64_t type)
@@ -344,8 +341,7 @@ void w_secondaire::montrer_amodale(int64_t type)
     setModal(false);
     show();
     raise();
-    // openbox gives a new tool-bar window no focus of its own: it is asked for.
-    if (barre_outils)
+    if (prend_clavier)
         activateWindow();
 }
 

@@ -3,7 +3,7 @@
 #include "quorvane/core/bibliotheque.h"
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/interface_qt.h"
-#include "quorvane/core/widgets/type_fenetre.h"
+#include "quorvane/core/widgets/boites_fenetre.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
@@ -74,11 +74,11 @@ w_formation& w_formation::instance()
 bool w_formation::existe() { return instance_formation() != nullptr; }
 
 w_formation::w_formation()
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr, bibliotheque::drapeaux_de(bibliotheque::genre_fenetre::formation))
 {
     setObjectName(QStringLiteral("w_formation"));
     // A close box only: minimised, the window manager would take the whole program with it.
-    bibliotheque::demande_type_barre_outils(this);
+    bibliotheque::refuse_hors_boites(this, bibliotheque::genre_fenetre::formation);
     setWindowTitle(QStringLiteral("Self learning - Quorvane"));
     // 342 wide (300 designed): the task pop-up needs 314 pixels for its longest task in bold
     // DejaVu Sans; the other controls widen or move with it.

@@ -2,6 +2,7 @@
 
 #include "quorvane/core/messages.h"
 #include "quorvane/core/preferences.h"
+#include "quorvane/core/widgets/boites_fenetre.h"
 #include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/files/types_fichiers.h"
 #include "quorvane/server/serveur.h"
@@ -218,8 +219,9 @@ w_main::w_main()
 {
     setObjectName(QStringLiteral("w_main"));
     setWindowTitle(QStringLiteral("Quorvane"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
-                   | Qt::CustomizeWindowHint);
+    // Close and minimise boxes only: full screen, which a window manager grants a main window
+    // whatever it is asked, is given back at once.
+    bibliotheque::regle_boites(this, bibliotheque::genre_fenetre::principale);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xF1, 0xF1, 0xF1));
     setPalette(pal);
@@ -653,11 +655,6 @@ void w_main::restore_w_secondaires()
 
 void w_main::changeEvent(QEvent* e)
 {
-    // Close and minimise boxes only: full screen, which a window manager grants a main window
-    // whatever it is asked, is given back at once.
-    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowFullScreen))
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowState(windowState() & ~Qt::WindowFullScreen); }, Qt::QueuedConnection);
     if (e->type() == QEvent::WindowStateChange && !restauration_) {
         if (isMinimized() && !minimisee)
             minimise();

@@ -1,6 +1,6 @@
 #include "quorvane/ui/pages/objectif_options/w_details.h"
 
-#include "quorvane/core/widgets/type_fenetre.h"
+#include "quorvane/core/widgets/boites_fenetre.h"
 #include "quorvane/ui/pages/objectif_options/csp_objectif_options_1D.h"
 #include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/w_main.h"
@@ -32,9 +32,8 @@ w_details& w_details::instance()
 
 w_details::w_details(QWidget* parent) : ui::w_secondaire(parent)
 {
-    setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint);
     // A close box only: minimised, the window manager would take the whole program with it.
-    bibliotheque::demande_type_barre_outils(this);
+    bibliotheque::regle_boites(this, bibliotheque::genre_fenetre::details);
     setWindowTitle(QStringLiteral("Details of transcription - Quorvane"));
     setStyleSheet(QStringLiteral("w_details { background: #F1F1F1; }"));
     setAutoFillBackground(true);

@@ -4,6 +4,7 @@
 #include "quorvane/ui/window/menu_w_main.h"
 #include "quorvane/ui/window/w_post_it.h"
 
+#include "quorvane/core/widgets/boites_fenetre.h"
 #include "quorvane/core/widgets/interface_qt.h"
 
 #include <QApplication>
@@ -413,9 +414,9 @@ bool& boucle_finie()
 w_previsu_table::w_previsu_table(hote_previsu* page, QWidget* parent) : ui::w_secondaire(parent), page_(page)
 {
     setWindowTitle(QStringLiteral("Quorvane"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     // A close box, resizable, and no minimise, maximise or full-screen box.
-    barre_outils = true;
+    bibliotheque::regle_boites(this, bibliotheque::genre_fenetre::previsu_fichier);
+    prend_clavier = true;
     setModal(false);
     // The main window's menus stay at hand while the preview is in front.
     barre_ = ui::menu_w_main().installe(this);

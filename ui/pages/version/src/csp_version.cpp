@@ -3,7 +3,7 @@
 #include "quorvane/core/messages.h"
 #include "quorvane/core/widgets/accesseurs.h"
 #include "quorvane/core/widgets/interface_qt.h"
-#include "quorvane/core/widgets/type_fenetre.h"
+#include "quorvane/core/widgets/boites_fenetre.h"
 #include "quorvane/server/hote.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/window/hote_pages.h"
@@ -32,9 +32,11 @@ QFont gras(int px = 13) { return bibliotheque::police_ui(QString::fromLatin1(bib
 // ---- w_serveur_web -----------------------------------------------------------------------------
 
 w_serveur_web::w_serveur_web(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent, bibliotheque::drapeaux_de(bibliotheque::genre_fenetre::attente_web))
 {
     setObjectName(QStringLiteral("w_serveur_web"));
+    // Moved only: a minimise would take the window it blocks with it.
+    bibliotheque::refuse_hors_boites(this, bibliotheque::genre_fenetre::attente_web);
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(496, 76);
@@ -65,8 +67,6 @@ void w_serveur_web::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         bibliotheque::empile_fenetre(this, parentWidget() ? parentWidget()->window() : nullptr, true);
-        // Moved only: a minimise would take the window it blocks with it.
-        bibliotheque::demande_type_barre_outils(this);
     }
     QWidget::setVisible(visible);
 }

@@ -1,7 +1,6 @@
 #include "quorvane/ui/server/fenetres/commun.h"
 
 #include "quorvane/core/widgets/interface_qt.h"
-#include "quorvane/core/widgets/type_fenetre.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/voisins.h"
@@ -190,8 +189,10 @@ QRect ecran_disponible()
 
 namespace ui_serveur {
 
-fenetre_serveur::fenetre_serveur(Qt::WindowFlags drapeaux) : QDialog(nullptr, drapeaux)
+fenetre_serveur::fenetre_serveur(bibliotheque::genre_fenetre genre, Qt::WindowFlags en_plus)
+    : QDialog(nullptr, bibliotheque::drapeaux_de(genre) | en_plus), genre_(genre)
 {
+    bibliotheque::refuse_hors_boites(this, genre);
     colore_fond(this, fond_fenetre);
     setWindowTitle(QStringLiteral("Quorvane Server"));
 }
@@ -209,11 +210,10 @@ void fenetre_serveur::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         ui::voisins& v = ui::voisinage();
-        bibliotheque::empile_fenetre(this, v.w_affichee ? v.w_affichee() : nullptr, isModal());
-        if (genre == genre_gestionnaire::utilitaire)
-            bibliotheque::demande_type_utilitaire(this);
-        else if (genre == genre_gestionnaire::barre_outils)
-            bibliotheque::demande_type_barre_outils(this);
+        // A window with a minimise box of its own stands over no other: the window manager would
+        // minimise the window it stands over with it.
+        QWidget* maitre = v.w_affichee && !bibliotheque::boites_de(genre_).reduire ? v.w_affichee() : nullptr;
+        bibliotheque::empile_fenetre(this, maitre, isModal());
     }
     QDialog::setVisible(visible);
 }

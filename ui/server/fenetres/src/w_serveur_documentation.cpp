@@ -1,7 +1,7 @@
 #include "quorvane/ui/server/fenetres/w_serveur_documentation.h"
 
 #include "quorvane/core/bibliotheque.h"
-#include "quorvane/core/widgets/type_fenetre.h"
+#include "quorvane/core/widgets/boites_fenetre.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/widgets/etiquettes.h"
 #include "quorvane/ui/widgets/w_secondaire.h"
@@ -143,11 +143,11 @@ void w_serveur_documentation::detruit()
 }
 
 w_serveur_documentation::w_serveur_documentation()
-    : QMainWindow(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(nullptr, bibliotheque::drapeaux_de(bibliotheque::genre_fenetre::documentation))
 {
     setObjectName(QStringLiteral("w_serveur_documentation"));
     // A close box only: minimised, the window manager would take the whole program with it.
-    bibliotheque::demande_type_barre_outils(this);
+    bibliotheque::refuse_hors_boites(this, bibliotheque::genre_fenetre::documentation);
     setWindowTitle(QStringLiteral("Documentation - Quorvane Server"));
     setMenuBar(ui::menu_copier_windows().installe(this));
     auto* c = new QWidget(this);

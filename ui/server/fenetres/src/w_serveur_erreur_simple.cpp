@@ -32,10 +32,9 @@ w_serveur_erreur_simple& w_serveur_erreur_simple::instance()
 bool w_serveur_erreur_simple::existe() { return instance_erreur_simple != nullptr; }
 
 w_serveur_erreur_simple::w_serveur_erreur_simple()
-    : fenetre_serveur(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : fenetre_serveur(bibliotheque::genre_fenetre::erreur_simple, Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("w_serveur_erreur_simple"));
-    genre = genre_gestionnaire::barre_outils;
     setFixedSize(480, 282);
     logo(this, QRect(20, 20, 64, 64));
     // The title's middle meets the logo's: top 20 + 64 / 2 - 18 * 1.2, height 18 * 2.4.

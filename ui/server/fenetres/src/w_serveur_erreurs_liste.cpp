@@ -110,14 +110,12 @@ void w_serveur_erreurs_liste::detruit()
 }
 
 w_serveur_erreurs_liste::w_serveur_erreurs_liste()
-    : fenetre_serveur(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                      | Qt::WindowMinimizeButtonHint),
+    : fenetre_serveur(bibliotheque::genre_fenetre::liste_erreurs, Qt::WindowStaysOnTopHint),
       affichage_(modele_.memo())
 {
     setObjectName(QStringLiteral("w_serveur_erreurs_liste"));
-    // The window on display carries it for the program, which blocks it with that window's
-    // modal windows, but not for the window manager.
-    genre = genre_gestionnaire::utilitaire;
+    // Kept on top with a minimise box of its own, it stands over no other window: minimised, it
+    // goes alone.
     resize(largeur_design, hauteur_design);
     setMinimumSize(64, 64);
     logo(this, QRect(20, 20, 64, 64));

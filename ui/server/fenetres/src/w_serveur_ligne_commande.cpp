@@ -45,10 +45,9 @@ void w_serveur_ligne_commande::detruit()
 }
 
 w_serveur_ligne_commande::w_serveur_ligne_commande()
-    : fenetre_serveur(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : fenetre_serveur(bibliotheque::genre_fenetre::echo)
 {
     setObjectName(QStringLiteral("w_serveur_ligne_commande"));
-    genre = genre_gestionnaire::barre_outils;
     setFixedSize(640, 440);
     logo(this, QRect(20, 20, 64, 64));
     label_titre = etiquette(this, "label_titre", QStringLiteral("Quorvane\nLine command server"), 26, true,

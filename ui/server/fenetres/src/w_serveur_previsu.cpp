@@ -11,10 +11,9 @@
 namespace ui_serveur {
 
 w_serveur_previsu::w_serveur_previsu(bool par_commutateur)
-    : fenetre_serveur(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : fenetre_serveur(bibliotheque::genre_fenetre::previsu_lancement)
 {
     setObjectName(QStringLiteral("w_serveur_previsu"));
-    genre = genre_gestionnaire::barre_outils;
     setFixedSize(640, 440);
     logo(this, QRect(20, 20, 64, 64));
     label_titre = etiquette(this, "label_titre", QStringLiteral("Quorvane\nFolder scan server"), 26, true,

@@ -47,11 +47,10 @@ void w_serveur_seul::cree_cachee(bool par_commutateur)
 }
 
 w_serveur_seul::w_serveur_seul(bool par_commutateur)
-    : fenetre_serveur(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
+    : fenetre_serveur(bibliotheque::genre_fenetre::serveur_seul)
 {
     setObjectName(QStringLiteral("w_serveur_seul"));
     // A minimise box only, fixed in size.
-    genre = genre_gestionnaire::utilitaire;
     setFixedSize(600, 405);
     logo(this, QRect(20, 20, 64, 64));
     label_titre = etiquette(this, "label_titre", QStringLiteral("Quorvane Server"), 26, true, rouge_emphase,

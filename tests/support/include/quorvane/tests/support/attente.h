@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <signal.h>
@@ -94,6 +95,9 @@ inline bool ecrit_reglages_origine(const QString& chemin, char type_rapport = 0,
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size();
 }
 
+// The window managers a test display may run: those of the desktops operators use.
+enum class gestionnaire_fenetres { aucun, openbox, metacity, xfwm4 };
+
 class affichage_virtuel {
 public:
     affichage_virtuel() = default;
@@ -108,9 +112,15 @@ public:
     // openbox is not installed or did not take the screen.
     bool demarre(bool gestionnaire = false)
     {
+        return demarre(gestionnaire ? gestionnaire_fenetres::openbox : gestionnaire_fenetres::aucun);
+    }
+    // The same with the window manager `g` of a desktop; false when it is not installed or did
+    // not take the screen.
+    bool demarre(gestionnaire_fenetres g)
+    {
         if (!demarre_x())
             return false;
-        return !gestionnaire || demarre_gestionnaire();
+        return g == gestionnaire_fenetres::aucun || demarre_gestionnaire(g);
     }
 
     // Runs xdotool on this display with `arguments`; its standard output, trimmed ("" when it
@@ -153,16 +163,35 @@ public:
     }
 
 private:
-    bool demarre_gestionnaire()
+    bool demarre_gestionnaire(gestionnaire_fenetres g)
     {
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (openbox.isEmpty())
+        const char* nom = g == gestionnaire_fenetres::metacity ? "metacity" : g == gestionnaire_fenetres::xfwm4 ? "xfwm4" : "openbox";
+        const QString programme = QStandardPaths::findExecutable(QLatin1String(nom));
+        if (programme.isEmpty() || !reglages_.isValid())
             return false;
         QProcessEnvironment env = environnement_x();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sans_bus_de_session(QDir::tempPath()));
+        QStringList arguments{QStringLiteral("--sm-disable")};
+        // The settings of a desktop's manager, and those it writes, in a folder of its own.
+        if (g != gestionnaire_fenetres::openbox)
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), reglages_.path());
+        if (g == gestionnaire_fenetres::metacity) {
+            // Its settings in memory: without a settings service, a change asked of it (the
+            // number of desktops) would never come back to it.
+            env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+            arguments = {QStringLiteral("--replace"), QStringLiteral("--sm-disable")};
+        } else if (g == gestionnaire_fenetres::xfwm4) {
+            // It reads and writes its settings through its settings service, which a session
+            // bus of the display's own starts on demand and ends with itself.
+            const QString bus = demarre_bus();
+            if (bus.isEmpty())
+                return false;
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+            arguments = {QStringLiteral("--compositor=off"), QStringLiteral("--sm-client-disable")};
+        }
         gestionnaire_.setProcessEnvironment(env);
         gestionnaire_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        gestionnaire_.start(openbox, {QStringLiteral("--sm-disable")});
+        gestionnaire_.start(programme, arguments);
         if (!gestionnaire_.waitForStarted(5000))
             return false;
         // The manager has taken the screen once it names itself on the root window. It names
@@ -177,6 +206,25 @@ private:
             }, 20000))
             return false;
         return attend_gestionnaire();
+    }
+
+    // A session bus of the display's own; its address, "" when it did not start.
+    QString demarre_bus()
+    {
+        const QString dbus = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (dbus.isEmpty())
+            return {};
+        bus_.setProcessEnvironment(environnement_x());
+        bus_.start(dbus, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!bus_.waitForStarted(5000))
+            return {};
+        QByteArray lu;
+        const QDeadlineTimer limite(20000);
+        while (!lu.contains('\n') && bus_.state() != QProcess::NotRunning && !limite.hasExpired()) {
+            if (bus_.waitForReadyRead(200))
+                lu += bus_.readAllStandardOutput();
+        }
+        return lu.contains('\n') ? QString::fromLocal8Bit(lu.left(lu.indexOf('\n')).trimmed()) : QString();
     }
 
     bool termine() const { return gestionnaire_.state() == QProcess::NotRunning; }
@@ -255,6 +303,13 @@ public:
                 gestionnaire_.waitForFinished();
             }
         }
+        if (bus_.state() != QProcess::NotRunning) {
+            bus_.terminate();
+            if (!bus_.waitForFinished(5000)) {
+                bus_.kill();
+                bus_.waitForFinished();
+            }
+        }
         if (xvfb_.state() == QProcess::NotRunning)
             return;
         xvfb_.terminate();
@@ -293,6 +348,8 @@ public:
 private:
     QProcess xvfb_;
     QProcess gestionnaire_;
+    QProcess bus_;
+    QTemporaryDir reglages_;
     QString nom_;
 };
 

@@ -49,10 +49,9 @@ public:
     bool en_modal() const { return niveau_modal_ > 0; }
 
 protected:
-    // Asked of the window manager before each show: a tool bar of the application, granted no
-    // minimise, maximise or full-screen box (openbox takes the boxes from the kind of window, not
-    // from the Motif hints).
-    bool barre_outils = false;
+    // A modeless show asks for the keyboard: the window takes its keys as soon as it is shown,
+    // whatever the window manager gives a new window beside the others.
+    bool prend_clavier = false;
 
     void resizeEvent(QResizeEvent* e) override;
     // The window has no close box: the window system's close request is refused (the window

@@ -87,6 +87,8 @@ QRect ecran_disponible();
 
 #include <QDialog>
 
+#include "quorvane/core/widgets/boites_fenetre.h"
+
 namespace ui_serveur {
 
 // The base of the server's small windows: no button answers Escape, and the window system's close
@@ -94,7 +96,8 @@ namespace ui_serveur {
 class fenetre_serveur : public QDialog {
     Q_OBJECT
 public:
-    explicit fenetre_serveur(Qt::WindowFlags drapeaux);
+    // A window of kind `genre`, with its title bar and boxes, and the further flags `en_plus`.
+    explicit fenetre_serveur(bibliotheque::genre_fenetre genre, Qt::WindowFlags en_plus = {});
     bool fermeture_permise = false;
 
     // Shows the window modal, centred on the available area of the main screen, in front and
@@ -108,22 +111,6 @@ signals:
     void MouseDown();
 
 protected:
-    // What the window manager is asked to take the window for, before each show: openbox grants
-    // the title-bar boxes from that and from the size (a fixed size, no maximise), and reads the
-    // Motif hints for moving and resizing only. It grants every window with a title bar a close
-    // box, whose request the window refuses.
-    enum class genre_gestionnaire {
-        // The kind of its Qt flags.
-        selon_qt,
-        // A utility window of the whole application (made of the kind Qt::Window): a minimise box
-        // but no full-screen box; minimised alone, and a window on display it stands over is
-        // minimised without it.
-        utilitaire,
-        // A tool bar: no minimise, maximise or full-screen box; asked to minimise all the same, it
-        // stays, and so does every other window.
-        barre_outils,
-    };
-    genre_gestionnaire genre = genre_gestionnaire::selon_qt;
     // The window closes for good (the application quits, or its owner allows it).
     virtual void avant_fermeture() {}
     // Ctrl+Q that no shortcut took (no main window on screen carries the Quit of its menu bar):
@@ -133,6 +120,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    bibliotheque::genre_fenetre genre_;
 };
 
 // Calls f when the mouse button goes down on the control; the press is consumed when f says so.
