@@ -171,7 +171,7 @@ void recoit_message_qt(QtMsgType type, const QMessageLogContext& contexte, const
 // run has windows.
 void garde_l_affichage(const QString& affichage)
 {
-    ligne_affichage_perdu = QString::fromLatin1(textes_app::affichage_perdu).arg(affichage).toLocal8Bit() + '\n';
+    ligne_affichage_perdu = textes_app::texte(textes_app::affichage_perdu).arg(affichage).toLocal8Bit() + '\n';
     inscrit_fin_sous_le_run();
     struct sigaction sa {};
     sa.sa_handler = recoit_faute;

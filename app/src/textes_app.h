@@ -69,7 +69,7 @@ inline constexpr const char16_t* affichage_injoignable = u"Quorvane: the display
 // A display that answered but that no Qt platform asked for could use (%2: those platforms).
 inline constexpr const char16_t* affichage_inutilisable =
     u"Quorvane: the display named by %1, cannot be used: no Qt platform of \"%2\" could show windows on it.";
-// The display's server ended under the run (said from a signal handler: Latin-1 only).
-inline constexpr const char* affichage_perdu = "Quorvane: the display named by %1, went away.";
+// The display's server ended under the run (written ahead, said from a signal handler).
+inline constexpr const char16_t* affichage_perdu = u"Quorvane: the display named by %1, went away.";
 
 } // namespace textes_app

@@ -111,6 +111,11 @@ protected:
 
     void TearDown() override
     {
+        if (xvfb && xvfb->state() != QProcess::NotRunning) {
+            ::kill(pid_t(xvfb->processId()), SIGCONT);
+            xvfb->terminate();
+            xvfb->waitForFinished(attente_ms);
+        }
         for (auto& p : fond) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
@@ -222,6 +227,20 @@ protected:
         return ok;
     }
 
+    // A run in the background whose standard error goes to `journal`; false when it did not start.
+    bool lance_avec_journal(QProcess& p, const QStringList& arguments, const QString& journal) const
+    {
+        prepare(p, arguments);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(journal);
+        p.start();
+        return p.waitForStarted(attente_ms);
+    }
+
+    // An X display of the test's own (Xvfb), ended with the test: its name (":N"), empty when Xvfb
+    // is missing or did not start.
+    QString affichage_du_test();
+
     QString erreurs_fond(size_t i) const { return dossier.path() + QStringLiteral("/fond_%1.err").arg(i); }
 
     // The runs that follow are shown on `ecran`, a display of the test's own, with no session bus.
@@ -235,6 +254,7 @@ protected:
     QTemporaryDir dossier;
     QHash<QString, QString> extra;
     std::vector<std::unique_ptr<QProcess>> fond;
+    std::unique_ptr<QProcess> xvfb;
 };
 
 // Each takes its run once: the argument is often the run itself (`lance(...)`).
@@ -662,11 +682,7 @@ TEST_F(RealProcess, PlainLaunchWithAnUnreachableDisplayServesWithoutWindows)
         extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), essais::sans_bus_de_session(dossier.path()));
         const QString journal = dossier.path() + QStringLiteral("/injoignable.err");
         QProcess permanent;
-        prepare(permanent, {});
-        permanent.setStandardOutputFile(QProcess::nullDevice());
-        permanent.setStandardErrorFile(journal);
-        permanent.start();
-        ASSERT_TRUE(permanent.waitForStarted(attente_ms));
+        ASSERT_TRUE(lance_avec_journal(permanent, {}, journal));
         const bool sert = attend([&] {
             return (QFileInfo(instructions()).isDir() && essais::session_tenue(partage()))
                 || permanent.waitForFinished(0);
@@ -882,6 +898,14 @@ private:
 
 } // namespace
 
+QString RealProcess::affichage_du_test()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        return {};
+    xvfb = std::make_unique<QProcess>();
+    return demarre_xvfb(*xvfb);
+}
+
 // A display that answers but that windows cannot use: a screen its server does not have, a Qt
 // platform that does not exist, a server that takes the connection and never answers (stopped).
 // The launch is never ended by a signal nor told to reinstall: it says which display it could not
@@ -889,11 +913,9 @@ private:
 // stopped server's answer.
 TEST_F(RealProcess, LaunchOnADisplayItCannotUseServesWithoutWindows)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        GTEST_SKIP() << "Xvfb is missing";
-    QProcess x;
-    const QString ecran = demarre_xvfb(x);
-    ASSERT_FALSE(ecran.isEmpty()) << "Xvfb did not start";
+    const QString ecran = affichage_du_test();
+    if (ecran.isEmpty())
+        GTEST_SKIP() << "Xvfb is missing or did not start";
     const auto cite = [](const QString& e) { return "DISPLAY, \"" + e.toUtf8() + '"'; };
     struct cas {
         const char* nom;
@@ -920,14 +942,10 @@ TEST_F(RealProcess, LaunchOnADisplayItCannotUseServesWithoutWindows)
         extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.plateforme));
         const QString journal = dossier.path() + QStringLiteral("/inutilisable.err");
         if (c.arrete) {
-            ASSERT_EQ(::kill(pid_t(x.processId()), SIGSTOP), 0);
+            ASSERT_EQ(::kill(pid_t(xvfb->processId()), SIGSTOP), 0);
         }
         QProcess permanent;
-        prepare(permanent, c.arguments);
-        permanent.setStandardOutputFile(QProcess::nullDevice());
-        permanent.setStandardErrorFile(journal);
-        permanent.start();
-        ASSERT_TRUE(permanent.waitForStarted(attente_ms));
+        ASSERT_TRUE(lance_avec_journal(permanent, c.arguments, journal));
         if (c.arrete) {
             // Asked to quit while it still waits for the server's answer: it holds the session
             // already, so the request reaches it.
@@ -948,7 +966,7 @@ TEST_F(RealProcess, LaunchOnADisplayItCannotUseServesWithoutWindows)
             permanent.waitForFinished(attente_ms);
         }
         if (c.arrete)
-            ::kill(pid_t(x.processId()), SIGCONT);
+            ::kill(pid_t(xvfb->processId()), SIGCONT);
         const QByteArray erreurs = lit(journal);
         EXPECT_EQ(permanent.exitStatus(), QProcess::NormalExit) << erreurs.toStdString();
         EXPECT_EQ(permanent.exitCode(), 0) << erreurs.toStdString();
@@ -957,8 +975,6 @@ TEST_F(RealProcess, LaunchOnADisplayItCannotUseServesWithoutWindows)
         EXPECT_FALSE(erreurs.contains("einstall")) << erreurs.toStdString();
         EXPECT_FALSE(essais::session_tenue(partage()));
     }
-    x.terminate();
-    ASSERT_TRUE(x.waitForFinished(attente_ms));
 }
 
 // The X server ends while a plain launch starts, at every stage of its start-up (before the
@@ -967,11 +983,9 @@ TEST_F(RealProcess, LaunchOnADisplayItCannotUseServesWithoutWindows)
 // with the display library's status, saying which display it lost; the session is released.
 TEST_F(RealProcess, DisplayServerEndingDuringTheStartUpEndsNoLaunchOnASignal)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        GTEST_SKIP() << "Xvfb is missing";
-    QProcess x;
-    const QString ecran = demarre_xvfb(x);
-    ASSERT_FALSE(ecran.isEmpty()) << "Xvfb did not start";
+    const QString ecran = affichage_du_test();
+    if (ecran.isEmpty())
+        GTEST_SKIP() << "Xvfb is missing or did not start";
     // The bytes the launch's connections send before the server ends.
     for (const qint64 budget : {0, 8, 16, 32, 64, 128, 256, 512, 1024, 4096, 16384, 65536, 262144, 1048576}) {
         SCOPED_TRACE("server ends after " + std::to_string(budget) + " bytes");
@@ -982,11 +996,7 @@ TEST_F(RealProcess, DisplayServerEndingDuringTheStartUpEndsNoLaunchOnASignal)
         extra.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
         const QString journal = dossier.path() + QStringLiteral("/interrompu.err");
         QProcess permanent;
-        prepare(permanent, {});
-        permanent.setStandardOutputFile(QProcess::nullDevice());
-        permanent.setStandardErrorFile(journal);
-        permanent.start();
-        ASSERT_TRUE(permanent.waitForStarted(attente_ms));
+        ASSERT_TRUE(lance_avec_journal(permanent, {}, journal));
         // Until it ends or serves a request.
         EXPECT_TRUE(attend([&] {
             return (QFileInfo(instructions()).isDir() && essais::session_tenue(partage())) || permanent.waitForFinished(0);
@@ -1018,19 +1028,15 @@ TEST_F(RealProcess, DisplayServerEndingDuringTheStartUpEndsNoLaunchOnASignal)
         for (const QString& f : {journal, requete, resultat})
             QFile::remove(f);
     }
-    x.terminate();
-    ASSERT_TRUE(x.waitForFinished(attente_ms));
 }
 
 // Refused origin settings are said on standard error by the switches that open windows too, when
 // the report of the switch they leave ignored is shown in a window.
 TEST_F(RealProcess, SwitchesThatOpenWindowsSayTheRefusedOriginSettingsOnStandardError)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        GTEST_SKIP() << "Xvfb is missing";
-    QProcess x;
-    const QString ecran = demarre_xvfb(x);
-    ASSERT_FALSE(ecran.isEmpty()) << "Xvfb did not start";
+    const QString ecran = affichage_du_test();
+    if (ecran.isEmpty())
+        GTEST_SKIP() << "Xvfb is missing or did not start";
     montre_sur(ecran);
     const QString origine = partage() + QStringLiteral("/.Quorvane_6_server.bin");
     ecrit(origine, QByteArray(280, '\0'));
@@ -1039,11 +1045,7 @@ TEST_F(RealProcess, SwitchesThatOpenWindowsSayTheRefusedOriginSettingsOnStandard
         SCOPED_TRACE(commutateur);
         const QString journal = dossier.path() + QStringLiteral("/origine.err");
         QProcess permanent;
-        prepare(permanent, {QString::fromLatin1(commutateur)});
-        permanent.setStandardOutputFile(QProcess::nullDevice());
-        permanent.setStandardErrorFile(journal);
-        permanent.start();
-        ASSERT_TRUE(permanent.waitForStarted(attente_ms));
+        ASSERT_TRUE(lance_avec_journal(permanent, {QString::fromLatin1(commutateur)}, journal));
         EXPECT_TRUE(attend([&] { return essais::session_tenue(partage()) || permanent.waitForFinished(0); }));
         EXPECT_TRUE(attend([&] { return lit(journal).contains(refus) || permanent.waitForFinished(0); }))
             << lit(journal).toStdString();
@@ -1052,8 +1054,6 @@ TEST_F(RealProcess, SwitchesThatOpenWindowsSayTheRefusedOriginSettingsOnStandard
         ASSERT_TRUE(permanent.waitForFinished(attente_ms));
         EXPECT_EQ(permanent.exitStatus(), QProcess::NormalExit);
     }
-    x.terminate();
-    ASSERT_TRUE(x.waitForFinished(attente_ms));
 }
 
 TEST_F(RealProcess, LaterRunsBesideAPermanentInstance)
