@@ -112,12 +112,15 @@ protected:
 
     // A point of the main window's 640 x 430 content, below the menu bar, on the screen.
     QPoint contenu(const QString& fenetre, QPoint p) const { return essais::sur_page(affichage, fenetre, 430, p); }
-    // A rectangle of that content on the screen; empty when the window cannot be read.
+    // A rectangle of that content on the screen; empty when the window cannot be read. Scaled by
+    // a forced dpi, an edge may fall inside a pixel, which is then drawn as either side: the
+    // rectangle keeps one pixel inside each such edge.
     QRect zone(const QString& fenetre, const QRect& r) const
     {
         if (essais::cadre_client(affichage, fenetre).isEmpty())
             return {};
-        return {contenu(fenetre, r.topLeft()), contenu(fenetre, r.bottomRight() + QPoint(1, 1)) - QPoint(1, 1)};
+        const QRect z(contenu(fenetre, r.topLeft()), contenu(fenetre, r.bottomRight() + QPoint(1, 1)) - QPoint(1, 1));
+        return essais::echelle(affichage, fenetre, 640) > 1 ? z.adjusted(1, 1, -1, -1) : z;
     }
 
     // The tab bar on the screen (its first 20 rows: its thickness is its pictures'), 2 pixels
