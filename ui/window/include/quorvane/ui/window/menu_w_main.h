@@ -83,7 +83,7 @@ public:
 
     // The window the items serve now: the one whose bar's menu is open, or was until an item chosen
     // in it is triggered (the window manager may not have brought that window in front yet); else
-    // the window in front when it installed the bar (a shortcut); else none.
+    // the window in front, when the bar is installed on it (a shortcut); else none.
     QWidget* fenetre_servie() const;
 
     // The copy bar's Copy, for the window it serves: enabled when that window has bound a handler
@@ -102,8 +102,8 @@ private:
     QList<QAction*> menus_;
     std::vector<entree> items_;
     QWidget* proprietaire_;
-    mutable QStyle* style_ = nullptr;  // the bars' style, made with the first bar
-    mutable QList<QPointer<QWidget>> fenetres_;   // the windows the bar is installed on
+    QStyle* style_ = nullptr;  // the bars' style, made with the first bar
+    QList<QPointer<QWidget>> fenetres_;            // the windows the bar is installed on
     QList<QPointer<QWidget>> copie_liee_;          // those that bind a handler to Copy
     QPointer<QWidget> menu_de_;                    // the window whose bar's menu is open
     quint64 ouvertures_ = 0;                       // menus opened so far
