@@ -146,20 +146,35 @@ private:
     }
     Qt::WindowStates refuses() const { return refuses(genre); }
 
-    // The minimise asked of `demandee`, one of ours, is refused: it and every window of its family
-    // that the window manager iconified with it come back.
+    // Whether `w` stands over `dessous`, directly or through other windows.
+    static bool sur(QWidget* w, QWidget* dessous)
+    {
+        for (QWindow* f = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr; f; f = f->transientParent())
+            if (f == dessous->windowHandle())
+                return true;
+        return false;
+    }
+
+    // A minimise asked of `demandee`, one of ours: refused, it and every window of its family that
+    // the window manager iconified with it come back; granted, it goes with the windows standing
+    // over it, and the others of its family come back. A minimise of the window at the foot of a
+    // family takes the family by design.
     static bool rend_famille(QWidget* demandee)
     {
         const refus_boites* r = nullptr;
         for (QObject* o : demandee->children())
             if (!r)
                 r = dynamic_cast<const refus_boites*>(o);
-        if (!r || !(r->refuses() & Qt::WindowMinimized))
-            return false;
         QWindow* p = pied(demandee);
+        if (!r || !p)
+            return false;
+        const bool refusee = r->refuses().testFlag(Qt::WindowMinimized);
+        if (!refusee && p == demandee->windowHandle())
+            return false;
         QList<QPointer<QWidget>> famille;
         for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->isVisible() && t->isMinimized() && (t == demandee || (p && pied(t) == p)))
+            if (t->isVisible() && t->isMinimized() && (t == demandee || pied(t) == p)
+                && (refusee || (t != demandee && !sur(t, demandee))))
                 famille.append(t);
         for (const QPointer<QWidget>& t : famille)
             if (t && t->isMinimized())
