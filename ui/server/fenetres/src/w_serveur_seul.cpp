@@ -144,9 +144,6 @@ void w_serveur_seul::changeEvent(QEvent* e)
     // The minimise box takes the window off screen at once; a later launch brings it back.
     if (e->type() == QEvent::WindowStateChange && isMinimized())
         QTimer::singleShot(0, this, [this] {
-            // Given back already: iconified along with a window over it that was asked.
-            if (!isMinimized())
-                return;
             setWindowState(windowState() & ~Qt::WindowMinimized);
             met_hors_ecran();
         });
