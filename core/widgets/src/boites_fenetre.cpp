@@ -129,6 +129,10 @@ public:
                 // Given back once the window manager's events of the same request are handled.
                 QMetaObject::invokeMethod(this, [this, demandee] { rend(demandee); }, Qt::QueuedConnection);
             }
+            // Iconified only along with the window asked: the window's own handling of a minimise
+            // (hiding the windows it carries) is not run, the minimise being given back.
+            if (demandee && rendue_avec(w, demandee))
+                return true;
         }
         return QObject::eventFilter(o, e);
     }
@@ -146,20 +150,51 @@ private:
     }
     Qt::WindowStates refuses() const { return refuses(genre); }
 
-    // The minimise asked of `demandee`, one of ours, is refused: it and every window of its family
-    // that the window manager iconified with it come back.
+    // Whether `w` stands over `dessous`, directly or through other windows.
+    static bool sur(QWidget* w, QWidget* dessous)
+    {
+        for (QWindow* f = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr; f; f = f->transientParent())
+            if (f == dessous->windowHandle())
+                return true;
+        return false;
+    }
+
+    // The refusal object of the window `w`, none when it has none.
+    static const refus_boites* de(QWidget* w)
+    {
+        for (QObject* o : w->children())
+            if (auto* r = dynamic_cast<const refus_boites*>(o))
+                return r;
+        return nullptr;
+    }
+
+    // Whether the window `t`, iconified with `demandee` by a minimise asked of that one, comes back.
+    static bool rendue_avec(QWidget* t, QWidget* demandee)
+    {
+        const refus_boites* r = de(demandee);
+        QWindow* p = pied(demandee);
+        if (!r || !p || pied(t) != p)
+            return false;
+        if (r->refuses().testFlag(Qt::WindowMinimized))
+            return true;
+        return p != demandee->windowHandle() && t != demandee && !sur(t, demandee);
+    }
+
+    // A minimise asked of `demandee`, one of ours: refused, it and every window of its family that
+    // the window manager iconified with it come back; granted, it goes with the windows standing
+    // over it, and the others of its family come back. A minimise of the window at the foot of a
+    // family takes the family by design.
     static bool rend_famille(QWidget* demandee)
     {
-        const refus_boites* r = nullptr;
-        for (QObject* o : demandee->children())
-            if (!r)
-                r = dynamic_cast<const refus_boites*>(o);
-        if (!r || !(r->refuses() & Qt::WindowMinimized))
-            return false;
+        const refus_boites* r = de(demandee);
         QWindow* p = pied(demandee);
+        if (!r || !p)
+            return false;
+        if (!r->refuses().testFlag(Qt::WindowMinimized) && p == demandee->windowHandle())
+            return false;
         QList<QPointer<QWidget>> famille;
         for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->isVisible() && t->isMinimized() && (t == demandee || (p && pied(t) == p)))
+            if (t->isVisible() && t->isMinimized() && rendue_avec(t, demandee))
                 famille.append(t);
         for (const QPointer<QWidget>& t : famille)
             if (t && t->isMinimized())

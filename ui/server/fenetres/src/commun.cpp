@@ -210,10 +210,7 @@ void fenetre_serveur::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         ui::voisins& v = ui::voisinage();
-        // A window with a minimise box of its own stands over no other: the window manager would
-        // minimise the window it stands over with it.
-        QWidget* maitre = v.w_affichee && !bibliotheque::boites_de(genre_).reduire ? v.w_affichee() : nullptr;
-        bibliotheque::empile_fenetre(this, maitre, isModal());
+        bibliotheque::empile_fenetre(this, v.w_affichee ? v.w_affichee() : nullptr, isModal());
     }
     QDialog::setVisible(visible);
 }

@@ -114,8 +114,8 @@ w_serveur_erreurs_liste::w_serveur_erreurs_liste()
       affichage_(modele_.memo())
 {
     setObjectName(QStringLiteral("w_serveur_erreurs_liste"));
-    // Kept on top with a minimise box of its own, it stands over no other window: minimised, it
-    // goes alone.
+    // The window on display carries it: a click on it while that window's modal window is up
+    // leaves the keys with the modal window. Minimised, it goes alone all the same.
     resize(largeur_design, hauteur_design);
     setMinimumSize(64, 64);
     logo(this, QRect(20, 20, 64, 64));
