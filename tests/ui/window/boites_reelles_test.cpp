@@ -250,11 +250,7 @@ TEST_F(BoitesReelles, ChooserStandsAboveEachSecondaryWindow)
         SCOPED_TRACE(c.nom);
         commande(c.menu, c.rang);
         if (!c.lien.isNull()) {
-            const QString infos = sortie_de(QStringLiteral("xwininfo"), {QStringLiteral("-id"), principale}, env_x());
-            const auto nombre = [&](const char* cle) {
-                return QRegularExpression(QLatin1String(cle) + QStringLiteral(":\\s+(-?\\d+)")).match(infos).captured(1).toInt();
-            };
-            const QPoint p = QPoint(nombre("Absolute upper-left X"), nombre("Absolute upper-left Y") + nombre("Height") - 430) + c.lien;
+            const QPoint p = sur_page(430, c.lien);
             // The page is on screen once the link's navy text is.
             const QString capture = tmp.path() + QStringLiteral("/page.png");
             ASSERT_TRUE(attend([&] {
@@ -381,11 +377,11 @@ TEST_F(BoitesReelles, ShortReportInTheDialogCanBeSelectedAndCopied)
 
     // Dragged over the message label, below the title beside the logo (96, 84, 381 x 150 in the
     // dialog), from its top left corner to its bottom right one: the whole message.
-    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), rapport, QStringLiteral("98"), QStringLiteral("86"),
-         QStringLiteral("mousedown"), QStringLiteral("1")});
-    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), rapport, QStringLiteral("300"), QStringLiteral("160")});
-    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), rapport, QStringLiteral("474"), QStringLiteral("232"),
-         QStringLiteral("mouseup"), QStringLiteral("1")});
+    const QPoint debut = point_de(rapport, {98, 86}), milieu = point_de(rapport, {300, 160}), fin = point_de(rapport, {474, 232});
+    const auto vers = [](QPoint q) { return QStringList{QStringLiteral("mousemove"), QString::number(q.x()), QString::number(q.y())}; };
+    xdo(vers(debut) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
+    xdo(vers(milieu));
+    xdo(vers(fin) + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")});
     QString choisi;
     EXPECT_TRUE(attend([&] { return (choisi = presse_papier("primary")).contains(QLatin1String("plain.txt")); }, 10000))
         << "the selection holds \"" << choisi.toStdString() << '"';
@@ -534,13 +530,9 @@ struct cas_boites {
 void PrintTo(const cas_boites& c, std::ostream* os) { *os << c.nom; }
 
 using param_boites = std::tuple<cas_boites, gestionnaire_fenetres>;
-const char* nom_de(gestionnaire_fenetres g)
-{
-    return g == gestionnaire_fenetres::metacity ? "metacity" : g == gestionnaire_fenetres::xfwm4 ? "xfwm4" : "openbox";
-}
 std::string nom_du_cas(const ::testing::TestParamInfo<param_boites>& i)
 {
-    return std::string(nom_de(std::get<1>(i.param))) + "_"
+    return std::string(essais::nom_gestionnaire(std::get<1>(i.param))) + "_"
         + QString::fromLatin1(std::get<0>(i.param).nom).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_")).toStdString();
 }
 

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <ostream>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -98,6 +100,20 @@ inline bool ecrit_reglages_origine(const QString& chemin, char type_rapport = 0,
 // The window managers a test display may run: those of the desktops operators use.
 enum class gestionnaire_fenetres { aucun, openbox, metacity, xfwm4 };
 
+// The program's name of the window manager `g` ("" for none).
+inline const char* nom_gestionnaire(gestionnaire_fenetres g)
+{
+    switch (g) {
+    case gestionnaire_fenetres::openbox: return "openbox";
+    case gestionnaire_fenetres::metacity: return "metacity";
+    case gestionnaire_fenetres::xfwm4: return "xfwm4";
+    case gestionnaire_fenetres::aucun: break;
+    }
+    return "";
+}
+// How a parameterised test's row prints it.
+inline void PrintTo(gestionnaire_fenetres g, std::ostream* os) { *os << nom_gestionnaire(g); }
+
 class affichage_virtuel {
 public:
     affichage_virtuel() = default;
@@ -165,7 +181,7 @@ public:
 private:
     bool demarre_gestionnaire(gestionnaire_fenetres g)
     {
-        const char* nom = g == gestionnaire_fenetres::metacity ? "metacity" : g == gestionnaire_fenetres::xfwm4 ? "xfwm4" : "openbox";
+        const char* nom = nom_gestionnaire(g);
         const QString programme = QStandardPaths::findExecutable(QLatin1String(nom));
         if (programme.isEmpty() || !reglages_.isValid())
             return false;
