@@ -257,10 +257,10 @@ issue ecrit_resultat(const demande& d, const analyse_instructions& a, lecture_de
 // nothing, then, to publish (empty); it stays and is read again.
 std::optional<issue> retire_instructions(const demande& d)
 {
-    bool corbeille = false;
-    switch (interne::retire_demande(d.f, tenu_lu(d), &corbeille)) {
+    bool mise_a_la_corbeille = false;
+    switch (interne::retire_demande(d.f, tenu_lu(d), &mise_a_la_corbeille)) {
     case interne::sortie::faite:
-        return corbeille && serveur_rapport_type == rapport_message_simple ? issue::corbeille : issue::fait;
+        return mise_a_la_corbeille && serveur_rapport_type == rapport_message_simple ? issue::corbeille : issue::fait;
     case interne::sortie::autre:
         return issue::fait;
     case interne::sortie::changee:
