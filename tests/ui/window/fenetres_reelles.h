@@ -182,7 +182,7 @@ protected:
     }
 
     // A point of a window's inside, on screen.
-    QPoint dans(const QString& fenetre, int x, int y) const { return point_de(fenetre, {x, y}); }
+    QPoint dans(const QString& fenetre, int x, int y) const { return cadre_client(fenetre).topLeft() + QPoint(x, y); }
 
     // Keys for a window once the window manager has made it the active one; false when it never
     // took the keyboard.
