@@ -776,8 +776,6 @@ public:
 
     // ":<n>", empty when no display number could be had.
     QString nom() const { return numero_ < 0 ? QString() : QStringLiteral(":%1").arg(numero_); }
-    // Whether it has ended.
-    bool fini() const { return fini_.load(); }
 
 private:
     using adresse_x = std::pair<sockaddr_un, socklen_t>;
