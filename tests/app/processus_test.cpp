@@ -981,6 +981,10 @@ TEST_F(RealProcess, LaunchOnADisplayItCannotUseServesWithoutWindows)
 // with the display library's status, saying which display it lost; the session is released.
 TEST_F(RealProcess, DisplayServerEndingDuringTheStartUpEndsNoLaunchOnASignal)
 {
+    // Its later stages open the operator's interface, whose network and X libraries the thread
+    // sanitizer cannot see into; the other trees run it.
+    if (essais::sous_tsan())
+        GTEST_SKIP() << "the interface's uninstrumented libraries give the thread sanitizer false reports";
     const QString ecran = affichage_du_test();
     if (ecran.isEmpty())
         GTEST_SKIP() << "Xvfb is missing or did not start";
