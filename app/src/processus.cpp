@@ -121,10 +121,15 @@ bool serveur_affichage_fini()
 void fin_sous_le_run(int statut, void*)
 {
     application* a = run_en_cours.exchange(nullptr);
-    if (statut != 0 && (a || qt_se_connecte.load()) && serveur_affichage_fini())
+    const bool perdu = statut != 0 && (a || qt_se_connecte.load()) && serveur_affichage_fini();
+    if (perdu)
         dit_affichage_perdu();
     if (a)
         a->fin_abrupte(statut);
+    // Lost while Qt connected: nothing of the run to stop yet, and what the display library and Qt
+    // hold can no longer be given back; the process ends as the run's own end does.
+    if (perdu)
+        ::_exit(statut);
 }
 
 // Registers fin_sous_le_run with exit(), once.
