@@ -554,7 +554,7 @@ int execute(int argc, char** argv)
                     std::fprintf(stderr, "%s\n",
                                  qPrintable(textes_app::texte(textes_app::affichage_inutilisable)
                                                 .arg(plateforme::affichage_des_fenetres(),
-                                                     QString::fromLocal8Bit(arguments_qt->demandees()))));
+                                                     plateforme::decode(arguments_qt->demandees(), plateforme::encodage::utf8))));
                 }
             }
         }
