@@ -344,9 +344,11 @@ protected:
     {
         xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
         const QImage avant = ecran();
-        clic(dans(fenetre, bouton.x(), bouton.y()));
+        // Each of these windows opens 640 of the program's pixels wide.
+        const double e = essais::echelle(affichage, fenetre, 640);
+        clic(essais::dans_fenetre(affichage, fenetre, bouton, e));
         xdo({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-        return essais::attend([&] { return change_autour(dans(fenetre, p.x(), p.y()), avant); }, 10000);
+        return essais::attend([&] { return change_autour(essais::dans_fenetre(affichage, fenetre, p, e), avant); }, 10000);
     }
 
     // Opens the window `f` as an operator does: its id, "0" or empty when it did not open.
