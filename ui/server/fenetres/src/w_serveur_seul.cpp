@@ -141,11 +141,13 @@ void w_serveur_seul::montre_par_lancement()
 void w_serveur_seul::changeEvent(QEvent* e)
 {
     fenetre_serveur::changeEvent(e);
-    // The minimise box takes the window off screen at once; a later launch brings it back.
+    // The minimise box takes the window off screen at once; a later launch brings it back. It is
+    // withdrawn as it is, iconified: a de-iconify asked first could reach the window manager
+    // after the withdrawal and map it again. The restore clears the state.
     if (e->type() == QEvent::WindowStateChange && isMinimized())
         QTimer::singleShot(0, this, [this] {
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-            met_hors_ecran();
+            if (isMinimized())
+                met_hors_ecran();
         });
 }
 
