@@ -52,13 +52,43 @@ int ouvre_entree(const QString& chemin)
     return fd;
 }
 
-// Makes a fresh private folder in the folder open at `dossier` and opens it (fd), counted as at
-// work. 0 or errno.
-int cree_dossier_prive(int dossier, QByteArray& nom, int& fd)
+// What a private folder's name records of the file set aside in it, after its random letters
+// (lower case): "I" its inode, "T" its length and "M" its modification time, in base 36 (lower
+// case: the three capitals are the only ones).
+QByteArray identite_en_nom(const empreinte& vue)
+{
+    return 'I' + QByteArray::number(quint64(vue.inode), 36) + 'T' + QByteArray::number(quint64(vue.taille), 36) + 'M'
+        + QByteArray::number(quint64(vue.modification_ns), 36);
+}
+
+// The identity a private folder's name records; false for a name that records none (made by an
+// earlier build) or not in that form.
+bool identite_du_nom(const QByteArray& nom, empreinte& vue)
+{
+    const qsizetype i = nom.indexOf('I', marque_retrait.size());
+    const qsizetype t = nom.indexOf('T', i + 1);
+    const qsizetype m = nom.indexOf('M', t + 1);
+    if (i < 0 || t < 0 || m < 0)
+        return false;
+    bool ok[3] = {};
+    const quint64 inode = nom.sliced(i + 1, t - i - 1).toULongLong(&ok[0], 36);
+    const quint64 taille = nom.sliced(t + 1, m - t - 1).toULongLong(&ok[1], 36);
+    const quint64 modification = nom.sliced(m + 1).toULongLong(&ok[2], 36);
+    if (!ok[0] || !ok[1] || !ok[2])
+        return false;
+    vue.inode = ino_t(inode);
+    vue.taille = int64_t(taille);
+    vue.modification_ns = int64_t(modification);
+    return true;
+}
+
+// Makes a fresh private folder for the file `vue` in the folder open at `dossier` and opens it
+// (fd), counted as at work. 0 or errno.
+int cree_dossier_prive(int dossier, const empreinte& vue, QByteArray& nom, int& fd)
 {
     std::lock_guard v(verrou_retraits);
     for (int essai = 0; essai < 16; ++essai) {
-        nom = marque_retrait + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        nom = marque_retrait + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + identite_en_nom(vue);
         if (::mkdirat(dossier, nom.constData(), 0700) < 0) {
             if (errno == EEXIST)
                 continue;
@@ -221,7 +251,7 @@ retrait::prise retrait::prend(const QString& chemin, const fichier_tenu& f, int*
     dossier_ = ouvre_dossier_de(QFile::encodeName(chemin), nom_);
     if (dossier_ < 0)
         return echoue(errno);
-    if (const int e = cree_dossier_prive(dossier_, nom_prive_, prive_fd_))
+    if (const int e = cree_dossier_prive(dossier_, f.vue(), nom_prive_, prive_fd_))
         return echoue(e);
     // Into an empty folder: the rename replaces nothing.
     if (::renameat(dossier_, nom_.constData(), prive_fd_, nom_.constData()) < 0) {
@@ -283,6 +313,35 @@ void retrait::libere()
     nom_.clear();
     nom_prive_.clear();
     prive_.clear();
+}
+
+QByteArray fichier_mis_de_cote(const QByteArray& chemin_prive)
+{
+    QByteArray nom;
+    empreinte attendue;
+    const int dossier = ouvre_dossier_de(chemin_prive, nom);
+    if (dossier < 0)
+        return {};
+    QByteArray fichier;
+    const int prive = est_nom_retrait(nom) && identite_du_nom(nom, attendue)
+        ? ::openat(dossier, nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+        : -1;
+    struct stat d, st;
+    if (prive >= 0 && ::fstat(prive, &d) == 0 && dossier_prive(d)) {
+        std::lock_guard v(verrou_retraits);
+        const std::vector<QByteArray> noms = retraits_en_cours.count({d.st_dev, d.st_ino}) ? std::vector<QByteArray>()
+                                                                                           : noms_dossier_ouvert(prive);
+        if (noms.size() == 1 && ::fstatat(prive, noms[0].constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(st.st_mode) && st.st_dev == d.st_dev) {
+            attendue.peripherique = st.st_dev;
+            if (empreinte::de(st).meme_contenu(attendue))
+                fichier = noms[0];
+        }
+    }
+    if (prive >= 0)
+        ::close(prive);
+    ::close(dossier);
+    return fichier;
 }
 
 int restaure_retrait(const QByteArray& chemin_prive)

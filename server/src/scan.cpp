@@ -555,6 +555,27 @@ bool serveur_scan_mono_dossier_instructions()
 
 namespace {
 
+// The header of the request at chemin, read as the processing reads it: the first part, whatever
+// the file's length, and the whole file only when its lines do not begin there; held in `tenu` as
+// it was read. False when it cannot be read.
+bool lit_entete_demande(const QString& chemin, fs::lecture& lu, analyse_instructions& a, fs::fichier_tenu& tenu)
+{
+    fs::lecture_en_flux flux;
+    lu = flux.ouvre(chemin, taille_max_instructions, interne::debut_lu_en_flux);
+    if (lu.erreur)
+        return false;
+    a = analyse_entete_instructions(lu.octets);
+    if (!flux.entier() && (a.genre != genre_fichier::instructions || a.issue != issue_lecture::lu)) {
+        lu = fs::lit_fichier_regulier(chemin, taille_max_lecture_entiere, false, &tenu);
+        if (lu.erreur)
+            return false;
+        a = analyse_entete_instructions(lu.octets);
+    } else {
+        tenu = flux.tenu();
+    }
+    return true;
+}
+
 // The instructions file that a hidden result answers, if it is still there: same key, same
 // process number, and not put there or changed since the result was complete (at fini_ns); held
 // in `tenu` as it was read.
@@ -565,25 +586,52 @@ QString demande_en_attente(const QString& instructions, const QHash<QString, QSt
     if (it == par_cle.end())
         return {};
     const QString chemin = instructions + u'/' + it.value();
-    // Read as the processing reads it: the first part, whatever the file's length, and the whole
-    // file only when its lines do not begin there.
-    fs::lecture_en_flux flux;
-    fs::lecture lu = flux.ouvre(chemin, taille_max_instructions, interne::debut_lu_en_flux);
-    if (lu.erreur)
+    fs::lecture lu;
+    analyse_instructions a;
+    if (!lit_entete_demande(chemin, lu, a, tenu))
         return {};
-    analyse_instructions a = analyse_entete_instructions(lu.octets);
-    if (!flux.entier() && (a.genre != genre_fichier::instructions || a.issue != issue_lecture::lu)) {
-        lu = fs::lit_fichier_regulier(chemin, taille_max_lecture_entiere, false, &tenu);
-        if (lu.erreur)
-            return {};
-        a = analyse_entete_instructions(lu.octets);
-    } else {
-        tenu = flux.tenu();
-    }
     // A file renamed in or written after its answer is another request under the same name.
     if (lu.vue.changement_ns > fini_ns)
         return {};
     return a.genre == genre_fichier::instructions && a.numero == numero ? chemin : QString();
+}
+
+// The requests a stopped server left set aside in its private folders of the Instructions folder,
+// each the very file it had read, by their keys (their paths).
+QHash<QString, QString> demandes_mises_de_cote(const QString& instructions)
+{
+    QHash<QString, QString> par_cle;
+    const QByteArray dossier = QFile::encodeName(instructions) + '/';
+    for (const QByteArray& n : fs::noms_dossier(instructions)) {
+        if (!fs::est_nom_retrait(n))
+            continue;
+        const QByteArray nom = fs::fichier_mis_de_cote(dossier + n);
+        if (!nom.isEmpty())
+            par_cle.insert(cle_instructions(QFile::decodeName(nom)), QFile::decodeName(dossier + n + '/' + nom));
+    }
+    return par_cle;
+}
+
+// A request that a stopped server had set aside to remove it once answered: when it is the very
+// request the hidden result answers (its process number, and written before the result was
+// complete at fini_ns), its removal is finished as it would have been (deleted, else put in the
+// Trash) and its private folder goes, so that it is not answered again. Otherwise it is left to
+// be given its name back.
+void acheve_retrait(const QHash<QString, QString>& mises_de_cote, const QString& cle, int64_t numero, int64_t fini_ns)
+{
+    const auto it = mises_de_cote.find(cle);
+    if (it == mises_de_cote.end())
+        return;
+    const QString& chemin = it.value();
+    fs::lecture lu;
+    analyse_instructions a;
+    fs::fichier_tenu tenu;
+    // Its change time is the set-aside's: its modification time dates its content.
+    if (!lit_entete_demande(chemin, lu, a, tenu) || lu.vue.modification_ns > fini_ns
+        || a.genre != genre_fichier::instructions || a.numero != numero)
+        return;
+    if (serveur_multi_delete(chemin, 100) || serveur_multi_moveFileTo(chemin, serveur_corbeille(), 100))
+        fs::restaure_retrait(QFile::encodeName(QFileInfo(chemin).path()));
 }
 
 // What to report when the main folder or the Instructions folder was replaced by a link (never
@@ -694,7 +742,7 @@ void interne::reprend_resultats_caches(bool demarrage, const QString& en_cours)
     const QStringList noms = fichiers(resultats, true);
     const int64_t maintenant_s = interne::horloge_fichiers_ns() / 1000000000;
 
-    QHash<QString, QString> par_cle;
+    QHash<QString, QString> par_cle, mises_de_cote;
     bool cles_lues = false;
     for (const QString& nom : noms) {
         const QString chemin = resultats + u'/' + nom;
@@ -719,6 +767,7 @@ void interne::reprend_resultats_caches(bool demarrage, const QString& en_cours)
                 cles_lues = true;
                 for (const QString& n : fichiers(instructions, false))
                     par_cle.insert(cle_instructions(n), n);
+                mises_de_cote = demandes_mises_de_cote(instructions);
             }
             struct stat st;
             if (!fs::etat_entree(chemin, st))
@@ -726,8 +775,11 @@ void interne::reprend_resultats_caches(bool demarrage, const QString& en_cours)
             fs::fichier_tenu tenu;
             // The result is complete since its rename into its hidden name, which set its change
             // time.
-            const QString demande = demande_en_attente(instructions, par_cle, cle, numero, fs::instant_ns(st.st_ctim), tenu);
-            if (!demande.isEmpty() && interne::retire_demande(demande, tenu) == interne::sortie::echec)
+            const int64_t fini_ns = fs::instant_ns(st.st_ctim);
+            const QString demande = demande_en_attente(instructions, par_cle, cle, numero, fini_ns, tenu);
+            if (demande.isEmpty())
+                acheve_retrait(mises_de_cote, cle, numero, fini_ns);
+            else if (interne::retire_demande(demande, tenu) == interne::sortie::echec)
                 continue;
             fs::renomme(chemin, resultats + u'/' + nom_resultat(numero));
             continue;

@@ -3,6 +3,7 @@
 #include "quorvane/platform/retrait.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -125,4 +126,70 @@ TEST(RemovalClaim, NoFileHeldIsToldApartFromAChangedOne)
     ecrit(QFile::encodeName(chemin), "request, longer");
     EXPECT_EQ(r.prend(chemin, tenu), fs::retrait::prise::changee);
     EXPECT_EQ(lit(QFile::encodeName(chemin)), "request, longer");
+}
+
+namespace {
+
+// What happens to a file set aside before the process's stop is simulated (its name taken
+// meanwhile, so that it stays in the private folder).
+enum class apres_prise { rien, ecrit_dedans, remplace, toujours_au_travail };
+
+struct cas_mis_de_cote {
+    const char* nom;
+    apres_prise apres;
+    bool reconnu;   // fichier_mis_de_cote names it
+};
+
+const cas_mis_de_cote table_mis_de_cote[] = {
+    {.nom = "TheFileTakenUnchanged", .apres = apres_prise::rien, .reconnu = true},
+    {.nom = "WrittenToInThePrivateFolder", .apres = apres_prise::ecrit_dedans, .reconnu = false},
+    {.nom = "ReplacedByAnotherFile", .apres = apres_prise::remplace, .reconnu = false},
+    {.nom = "AClaimStillAtWork", .apres = apres_prise::toujours_au_travail, .reconnu = false},
+};
+
+} // namespace
+
+// A file left in a private folder is told to be the very file taken only when it is the one the
+// folder's name records, unchanged; a claim at work and a folder that records nothing are not.
+TEST(RemovalClaim, ASetAsideFileIsTheOneTakenOnlyWhenItsFolderRecordsIt)
+{
+    for (const cas_mis_de_cote& c : table_mis_de_cote) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir t;
+        ASSERT_TRUE(t.isValid());
+        const QByteArray dossier = QFile::encodeName(t.path());
+        const QString chemin = t.filePath(QStringLiteral("r.txt"));
+        ecrit(QFile::encodeName(chemin), "request");
+        const fs::fichier_tenu tenu = fs::tient(chemin);
+        QByteArray prive;
+        {
+            fs::retrait r;
+            ASSERT_EQ(r.prend(chemin, tenu), fs::retrait::prise::prise);
+            prive = QFile::encodeName(QFileInfo(r.prive()).path());
+            ecrit(QFile::encodeName(chemin), "another request");
+            if (c.apres == apres_prise::toujours_au_travail) {
+                EXPECT_EQ(fs::fichier_mis_de_cote(prive), QByteArray());
+                continue;
+            }
+        }
+        ASSERT_TRUE(existe(prive + "/r.txt"));
+        if (c.apres == apres_prise::ecrit_dedans) {
+            ecrit(prive + "/r.txt", "request, written anew");
+        } else if (c.apres == apres_prise::remplace) {
+            // The file taken stays elsewhere: the other one cannot have its inode.
+            ASSERT_EQ(::rename((prive + "/r.txt").constData(), (dossier + "/garde").constData()), 0);
+            ecrit(dossier + "/autre", "request");
+            ASSERT_EQ(::rename((dossier + "/autre").constData(), (prive + "/r.txt").constData()), 0);
+        }
+        EXPECT_EQ(fs::fichier_mis_de_cote(prive), c.reconnu ? QByteArray("r.txt") : QByteArray());
+        EXPECT_EQ(lit(prive + "/r.txt"), c.apres == apres_prise::ecrit_dedans ? QByteArray("request, written anew") : QByteArray("request"));
+    }
+
+    // A private folder that records no file (an earlier build's).
+    QTemporaryDir t;
+    ASSERT_TRUE(t.isValid());
+    const QByteArray prive = QFile::encodeName(t.path()) + "/.qvretrait-abc";
+    ASSERT_EQ(::mkdir(prive.constData(), 0700), 0);
+    ecrit(prive + "/r.txt", "request");
+    EXPECT_EQ(fs::fichier_mis_de_cote(prive), QByteArray());
 }

@@ -179,6 +179,37 @@ TEST_F(RealClients, KilledBeforeTheRequestIsRemovedPublishesOnce)
     EXPECT_EQ(contenu(resultats()), (QStringList{"Result_5.txt", "Result_6.txt"}));
 }
 
+// Killed once the answered request is set aside in the server's private folder, just before it
+// is deleted there: the restart finishes its removal and publishes the answer once, without
+// answering the request again.
+TEST_F(RealClients, KilledOnceTheRequestIsSetAsideIsNotAnsweredAgain)
+{
+    if (!strace_disponible())
+        GTEST_SKIP() << "strace is missing";
+    // The first delete that names the request is the one in the private folder.
+    QProcess* p = lance({"-P", "r5", "-e", "trace=unlink,unlinkat", "-e", "inject=unlink,unlinkat:signal=SIGKILL"});
+    depose("r5", requete(5));
+    ASSERT_TRUE(p->waitForFinished(30000));
+    ASSERT_FALSE(existe(instructions() + "/r5"));
+    ASSERT_FALSE(existe(resultat(5)));
+    const QStringList mis_de_cote = contenu(instructions());
+    ASSERT_EQ(mis_de_cote.size(), 1);
+    ASSERT_EQ(contenu(instructions() + u'/' + mis_de_cote[0]), QStringList{"r5"});
+
+    compteur_publications publications(resultats());
+    lance();
+    // Once nothing waits in the Instructions folder, a probe served after it shows that the
+    // server has done all it was going to do with the request.
+    ASSERT_TRUE(attend([&] { return existe(resultat(5)) && contenu(instructions()).isEmpty(); }))
+        << contenu(instructions()).join(' ').toStdString();
+    depose("sonde", requete(6));
+    ASSERT_TRUE(attend([&] { return existe(resultat(6)); }));
+    EXPECT_EQ(lit(resultat(5)), attendu(5));
+    EXPECT_EQ(publications.compte("Result_5.txt"), 1);
+    EXPECT_EQ(contenu(instructions()), QStringList());
+    EXPECT_EQ(contenu(resultats()), (QStringList{"Result_5.txt", "Result_6.txt"}));
+}
+
 // Killed at the rename that publishes the result, then restarted at once: the hidden result is
 // published, not lost.
 TEST_F(RealClients, KilledAtThePublishingRenameIsPublishedAtRestart)

@@ -3,15 +3,15 @@
 // removes a file only when it is still the very file that was read.
 //
 // The claim (retrait) takes the file out of its name before removing it: prend() moves the
-// entry, under its own name byte for byte, into a fresh folder of its own beside it (".qvretrait-"
-// and random letters, made by this process, mode 0700), then checks that the entry moved is the
-// file held, with the length and modification time it had when it was read (its change time,
-// which the rename moves, is compared before). A file that is not, or that changed, is given its
-// name back at once, never over a file given that name meanwhile. A file that could not be given
-// back (its name taken again, or the process stopped before the removal) waits in its folder
-// until restaure_retrait() gives it back, once its name is free. Only such a folder of this
-// account that no other account may write is ever taken for one: any other entry, whatever its
-// name, a file or another account's folder, is left as it stands.
+// entry, under its own name byte for byte, into a fresh folder of its own beside it (".qvretrait-",
+// random letters, then the identity and stamps of the file held; made by this process, mode
+// 0700), then checks that the entry moved is the file held, with the length and modification time
+// it had when it was read (its change time, which the rename moves, is compared before). A file
+// that is not, or that changed, is given its name back at once, never over a file given that name
+// meanwhile. A file that could not be given back (its name taken again, or the process stopped
+// before the removal) waits in its folder until restaure_retrait() gives it back, once its name is
+// free. Only such a folder of this account that no other account may write is ever taken for one:
+// any other entry, whatever its name, a file or another account's folder, is left as it stands.
 //
 // Its limits:
 // - a file written anew with the same length within one tick of the file system's clock looks
@@ -19,7 +19,8 @@
 // - a writer that keeps the file open and writes between the last check and the removal loses
 //   what it wrote;
 // - a file set aside when the process stops before removing it gets its name back at the next
-//   start and is handled again (a request answered twice);
+//   start and is handled again, unless its owner finishes the removal first
+//   (fichier_mis_de_cote tells whether it is still the very file taken);
 // - a folder of this same account named like one of the claim's, mode 0700, is taken for one.
 #include <QByteArray>
 #include <QString>
@@ -124,6 +125,11 @@ private:
 };
 // Whether a name is one of the claim's private folders.
 bool est_nom_retrait(const QByteArray& nom);
+// The name of the file a private folder of retrait (native path) holds when it is the very file
+// that was taken into it, unchanged since it was looked at (its folder's name records which), in
+// a private folder of this account that no retrait of this process is at work in: the file a stop
+// left there before it was removed. "" otherwise.
+QByteArray fichier_mis_de_cote(const QByteArray& chemin_prive);
 // Gives what waits in a private folder of retrait (native path) the names it stands for, when
 // no file has them and no retrait of this process is at work there, then removes the folder
 // once empty. 0, or errno: EEXIST, a name is taken; EBUSY, at work; EPERM, not a private folder
