@@ -298,6 +298,15 @@ TEST_F(LancementTest, QuitWithAltAndControlAsksWhatToDoWithThePreferences)
     reponse_alerte = ui::alerte_factice::clic("Save");
     EXPECT_TRUE(accepte_quitter());
     EXPECT_TRUE(QFileInfo::exists(fichier_preferences()));
+    // Return and Enter press the default button, Escape answers nothing: either way the saved
+    // preferences stay as they are.
+    for (const auto& [touche, reponse] : {std::pair{"Return", ui::alerte_factice::reponse{.code = 1}},
+                                          std::pair{"Escape", ui::alerte_factice::reponse{}}}) {
+        SCOPED_TRACE(touche);
+        reponse_alerte = reponse;
+        EXPECT_TRUE(accepte_quitter());
+        EXPECT_TRUE(QFileInfo::exists(fichier_preferences()));
+    }
     reponse_alerte = ui::alerte_factice::clic("Destroy");
     EXPECT_TRUE(accepte_quitter());
     EXPECT_FALSE(QFileInfo::exists(fichier_preferences()));
