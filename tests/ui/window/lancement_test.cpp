@@ -293,7 +293,7 @@ TEST_F(LancementTest, QuitWithAltAndControlAsksWhatToDoWithThePreferences)
     voisins_du_lancement().alt_et_control = [] { return true; };
     reponse_alerte = ui::alerte_factice::clic("Unchange");
     EXPECT_TRUE(accepte_quitter());
-    EXPECT_EQ(questions(), QStringList{"Saving the state of the software|Destroy,Unchange,Save|"});
+    EXPECT_EQ(questions(), QStringList{"Saving the state of the software|Unchange,Save,Destroy|"});
     EXPECT_FALSE(QFileInfo::exists(fichier_preferences()));
     reponse_alerte = ui::alerte_factice::clic("Save");
     EXPECT_TRUE(accepte_quitter());

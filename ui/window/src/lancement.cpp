@@ -272,10 +272,12 @@ bool accepte_quitter()
                                                           == (Qt::AltModifier | Qt::ControlModifier));
     if (modificateurs) {
         enum class sort_preferences { detruire, laisser, enregistrer };
+        // "Unchange" is the default button, so that Return and Enter leave the file as it is;
+        // "Destroy" stands furthest from it.
         const bibliotheque::question_boutons<sort_preferences> q{
-            .boutons = {{sort_preferences::detruire, QStringLiteral("Destroy")},
-                        {sort_preferences::laisser, QStringLiteral("Unchange")},
-                        {sort_preferences::enregistrer, QStringLiteral("Save")}},
+            .boutons = {{sort_preferences::laisser, QStringLiteral("Unchange")},
+                        {sort_preferences::enregistrer, QStringLiteral("Save")},
+                        {sort_preferences::detruire, QStringLiteral("Destroy")}},
             .sans_choix = sort_preferences::laisser};
         switch (dialogue().proposition_multi_boutons(QStringLiteral("Saving the state of the software"), q)) {
         case sort_preferences::detruire: preferences::detruit_preferences(); break;
