@@ -1,5 +1,5 @@
-// The real program on a real X server with a window manager (openbox; metacity and xfwm4 for the
-// table of every window), driven as an operator drives it: the title-bar boxes of every window, as it asks for them and as the window manager
+// The real program on a real X server with a window manager (openbox; metacity, xfwm4 and KWin for
+// the table of every window), driven as an operator drives it: the title-bar boxes of every window, as it asks for them and as the window manager
 // grants them, what a close request from the title bar does, and how the windows stack: no window
 // on screen is transient for a window that is not, and a chooser opened over a secondary window
 // stands above it.
@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QPoint>
 #include <QRect>
@@ -32,6 +33,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #endif
 
 namespace {
@@ -109,6 +111,60 @@ private:
     xcb_window_t fenetre_;
     xcb_atom_t etat_ = XCB_ATOM_NONE;
     bool ok_ = false;
+};
+#endif
+
+#if QUORVANE_XCB
+// A connection of the test's own to the display `affichage` that hears the windows a program
+// withdraws from the screen (hides): the program tells the window manager so by an unmap sent to
+// the root window, which every client listening to the root's substructure hears too.
+class retraits_x {
+public:
+    explicit retraits_x(const QString& affichage)
+    {
+        int ecran = 0;
+        c_ = xcb_connect(affichage.toLocal8Bit().constData(), &ecran);
+        if (!c_ || xcb_connection_has_error(c_))
+            return;
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
+        for (int i = 0; i < ecran && it.rem; ++i)
+            xcb_screen_next(&it);
+        if (!it.rem)
+            return;
+        const uint32_t masque = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        ok_ = !std::unique_ptr<xcb_generic_error_t, decltype(&std::free)>(
+                   xcb_request_check(c_, xcb_change_window_attributes_checked(c_, it.data->root, XCB_CW_EVENT_MASK, &masque)),
+                   &std::free);
+    }
+    ~retraits_x()
+    {
+        if (c_)
+            xcb_disconnect(c_);
+    }
+    retraits_x(const retraits_x&) = delete;
+    retraits_x& operator=(const retraits_x&) = delete;
+    bool ok() const { return ok_; }
+
+    // The windows withdrawn since the connection began, among those the server had passed on
+    // before this call.
+    QList<qulonglong> retirees()
+    {
+        if (!ok_)
+            return {};
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+            // Sent by a client (the program), not the server's own notice of an unmap.
+            if (e->response_type == (XCB_UNMAP_NOTIFY | 0x80))
+                retirees_ << reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window;
+            std::free(e);
+        }
+        return retirees_;
+    }
+
+private:
+    xcb_connection_t* c_ = nullptr;
+    bool ok_ = false;
+    QList<qulonglong> retirees_;
 };
 #endif
 
@@ -484,9 +540,15 @@ struct limites {
     unsigned openbox = 0;
     unsigned metacity = 0;
     unsigned xfwm4 = 0;
+    unsigned kwin = 0;
     unsigned de(gestionnaire_fenetres g) const
     {
-        return g == gestionnaire_fenetres::metacity ? metacity : g == gestionnaire_fenetres::xfwm4 ? xfwm4 : openbox;
+        switch (g) {
+        case gestionnaire_fenetres::metacity: return metacity;
+        case gestionnaire_fenetres::xfwm4: return xfwm4;
+        case gestionnaire_fenetres::kwin: return kwin;
+        default: return openbox;
+        }
     }
 };
 // Why each manager grants them.
@@ -496,6 +558,9 @@ const char* pourquoi(gestionnaire_fenetres g)
     case gestionnaire_fenetres::metacity:
         return "metacity grants full screen to a resizable window that is neither a floating one nor a dialog";
     case gestionnaire_fenetres::xfwm4: return "xfwm4 grants full screen to every window";
+    case gestionnaire_fenetres::kwin:
+        return "kwin reads the Motif close function only: it grants minimise to every window but a floating one, maximise to a "
+               "resizable one, and full screen to a resizable one that is not a floating one";
     default:
         return "openbox reads no Motif functions: it grants minimise to every window, maximise to a resizable one, and "
                "full screen to one that is not a floating one";
@@ -504,13 +569,16 @@ const char* pourquoi(gestionnaire_fenetres g)
 constexpr unsigned rien = 0;
 // The limits of each shape of window: fixed size or resizable, floating (kept above the program's
 // windows) or not, with a minimise box or without.
-constexpr limites fixe{.openbox = reduction | plein_ecran, .xfwm4 = plein_ecran};
+constexpr limites fixe{.openbox = reduction | plein_ecran, .xfwm4 = plein_ecran, .kwin = reduction};
 constexpr limites fixe_reductible{.openbox = plein_ecran, .xfwm4 = plein_ecran};
 constexpr limites fixe_flottante{.openbox = reduction, .xfwm4 = plein_ecran};
-constexpr limites redimensionnable{.openbox = reduction | agrandissement | plein_ecran, .metacity = plein_ecran, .xfwm4 = plein_ecran};
-constexpr limites redimensionnable_dialogue{.openbox = reduction | agrandissement | plein_ecran, .xfwm4 = plein_ecran};
-constexpr limites redimensionnable_reductible{.openbox = agrandissement | plein_ecran, .metacity = plein_ecran, .xfwm4 = plein_ecran};
-constexpr limites redimensionnable_flottante{.openbox = reduction | agrandissement, .xfwm4 = plein_ecran};
+constexpr limites redimensionnable{.openbox = reduction | agrandissement | plein_ecran, .metacity = plein_ecran, .xfwm4 = plein_ecran,
+                                   .kwin = reduction | agrandissement | plein_ecran};
+constexpr limites redimensionnable_dialogue{.openbox = reduction | agrandissement | plein_ecran, .xfwm4 = plein_ecran,
+                                            .kwin = reduction | agrandissement | plein_ecran};
+constexpr limites redimensionnable_reductible{.openbox = agrandissement | plein_ecran, .metacity = plein_ecran, .xfwm4 = plein_ecran,
+                                              .kwin = agrandissement | plein_ecran};
+constexpr limites redimensionnable_flottante{.openbox = reduction | agrandissement, .xfwm4 = plein_ecran, .kwin = agrandissement};
 
 // A window of the program, opened as an operator opens it in a launch mode: its kind, which
 // gives its boxes.
@@ -678,6 +746,10 @@ TEST_P(BoitesParFenetre, OffersItsOwnBoxesOnlyAndAMinimiseHidesNoOtherWindow)
         if (id != w && sur_ecran(id) && xdo({QStringLiteral("getwindowpid"), id}).toLongLong() == pid)
             autres << id;
     }
+#if QUORVANE_XCB
+    retraits_x retraits(affichage.nom());
+    ASSERT_TRUE(retraits.ok()) << "the root window's events cannot be heard";
+#endif
     xdo({QStringLiteral("windowminimize"), w});
     attend_gestionnaire();
     if (HasFatalFailure())
@@ -696,10 +768,19 @@ TEST_P(BoitesParFenetre, OffersItsOwnBoxesOnlyAndAMinimiseHidesNoOtherWindow)
         EXPECT_TRUE(attend([&] { return montree(f); }, 10000))
             << "minimising the " << c.nom << " hid " << xprop(f, QStringLiteral("WM_NAME")).toStdString();
     }
+#if QUORVANE_XCB
+    // Nor did the program take one off screen for a while (as the minimise of a window they stand
+    // over would).
+    const QList<qulonglong> retirees = retraits.retirees();
+    for (const QString& f : autres) {
+        EXPECT_FALSE(retirees.contains(f.toULongLong()))
+            << "minimising the " << c.nom << " took " << xprop(f, QStringLiteral("WM_NAME")).toStdString() << " off screen for a while";
+    }
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Xvfb, BoitesParFenetre,
                          ::testing::Combine(::testing::ValuesIn(fenetres),
                                             ::testing::Values(gestionnaire_fenetres::openbox, gestionnaire_fenetres::metacity,
-                                                              gestionnaire_fenetres::xfwm4)),
+                                                              gestionnaire_fenetres::xfwm4, gestionnaire_fenetres::kwin)),
                          nom_du_cas);
