@@ -77,8 +77,8 @@ public:
     bool ok() const { return ok_; }
 
     // Asks the window manager, as a pager or a task bar does, to add the state `etat`
-    // ("_NET_WM_STATE_FULLSCREEN"...) to the window.
-    bool demande_etat(const char* etat)
+    // ("_NET_WM_STATE_FULLSCREEN"...), and `etat2` with it, to the window.
+    bool demande_etat(const char* etat, const char* etat2 = nullptr)
     {
         xcb_client_message_event_t m{};
         m.response_type = XCB_CLIENT_MESSAGE;
@@ -87,6 +87,7 @@ public:
         m.type = etat_;
         m.data.data32[0] = 1;
         m.data.data32[1] = atome(etat);
+        m.data.data32[2] = etat2 ? atome(etat2) : 0;
         m.data.data32[3] = 2;  // from a pager: the operator's own request
         xcb_send_event(c_, 0, racine_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&m));
@@ -616,20 +617,21 @@ protected:
     }
 
 #if QUORVANE_XCB
-    // Full screen asked of the window manager for the window `w`, as a pager asks: true once the
-    // manager has handled the request and the window is not in full screen, at its own size (the
-    // manager refused it, or the window gave it back).
-    bool plein_ecran_refuse(const QString& w)
+    // The state `etat` (with `etat2`) asked of the window manager for the window `w`, as a pager
+    // asks: true once the manager has handled the request and the window is not in that state, at
+    // its own size (the manager refused it, or the window gave it back).
+    bool etat_refuse(const QString& w, const char* etat, const char* etat2 = nullptr)
     {
         const QRect avant = cadre_client(w);
         {
             pager_x x(affichage.nom(), w.toUInt());
-            if (!x.ok() || !x.demande_etat("_NET_WM_STATE_FULLSCREEN"))
+            if (!x.ok() || !x.demande_etat(etat, etat2))
                 return false;
         }
         attend_gestionnaire();
         return attend([&] {
-            return !xprop(w, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("FULLSCREEN"))
+            const QString etats = xprop(w, QStringLiteral("_NET_WM_STATE"));
+            return !etats.contains(QLatin1String(etat)) && !(etat2 && etats.contains(QLatin1String(etat2)))
                 && cadre_client(w).size() == avant.size();
         });
     }
@@ -694,7 +696,7 @@ const cas_boites fenetres[] = {
 // moved, asks for its own title-bar functions, and is granted its own boxes and no other beyond
 // the manager's limits; it has the keyboard as soon as it is shown, a modal one is modal to the
 // manager, and one that can be the only window of a launch is listed among the running windows.
-// Asked for full screen without the box, it is refused or gives it back; asked to minimise all
+// Asked for full screen, or maximised without the box, it is refused or gives it back; asked to minimise all
 // the same (by a task bar), a window without a minimise box stays and one with it leaves the
 // screen, and no other window of ours leaves it but those its minimise takes by design.
 TEST_P(BoitesParFenetre, OffersItsOwnBoxesOnlyAndAMinimiseHidesNoOtherWindow)
@@ -732,8 +734,12 @@ TEST_P(BoitesParFenetre, OffersItsOwnBoxesOnlyAndAMinimiseHidesNoOtherWindow)
     if (c.retenue)
         return;
 #if QUORVANE_XCB
-    EXPECT_TRUE(plein_ecran_refuse(w))
+    EXPECT_TRUE(etat_refuse(w, "_NET_WM_STATE_FULLSCREEN"))
         << "the " << c.nom << " took the full screen: " << xprop(w, QStringLiteral("_NET_WM_STATE")).toStdString();
+    if (!part.agrandir) {
+        EXPECT_TRUE(etat_refuse(w, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"))
+            << "the " << c.nom << " stayed maximised: " << xprop(w, QStringLiteral("_NET_WM_STATE")).toStdString();
+    }
     if (HasFatalFailure())
         return;
 #endif
