@@ -33,7 +33,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #endif
 
 namespace {
@@ -48,11 +47,10 @@ using essais_fenetre::lancement;
 using essais_fenetre::secondaire;
 
 #if QUORVANE_XCB
-// A connection of the test's own to the display `affichage`, which asks the window manager for
-// states of the window `fenetre` as a pager asks.
-class pager_x {
+// A connection of the test's own to the display `affichage`, and the root window of its screen.
+class connexion_essai {
 public:
-    pager_x(const QString& affichage, uint32_t fenetre) : fenetre_(fenetre)
+    explicit connexion_essai(const QString& affichage)
     {
         int ecran = 0;
         c_ = xcb_connect(affichage.toLocal8Bit().constData(), &ecran);
@@ -61,19 +59,39 @@ public:
         xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
         for (int i = 0; i < ecran && it.rem; ++i)
             xcb_screen_next(&it);
-        if (!it.rem)
-            return;
-        racine_ = it.data->root;
-        etat_ = atome("_NET_WM_STATE");
-        ok_ = etat_ != XCB_ATOM_NONE;
+        if (it.rem)
+            racine_ = it.data->root;
     }
-    ~pager_x()
+    ~connexion_essai()
     {
         if (c_)
             xcb_disconnect(c_);
     }
-    pager_x(const pager_x&) = delete;
-    pager_x& operator=(const pager_x&) = delete;
+    connexion_essai(const connexion_essai&) = delete;
+    connexion_essai& operator=(const connexion_essai&) = delete;
+
+protected:
+    // Once the server has answered it, it has passed on every request made before.
+    bool aller_retour()
+    {
+        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const bool ok = r != nullptr;
+        std::free(r);
+        return ok;
+    }
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t racine_ = XCB_NONE;  // none when the connection failed
+};
+
+// A connection which asks the window manager for states of the window `fenetre` as a pager asks.
+class pager_x : connexion_essai {
+public:
+    pager_x(const QString& affichage, uint32_t fenetre) : connexion_essai(affichage), fenetre_(fenetre)
+    {
+        if (racine_ != XCB_NONE)
+            etat_ = atome("_NET_WM_STATE");
+        ok_ = etat_ != XCB_ATOM_NONE;
+    }
     bool ok() const { return ok_; }
 
     // Asks the window manager, as a pager or a task bar does, to add the state `etat`
@@ -91,12 +109,9 @@ public:
         m.data.data32[3] = 2;  // from a pager: the operator's own request
         xcb_send_event(c_, 0, racine_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&m));
-        // Once the server has answered a later request, it has passed the request on to the
-        // window manager, ahead of what any other client asks of it afterwards.
-        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
-        const bool ok = r != nullptr;
-        std::free(r);
-        return ok;
+        // Then passed on to the window manager, ahead of what any other client asks of it
+        // afterwards.
+        return aller_retour();
     }
 
 private:
@@ -107,43 +122,24 @@ private:
         std::free(r);
         return a;
     }
-    xcb_connection_t* c_ = nullptr;
-    xcb_window_t racine_ = XCB_NONE;
     xcb_window_t fenetre_;
     xcb_atom_t etat_ = XCB_ATOM_NONE;
     bool ok_ = false;
 };
-#endif
 
-#if QUORVANE_XCB
-// A connection of the test's own to the display `affichage` that hears the windows a program
-// withdraws from the screen (hides): the program tells the window manager so by an unmap sent to
-// the root window, which every client listening to the root's substructure hears too.
-class retraits_x {
+// A connection which hears the windows a program withdraws from the screen (hides): the program
+// tells the window manager so by an unmap sent to the root window, which every client listening
+// to the root's substructure hears too.
+class retraits_x : connexion_essai {
 public:
-    explicit retraits_x(const QString& affichage)
+    explicit retraits_x(const QString& affichage) : connexion_essai(affichage)
     {
-        int ecran = 0;
-        c_ = xcb_connect(affichage.toLocal8Bit().constData(), &ecran);
-        if (!c_ || xcb_connection_has_error(c_))
-            return;
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
-        for (int i = 0; i < ecran && it.rem; ++i)
-            xcb_screen_next(&it);
-        if (!it.rem)
+        if (racine_ == XCB_NONE)
             return;
         const uint32_t masque = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        ok_ = !std::unique_ptr<xcb_generic_error_t, decltype(&std::free)>(
-                   xcb_request_check(c_, xcb_change_window_attributes_checked(c_, it.data->root, XCB_CW_EVENT_MASK, &masque)),
-                   &std::free);
+        xcb_change_window_attributes(c_, racine_, XCB_CW_EVENT_MASK, &masque);
+        ok_ = aller_retour() && !xcb_connection_has_error(c_);
     }
-    ~retraits_x()
-    {
-        if (c_)
-            xcb_disconnect(c_);
-    }
-    retraits_x(const retraits_x&) = delete;
-    retraits_x& operator=(const retraits_x&) = delete;
     bool ok() const { return ok_; }
 
     // The windows withdrawn since the connection began, among those the server had passed on
@@ -152,7 +148,7 @@ public:
     {
         if (!ok_)
             return {};
-        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        aller_retour();
         while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
             // Sent by a client (the program), not the server's own notice of an unmap.
             if (e->response_type == (XCB_UNMAP_NOTIFY | 0x80))
@@ -163,7 +159,6 @@ public:
     }
 
 private:
-    xcb_connection_t* c_ = nullptr;
     bool ok_ = false;
     QList<qulonglong> retirees_;
 };
