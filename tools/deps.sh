@@ -11,7 +11,7 @@ paquets=(cmake ninja-build g++ mold pkg-config qt6-base-dev qt6-base-dev-tools l
 if [ "${1:-}" = "--tests" ]; then
   paquets+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     libzint-dev zint libzxing-dev xvfb xdotool xclip strace
-    openbox metacity xfwm4 xfconf dbus-daemon x11-utils imagemagick desktop-file-utils shared-mime-info
+    openbox metacity xfwm4 xfconf kwin-x11 kwin-style-breeze dbus-daemon x11-utils imagemagick desktop-file-utils shared-mime-info
     libglib2.0-bin)
 fi
 manquants=()

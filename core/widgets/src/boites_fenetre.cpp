@@ -110,6 +110,16 @@ QWidget* reduction_demandee()
     return nullptr;
 }
 
+// The window whose minimise request is being answered: from the first window iconified after the
+// request until the answer is given. The window manager may iconify the window asked after
+// others of its family (KWin iconifies a modal window first, then the window it stands over):
+// every window iconified meanwhile is iconified for that request.
+QPointer<QWidget>& reduction_en_cours()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
 class refus_boites : public QObject {
 public:
     refus_boites(QWidget* fenetre, genre_fenetre g) : QObject(fenetre), genre(g) {}
@@ -120,11 +130,14 @@ public:
         if (e->type() == QEvent::WindowStateChange) {
             auto* w = static_cast<QWidget*>(o);
             const auto* c = static_cast<QWindowStateChangeEvent*>(e);
-            // The first window iconified after a request tells which window it was about: the
-            // window manager may iconify a whole family for one of them.
+            // A window iconified after a request, until the request is answered, is iconified
+            // for it: the window manager may iconify a whole family for one of them.
             QPointer<QWidget> demandee;
-            if (w->isMinimized() && !c->oldState().testFlag(Qt::WindowMinimized))
-                demandee = reduction_demandee();
+            if (w->isMinimized() && !c->oldState().testFlag(Qt::WindowMinimized)) {
+                if (QWidget* d = reduction_demandee())
+                    reduction_en_cours() = d;
+                demandee = reduction_en_cours();
+            }
             if ((w->windowState() & refuses()) || demandee) {
                 // Given back once the window manager's events of the same request are handled.
                 QMetaObject::invokeMethod(this, [this, demandee] { rend(demandee); }, Qt::QueuedConnection);
@@ -204,6 +217,9 @@ private:
 
     void rend(const QPointer<QWidget>& demandee)
     {
+        // Answered: a window iconified later is so for a request of its own.
+        if (demandee && reduction_en_cours() == demandee)
+            reduction_en_cours() = nullptr;
         if (demandee && rend_famille(demandee))
             return;
         auto* w = static_cast<QWidget*>(parent());

@@ -1,5 +1,5 @@
-// The real program on a real X server with a window manager (openbox; metacity and xfwm4 for the
-// table of every window), driven as an operator drives it: the title-bar boxes of every window, as it asks for them and as the window manager
+// The real program on a real X server with a window manager (openbox; metacity, xfwm4 and KWin for
+// the table of every window), driven as an operator drives it: the title-bar boxes of every window, as it asks for them and as the window manager
 // grants them, what a close request from the title bar does, and how the windows stack: no window
 // on screen is transient for a window that is not, and a chooser opened over a secondary window
 // stands above it.
@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QPoint>
 #include <QRect>
@@ -46,11 +47,10 @@ using essais_fenetre::lancement;
 using essais_fenetre::secondaire;
 
 #if QUORVANE_XCB
-// A connection of the test's own to the display `affichage`, which asks the window manager for
-// states of the window `fenetre` as a pager asks.
-class pager_x {
+// A connection of the test's own to the display `affichage`, and the root window of its screen.
+class connexion_essai {
 public:
-    pager_x(const QString& affichage, uint32_t fenetre) : fenetre_(fenetre)
+    explicit connexion_essai(const QString& affichage)
     {
         int ecran = 0;
         c_ = xcb_connect(affichage.toLocal8Bit().constData(), &ecran);
@@ -59,24 +59,44 @@ public:
         xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
         for (int i = 0; i < ecran && it.rem; ++i)
             xcb_screen_next(&it);
-        if (!it.rem)
-            return;
-        racine_ = it.data->root;
-        etat_ = atome("_NET_WM_STATE");
-        ok_ = etat_ != XCB_ATOM_NONE;
+        if (it.rem)
+            racine_ = it.data->root;
     }
-    ~pager_x()
+    ~connexion_essai()
     {
         if (c_)
             xcb_disconnect(c_);
     }
-    pager_x(const pager_x&) = delete;
-    pager_x& operator=(const pager_x&) = delete;
+    connexion_essai(const connexion_essai&) = delete;
+    connexion_essai& operator=(const connexion_essai&) = delete;
+
+protected:
+    // Once the server has answered it, it has passed on every request made before.
+    bool aller_retour()
+    {
+        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const bool ok = r != nullptr;
+        std::free(r);
+        return ok;
+    }
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t racine_ = XCB_NONE;  // none when the connection failed
+};
+
+// A connection which asks the window manager for states of the window `fenetre` as a pager asks.
+class pager_x : connexion_essai {
+public:
+    pager_x(const QString& affichage, uint32_t fenetre) : connexion_essai(affichage), fenetre_(fenetre)
+    {
+        if (racine_ != XCB_NONE)
+            etat_ = atome("_NET_WM_STATE");
+        ok_ = etat_ != XCB_ATOM_NONE;
+    }
     bool ok() const { return ok_; }
 
     // Asks the window manager, as a pager or a task bar does, to add the state `etat`
-    // ("_NET_WM_STATE_FULLSCREEN"...) to the window.
-    bool demande_etat(const char* etat)
+    // ("_NET_WM_STATE_FULLSCREEN"...), and `etat2` with it, to the window.
+    bool demande_etat(const char* etat, const char* etat2 = nullptr)
     {
         xcb_client_message_event_t m{};
         m.response_type = XCB_CLIENT_MESSAGE;
@@ -85,15 +105,13 @@ public:
         m.type = etat_;
         m.data.data32[0] = 1;
         m.data.data32[1] = atome(etat);
+        m.data.data32[2] = etat2 ? atome(etat2) : 0;
         m.data.data32[3] = 2;  // from a pager: the operator's own request
         xcb_send_event(c_, 0, racine_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&m));
-        // Once the server has answered a later request, it has passed the request on to the
-        // window manager, ahead of what any other client asks of it afterwards.
-        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
-        const bool ok = r != nullptr;
-        std::free(r);
-        return ok;
+        // Then passed on to the window manager, ahead of what any other client asks of it
+        // afterwards.
+        return aller_retour();
     }
 
 private:
@@ -104,11 +122,45 @@ private:
         std::free(r);
         return a;
     }
-    xcb_connection_t* c_ = nullptr;
-    xcb_window_t racine_ = XCB_NONE;
     xcb_window_t fenetre_;
     xcb_atom_t etat_ = XCB_ATOM_NONE;
     bool ok_ = false;
+};
+
+// A connection which hears the windows a program withdraws from the screen (hides): the program
+// tells the window manager so by an unmap sent to the root window, which every client listening
+// to the root's substructure hears too.
+class retraits_x : connexion_essai {
+public:
+    explicit retraits_x(const QString& affichage) : connexion_essai(affichage)
+    {
+        if (racine_ == XCB_NONE)
+            return;
+        const uint32_t masque = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, racine_, XCB_CW_EVENT_MASK, &masque);
+        ok_ = aller_retour() && !xcb_connection_has_error(c_);
+    }
+    bool ok() const { return ok_; }
+
+    // The windows withdrawn since the connection began, among those the server had passed on
+    // before this call.
+    QList<qulonglong> retirees()
+    {
+        if (!ok_)
+            return {};
+        aller_retour();
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+            // Sent by a client (the program), not the server's own notice of an unmap.
+            if (e->response_type == (XCB_UNMAP_NOTIFY | 0x80))
+                retirees_ << reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window;
+            std::free(e);
+        }
+        return retirees_;
+    }
+
+private:
+    bool ok_ = false;
+    QList<qulonglong> retirees_;
 };
 #endif
 
@@ -484,9 +536,15 @@ struct limites {
     unsigned openbox = 0;
     unsigned metacity = 0;
     unsigned xfwm4 = 0;
+    unsigned kwin = 0;
     unsigned de(gestionnaire_fenetres g) const
     {
-        return g == gestionnaire_fenetres::metacity ? metacity : g == gestionnaire_fenetres::xfwm4 ? xfwm4 : openbox;
+        switch (g) {
+        case gestionnaire_fenetres::metacity: return metacity;
+        case gestionnaire_fenetres::xfwm4: return xfwm4;
+        case gestionnaire_fenetres::kwin: return kwin;
+        default: return openbox;
+        }
     }
 };
 // Why each manager grants them.
@@ -496,6 +554,9 @@ const char* pourquoi(gestionnaire_fenetres g)
     case gestionnaire_fenetres::metacity:
         return "metacity grants full screen to a resizable window that is neither a floating one nor a dialog";
     case gestionnaire_fenetres::xfwm4: return "xfwm4 grants full screen to every window";
+    case gestionnaire_fenetres::kwin:
+        return "kwin reads the Motif close function only: it grants minimise to every window but a floating one, maximise to a "
+               "resizable one, and full screen to a resizable one that is not a floating one";
     default:
         return "openbox reads no Motif functions: it grants minimise to every window, maximise to a resizable one, and "
                "full screen to one that is not a floating one";
@@ -504,13 +565,16 @@ const char* pourquoi(gestionnaire_fenetres g)
 constexpr unsigned rien = 0;
 // The limits of each shape of window: fixed size or resizable, floating (kept above the program's
 // windows) or not, with a minimise box or without.
-constexpr limites fixe{.openbox = reduction | plein_ecran, .xfwm4 = plein_ecran};
+constexpr limites fixe{.openbox = reduction | plein_ecran, .xfwm4 = plein_ecran, .kwin = reduction};
 constexpr limites fixe_reductible{.openbox = plein_ecran, .xfwm4 = plein_ecran};
 constexpr limites fixe_flottante{.openbox = reduction, .xfwm4 = plein_ecran};
-constexpr limites redimensionnable{.openbox = reduction | agrandissement | plein_ecran, .metacity = plein_ecran, .xfwm4 = plein_ecran};
-constexpr limites redimensionnable_dialogue{.openbox = reduction | agrandissement | plein_ecran, .xfwm4 = plein_ecran};
-constexpr limites redimensionnable_reductible{.openbox = agrandissement | plein_ecran, .metacity = plein_ecran, .xfwm4 = plein_ecran};
-constexpr limites redimensionnable_flottante{.openbox = reduction | agrandissement, .xfwm4 = plein_ecran};
+constexpr limites redimensionnable{.openbox = reduction | agrandissement | plein_ecran, .metacity = plein_ecran, .xfwm4 = plein_ecran,
+                                   .kwin = reduction | agrandissement | plein_ecran};
+constexpr limites redimensionnable_dialogue{.openbox = reduction | agrandissement | plein_ecran, .xfwm4 = plein_ecran,
+                                            .kwin = reduction | agrandissement | plein_ecran};
+constexpr limites redimensionnable_reductible{.openbox = agrandissement | plein_ecran, .metacity = plein_ecran, .xfwm4 = plein_ecran,
+                                              .kwin = agrandissement | plein_ecran};
+constexpr limites redimensionnable_flottante{.openbox = reduction | agrandissement, .xfwm4 = plein_ecran, .kwin = agrandissement};
 
 // A window of the program, opened as an operator opens it in a launch mode: its kind, which
 // gives its boxes.
@@ -548,20 +612,21 @@ protected:
     }
 
 #if QUORVANE_XCB
-    // Full screen asked of the window manager for the window `w`, as a pager asks: true once the
-    // manager has handled the request and the window is not in full screen, at its own size (the
-    // manager refused it, or the window gave it back).
-    bool plein_ecran_refuse(const QString& w)
+    // The state `etat` (with `etat2`) asked of the window manager for the window `w`, as a pager
+    // asks: true once the manager has handled the request and the window is not in that state, at
+    // its own size (the manager refused it, or the window gave it back).
+    bool etat_refuse(const QString& w, const char* etat, const char* etat2 = nullptr)
     {
         const QRect avant = cadre_client(w);
         {
             pager_x x(affichage.nom(), w.toUInt());
-            if (!x.ok() || !x.demande_etat("_NET_WM_STATE_FULLSCREEN"))
+            if (!x.ok() || !x.demande_etat(etat, etat2))
                 return false;
         }
         attend_gestionnaire();
         return attend([&] {
-            return !xprop(w, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("FULLSCREEN"))
+            const QString etats = xprop(w, QStringLiteral("_NET_WM_STATE"));
+            return !etats.contains(QLatin1String(etat)) && !(etat2 && etats.contains(QLatin1String(etat2)))
                 && cadre_client(w).size() == avant.size();
         });
     }
@@ -626,7 +691,7 @@ const cas_boites fenetres[] = {
 // moved, asks for its own title-bar functions, and is granted its own boxes and no other beyond
 // the manager's limits; it has the keyboard as soon as it is shown, a modal one is modal to the
 // manager, and one that can be the only window of a launch is listed among the running windows.
-// Asked for full screen without the box, it is refused or gives it back; asked to minimise all
+// Asked for full screen, or maximised without the box, it is refused or gives it back; asked to minimise all
 // the same (by a task bar), a window without a minimise box stays and one with it leaves the
 // screen, and no other window of ours leaves it but those its minimise takes by design.
 TEST_P(BoitesParFenetre, OffersItsOwnBoxesOnlyAndAMinimiseHidesNoOtherWindow)
@@ -664,8 +729,12 @@ TEST_P(BoitesParFenetre, OffersItsOwnBoxesOnlyAndAMinimiseHidesNoOtherWindow)
     if (c.retenue)
         return;
 #if QUORVANE_XCB
-    EXPECT_TRUE(plein_ecran_refuse(w))
+    EXPECT_TRUE(etat_refuse(w, "_NET_WM_STATE_FULLSCREEN"))
         << "the " << c.nom << " took the full screen: " << xprop(w, QStringLiteral("_NET_WM_STATE")).toStdString();
+    if (!part.agrandir) {
+        EXPECT_TRUE(etat_refuse(w, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"))
+            << "the " << c.nom << " stayed maximised: " << xprop(w, QStringLiteral("_NET_WM_STATE")).toStdString();
+    }
     if (HasFatalFailure())
         return;
 #endif
@@ -678,6 +747,10 @@ TEST_P(BoitesParFenetre, OffersItsOwnBoxesOnlyAndAMinimiseHidesNoOtherWindow)
         if (id != w && sur_ecran(id) && xdo({QStringLiteral("getwindowpid"), id}).toLongLong() == pid)
             autres << id;
     }
+#if QUORVANE_XCB
+    retraits_x retraits(affichage.nom());
+    ASSERT_TRUE(retraits.ok()) << "the root window's events cannot be heard";
+#endif
     xdo({QStringLiteral("windowminimize"), w});
     attend_gestionnaire();
     if (HasFatalFailure())
@@ -696,10 +769,19 @@ TEST_P(BoitesParFenetre, OffersItsOwnBoxesOnlyAndAMinimiseHidesNoOtherWindow)
         EXPECT_TRUE(attend([&] { return montree(f); }, 10000))
             << "minimising the " << c.nom << " hid " << xprop(f, QStringLiteral("WM_NAME")).toStdString();
     }
+#if QUORVANE_XCB
+    // Nor did the program take one off screen for a while (as the minimise of a window they stand
+    // over would).
+    const QList<qulonglong> retirees = retraits.retirees();
+    for (const QString& f : autres) {
+        EXPECT_FALSE(retirees.contains(f.toULongLong()))
+            << "minimising the " << c.nom << " took " << xprop(f, QStringLiteral("WM_NAME")).toStdString() << " off screen for a while";
+    }
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Xvfb, BoitesParFenetre,
                          ::testing::Combine(::testing::ValuesIn(fenetres),
                                             ::testing::Values(gestionnaire_fenetres::openbox, gestionnaire_fenetres::metacity,
-                                                              gestionnaire_fenetres::xfwm4)),
+                                                              gestionnaire_fenetres::xfwm4, gestionnaire_fenetres::kwin)),
                          nom_du_cas);

@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <ostream>
+#include <utility>
 
 #include <signal.h>
 #include <unistd.h>
@@ -98,18 +99,24 @@ inline bool ecrit_reglages_origine(const QString& chemin, char type_rapport = 0,
 }
 
 // The window managers a test display may run: those of the desktops operators use.
-enum class gestionnaire_fenetres { aucun, openbox, metacity, xfwm4 };
+enum class gestionnaire_fenetres { aucun, openbox, metacity, xfwm4, kwin };
 
-// The program's name of the window manager `g` ("" for none).
+// The name of the window manager `g` ("" for none).
 inline const char* nom_gestionnaire(gestionnaire_fenetres g)
 {
     switch (g) {
     case gestionnaire_fenetres::openbox: return "openbox";
     case gestionnaire_fenetres::metacity: return "metacity";
     case gestionnaire_fenetres::xfwm4: return "xfwm4";
+    case gestionnaire_fenetres::kwin: return "kwin";
     case gestionnaire_fenetres::aucun: break;
     }
     return "";
+}
+// The program that runs it: KDE's manager has one program per kind of display server.
+inline const char* programme_gestionnaire(gestionnaire_fenetres g)
+{
+    return g == gestionnaire_fenetres::kwin ? "kwin_x11" : nom_gestionnaire(g);
 }
 // How a parameterised test's row prints it.
 inline void PrintTo(gestionnaire_fenetres g, std::ostream* os) { *os << nom_gestionnaire(g); }
@@ -181,8 +188,7 @@ public:
 private:
     bool demarre_gestionnaire(gestionnaire_fenetres g)
     {
-        const char* nom = nom_gestionnaire(g);
-        const QString programme = QStandardPaths::findExecutable(QLatin1String(nom));
+        const QString programme = QStandardPaths::findExecutable(QLatin1String(programme_gestionnaire(g)));
         if (programme.isEmpty() || !reglages_.isValid())
             return false;
         QProcessEnvironment env = environnement_x();
@@ -204,6 +210,30 @@ private:
                 return false;
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
             arguments = {QStringLiteral("--compositor=off"), QStringLiteral("--sm-client-disable")};
+        } else if (g == gestionnaire_fenetres::kwin) {
+            // On the X server whatever platform the test's own Qt uses, without compositing nor a
+            // session manager; what it keeps at run time and in caches in the settings' folder
+            // too. Without a session bus it runs all the same, without its global shortcuts.
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
+            env.remove(QStringLiteral("SESSION_MANAGER"));
+            for (const auto& [variable, dossier] : {std::pair{"XDG_RUNTIME_DIR", "execution"}, std::pair{"XDG_CACHE_HOME", "cache"},
+                                                   std::pair{"XDG_DATA_HOME", "donnees"}}) {
+                const QString d = reglages_.path() + u'/' + QLatin1String(dossier);
+                if (!QDir().mkpath(d) || !QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+                    return false;
+                env.insert(QLatin1String(variable), d);
+            }
+            // Its desktop's title bars (Breeze: without them it draws none). A window of another
+            // program that a test shows (a witness of the manager's pace) becomes the active one,
+            // and KWin by default hides the floating windows of a program that is not active.
+            QFile reglages(reglages_.path() + QStringLiteral("/kwinrc"));
+            if (!reglages.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || reglages.write("[org.kde.kdecoration2]\nlibrary=org.kde.breeze\n\n"
+                                  "[Windows]\nHideUtilityWindowsForInactive=false\n") < 0
+                || !reglages.flush())
+                return false;
+            arguments = {};
         }
         gestionnaire_.setProcessEnvironment(env);
         gestionnaire_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
