@@ -634,6 +634,27 @@ protected:
     }
     // The first button of a question of the program, on screen.
     QPoint premier_bouton(const QString& dialogue) const { return essais::premier_bouton(affichage, dialogue, echelle()); }
+    // The last button of a question of the program without a check box: the leftmost of its row
+    // (28 of its pixels above its foot), whose left edge is found on the screen as the first point
+    // of the row that is not the dialog's face. A null point when none shows.
+    QPoint dernier_bouton(const QString& dialogue) const
+    {
+        const QString chemin = tmp.path() + QStringLiteral("/question.png");
+        if (!affichage.capture(chemin))
+            return {};
+        const QImage i(chemin);
+        const QRect c = cadre_client(dialogue);
+        const double e = echelle();
+        const int y = c.top() + c.height() - qRound(28 * e);
+        const int debut = c.left() + qRound(4 * e);
+        if (!i.valid(debut, y))
+            return {};
+        const QRgb face = i.pixel(debut, y);
+        for (int x = debut; x < c.left() + c.width() - qRound(16 * e); ++x)
+            if (i.valid(x, y) && i.pixel(x, y) != face)
+                return {x + qRound(12 * e), y};
+        return {};
+    }
     QPoint sur_page(int hauteur, QPoint p) const { return essais_fenetre::sur_page(affichage, principale, hauteur, p); }
     bool lien_affiche(QPoint p, int points = 10) const
     {

@@ -192,8 +192,10 @@ TEST_F(QuitterPendantQuestion, QuitArrivingDuringTheQuestionKeepsTheOperatorsDes
         << "the second quit request was not taken";
     ASSERT_TRUE(QFileInfo::exists(preferences));
 
-    // "Destroy", the first button, in the question's bottom right corner.
-    clic(premier_bouton(question));
+    // "Destroy", the last button, leftmost in the question's row.
+    const QPoint detruire = dernier_bouton(question);
+    ASSERT_FALSE(detruire.isNull()) << "no button showed in the question";
+    clic(detruire);
     EXPECT_TRUE(premier.waitForFinished(30000));
     EXPECT_TRUE(second.waitForFinished(30000));
     ASSERT_TRUE(quorvane.waitForFinished(30000));
