@@ -32,11 +32,19 @@ void raccourcis_bouton_defaut(QWidget* porteur, const std::function<void()>& pre
 
 namespace {
 
+// The platform's Quit, or Ctrl+Q as the menu bar gives it (a platform may bind no key to Quit).
+bool touche_quitter(const QKeyEvent& e)
+{
+    return e.matches(QKeySequence::Quit) || (e.key() == Qt::Key_Q && e.modifiers() == Qt::ControlModifier);
+}
+
 class quitter_sous_modale : public QObject {
 public:
     explicit quitter_sous_modale(std::function<void()> quitter)
         : QObject(QCoreApplication::instance()), quitter_(std::move(quitter))
     {
+        attente_.setInterval(5);
+        connect(&attente_, &QTimer::timeout, this, [this] { quitte_sans_modale(); });
     }
 
     bool eventFilter(QObject* o, QEvent* e) override
@@ -44,12 +52,10 @@ public:
         if (e->type() == QEvent::KeyPress && !remise_ && o->isWidgetType()) {
             QWidget* m = QApplication::activeModalWidget();
             const auto* k = static_cast<const QKeyEvent*>(e);
-            if (m && static_cast<QWidget*>(o)->window() == m && k->matches(QKeySequence::Quit)) {
+            if (m && static_cast<QWidget*>(o)->window() == m && touche_quitter(*k)) {
                 repond(m, *k);
                 return true;
             }
-        } else if (e->type() == QEvent::Hide && attente_ && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
-            QTimer::singleShot(0, this, [this] { quitte_sans_modale(); });
         }
         return QObject::eventFilter(o, e);
     }
@@ -70,21 +76,21 @@ private:
             if (auto* s = qobject_cast<w_secondaire*>(d); s && s->isVisible())
                 s->cacher();
         }
-        attente_ = true;
-        QTimer::singleShot(0, this, [this] { quitte_sans_modale(); });
+        // Until every modal window has gone (a window that cannot be dismissed goes on its own).
+        attente_.start();
     }
 
     void quitte_sans_modale()
     {
-        if (!attente_ || QApplication::activeModalWidget())
+        if (const QWidget* m = QApplication::activeModalWidget(); m && m->isVisible())
             return;
-        attente_ = false;
+        attente_.stop();
         quitter_();
     }
 
     std::function<void()> quitter_;
-    bool remise_ = false;   // the key handed to the modal window itself
-    bool attente_ = false;  // a quit waits for the modal windows to go
+    bool remise_ = false;  // the key handed to the modal window itself
+    QTimer attente_;       // a quit waits for the modal windows to go
 };
 
 } // namespace
