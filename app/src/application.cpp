@@ -1052,7 +1052,11 @@ void application::lancer_interface_operateur()
         // server only.
         if (lancement_reel_.load() == lancement_previsu) {
             stade_lancement_ = stade_serveur_seul;
-            interface_->lancer(lancement_previsu, ecran_initial, QString());
+            if (interface_->lancer(lancement_previsu, ecran_initial, QString())) {
+                // Quit from the preview: a plain quit, nothing of the launch goes on.
+                quitter_par_timer();
+                return;
+            }
             if (fin_en_cours())
                 return;
         }

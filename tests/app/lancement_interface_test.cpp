@@ -35,9 +35,10 @@ struct interface_essai : app::interface_operateur {
     QStringList appels;
     bool affichee = true;
     bool montre_echo(const QString&, const QStringList&) override { return false; }
-    void lancer(int64_t l, int64_t e, const QString& f) override
+    bool lancer(int64_t l, int64_t e, const QString& f) override
     {
         appels << QStringLiteral("lancer %1 %2 %3").arg(l).arg(e).arg(f);
+        return false;
     }
     bool fenetre_affichee() const override { return affichee; }
     void reactive_toutes_fenetres() override {}

@@ -3,7 +3,8 @@
 // clipboard read with xclip), the error history minimised alone comes back from the menu, and
 // every window answers the application's Quit (Ctrl+Q) in front; so do the server's own windows
 // in every launch mode (server only, an instance started only to show a failed run's report, the
-// command-line echo before any launch).
+// command-line echo and the launch-mode preview before any launch), and the modal windows over the
+// main window (a question, the resolution list, the file dialogs).
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -162,5 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
         cas_secondaire{"simple window over the server-only window", false, secondaire::erreur_simple, lancement::serveur_seul, 3},
         cas_secondaire{"simple window of a report-only instance", false, secondaire::erreur_simple, lancement::aucun, 3},
         cas_secondaire{"error list of a report-only instance", false, secondaire::historique_rapport, lancement::aucun},
-        cas_secondaire{"echo window", false, secondaire::echo, lancement::aucun}),
+        cas_secondaire{"echo window", false, secondaire::echo, lancement::aucun},
+        cas_secondaire{"launch-mode preview", false, secondaire::previsu_lancement, lancement::aucun},
+        // The modal windows over the main window: dismissed as Escape does, then the quit.
+        cas_secondaire{"dialog over the main window", false, secondaire::rapport_execution},
+        cas_secondaire{"resolution list", false, secondaire::resolutions},
+        cas_secondaire{"state save dialog", false, secondaire::enregistrement_etat},
+        cas_secondaire{"state open dialog", false, secondaire::restauration_etat}),
     nom_du_cas);

@@ -6,6 +6,7 @@
 #include "quorvane/ui/widgets/alerte.h"
 #include "quorvane/ui/widgets/jauge_thread.h"
 #include "quorvane/ui/widgets/ouverture.h"
+#include "quorvane/ui/widgets/touches.h"
 #include "quorvane/ui/widgets/voisins.h"
 #include "quorvane/core/preferences.h"
 #include "quorvane/fonts/polices.h"
@@ -69,13 +70,15 @@ public:
         ui_serveur::w_serveur_ligne_commande::detruit();
         return quitte;
     }
-    void lancer(int64_t lancement, int64_t ecran_initial, const QString& fichier) override
+    bool lancer(int64_t lancement, int64_t ecran_initial, const QString& fichier) override
     {
         serveur::hote& h = serveur::hote_courant();
         if (lancement == serveur::lancement_previsu) {
             // The preview decides the mode (5 or 2) and may ask for the server settings page.
             ui_serveur::w_serveur_previsu w(par_commutateur("-w"));
             w.montre_et_attend();
+            if (w.quitte())
+                return true;
             ecran_previsu_ = w.choix().ecran_initial();
             // The window has no room to say it: a remembered choice that could not be saved.
             if (!w.choix().enregistrement_reussi())
@@ -94,6 +97,7 @@ public:
             ui::lancement_toutes_fonctions_en_tempo_apropos(h, ecran_initial != 0 ? ecran_initial : ecran_previsu_,
                                                             fichier);
         }
+        return false;
     }
     bool fenetre_affichee() const override
     {
@@ -174,6 +178,7 @@ void installe_crochets()
     ui::voisinage().w_affichee = [] { return ui::fenetre_affichee(); };
     ui::voisinage().reactive_toutes_fenetres = [] { ui::reactive_toutes_fenetres(serveur::hote_courant()); };
     ui::voisins_fenetre().quitter_depuis_operateur = [] { serveur::hote_courant().quitter_par_timer(); };
+    ui::installe_quitter_sous_modale([] { serveur::hote_courant().quitter_par_timer(); });
     ui::voisins_fenetre().reactive_toutes_fenetres = [] { ui::reactive_toutes_fenetres(serveur::hote_courant()); };
     // The logo of the server windows, which may open before the main window and its pages.
     if (!ui::voisinage().icone_64)

@@ -17,7 +17,9 @@ public:
     virtual bool montre_echo(const QString& recue, const QStringList& mots) = 0;
     // Opens the interface of a launch mode (5 all functions, 2 server only, 3 the preview);
     // `ecran_initial` is the page to show first (0: none), `fichier` a file to act on once up.
-    virtual void lancer(int64_t lancement, int64_t ecran_initial, const QString& fichier) = 0;
+    // True when the operator quit the application there (Ctrl+Q in the preview): nothing more
+    // is launched.
+    virtual bool lancer(int64_t lancement, int64_t ecran_initial, const QString& fichier) = 0;
     virtual bool fenetre_affichee() const = 0;
     virtual void reactive_toutes_fenetres() = 0;
     virtual void montre_w_main() = 0;

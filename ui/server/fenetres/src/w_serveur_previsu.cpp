@@ -139,6 +139,15 @@ bool w_serveur_previsu::stop_timer()
     return true;
 }
 
+bool w_serveur_previsu::quitte_au_clavier()
+{
+    // The application's quit, reached at once: the countdown stops and nothing is launched.
+    stop_timer();
+    quitte_ = true;
+    suite(suite_fenetre::fermer);
+    return true;
+}
+
 void w_serveur_previsu::choix_aide(previsu_lancement::item_aide item)
 {
     lit_radios();

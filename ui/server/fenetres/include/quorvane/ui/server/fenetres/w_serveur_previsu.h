@@ -30,6 +30,8 @@ public:
     void choix_aide(previsu_lancement::item_aide item);
     const previsu_lancement& choix() const { return previsu_; }
     bool fermee() const { return previsu_.ferme(); }
+    // Whether the operator quit the application from the window (Ctrl+Q): nothing is launched.
+    bool quitte() const { return quitte_; }
 
     QLabel* label_titre = nullptr;
     QLabel* label_sous_titre = nullptr;
@@ -46,11 +48,15 @@ public:
 signals:
     void fin();
 
+protected:
+    bool quitte_au_clavier() override;
+
 private:
     void applique();
     void suite(suite_fenetre s);
     void lit_radios();
     previsu_lancement previsu_;
+    bool quitte_ = false;
 };
 
 } // namespace ui_serveur
