@@ -30,13 +30,12 @@ void raccourcis_bouton_defaut(QWidget* porteur, const std::function<void()>& pre
     }
 }
 
-namespace {
-
-// The platform's Quit, or Ctrl+Q as the menu bar gives it (a platform may bind no key to Quit).
 bool touche_quitter(const QKeyEvent& e)
 {
     return e.matches(QKeySequence::Quit) || (e.key() == Qt::Key_Q && e.modifiers() == Qt::ControlModifier);
 }
+
+namespace {
 
 class quitter_sous_modale : public QObject {
 public:

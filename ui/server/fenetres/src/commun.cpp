@@ -3,6 +3,7 @@
 #include "quorvane/core/widgets/interface_qt.h"
 #include "quorvane/server/serveur.h"
 #include "quorvane/ui/widgets/etiquettes.h"
+#include "quorvane/ui/widgets/touches.h"
 #include "quorvane/ui/widgets/voisins.h"
 
 #include <QGuiApplication>
@@ -230,7 +231,7 @@ void fenetre_serveur::closeEvent(QCloseEvent* e)
 
 void fenetre_serveur::keyPressEvent(QKeyEvent* e)
 {
-    if (e->matches(QKeySequence::Quit) && quitte_au_clavier()) {
+    if (ui::touche_quitter(*e) && quitte_au_clavier()) {
         e->accept();
         return;
     }

@@ -18,6 +18,10 @@ bool touche_bouton_defaut(const QKeyEvent& e);
 // `porteur`.
 void raccourcis_bouton_defaut(QWidget* porteur, const std::function<void()>& presse);
 
+// The application's Quit: the platform's, or Ctrl+Q as the menu bar gives it (a platform may bind
+// no key to Quit).
+bool touche_quitter(const QKeyEvent& e);
+
 // Ctrl+Q while a modal window is in front, where the menu bar's Quit does not act: the window
 // answers it itself when it has its own way of quitting (a server window), else it is dismissed
 // as its keyboard cancel does (a dialog's reject; a window whose keyboard answers nothing is
